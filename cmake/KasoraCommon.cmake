@@ -1,0 +1,59 @@
+# Shared compile flags, precompiled headers and helpers for every Kasora target.
+
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+  set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+endif()
+
+add_library(kasora_flags INTERFACE)
+target_compile_options(kasora_flags INTERFACE
+  -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Wold-style-cast
+  $<$<BOOL:${KASORA_WERROR}>:-Werror>)
+target_compile_definitions(kasora_flags INTERFACE
+  QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
+  QT_NO_CAST_FROM_BYTEARRAY
+  QT_NO_URL_CAST_FROM_STRING
+  QT_USE_QSTRINGBUILDER
+  JSON_USE_IMPLICIT_CONVERSIONS=0)
+if(KASORA_SANITIZE)
+  target_compile_options(kasora_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(kasora_flags INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Plain C++ targets (the box store) take only the warning set and the sanitizers.
+add_library(kasora_flags_std INTERFACE)
+target_compile_options(kasora_flags_std INTERFACE
+  -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Wold-style-cast
+  $<$<BOOL:${KASORA_WERROR}>:-Werror>)
+if(KASORA_SANITIZE)
+  target_compile_options(kasora_flags_std INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(kasora_flags_std INTERFACE -fsanitize=address,undefined)
+endif()
+
+# kasora_pch(target [WIDGETS]): precompiled Qt, QCoro and JSON headers for a Qt target.
+function(kasora_pch target)
+  set(headers <QObject> <QString> <QByteArray> <QList> <QPointer> <QTimer> <memory> <optional> <vector>
+              <nlohmann/json.hpp> <qcorotask.h>)
+  if("WIDGETS" IN_LIST ARGN)
+    list(APPEND headers <QWidget> <QLabel> <QPushButton> <QVBoxLayout> <QHBoxLayout>)
+  endif()
+  target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
+
+# kasora_test(name SOURCES ... LIBS ...): a Qt Test executable registered with CTest,
+# run offscreen with a pinned locale and its own temporary home.
+function(kasora_test name)
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} kasora_test_qt kasora_flags)
+  if(TARGET kasora_test_pch)
+    target_precompile_headers(${name} REUSE_FROM kasora_test_pch)
+  endif()
+  add_test(NAME ${name} COMMAND ${name})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;QT_LOGGING_RULES=qt.qpa.*=false")
+endfunction()

@@ -1,0 +1,23 @@
+#include "core/antrean/lampiran_foto.h"
+
+Json LampiranFoto::keJson() const
+{
+    // Payload: path, a NUL, the media type (both UTF-8). Paths never hold NUL.
+    const QByteArray p = path.toUtf8() + '\0' + mimeType.toUtf8();
+    Json::binary_t bin(std::vector<std::uint8_t>(p.begin(), p.end()), lampiran_foto::kSubtipe);
+    return Json::binary(std::move(bin));
+}
+
+std::optional<LampiranFoto> LampiranFoto::dariJson(const Json& v)
+{
+    if (!v.is_binary())
+        return std::nullopt;
+    const auto& bin = v.get_binary();
+    if (!bin.has_subtype() || bin.subtype() != lampiran_foto::kSubtipe)
+        return std::nullopt;
+    const QByteArray p(reinterpret_cast<const char*>(bin.data()), static_cast<qsizetype>(bin.size()));
+    const qsizetype nul = p.indexOf('\0');
+    if (nul < 0)
+        return std::nullopt;
+    return LampiranFoto{QString::fromUtf8(p.left(nul)), QString::fromUtf8(p.mid(nul + 1))};
+}

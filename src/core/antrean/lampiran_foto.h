@@ -1,0 +1,28 @@
+// A local file to send inside a request body, marked so that no server value can pose as one.
+#pragma once
+
+#include "core/json.h"
+
+#include <QString>
+
+#include <optional>
+
+// Immutable marker for a local file inside a request body. In a Json body it travels as a
+// binary value with its own subtype (JSON text read from a server never yields binary values),
+// so the server client can find every marker at any depth and nothing else is mistaken for one.
+struct LampiranFoto {
+    QString path;
+    QString mimeType;
+
+    // The marker as a Json value to put inside a body.
+    Json keJson() const;
+    // The marker held by v, or nothing when v is not a marker.
+    static std::optional<LampiranFoto> dariJson(const Json& v);
+
+    bool operator==(const LampiranFoto&) const = default;
+};
+
+namespace lampiran_foto {
+// The binary subtype that marks a LampiranFoto.
+inline constexpr std::uint64_t kSubtipe = 0x4C46; // "LF"
+} // namespace lampiran_foto

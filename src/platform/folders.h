@@ -1,0 +1,22 @@
+// Well-known folders, redirectable by tests.
+#pragma once
+
+#include <QString>
+
+namespace folders {
+// The user's documents folder.
+QString dokumen();
+// The program's own data folder ("application support").
+QString dukunganAplikasi();
+// The system's temporary folder.
+QString sementara();
+
+// Tests: every folder above becomes a sub-folder of root ("documents", "support", "temp").
+// An empty root returns to the real folders.
+void alihkanKe(const QString& root);
+
+// Makes the folder (with parents) private to the user (0700); false when it cannot.
+bool buatPribadi(const QString& path);
+// Makes the file private to the user (0600).
+bool filePribadi(const QString& path);
+} // namespace folders
