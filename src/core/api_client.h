@@ -12,14 +12,22 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 class QNetworkAccessManager;
+class QNetworkReply;
 class ConnectivityStatus;
 class PreferencesStore;
 class SessionStore;
 class PersistentCookieJar;
 
 using Headers = QMap<QString, QString>;
+
+// The one failure of post that is not a reply: a local attachment file that cannot be read.
+class LampiranGagalDibaca : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 class ApiClient : public QObject {
     Q_OBJECT
@@ -47,10 +55,43 @@ public:
     SessionStore& session() const { return session_; }
     ConnectivityStatus& connectivity() const { return connectivity_; }
 
+    // The cookie store (tests look into it; the queue side shares it).
+    PersistentCookieJar& cookieJar() const;
+
 private:
     ApiClient(SessionStore& session, ConnectivityStatus& connectivity, PreferencesStore& prefs, Opsi opsi,
               QObject* parent = nullptr);
-    // (private helpers are the implementation's)
+
+    // The outcome of one HTTP exchange, classified once for every caller.
+    struct Kiriman {
+        enum class Jenis {
+            Jawaban,      // the server answered with a status of at most 499
+            TanpaKoneksi, // no connection: refused, host not found, unreachable, connect time-out
+            BatasTerima,  // connected, but the answer did not come in time
+            GagalServer,  // "bad response": status 500 or more, or an answer without a status
+            Lainnya,      // any other failure (TLS, dropped connection, cancel, ...)
+        };
+        Jenis jenis = Jenis::Lainnya;
+        int status = 0;       // the HTTP status, when there was one
+        QByteArray isi;       // the body
+        QByteArray jenisIsi;  // the Content-Type header
+        QString pesan;        // what went wrong, when not Jawaban
+    };
+
+    // A POST of the payload to the action's address with the given headers (in order; later wins).
+    QCoro::Task<Kiriman> _kirimPost(QString action, QByteArray payload, QList<std::pair<QByteArray, QByteArray>> headers);
+    // Waits for a request under the connect and receive time-outs and classifies it; owns the reply.
+    QCoro::Task<Kiriman> _tunggu(QNetworkReply* reply);
+    // The headers of an action call: Content-Type, then the caller's, then the session's CSRF token.
+    QList<std::pair<QByteArray, QByteArray>> _headerAksi(const Headers& tambahan) const;
+    // A server answer that is a JSON object marks the connection online and passes the session-expiry
+    // test; anything else is nothing (the caller answers "Respons server tidak dikenal").
+    QCoro::Task<std::optional<Json>> _terimaObjek(Kiriman kiriman);
+    // A reply that says the session ended clears the session and wipes local data.
+    QCoro::Task<> _tanganiSesiHabis(Json reply);
+    // Every LampiranFoto at any depth becomes the Base64 text of its file; throws LampiranGagalDibaca.
+    static Json _isiLampiran(const Json& nilai);
+
     struct Impl;
     std::unique_ptr<Impl> d_;
     SessionStore& session_;
@@ -58,6 +99,15 @@ private:
 };
 
 namespace api_client {
+// The client's own failure replies carry one of these texts.
+inline constexpr const char* kTidakDikenal = "Respons server tidak dikenal";
+inline constexpr const char* kTanpaKoneksi = "Tidak bisa terhubung ke server, cek koneksi internet";
+inline constexpr const char* kGagalTerhubung = "Gagal terhubung ke server: ";
+// {"ok": false, "error": error}
+Json balasanGagal(const QString& error);
+// True when the Content-Type names JSON (application/json, text/json, */*+json) and the body is an object.
+std::optional<Json> objekJson(const QByteArray& jenisIsi, const QByteArray& isi);
+
 bool _bisaDicache(const QString& action);
 bool _endpointBaca(const QString& action);
 // "cache_<user or null>_<action>_<body JSON or {}>".

@@ -1,0 +1,365 @@
+#include "core/api_client.h"
+
+#include "core/antrean/lampiran_foto.h"
+#include "core/connectivity_status.h"
+#include "core/konfigurasi.h"
+#include "core/persistent_cookie_jar.h"
+#include "core/session.h"
+#include "core/temp_files.h"
+#include "platform/folders.h"
+#include "platform/preferences_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include <algorithm>
+#include <qcorosignal.h>
+#include <qcorotimer.h>
+
+namespace {
+
+const QByteArray kUserAgent = QByteArrayLiteral("QORFinanceMobile/1.0 (Android)");
+
+struct HapusNanti {
+    void operator()(QObject* o) const { o->deleteLater(); }
+};
+
+// Transport errors Qt reports below the HTTP layer (network and proxy classes).
+bool galatJaringan(QNetworkReply::NetworkError e) { return e > QNetworkReply::NoError && e < 200; }
+
+bool galatTanpaKoneksi(QNetworkReply::NetworkError e, bool tersambung)
+{
+    switch (e) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+        return true;
+    case QNetworkReply::UnknownNetworkError: // for example "network unreachable"
+    case QNetworkReply::TimeoutError:
+        return !tersambung;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+struct ApiClient::Impl {
+    Impl(PreferencesStore& p, Opsi o) : prefs(p), opsi(o) {}
+    PreferencesStore& prefs;
+    Opsi opsi;
+    QNetworkAccessManager* http = nullptr; // owned by the client (QObject child)
+    PersistentCookieJar* jar = nullptr;    // owned by http
+};
+
+ApiClient::ApiClient(SessionStore& session, ConnectivityStatus& connectivity, PreferencesStore& prefs, Opsi opsi,
+                     QObject* parent)
+    : QObject(parent), d_(std::make_unique<Impl>(prefs, opsi)), session_(session), connectivity_(connectivity)
+{
+    const QString folderCookie = QDir(folders::dokumen()).filePath(QStringLiteral(".cookies"));
+    folders::buatPribadi(folderCookie);
+    d_->http = new QNetworkAccessManager(this);
+    d_->jar = new PersistentCookieJar(folderCookie);
+    d_->http->setCookieJar(d_->jar); // takes ownership
+    // TLS errors are never ignored: no handler for sslErrors, so Qt aborts such requests.
+}
+
+ApiClient::~ApiClient() = default;
+
+QCoro::Task<std::unique_ptr<ApiClient>> ApiClient::create(SessionStore& session, ConnectivityStatus& connectivity,
+                                                          PreferencesStore& prefs, Opsi opsi)
+{
+    std::unique_ptr<ApiClient> client(new ApiClient(session, connectivity, prefs, opsi));
+    // Documents left over from an earlier run; not waited for.
+    temp_files::hapusDokumenSementara();
+    co_return client;
+}
+
+QCoro::Task<std::unique_ptr<ApiClient>> ApiClient::create(SessionStore& session, ConnectivityStatus& connectivity,
+                                                          PreferencesStore& prefs)
+{
+    return create(session, connectivity, prefs, Opsi{});
+}
+
+PersistentCookieJar& ApiClient::cookieJar() const { return *d_->jar; }
+
+QList<std::pair<QByteArray, QByteArray>> ApiClient::_headerAksi(const Headers& tambahan) const
+{
+    QList<std::pair<QByteArray, QByteArray>> out;
+    out.append({QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")});
+    for (auto it = tambahan.cbegin(); it != tambahan.cend(); ++it)
+        out.append({it.key().toUtf8(), it.value().toUtf8()});
+    if (const auto& token = session_.csrfToken())
+        out.append({QByteArrayLiteral("X-CSRF-Token"), token->toUtf8()});
+    return out;
+}
+
+QCoro::Task<ApiClient::Kiriman> ApiClient::_kirimPost(QString action, QByteArray payload,
+                                                     QList<std::pair<QByteArray, QByteArray>> headers)
+{
+    QNetworkRequest req(QUrl(konfigurasi::alamatApi() + action));
+    req.setHeader(QNetworkRequest::UserAgentHeader, kUserAgent);
+    for (const auto& [nama, nilai] : headers)
+        req.setRawHeader(nama, nilai);
+    co_return co_await _tunggu(d_->http->post(req, payload));
+}
+
+QCoro::Task<ApiClient::Kiriman> ApiClient::_tunggu(QNetworkReply* mentah)
+{
+    std::unique_ptr<QNetworkReply, HapusNanti> reply(mentah);
+    enum class Batas { Tidak, Sambung, Terima };
+    Batas lewat = Batas::Tidak;
+    bool tersambung = false;
+
+    // The connect time-out runs until the connection stands (first bytes either way, or the request
+    // written); from the moment the request is sent the receive time-out runs, restarted by progress.
+    QTimer sambung;
+    QTimer terima;
+    sambung.setSingleShot(true);
+    terima.setSingleShot(true);
+    auto sudahTersambung = [&] {
+        if (tersambung)
+            return;
+        tersambung = true;
+        sambung.stop();
+    };
+    auto mulaiTerima = [&] {
+        sudahTersambung();
+        terima.start(d_->opsi.batasTerima);
+    };
+    QObject::connect(&sambung, &QTimer::timeout, &sambung, [&] {
+        lewat = Batas::Sambung;
+        reply->abort();
+    });
+    QObject::connect(&terima, &QTimer::timeout, &terima, [&] {
+        lewat = Batas::Terima;
+        reply->abort();
+    });
+    QObject::connect(reply.get(), &QNetworkReply::encrypted, &sambung, sudahTersambung);
+    QObject::connect(reply.get(), &QNetworkReply::uploadProgress, &sambung, [&](qint64 terkirim, qint64) {
+        if (terkirim > 0)
+            sudahTersambung();
+    });
+    QObject::connect(reply.get(), &QNetworkReply::requestSent, &terima, mulaiTerima);
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &terima, mulaiTerima);
+    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &terima, mulaiTerima);
+    sambung.start(d_->opsi.batasSambung);
+
+    if (!reply->isFinished())
+        co_await qCoro(reply.get(), &QNetworkReply::finished);
+    sambung.stop();
+    terima.stop();
+
+    Kiriman k;
+    const QNetworkReply::NetworkError e = reply->error();
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (lewat == Batas::Sambung) {
+        k.jenis = Kiriman::Jenis::TanpaKoneksi;
+        k.pesan = QStringLiteral("batas waktu menyambung ke server habis");
+    } else if (lewat == Batas::Terima) {
+        k.jenis = Kiriman::Jenis::BatasTerima;
+        k.pesan = QStringLiteral("batas waktu menunggu jawaban server habis");
+    } else if (status.isValid() && !galatJaringan(e)) {
+        k.status = status.toInt();
+        if (k.status >= 500) {
+            k.jenis = Kiriman::Jenis::GagalServer;
+            k.pesan = QStringLiteral("server menjawab dengan status %1").arg(k.status);
+        } else {
+            k.jenis = Kiriman::Jenis::Jawaban;
+            k.isi = reply->readAll();
+            k.jenisIsi = reply->rawHeader(QByteArrayLiteral("Content-Type"));
+        }
+    } else if (galatTanpaKoneksi(e, tersambung)) {
+        k.jenis = Kiriman::Jenis::TanpaKoneksi;
+        k.pesan = reply->errorString();
+    } else if (e == QNetworkReply::NoError) {
+        k.jenis = Kiriman::Jenis::GagalServer;
+        k.pesan = QStringLiteral("jawaban server tanpa status");
+    } else {
+        k.jenis = Kiriman::Jenis::Lainnya;
+        k.pesan = reply->errorString();
+    }
+    co_return k;
+}
+
+QCoro::Task<std::optional<Json>> ApiClient::_terimaObjek(Kiriman kiriman)
+{
+    auto obj = api_client::objekJson(kiriman.jenisIsi, kiriman.isi);
+    if (!obj)
+        co_return std::nullopt;
+    connectivity_.set(false);
+    co_await _tanganiSesiHabis(*obj);
+    co_return obj;
+}
+
+QCoro::Task<> ApiClient::_tanganiSesiHabis(Json reply)
+{
+    if (json::benar(reply, "ok"))
+        co_return;
+    const QString error = json::teks(reply, "error");
+    if (!error.contains(QStringLiteral("Sesi habis")) && !error.contains(QStringLiteral("Sesi tidak valid")))
+        co_return;
+    session_.clear();
+    co_await bersihkanDataLokal();
+}
+
+Json ApiClient::_isiLampiran(const Json& nilai)
+{
+    if (const auto lampiran = LampiranFoto::dariJson(nilai)) {
+        QFile f(lampiran->path);
+        if (!f.open(QIODevice::ReadOnly))
+            throw LampiranGagalDibaca("Lampiran tidak bisa dibaca: " + lampiran->path.toStdString());
+        const QByteArray isi = f.readAll();
+        if (f.error() != QFileDevice::NoError)
+            throw LampiranGagalDibaca("Lampiran tidak bisa dibaca: " + lampiran->path.toStdString());
+        return Json(isi.toBase64().toStdString());
+    }
+    if (nilai.is_object()) {
+        Json out = Json::object();
+        for (auto it = nilai.begin(); it != nilai.end(); ++it)
+            out[it.key()] = _isiLampiran(it.value());
+        return out;
+    }
+    if (nilai.is_array()) {
+        Json out = Json::array();
+        for (const Json& e : nilai)
+            out.push_back(_isiLampiran(e));
+        return out;
+    }
+    return nilai;
+}
+
+QCoro::Task<Json> ApiClient::post(QString action, std::optional<Json> body, Headers headers)
+{
+    const bool bisaDicache = api_client::_bisaDicache(action);
+    const QString kunci = api_client::_kunciCache(session_.namaUser(), action, body);
+
+    Json payload = Json::object();
+    if (body) {
+        payload = _isiLampiran(*body);
+        if (!payload.is_object())
+            throw std::invalid_argument("Isi permintaan harus berupa objek JSON");
+    }
+    const QByteArray isi = json::dumpBytes(payload);
+    const auto hdr = _headerAksi(headers);
+
+    Kiriman k;
+    for (int percobaan = 0;; ++percobaan) {
+        k = co_await _kirimPost(action, isi, hdr);
+        const bool ulangi = k.jenis == Kiriman::Jenis::GagalServer && k.status >= 500 && percobaan < 2 &&
+                            api_client::_endpointBaca(action);
+        if (!ulangi)
+            break;
+        co_await QCoro::sleepFor(d_->opsi.jedaUlang * (percobaan + 1));
+    }
+
+    switch (k.jenis) {
+    case Kiriman::Jenis::Jawaban: {
+        auto reply = co_await _terimaObjek(std::move(k));
+        if (!reply)
+            co_return api_client::balasanGagal(QString::fromUtf8(api_client::kTidakDikenal));
+        if (bisaDicache && json::benar(*reply, "ok"))
+            d_->prefs.tulis(kunci, QString::fromStdString(json::dump(*reply)));
+        co_return std::move(*reply);
+    }
+    case Kiriman::Jenis::TanpaKoneksi: {
+        connectivity_.set(true);
+        if (bisaDicache) {
+            if (const auto simpanan = d_->prefs.baca(kunci)) {
+                if (auto salinan = json::parse(simpanan->toUtf8()); salinan && salinan->is_object()) {
+                    (*salinan)["_dariCache"] = true;
+                    co_return std::move(*salinan);
+                }
+            }
+        }
+        co_return api_client::balasanGagal(QString::fromUtf8(api_client::kTanpaKoneksi));
+    }
+    case Kiriman::Jenis::BatasTerima:
+    case Kiriman::Jenis::GagalServer:
+    case Kiriman::Jenis::Lainnya:
+        break;
+    }
+    co_return api_client::balasanGagal(QString::fromUtf8(api_client::kGagalTerhubung) + k.pesan);
+}
+
+QCoro::Task<std::optional<QByteArray>> ApiClient::unduhFile(QString alamat)
+{
+    const QUrl url(konfigurasi::arahkanUrlFile(alamat));
+    // Only web addresses: a server-given link never reads a local file.
+    if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
+        co_return std::nullopt;
+    QNetworkRequest req(url);
+    req.setHeader(QNetworkRequest::UserAgentHeader, kUserAgent);
+    const Kiriman k = co_await _tunggu(d_->http->get(req));
+    // Only a 2xx answer is the file; an error page is never handed on as one.
+    if (k.jenis == Kiriman::Jenis::Jawaban && k.status >= 200 && k.status <= 299)
+        co_return k.isi;
+    co_return std::nullopt;
+}
+
+QCoro::Task<> ApiClient::bersihkanDataLokal()
+{
+    d_->prefs.hapusBerawalan(QStringLiteral("cache_"));
+    d_->jar->hapusSemua(); // a file-system failure here is ignored
+    co_await temp_files::hapusDokumenSementara();
+}
+
+namespace api_client {
+
+Json balasanGagal(const QString& error)
+{
+    Json out = Json::object();
+    out["ok"] = false;
+    out["error"] = json::dariTeks(error);
+    return out;
+}
+
+std::optional<Json> objekJson(const QByteArray& jenisIsi, const QByteArray& isi)
+{
+    const QByteArray jenis = jenisIsi.split(';').value(0).trimmed().toLower();
+    const bool json = jenis == "application/json" || jenis == "text/json" ||
+                      (jenis.endsWith("+json") && jenis.indexOf('/') > 0);
+    if (!json)
+        return std::nullopt;
+    auto v = json::parse(isi);
+    if (!v || !v->is_object())
+        return std::nullopt;
+    return v;
+}
+
+bool _bisaDicache(const QString& action)
+{
+    static const QStringList tepat = {QStringLiteral("trial-balance"), QStringLiteral("neraca"),
+                                      QStringLiteral("laba-rugi"), QStringLiteral("buku-besar"),
+                                      QStringLiteral("profil-saya")};
+    static const QStringList awalan = {QStringLiteral("daftar-"),    QStringLiteral("detail-"),
+                                       QStringLiteral("rincian-"),   QStringLiteral("data-"),
+                                       QStringLiteral("ringkasan-"), QStringLiteral("riwayat-"),
+                                       QStringLiteral("jumlah-")};
+    if (tepat.contains(action))
+        return true;
+    return std::any_of(awalan.cbegin(), awalan.cend(), [&](const QString& a) { return action.startsWith(a); });
+}
+
+bool _endpointBaca(const QString& action)
+{
+    static const QRegularExpression pola(
+        QStringLiteral("^(daftar|ringkasan|detail|data|jumlah|laporan|rekap)-|^(profil-saya|tugas-saya|ping-sesi|"
+                       "isi-pesan|status-dua-langkah|cek-integritas-data|cek-pagu|tren-kantor)\\z"));
+    return pola.match(action).hasMatch();
+}
+
+QString _kunciCache(const std::optional<QString>& namaUser, const QString& action, const std::optional<Json>& body)
+{
+    const QString badan = body ? QString::fromStdString(json::dump(*body)) : QStringLiteral("{}");
+    return QStringLiteral("cache_") + namaUser.value_or(QStringLiteral("null")) + QLatin1Char('_') + action +
+           QLatin1Char('_') + badan;
+}
+
+} // namespace api_client

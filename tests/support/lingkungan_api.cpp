@@ -1,0 +1,38 @@
+#include "lingkungan_api.h"
+
+#include "core/konfigurasi.h"
+
+#include "tunggu.h"
+
+using namespace std::chrono_literals;
+
+ApiClient::Opsi LingkunganApi::opsiTes()
+{
+    ApiClient::Opsi o;
+    o.batasSambung = 1500ms;
+    o.batasTerima = 1500ms;
+    return o;
+}
+
+LingkunganApi::LingkunganApi(ApiClient::Opsi opsi) : prefs(preferences_store::buatMemori()), opsi_(opsi)
+{
+    if (!server.mulai())
+        return;
+    konfigurasi::setelUntukTes(server.alamatApi(), QStringLiteral("https://keuangan.qor.co.id/"));
+    session = tes::tunggu(SessionStore::create(*prefs));
+    buatUlangClient();
+}
+
+LingkunganApi::~LingkunganApi()
+{
+    api.reset();
+    konfigurasi::setelUntukTes(QString(), QString());
+}
+
+void LingkunganApi::buatUlangClient()
+{
+    api.reset();
+    api = tes::tunggu(ApiClient::create(*session, connectivity, *prefs, opsi_));
+}
+
+void LingkunganApi::masuk(const QString& namaUser, const QString& token) { session->setLoggedIn(token, namaUser); }

@@ -1,0 +1,37 @@
+// One server client over a test server in a temporary home: the usual fixture of client tests.
+#pragma once
+
+#include "core/api_client.h"
+#include "core/connectivity_status.h"
+#include "core/session.h"
+#include "platform/preferences_store.h"
+#include "rumah_sementara.h"
+#include "test_server.h"
+
+#include <memory>
+
+class LingkunganApi {
+public:
+    // Short time-outs so that tests of them do not wait long; the retry spacing stays as shipped.
+    static ApiClient::Opsi opsiTes();
+
+    explicit LingkunganApi(ApiClient::Opsi opsi = opsiTes());
+    ~LingkunganApi();
+
+    bool siap() const { return rumah.siap() && server.berjalan() && api != nullptr; }
+    // A new client over the same session, preferences and home (as after a restart).
+    void buatUlangClient();
+    // Signed in as namaUser with a CSRF token.
+    void masuk(const QString& namaUser = QStringLiteral("staf.keu01"),
+               const QString& token = QStringLiteral("token-csrf"));
+
+    RumahSementara rumah;
+    TestServer server;
+    std::unique_ptr<PreferencesStore> prefs;
+    std::unique_ptr<SessionStore> session;
+    ConnectivityStatus connectivity;
+    std::unique_ptr<ApiClient> api;
+
+private:
+    ApiClient::Opsi opsi_;
+};

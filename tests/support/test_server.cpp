@@ -1,0 +1,296 @@
+#include "test_server.h"
+
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+constexpr qsizetype kBatasHeader = 64 * 1024;
+
+QElapsedTimer& jam()
+{
+    static QElapsedTimer t = [] {
+        QElapsedTimer e;
+        e.start();
+        return e;
+    }();
+    return t;
+}
+
+QByteArray alasan(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 201: return "Created";
+    case 204: return "No Content";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 500: return "Internal Server Error";
+    case 502: return "Bad Gateway";
+    case 503: return "Service Unavailable";
+    default: return "Status";
+    }
+}
+
+} // namespace
+
+TestServer::Balasan TestServer::Balasan::json(const Json& isi, int status)
+{
+    Balasan b;
+    b.status = status;
+    b.isi = json::dumpBytes(isi);
+    return b;
+}
+
+TestServer::Balasan TestServer::Balasan::teks(QByteArray isi, QByteArray jenisIsi, int status)
+{
+    Balasan b;
+    b.status = status;
+    b.isi = std::move(isi);
+    b.jenisIsi = std::move(jenisIsi);
+    return b;
+}
+
+TestServer::Balasan TestServer::Balasan::putus()
+{
+    Balasan b;
+    b.perilaku = Perilaku::Putus;
+    return b;
+}
+
+TestServer::Balasan TestServer::Balasan::diam()
+{
+    Balasan b;
+    b.perilaku = Perilaku::Diam;
+    return b;
+}
+
+TestServer::Balasan&& TestServer::Balasan::denganCookie(QByteArray c) &&
+{
+    setCookie.append(std::move(c));
+    return std::move(*this);
+}
+
+TestServer::Balasan&& TestServer::Balasan::denganTunda(std::chrono::milliseconds t) &&
+{
+    tunda = t;
+    return std::move(*this);
+}
+
+std::optional<QByteArray> TestServer::Permintaan::headerNilai(QByteArrayView nama) const
+{
+    for (const auto& [k, v] : header) {
+        if (k.compare(nama, Qt::CaseInsensitive) == 0)
+            return v;
+    }
+    return std::nullopt;
+}
+
+Json TestServer::Permintaan::json() const { return json::parse(isi).value_or(Json(nullptr)); }
+
+TestServer::TestServer(QObject* parent) : QObject(parent)
+{
+    qRegisterMetaType<TestServer::Permintaan>();
+    Json tidakAda = Json::object();
+    tidakAda["ok"] = false;
+    tidakAda["error"] = "Tidak ada balasan untuk permintaan ini";
+    bawaan_ = Balasan::json(tidakAda, 404);
+    jam();
+}
+
+TestServer::~TestServer() { hentikan(); }
+
+bool TestServer::mulai(quint16 port)
+{
+    if (!server_) {
+        server_ = new QTcpServer(this);
+        connect(server_, &QTcpServer::newConnection, this, &TestServer::sambunganBaru);
+    }
+    if (!server_->listen(QHostAddress::LocalHost, port))
+        return false;
+    port_ = server_->serverPort();
+    return true;
+}
+
+void TestServer::hentikan()
+{
+    if (server_)
+        server_->close();
+    const auto sockets = penyangga_.keys();
+    penyangga_.clear();
+    for (QTcpSocket* s : sockets) {
+        s->disconnect(this);
+        s->abort();
+        s->deleteLater();
+    }
+}
+
+bool TestServer::mulaiLagi() { return mulai(port_); }
+
+bool TestServer::berjalan() const { return server_ && server_->isListening(); }
+
+QString TestServer::alamatApi() const { return alamat(QStringLiteral("/api/")); }
+
+QString TestServer::alamat(const QString& path) const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(port_) + path;
+}
+
+void TestServer::setel(const QString& aksi, Balasan b) { tetap_.insert(aksi, std::move(b)); }
+
+void TestServer::antrekan(const QString& aksi, Balasan b) { antrean_[aksi].push_back(std::move(b)); }
+
+void TestServer::setelPath(const QString& path, Balasan b) { path_.insert(path, std::move(b)); }
+
+QList<TestServer::Permintaan> TestServer::permintaanAksi(const QString& aksi) const
+{
+    QList<Permintaan> out;
+    for (const Permintaan& p : permintaan_) {
+        if (p.aksi == aksi)
+            out.append(p);
+    }
+    return out;
+}
+
+void TestServer::sambunganBaru()
+{
+    while (QTcpSocket* s = server_->nextPendingConnection()) {
+        s->setParent(this);
+        penyangga_.insert(s, {});
+        connect(s, &QTcpSocket::readyRead, this, [this, s] { bacaData(s); });
+        connect(s, &QTcpSocket::disconnected, this, [this, s] {
+            penyangga_.remove(s);
+            s->deleteLater();
+        });
+    }
+}
+
+void TestServer::bacaData(QTcpSocket* s)
+{
+    auto it = penyangga_.find(s);
+    if (it == penyangga_.end())
+        return;
+    QByteArray& buf = it.value();
+    buf += s->readAll();
+
+    // Not HTTP (for example a TLS hello): hang up.
+    if (!buf.isEmpty() && !(buf.at(0) >= 'A' && buf.at(0) <= 'Z')) {
+        penyangga_.erase(it);
+        s->abort();
+        s->deleteLater();
+        return;
+    }
+    const qsizetype akhirHeader = buf.indexOf("\r\n\r\n");
+    if (akhirHeader < 0) {
+        if (buf.size() > kBatasHeader) {
+            penyangga_.erase(it);
+            s->abort();
+            s->deleteLater();
+        }
+        return;
+    }
+
+    Permintaan p;
+    const QList<QByteArray> baris = buf.left(akhirHeader).split('\n');
+    const QList<QByteArray> awal = baris.value(0).trimmed().split(' ');
+    p.metode = awal.value(0);
+    const QUrl url(QString::fromUtf8(awal.value(1)));
+    p.path = url.path();
+    p.query = url.query();
+    qsizetype panjang = 0;
+    for (qsizetype i = 1; i < baris.size(); ++i) {
+        const QByteArray b = baris.at(i).trimmed();
+        const qsizetype titikDua = b.indexOf(':');
+        if (titikDua <= 0)
+            continue;
+        const QByteArray nama = b.left(titikDua).trimmed();
+        const QByteArray nilai = b.mid(titikDua + 1).trimmed();
+        p.header.append({nama, nilai});
+        if (nama.compare("Content-Length", Qt::CaseInsensitive) == 0)
+            panjang = nilai.toLongLong();
+    }
+    const qsizetype mulaiIsi = akhirHeader + 4;
+    if (buf.size() - mulaiIsi < panjang)
+        return; // the rest of the body is still coming
+    p.isi = buf.mid(mulaiIsi, panjang);
+    buf.clear();
+    static const QString awalanApi = QStringLiteral("/api/");
+    if (p.path.startsWith(awalanApi))
+        p.aksi = p.path.mid(awalanApi.size());
+    p.waktuMs = jam().elapsed();
+    layani(s, std::move(p));
+}
+
+TestServer::Balasan TestServer::pilihBalasan(const Permintaan& p)
+{
+    if (penangan_) {
+        if (auto b = penangan_(p))
+            return *b;
+    }
+    if (!p.aksi.isEmpty()) {
+        auto q = antrean_.find(p.aksi);
+        if (q != antrean_.end() && !q->empty()) {
+            Balasan b = std::move(q->front());
+            q->pop_front();
+            return b;
+        }
+        auto t = tetap_.constFind(p.aksi);
+        if (t != tetap_.constEnd())
+            return *t;
+    }
+    auto j = path_.constFind(p.path);
+    if (j != path_.constEnd())
+        return *j;
+    return bawaan_;
+}
+
+void TestServer::layani(QTcpSocket* s, Permintaan p)
+{
+    permintaan_.append(p);
+    const Balasan b = pilihBalasan(p);
+    emit diterima(p);
+
+    switch (b.perilaku) {
+    case Balasan::Perilaku::Putus:
+        penyangga_.remove(s);
+        s->abort();
+        s->deleteLater();
+        return;
+    case Balasan::Perilaku::Diam:
+        return;
+    case Balasan::Perilaku::Jawab:
+        break;
+    }
+    if (b.tunda.count() <= 0) {
+        tulisBalasan(s, b);
+        return;
+    }
+    QPointer<QTcpSocket> ps(s);
+    QTimer::singleShot(b.tunda, this, [ps, b] {
+        if (ps && ps->state() == QAbstractSocket::ConnectedState)
+            tulisBalasan(ps, b);
+    });
+}
+
+void TestServer::tulisBalasan(QTcpSocket* s, const Balasan& b)
+{
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(b.status) + ' ' + alasan(b.status) + "\r\n";
+    if (!b.jenisIsi.isEmpty())
+        out += "Content-Type: " + b.jenisIsi + "\r\n";
+    out += "Content-Length: " + QByteArray::number(b.isi.size()) + "\r\n";
+    out += "Connection: close\r\n";
+    for (const QByteArray& c : b.setCookie)
+        out += "Set-Cookie: " + c + "\r\n";
+    for (const auto& [k, v] : b.headerLain)
+        out += k + ": " + v + "\r\n";
+    out += "\r\n";
+    out += b.isi;
+    s->write(out);
+    s->disconnectFromHost();
+}
