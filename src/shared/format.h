@@ -1,0 +1,37 @@
+// Money and date texts as every screen shows them: Rp1.500, -Rp1.500, 07/03/2025.
+#pragma once
+
+#include "core/json.h"
+
+#include <QString>
+
+#include <concepts>
+#include <cstdint>
+
+namespace format {
+
+// Whole rupiah, digits grouped by "." in threes, "Rp" without a space, "-" before "Rp" when negative.
+// A real amount is rounded to the nearest whole rupiah, halves away from zero (2.5 -> Rp3, -0.4 -> Rp0).
+// Amounts of any size are written exactly as the rounded double's digits; a non-finite value gives Rp0.
+QString formatRupiah(double jumlah);
+QString formatRupiah(std::int64_t jumlah);
+QString formatRupiah(std::uint64_t jumlah);
+template <std::integral T>
+    requires(!std::same_as<T, bool> && !std::same_as<T, std::int64_t> && !std::same_as<T, std::uint64_t>)
+QString formatRupiah(T jumlah)
+{
+    if constexpr (std::is_signed_v<T>)
+        return formatRupiah(static_cast<std::int64_t>(jumlah));
+    else
+        return formatRupiah(static_cast<std::uint64_t>(jumlah));
+}
+// The amount of a server value (a number or numeric text; anything else counts as 0). Integers
+// beyond a double's precision keep every digit.
+QString formatRupiah(const Json& jumlah);
+
+// An ISO date text shown as dd/MM/yyyy (characters 8-9, 5-6, 0-3); a text under 10 characters
+// unchanged; nothing (null) as the empty text. A number is taken as its digits. Nothing is validated.
+QString tanggalId(const QString& nilai);
+QString tanggalId(const Json& nilai);
+
+} // namespace format

@@ -1,0 +1,124 @@
+#include "shared/ikon.h"
+
+#include "shared/theme.h"
+
+#include <QHash>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+
+namespace ikon {
+namespace {
+
+QHash<QString, char32_t>& tabel()
+{
+    static QHash<QString, char32_t> t = {
+        {QStringLiteral("account_balance_wallet"), 0xe850}, {QStringLiteral("add"), 0xe145},
+        {QStringLiteral("arrow_back"), 0xe5c4},             {QStringLiteral("attach_file"), 0xe226},
+        {QStringLiteral("attach_money"), 0xe227},           {QStringLiteral("block"), 0xe14b},
+        {QStringLiteral("calendar_today"), 0xe935},         {QStringLiteral("camera_alt"), 0xe3b0},
+        {QStringLiteral("cancel"), 0xe5c9},                 {QStringLiteral("chat"), 0xe0b7},
+        {QStringLiteral("check"), 0xe5ca},                  {QStringLiteral("check_circle"), 0xe86c},
+        {QStringLiteral("chevron_left"), 0xe5cb},           {QStringLiteral("chevron_right"), 0xe5cc},
+        {QStringLiteral("clear"), 0xe14c},                  {QStringLiteral("close"), 0xe5cd},
+        {QStringLiteral("cloud_off"), 0xe2c1},              {QStringLiteral("cloud_upload"), 0xe2c3},
+        {QStringLiteral("content_copy"), 0xe14d},           {QStringLiteral("date_range"), 0xe916},
+        {QStringLiteral("delete"), 0xe872},                 {QStringLiteral("description"), 0xe873},
+        {QStringLiteral("done"), 0xe876},                   {QStringLiteral("download"), 0xf090},
+        {QStringLiteral("edit"), 0xe3c9},                   {QStringLiteral("error"), 0xe000},
+        {QStringLiteral("error_outline"), 0xe001},          {QStringLiteral("event"), 0xe878},
+        {QStringLiteral("expand_less"), 0xe5ce},            {QStringLiteral("expand_more"), 0xe5cf},
+        {QStringLiteral("feedback"), 0xe87f},               {QStringLiteral("filter_list"), 0xe152},
+        {QStringLiteral("folder"), 0xe2c7},                 {QStringLiteral("functions"), 0xe24a},
+        {QStringLiteral("group"), 0xe7ef},                  {QStringLiteral("history"), 0xe889},
+        {QStringLiteral("home"), 0xe88a},                   {QStringLiteral("hourglass_empty"), 0xe88b},
+        {QStringLiteral("image"), 0xe3f4},                  {QStringLiteral("inbox"), 0xe156},
+        {QStringLiteral("info"), 0xe88e},                   {QStringLiteral("lock"), 0xe897},
+        {QStringLiteral("logout"), 0xe9ba},                 {QStringLiteral("menu"), 0xe5d2},
+        {QStringLiteral("more_vert"), 0xe5d4},              {QStringLiteral("notifications"), 0xe7f4},
+        {QStringLiteral("open_in_new"), 0xe89e},            {QStringLiteral("payments"), 0xef63},
+        {QStringLiteral("person"), 0xe7fd},                 {QStringLiteral("photo"), 0xe410},
+        {QStringLiteral("picture_as_pdf"), 0xe415},         {QStringLiteral("print"), 0xe8ad},
+        {QStringLiteral("receipt"), 0xe8b0},                {QStringLiteral("receipt_long"), 0xef6e},
+        {QStringLiteral("refresh"), 0xe5d5},                {QStringLiteral("save"), 0xe161},
+        {QStringLiteral("schedule"), 0xe8b5},               {QStringLiteral("search"), 0xe8b6},
+        {QStringLiteral("select_all"), 0xe162},             {QStringLiteral("send"), 0xe163},
+        {QStringLiteral("settings"), 0xe8b8},               {QStringLiteral("sort"), 0xe164},
+        {QStringLiteral("sync"), 0xe627},                   {QStringLiteral("undo"), 0xe166},
+        {QStringLiteral("upload"), 0xf09b},                 {QStringLiteral("upload_file"), 0xe9fc},
+        {QStringLiteral("visibility"), 0xe8f4},             {QStringLiteral("visibility_off"), 0xe8f5},
+        {QStringLiteral("warning"), 0xe002},
+    };
+    return t;
+}
+
+} // namespace
+
+std::optional<char32_t> kodeTitik(QStringView nama)
+{
+    const auto& t = tabel();
+    const auto it = t.constFind(nama.toString());
+    if (it == t.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+void daftarkan(const QString& nama, char32_t kode)
+{
+    tabel().insert(nama, kode);
+}
+
+QString glyph(QStringView nama)
+{
+    const auto kode = kodeTitik(nama);
+    if (!kode)
+        return {};
+    return QString::fromUcs4(&*kode, 1);
+}
+
+QFont font(int pixelSize)
+{
+    theme::muatHuruf();
+    QFont f(QStringLiteral("Material Icons"));
+    f.setPixelSize(pixelSize);
+    f.setStyleStrategy(QFont::PreferAntialias);
+    return f;
+}
+
+QIcon icon(QStringView nama, QColor warna, int ukuran)
+{
+    const QString g = glyph(nama);
+    if (g.isEmpty())
+        return {};
+    QIcon hasil;
+    for (int skala : {1, 2}) {
+        QPixmap pm(ukuran * skala, ukuran * skala);
+        pm.fill(Qt::transparent);
+        {
+            QPainter p(&pm);
+            p.setRenderHint(QPainter::TextAntialiasing);
+            p.setFont(font(ukuran * skala));
+            p.setPen(warna);
+            p.drawText(pm.rect(), Qt::AlignCenter, g);
+        }
+        pm.setDevicePixelRatio(skala);
+        hasil.addPixmap(pm);
+    }
+    return hasil;
+}
+
+QLabel* label(QStringView nama, int ukuran, QColor warna, QWidget* parent)
+{
+    auto* l = new QLabel(glyph(nama), parent);
+    l->setFont(font(ukuran));
+    l->setTextFormat(Qt::PlainText);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, warna);
+    l->setPalette(pal);
+    l->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(warna.rgba())));
+    l->setAlignment(Qt::AlignCenter);
+    l->setFixedSize(ukuran, ukuran);
+    return l;
+}
+
+} // namespace ikon

@@ -1,0 +1,165 @@
+#include "shared/theme.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QStyleFactory>
+
+namespace theme {
+
+QString css(QRgb argb)
+{
+    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(qRed(argb)).arg(qGreen(argb)).arg(qBlue(argb)).arg(qAlpha(argb));
+}
+
+QString keluargaHuruf()
+{
+    return QStringLiteral("Inter");
+}
+
+bool muatHuruf()
+{
+    static const bool ada = [] {
+        bool inter = false;
+        for (const char* nama : {"Inter-Regular.otf", "Inter-Medium.otf", "Inter-SemiBold.otf", "Inter-Bold.otf",
+                                 "Inter-ExtraBold.otf", "MaterialIcons-Regular.ttf"}) {
+            const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/kasora/fonts/") + QLatin1String(nama));
+            if (id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(keluargaHuruf()))
+                inter = true;
+        }
+        return inter;
+    }();
+    return ada;
+}
+
+QFont huruf(int pixelSize, int bobot)
+{
+    QFont f(keluargaHuruf());
+    f.setPixelSize(pixelSize);
+    f.setWeight(static_cast<QFont::Weight>(bobot));
+    f.setStyleStrategy(QFont::PreferAntialias);
+    return f;
+}
+
+namespace {
+
+QPalette buatPalette()
+{
+    QPalette p;
+    const QColor permukaan = c(warna::permukaan);
+    const QColor tinta = c(warna::tinta);
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(g, QPalette::Window, permukaan);
+        p.setColor(g, QPalette::WindowText, tinta);
+        p.setColor(g, QPalette::Base, permukaan);
+        p.setColor(g, QPalette::AlternateBase, c(warna::isianKolom));
+        p.setColor(g, QPalette::Text, tinta);
+        p.setColor(g, QPalette::Button, permukaan);
+        p.setColor(g, QPalette::ButtonText, c(warna::tombolGaris));
+        p.setColor(g, QPalette::BrightText, Qt::white);
+        p.setColor(g, QPalette::Highlight, c(warna::primer));
+        p.setColor(g, QPalette::HighlightedText, Qt::white);
+        p.setColor(g, QPalette::PlaceholderText, c(warna::sekunder));
+        p.setColor(g, QPalette::ToolTipBase, tinta);
+        p.setColor(g, QPalette::ToolTipText, Qt::white);
+        p.setColor(g, QPalette::Link, c(warna::primer));
+        p.setColor(g, QPalette::Light, Qt::white);
+        p.setColor(g, QPalette::Midlight, c(warna::isianKolom));
+        p.setColor(g, QPalette::Mid, c(warna::garis));
+        p.setColor(g, QPalette::Dark, c(warna::sekunder));
+        p.setColor(g, QPalette::Shadow, c(warna::bayanganGelap));
+    }
+    const QColor redup = QColor::fromRgba(0x991C2533);
+    p.setColor(QPalette::Disabled, QPalette::Window, permukaan);
+    p.setColor(QPalette::Disabled, QPalette::Base, permukaan);
+    p.setColor(QPalette::Disabled, QPalette::Button, permukaan);
+    p.setColor(QPalette::Disabled, QPalette::WindowText, redup);
+    p.setColor(QPalette::Disabled, QPalette::Text, redup);
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, redup);
+    p.setColor(QPalette::Disabled, QPalette::Highlight, c(warna::garis));
+    return p;
+}
+
+// The style sheet, written with the palette's names and filled in with their values.
+QString buatStyleSheet()
+{
+    QString s = QStringLiteral(R"(
+QToolTip { color: white; background: @tinta; border: none; padding: 6px 8px; border-radius: 6px; }
+QWidget#kasoraAppBar { background: @permukaan; }
+QLabel#kasoraAppBarJudul { color: @tinta; font-size: 17px; font-weight: 800; }
+QPushButton { border-radius: 14px; padding: 14px 18px; font-weight: 700; color: @tombolGaris;
+              background: @permukaan; border: 1px solid @garis; }
+QPushButton[gaya="raised"], QPushButton[gaya="filled"] { background: @primer; color: white; border: none; }
+QPushButton[gaya="raised"]:hover, QPushButton[gaya="filled"]:hover { background: @primerGelap; }
+QPushButton[gaya="raised"]:disabled, QPushButton[gaya="filled"]:disabled { background: @garis; color: @sekunder; }
+QPushButton[gaya="outlined"] { color: @tombolGaris; background: @permukaan; border: 1px solid @garis; }
+QPushButton[gaya="outlined"]:hover { background: @isianKolom; }
+QPushButton[gaya="outlined"]:disabled { color: @garisTua; }
+QPushButton[gaya="text"] { color: @primer; background: transparent; border: none; padding: 8px 12px; border-radius: 10px; }
+QPushButton[gaya="text"]:hover { background: @sorotPrimer; }
+QPushButton[gaya="text"]:disabled { color: @garisTua; }
+QPushButton[gaya="chip"] { color: @tombolGaris; background: @permukaan; border: 1px solid @garis; border-radius: 16px;
+                          padding: 0px 14px; min-height: 30px; max-height: 30px; font-weight: 600; }
+QPushButton[gaya="chip"]:checked { color: @primer; background: @seretAktif; border: 1px solid @primer; }
+QToolButton[gaya="ikon"] { border: none; background: transparent; border-radius: 18px; padding: 6px; }
+QToolButton[gaya="ikon"]:hover { background: @isianKolom; }
+QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QDateEdit, QSpinBox, QDoubleSpinBox {
+    background: @isianKolom; color: @tinta; border: 1px solid transparent; border-radius: 14px; padding: 10px 12px;
+    selection-background-color: @primer; selection-color: white; }
+QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QComboBox:focus, QDateEdit:focus { border: 1px solid @primer; }
+QLineEdit[kasoraDalamKolom="true"], QPlainTextEdit[kasoraDalamKolom="true"], QComboBox[kasoraDalamKolom="true"] {
+    background: transparent; border: none; border-radius: 0px; padding: 0px; }
+QComboBox::drop-down { border: none; width: 24px; }
+QComboBox QAbstractItemView { background: @permukaan; border: 1px solid @garis; selection-background-color: @seretAktif;
+                              selection-color: @tinta; outline: none; }
+QTabWidget::pane { border: none; }
+QTabBar { qproperty-drawBase: 0; }
+QTabBar::tab { color: @sekunder; background: transparent; border: none; border-bottom: 1px solid @garis;
+               padding: 10px 16px; font-weight: 600; }
+QTabBar::tab:selected { color: @primer; border-bottom: 3px solid @primer; }
+QTabBar::tab:hover:!selected { color: @tinta; }
+QFrame[kasoraGaris="true"] { background: @garis; border: none; min-height: 1px; max-height: 1px; }
+QCheckBox { spacing: 10px; color: @tinta; }
+QScrollArea { background: transparent; border: none; }
+QScrollBar:vertical { background: transparent; width: 10px; margin: 0px; }
+QScrollBar::handle:vertical { background: @garisTua; border-radius: 4px; min-height: 32px; margin: 2px; }
+QScrollBar:horizontal { background: transparent; height: 10px; margin: 0px; }
+QScrollBar::handle:horizontal { background: @garisTua; border-radius: 4px; min-width: 32px; margin: 2px; }
+QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; }
+QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
+QMenu { background: @permukaan; border: 1px solid @garis; border-radius: 10px; padding: 6px; }
+QMenu::item { padding: 8px 18px; border-radius: 6px; color: @tinta; }
+QMenu::item:selected { background: @isianKolom; }
+)");
+    const std::pair<const char*, QRgb> nama[] = {
+        {"@primerGelap", 0xFF1257B8},   {"@primer", warna::primer},       {"@permukaan", warna::permukaan},
+        {"@tinta", warna::tinta},       {"@sekunder", warna::sekunder},   {"@tombolGaris", warna::tombolGaris},
+        {"@garisTua", 0xFFB3BECC},      {"@garis", warna::garis},         {"@isianKolom", warna::isianKolom},
+        {"@seretAktif", warna::seretAktif}, {"@sorotPrimer", 0x1F1766D6},
+    };
+    for (const auto& [kunci, nilai] : nama)
+        s.replace(QLatin1String(kunci), css(nilai));
+    return s;
+}
+
+} // namespace
+
+QorTheme buildQorTheme()
+{
+    muatHuruf();
+    QorTheme t;
+    t.palette = buatPalette();
+    t.styleSheet = buatStyleSheet();
+    t.font = huruf(14);
+    return t;
+}
+
+void pasang(QApplication& app, const QorTheme& tema)
+{
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+        QApplication::setStyle(fusion);
+    QApplication::setPalette(tema.palette);
+    QApplication::setFont(tema.font);
+    app.setStyleSheet(tema.styleSheet);
+}
+
+} // namespace theme

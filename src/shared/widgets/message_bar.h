@@ -1,0 +1,64 @@
+// Message bars: floating, rounded (radius 14), timed bars at the bottom of a window, found from any widget in it.
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <chrono>
+
+class QWidget;
+class QLabel;
+
+namespace message_bar {
+// The toolkit's default showing time.
+inline constexpr std::chrono::milliseconds kDurasiBawaan{4000};
+} // namespace message_bar
+
+// One host per top-level window (made on first use); keeps the bars stacked above the window's bottom edge.
+class MessageBarHost : public QObject {
+    Q_OBJECT
+public:
+    struct Bar {
+        QString teks;
+        QColor warna;
+        std::chrono::milliseconds durasi;
+    };
+
+    // The host of w's window; nullptr only when w is null.
+    static MessageBarHost* dari(QWidget* w);
+
+    // Shows a bar (text as plain text, white on the colour) for a time; newer bars stand above older ones.
+    void tampilkan(const QString& teks, const QColor& warna,
+                   std::chrono::milliseconds durasi = message_bar::kDurasiBawaan);
+    // The bars shown now, oldest first.
+    QList<Bar> terlihat() const;
+    // Removes every bar at once.
+    void bersihkan();
+
+signals:
+    void ditampilkan(const QString& teks, const QColor& warna);
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    explicit MessageBarHost(QWidget* jendela);
+    void tata();
+    void lepas(QWidget* bar);
+
+    QWidget* jendela_;
+    struct Isi {
+        QPointer<QWidget> widget;
+        Bar bar;
+    };
+    QList<Isi> bars_;
+};
+
+namespace message_bar {
+// Shows a bar in the window of konteks (nothing when konteks is null).
+void tampilkan(QWidget* konteks, const QString& teks, const QColor& warna,
+               std::chrono::milliseconds durasi = kDurasiBawaan);
+} // namespace message_bar

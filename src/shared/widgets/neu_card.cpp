@@ -1,0 +1,164 @@
+#include "shared/widgets/neu_card.h"
+
+#include "shared/theme.h"
+
+#include <QHash>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QVBoxLayout>
+#include <qdrawutil.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int kBlur = 14;
+constexpr int kGeser = 5;
+
+// Flutter-like blur radius to sigma, and the reach of the blurred edge.
+constexpr double kSigma = kBlur * 0.57735 + 0.5;
+const int kJangkau = static_cast<int>(std::ceil(kSigma * 3));
+
+// Blurs the alpha of a premultiplied image with three box passes (close to a Gaussian of kSigma).
+void kaburkan(QImage& img)
+{
+    const int w = img.width();
+    const int h = img.height();
+    const int r = static_cast<int>(std::floor(kSigma * std::sqrt(3.0) / 2 + 0.5)); // box half-width per pass
+    std::vector<int> a(static_cast<std::size_t>(w) * h), b(a.size());
+    for (int y = 0; y < h; ++y) {
+        const auto* baris = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < w; ++x)
+            a[static_cast<std::size_t>(y) * w + x] = qAlpha(baris[x]);
+    }
+    auto lintas = [&](std::vector<int>& dari, std::vector<int>& ke, bool mendatar) {
+        const int panjang = mendatar ? w : h;
+        const int lain = mendatar ? h : w;
+        for (int j = 0; j < lain; ++j) {
+            auto at = [&](int i) -> int& {
+                return mendatar ? dari[static_cast<std::size_t>(j) * w + i] : dari[static_cast<std::size_t>(i) * w + j];
+            };
+            int jumlah = 0;
+            for (int i = -r; i <= r; ++i)
+                if (i >= 0 && i < panjang)
+                    jumlah += at(i);
+            for (int i = 0; i < panjang; ++i) {
+                int& tujuan = mendatar ? ke[static_cast<std::size_t>(j) * w + i] : ke[static_cast<std::size_t>(i) * w + j];
+                tujuan = jumlah / (2 * r + 1);
+                const int keluar = i - r;
+                const int masuk = i + r + 1;
+                if (keluar >= 0)
+                    jumlah -= at(keluar);
+                if (masuk < panjang)
+                    jumlah += at(masuk);
+            }
+        }
+    };
+    for (int pass = 0; pass < 3; ++pass) {
+        lintas(a, b, true);
+        lintas(b, a, false);
+    }
+    for (int y = 0; y < h; ++y) {
+        auto* baris = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < w; ++x)
+            baris[x] = qRgba(0, 0, 0, a[static_cast<std::size_t>(y) * w + x]);
+    }
+}
+
+// A nine-patch of the blurred rounded box in a colour; its border margins are kJangkau + radius.
+const QPixmap& bayangan(QRgb warna)
+{
+    static QHash<QRgb, QPixmap> cache;
+    auto it = cache.find(warna);
+    if (it != cache.end())
+        return *it;
+    const int sisi = 2 * (kJangkau + NeuCard::kRadius) + 1;
+    QImage img(sisi, sisi, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    {
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        p.drawRoundedRect(QRectF(kJangkau, kJangkau, sisi - 2 * kJangkau, sisi - 2 * kJangkau), NeuCard::kRadius,
+                          NeuCard::kRadius);
+    }
+    kaburkan(img);
+    // Colour the blurred mask.
+    QImage berwarna(img.size(), QImage::Format_ARGB32_Premultiplied);
+    berwarna.fill(Qt::transparent);
+    {
+        QPainter p(&berwarna);
+        p.drawImage(0, 0, img);
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(berwarna.rect(), QColor::fromRgba(warna));
+    }
+    return *cache.insert(warna, QPixmap::fromImage(berwarna));
+}
+
+void gambarBayangan(QPainter& p, const QRect& kotak, QPoint geser, QRgb warna)
+{
+    const QPixmap& pm = bayangan(warna);
+    const int m = kJangkau + NeuCard::kRadius;
+    const QRect tujuan = kotak.translated(geser).adjusted(-kJangkau, -kJangkau, kJangkau, kJangkau);
+    if (tujuan.width() < 2 * m || tujuan.height() < 2 * m) {
+        p.drawPixmap(tujuan, pm);
+        return;
+    }
+    qDrawBorderPixmap(&p, tujuan, QMargins(m, m, m, m), pm);
+}
+
+} // namespace
+
+NeuCard::NeuCard(QWidget* child, std::optional<QMargins> margin, std::optional<QColor> warna, QWidget* footer,
+                 QWidget* parent)
+    : QWidget(parent)
+    , child_(child)
+    , footer_(footer)
+    , warna_(warna.value_or(theme::c(theme::warna::permukaan)))
+    , margin_(margin.value_or(marginBawaan()))
+    , marginDiberikan_(margin.has_value())
+    , luar_(new QVBoxLayout(this))
+{
+    setObjectName(QStringLiteral("neuCard"));
+    luar_->setContentsMargins(margin_);
+    luar_->setSpacing(0);
+    // The inner layer: the child alone, or a column of child and footer stretched to the card's width.
+    auto* lapisan = new QWidget(this);
+    lapisan->setObjectName(QStringLiteral("neuCardIsi"));
+    auto* kolom = new QVBoxLayout(lapisan);
+    kolom->setContentsMargins(0, 0, 0, 0);
+    kolom->setSpacing(0);
+    if (child_)
+        kolom->addWidget(child_);
+    if (footer_) {
+        auto* bingkai = new QVBoxLayout;
+        bingkai->setContentsMargins(16, 0, 16, 6);
+        bingkai->addWidget(footer_);
+        kolom->addLayout(bingkai);
+    }
+    luar_->addWidget(lapisan);
+}
+
+void NeuCard::setMargin(QMargins margin)
+{
+    margin_ = margin;
+    luar_->setContentsMargins(margin_);
+    update();
+}
+
+void NeuCard::paintEvent(QPaintEvent*)
+{
+    const QRect k = kotak();
+    if (k.isEmpty())
+        return;
+    QPainter p(this);
+    gambarBayangan(p, k, QPoint(kGeser, kGeser), theme::warna::bayanganGelap);
+    gambarBayangan(p, k, QPoint(-kGeser, -kGeser), theme::warna::bayanganTerang);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(warna_);
+    p.drawRoundedRect(QRectF(k), kRadius, kRadius);
+}

@@ -1,0 +1,301 @@
+// The basic kit: theme, NeuCard, ErrorBanner, message bars and the outcome bar of a write.
+#include "shared/ikon.h"
+#include "shared/theme.h"
+#include "shared/widgets/error_banner.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/neu_card.h"
+#include "shared/widgets/snackbar_hasil.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFontInfo>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace std::chrono_literals;
+
+class TstKitDasar : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void tema();
+    void ikonDikenal();
+    void errorBanner_data();
+    void errorBanner();
+    void errorBannerTeksPolos();
+    void neuCardMargin_data();
+    void neuCardMargin();
+    void neuCardWarna_data();
+    void neuCardWarna();
+    void neuCardFooter();
+    void hasilAksi_data();
+    void hasilAksi();
+    void barBertumpukDanHilang();
+    void gambar();
+};
+
+void TstKitDasar::initTestCase()
+{
+    theme::pasang(*qApp, theme::buildQorTheme());
+}
+
+void TstKitDasar::tema()
+{
+    QVERIFY(theme::muatHuruf());
+    QCOMPARE(QFontInfo(QApplication::font()).family(), QStringLiteral("Inter"));
+    const QPalette p = QApplication::palette();
+    QCOMPARE(p.color(QPalette::Window).rgba(), theme::warna::permukaan);
+    QCOMPARE(p.color(QPalette::WindowText).rgba(), theme::warna::tinta);
+    QCOMPARE(p.color(QPalette::Highlight).rgba(), theme::warna::primer);
+    const QString css = qApp->styleSheet();
+    QVERIFY(!css.contains(QLatin1Char('@'))); // every colour name was filled in
+    QVERIFY(css.contains(theme::css(theme::warna::isianKolom)));
+    QVERIFY(css.contains(QStringLiteral("QPushButton[gaya=\"raised\"]")));
+}
+
+void TstKitDasar::ikonDikenal()
+{
+    QCOMPARE(ikon::kodeTitik(u"refresh"), std::optional<char32_t>(0xe5d5));
+    QVERIFY(!ikon::kodeTitik(u"tidak_ada").has_value());
+    QVERIFY(ikon::glyph(u"tidak_ada").isEmpty());
+    // Every listed glyph is in the bundled font.
+    const QFontMetrics fm(ikon::font(24));
+    for (const char* n : {"refresh", "print", "open_in_new", "save", "upload", "receipt_long", "camera_alt"})
+        QVERIFY2(fm.inFontUcs4(*ikon::kodeTitik(QString::fromLatin1(n))), n);
+    ikon::daftarkan(QStringLiteral("anchor"), 0xf1cd);
+    QCOMPARE(ikon::kodeTitik(u"anchor"), std::optional<char32_t>(0xf1cd));
+}
+
+void TstKitDasar::errorBanner_data()
+{
+    QTest::addColumn<std::optional<QString>>("teks");
+    QTest::addColumn<bool>("makanTempat");
+    QTest::newRow("tidak ada") << std::optional<QString>() << false;
+    QTest::newRow("kosong") << std::optional<QString>(QString()) << false;
+    QTest::newRow("satu huruf") << std::optional<QString>(QStringLiteral("x")) << true;
+    QTest::newRow("kalimat") << std::optional<QString>(QStringLiteral("Gagal memuat data")) << true;
+}
+
+void TstKitDasar::errorBanner()
+{
+    QFETCH(std::optional<QString>, teks);
+    QFETCH(bool, makanTempat);
+    // Between two fixed blocks in a column with spacing: an empty banner leaves them exactly one spacing apart.
+    QWidget w;
+    auto* l = new QVBoxLayout(&w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(10);
+    auto* atas = new QWidget;
+    atas->setFixedHeight(20);
+    auto* banner = new ErrorBanner(teks);
+    auto* bawah = new QWidget;
+    bawah->setFixedHeight(20);
+    l->addWidget(atas);
+    l->addWidget(banner);
+    l->addWidget(bawah);
+    l->addStretch();
+    w.resize(300, 400);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const int jarak = bawah->geometry().top() - atas->geometry().bottom() - 1;
+    if (!makanTempat) {
+        QCOMPARE(jarak, 10);
+        QVERIFY(!banner->isVisible());
+    } else {
+        QVERIFY(banner->isVisible());
+        // 12 inside on every side and 12 below the box.
+        const QLabel* label = banner->findChild<QLabel*>(QStringLiteral("errorBannerTeks"));
+        QCOMPARE(label->geometry().top(), 12);
+        QCOMPARE(banner->height() - label->geometry().bottom() - 1, 24);
+        QCOMPARE(banner->width(), 300);
+        QVERIFY(jarak > 20 + 24);
+    }
+    // Switching back to empty frees the space again.
+    banner->setTeks(std::nullopt);
+    QTRY_COMPARE(bawah->geometry().top() - atas->geometry().bottom() - 1, 10);
+}
+
+void TstKitDasar::errorBannerTeksPolos()
+{
+    ErrorBanner banner(QStringLiteral("<b>bold</b> & <a href='x'>tautan</a>"));
+    const QLabel* label = banner.findChild<QLabel*>(QStringLiteral("errorBannerTeks"));
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+    QCOMPARE(label->text(), QStringLiteral("<b>bold</b> & <a href='x'>tautan</a>"));
+}
+
+void TstKitDasar::neuCardMargin_data()
+{
+    QTest::addColumn<std::optional<QMargins>>("margin");
+    QTest::addColumn<QMargins>("harap");
+    QTest::newRow("bawaan") << std::optional<QMargins>() << QMargins(0, 6, 0, 6);
+    QTest::newRow("diberikan") << std::optional<QMargins>(QMargins(16, 4, 12, 10)) << QMargins(16, 4, 12, 10);
+    QTest::newRow("nol") << std::optional<QMargins>(QMargins()) << QMargins();
+}
+
+void TstKitDasar::neuCardMargin()
+{
+    QFETCH(std::optional<QMargins>, margin);
+    QFETCH(QMargins, harap);
+    auto* isi = new QLabel(QStringLiteral("Isi"));
+    isi->setFixedHeight(40);
+    NeuCard kartu(isi, margin);
+    kartu.resize(320, kartu.sizeHint().height());
+    kartu.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&kartu));
+    const QRect g(isi->mapTo(&kartu, QPoint(0, 0)), isi->size());
+    QCOMPARE(g.top(), harap.top());
+    QCOMPARE(kartu.height() - g.bottom() - 1, harap.bottom());
+    QCOMPARE(g.left(), harap.left());
+    QCOMPARE(kartu.width() - g.right() - 1, harap.right());
+    QCOMPARE(kartu.kotak(), kartu.rect().marginsRemoved(harap));
+    QCOMPARE(kartu.marginDiberikan(), margin.has_value());
+}
+
+void TstKitDasar::neuCardWarna_data()
+{
+    QTest::addColumn<std::optional<QColor>>("warna");
+    QTest::addColumn<QRgb>("harap");
+    QTest::newRow("permukaan") << std::optional<QColor>() << theme::warna::permukaan;
+    QTest::newRow("diberikan") << std::optional<QColor>(QColor(0xFF, 0xF4, 0xE5)) << qRgb(0xFF, 0xF4, 0xE5);
+}
+
+void TstKitDasar::neuCardWarna()
+{
+    QFETCH(std::optional<QColor>, warna);
+    QFETCH(QRgb, harap);
+    auto* isi = new QWidget;
+    isi->setFixedHeight(80);
+    NeuCard kartu(isi, QMargins(24, 24, 24, 24), warna);
+    kartu.setAutoFillBackground(true); // the page colour behind the card
+    kartu.resize(300, 128);
+    const QImage img = kartu.grab().toImage();
+    QCOMPARE(img.pixelColor(150, 64).rgba(), harap);
+    // Both shadows are painted outside the box on the page colour: darker at the bottom right, lighter at
+    // the top left.
+    const QColor halaman = theme::c(theme::warna::permukaan);
+    const QColor kananBawah = img.pixelColor(300 - 24 + 4, 128 - 24 + 4);
+    const QColor kiriAtas = img.pixelColor(24 - 4, 24 - 4);
+    QVERIFY2(kananBawah.lightness() < halaman.lightness(), qPrintable(kananBawah.name(QColor::HexArgb)));
+    QVERIFY2(kiriAtas.lightness() > halaman.lightness(), qPrintable(kiriAtas.name(QColor::HexArgb)));
+}
+
+void TstKitDasar::neuCardFooter()
+{
+    auto* isi = new QLabel(QStringLiteral("Isi"));
+    isi->setFixedHeight(30);
+    auto* kaki = new QLabel(QStringLiteral("Kaki"));
+    kaki->setFixedHeight(20);
+    NeuCard kartu(isi, std::nullopt, std::nullopt, kaki);
+    kartu.resize(300, kartu.sizeHint().height());
+    kartu.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&kartu));
+    QCOMPARE(kartu.footer(), kaki);
+    const QRect gi(isi->mapTo(&kartu, QPoint(0, 0)), isi->size());
+    const QRect gk(kaki->mapTo(&kartu, QPoint(0, 0)), kaki->size());
+    QCOMPARE(gi.width(), 300);               // the child spans the card's width
+    QCOMPARE(gk.top(), gi.bottom() + 1);     // the footer stands right under the child
+    QCOMPARE(gk.left(), 16);
+    QCOMPARE(gk.width(), 300 - 32);
+    QCOMPARE(kartu.height() - gk.bottom() - 1, 6 + 6); // 6 below the footer, then the card's own 6
+}
+
+void TstKitDasar::hasilAksi_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("teks");
+    QTest::addColumn<QRgb>("warna");
+    QTest::addColumn<int>("durasi");
+    QTest::newRow("diantrekan") << QByteArray(R"({"ok":true,"_diantrekan":true,"idAksi":"a"})")
+                                << QStringLiteral("Tersimpan, akan dikirim saat online") << theme::warna::antre << 4000;
+    QTest::newRow("sukses") << QByteArray(R"({"ok":true})") << QStringLiteral("Request tersimpan")
+                            << theme::warna::sukses << 4000;
+    QTest::newRow("diantrekan bukan boolean") << QByteArray(R"({"ok":true,"_diantrekan":"true"})")
+                                              << QStringLiteral("Request tersimpan") << theme::warna::sukses << 4000;
+    QTest::newRow("gagal dengan error") << QByteArray(R"({"ok":false,"error":"Saldo kurang"})")
+                                        << QStringLiteral("Saldo kurang") << theme::warna::galat << 4000;
+    QTest::newRow("gagal tanpa error") << QByteArray(R"({"ok":false})") << QStringLiteral("Gagal")
+                                       << theme::warna::galat << 4000;
+    QTest::newRow("ok teks true") << QByteArray(R"({"ok":"true","error":"x"})") << QStringLiteral("x")
+                                  << theme::warna::galat << 4000;
+    QTest::newRow("ok tidak ada") << QByteArray(R"({})") << QStringLiteral("Gagal") << theme::warna::galat << 4000;
+    QTest::newRow("error angka") << QByteArray(R"({"ok":false,"error":404})") << QStringLiteral("404")
+                                 << theme::warna::galat << 4000;
+    QTest::newRow("error html polos") << QByteArray(R"({"ok":false,"error":"<b>x</b>"})") << QStringLiteral("<b>x</b>")
+                                      << theme::warna::galat << 4000;
+}
+
+void TstKitDasar::hasilAksi()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, teks);
+    QFETCH(QRgb, warna);
+    QFETCH(int, durasi);
+    QWidget jendela;
+    auto* tombol = new QWidget(new QWidget(&jendela));
+    jendela.resize(500, 400);
+    jendela.show();
+    snackbar_hasil::tampilkanHasilAksi(tombol, *json::parse(reply), QStringLiteral("Request tersimpan"));
+    auto* host = MessageBarHost::dari(&jendela);
+    QCOMPARE(MessageBarHost::dari(tombol), host); // found from any widget of the window
+    const auto bars = host->terlihat();
+    QCOMPARE(bars.size(), 1);
+    QCOMPARE(bars.front().teks, teks);
+    QCOMPARE(bars.front().warna.rgba(), warna);
+    QCOMPARE(int(bars.front().durasi.count()), durasi);
+    auto* label = jendela.findChild<QLabel*>(QStringLiteral("messageBarTeks"));
+    QVERIFY(label);
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+    QCOMPARE(label->text(), teks);
+}
+
+void TstKitDasar::barBertumpukDanHilang()
+{
+    QWidget jendela;
+    jendela.resize(500, 400);
+    jendela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&jendela));
+    message_bar::tampilkan(&jendela, QStringLiteral("satu"), Qt::red, 60ms);
+    message_bar::tampilkan(&jendela, QStringLiteral("dua"), Qt::blue, 10s);
+    auto bars = jendela.findChildren<QWidget*>(QStringLiteral("messageBar"));
+    QCOMPARE(bars.size(), 2);
+    // The newer bar stands at the bottom, above the window's edge; the older one above it.
+    QVERIFY(bars[1]->geometry().bottom() < jendela.height());
+    QVERIFY(bars[0]->geometry().bottom() < bars[1]->geometry().top());
+    QTRY_COMPARE(MessageBarHost::dari(&jendela)->terlihat().size(), 1);
+    QCOMPARE(MessageBarHost::dari(&jendela)->terlihat().front().teks, QStringLiteral("dua"));
+}
+
+void TstKitDasar::gambar()
+{
+    QWidget layar;
+    layar.setAutoFillBackground(true);
+    auto* l = new QVBoxLayout(&layar);
+    l->setContentsMargins(16, 16, 16, 16);
+    l->setSpacing(0);
+    l->addWidget(new ErrorBanner(QStringLiteral("Gagal memuat daftar request")));
+    for (int i = 0; i < 2; ++i) {
+        auto* isi = new QWidget;
+        auto* il = new QVBoxLayout(isi);
+        il->setContentsMargins(16, 14, 16, 14);
+        auto* judul = new QLabel(QStringLiteral("RQ-2025-00%1  ·  Pembelian ATK").arg(i + 1));
+        judul->setFont(theme::huruf(15, 700));
+        il->addWidget(judul);
+        il->addWidget(new QLabel(QStringLiteral("07/03/2025  ·  Rp1.500.000")));
+        auto* kaki = new QLabel(QStringLiteral("Status & Keterangan: menunggu persetujuan"));
+        kaki->setStyleSheet(QStringLiteral("color: %1").arg(theme::css(theme::warna::sekunder)));
+        l->addWidget(new NeuCard(isi, QMargins(16, 10, 16, 10), std::nullopt, i == 1 ? kaki : nullptr));
+    }
+    l->addStretch();
+    layar.resize(420, 340);
+    layar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&layar));
+    message_bar::tampilkan(&layar, QStringLiteral("Tersimpan, akan dikirim saat online"),
+                           theme::c(theme::warna::antre));
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gambar");
+    QDir().mkpath(folder);
+    QVERIFY(layar.grab().save(folder + QStringLiteral("/kit_dasar.png")));
+}
+
+QTEST_MAIN(TstKitDasar)
+#include "tst_kit_dasar.moc"
