@@ -1,0 +1,58 @@
+#include "boxstore/aes_cbc_pkcs7.h"
+
+#include "boxstore/kopa_error.h"
+
+#include <algorithm>
+#include <cstring>
+#include <openssl/crypto.h>
+
+namespace kopa {
+
+AesCbcPkcs7::AesCbcPkcs7(std::span<const std::uint8_t, 32> key)
+{
+    std::copy(key.begin(), key.end(), key_.begin());
+}
+
+AesCbcPkcs7::~AesCbcPkcs7()
+{
+    OPENSSL_cleanse(key_.data(), key_.size());
+}
+
+std::size_t AesCbcPkcs7::encrypt(const std::uint8_t* iv, const std::uint8_t* in, std::size_t n, std::uint8_t* out,
+                                 std::size_t outPos)
+{
+    if (!encryptionKeys_)
+        encryptionKeys_ = std::make_unique<AesEngine>(key_.data(), true);
+    const std::size_t full = n / 16;
+    encryptionKeys_->startChain(iv);
+    encryptionKeys_->processBlocks(in, out + outPos, full);
+    // The padded last block: the remaining bytes, then 16 - r bytes of value 16 - r.
+    std::uint8_t last[16];
+    const std::size_t rest = n % 16;
+    if (rest > 0)
+        std::memcpy(last, in + full * 16, rest);
+    std::memset(last + rest, static_cast<int>(16 - rest), 16 - rest);
+    encryptionKeys_->processBlocks(last, out + outPos + full * 16, 1);
+    OPENSSL_cleanse(last, sizeof last);
+    return 16 * (full + 1);
+}
+
+std::size_t AesCbcPkcs7::decrypt(const std::uint8_t* iv, const std::uint8_t* in, std::size_t inPos, std::size_t c,
+                                 std::uint8_t* out)
+{
+    if (c == 0 || c % 16 != 0)
+        throw ArgumentError("Invalid or corrupted pad block");
+    if (!decryptionKeys_)
+        decryptionKeys_ = std::make_unique<AesEngine>(key_.data(), false);
+    decryptionKeys_->startChain(iv);
+    decryptionKeys_->processBlocks(in + inPos, out, c / 16);
+    const std::uint8_t pad = out[c - 1];
+    bool sound = pad >= 1 && pad <= 16;
+    for (std::size_t i = 0; sound && i < pad; ++i)
+        sound = out[c - 1 - i] == pad;
+    if (!sound)
+        throw ArgumentError("Invalid or corrupted pad block");
+    return c - pad;
+}
+
+} // namespace kopa

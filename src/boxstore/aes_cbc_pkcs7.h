@@ -1,0 +1,35 @@
+// AES-256 in CBC mode with PKCS#7 padding; round keys made on first use per direction.
+#pragma once
+
+#include "boxstore/aes_engine.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+namespace kopa {
+
+class AesCbcPkcs7 {
+public:
+    explicit AesCbcPkcs7(std::span<const std::uint8_t, 32> key);
+    ~AesCbcPkcs7();
+    AesCbcPkcs7(const AesCbcPkcs7&) = delete;
+    AesCbcPkcs7& operator=(const AesCbcPkcs7&) = delete;
+
+    // Writes 16 × (n / 16 + 1) bytes at out + outPos and returns that count.
+    std::size_t encrypt(const std::uint8_t* iv, const std::uint8_t* in, std::size_t n, std::uint8_t* out,
+                        std::size_t outPos);
+    // Decrypts c bytes from in + inPos into out (room for c bytes); returns the plaintext length.
+    // A bad pad block fails with the ArgumentError "Invalid or corrupted pad block".
+    std::size_t decrypt(const std::uint8_t* iv, const std::uint8_t* in, std::size_t inPos, std::size_t c,
+                        std::uint8_t* out);
+
+private:
+    std::array<std::uint8_t, 32> key_;
+    std::unique_ptr<AesEngine> encryptionKeys_;
+    std::unique_ptr<AesEngine> decryptionKeys_;
+};
+
+} // namespace kopa

@@ -1,0 +1,93 @@
+#include "boxstore/kopa_aes_cipher.h"
+
+#include "boxstore/crc32.h"
+#include "boxstore/kopa_error.h"
+
+#include <algorithm>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+#include <stdexcept>
+
+namespace kopa {
+
+namespace {
+constexpr const char* kBadKey = "The encryption key has to be a 32 byte (256 bit) array.";
+}
+
+KopaAesCipher::KopaAesCipher(const std::vector<int>& key)
+{
+    if (key.size() != 32)
+        throw ArgumentError(kBadKey);
+    std::array<std::uint8_t, 32> bytes{};
+    for (std::size_t i = 0; i < 32; ++i) {
+        if (key[i] < 0 || key[i] > 255)
+            throw ArgumentError(kBadKey);
+        bytes[i] = static_cast<std::uint8_t>(key[i]);
+    }
+    init(bytes);
+    OPENSSL_cleanse(bytes.data(), bytes.size());
+}
+
+KopaAesCipher::KopaAesCipher(std::span<const std::uint8_t> key)
+{
+    if (key.size() != 32)
+        throw ArgumentError(kBadKey);
+    init(key);
+}
+
+KopaAesCipher::~KopaAesCipher()
+{
+    OPENSSL_cleanse(key_.data(), key_.size());
+}
+
+KopaAesCipher::KopaAesCipher(KopaAesCipher&& other) noexcept
+    : key_(other.key_), keyCrc_(other.keyCrc_), cipher_(std::move(other.cipher_))
+{
+    OPENSSL_cleanse(other.key_.data(), other.key_.size());
+}
+
+KopaAesCipher& KopaAesCipher::operator=(KopaAesCipher&& other) noexcept
+{
+    key_ = other.key_;
+    keyCrc_ = other.keyCrc_;
+    cipher_ = std::move(other.cipher_);
+    OPENSSL_cleanse(other.key_.data(), other.key_.size());
+    return *this;
+}
+
+void KopaAesCipher::init(std::span<const std::uint8_t> key)
+{
+    std::copy(key.begin(), key.end(), key_.begin());
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int digestLength = 0;
+    if (EVP_Digest(key_.data(), key_.size(), digest, &digestLength, EVP_sha256(), nullptr) != 1)
+        throw std::runtime_error("SHA-256 failed in libcrypto.");
+    keyCrc_ = Crc32::compute(digest, digestLength, 0);
+    cipher_ = std::make_unique<AesCbcPkcs7>(std::span<const std::uint8_t, 32>(key_));
+}
+
+std::array<std::uint8_t, 16> KopaAesCipher::generateIv()
+{
+    std::array<std::uint8_t, 16> iv{};
+    if (RAND_bytes(iv.data(), static_cast<int>(iv.size())) != 1)
+        throw std::runtime_error("The secure random source failed.");
+    return iv;
+}
+
+std::size_t KopaAesCipher::encrypt(const std::uint8_t* plain, std::size_t plainLength, std::uint8_t* out,
+                                   std::size_t outPos)
+{
+    const auto iv = generateIv();
+    std::copy(iv.begin(), iv.end(), out + outPos);
+    return 16 + cipher_->encrypt(iv.data(), plain, plainLength, out, outPos + 16);
+}
+
+std::size_t KopaAesCipher::decrypt(const std::uint8_t* in, std::size_t inPos, std::size_t inLength, std::uint8_t* out)
+{
+    if (inLength < 16)
+        throw ArgumentError("Invalid or corrupted pad block");
+    return cipher_->decrypt(in + inPos, in, inPos + 16, inLength - 16, out);
+}
+
+} // namespace kopa

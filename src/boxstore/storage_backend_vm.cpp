@@ -1,0 +1,208 @@
+#include "boxstore/storage_backend_vm.h"
+
+#include "boxstore/binary_writer.h"
+#include "boxstore/buffered_file.h"
+#include "boxstore/frame_helper.h"
+#include "boxstore/keystore.h"
+#include "boxstore/kopa_error.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <ctime>
+#include <iostream>
+
+namespace kopa {
+
+std::filesystem::path repairFileName(const std::filesystem::path& boxFile, std::int64_t unixSeconds)
+{
+    const auto t = static_cast<std::time_t>(unixSeconds);
+    std::tm utc{};
+    gmtime_r(&t, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%S", &utc);
+    std::filesystem::path name = boxFile;
+    name += ".rusak-";
+    name += stamp;
+    return name;
+}
+
+StorageBackendVm::StorageBackendVm(std::filesystem::path boxFile, std::unique_ptr<LockFile> lock,
+                                   KopaAesCipher cipher, bool crashRecovery)
+    : boxFile_(std::move(boxFile)), lock_(std::move(lock)), cipher_(std::move(cipher)), crashRecovery_(crashRecovery)
+{
+}
+
+StorageBackendVm::~StorageBackendVm() = default;
+
+std::filesystem::path StorageBackendVm::compactionPath() const
+{
+    std::string p = boxFile_.string();
+    p.resize(p.size() - 5); // ".kopa"
+    return p + ".kopac";
+}
+
+void StorageBackendVm::open()
+{
+    readRaf_ = file_io::File(boxFile_, file_io::Mode::read);
+    writeRaf_ = file_io::File(boxFile_, file_io::Mode::write);
+    appendOffset_ = writeRaf_.length();
+}
+
+void StorageBackendVm::initialize(const TypeRegistryImpl& registry, Keystore& keystore)
+{
+    registry_ = &registry;
+    std::vector<std::uint8_t> bytes;
+    const std::int64_t recoveryOffset = FrameIoHelper::framesFromFile(boxFile_, keystore, registry, cipher_, &bytes);
+    if (recoveryOffset >= 0) {
+        if (!crashRecovery_)
+            throw KopaError("Wrong checksum in box file. Box is corrupted.");
+        recover(static_cast<std::uint64_t>(recoveryOffset), bytes);
+    }
+}
+
+void StorageBackendVm::recover(std::uint64_t offset, const std::vector<std::uint8_t>& bytes)
+{
+    // Keep the bytes that are about to be cut, durably, before anything is truncated.
+    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    const std::filesystem::path base = repairFileName(boxFile_, now);
+    std::filesystem::path side = base;
+    file_io::File sideFile;
+    for (int attempt = 2;; ++attempt) {
+        try {
+            sideFile = file_io::File(side, file_io::Mode::createNew);
+            break;
+        } catch (const std::filesystem::filesystem_error& e) {
+            if (e.code() != std::errc::file_exists || attempt > 1000)
+                throw;
+            side = base;
+            side += "-" + std::to_string(attempt);
+        }
+    }
+    sideFile.writeAt(0, bytes.data() + offset, bytes.size() - offset);
+    sideFile.sync();
+    sideFile.close();
+    file_io::syncFolder(boxFile_.parent_path());
+    lastRepairFile_ = side;
+
+    std::cout << "Recovering corrupted box." << std::endl;
+    writeRaf_.truncate(offset);
+    writeRaf_.sync();
+    appendOffset_ = offset;
+}
+
+void StorageBackendVm::writeFrames(const std::vector<std::shared_ptr<Frame>>& frames)
+{
+    sync_.syncWrite([&] {
+        if (!writeRaf_.isOpen())
+            throw KopaError("The box file is not open.");
+        BinaryWriterImpl writer(*registry_);
+        std::vector<std::uint32_t> lengths;
+        lengths.reserve(frames.size());
+        for (const auto& frame : frames)
+            lengths.push_back(writer.writeFrame(*frame, cipher_));
+        const auto bytes = writer.toBytes();
+        try {
+            writeRaf_.writeAt(appendOffset_, bytes.data(), bytes.size());
+            writeRaf_.sync();
+        } catch (...) {
+            // Cut any partial bytes so the file ends with the last acknowledged frame.
+            try {
+                writeRaf_.truncate(appendOffset_);
+            } catch (...) {
+            }
+            throw;
+        }
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            frames[i]->length = lengths[i];
+            frames[i]->offset = static_cast<std::int64_t>(appendOffset_);
+            appendOffset_ += lengths[i];
+        }
+    });
+}
+
+void StorageBackendVm::compact(const std::vector<std::shared_ptr<Frame>>& frames)
+{
+    if (compactionPending_)
+        return;
+    compactionPending_ = true;
+    try {
+        sync_.syncReadWrite([&] { compactInternal(frames); });
+    } catch (...) {
+        // A later compaction may try again; the box file is untouched.
+        compactionPending_ = false;
+        throw;
+    }
+    compactionPending_ = false;
+}
+
+void StorageBackendVm::compactInternal(const std::vector<std::shared_ptr<Frame>>& frames)
+{
+    if (!readRaf_.isOpen())
+        throw KopaError("The box file is not open.");
+    std::vector<std::shared_ptr<Frame>> sorted;
+    sorted.reserve(frames.size());
+    for (const auto& frame : frames) {
+        if (frame->offset != -1)
+            sorted.push_back(frame);
+    }
+    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a->offset < b->offset; });
+
+    const std::filesystem::path target = compactionPath();
+    try {
+        file_io::File out(target, file_io::Mode::truncate);
+        BufferedFileReader reader(readRaf_);
+        BufferedFileWriter writer(out);
+        for (const auto& frame : sorted) {
+            const auto at = static_cast<std::uint64_t>(frame->offset);
+            if (reader.fileOffset() != at) {
+                if (at < reader.fileOffset())
+                    throw KopaError("Could not compact box: Unexpected EOF.");
+                const std::uint64_t skip = at - reader.fileOffset();
+                if (reader.remainingInBuffer() < skip && reader.loadBytes(static_cast<std::size_t>(skip)) < skip)
+                    throw KopaError("Could not compact box: Unexpected EOF.");
+                reader.advance(static_cast<std::size_t>(skip));
+            }
+            if (reader.remainingInBuffer() < frame->length && reader.loadBytes(frame->length) < frame->length)
+                throw KopaError("Could not compact box: Unexpected EOF.");
+            writer.write(reader.current(), frame->length);
+            reader.advance(frame->length);
+        }
+        writer.flush();
+        out.sync();
+        out.close();
+        std::filesystem::rename(target, boxFile_);
+    } catch (...) {
+        std::error_code ignored;
+        std::filesystem::remove(target, ignored);
+        throw;
+    }
+    file_io::syncFolder(boxFile_.parent_path());
+
+    std::int64_t offset = 0;
+    for (const auto& frame : sorted) {
+        frame->offset = offset;
+        offset += frame->length;
+    }
+    // The old handles still name the replaced file; switch to the new one.
+    readRaf_.close();
+    writeRaf_.close();
+    open();
+}
+
+void StorageBackendVm::close()
+{
+    if (closed_)
+        return;
+    closed_ = true;
+    sync_.syncReadWrite([&] {
+        readRaf_ = file_io::File();
+        writeRaf_ = file_io::File();
+        if (lock_)
+            lock_->release();
+    });
+}
+
+} // namespace kopa
