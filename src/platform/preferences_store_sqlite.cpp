@@ -88,6 +88,18 @@ public:
             sqlite3_close(db_);
             throw std::runtime_error("File preferensi tidak bisa dibuka: " + pesan);
         }
+        try {
+            siapkan();
+        } catch (...) {
+            tutup();
+            throw;
+        }
+    }
+
+    ~PreferencesSqlite() override { tutup(); }
+
+    void siapkan()
+    {
         sqlite3_busy_timeout(db_, 5000);
         jalankan("PRAGMA journal_mode=WAL");
         jalankan("PRAGMA synchronous=NORMAL");
@@ -103,7 +115,7 @@ public:
             db_, "DELETE FROM preferensi WHERE substr(CAST(kunci AS BLOB), 1, ?2) = ?1");
     }
 
-    ~PreferencesSqlite() override
+    void tutup()
     {
         baca_.reset();
         tulis_.reset();
@@ -111,6 +123,7 @@ public:
         semua_.reset();
         hapusAwalan_.reset();
         sqlite3_close(db_);
+        db_ = nullptr;
     }
 
     std::optional<QString> baca(const QString& kunci) const override

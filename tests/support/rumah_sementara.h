@@ -4,6 +4,11 @@
 #include <QString>
 #include <QTemporaryDir>
 
+namespace tes {
+// The permission bits of a file or folder (for example 0600), or -1 when it does not exist.
+int modus(const QString& path);
+} // namespace tes
+
 class RumahSementara {
 public:
     RumahSementara();

@@ -1,7 +1,12 @@
 #include "test_server.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHostAddress>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -110,12 +115,43 @@ bool TestServer::mulai(quint16 port)
 {
     if (!server_) {
         server_ = new QTcpServer(this);
-        connect(server_, &QTcpServer::newConnection, this, &TestServer::sambunganBaru);
+        connect(server_, &QTcpServer::pendingConnectionAvailable, this, &TestServer::sambunganBaru);
     }
+    return dengar(port);
+}
+
+bool TestServer::mulaiTls(const QSslConfiguration& konfigurasi, quint16 port)
+{
+    if (!server_) {
+        auto* ssl = new QSslServer(this);
+        ssl->setSslConfiguration(konfigurasi);
+        server_ = ssl;
+        tls_ = true;
+        // Announced only once the handshake is done.
+        connect(server_, &QTcpServer::pendingConnectionAvailable, this, &TestServer::sambunganBaru);
+    }
+    return dengar(port);
+}
+
+bool TestServer::dengar(quint16 port)
+{
     if (!server_->listen(QHostAddress::LocalHost, port))
         return false;
     port_ = server_->serverPort();
     return true;
+}
+
+QSslConfiguration TestServer::konfigurasiTlsTes()
+{
+    QSslConfiguration c = QSslConfiguration::defaultConfiguration();
+    QFile crt(QStringLiteral(KASORA_TES_TLS_DIR "/server.crt"));
+    QFile key(QStringLiteral(KASORA_TES_TLS_DIR "/server.key"));
+    if (crt.open(QIODevice::ReadOnly) && key.open(QIODevice::ReadOnly)) {
+        c.setLocalCertificate(QSslCertificate(crt.readAll(), QSsl::Pem));
+        c.setPrivateKey(QSslKey(key.readAll(), QSsl::Rsa, QSsl::Pem));
+    }
+    c.setPeerVerifyMode(QSslSocket::VerifyNone); // the server asks no client certificate
+    return c;
 }
 
 void TestServer::hentikan()
@@ -139,7 +175,7 @@ QString TestServer::alamatApi() const { return alamat(QStringLiteral("/api/")); 
 
 QString TestServer::alamat(const QString& path) const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(port_) + path;
+    return (tls_ ? QStringLiteral("https://127.0.0.1:%1") : QStringLiteral("http://127.0.0.1:%1")).arg(port_) + path;
 }
 
 void TestServer::setel(const QString& aksi, Balasan b) { tetap_.insert(aksi, std::move(b)); }

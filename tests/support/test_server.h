@@ -18,6 +18,7 @@
 #include <functional>
 #include <optional>
 
+class QSslConfiguration;
 class QTcpServer;
 class QTcpSocket;
 
@@ -70,6 +71,10 @@ public:
 
     // Listens on 127.0.0.1 at the port (0: a free one). False when it cannot.
     bool mulai(quint16 port = 0);
+    // The same over TLS with the given server certificate and key (addresses become https).
+    bool mulaiTls(const QSslConfiguration& konfigurasi, quint16 port = 0);
+    // The self-signed certificate of 127.0.0.1 kept with the test support, with its key.
+    static QSslConfiguration konfigurasiTlsTes();
     // Closes the listener and every open connection: connecting is then refused.
     void hentikan();
     // Listens again on the same port.
@@ -108,7 +113,10 @@ private:
     Balasan pilihBalasan(const Permintaan& p);
     static void tulisBalasan(QTcpSocket* s, const Balasan& b);
 
+    bool dengar(quint16 port);
+
     QTcpServer* server_ = nullptr;
+    bool tls_ = false;
     quint16 port_ = 0;
     qint64 mulaiMs_ = 0;
     QHash<QTcpSocket*, QByteArray> penyangga_;

@@ -4,8 +4,8 @@ Json LampiranFoto::keJson() const
 {
     // Payload: path, a NUL, the media type (both UTF-8). Paths never hold NUL.
     const QByteArray p = path.toUtf8() + '\0' + mimeType.toUtf8();
-    Json::binary_t bin(std::vector<std::uint8_t>(p.begin(), p.end()), lampiran_foto::kSubtipe);
-    return Json::binary(std::move(bin));
+    // The (container, subtype) overload: passing a binary_t alone would slice its subtype away.
+    return Json::binary(std::vector<std::uint8_t>(p.begin(), p.end()), lampiran_foto::kSubtipe);
 }
 
 std::optional<LampiranFoto> LampiranFoto::dariJson(const Json& v)

@@ -1,0 +1,129 @@
+// The preferences store: SQLite file and in-memory store behave alike; the file is private.
+#include "platform/folders.h"
+#include "platform/preferences_store.h"
+#include "rumah_sementara.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QtTest>
+
+#include <functional>
+
+using Pembuat = std::function<std::unique_ptr<PreferencesStore>(const QString& path)>;
+Q_DECLARE_METATYPE(Pembuat)
+
+class TestPreferencesStore : public QObject {
+    Q_OBJECT
+
+    static QStringList kunciContoh()
+    {
+        return {QStringLiteral("cache_a"), QStringLiteral("cacheXa"),   QStringLiteral("cache%a"),
+                QStringLiteral("cache_"),  QStringLiteral("cach"),      QStringLiteral("session_x"),
+                QStringLiteral("CACHE_b"), QStringLiteral("cache_\u00e9")};
+    }
+
+    static void tambahJenis()
+    {
+        QTest::addColumn<Pembuat>("buat");
+        QTest::newRow("sqlite") << Pembuat([](const QString& p) { return preferences_store::bukaSqlite(p); });
+        QTest::newRow("memori") << Pembuat([](const QString&) { return preferences_store::buatMemori(); });
+    }
+
+private slots:
+    void bacaTulisHapus_data() { tambahJenis(); }
+    void bacaTulisHapus()
+    {
+        QFETCH(Pembuat, buat);
+        RumahSementara rumah;
+        auto s = buat(preferences_store::pathBawaan());
+        QCOMPARE(s->baca(QStringLiteral("a")), std::nullopt);
+        // Keys and values of any content, including quotes, pattern characters and non-ASCII text.
+        const QString kunci = QStringLiteral("cache_budi'; DROP TABLE preferensi;--_%\u00e9\U0001F600");
+        const QString nilai = QStringLiteral("{\"ok\":true,\"teks\":\"Rp1.500 \u2013 \u00fc\"}");
+        s->tulis(kunci, nilai);
+        s->tulis(QStringLiteral("kosong"), QString());
+        QCOMPARE(s->baca(kunci), std::optional<QString>(nilai));
+        QCOMPARE(s->baca(QStringLiteral("kosong")), std::optional<QString>(QString()));
+        s->tulis(kunci, QStringLiteral("baru"));
+        QCOMPARE(s->baca(kunci), std::optional<QString>(QStringLiteral("baru")));
+        QStringList semua = s->semuaKunci();
+        semua.sort();
+        QCOMPARE(semua, (QStringList{kunci, QStringLiteral("kosong")}));
+        s->hapus(kunci);
+        QCOMPARE(s->baca(kunci), std::nullopt);
+        QCOMPARE(s->semuaKunci(), QStringList{QStringLiteral("kosong")});
+    }
+
+    void hapusBerawalan_data()
+    {
+        QTest::addColumn<Pembuat>("buat");
+        QTest::addColumn<QString>("awalan");
+        QTest::addColumn<QStringList>("sisa");
+        const Pembuat sqlite = [](const QString& p) { return preferences_store::bukaSqlite(p); };
+        const Pembuat memori = [](const QString&) { return preferences_store::buatMemori(); };
+        QStringList semua = kunciContoh();
+        semua.sort();
+        for (const auto& [nama, b] : {std::pair{"sqlite", sqlite}, std::pair{"memori", memori}}) {
+            // "_" is no wildcard: "cacheXa" stays.
+            QTest::addRow("%s garis bawah", nama)
+                << b << QStringLiteral("cache_")
+                << QStringList{QStringLiteral("CACHE_b"), QStringLiteral("cach"), QStringLiteral("cache%a"),
+                               QStringLiteral("cacheXa"), QStringLiteral("session_x")};
+            // "%" is no wildcard either.
+            QTest::addRow("%s persen", nama)
+                << b << QStringLiteral("cache%")
+                << QStringList{QStringLiteral("CACHE_b"), QStringLiteral("cach"), QStringLiteral("cache_"),
+                               QStringLiteral("cache_a"), QStringLiteral("cache_\u00e9"), QStringLiteral("cacheXa"),
+                               QStringLiteral("session_x")};
+            QTest::addRow("%s kosong menghapus semua", nama) << b << QString() << QStringList{};
+            QTest::addRow("%s tidak ada yang cocok", nama) << b << QStringLiteral("zzz") << semua;
+        }
+    }
+    void hapusBerawalan()
+    {
+        QFETCH(Pembuat, buat);
+        QFETCH(QString, awalan);
+        QFETCH(QStringList, sisa);
+        RumahSementara rumah;
+        auto s = buat(preferences_store::pathBawaan());
+        for (const QString& k : kunciContoh())
+            s->tulis(k, QStringLiteral("1"));
+        s->hapusBerawalan(awalan);
+        QStringList kunci = s->semuaKunci();
+        kunci.sort();
+        sisa.sort();
+        QCOMPARE(kunci, sisa);
+    }
+
+    void sqliteBertahanDanPribadi()
+    {
+        RumahSementara rumah;
+        const QString path = preferences_store::pathBawaan();
+        {
+            auto s = preferences_store::bukaSqlite(path);
+            s->tulis(QStringLiteral("session_csrf_token"), QStringLiteral("t"));
+        }
+        QCOMPARE(tes::modus(path), 0600);
+        QCOMPARE(tes::modus(QFileInfo(path).absolutePath()), 0700);
+        auto s = preferences_store::bukaSqlite(path);
+        QCOMPARE(s->baca(QStringLiteral("session_csrf_token")), std::optional<QString>(QStringLiteral("t")));
+        // Written in WAL mode: the log lives beside the file, with the same private mode.
+        s->tulis(QStringLiteral("x"), QStringLiteral("y"));
+        QCOMPARE(tes::modus(path + QStringLiteral("-wal")), 0600);
+    }
+
+    void sqliteFileRusakGagalDibuka()
+    {
+        RumahSementara rumah;
+        const QString path = preferences_store::pathBawaan();
+        QVERIFY(folders::buatPribadi(QFileInfo(path).absolutePath()));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+        f.close();
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, preferences_store::bukaSqlite(path));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPreferencesStore)
+#include "test_preferences_store.moc"
