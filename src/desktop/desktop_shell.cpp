@@ -1,0 +1,409 @@
+#include "desktop/desktop_shell.h"
+
+#include "core/api_client.h"
+#include "core/layanan.h"
+#include "core/session.h"
+#include "desktop/desktop.h"
+#include "desktop/jam.h"
+#include "desktop/jendela_utama.h"
+#include "desktop/layar_kunci.h"
+#include "desktop/notifikasi_poll.h"
+#include "desktop/pembaruan.h"
+#include "desktop/tray.h"
+#include "features/menu/menu_samping.h"
+#include "features/profil/profil_provider.h"
+#include "platform/desktop_notifications.h"
+#include "platform/startup_entry.h"
+#include "platform/user_verification.h"
+#include "shared/navigasi.h"
+#include "shared/theme.h"
+#include "shared/widgets/message_bar.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QUuid>
+#include <QVBoxLayout>
+
+namespace {
+
+QWidget* wadahKolom(QWidget* parent, const char* nama)
+{
+    auto* w = new QWidget(parent);
+    w->setObjectName(QString::fromLatin1(nama));
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    return w;
+}
+
+} // namespace
+
+DesktopShell::DesktopShell(Layanan& layanan, Navigator& navigator, QWidget* kolomHalaman, desktop::Desktop& desktop,
+                           QWidget* parent)
+    : DesktopShell(layanan, navigator, kolomHalaman, desktop, Opsi{}, parent)
+{
+}
+
+DesktopShell::DesktopShell(Layanan& layanan, Navigator& navigator, QWidget* kolomHalaman, desktop::Desktop& desktop,
+                           Opsi opsi, QWidget* parent)
+    : QWidget(parent), layanan_(layanan), nav_(navigator), desktop_(desktop), opsi_(opsi), kolom_(kolomHalaman)
+{
+    setObjectName(QStringLiteral("desktopShell"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, theme::c(theme::warna::permukaan));
+    setPalette(pal);
+    setFocusPolicy(Qt::StrongFocus);
+
+    tataLetak_ = new QWidget(this);
+    tataLetak_->setObjectName(QStringLiteral("shellTataLetak"));
+    menu_ = new MenuSamping(
+        layanan_.kontroler<ProfilController>(), [this](const QString& rute) { navigasiMenu(rute); }, 0, true,
+        tataLetak_);
+    garis_ = new QFrame(tataLetak_);
+    garis_->setObjectName(QStringLiteral("shellGarisMenu"));
+    garis_->setAutoFillBackground(true);
+    QPalette palGaris = garis_->palette();
+    palGaris.setColor(QPalette::Window, theme::c(theme::warna::garis));
+    garis_->setPalette(palGaris);
+    polos_ = wadahKolom(tataLetak_, "shellHalamanPolos");
+    aktif_ = new MenuSampingAktif(tataLetak_);
+    layarKunci_ = new LayarKunci(this);
+    layarKunci_->hide();
+
+    connect(layarKunci_, &LayarKunci::bukaDiminta, this, [this] { bukaKunci(); });
+    connect(layarKunci_, &LayarKunci::keluarDiminta, this, [this] { keluarPaksa(); });
+
+    SessionStore& session = layanan_.session();
+    connect(&session, &SessionStore::berubah, this, [this] {
+        tataLetak();
+        perbaruiKunci();
+    });
+
+    timerDiam_ = std::make_unique<TimerDiam>(desktop_.jam(), opsi_.batasDiam);
+    connect(timerDiam_.get(), &TimerDiam::habis, this, [this] {
+        if (sudahMasuk())
+            kunci();
+    });
+
+    if (JendelaUtama* w = desktop_.jendela())
+        connect(w, &JendelaUtama::tutupDiminta, this, &DesktopShell::onWindowClose);
+    connect(&desktop_.tray(), &TrayDesktop::diklikKiri, this, [this] { tampilkan(); });
+    connect(&desktop_.tray(), &TrayDesktop::itemDipilih, this, [this](const QString& k) { onTrayMenuItemClick(k); });
+    connect(&desktop_.notifikasi(), &DesktopNotifications::diklik, this, [this](const QString& id) {
+        const auto it = ruteNotif_.constFind(id);
+        if (it != ruteNotif_.constEnd())
+            tampilkan(it.value());
+    });
+
+    poll_ = new PollNotifikasi(
+        layanan_.apiClient(), session,
+        [this](const QString& j, const QString& i, const QString& r) { notif(j, i, r); }, this);
+
+    PemeriksaPembaruan::Bagian b;
+    b.versi = desktop_.versi();
+    b.alamatManifest = desktop_.alamatManifest();
+    b.installer = &desktop_.installer();
+    b.dialog = &desktop_.dialog();
+    QPointer<DesktopShell> self(this);
+    b.induk = [self]() -> QWidget* { return self ? self->window() : nullptr; };
+    desktop::Desktop* d = &desktop_;
+    b.akhiri = [d] { d->akhiri(); };
+    pembaruan_ = new PemeriksaPembaruan(std::move(b), this);
+
+    qApp->installEventFilter(this);
+
+    // The shell's creation, in order: tray menu, lock flag, idle timer, poll and update timers.
+    susunMenuTray();
+    terkunci_ = sudahMasuk();
+    mulaiTimerDiam();
+    if (opsi_.timerLatar) {
+        QTimer::singleShot(opsi_.notifPertama, this, [this] { cekNotifikasi(); });
+        timerNotif_.setInterval(opsi_.notifUlang);
+        connect(&timerNotif_, &QTimer::timeout, this, [this] { cekNotifikasi(); });
+        timerNotif_.start();
+        QTimer::singleShot(opsi_.versiPertama, this, [this] { cekVersiBaru(true); });
+        timerVersi_.setInterval(opsi_.versiUlang);
+        connect(&timerVersi_, &QTimer::timeout, this, [this] { cekVersiBaru(true); });
+        timerVersi_.start();
+    }
+
+    tataLetak();
+    perbaruiKunci();
+    setFocus();
+}
+
+DesktopShell::~DesktopShell()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool DesktopShell::sudahMasuk() const { return layanan_.session().sudahMasuk(); }
+
+bool DesktopShell::layarKunciTampak() const { return terkunci_ && sudahMasuk(); }
+
+void DesktopShell::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    tataLetak();
+}
+
+void DesktopShell::tataLetak()
+{
+    const int w = width();
+    const int h = height();
+    tataLetak_->setGeometry(rect());
+    layarKunci_->setGeometry(rect());
+
+    const bool dock = sudahMasuk() && w >= kLebarDock;
+    if (!tataSudah_ || dock != docked_) {
+        tataSudah_ = true;
+        docked_ = dock;
+        menu_->setVisible(dock);
+        garis_->setVisible(dock);
+        if (kolom_) {
+            QWidget* tujuan = dock ? static_cast<QWidget*>(aktif_) : polos_;
+            tujuan->layout()->addWidget(kolom_);
+            kolom_->show();
+        }
+        aktif_->setVisible(dock);
+        polos_->setVisible(!dock);
+        if (kolom_)
+            MenuSampingAktif::beritahu(kolom_);
+    }
+    if (dock) {
+        const int lebarMenu = MenuSamping::kLebarDocked;
+        menu_->setGeometry(0, 0, lebarMenu, h);
+        garis_->setGeometry(lebarMenu, 0, 1, h);
+        const int x0 = lebarMenu + 1;
+        const int ruang = std::max(0, w - x0);
+        const int lebar = std::min(kLebarHalamanMaks, ruang);
+        aktif_->setGeometry(x0 + (ruang - lebar) / 2, 0, lebar, h);
+    } else {
+        polos_->setGeometry(0, 0, w, h);
+    }
+}
+
+void DesktopShell::perbaruiKunci()
+{
+    const bool tampak = layarKunciTampak();
+    layarKunci_->setVisible(tampak);
+    // The page below stays built but takes no pointer or key input while the lock is up.
+    tataLetak_->setEnabled(!tampak);
+    if (tampak) {
+        layarKunci_->raise();
+        layarKunci_->tombolBuka()->setFocus();
+    }
+    if (tampak != kunciTampakLalu_) {
+        kunciTampakLalu_ = tampak;
+        emit kunciBerubah(tampak);
+    }
+}
+
+void DesktopShell::navigasiMenu(const QString& rute)
+{
+    nav_.go(QStringLiteral("/dashboard"));
+    if (rute != QLatin1String("/dashboard"))
+        nav_.push(rute);
+}
+
+void DesktopShell::tampilkan(const QString& rute)
+{
+    if (JendelaUtama* w = desktop_.jendela())
+        w->tampilkanDanFokus();
+    if (!rute.isEmpty() && sudahMasuk())
+        nav_.push(rute);
+}
+
+void DesktopShell::kunci()
+{
+    if (!sudahMasuk())
+        return;
+    terkunci_ = true;
+    perbaruiKunci();
+}
+
+QCoro::Task<> DesktopShell::bukaKunci()
+{
+    if (sibukKunci_)
+        co_return;
+    QPointer<DesktopShell> self(this);
+    sibukKunci_ = true;
+    layarKunci_->setSibuk(true);
+    UserVerification& v = desktop_.verifikasi();
+    const bool ada = co_await v.tersedia();
+    if (!self)
+        co_return;
+    if (!ada) {
+        sibukKunci_ = false;
+        co_await keluarPaksa();
+        co_return;
+    }
+    const UserVerification::Hasil h = co_await v.verifikasi(QStringLiteral("Buka Kasora"));
+    if (!self)
+        co_return;
+    sibukKunci_ = false;
+    layarKunci_->setSibuk(false);
+    using S = UserVerification::Hasil::Status;
+    switch (h.status) {
+    case S::Berhasil:
+        terkunci_ = false;
+        perbaruiKunci();
+        mulaiTimerDiam();
+        break;
+    case S::Batal:
+    case S::Gagal:
+        break;
+    case S::GalatPlatform:
+        message_bar::tampilkan(this, layar_kunci::awalanGalat() + (h.pesan.isEmpty() ? h.kode : h.pesan),
+                               theme::c(theme::warna::galat));
+        break;
+    }
+}
+
+QCoro::Task<> DesktopShell::keluarPaksa()
+{
+    if (sibukKunci_)
+        co_return;
+    QPointer<DesktopShell> self(this);
+    sibukKunci_ = true;
+    layarKunci_->setSibuk(true);
+    co_await layanan_.apiClient().bersihkanDataLokal();
+    layanan_.session().clear();
+    if (!self)
+        co_return;
+    sibukKunci_ = false;
+    layarKunci_->setSibuk(false);
+    terkunci_ = false;
+    perbaruiKunci();
+}
+
+void DesktopShell::mulaiTimerDiam() { timerDiam_->mulai(); }
+
+void DesktopShell::susunMenuTray()
+{
+    startupTercentang_ = desktop_.startup().ada();
+    using J = ItemMenuTray::Jenis;
+    desktop_.tray().setMenu({
+        {QStringLiteral("buka"), QStringLiteral("Buka Kasora"), J::Biasa, false},
+        {QStringLiteral("pesan"), QStringLiteral("Pesan"), J::Biasa, false},
+        {QString(), QString(), J::Pemisah, false},
+        {QStringLiteral("kunci"), QStringLiteral("Kunci sekarang"), J::Biasa, false},
+        {QStringLiteral("startup"), QStringLiteral("Jalan saat Windows mulai"), J::Centang, startupTercentang_},
+        {QStringLiteral("update"), QStringLiteral("Cek versi baru"), J::Biasa, false},
+        {QString(), QString(), J::Pemisah, false},
+        {QStringLiteral("keluar"), QStringLiteral("Keluar"), J::Biasa, false},
+    });
+}
+
+QCoro::Task<> DesktopShell::onTrayMenuItemClick(QString kunci)
+{
+    QPointer<DesktopShell> self(this);
+    if (kunci == QLatin1String("buka")) {
+        tampilkan();
+    } else if (kunci == QLatin1String("pesan")) {
+        tampilkan(QStringLiteral("/pesan"));
+    } else if (kunci == QLatin1String("kunci")) {
+        this->kunci();
+        tampilkan();
+    } else if (kunci == QLatin1String("startup")) {
+        if (startupTercentang_)
+            desktop_.startup().hapus();
+        else
+            desktop_.startup().buat();
+        susunMenuTray();
+    } else if (kunci == QLatin1String("update")) {
+        tampilkan();
+        co_await cekVersiBaru(false);
+    } else if (kunci == QLatin1String("keluar")) {
+        desktop_.akhiri();
+    }
+    Q_UNUSED(self)
+}
+
+void DesktopShell::onWindowClose()
+{
+    if (JendelaUtama* w = desktop_.jendela())
+        w->hide();
+    if (sudahDiberitahuTutup_)
+        return;
+    sudahDiberitahuTutup_ = true;
+    notif(QStringLiteral("Kasora masih berjalan"),
+          QStringLiteral("Klik ikon di pojok kanan bawah untuk membuka. Pilih Keluar di menu ikon untuk menutup."));
+}
+
+void DesktopShell::notif(const QString& judul, const QString& isi, const QString& rute)
+{
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    ruteNotif_.insert(id, rute);
+    desktop_.notifikasi().tampilkan(id, judul, isi);
+}
+
+QCoro::Task<> DesktopShell::cekNotifikasi() { co_await poll_->cek(); }
+
+QCoro::Task<> DesktopShell::cekVersiBaru(bool diam) { co_await pembaruan_->cek(diam); }
+
+bool DesktopShell::jalankanPintasan(int key)
+{
+    switch (key) {
+    case Qt::Key_N:
+        if (sudahMasuk() && !layarKunciTampak())
+            nav_.push(QStringLiteral("/request-create"));
+        return true;
+    case Qt::Key_M:
+        if (sudahMasuk() && !layarKunciTampak())
+            nav_.push(QStringLiteral("/pesan"));
+        return true;
+    case Qt::Key_H:
+        if (sudahMasuk() && !layarKunciTampak())
+            nav_.go(QStringLiteral("/dashboard"));
+        return true;
+    case Qt::Key_L:
+        kunci();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool DesktopShell::eventFilter(QObject* o, QEvent* e)
+{
+    const QEvent::Type t = e->type();
+    if (t != QEvent::KeyPress && t != QEvent::ShortcutOverride && t != QEvent::MouseButtonPress
+        && t != QEvent::MouseButtonDblClick && t != QEvent::Wheel && t != QEvent::TouchBegin)
+        return false;
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w)
+        return false;
+
+    if (t == QEvent::KeyPress || t == QEvent::ShortcutOverride) {
+        if (w != this && !isAncestorOf(w))
+            return false;
+        auto* ke = static_cast<QKeyEvent*>(e);
+        const Qt::KeyboardModifiers mod = ke->modifiers() & ~Qt::KeypadModifier;
+        const int key = ke->key();
+        const bool pintasan = mod == Qt::ControlModifier
+                              && (key == Qt::Key_N || key == Qt::Key_M || key == Qt::Key_H || key == Qt::Key_L);
+        if (t == QEvent::ShortcutOverride) {
+            // Claim our four keys before any page shortcut or text field does.
+            if (pintasan) {
+                e->accept();
+                return true;
+            }
+            return false;
+        }
+        mulaiTimerDiam();
+        if (pintasan && !ke->isAutoRepeat())
+            return jalankanPintasan(key);
+        return false;
+    }
+
+    // Pointer presses and wheel turns anywhere in the window; movement alone does not count.
+    QWidget* jendela = window();
+    if (w != jendela && !jendela->isAncestorOf(w))
+        return false;
+    mulaiTimerDiam();
+    return false;
+}

@@ -1,0 +1,102 @@
+#include "desktop/dialog_desktop.h"
+
+#include "shared/theme.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <qcorosignal.h>
+
+namespace dialog_desktop {
+
+namespace {
+
+QDialog* buatDialog(QWidget* induk, const QString& judul, const QString& isi)
+{
+    auto* d = new QDialog(induk ? induk->window() : nullptr);
+    d->setObjectName(QStringLiteral("dialogDesktop"));
+    d->setWindowTitle(judul);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->setModal(true);
+    d->setMinimumWidth(360);
+    d->setMaximumWidth(520);
+    auto* l = new QVBoxLayout(d);
+    l->setContentsMargins(24, 24, 24, 16);
+    l->setSpacing(12);
+    auto* j = new QLabel(judul, d);
+    j->setObjectName(QStringLiteral("dialogJudul"));
+    j->setTextFormat(Qt::PlainText);
+    j->setFont(theme::huruf(18, 700));
+    j->setWordWrap(true);
+    l->addWidget(j);
+    auto* t = new QLabel(isi, d);
+    t->setObjectName(QStringLiteral("dialogIsi"));
+    t->setTextFormat(Qt::PlainText);
+    t->setWordWrap(true);
+    l->addWidget(t);
+    return d;
+}
+
+class Sistem final : public DialogDesktop {
+public:
+    QCoro::Task<bool> tanya(QWidget* induk, QString judul, QString isi, QString tidak, QString ya) override
+    {
+        QPointer<QDialog> d = buatDialog(induk, judul, isi);
+        auto* baris = new QHBoxLayout();
+        baris->addStretch(1);
+        auto* bTidak = new QPushButton(tidak, d);
+        bTidak->setProperty("gaya", theme::gaya::text);
+        auto* bYa = new QPushButton(ya, d);
+        bYa->setProperty("gaya", theme::gaya::filled);
+        bYa->setDefault(true);
+        baris->addWidget(bTidak);
+        baris->addWidget(bYa);
+        static_cast<QVBoxLayout*>(d->layout())->addLayout(baris);
+        QObject::connect(bTidak, &QPushButton::clicked, d, &QDialog::reject);
+        QObject::connect(bYa, &QPushButton::clicked, d, &QDialog::accept);
+        d->open();
+        const int hasil = co_await qCoro(d.data(), &QDialog::finished);
+        co_return hasil == QDialog::Accepted;
+    }
+
+    QCoro::Task<> info(QWidget* induk, QString judul, QString isi) override
+    {
+        QPointer<QDialog> d = buatDialog(induk, judul, isi);
+        auto* baris = new QHBoxLayout();
+        baris->addStretch(1);
+        auto* ok = new QPushButton(QStringLiteral("OK"), d);
+        ok->setProperty("gaya", theme::gaya::text);
+        ok->setDefault(true);
+        baris->addWidget(ok);
+        static_cast<QVBoxLayout*>(d->layout())->addLayout(baris);
+        QObject::connect(ok, &QPushButton::clicked, d, &QDialog::accept);
+        d->open();
+        co_await qCoro(d.data(), &QDialog::finished);
+    }
+};
+
+} // namespace
+
+std::unique_ptr<DialogDesktop> buatSistem() { return std::make_unique<Sistem>(); }
+
+QCoro::Task<bool> Palsu::tanya(QWidget*, QString judul, QString isi, QString, QString)
+{
+    tercatat.push_back({QStringLiteral("tanya"), judul, isi});
+    bool ya = false;
+    if (!jawaban.empty()) {
+        ya = jawaban.front();
+        jawaban.pop_front();
+    }
+    co_return ya;
+}
+
+QCoro::Task<> Palsu::info(QWidget*, QString judul, QString isi)
+{
+    tercatat.push_back({QStringLiteral("info"), judul, isi});
+    co_return;
+}
+
+} // namespace dialog_desktop

@@ -1,0 +1,95 @@
+#include "desktop/layar_kunci.h"
+
+#include "shared/ikon.h"
+#include "shared/theme.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace layar_kunci {
+
+QString petunjuk()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("Buka dengan Windows Hello (PIN atau sidik jari laptop).");
+#else
+    return QStringLiteral("Buka dengan kata sandi akun komputer ini.");
+#endif
+}
+
+QString awalanGalat()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("Windows Hello gagal: ");
+#else
+    return QStringLiteral("Verifikasi pengguna gagal: ");
+#endif
+}
+
+} // namespace layar_kunci
+
+LayarKunci::LayarKunci(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("layarKunci"));
+    setAttribute(Qt::WA_StyledBackground, true);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, theme::c(theme::warna::permukaan));
+    setPalette(pal);
+
+    auto* luar = new QVBoxLayout(this);
+    luar->setContentsMargins(24, 24, 24, 24);
+    luar->addStretch(1);
+    auto* kolom = new QWidget(this);
+    kolom->setFixedWidth(360);
+    auto* l = new QVBoxLayout(kolom);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+
+    QLabel* ikon = ikon::label(u"lock", 56, theme::c(theme::warna::primer), kolom);
+    l->addWidget(ikon, 0, Qt::AlignHCenter);
+    l->addSpacing(16);
+    auto* judul = new QLabel(QStringLiteral("Kasora terkunci"), kolom);
+    judul->setObjectName(QStringLiteral("layarKunciJudul"));
+    judul->setFont(theme::huruf(20, 800));
+    judul->setAlignment(Qt::AlignHCenter);
+    l->addWidget(judul);
+    l->addSpacing(8);
+    auto* teks = new QLabel(layar_kunci::petunjuk(), kolom);
+    teks->setObjectName(QStringLiteral("layarKunciPetunjuk"));
+    teks->setWordWrap(true);
+    teks->setAlignment(Qt::AlignHCenter);
+    teks->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::warna::sekunder)));
+    l->addWidget(teks);
+    l->addSpacing(24);
+    buka_ = new QPushButton(QStringLiteral("Buka kunci"), kolom);
+    buka_->setObjectName(QStringLiteral("tombolBukaKunci"));
+    buka_->setProperty("gaya", theme::gaya::raised);
+    buka_->setDefault(true);
+    l->addWidget(buka_);
+    l->addSpacing(8);
+    keluar_ = new QPushButton(QStringLiteral("Keluar & login ulang"), kolom);
+    keluar_->setObjectName(QStringLiteral("tombolKeluarPaksa"));
+    keluar_->setProperty("gaya", theme::gaya::text);
+    l->addWidget(keluar_, 0, Qt::AlignHCenter);
+
+    luar->addWidget(kolom, 0, Qt::AlignHCenter);
+    luar->addStretch(1);
+
+    connect(buka_, &QPushButton::clicked, this, &LayarKunci::bukaDiminta);
+    connect(keluar_, &QPushButton::clicked, this, &LayarKunci::keluarDiminta);
+}
+
+void LayarKunci::setSibuk(bool sibuk)
+{
+    buka_->setEnabled(!sibuk);
+    keluar_->setEnabled(!sibuk);
+}
+
+void LayarKunci::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), theme::c(theme::warna::permukaan));
+}

@@ -1,0 +1,88 @@
+// Self-update: the manifest rules, the installer download with its SHA-256 check, and the dialogs around them.
+#pragma once
+
+#include "core/json.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class DialogDesktop;
+class Installer;
+class QNetworkAccessManager;
+class QWidget;
+
+struct InfoVersi {
+    QString versi; // for example "1.4.0"
+    QString build; // the build number as text
+};
+
+namespace pembaruan {
+
+struct Tawaran {
+    qint64 build = 0;
+    QString versi;
+    QUrl url;
+    QString sha256; // lower case
+    QString catatan;
+};
+
+// The manifest address: the API server's scheme, host and port with the path "/unduh/versi.json".
+QUrl alamatManifestBawaan();
+
+// The offer a manifest makes to a program of build buildLokal; nothing unless the build is newer, the
+// installer address is https on the manifest's own host, and the digest has 64 characters.
+std::optional<Tawaran> bacaManifest(const Json& manifest, const QUrl& alamatManifest, const QString& buildLokal);
+
+// The version text reduced to letters, digits, ".", "_" and "-", so the file name cannot leave its folder.
+QString versiAman(const QString& versi);
+// "QOR-Finance-Setup-<versiAman>.exe".
+QString namaFileInstaller(const QString& versi);
+
+// Lower-case hexadecimal SHA-256 of a file; nothing when it cannot be read.
+std::optional<QString> sha256File(const QString& path);
+
+struct HasilUnduh {
+    bool ok = false;
+    QString galat; // what went wrong, when not ok
+};
+// Downloads url into path (replacing it), without the session's cookies.
+QCoro::Task<HasilUnduh> unduh(QNetworkAccessManager& nam, QUrl url, QString path);
+
+} // namespace pembaruan
+
+class PemeriksaPembaruan final : public QObject {
+    Q_OBJECT
+public:
+    struct Bagian {
+        InfoVersi versi;
+        QUrl alamatManifest;
+        Installer* installer = nullptr;
+        DialogDesktop* dialog = nullptr;
+        // The window the dialogs belong to; a check stops silently when it is gone.
+        std::function<QWidget*()> induk;
+        // Ends the program once the installer runs.
+        std::function<void()> akhiri;
+        // The folder the installer is downloaded into (the system's temporary folder).
+        std::function<QString()> folderSementara;
+    };
+
+    explicit PemeriksaPembaruan(Bagian bagian, QObject* parent = nullptr);
+    ~PemeriksaPembaruan() override;
+
+    // diam: the automatic form, which reports nothing but a digest mismatch.
+    QCoro::Task<> cek(bool diam);
+
+    QNetworkAccessManager& jaringan() const { return *nam_; }
+
+private:
+    QCoro::Task<std::optional<Json>> ambilManifest(QString* galat);
+
+    Bagian b_;
+    QNetworkAccessManager* nam_;
+};

@@ -1,0 +1,141 @@
+#include "desktop/verifikasi_sandi.h"
+
+#include "shared/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <qcorosignal.h>
+
+using Status = UserVerification::Hasil::Status;
+
+DialogSandi::DialogSandi(QString akun, QString alasan, Pemeriksa pemeriksa, QWidget* parent)
+    : QDialog(parent), akun_(std::move(akun)), pemeriksa_(std::move(pemeriksa))
+{
+    setObjectName(QStringLiteral("dialogSandi"));
+    setWindowTitle(alasan);
+    setModal(true);
+    setMinimumWidth(360);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(24, 24, 24, 16);
+    l->setSpacing(10);
+    auto* judul = new QLabel(alasan, this);
+    judul->setFont(theme::huruf(18, 700));
+    judul->setTextFormat(Qt::PlainText);
+    l->addWidget(judul);
+    auto* teks = new QLabel(QStringLiteral("Masukkan kata sandi akun komputer \u201C") + akun_
+                                + QStringLiteral("\u201D."),
+                            this);
+    teks->setTextFormat(Qt::PlainText);
+    teks->setWordWrap(true);
+    l->addWidget(teks);
+    sandi_ = new QLineEdit(this);
+    sandi_->setObjectName(QStringLiteral("kolomSandi"));
+    sandi_->setEchoMode(QLineEdit::Password);
+    sandi_->setPlaceholderText(QStringLiteral("Kata sandi"));
+    sandi_->setAttribute(Qt::WA_InputMethodEnabled, false);
+    l->addWidget(sandi_);
+    galat_ = new QLabel(this);
+    galat_->setObjectName(QStringLiteral("labelGalatSandi"));
+    galat_->setTextFormat(Qt::PlainText);
+    galat_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::warna::galat)));
+    galat_->hide();
+    l->addWidget(galat_);
+    auto* baris = new QHBoxLayout();
+    baris->addStretch(1);
+    batal_ = new QPushButton(QStringLiteral("Batal"), this);
+    batal_->setProperty("gaya", theme::gaya::text);
+    buka_ = new QPushButton(QStringLiteral("Buka"), this);
+    buka_->setObjectName(QStringLiteral("tombolBukaSandi"));
+    buka_->setProperty("gaya", theme::gaya::filled);
+    buka_->setDefault(true);
+    baris->addWidget(batal_);
+    baris->addWidget(buka_);
+    l->addLayout(baris);
+
+    connect(batal_, &QPushButton::clicked, this, &DialogSandi::reject);
+    connect(buka_, &QPushButton::clicked, this, [this] { periksa(); });
+    connect(sandi_, &QLineEdit::returnPressed, this, [this] { periksa(); });
+}
+
+void DialogSandi::reject()
+{
+    if (sibuk_)
+        return;
+    akhiri({Status::Batal, {}, {}}, false);
+}
+
+void DialogSandi::akhiri(UserVerification::Hasil h, bool terima)
+{
+    if (sudahSelesai_)
+        return;
+    sudahSelesai_ = true;
+    hasil_ = std::move(h);
+    sandi_->clear();
+    if (terima)
+        QDialog::accept();
+    else
+        QDialog::reject();
+    emit selesai();
+}
+
+QCoro::Task<> DialogSandi::periksa()
+{
+    if (sibuk_ || sudahSelesai_)
+        co_return;
+    QPointer<DialogSandi> self(this);
+    QByteArray sandi = sandi_->text().toUtf8();
+    sandi_->clear();
+    sibuk_ = true;
+    buka_->setEnabled(false);
+    batal_->setEnabled(false);
+    galat_->hide();
+    const user_verification::HasilPam h = co_await pemeriksa_(akun_, sandi);
+    sandi.fill('\0');
+    if (!self)
+        co_return;
+    sibuk_ = false;
+    buka_->setEnabled(true);
+    batal_->setEnabled(true);
+    switch (h.status) {
+    case user_verification::HasilPam::Status::Cocok:
+        akhiri({Status::Berhasil, {}, {}}, true);
+        break;
+    case user_verification::HasilPam::Status::Salah:
+        if (++coba_ >= kBatasCoba) {
+            akhiri({Status::Gagal, {}, {}}, false);
+        } else {
+            galat_->setText(QStringLiteral("Kata sandi salah. Coba lagi."));
+            galat_->show();
+            sandi_->setFocus();
+        }
+        break;
+    case user_verification::HasilPam::Status::Galat:
+        akhiri({Status::GalatPlatform, QString::number(h.kode), h.pesan}, false);
+        break;
+    }
+}
+
+VerifikasiSandi::VerifikasiSandi(std::function<QWidget*()> induk, DialogSandi::Pemeriksa pemeriksa)
+    : induk_(std::move(induk)), pemeriksa_(std::move(pemeriksa))
+{
+    if (!pemeriksa_)
+        pemeriksa_ = [](QString akun, QByteArray sandi) { return user_verification::periksaSandi(akun, sandi); };
+}
+
+QCoro::Task<bool> VerifikasiSandi::tersedia() { co_return user_verification::pamBisaDipakai(); }
+
+QCoro::Task<UserVerification::Hasil> VerifikasiSandi::verifikasi(QString alasan)
+{
+    QPointer<DialogSandi> d = new DialogSandi(user_verification::namaAkun(), alasan, pemeriksa_,
+                                              induk_ ? induk_() : nullptr);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    // Keep the result: the dialog deletes itself once closed.
+    auto hasil = std::make_shared<Hasil>(Hasil{Status::Batal, {}, {}});
+    QObject::connect(d, &DialogSandi::selesai, d, [hasil, dd = d.data()] { *hasil = dd->hasil(); });
+    d->open();
+    co_await qCoro(d.data(), &DialogSandi::selesai);
+    co_return *hasil;
+}

@@ -1,0 +1,67 @@
+#include "features/menu/laci_menu.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+
+LaciMenu::LaciMenu(QWidget* host, ProfilController& profil, MenuSamping::Navigasi navigasi, int jumlahAntrean)
+    : QWidget(host)
+{
+    setObjectName(QStringLiteral("laciMenu"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFocusPolicy(Qt::StrongFocus);
+    QPointer<LaciMenu> self(this);
+    auto pilih = [self, navigasi = std::move(navigasi)](const QString& rute) {
+        if (self)
+            self->tutup();
+        if (navigasi)
+            navigasi(rute);
+    };
+    menu_ = new MenuSamping(profil, pilih, jumlahAntrean, false, this);
+    host->installEventFilter(this);
+    setGeometry(host->rect());
+    menu_->setGeometry(0, 0, std::min(kLebar, width()), height());
+}
+
+LaciMenu* LaciMenu::buka(QWidget* host, ProfilController& profil, MenuSamping::Navigasi navigasi,
+                         int jumlahAntrean)
+{
+    auto* laci = new LaciMenu(host, profil, std::move(navigasi), jumlahAntrean);
+    laci->show();
+    laci->raise();
+    laci->setFocus();
+    return laci;
+}
+
+void LaciMenu::tutup() { close(); }
+
+bool LaciMenu::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == parentWidget() && e->type() == QEvent::Resize) {
+        setGeometry(parentWidget()->rect());
+        menu_->setGeometry(0, 0, std::min(kLebar, width()), height());
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void LaciMenu::mousePressEvent(QMouseEvent* e)
+{
+    if (!menu_->geometry().contains(e->position().toPoint()))
+        tutup();
+}
+
+void LaciMenu::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        tutup();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void LaciMenu::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), QColor(0, 0, 0, 0x66));
+}
