@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <qcorotask.h>
 
 #include <chrono>
@@ -20,6 +21,8 @@ class ConnectivityStatus;
 class PreferencesStore;
 class SessionStore;
 class PersistentCookieJar;
+class AntreanStore;
+struct AntreanItem;
 
 using Headers = QMap<QString, QString>;
 
@@ -43,6 +46,11 @@ public:
                                                           PreferencesStore& prefs, Opsi opsi);
     static QCoro::Task<std::unique_ptr<ApiClient>> create(SessionStore& session, ConnectivityStatus& connectivity,
                                                           PreferencesStore& prefs);
+    // The same, with the offline queue that the queueable writes use.
+    static QCoro::Task<std::unique_ptr<ApiClient>> create(SessionStore& session, ConnectivityStatus& connectivity,
+                                                          PreferencesStore& prefs, AntreanStore& antrean, Opsi opsi);
+    static QCoro::Task<std::unique_ptr<ApiClient>> create(SessionStore& session, ConnectivityStatus& connectivity,
+                                                          PreferencesStore& prefs, AntreanStore& antrean);
     ~ApiClient() override;
 
     // Never fails for transport problems; fails (throws) only when a local attachment cannot be read.
@@ -57,6 +65,23 @@ public:
 
     // The cookie store (tests look into it; the queue side shares it).
     PersistentCookieJar& cookieJar() const;
+
+    // ---- offline queue (api_client_antrean.cpp) ----
+    // The queue the queueable writes go to; without one, a write that finds no connection is reported as
+    // "Tidak bisa terhubung ke server, cek koneksi internet" and nothing is queued.
+    void setAntreanStore(AntreanStore* antrean) { antrean_ = antrean; }
+    AntreanStore* antreanStore() const { return antrean_; }
+    // Sends a write with a fresh idempotency key, or queues it when there is no connection:
+    // {"ok": true, "_diantrekan": true, "idAksi": ...}. Fails (throws) only for local failures (an attachment
+    // that cannot be read or copied, the queue that cannot be written).
+    QCoro::Task<Json> postBisaDiantrekan(QString action, Json body);
+    // Queues a follow-up "upload-file-pengeluaran-pribadi" that waits for its parent; answers its idAksi.
+    QCoro::Task<QString> antreanTambahItemSusulan(QString idAksiInduk, Json body);
+    // Sends a queued item again under its own idempotency key with "dibuatOfflinePada"; transport failures
+    // answer _offline or _tidakPasti replies. Throws LampiranGagalDibaca when a copy cannot be read.
+    QCoro::Task<Json> kirimUlangAntrean(AntreanItem item);
+    // A decision with "idData", "keputusan" and "statusAwal" set; sent with post, never queued.
+    QCoro::Task<Json> postKeputusanBisaDiantrekan(QString action, Json body, QString idData, QString keputusan);
 
 private:
     ApiClient(SessionStore& session, ConnectivityStatus& connectivity, PreferencesStore& prefs, Opsi opsi,
@@ -92,10 +117,18 @@ private:
     // Every LampiranFoto at any depth becomes the Base64 text of its file; throws LampiranGagalDibaca.
     static Json _isiLampiran(const Json& nilai);
 
+    QCoro::Task<Json> _kirimAtauAntrekan(QString action, Json body);
+    // Copies every LampiranFoto into the folder (0600) and answers the value with "@lampiran:<n>" in its place;
+    // appends each copy's path to salinan. Throws LampiranGagalDibaca when a file cannot be read or copied.
+    static Json _keluarkanLampiran(const Json& nilai, const QString& folder, QStringList& salinan);
+    // Fills "@lampiran:<n>" with the copy's Base64 text and "@hasil:<id>:<key>" from the parent's reply.
+    Json _isiUlangBody(const Json& nilai, const AntreanItem& item) const;
+
     struct Impl;
     std::unique_ptr<Impl> d_;
     SessionStore& session_;
     ConnectivityStatus& connectivity_;
+    AntreanStore* antrean_ = nullptr;
 };
 
 namespace api_client {
