@@ -1,0 +1,63 @@
+#include "shared/widgets/app_bar.h"
+
+#include "shared/theme.h"
+#include "shared/widgets/label_kit.h"
+#include "shared/widgets/tombol.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+
+AppBar::AppBar(const QString& judul, QWidget* parent)
+    : QWidget(parent)
+    , judul_(new QLabel(this))
+    , kembali_(tombol::ikon(QStringLiteral("arrow_back"), QStringLiteral("Kembali"), this))
+    , aksi_(new QHBoxLayout)
+{
+    setObjectName(QStringLiteral("kasoraAppBar"));
+    setAttribute(Qt::WA_StyledBackground);
+    setMinimumHeight(56);
+    auto* l = new QHBoxLayout(this);
+    l->setContentsMargins(12, 8, 8, 8);
+    l->setSpacing(8);
+    kembali_->setObjectName(QStringLiteral("appBarKembali"));
+    kembali_->hide();
+    connect(kembali_, &QToolButton::clicked, this, &AppBar::kembali);
+    judul_->setObjectName(QStringLiteral("kasoraAppBarJudul"));
+    judul_->setTextFormat(Qt::PlainText);
+    judul_->setFont(theme::huruf(17, 800));
+    label_kit::abaikan(judul_);
+    l->addWidget(kembali_);
+    l->addWidget(judul_, 1);
+    aksi_->setSpacing(4);
+    l->addLayout(aksi_);
+    setJudul(judul);
+}
+
+void AppBar::setJudul(const QString& judul)
+{
+    judul_->setText(judul);
+    label_kit::tandai(this, label_kit::Jenis::Judul, judul);
+}
+
+QString AppBar::judul() const
+{
+    return judul_->text();
+}
+
+void AppBar::tambahAksi(QWidget* aksi)
+{
+    aksi_->addWidget(aksi);
+}
+
+QToolButton* AppBar::tambahAksiIkon(const QString& namaIkon, const QString& tooltip)
+{
+    auto* b = tombol::ikon(namaIkon, tooltip, this);
+    aksi_->addWidget(b);
+    return b;
+}
+
+void AppBar::setTombolKembali(bool tampil)
+{
+    kembali_->setVisible(tampil);
+}

@@ -1,0 +1,257 @@
+#include "shared/widgets/daftar_kartu.h"
+
+#include <QEvent>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+constexpr int kPerkiraanAwal = 96;
+} // namespace
+
+DaftarKartu::DaftarKartu(QWidget* parent)
+    : QAbstractScrollArea(parent)
+{
+    setObjectName(QStringLiteral("daftarKartu"));
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setAutoFillBackground(false);
+    verticalScrollBar()->setSingleStep(40);
+}
+
+void DaftarKartu::setPembuat(Pembuat pembuat)
+{
+    pembuat_ = std::move(pembuat);
+    setJumlah(jumlah(), true);
+}
+
+void DaftarKartu::setJumlah(int jumlah, bool pertahankanPosisi)
+{
+    const int posisi = verticalScrollBar()->value();
+    for (auto& [i, w] : hidup_) {
+        w->removeEventFilter(this);
+        w->hide();
+        w->deleteLater();
+    }
+    hidup_.clear();
+    tinggi_.assign(static_cast<std::size_t>(std::max(0, jumlah)), perkiraan_ > 0 ? perkiraan_ : kPerkiraanAwal);
+    diukur_.assign(tinggi_.size(), 0);
+    awalKotor_ = true;
+    hitungAwal();
+    verticalScrollBar()->setValue(pertahankanPosisi ? posisi : 0);
+    tata();
+}
+
+void DaftarKartu::setPadding(QMargins padding)
+{
+    padding_ = padding;
+    awalKotor_ = true;
+    tata();
+}
+
+QWidget* DaftarKartu::widgetBaris(int i) const
+{
+    const auto it = hidup_.find(i);
+    return it == hidup_.end() ? nullptr : it->second;
+}
+
+std::vector<int> DaftarKartu::barisTerbuat() const
+{
+    std::vector<int> hasil;
+    hasil.reserve(hidup_.size());
+    for (const auto& [i, w] : hidup_)
+        hasil.push_back(i);
+    std::sort(hasil.begin(), hasil.end());
+    return hasil;
+}
+
+void DaftarKartu::buatUlang(int i)
+{
+    const auto it = hidup_.find(i);
+    if (it == hidup_.end())
+        return;
+    it->second->removeEventFilter(this);
+    it->second->hide();
+    it->second->deleteLater();
+    hidup_.erase(it);
+    tata();
+}
+
+int DaftarKartu::posisiBaris(int i)
+{
+    hitungAwal();
+    return awal_[static_cast<std::size_t>(std::clamp(i, 0, jumlah()))];
+}
+
+void DaftarKartu::gulirKe(int i)
+{
+    verticalScrollBar()->setValue(posisiBaris(i));
+}
+
+int DaftarKartu::lebarBaris() const
+{
+    return std::max(0, viewport()->width() - padding_.left() - padding_.right());
+}
+
+int DaftarKartu::ukur(QWidget* w) const
+{
+    const int lebar = lebarBaris();
+    if (w->hasHeightForWidth()) {
+        const int h = w->heightForWidth(lebar);
+        if (h >= 0)
+            return h;
+    }
+    return std::max(w->sizeHint().height(), w->minimumSizeHint().height());
+}
+
+void DaftarKartu::hitungAwal()
+{
+    if (!awalKotor_)
+        return;
+    awal_.resize(tinggi_.size() + 1);
+    int y = padding_.top();
+    for (std::size_t i = 0; i < tinggi_.size(); ++i) {
+        awal_[i] = y;
+        y += tinggi_[i];
+    }
+    awal_[tinggi_.size()] = y;
+    awalKotor_ = false;
+    const int total = y + padding_.bottom();
+    verticalScrollBar()->setRange(0, std::max(0, total - viewport()->height()));
+    verticalScrollBar()->setPageStep(viewport()->height());
+}
+
+int DaftarKartu::barisDi(int y)
+{
+    hitungAwal();
+    // The last row whose top is at or above y.
+    const auto it = std::upper_bound(awal_.begin(), awal_.end() - 1, y);
+    return std::max(0, static_cast<int>(it - awal_.begin()) - 1);
+}
+
+void DaftarKartu::tata()
+{
+    if (sedangTata_ || !pembuat_)
+        return;
+    sedangTata_ = true;
+    const int n = jumlah();
+    const int tinggiView = viewport()->height();
+    const int cadangan = std::max(200, tinggiView / 2);
+    // Make and measure the rows that come into view; a row above the view that changes height moves the view
+    // with it, so what the user looks at stays put.
+    auto ukurYangTerlihat = [&] {
+    hitungAwal();
+    const int pertama = n == 0 ? 0 : barisDi(verticalScrollBar()->value() - cadangan);
+    for (int i = pertama; i < n; ++i) {
+        const int atasSekarang = verticalScrollBar()->value();
+        if (awal_[static_cast<std::size_t>(i)] >= atasSekarang + tinggiView + cadangan)
+            break;
+        QWidget*& w = hidup_[i];
+        if (!w) {
+            w = pembuat_(i);
+            if (!w) {
+                hidup_.erase(i);
+                continue;
+            }
+            w->setParent(viewport());
+            w->installEventFilter(this);
+            w->resize(lebarBaris(), w->sizeHint().height());
+            emit barisDibuat(i, w);
+        }
+        auto& t = tinggi_[static_cast<std::size_t>(i)];
+        if (diukur_[static_cast<std::size_t>(i)])
+            continue;
+        const int h = ukur(w);
+        diukur_[static_cast<std::size_t>(i)] = 1;
+        if (perkiraan_ == 0)
+            perkiraan_ = h;
+        const int selisih = h - t;
+        if (selisih == 0)
+            continue;
+        t = h;
+        const bool diAtas = awal_[static_cast<std::size_t>(i)] < atasSekarang;
+        awalKotor_ = true;
+        hitungAwal();
+        if (diAtas)
+            verticalScrollBar()->setValue(atasSekarang + selisih);
+    }
+    };
+    // A view at the end stays at the end while the rows there are measured (their heights were estimates).
+    QScrollBar* sb = verticalScrollBar();
+    const bool diAkhir = sb->maximum() > 0 && sb->value() == sb->maximum();
+    for (int putaran = 0; putaran < 4; ++putaran) {
+        ukurYangTerlihat();
+        if (!diAkhir || sb->value() == sb->maximum())
+            break;
+        sb->setValue(sb->maximum());
+    }
+    hitungAwal();
+    const int atas = verticalScrollBar()->value();
+    const int lebar = lebarBaris();
+    // Place the rows in reach; drop the rest.
+    for (auto it = hidup_.begin(); it != hidup_.end();) {
+        const int i = it->first;
+        QWidget* w = it->second;
+        const int y = awal_[static_cast<std::size_t>(i)];
+        const int h = tinggi_[static_cast<std::size_t>(i)];
+        if (i >= n || y + h < atas - 2 * cadangan || y > atas + tinggiView + 2 * cadangan) {
+            w->removeEventFilter(this);
+            w->hide();
+            w->deleteLater();
+            it = hidup_.erase(it);
+            continue;
+        }
+        w->setGeometry(padding_.left(), y - atas, lebar, h);
+        if (!w->isVisible())
+            w->show();
+        ++it;
+    }
+    sedangTata_ = false;
+}
+
+void DaftarKartu::jadwalTata()
+{
+    if (tataTerjadwal_)
+        return;
+    tataTerjadwal_ = true;
+    QTimer::singleShot(0, this, [this] {
+        tataTerjadwal_ = false;
+        tata();
+    });
+}
+
+void DaftarKartu::resizeEvent(QResizeEvent* e)
+{
+    QAbstractScrollArea::resizeEvent(e);
+    if (e->oldSize().width() != e->size().width())
+        std::fill(diukur_.begin(), diukur_.end(), 0); // widths changed: heights are measured again
+    awalKotor_ = true;
+    tata();
+}
+
+void DaftarKartu::scrollContentsBy(int, int)
+{
+    tata();
+}
+
+bool DaftarKartu::eventFilter(QObject* o, QEvent* e)
+{
+    // A row whose layout changed (new text, a footer shown) is measured again.
+    if (e->type() == QEvent::LayoutRequest && !sedangTata_) {
+        for (const auto& [i, w] : hidup_) {
+            if (w == o) {
+                diukur_[static_cast<std::size_t>(i)] = 0;
+                jadwalTata();
+                break;
+            }
+        }
+    }
+    return QAbstractScrollArea::eventFilter(o, e);
+}
+
+bool DaftarKartu::viewportEvent(QEvent* e)
+{
+    return QAbstractScrollArea::viewportEvent(e);
+}

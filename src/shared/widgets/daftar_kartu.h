@@ -1,0 +1,65 @@
+// DaftarKartu: a scrolling column of row widgets that are made only while their rows are in or near view.
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QMargins>
+
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+class DaftarKartu : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    // Makes the widget of row i (its parent is set by the list).
+    using Pembuat = std::function<QWidget*(int i)>;
+
+    explicit DaftarKartu(QWidget* parent = nullptr);
+
+    void setPembuat(Pembuat pembuat);
+    // Sets the number of rows; every made widget is dropped and rows are made again as they come into view.
+    // The scroll position is kept when pertahankanPosisi is true.
+    void setJumlah(int jumlah, bool pertahankanPosisi = false);
+    int jumlah() const { return static_cast<int>(tinggi_.size()); }
+    // Space around the column of rows.
+    void setPadding(QMargins padding);
+
+    // The made widget of row i, or nullptr while it is out of view.
+    QWidget* widgetBaris(int i) const;
+    // The rows whose widgets exist now, in ascending order.
+    std::vector<int> barisTerbuat() const;
+    // Drops row i's widget (if made) so it is made again from fresh data.
+    void buatUlang(int i);
+    // Scrolls so that row i's top is at the top of the view.
+    void gulirKe(int i);
+    // Top of row i in the column (its estimated place while it has not been measured yet).
+    int posisiBaris(int i);
+
+signals:
+    void barisDibuat(int i, QWidget* w);
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
+
+private:
+    void tata();
+    void hitungAwal();
+    int ukur(QWidget* w) const;
+    int lebarBaris() const;
+    int barisDi(int y);
+    void jadwalTata();
+
+    Pembuat pembuat_;
+    std::vector<int> tinggi_;
+    std::vector<char> diukur_;
+    std::vector<int> awal_; // awal_[i] = top of row i; awal_[n] = total height
+    bool awalKotor_ = true;
+    std::unordered_map<int, QWidget*> hidup_;
+    QMargins padding_{0, 8, 0, 8};
+    int perkiraan_ = 0; // height for rows not measured yet (the first measured row's height)
+    bool sedangTata_ = false;
+    bool tataTerjadwal_ = false;
+};

@@ -1,0 +1,518 @@
+#include "shared/widgets/dialog_kit.h"
+
+#include "shared/ikon.h"
+#include "shared/theme.h"
+#include "shared/widgets/error_banner.h"
+#include "shared/widgets/kolom_teks.h"
+#include "shared/widgets/label_kit.h"
+#include "shared/widgets/tombol.h"
+
+#include <QEvent>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <qcorosignal.h>
+
+#include <deque>
+
+namespace dialog_kit {
+namespace {
+
+std::deque<QVariant>& jawabanBerikut()
+{
+    static std::deque<QVariant> d;
+    return d;
+}
+
+std::deque<QString>& namaFileBerikut()
+{
+    static std::deque<QString> d;
+    return d;
+}
+
+QList<QPointer<Panel>>& semuaPanel()
+{
+    static QList<QPointer<Panel>> l;
+    return l;
+}
+
+std::optional<QVariant> ambilJawaban()
+{
+    auto& d = jawabanBerikut();
+    if (d.empty())
+        return std::nullopt;
+    QVariant v = d.front();
+    d.pop_front();
+    return v;
+}
+
+std::optional<QString> ambilNamaFile()
+{
+    auto& d = namaFileBerikut();
+    if (d.empty())
+        return std::nullopt;
+    QString v = d.front();
+    d.pop_front();
+    return v;
+}
+
+constexpr int kRadius = 24;
+
+} // namespace
+
+// The dimmed cover over the window; a click on it (outside the panel) dismisses the panel.
+class Panel::Tirai : public QWidget {
+public:
+    Tirai(QWidget* jendela, Panel* panel, Bentuk bentuk)
+        : QWidget(jendela)
+        , panel_(panel)
+        , bentuk_(bentuk)
+    {
+        setObjectName(QStringLiteral("tiraiDialog"));
+        setAttribute(Qt::WA_NoSystemBackground);
+        jendela->installEventFilter(this);
+        setGeometry(jendela->rect());
+    }
+
+    void tata()
+    {
+        if (!parentWidget())
+            return;
+        setGeometry(parentWidget()->rect());
+        const QSize w = size();
+        if (bentuk_ == Bentuk::Dialog) {
+            const int lebar = std::min(560, std::max(280, w.width() - 48));
+            int tinggi = panel_->hasHeightForWidth() ? panel_->heightForWidth(lebar) : panel_->sizeHint().height();
+            tinggi = std::min(std::max(tinggi, panel_->minimumSizeHint().height()), w.height() - 48);
+            panel_->setGeometry((w.width() - lebar) / 2, (w.height() - tinggi) / 2, lebar, tinggi);
+        } else {
+            const int lebar = std::min(680, w.width());
+            int tinggi = panel_->hasHeightForWidth() ? panel_->heightForWidth(lebar) : panel_->sizeHint().height();
+            tinggi = std::min(std::max(tinggi, panel_->minimumSizeHint().height()), w.height() * 9 / 10);
+            panel_->setGeometry((w.width() - lebar) / 2, w.height() - tinggi, lebar, tinggi);
+        }
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(0x1C, 0x25, 0x33, 0x73));
+    }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (!panel_->geometry().contains(e->position().toPoint()) && !panel_->sibuk())
+            panel_->tutup(QVariant());
+        e->accept();
+    }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == parentWidget() && e->type() == QEvent::Resize)
+            tata();
+        return QWidget::eventFilter(o, e);
+    }
+
+private:
+    Panel* panel_;
+    Bentuk bentuk_;
+};
+
+Panel::Panel(QWidget* konteks, const QString& judul, Bentuk bentuk)
+    : QWidget(nullptr)
+    , bentuk_(bentuk)
+    , isi_(new QVBoxLayout)
+    , tombol_(new QHBoxLayout)
+    , banner_(new ErrorBanner)
+{
+    setObjectName(bentuk == Bentuk::Dialog ? QStringLiteral("dialogPanel") : QStringLiteral("lembarPanel"));
+    setAttribute(Qt::WA_StyledBackground, false);
+    QWidget* jendela = konteks ? konteks->window() : nullptr;
+    if (jendela) {
+        tirai_ = new Tirai(jendela, this, bentuk);
+        setParent(tirai_);
+        tirai_->hide();
+    } else {
+        setWindowFlags(Qt::Dialog);
+        setWindowTitle(judul);
+    }
+    semuaPanel().append(this);
+
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(24, bentuk == Bentuk::Lembar ? 12 : 22, 24, 18);
+    l->setSpacing(12);
+    if (bentuk == Bentuk::Lembar) {
+        auto* pegangan = new QWidget;
+        pegangan->setFixedSize(36, 4);
+        pegangan->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(theme::css(theme::warna::garis)));
+        l->addWidget(pegangan, 0, Qt::AlignHCenter);
+    }
+    if (!judul.isEmpty()) {
+        auto* j = new QLabel(judul);
+        j->setObjectName(QStringLiteral("dialogJudul"));
+        j->setTextFormat(Qt::PlainText);
+        j->setWordWrap(true);
+        j->setFont(theme::huruf(19, 700));
+        label_kit::tandai(j, label_kit::Jenis::Judul, judul);
+        l->addWidget(j);
+    }
+    auto* gulir = new QScrollArea;
+    gulir->setWidgetResizable(true);
+    gulir->setFrameShape(QFrame::NoFrame);
+    gulir->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* wadah = new QWidget;
+    wadah->setAutoFillBackground(false);
+    auto* wl = new QVBoxLayout(wadah);
+    wl->setContentsMargins(0, 0, 4, 0);
+    wl->setSpacing(0);
+    isi_->setSpacing(12);
+    isi_->setContentsMargins(0, 0, 0, 0);
+    wl->addLayout(isi_);
+    wl->addStretch();
+    gulir->setWidget(wadah);
+    gulir->viewport()->setAutoFillBackground(false);
+    wadah->setStyleSheet(QStringLiteral("background: transparent;"));
+    l->addWidget(gulir, 1);
+    l->addWidget(banner_);
+    tombol_->addStretch();
+    tombol_->setSpacing(8);
+    l->addLayout(tombol_);
+}
+
+Panel::~Panel()
+{
+    semuaPanel().removeAll(QPointer<Panel>());
+    semuaPanel().removeAll(this);
+    if (!tertutup_) {
+        tertutup_ = true;
+        emit kejadian(QVariant(), true);
+        emit selesai(QVariant());
+    }
+}
+
+QPushButton* Panel::tambahTombol(QPushButton* tombol, const QVariant& hasil)
+{
+    tombol_->addWidget(tombol);
+    tombolSemua_ << tombol;
+    connect(tombol, &QPushButton::clicked, this, [this, hasil] { tutup(hasil); });
+    return tombol;
+}
+
+QPushButton* Panel::tambahTombolAksi(QPushButton* tombol)
+{
+    tombol_->addWidget(tombol);
+    tombolSemua_ << tombol;
+    connect(tombol, &QPushButton::clicked, this, [this, tombol] {
+        if (!sibuk_)
+            emit kejadian(tombol->property("kasoraLabel"), false);
+    });
+    return tombol;
+}
+
+void Panel::setError(const std::optional<QString>& error)
+{
+    banner_->setTeks(error);
+    if (tirai_)
+        tirai_->tata();
+}
+
+void Panel::setSibuk(bool sibuk)
+{
+    sibuk_ = sibuk;
+    for (QPushButton* b : tombolSemua_)
+        b->setEnabled(!sibuk);
+    if (!sibuk && tertutup_)
+        deleteLater();
+}
+
+void Panel::tampil()
+{
+    if (tirai_) {
+        tirai_->show();
+        tirai_->raise();
+        tirai_->tata();
+        show();
+    } else {
+        resize(std::max(sizeHint().width(), 420), sizeHint().height());
+        show();
+    }
+    activateWindow();
+    // Focus goes into the panel, so page shortcuts (F5) do not act behind it.
+    if (QWidget* w = nextInFocusChain(); w && isAncestorOf(w))
+        w->setFocus();
+    else
+        setFocus();
+}
+
+void Panel::tutup(const QVariant& hasil)
+{
+    if (tertutup_)
+        return;
+    tertutup_ = true;
+    semuaPanel().removeAll(this);
+    hide();
+    if (tirai_)
+        tirai_->hide();
+    emit kejadian(hasil, true);
+    emit selesai(hasil);
+    if (!sibuk_) {
+        if (tirai_)
+            tirai_->deleteLater();
+        else
+            deleteLater();
+    }
+}
+
+QCoro::Task<QVariant> Panel::tunggu()
+{
+    if (tertutup_)
+        co_return QVariant();
+    QPointer<Panel> diri(this);
+    tampil();
+    const auto hasil = co_await qCoro(this, &Panel::selesai);
+    co_return hasil;
+}
+
+void Panel::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(theme::c(theme::warna::permukaan));
+    if (bentuk_ == Bentuk::Dialog) {
+        p.drawRoundedRect(QRectF(rect()), kRadius, kRadius);
+    } else {
+        // A sheet: rounded top corners, square bottom.
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), kRadius, kRadius);
+        path.addRect(QRectF(0, height() / 2.0, width(), height() / 2.0));
+        p.drawPath(path.simplified());
+    }
+}
+
+void Panel::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape && !sibuk_) {
+        tutup(QVariant());
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void setNextAnswer(const QVariant& jawaban)
+{
+    jawabanBerikut().push_back(jawaban);
+}
+
+void setNextFileName(const QString& path)
+{
+    namaFileBerikut().push_back(path);
+}
+
+void bersihkanJawaban()
+{
+    jawabanBerikut().clear();
+    namaFileBerikut().clear();
+}
+
+QList<Panel*> panelTerbuka()
+{
+    QList<Panel*> hasil;
+    for (const auto& p : semuaPanel())
+        if (p && !p->tertutup())
+            hasil << p.data();
+    return hasil;
+}
+
+QCoro::Task<QVariant> tampilkan(Panel* panel)
+{
+    if (auto j = ambilJawaban()) {
+        panel->tutup(*j);
+        co_return *j;
+    }
+    co_return co_await panel->tunggu();
+}
+
+QCoro::Task<bool> konfirmasi(QWidget* konteks, QString judul, QString pesan, QString teksYa, QString teksBatal)
+{
+    if (auto j = ambilJawaban())
+        co_return j->isValid() && j->toBool();
+    auto* panel = new Panel(konteks, judul, Bentuk::Dialog);
+    auto* label = new QLabel(pesan);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    panel->isi()->addWidget(label);
+    panel->tambahTombol(tombol::buat(teksBatal, tombol::Gaya::Text), QVariant(false));
+    panel->tambahTombol(tombol::buat(teksYa, tombol::Gaya::Filled), QVariant(true));
+    const QVariant v = co_await panel->tunggu();
+    co_return v.isValid() && v.toBool();
+}
+
+QCoro::Task<std::optional<int>> pilih(QWidget* konteks, QString judul, QList<Opsi> opsi)
+{
+    if (auto j = ambilJawaban()) {
+        if (!j->isValid())
+            co_return std::nullopt;
+        co_return j->toInt();
+    }
+    auto* panel = new Panel(konteks, judul, Bentuk::Dialog);
+    for (int i = 0; i < opsi.size(); ++i) {
+        auto* b = new QPushButton(opsi[i].teks);
+        b->setObjectName(QStringLiteral("opsiDialog"));
+        b->setProperty("gaya", QStringLiteral("text"));
+        b->setStyleSheet(QStringLiteral("text-align: left; color: %1; padding: 12px 8px;").arg(theme::css(theme::warna::tinta)));
+        if (!opsi[i].ikon.isEmpty())
+            b->setIcon(ikon::icon(opsi[i].ikon, theme::c(theme::warna::tombolGaris), 22));
+        b->setIconSize(QSize(22, 22));
+        b->setCursor(Qt::PointingHandCursor);
+        label_kit::tandai(b, label_kit::Jenis::Tombol, opsi[i].teks);
+        panel->isi()->addWidget(b);
+        QObject::connect(b, &QPushButton::clicked, panel, [panel, i] { panel->tutup(i); });
+    }
+    const QVariant v = co_await panel->tunggu();
+    if (!v.isValid())
+        co_return std::nullopt;
+    co_return v.toInt();
+}
+
+QCoro::Task<std::optional<QString>> mintaTeks(QWidget* konteks, QString judul, QString label, QString awal, int maks,
+                                              int baris, bool wajib, QString teksSimpan)
+{
+    if (auto j = ambilJawaban()) {
+        if (!j->isValid())
+            co_return std::nullopt;
+        co_return j->toString();
+    }
+    auto* panel = new Panel(konteks, judul, Bentuk::Dialog);
+    QPointer<Panel> p(panel);
+    auto* kolom = new KolomTeks(label, {}, baris);
+    kolom->setMaks(maks);
+    kolom->setTeks(awal);
+    panel->isi()->addWidget(kolom);
+    panel->tambahTombol(tombol::buat(QStringLiteral("Batal"), tombol::Gaya::Text), QVariant());
+    panel->tambahTombolAksi(tombol::buat(teksSimpan, tombol::Gaya::Filled));
+    panel->tampil();
+    kolom->setFocus();
+    while (true) {
+        const auto [nilai, tutup] = co_await qCoro(panel, &Panel::kejadian);
+        if (tutup || !p)
+            co_return std::nullopt;
+        const QString teks = kolom->teks();
+        if (wajib && teks.trimmed().isEmpty()) {
+            kolom->setError(QStringLiteral("Wajib diisi"));
+            continue;
+        }
+        panel->tutup(QVariant());
+        co_return teks;
+    }
+}
+
+QCoro::Task<bool> jalankanForm(QWidget* konteks, QString judul, QWidget* isi, Simpan simpan, Bentuk bentuk,
+                               QString teksSimpan)
+{
+    auto* panel = new Panel(konteks, judul, bentuk);
+    QPointer<Panel> p(panel);
+    panel->isi()->addWidget(isi);
+    panel->tambahTombol(tombol::buat(QStringLiteral("Batal"), tombol::Gaya::Text), QVariant(false));
+    auto* tombolSimpan = panel->tambahTombolAksi(tombol::buat(teksSimpan, tombol::Gaya::Filled));
+    tombolSimpan->setObjectName(QStringLiteral("tombolSimpan"));
+    bool tekan = false;
+    if (auto j = ambilJawaban()) {
+        if (!j->isValid() || !j->toBool()) {
+            panel->tutup(QVariant(false));
+            co_return false;
+        }
+        tekan = true; // "press save" once without showing; a message then shows the form
+    } else {
+        panel->tampil();
+    }
+    while (true) {
+        if (!tekan) {
+            const auto [nilai, tutup] = co_await qCoro(panel, &Panel::kejadian);
+            if (tutup || !p)
+                co_return false;
+        }
+        tekan = false;
+        panel->setError(std::nullopt);
+        panel->setSibuk(true);
+        const std::optional<QString> pesan = co_await simpan();
+        if (!p)
+            co_return false;
+        const bool sudahDitutup = panel->tertutup();
+        if (!pesan && !sudahDitutup) {
+            panel->setSibuk(false);
+            panel->tutup(QVariant(true));
+            co_return true;
+        }
+        panel->setSibuk(false); // deletes a panel the user closed meanwhile
+        if (sudahDitutup)
+            co_return false;
+        // Everything entered stays; the message shows in the form.
+        panel->setError(pesan);
+        if (!panel->isVisible())
+            panel->tampil();
+    }
+}
+
+QCoro::Task<std::optional<QString>> bukaFile(QWidget* konteks, QString judul, QString filter)
+{
+    if (auto f = ambilNamaFile()) {
+        if (f->isEmpty())
+            co_return std::nullopt;
+        co_return *f;
+    }
+    auto* d = new QFileDialog(konteks ? konteks->window() : nullptr, judul, QString(), filter);
+    d->setAcceptMode(QFileDialog::AcceptOpen);
+    d->setFileMode(QFileDialog::ExistingFile);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    auto terpilih = std::make_shared<QString>();
+    QObject::connect(d, &QFileDialog::fileSelected, d, [terpilih](const QString& f) { *terpilih = f; });
+    d->open();
+    co_await qCoro(d, &QFileDialog::finished);
+    if (terpilih->isEmpty())
+        co_return std::nullopt;
+    co_return *terpilih;
+}
+
+QCoro::Task<std::optional<QString>> simpanFile(QWidget* konteks, QString judul, QString namaUsulan, QString filter)
+{
+    if (auto f = ambilNamaFile()) {
+        if (f->isEmpty())
+            co_return std::nullopt;
+        co_return *f;
+    }
+    auto* d = new QFileDialog(konteks ? konteks->window() : nullptr, judul, QString(), filter);
+    d->setAcceptMode(QFileDialog::AcceptSave);
+    d->setFileMode(QFileDialog::AnyFile);
+    d->selectFile(namaUsulan);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    auto terpilih = std::make_shared<QString>();
+    QObject::connect(d, &QFileDialog::fileSelected, d, [terpilih](const QString& f) { *terpilih = f; });
+    d->open();
+    co_await qCoro(d, &QFileDialog::finished);
+    if (terpilih->isEmpty())
+        co_return std::nullopt;
+    co_return *terpilih;
+}
+
+QCoro::Task<bool> cetak(QWidget* konteks, QPrinter* printer)
+{
+    if (auto j = ambilJawaban())
+        co_return j->isValid() && j->toBool();
+    auto* d = new QPrintDialog(printer, konteks ? konteks->window() : nullptr);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->open();
+    const int hasil = co_await qCoro(d, &QPrintDialog::finished);
+    co_return hasil == QDialog::Accepted;
+}
+
+} // namespace dialog_kit

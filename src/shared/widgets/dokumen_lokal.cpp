@@ -1,0 +1,210 @@
+#include "shared/widgets/dokumen_lokal.h"
+
+#include "shared/theme.h"
+#include "shared/widgets/dialog_kit.h"
+#include "shared/widgets/message_bar.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPointer>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTemporaryFile>
+#include <QWidget>
+
+namespace dokumen_lokal {
+namespace {
+
+std::function<bool(const QUrl&)>& pembuka()
+{
+    static std::function<bool(const QUrl&)> f = [](const QUrl& u) { return QDesktopServices::openUrl(u); };
+    return f;
+}
+
+void gagal(const QPointer<QWidget>& konteks, const QString& alasan)
+{
+    if (konteks)
+        message_bar::tampilkan(konteks, QStringLiteral("Gagal: ") + alasan, theme::c(theme::warna::galat));
+}
+
+constexpr QFileDevice::Permissions kIzinDokumen = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// Never executable: the execute bits of owner, group and others are cleared.
+void buangIzinJalan(const QString& path)
+{
+    QFile f(path);
+    const auto izin = f.permissions();
+    const auto tanpaJalan = izin & ~(QFileDevice::ExeOwner | QFileDevice::ExeUser | QFileDevice::ExeGroup |
+                                     QFileDevice::ExeOther);
+    if (tanpaJalan != izin)
+        f.setPermissions(tanpaJalan);
+}
+
+// Renders the PDF's pages onto the printer; an error text on failure.
+std::optional<QString> cetakPdf(const QByteArray& isi, QPrinter& printer)
+{
+    QTemporaryFile tmp;
+    if (!tmp.open() || tmp.write(isi) != isi.size() || !tmp.flush())
+        return QStringLiteral("tidak bisa menyiapkan dokumen untuk dicetak");
+    QPdfDocument doc;
+    if (doc.load(tmp.fileName()) != QPdfDocument::Error::None || doc.pageCount() < 1)
+        return QStringLiteral("dokumen bukan PDF yang bisa dicetak");
+    QPainter p;
+    if (!p.begin(&printer))
+        return QStringLiteral("printer tidak bisa dipakai");
+    const QRect halaman = printer.pageLayout().paintRectPixels(printer.resolution());
+    for (int i = 0; i < doc.pageCount(); ++i) {
+        if (i > 0)
+            printer.newPage();
+        const QSizeF ukuranPt = doc.pagePointSize(i);
+        const QSize target = (ukuranPt * printer.resolution() / 72.0).toSize().scaled(halaman.size(), Qt::KeepAspectRatio);
+        const QImage img = doc.render(i, target);
+        if (img.isNull())
+            return QStringLiteral("halaman %1 tidak bisa dicetak").arg(i + 1);
+        p.drawImage(QPoint(0, 0), img);
+    }
+    p.end();
+    return std::nullopt;
+}
+
+} // namespace
+
+void setPembuka(std::function<bool(const QUrl&)> f)
+{
+    pembuka() = f ? std::move(f) : [](const QUrl& u) { return QDesktopServices::openUrl(u); };
+}
+
+bool jenisDapatDijalankan(const QString& namaFile)
+{
+    static const QStringList jenis = {
+        QStringLiteral("exe"), QStringLiteral("com"), QStringLiteral("bat"), QStringLiteral("cmd"),
+        QStringLiteral("msi"), QStringLiteral("msp"), QStringLiteral("scr"), QStringLiteral("pif"),
+        QStringLiteral("cpl"), QStringLiteral("lnk"), QStringLiteral("url"), QStringLiteral("vbs"),
+        QStringLiteral("vbe"), QStringLiteral("js"),  QStringLiteral("jse"), QStringLiteral("wsf"),
+        QStringLiteral("wsh"), QStringLiteral("ps1"), QStringLiteral("psm1"), QStringLiteral("hta"),
+        QStringLiteral("jar"), QStringLiteral("reg"), QStringLiteral("sh"),  QStringLiteral("desktop"),
+        QStringLiteral("appimage"), QStringLiteral("run"), QStringLiteral("bin"), QStringLiteral("dll"),
+    };
+    return jenis.contains(QFileInfo(namaFile).suffix().toLower());
+}
+
+QString namaAman(const QString& namaDariServer)
+{
+    QString nama = namaDariServer;
+    // Only the last segment: no folder of the server's choosing.
+    const qsizetype garis = std::max(nama.lastIndexOf(QLatin1Char('/')), nama.lastIndexOf(QLatin1Char('\\')));
+    if (garis >= 0)
+        nama = nama.mid(garis + 1);
+    QString aman;
+    aman.reserve(nama.size());
+    for (QChar ch : nama) {
+        const char16_t u = ch.unicode();
+        const bool boleh = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') ||
+                           u == u'.' || u == u'-' || u == u'_';
+        aman += boleh ? ch : QLatin1Char('_');
+    }
+    static const QRegularExpression ulang(QStringLiteral("_{2,}"));
+    aman.replace(ulang, QStringLiteral("_"));
+    while (aman.startsWith(QLatin1Char('.')) || aman.startsWith(QLatin1Char('_')))
+        aman.remove(0, 1);
+    while (aman.endsWith(QLatin1Char('.')))
+        aman.chop(1);
+    // Names that Windows reserves for devices.
+    static const QRegularExpression perangkat(QStringLiteral("^(con|prn|aux|nul|com[0-9]|lpt[0-9])(\\..*)?$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    if (perangkat.match(aman).hasMatch())
+        aman.prepend(QStringLiteral("dok_"));
+    if (aman.size() > 120) {
+        const QString akhiran = QFileInfo(aman).suffix().left(10);
+        aman = aman.left(120 - akhiran.size() - 1) + QLatin1Char('.') + akhiran;
+    }
+    return aman.isEmpty() ? QStringLiteral("dokumen") : aman;
+}
+
+std::optional<QString> tulisAman(const QString& folder, const QByteArray& isi, const QString& namaDariServer)
+{
+    const QString path = QDir(folder).filePath(namaAman(namaDariServer));
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return std::nullopt;
+    f.setPermissions(kIzinDokumen);
+    if (f.write(isi) != isi.size() || !f.commit())
+        return std::nullopt;
+    QFile::setPermissions(path, kIzinDokumen);
+    return path;
+}
+
+QCoro::Task<> bukaDokumenLokal(QWidget* konteks, QString path)
+{
+    QPointer<QWidget> ktx(konteks);
+    const QString nama = QFileInfo(path).fileName();
+    QList<dialog_kit::Opsi> opsi;
+    opsi.append({QStringLiteral("Buka"), QStringLiteral("open_in_new")});
+    opsi.append({QStringLiteral("Cetak"), QStringLiteral("print")});
+    opsi.append({QStringLiteral("Simpan ke folder..."), QStringLiteral("save")});
+    const auto pilihan = co_await dialog_kit::pilih(konteks, nama, opsi);
+    if (!pilihan)
+        co_return;
+    if (*pilihan == 0) {
+        const QFileInfo info(path);
+        if (!info.exists()) {
+            gagal(ktx, QStringLiteral("berkas %1 tidak ada").arg(nama));
+            co_return;
+        }
+        if (jenisDapatDijalankan(nama)) {
+            gagal(ktx, QStringLiteral("jenis berkas ini tidak dibuka langsung demi keamanan"));
+            co_return;
+        }
+        buangIzinJalan(path);
+        if (!pembuka()(QUrl::fromLocalFile(info.absoluteFilePath())))
+            gagal(ktx, QStringLiteral("tidak ada aplikasi untuk membuka %1").arg(nama));
+        co_return;
+    }
+    if (*pilihan == 1) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) {
+            gagal(ktx, f.errorString());
+            co_return;
+        }
+        const QByteArray isi = f.readAll();
+        f.close();
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setDocName(nama);
+        printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 20, 20, 20),
+                                          QPageLayout::Millimeter));
+        const bool jadi = co_await dialog_kit::cetak(ktx, &printer);
+        if (!jadi)
+            co_return;
+        if (const auto err = cetakPdf(isi, printer))
+            gagal(ktx, *err);
+        co_return;
+    }
+    const auto tujuan = co_await dialog_kit::simpanFile(ktx, QStringLiteral("Simpan ke folder..."), nama);
+    if (!tujuan)
+        co_return;
+    if (QFileInfo(*tujuan).absoluteFilePath() != QFileInfo(path).absoluteFilePath()) {
+        if (!QFile::exists(path)) {
+            gagal(ktx, QStringLiteral("berkas %1 tidak ada").arg(nama));
+            co_return;
+        }
+        if (QFile::exists(*tujuan) && !QFile::remove(*tujuan)) {
+            gagal(ktx, QStringLiteral("berkas lama di %1 tidak bisa diganti").arg(*tujuan));
+            co_return;
+        }
+        QFile sumber(path);
+        if (!sumber.copy(*tujuan)) {
+            gagal(ktx, sumber.errorString());
+            co_return;
+        }
+        buangIzinJalan(*tujuan);
+    }
+    if (ktx)
+        message_bar::tampilkan(ktx, QStringLiteral("Tersimpan: ") + *tujuan, theme::c(theme::warna::sukses));
+}
+
+} // namespace dokumen_lokal

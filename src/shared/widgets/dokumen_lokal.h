@@ -1,0 +1,37 @@
+// dokumen_lokal: what can be done with a document already on disk (open, print, save a copy), and writing a
+// downloaded document under a safe name into the temporary documents folder.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+#include <qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace dokumen_lokal {
+
+// A dialog titled with the file's name offers "Buka", "Cetak" and "Simpan ke folder..."; completes when the
+// chosen action is done or the dialog was dismissed. Failures show "Gagal: <reason>" in red while konteks lives.
+QCoro::Task<> bukaDokumenLokal(QWidget* konteks, QString path);
+
+// A file name from the server reduced to safe characters: its last path segment, letters, digits, ".", "-" and
+// "_" only (others become "_"), no leading dot, no reserved device name, at most 120 characters; "dokumen" when
+// nothing is left.
+QString namaAman(const QString& namaDariServer);
+// True for types that the system would run rather than show (programs, scripts, shortcuts).
+bool jenisDapatDijalankan(const QString& namaFile);
+
+// Writes a downloaded document into the temporary documents folder under namaAman(nama), readable and
+// writable by the user only and never executable; answers its path, or nothing when it cannot be written.
+QCoro::Task<std::optional<QString>> simpanSementara(QByteArray isi, QString namaDariServer);
+// The same into a given folder (simpanSementara uses the temporary documents folder).
+std::optional<QString> tulisAman(const QString& folder, const QByteArray& isi, const QString& namaDariServer);
+
+// Test hook: what "Buka" calls to hand a file to the system's default application (QDesktopServices by default).
+void setPembuka(std::function<bool(const QUrl&)> pembuka);
+
+} // namespace dokumen_lokal

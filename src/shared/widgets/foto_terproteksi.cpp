@@ -1,0 +1,60 @@
+#include "shared/widgets/foto_terproteksi.h"
+
+#include "shared/theme.h"
+#include "shared/widgets/spinner.h"
+
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+
+FotoTerproteksi::FotoTerproteksi(Pengunduh unduh, const QString& alamat, qreal tinggi, QWidget* parent)
+    : QWidget(parent)
+    , alamat_(alamat)
+    , spinner_(new Spinner(18, 2, this))
+{
+    setObjectName(QStringLiteral("fotoTerproteksi"));
+    setFixedHeight(qRound(tinggi));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(spinner_, 0, Qt::AlignCenter);
+    if (alamat_.isEmpty()) {
+        keadaan_ = Keadaan::Gagal; // nothing to fetch
+        spinner_->hide();
+        return;
+    }
+    muat(std::move(unduh));
+}
+
+QCoro::Task<> FotoTerproteksi::muat(Pengunduh unduh)
+{
+    QPointer<FotoTerproteksi> diri(this);
+    const QString alamat = alamat_;
+    const std::optional<QByteArray> bytes = co_await unduh(alamat);
+    if (!diri)
+        co_return;
+    spinner_->hide();
+    if (bytes && !bytes->isEmpty())
+        gambar_ = QImage::fromData(*bytes);
+    keadaan_ = gambar_.isNull() ? Keadaan::Gagal : Keadaan::Ada;
+    update();
+    emit selesaiMemuat(keadaan_ == Keadaan::Ada);
+}
+
+void FotoTerproteksi::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    if (keadaan_ == Keadaan::Gagal) {
+        p.fillRect(rect(), theme::c(theme::warna::abuKotak));
+        p.setFont(theme::huruf(12));
+        p.setPen(QColor(0, 0, 0, 0x8A));
+        p.drawText(rect(), Qt::AlignCenter, QStringLiteral("Bukti tidak bisa dimuat"));
+    } else if (keadaan_ == Keadaan::Ada) {
+        // Cover: scaled until the box is filled, the overflow cropped.
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QSizeF ukuran = QSizeF(gambar_.size()).scaled(size(), Qt::KeepAspectRatioByExpanding);
+        const QRectF sumber((ukuran.width() - width()) / 2 * gambar_.width() / ukuran.width(),
+                            (ukuran.height() - height()) / 2 * gambar_.height() / ukuran.height(),
+                            width() * gambar_.width() / ukuran.width(), height() * gambar_.height() / ukuran.height());
+        p.drawImage(QRectF(rect()), gambar_, sumber);
+    }
+}

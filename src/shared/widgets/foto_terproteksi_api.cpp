@@ -1,0 +1,8 @@
+// FotoTerproteksi over the shared server client (kept apart so the kit links without the client when unused).
+#include "core/api_client.h"
+#include "shared/widgets/foto_terproteksi.h"
+
+FotoTerproteksi::FotoTerproteksi(ApiClient& api, const QString& alamat, qreal tinggi, QWidget* parent)
+    : FotoTerproteksi([&api](QString a) { return api.unduhFile(std::move(a)); }, alamat, tinggi, parent)
+{
+}

@@ -1,0 +1,202 @@
+#include "shared/widgets/halaman_daftar.h"
+
+#include "shared/theme.h"
+#include "shared/widgets/app_bar.h"
+#include "shared/widgets/daftar_kartu.h"
+#include "shared/widgets/error_banner.h"
+#include "shared/widgets/neu_card.h"
+#include "shared/widgets/spinner.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPointer>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+enum Halaman { kDaftar = 0, kSpinner = 1, kKosong = 2 };
+const QMargins kMarginBaris(16, 6, 16, 6);
+} // namespace
+
+HalamanDaftar::HalamanDaftar(const QString& judul, const QString& kalimatKosong, QWidget* parent)
+    : QWidget(parent)
+    , appBar_(new AppBar(judul, this))
+    , banner_(new ErrorBanner(std::nullopt, this))
+    , kepala_(new QVBoxLayout)
+    , tumpuk_(new QStackedWidget(this))
+    , spinner_(new Spinner(36, 3))
+    , kosong_(new QLabel(kalimatKosong))
+    , daftar_(new DaftarKartu)
+{
+    setObjectName(QStringLiteral("halamanDaftar"));
+    tombolMuat_ = appBar_->tambahAksiIkon(QStringLiteral("refresh"), QStringLiteral("Muat ulang (F5)"));
+    tombolMuat_->setObjectName(QStringLiteral("tombolMuatUlang"));
+    connect(tombolMuat_, &QToolButton::clicked, this, [this] { muatUlang(); });
+    auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    f5->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(f5, &QShortcut::activated, this, [this] { muatUlang(); });
+
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    l->addWidget(appBar_);
+    auto* tengah = new QVBoxLayout;
+    tengah->setContentsMargins(16, 4, 16, 0);
+    tengah->setSpacing(0);
+    tengah->addWidget(banner_);
+    tengah->addLayout(kepala_);
+    l->addLayout(tengah);
+    l->addWidget(tumpuk_, 1);
+
+    daftar_->setPadding(QMargins(0, 4, 0, 16));
+    daftar_->setPembuat([this](int i) { return buatKartu(i); });
+    auto* halSpinner = new QWidget;
+    auto* ls = new QVBoxLayout(halSpinner);
+    ls->addStretch();
+    ls->addWidget(spinner_, 0, Qt::AlignHCenter);
+    ls->addStretch();
+    kosong_->setObjectName(QStringLiteral("kalimatKosong"));
+    kosong_->setTextFormat(Qt::PlainText);
+    kosong_->setAlignment(Qt::AlignCenter);
+    kosong_->setWordWrap(true);
+    kosong_->setStyleSheet(QStringLiteral("color: %1; padding: 32px;").arg(theme::css(theme::warna::sekunder)));
+    tumpuk_->insertWidget(kDaftar, daftar_);
+    tumpuk_->insertWidget(kSpinner, halSpinner);
+    tumpuk_->insertWidget(kKosong, kosong_);
+    perbaruiTampilan();
+}
+
+HalamanDaftar::~HalamanDaftar() = default;
+
+void HalamanDaftar::setPembuatKartu(PembuatKartu pembuat)
+{
+    pembuat_ = std::move(pembuat);
+    daftar_->setJumlah(static_cast<int>(baris_.size()), true);
+}
+
+void HalamanDaftar::setMuat(Muat muat)
+{
+    muat_ = std::move(muat);
+}
+
+void HalamanDaftar::setKunci(Kunci kunci)
+{
+    kunci_ = std::move(kunci);
+}
+
+void HalamanDaftar::setKalimatKosong(const QString& kalimat)
+{
+    kosong_->setText(kalimat);
+}
+
+void HalamanDaftar::tambahKepala(QWidget* w)
+{
+    kepala_->addWidget(w);
+}
+
+void HalamanDaftar::tampilkan(bool loading, const std::optional<QString>& error, std::vector<Json> baris)
+{
+    loading_ = loading;
+    error_ = error;
+    const bool samaJumlah = baris.size() == baris_.size();
+    baris_ = std::move(baris);
+    banner_->setTeks(error_);
+    // New rows: cards are made again as they come into view; the scroll position stays on a reload.
+    daftar_->setJumlah(static_cast<int>(baris_.size()), samaJumlah);
+    perbaruiTampilan();
+}
+
+void HalamanDaftar::perbaruiTampilan()
+{
+    const bool adaError = error_ && !error_->isEmpty();
+    if (!baris_.empty())
+        tumpuk_->setCurrentIndex(kDaftar);
+    else if (loading_)
+        tumpuk_->setCurrentIndex(kSpinner);
+    else if (adaError)
+        tumpuk_->setCurrentIndex(kDaftar); // the banner says what went wrong; no "empty" sentence under it
+    else
+        tumpuk_->setCurrentIndex(kKosong);
+    tombolMuat_->setEnabled(!loading_ && !sedangMuat_);
+}
+
+QCoro::Task<> HalamanDaftar::muatUlang()
+{
+    if (!muat_ || sedangMuat_)
+        co_return;
+    QPointer<HalamanDaftar> diri(this);
+    sedangMuat_ = true;
+    perbaruiTampilan();
+    co_await muat_();
+    if (!diri)
+        co_return;
+    sedangMuat_ = false;
+    perbaruiTampilan();
+}
+
+void HalamanDaftar::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!sudahTampil_) {
+        sudahTampil_ = true;
+        muatUlang();
+    }
+}
+
+QWidget* HalamanDaftar::buatKartu(int i)
+{
+    if (!pembuat_ || i < 0 || static_cast<std::size_t>(i) >= baris_.size())
+        return nullptr;
+    const Json& baris = baris_[static_cast<std::size_t>(i)];
+    QWidget* kartu = pembuat_(baris, i);
+    if (!kartu)
+        return nullptr;
+    if (auto* neu = qobject_cast<NeuCard*>(kartu); neu && !neu->marginDiberikan())
+        neu->setMargin(kMarginBaris);
+    if (kunci_) {
+        const QString nomor = kunci_(baris);
+        kartu->setProperty("kasoraNomor", nomor);
+        terapkanAksi(kartu, nomor);
+    }
+    return kartu;
+}
+
+void HalamanDaftar::terapkanAksi(QWidget* kartu, const QString& nomor)
+{
+    const bool jalan = berjalan_.contains(nomor);
+    for (QAbstractButton* b : kartu->findChildren<QAbstractButton*>()) {
+        // Remember which buttons the card itself disabled, so they stay disabled after the action.
+        if (jalan) {
+            if (!b->property("kasoraDimatikanAksi").toBool() && b->isEnabled()) {
+                b->setProperty("kasoraDimatikanAksi", true);
+                b->setEnabled(false);
+            }
+        } else if (b->property("kasoraDimatikanAksi").toBool()) {
+            b->setProperty("kasoraDimatikanAksi", false);
+            b->setEnabled(true);
+        }
+    }
+}
+
+void HalamanDaftar::segarkanAksi(const QString& nomor)
+{
+    for (int i : daftar_->barisTerbuat()) {
+        QWidget* w = daftar_->widgetBaris(i);
+        if (w && w->property("kasoraNomor").toString() == nomor)
+            terapkanAksi(w, nomor);
+    }
+}
+
+void HalamanDaftar::mulaiAksi(const QString& nomor)
+{
+    berjalan_.insert(nomor);
+    segarkanAksi(nomor);
+}
+
+void HalamanDaftar::selesaiAksi(const QString& nomor)
+{
+    berjalan_.remove(nomor);
+    segarkanAksi(nomor);
+}

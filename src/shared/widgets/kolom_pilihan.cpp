@@ -1,0 +1,128 @@
+#include "shared/widgets/kolom_pilihan.h"
+
+#include "shared/theme.h"
+#include "shared/widgets/label_kit.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+KolomPilihan::KolomPilihan(const QString& label, const QString& teksKosong, QWidget* parent)
+    : QWidget(parent)
+    , teksKosong_(teksKosong)
+    , combo_(new QComboBox)
+    , pesan_(new QLabel)
+    , isian_(new QWidget)
+{
+    setObjectName(QStringLiteral("kolomPilihan"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    label_kit::tandai(this, label_kit::Jenis::Kolom, label);
+    auto* luar = new QVBoxLayout(this);
+    luar->setContentsMargins(0, 0, 0, 0);
+    luar->setSpacing(4);
+    auto* dalam = new QVBoxLayout(isian_);
+    dalam->setContentsMargins(14, 8, 10, 8);
+    dalam->setSpacing(2);
+    auto* judul = new QLabel(label);
+    judul->setTextFormat(Qt::PlainText);
+    judul->setFont(theme::huruf(13, 600));
+    judul->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::warna::sekunder)));
+    judul->setVisible(!label.isEmpty());
+    label_kit::abaikan(judul);
+    dalam->addWidget(judul);
+    combo_->setProperty("kasoraDalamKolom", true);
+    combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo_->setMinimumContentsLength(8);
+    label_kit::abaikan(combo_);
+    dalam->addWidget(combo_);
+    luar->addWidget(isian_);
+    pesan_->setTextFormat(Qt::PlainText);
+    pesan_->setFont(theme::huruf(12));
+    pesan_->setStyleSheet(QStringLiteral("color: %1; padding-left: 14px;").arg(theme::css(theme::warna::galat)));
+    pesan_->hide();
+    luar->addWidget(pesan_);
+    setFocusProxy(combo_);
+    connect(combo_, &QComboBox::currentIndexChanged, this, [this] {
+        if (!mengisi_)
+            emit dipilih(kode());
+    });
+    setOpsi({});
+}
+
+std::vector<OpsiPilihan> KolomPilihan::dariBaris(const Json& baris, std::string_view kunciKode,
+                                                 std::string_view kunciNama)
+{
+    std::vector<OpsiPilihan> hasil;
+    if (!baris.is_array())
+        return hasil;
+    for (const Json& b : baris) {
+        const QString kode = json::teks(b, kunciKode);
+        if (kode.isEmpty())
+            continue;
+        QString nama = json::teks(b, kunciNama);
+        hasil.push_back({kode, nama.isEmpty() ? kode : nama});
+    }
+    return hasil;
+}
+
+void KolomPilihan::setOpsi(const std::vector<OpsiPilihan>& opsi)
+{
+    const auto sebelum = kode();
+    mengisi_ = true;
+    opsi_ = opsi;
+    combo_->clear();
+    if (!teksKosong_.isEmpty())
+        combo_->addItem(teksKosong_, QVariant());
+    for (const auto& o : opsi_)
+        combo_->addItem(o.nama, o.kode);
+    pilih(sebelum);
+    mengisi_ = false;
+    if (kode() != sebelum)
+        emit dipilih(kode());
+}
+
+std::optional<QString> KolomPilihan::kode() const
+{
+    const QVariant v = combo_->currentData();
+    if (!v.isValid() || combo_->currentIndex() < 0)
+        return std::nullopt;
+    return v.toString();
+}
+
+QString KolomPilihan::nama() const
+{
+    return kode() ? combo_->currentText() : QString();
+}
+
+void KolomPilihan::pilih(const std::optional<QString>& kode)
+{
+    int indeks = teksKosong_.isEmpty() ? -1 : 0;
+    if (kode) {
+        const int i = combo_->findData(*kode);
+        if (i >= 0)
+            indeks = i;
+    }
+    combo_->setCurrentIndex(indeks);
+}
+
+void KolomPilihan::setError(const std::optional<QString>& error)
+{
+    pesan_->setText(error.value_or(QString()));
+    pesan_->setVisible(!pesan_->text().isEmpty());
+    update();
+}
+
+void KolomPilihan::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(theme::c(theme::warna::isianKolom));
+    if (!pesan_->text().isEmpty())
+        p.setPen(QPen(theme::c(theme::warna::galat), 1.0));
+    else if (combo_->hasFocus())
+        p.setPen(QPen(theme::c(theme::warna::primer), 1.4));
+    else
+        p.setPen(Qt::NoPen);
+    p.drawRoundedRect(QRectF(isian_->geometry()).adjusted(0.7, 0.7, -0.7, -0.7), 14, 14);
+}

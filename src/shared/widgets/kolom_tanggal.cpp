@@ -1,0 +1,119 @@
+#include "shared/widgets/kolom_tanggal.h"
+
+#include "shared/ikon.h"
+#include "shared/theme.h"
+#include "shared/widgets/tombol.h"
+
+#include <QCalendarWidget>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QToolButton>
+
+KolomTanggal::KolomTanggal(const QString& label, const QString& hint, QWidget* parent)
+    : KolomTeks(label, hint, 1, parent)
+    , kalender_(new QCalendarWidget(this))
+    , hapus_(tombol::ikon(QStringLiteral("clear"), QStringLiteral("Kosongkan tanggal"), this))
+{
+    setObjectName(QStringLiteral("kolomTanggal"));
+    lineEdit()->setReadOnly(true);
+    lineEdit()->setCursor(Qt::PointingHandCursor);
+    lineEdit()->installEventFilter(this);
+    auto* ikonKal = tombol::ikon(QStringLiteral("calendar_today"), QStringLiteral("Pilih tanggal"), this);
+    ikonKal->setIconSize(QSize(18, 18));
+    hapus_->setIconSize(QSize(16, 16));
+    hapus_->hide();
+    tambahAkhiran(hapus_);
+    tambahAkhiran(ikonKal);
+    connect(ikonKal, &QToolButton::clicked, this, &KolomTanggal::bukaKalender);
+    connect(hapus_, &QToolButton::clicked, this, [this] { setTanggal(std::nullopt); });
+    kalender_->setWindowFlags(Qt::Popup);
+    kalender_->setGridVisible(false);
+    kalender_->setFirstDayOfWeek(Qt::Monday);
+    kalender_->setLocale(QLocale(QLocale::Indonesian, QLocale::Indonesia));
+    kalender_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    kalender_->setStyleSheet(QStringLiteral("QCalendarWidget { background: %1; border: 1px solid %2; }")
+                                 .arg(theme::css(theme::warna::permukaan), theme::css(theme::warna::garis)));
+    connect(kalender_, &QCalendarWidget::clicked, this, [this](QDate d) {
+        kalender_->hide();
+        setTanggal(d);
+    });
+    connect(kalender_, &QCalendarWidget::activated, this, [this](QDate d) {
+        kalender_->hide();
+        setTanggal(d);
+    });
+}
+
+void KolomTanggal::setTanggal(const std::optional<QDate>& tanggal)
+{
+    std::optional<QDate> t = tanggal && tanggal->isValid() ? tanggal : std::nullopt;
+    if (t && min_.isValid() && *t < min_)
+        t = min_;
+    if (t && maks_.isValid() && *t > maks_)
+        t = maks_;
+    const bool beda = t != tanggal_;
+    tanggal_ = t;
+    setTeks(t ? t->toString(QStringLiteral("dd/MM/yyyy")) : QString());
+    hapus_->setVisible(t.has_value());
+    if (beda)
+        emit tanggalBerubah(tanggal_);
+}
+
+QString KolomTanggal::iso() const
+{
+    return tanggal_ ? tanggal_->toString(Qt::ISODate) : QString();
+}
+
+void KolomTanggal::setBatas(const QDate& min, const QDate& maks)
+{
+    min_ = min;
+    maks_ = maks;
+    if (min.isValid())
+        kalender_->setMinimumDate(min);
+    if (maks.isValid())
+        kalender_->setMaximumDate(maks);
+    setTanggal(tanggal_);
+}
+
+void KolomTanggal::bukaKalender()
+{
+    kalender_->setSelectedDate(tanggal_.value_or(QDate::currentDate()));
+    kalender_->adjustSize();
+    kalender_->move(mapToGlobal(QPoint(0, height())));
+    kalender_->show();
+    kalender_->setFocus();
+}
+
+bool KolomTanggal::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == lineEdit() && e->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+        bukaKalender();
+        return true;
+    }
+    return KolomTeks::eventFilter(o, e);
+}
+
+KolomRentangTanggal::KolomRentangTanggal(const QString& labelDari, const QString& labelSampai, QWidget* parent)
+    : QWidget(parent)
+    , dari_(new KolomTanggal(labelDari))
+    , sampai_(new KolomTanggal(labelSampai))
+{
+    setObjectName(QStringLiteral("kolomRentangTanggal"));
+    auto* l = new QHBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(12);
+    l->addWidget(dari_);
+    l->addWidget(sampai_);
+    connect(dari_, &KolomTanggal::tanggalBerubah, this, [this](const std::optional<QDate>& d) {
+        if (d && sampai_->tanggal() && *sampai_->tanggal() < *d)
+            sampai_->setTanggal(d);
+        emit rentangBerubah();
+    });
+    connect(sampai_, &KolomTanggal::tanggalBerubah, this, [this](const std::optional<QDate>& s) {
+        if (s && dari_->tanggal() && *dari_->tanggal() > *s)
+            dari_->setTanggal(s);
+        emit rentangBerubah();
+    });
+}

@@ -1,0 +1,55 @@
+// KolomTanggal and KolomRentangTanggal: date fields shown as dd/MM/yyyy, chosen on a calendar, sent as yyyy-MM-dd.
+#pragma once
+
+#include "shared/widgets/kolom_teks.h"
+
+#include <QDate>
+
+#include <optional>
+
+class QCalendarWidget;
+class QToolButton;
+
+class KolomTanggal : public KolomTeks {
+    Q_OBJECT
+public:
+    explicit KolomTanggal(const QString& label, const QString& hint = QStringLiteral("dd/mm/yyyy"),
+                          QWidget* parent = nullptr);
+
+    std::optional<QDate> tanggal() const { return tanggal_; }
+    void setTanggal(const std::optional<QDate>& tanggal);
+    // "yyyy-MM-dd", or the empty text when no date is chosen.
+    QString iso() const;
+    void setBatas(const QDate& min, const QDate& maks);
+    // Opens the calendar under the field.
+    void bukaKalender();
+    QCalendarWidget* kalender() const { return kalender_; }
+
+signals:
+    void tanggalBerubah(const std::optional<QDate>& tanggal);
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    std::optional<QDate> tanggal_;
+    QCalendarWidget* kalender_;
+    QToolButton* hapus_;
+    QDate min_, maks_;
+};
+
+class KolomRentangTanggal : public QWidget {
+    Q_OBJECT
+public:
+    KolomRentangTanggal(const QString& labelDari = QStringLiteral("Dari tanggal"),
+                        const QString& labelSampai = QStringLiteral("Sampai tanggal"), QWidget* parent = nullptr);
+    KolomTanggal* dari() const { return dari_; }
+    KolomTanggal* sampai() const { return sampai_; }
+    // Choosing a start after the end moves the end to the start, and the other way round.
+signals:
+    void rentangBerubah();
+
+private:
+    KolomTanggal* dari_;
+    KolomTanggal* sampai_;
+};

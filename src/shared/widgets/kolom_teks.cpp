@@ -1,0 +1,271 @@
+#include "shared/widgets/kolom_teks.h"
+
+#include "shared/theme.h"
+#include "shared/widgets/label_kit.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+constexpr int kRadius = 14;
+} // namespace
+
+KolomTeks::KolomTeks(const QString& label, const QString& hint, int baris, QWidget* parent)
+    : QWidget(parent)
+    , label_(label)
+    , labelAtas_(new QLabel(label))
+    , awalan_(new QLabel)
+    , pesan_(new QLabel)
+    , isian_(new QWidget)
+{
+    setObjectName(QStringLiteral("kolomTeks"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // The feedback walk reads the label, or the hint when there is no label.
+    label_kit::tandai(this, label_kit::Jenis::Kolom, label.isEmpty() ? hint : label);
+
+    auto* luar = new QVBoxLayout(this);
+    luar->setContentsMargins(0, 0, 0, 0);
+    luar->setSpacing(4);
+    auto* dalam = new QVBoxLayout(isian_);
+    dalam->setContentsMargins(14, 8, 14, 10);
+    dalam->setSpacing(2);
+    labelAtas_->setTextFormat(Qt::PlainText);
+    labelAtas_->setFont(theme::huruf(13, 600));
+    labelAtas_->setVisible(!label.isEmpty());
+    label_kit::abaikan(labelAtas_);
+    dalam->addWidget(labelAtas_);
+    auto* barisIsi = new QHBoxLayout;
+    barisIsi_ = barisIsi;
+    barisIsi->setSpacing(4);
+    awalan_->setTextFormat(Qt::PlainText);
+    awalan_->hide();
+    barisIsi->addWidget(awalan_);
+    QWidget* ed = nullptr;
+    if (baris <= 1) {
+        baris_ = new QLineEdit;
+        baris_->setPlaceholderText(hint);
+        connect(baris_, &QLineEdit::textChanged, this, &KolomTeks::berubah);
+        ed = baris_;
+    } else {
+        area_ = new QPlainTextEdit;
+        area_->setPlaceholderText(hint);
+        area_->setTabChangesFocus(true);
+        const int tinggiBaris = area_->fontMetrics().lineSpacing();
+        area_->setFixedHeight(tinggiBaris * baris + 10);
+        connect(area_, &QPlainTextEdit::textChanged, this, [this] {
+            if (maks_ > 0 && area_->toPlainText().size() > maks_) {
+                QTextCursor c = area_->textCursor();
+                area_->setPlainText(area_->toPlainText().left(maks_));
+                c.movePosition(QTextCursor::End);
+                area_->setTextCursor(c);
+            }
+            emit berubah(area_->toPlainText());
+        });
+        ed = area_;
+    }
+    ed->setProperty("kasoraDalamKolom", true);
+    ed->installEventFilter(this);
+    label_kit::abaikan(ed);
+    barisIsi->addWidget(ed, 1);
+    dalam->addLayout(barisIsi);
+    luar->addWidget(isian_);
+    pesan_->setObjectName(QStringLiteral("kolomError"));
+    pesan_->setTextFormat(Qt::PlainText);
+    pesan_->setWordWrap(true);
+    pesan_->setFont(theme::huruf(12));
+    pesan_->setStyleSheet(QStringLiteral("color: %1; padding-left: 14px;").arg(theme::css(theme::warna::galat)));
+    pesan_->hide();
+    luar->addWidget(pesan_);
+    setFocusProxy(ed);
+    labelAtas_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::warna::sekunder)));
+}
+
+QWidget* KolomTeks::editor() const
+{
+    return baris_ ? static_cast<QWidget*>(baris_) : static_cast<QWidget*>(area_);
+}
+
+QString KolomTeks::teks() const
+{
+    return baris_ ? baris_->text() : area_->toPlainText();
+}
+
+void KolomTeks::setTeks(const QString& teks)
+{
+    if (baris_)
+        baris_->setText(teks);
+    else
+        area_->setPlainText(teks);
+}
+
+void KolomTeks::setError(const std::optional<QString>& error)
+{
+    const QString t = error.value_or(QString());
+    pesan_->setText(t);
+    pesan_->setVisible(!t.isEmpty());
+    update();
+}
+
+QString KolomTeks::error() const
+{
+    return pesan_->text();
+}
+
+void KolomTeks::setMaks(int maks)
+{
+    maks_ = maks;
+    if (baris_)
+        baris_->setMaxLength(maks > 0 ? maks : 32767);
+}
+
+void KolomTeks::setHanyaBaca(bool ya)
+{
+    if (baris_)
+        baris_->setReadOnly(ya);
+    else
+        area_->setReadOnly(ya);
+}
+
+void KolomTeks::setAwalan(const QString& awalan)
+{
+    awalan_->setText(awalan);
+    awalan_->setVisible(!awalan.isEmpty());
+}
+
+void KolomTeks::tambahAkhiran(QWidget* w)
+{
+    barisIsi_->addWidget(w);
+}
+
+bool KolomTeks::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == editor() && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)) {
+        const bool fokus = e->type() == QEvent::FocusIn;
+        labelAtas_->setStyleSheet(QStringLiteral("color: %1;")
+                                      .arg(theme::css(fokus ? theme::warna::primer : theme::warna::sekunder)));
+        update();
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void KolomTeks::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF kotak = QRectF(isian_->geometry()).adjusted(0.7, 0.7, -0.7, -0.7);
+    p.setBrush(theme::c(theme::warna::isianKolom));
+    if (!pesan_->text().isEmpty())
+        p.setPen(QPen(theme::c(theme::warna::galat), 1.0));
+    else if (editor()->hasFocus())
+        p.setPen(QPen(theme::c(theme::warna::primer), 1.4));
+    else
+        p.setPen(Qt::NoPen);
+    p.drawRoundedRect(kotak, kRadius, kRadius);
+}
+
+// ---- KolomRupiah ----
+
+KolomRupiah::KolomRupiah(const QString& label, const QString& hint, QWidget* parent)
+    : KolomTeks(label, hint, 1, parent)
+{
+    setObjectName(QStringLiteral("kolomRupiah"));
+    setAwalan(QStringLiteral("Rp"));
+    lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { rapikan(); });
+}
+
+QString KolomRupiah::hanyaDigit(const QString& teks)
+{
+    QString t = teks;
+    // "1.500.000,50": the part after the decimal comma is not whole rupiah and would multiply the amount.
+    const qsizetype koma = t.indexOf(QLatin1Char(','));
+    if (koma >= 0)
+        t.truncate(koma);
+    QString digit;
+    for (QChar ch : t)
+        if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9'))
+            digit += ch;
+    while (digit.size() > 1 && digit.startsWith(QLatin1Char('0')))
+        digit.remove(0, 1);
+    return digit.left(15);
+}
+
+QString KolomRupiah::kelompokkan(const QString& digit)
+{
+    QString hasil;
+    const qsizetype n = digit.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            hasil += QLatin1Char('.');
+        hasil += digit.at(i);
+    }
+    return hasil;
+}
+
+void KolomRupiah::rapikan()
+{
+    QLineEdit* e = lineEdit();
+    const QString lama = e->text();
+    // Keep the caret after the same number of digits as before.
+    int digitSebelum = 0;
+    for (int i = 0; i < e->cursorPosition() && i < lama.size(); ++i)
+        if (lama.at(i).isDigit())
+            ++digitSebelum;
+    const QString baru = kelompokkan(hanyaDigit(lama));
+    if (baru == lama)
+        return;
+    e->setText(baru);
+    int pos = 0;
+    for (int dilewati = 0; pos < baru.size() && dilewati < digitSebelum; ++pos)
+        if (baru.at(pos).isDigit())
+            ++dilewati;
+    e->setCursorPosition(pos);
+}
+
+std::optional<qint64> KolomRupiah::nilai() const
+{
+    const QString digit = hanyaDigit(teks());
+    if (digit.isEmpty())
+        return std::nullopt;
+    return digit.toLongLong();
+}
+
+void KolomRupiah::setNilai(std::optional<qint64> nilai)
+{
+    if (!nilai || *nilai < 0) {
+        setTeks(QString());
+        return;
+    }
+    setTeks(kelompokkan(QString::number(std::min(*nilai, kMaks))));
+}
+
+// ---- KolomAngka ----
+
+KolomAngka::KolomAngka(const QString& label, const QString& hint, bool bolehNegatif, QWidget* parent)
+    : KolomTeks(label, hint, 1, parent)
+{
+    setObjectName(QStringLiteral("kolomAngka"));
+    const QString pola = bolehNegatif ? QStringLiteral("-?\\d{0,15}(\\.\\d{0,6})?") : QStringLiteral("\\d{0,15}(\\.\\d{0,6})?");
+    lineEdit()->setValidator(new QRegularExpressionValidator(QRegularExpression(pola), lineEdit()));
+    lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+}
+
+double KolomAngka::nilai() const
+{
+    bool ok = false;
+    const double v = teks().trimmed().toDouble(&ok); // QString::toDouble uses "." whatever the locale
+    return ok && std::isfinite(v) ? v : 0;
+}
+
+void KolomAngka::setNilai(double nilai)
+{
+    setTeks(std::isfinite(nilai) ? QString::number(nilai, 'f', -1) : QString());
+}

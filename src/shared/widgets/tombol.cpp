@@ -1,0 +1,84 @@
+#include "shared/widgets/tombol.h"
+
+#include "shared/ikon.h"
+#include "shared/theme.h"
+#include "shared/widgets/label_kit.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+
+namespace tombol {
+namespace {
+
+const char* namaGaya(Gaya g)
+{
+    switch (g) {
+    case Gaya::Raised: return theme::gaya::raised;
+    case Gaya::Filled: return theme::gaya::filled;
+    case Gaya::Outlined: return theme::gaya::outlined;
+    case Gaya::Text: return theme::gaya::text;
+    }
+    return theme::gaya::filled;
+}
+
+QColor warnaTeks(Gaya g)
+{
+    switch (g) {
+    case Gaya::Raised:
+    case Gaya::Filled: return Qt::white;
+    case Gaya::Outlined: return theme::c(theme::warna::tombolGaris);
+    case Gaya::Text: return theme::c(theme::warna::primer);
+    }
+    return Qt::white;
+}
+
+} // namespace
+
+void setGaya(QPushButton* b, Gaya gaya)
+{
+    b->setProperty("gaya", QString::fromLatin1(namaGaya(gaya)));
+    if (gaya == Gaya::Raised) {
+        auto* bayangan = new QGraphicsDropShadowEffect(b);
+        bayangan->setColor(theme::c(theme::warna::bayanganGelap));
+        bayangan->setOffset(0, 2);
+        bayangan->setBlurRadius(8);
+        b->setGraphicsEffect(bayangan);
+    } else {
+        b->setGraphicsEffect(nullptr);
+    }
+    const QString namaIkon = b->property("kasoraIkon").toString();
+    if (!namaIkon.isEmpty())
+        b->setIcon(::ikon::icon(namaIkon, warnaTeks(gaya), 18));
+    b->style()->unpolish(b);
+    b->style()->polish(b);
+}
+
+QPushButton* buat(const QString& teks, Gaya gaya, const QString& namaIkon, QWidget* parent)
+{
+    auto* b = new QPushButton(teks, parent);
+    b->setCursor(Qt::PointingHandCursor);
+    if (!namaIkon.isEmpty()) {
+        b->setProperty("kasoraIkon", namaIkon);
+        b->setIconSize(QSize(18, 18));
+    }
+    setGaya(b, gaya);
+    label_kit::tandai(b, label_kit::Jenis::Tombol, teks);
+    return b;
+}
+
+QToolButton* ikon(const QString& namaIkon, const QString& tooltip, QWidget* parent)
+{
+    auto* b = new QToolButton(parent);
+    b->setProperty("gaya", QStringLiteral("ikon"));
+    b->setIcon(::ikon::icon(namaIkon, theme::c(theme::warna::tinta), 22));
+    b->setIconSize(QSize(22, 22));
+    b->setToolTip(tooltip);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setAutoRaise(true);
+    label_kit::abaikan(b);
+    return b;
+}
+
+} // namespace tombol

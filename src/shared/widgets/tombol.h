@@ -1,0 +1,21 @@
+// Buttons of the theme's kinds (raised, filled, outlined, text, icon), labelled for the screen-feedback walk.
+#pragma once
+
+#include <QString>
+
+class QPushButton;
+class QToolButton;
+class QWidget;
+
+namespace tombol {
+
+enum class Gaya { Raised, Filled, Outlined, Text };
+
+// A push button of a kind, optionally with a Material icon before the text.
+QPushButton* buat(const QString& teks, Gaya gaya = Gaya::Filled, const QString& ikon = {}, QWidget* parent = nullptr);
+// Changes a button's kind (and its look).
+void setGaya(QPushButton* b, Gaya gaya);
+// An icon-only button with a tooltip (not a labelled button for the walk).
+QToolButton* ikon(const QString& namaIkon, const QString& tooltip, QWidget* parent = nullptr);
+
+} // namespace tombol

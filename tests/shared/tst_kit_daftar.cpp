@@ -1,0 +1,213 @@
+// The list page: lazy cards over thousands of rows, its states, refresh by F5 and the app bar, running actions.
+#include "kit_tes.h"
+#include "shared/widgets/app_bar.h"
+#include "shared/widgets/daftar_kartu.h"
+#include "shared/widgets/error_banner.h"
+#include "shared/widgets/halaman_daftar.h"
+#include "shared/widgets/neu_card.h"
+#include "shared/widgets/spinner.h"
+#include "shared/widgets/tombol.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtTest>
+#include <qcorosignal.h>
+
+namespace {
+
+std::vector<Json> barisContoh(int n)
+{
+    std::vector<Json> v;
+    v.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        v.push_back(Json{{"noRequest", "RQ-" + std::to_string(i)}, {"nominal", 1000 * (i + 1)}});
+    return v;
+}
+
+// A card with a title, and two buttons of which the second is disabled by the card itself.
+QWidget* kartuContoh(const Json& baris, int)
+{
+    auto* isi = new QWidget;
+    auto* l = new QVBoxLayout(isi);
+    l->setContentsMargins(16, 12, 16, 12);
+    auto* judul = new QLabel(json::teks(baris, "noRequest"));
+    judul->setObjectName(QStringLiteral("judulKartu"));
+    l->addWidget(judul);
+    auto* setuju = tombol::buat(QStringLiteral("Setujui"), tombol::Gaya::Filled);
+    setuju->setObjectName(QStringLiteral("setujui"));
+    auto* hapus = tombol::buat(QStringLiteral("Hapus"), tombol::Gaya::Outlined);
+    hapus->setObjectName(QStringLiteral("hapus"));
+    hapus->setEnabled(false);
+    l->addWidget(setuju);
+    l->addWidget(hapus);
+    return new NeuCard(isi);
+}
+
+class Halaman : public QObject {
+public:
+    explicit Halaman(QObject* p = nullptr) : QObject(p) {}
+    QCoro::Task<> muat()
+    {
+        ++jumlahMuat;
+        co_await qCoro(this, &QObject::objectNameChanged); // waits until the test lets it finish
+    }
+    void lepas() { setObjectName(objectName() + QLatin1Char('x')); }
+    int jumlahMuat = 0;
+};
+
+} // namespace
+
+class TstKitDaftar : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { kit_tes::pasangTema(); }
+    void lazyLimaRibu();
+    void keadaan_data();
+    void keadaan();
+    void muatUlangF5DanTombol();
+    void aksiBerjalan();
+    void gambar();
+};
+
+void TstKitDaftar::lazyLimaRibu()
+{
+    HalamanDaftar h(QStringLiteral("Request"), QStringLiteral("Belum ada request"));
+    h.setPembuatKartu(kartuContoh);
+    h.resize(480, 700);
+    h.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&h));
+    h.tampilkan(false, std::nullopt, barisContoh(5000));
+    DaftarKartu* d = h.daftar();
+    QCOMPARE(d->jumlah(), 5000);
+    const auto awal = d->barisTerbuat();
+    QVERIFY(!awal.empty());
+    QCOMPARE(awal.front(), 0);
+    QVERIFY2(awal.size() < 40, qPrintable(QString::number(awal.size()))); // only rows near the view exist
+    // A card without its own margin takes the list's row spacing.
+    auto* kartu = qobject_cast<NeuCard*>(d->widgetBaris(0));
+    QVERIFY(kartu);
+    QCOMPARE(kartu->margin(), QMargins(16, 6, 16, 6));
+    // Scrolling to the end makes the last rows and drops the first ones.
+    d->verticalScrollBar()->setValue(d->verticalScrollBar()->maximum());
+    QTRY_VERIFY(d->widgetBaris(4999) != nullptr);
+    QVERIFY(d->widgetBaris(0) == nullptr);
+    QVERIFY(d->barisTerbuat().size() < 40);
+    QCOMPARE(d->widgetBaris(4999)->findChild<QLabel*>(QStringLiteral("judulKartu"))->text(), QStringLiteral("RQ-4999"));
+    // The last card ends inside the view (the measured heights add up to the scroll range).
+    const QRect g = d->widgetBaris(4999)->geometry();
+    QVERIFY2(g.bottom() <= d->viewport()->height(), qPrintable(QStringLiteral("%1 > %2").arg(g.bottom()).arg(d->viewport()->height())));
+    QVERIFY(g.bottom() > d->viewport()->height() - 40);
+}
+
+void TstKitDaftar::keadaan_data()
+{
+    QTest::addColumn<bool>("loading");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<int>("jumlah");
+    QTest::addColumn<QString>("terlihat"); // spinner, kosong or daftar
+    QTest::addColumn<bool>("banner");
+    QTest::newRow("memuat pertama") << true << QString() << 0 << "spinner" << false;
+    QTest::newRow("kosong") << false << QString() << 0 << "kosong" << false;
+    QTest::newRow("gagal tanpa data") << false << QStringLiteral("Gagal memuat request") << 0 << "daftar" << true;
+    QTest::newRow("gagal dengan data lama") << false << QStringLiteral("Gagal memuat request") << 3 << "daftar" << true;
+    QTest::newRow("memuat ulang dengan data") << true << QString() << 3 << "daftar" << false;
+    QTest::newRow("ada data") << false << QString() << 3 << "daftar" << false;
+}
+
+void TstKitDaftar::keadaan()
+{
+    QFETCH(bool, loading);
+    QFETCH(QString, error);
+    QFETCH(int, jumlah);
+    QFETCH(QString, terlihat);
+    QFETCH(bool, banner);
+    HalamanDaftar h(QStringLiteral("Request"), QStringLiteral("Belum ada request"));
+    h.setPembuatKartu(kartuContoh);
+    h.resize(480, 600);
+    h.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&h));
+    h.tampilkan(loading, error.isEmpty() ? std::nullopt : std::optional<QString>(error), barisContoh(jumlah));
+    QCOMPARE(h.findChild<Spinner*>()->isVisible(), terlihat == QLatin1String("spinner"));
+    auto* kosong = h.findChild<QLabel*>(QStringLiteral("kalimatKosong"));
+    QCOMPARE(kosong->isVisible(), terlihat == QLatin1String("kosong"));
+    QCOMPARE(kosong->text(), QStringLiteral("Belum ada request"));
+    QCOMPARE(h.daftar()->isVisible(), terlihat == QLatin1String("daftar"));
+    auto* b = h.findChild<ErrorBanner*>();
+    QCOMPARE(b->isVisible(), banner);
+    QCOMPARE(b->teks(), error);
+    QCOMPARE(static_cast<int>(h.daftar()->barisTerbuat().size()), jumlah);
+}
+
+void TstKitDaftar::muatUlangF5DanTombol()
+{
+    Halaman ctl;
+    HalamanDaftar h(QStringLiteral("Request"), QStringLiteral("Belum ada request"));
+    h.setMuat([&ctl] { return ctl.muat(); });
+    h.resize(480, 600);
+    h.show(); // opening loads once
+    QVERIFY(QTest::qWaitForWindowExposed(&h));
+    QCOMPARE(ctl.jumlahMuat, 1);
+    auto* tombolMuat = h.appBar()->findChild<QToolButton*>(QStringLiteral("tombolMuatUlang"));
+    QVERIFY(tombolMuat);
+    QVERIFY(!tombolMuat->isEnabled()); // a load is running: no second one
+    QTest::keyClick(&h, Qt::Key_F5);
+    QCOMPARE(ctl.jumlahMuat, 1);
+    ctl.lepas();
+    QTRY_VERIFY(tombolMuat->isEnabled());
+    h.setFocus();
+    QTest::keyClick(&h, Qt::Key_F5);
+    QCOMPARE(ctl.jumlahMuat, 2);
+    ctl.lepas();
+    QTRY_VERIFY(tombolMuat->isEnabled());
+    tombolMuat->click();
+    QCOMPARE(ctl.jumlahMuat, 3);
+    ctl.lepas();
+    QTRY_VERIFY(tombolMuat->isEnabled());
+}
+
+void TstKitDaftar::aksiBerjalan()
+{
+    HalamanDaftar h(QStringLiteral("Request"), QStringLiteral("Belum ada request"));
+    h.setPembuatKartu(kartuContoh);
+    h.setKunci([](const Json& b) { return json::teks(b, "noRequest"); });
+    h.resize(480, 600);
+    h.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&h));
+    h.tampilkan(false, std::nullopt, barisContoh(200));
+    auto tombolDi = [&](int i, const char* nama) {
+        return h.daftar()->widgetBaris(i)->findChild<QPushButton*>(QString::fromLatin1(nama));
+    };
+    h.mulaiAksi(QStringLiteral("RQ-1"));
+    QVERIFY(!tombolDi(1, "setujui")->isEnabled());
+    QVERIFY(tombolDi(0, "setujui")->isEnabled());  // other cards are untouched
+    QVERIFY(tombolDi(2, "setujui")->isEnabled());
+    // A card made while its action runs comes disabled.
+    h.mulaiAksi(QStringLiteral("RQ-150"));
+    h.daftar()->gulirKe(150);
+    QTRY_VERIFY(h.daftar()->widgetBaris(150) != nullptr);
+    QVERIFY(!tombolDi(150, "setujui")->isEnabled());
+    h.selesaiAksi(QStringLiteral("RQ-150"));
+    QVERIFY(tombolDi(150, "setujui")->isEnabled());
+    QVERIFY(!tombolDi(150, "hapus")->isEnabled()); // disabled by the card itself, stays so
+    QVERIFY(h.sedangBerjalan(QStringLiteral("RQ-1")));
+    h.selesaiAksi(QStringLiteral("RQ-1"));
+    QVERIFY(!h.sedangBerjalan(QStringLiteral("RQ-1")));
+}
+
+void TstKitDaftar::gambar()
+{
+    HalamanDaftar h(QStringLiteral("Request Pembayaran"), QStringLiteral("Belum ada request"));
+    h.setPembuatKartu(kartuContoh);
+    h.resize(480, 560);
+    h.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&h));
+    h.tampilkan(false, QStringLiteral("Tidak bisa terhubung ke server, cek koneksi internet"), barisContoh(30));
+    QVERIFY(kit_tes::simpanGambar(&h, QStringLiteral("halaman_daftar")));
+}
+
+QTEST_MAIN(TstKitDaftar)
+#include "tst_kit_daftar.moc"
