@@ -1,0 +1,103 @@
+// A desktop shell over stand-ins: test server, fake navigator, fake tray, notifications, user check,
+// start-up entry, installer and dialogs, with a clock that moves only when told.
+#pragma once
+
+#include "core/layanan.h"
+#include "desktop/desktop.h"
+#include "desktop/desktop_shell.h"
+#include "desktop/dialog_desktop.h"
+#include "desktop/jam.h"
+#include "desktop/jendela_utama.h"
+#include "desktop/tray.h"
+#include "platform/desktop_notifications.h"
+#include "platform/installer.h"
+#include "platform/startup_entry.h"
+#include "platform/user_verification.h"
+#include "shared/navigasi.h"
+
+#include "lingkungan_api.h"
+
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+class NavigatorPalsu final : public Navigator {
+
+public:
+    QStringList langkah; // "go /x", "push /y"
+    void go(const QString& path) override { langkah << QStringLiteral("go ") + path; }
+    QCoro::Task<Json> push(QString path, Json) override
+    {
+        langkah << QStringLiteral("push ") + path;
+        co_return Json();
+    }
+    void pop(Json) override { langkah << QStringLiteral("pop"); }
+    QString lokasi() const override { return QStringLiteral("/dashboard"); }
+    bool bisaPop() const override { return false; }
+};
+
+struct ShellFixture {
+    LingkunganApi env;
+    Layanan layanan;
+    NavigatorPalsu nav;
+    tray::Palsu* tray = nullptr;
+    desktop_notifications::Memori* notifikasi = nullptr;
+    user_verification::Palsu* verifikasi = nullptr;
+    startup_entry::Memori* startup = nullptr;
+    installer::Palsu* installer = nullptr;
+    dialog_desktop::Palsu* dialog = nullptr;
+    JamPalsu* jam = nullptr;
+    int jumlahAkhiri = 0;
+    std::unique_ptr<desktop::Desktop> desktop;
+    QWidget* kolom = nullptr;
+    QPointer<DesktopShell> shell;
+
+    explicit ShellFixture(bool masuk, bool tersembunyi = false)
+    {
+        if (masuk)
+            env.masuk();
+        layanan.setApiClient(env.api.get());
+        layanan.setSession(env.session.get());
+        desktop::Desktop::Bagian b;
+        b.jendela = new JendelaUtama();
+        auto t = std::make_unique<tray::Palsu>();
+        tray = t.get();
+        b.tray = std::move(t);
+        auto s = std::make_unique<startup_entry::Memori>();
+        startup = s.get();
+        b.startup = std::move(s);
+        auto n = std::make_unique<desktop_notifications::Memori>();
+        notifikasi = n.get();
+        b.notifikasi = std::move(n);
+        auto v = std::make_unique<user_verification::Palsu>();
+        verifikasi = v.get();
+        b.verifikasi = std::move(v);
+        auto i = std::make_unique<installer::Palsu>();
+        installer = i.get();
+        b.installer = std::move(i);
+        auto d = std::make_unique<dialog_desktop::Palsu>();
+        dialog = d.get();
+        b.dialog = std::move(d);
+        auto j = std::make_unique<JamPalsu>();
+        jam = j.get();
+        b.jam = std::move(j);
+        b.versi = {QStringLiteral("1.4.0"), QStringLiteral("14")};
+        b.alamatManifest = QUrl(env.server.alamat(QStringLiteral("/unduh/versi.json")));
+        b.akhiriProgram = [this] { ++jumlahAkhiri; };
+        desktop = std::make_unique<desktop::Desktop>(std::move(b));
+        desktop::siapkan(*desktop, tersembunyi);
+
+        kolom = new QWidget();
+        kolom->setObjectName(QStringLiteral("kolomHalaman"));
+        auto* l = new QVBoxLayout(kolom);
+        auto* isian = new QLineEdit(kolom);
+        isian->setObjectName(QStringLiteral("isianHalaman"));
+        l->addWidget(isian);
+        DesktopShell::Opsi o;
+        o.timerLatar = false;
+        shell = new DesktopShell(layanan, nav, kolom, *desktop, o);
+        jendela()->setIsi(shell);
+    }
+
+    JendelaUtama* jendela() const { return desktop->jendela(); }
+    QLineEdit* isian() const { return kolom->findChild<QLineEdit*>(QStringLiteral("isianHalaman")); }
+};

@@ -1,0 +1,317 @@
+// The desktop shell: docking at 900 pixels, shortcuts, the idle lock and its unlock paths,
+// hide-on-close, the tray menu and its actions.
+#include "desktop/layar_kunci.h"
+#include "features/menu/menu_samping.h"
+#include "shared/widgets/message_bar.h"
+
+#include "shell_fixture.h"
+#include "tunggu.h"
+
+#include <QPushButton>
+#include <QtTest>
+
+using namespace std::chrono_literals;
+using Status = UserVerification::Hasil::Status;
+
+class TestShell : public QObject {
+    Q_OBJECT
+
+private slots:
+    void tataLetakDiBatas900_data()
+    {
+        QTest::addColumn<bool>("masuk");
+        QTest::addColumn<int>("lebar");
+        QTest::addColumn<bool>("docked");
+        QTest::addColumn<int>("lebarHalaman");
+        QTest::newRow("899 masuk") << true << 899 << false << 899;
+        QTest::newRow("900 masuk") << true << 900 << true << 900 - 265;
+        QTest::newRow("1600 masuk") << true << 1600 << true << 1100;
+        QTest::newRow("1600 keluar") << false << 1600 << false << 1600;
+    }
+    void tataLetakDiBatas900()
+    {
+        QFETCH(bool, masuk);
+        QFETCH(int, lebar);
+        QFETCH(bool, docked);
+        QFETCH(int, lebarHalaman);
+        ShellFixture f(masuk);
+        f.jendela()->show();
+        f.jendela()->resize(lebar, 800);
+        QTRY_COMPARE(f.shell->width(), lebar);
+        QCOMPARE(f.shell->docked(), docked);
+        QCOMPARE(f.shell->menuDocked()->isVisible(), docked);
+        QCOMPARE(MenuSampingAktif::di(f.kolom), docked);
+        QCOMPARE(f.kolom->width(), lebarHalaman);
+        if (docked) {
+            // Beside the 264-pixel menu and its line, centred in the rest.
+            const int x = f.kolom->mapTo(f.shell.data(), QPoint(0, 0)).x();
+            QCOMPARE(x, 265 + (lebar - 265 - lebarHalaman) / 2);
+        }
+    }
+
+    void dockMengikutiSesi()
+    {
+        ShellFixture f(false);
+        f.jendela()->show();
+        f.jendela()->resize(1200, 800);
+        QTRY_COMPARE(f.shell->width(), 1200);
+        QVERIFY(!f.shell->docked());
+        f.env.masuk();
+        QVERIFY(f.shell->docked());
+        f.env.session->clear();
+        QVERIFY(!f.shell->docked());
+        QVERIFY(f.isian()->isVisible());
+    }
+
+    void menuDockedPergiKeDashboardLaluPush()
+    {
+        ShellFixture f(false);
+        f.env.masuk();
+        f.shell->menuDocked()->findChild<QAbstractButton*>(QStringLiteral("menuItem:/pettycash"))->click();
+        f.shell->menuDocked()->findChild<QAbstractButton*>(QStringLiteral("menuItem:/dashboard"))->click();
+        QCOMPARE(f.nav.langkah, (QStringList{"go /dashboard", "push /pettycash", "go /dashboard"}));
+    }
+
+    void pintasan_data()
+    {
+        QTest::addColumn<bool>("masuk");
+        QTest::addColumn<int>("tombol");
+        QTest::addColumn<int>("mod");
+        QTest::addColumn<QStringList>("langkah");
+        const int ctrl = int(Qt::ControlModifier);
+        const int ctrlShift = int(Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::newRow("ctrl+n") << true << int(Qt::Key_N) << ctrl << QStringList{"push /request-create"};
+        QTest::newRow("ctrl+m") << true << int(Qt::Key_M) << ctrl << QStringList{"push /pesan"};
+        QTest::newRow("ctrl+h") << true << int(Qt::Key_H) << ctrl << QStringList{"go /dashboard"};
+        QTest::newRow("ctrl+n keluar") << false << int(Qt::Key_N) << ctrl << QStringList{};
+        QTest::newRow("ctrl+shift+n") << true << int(Qt::Key_N) << ctrlShift << QStringList{};
+        QTest::newRow("alt+n") << true << int(Qt::Key_N) << int(Qt::AltModifier) << QStringList{};
+    }
+    void pintasan()
+    {
+        QFETCH(bool, masuk);
+        QFETCH(int, tombol);
+        QFETCH(int, mod);
+        QFETCH(QStringList, langkah);
+        // Signing in after the start leaves the shell unlocked.
+        ShellFixture f(false);
+        if (masuk)
+            f.env.masuk();
+        f.jendela()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.jendela()));
+        f.isian()->setFocus();
+        f.nav.langkah.clear();
+        QTest::keyClick(f.isian(), Qt::Key(tombol), Qt::KeyboardModifiers(mod));
+        QCOMPARE(f.nav.langkah, langkah);
+    }
+
+    void ctrlLMengunciDanTerkunciHanyaCtrlL()
+    {
+        ShellFixture f(false);
+        f.env.masuk();
+        f.jendela()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.jendela()));
+        QVERIFY(!f.shell->layarKunciTampak());
+        f.isian()->setFocus();
+        QTest::keyClick(f.isian(), Qt::Key_L, Qt::ControlModifier);
+        QVERIFY(f.shell->layarKunciTampak());
+        // The page below takes no keys and no pointer; the other shortcuts do nothing.
+        QVERIFY(!f.isian()->isEnabled());
+        QTest::keyClick(f.jendela(), Qt::Key_A);
+        QTest::keyClick(f.shell->layarKunci(), Qt::Key_N, Qt::ControlModifier);
+        QTest::keyClick(f.shell->layarKunci(), Qt::Key_H, Qt::ControlModifier);
+        QCOMPARE(f.isian()->text(), QString());
+        QCOMPARE(f.nav.langkah, QStringList{});
+        QTest::mouseClick(f.jendela(), Qt::LeftButton, {}, f.isian()->mapTo(f.jendela(), QPoint(5, 5)));
+        QVERIFY(!f.isian()->hasFocus());
+    }
+
+    void mulaiDenganSesiTersimpanTerkunci()
+    {
+        ShellFixture f(true, true);
+        QVERIFY(!f.jendela()->isVisible());
+        QVERIFY(f.shell->layarKunciTampak());
+        f.tray->klikKiri();
+        QVERIFY(f.jendela()->isVisible());
+        QVERIFY(f.shell->layarKunci()->isVisible());
+        f.jendela()->resize(1200, 800);
+        f.jendela()->grab().save(QStringLiteral("layar_kunci.png"));
+    }
+
+    void tanpaSesiTidakTerkunciLaluTetapTerbuka()
+    {
+        ShellFixture f(false);
+        QVERIFY(f.jendela()->isVisible());
+        QVERIFY(!f.shell->terkunci());
+        f.env.masuk();
+        QVERIFY(!f.shell->layarKunciTampak());
+    }
+
+    void kunciSaatDiam()
+    {
+        ShellFixture f(false);
+        // Signed out: the idle time passes without a lock.
+        f.jam->majukan(600s);
+        QVERIFY(!f.shell->terkunci());
+        f.env.masuk();
+        f.shell->mulaiTimerDiam();
+        f.jam->majukan(599s);
+        QVERIFY(!f.shell->terkunci());
+        // A key press, a pointer press and a wheel turn each start the wait again; movement does not.
+        QTest::keyClick(f.isian(), Qt::Key_A);
+        f.jam->majukan(599s);
+        QVERIFY(!f.shell->terkunci());
+        QTest::mousePress(f.isian(), Qt::LeftButton);
+        QTest::mouseRelease(f.isian(), Qt::LeftButton);
+        f.jam->majukan(599s);
+        QVERIFY(!f.shell->terkunci());
+        QWheelEvent roda(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        QApplication::sendEvent(f.isian(), &roda);
+        f.jam->majukan(599s);
+        QVERIFY(!f.shell->terkunci());
+        QTest::mouseMove(f.isian(), QPoint(3, 3));
+        f.jam->majukan(1s);
+        QVERIFY(f.shell->layarKunciTampak());
+    }
+
+    void bukaKunci_data()
+    {
+        QTest::addColumn<bool>("tersedia");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("tetapTerkunci");
+        QTest::addColumn<bool>("tetapMasuk");
+        QTest::addColumn<QString>("pesan");
+        QTest::newRow("berhasil") << true << int(Status::Berhasil) << false << true << QString();
+        QTest::newRow("batal") << true << int(Status::Batal) << true << true << QString();
+        QTest::newRow("gagal") << true << int(Status::Gagal) << true << true << QString();
+        QTest::newRow("galat platform") << true << int(Status::GalatPlatform) << true << true
+                                        << layar_kunci::awalanGalat() + QStringLiteral("layanan mati");
+        QTest::newRow("tidak tersedia") << false << int(Status::Berhasil) << false << false << QString();
+    }
+    void bukaKunci()
+    {
+        QFETCH(bool, tersedia);
+        QFETCH(int, status);
+        QFETCH(bool, tetapTerkunci);
+        QFETCH(bool, tetapMasuk);
+        QFETCH(QString, pesan);
+        ShellFixture f(true);
+        f.jendela()->show();
+        QVERIFY(f.shell->layarKunciTampak());
+        f.verifikasi->adaLayanan = tersedia;
+        f.verifikasi->jawaban.push_back({Status(status), QStringLiteral("-5"), QStringLiteral("layanan mati")});
+        QSignalSpy bar(MessageBarHost::dari(f.shell), &MessageBarHost::ditampilkan);
+        f.shell->layarKunci()->tombolBuka()->click();
+        QTRY_VERIFY(f.shell->layarKunci()->tombolBuka()->isEnabled() || !f.env.session->sudahMasuk());
+        QCOMPARE(f.shell->layarKunciTampak(), tetapTerkunci);
+        QCOMPARE(f.env.session->sudahMasuk(), tetapMasuk);
+        QCOMPARE(f.verifikasi->alasanDiminta, tersedia ? QStringList{"Buka Kasora"} : QStringList{});
+        if (pesan.isEmpty()) {
+            QCOMPARE(bar.size(), 0);
+        } else {
+            QCOMPARE(bar.size(), 1);
+            QCOMPARE(bar.at(0).at(0).toString(), pesan);
+        }
+        if (!tetapMasuk) {
+            // The forced sign-out opened the lock; the next sign-in is not locked.
+            QVERIFY(!f.shell->terkunci());
+            f.env.masuk();
+            QVERIFY(!f.shell->layarKunciTampak());
+        }
+    }
+
+    void keluarPaksaTanpaServer()
+    {
+        ShellFixture f(true);
+        f.shell->layarKunci()->tombolKeluar()->click();
+        QTRY_VERIFY(!f.env.session->sudahMasuk());
+        QVERIFY(!f.shell->terkunci());
+        QCOMPARE(f.env.server.jumlah(QStringLiteral("logout")), 0);
+    }
+
+    void keluarLewatJalanLainMenyimpanKunci()
+    {
+        ShellFixture f(true);
+        QVERIFY(f.shell->layarKunciTampak());
+        f.env.session->clear();
+        QVERIFY(!f.shell->layarKunciTampak());
+        QVERIFY(f.shell->terkunci());
+        f.env.masuk();
+        QVERIFY(f.shell->layarKunciTampak());
+    }
+
+    void tutupDuaKali()
+    {
+        ShellFixture f(false);
+        QVERIFY(f.jendela()->isVisible());
+        f.jendela()->close();
+        QVERIFY(!f.jendela()->isVisible());
+        QCOMPARE(f.notifikasi->tercatat.size(), size_t(1));
+        QCOMPARE(f.notifikasi->tercatat[0].judul, QStringLiteral("Kasora masih berjalan"));
+        QCOMPARE(f.notifikasi->tercatat[0].isi,
+                 QStringLiteral("Klik ikon di pojok kanan bawah untuk membuka. Pilih Keluar di menu ikon untuk menutup."));
+        f.tray->klikKiri();
+        QVERIFY(f.jendela()->isVisible());
+        f.jendela()->close();
+        QVERIFY(!f.jendela()->isVisible());
+        QCOMPARE(f.notifikasi->tercatat.size(), size_t(1));
+        // Clicking the notice shows the window again.
+        f.notifikasi->klik(f.notifikasi->tercatat[0].id);
+        QVERIFY(f.jendela()->isVisible());
+        QCOMPARE(f.nav.langkah, QStringList{});
+    }
+
+    void menuTrayDanCentangStartup()
+    {
+        ShellFixture f(false);
+        QStringList kunci;
+        for (const auto& i : f.tray->menu)
+            kunci << i.kunci;
+        QCOMPARE(kunci, (QStringList{"buka", "pesan", "", "kunci", "startup", "update", "", "keluar"}));
+        QCOMPARE(f.tray->item("startup")->label, QStringLiteral("Jalan saat Windows mulai"));
+        QCOMPARE(f.tray->item("startup")->dicentang, false);
+        f.tray->pilih("startup");
+        QVERIFY(f.startup->adaEntri);
+        QCOMPARE(f.tray->item("startup")->dicentang, true);
+        f.tray->pilih("startup");
+        QVERIFY(!f.startup->adaEntri);
+        QCOMPARE(f.tray->item("startup")->dicentang, false);
+        // A write that fails: the tick shows what is really there.
+        f.startup->gagal = true;
+        f.tray->pilih("startup");
+        QCOMPARE(f.tray->item("startup")->dicentang, false);
+        QCOMPARE(f.tray->tooltip, QStringLiteral("Kasora 1.4.0"));
+    }
+
+    void aksiTray()
+    {
+        ShellFixture f(false, true);
+        f.env.masuk();
+        QVERIFY(!f.jendela()->isVisible());
+        f.tray->pilih("pesan");
+        QVERIFY(f.jendela()->isVisible());
+        QCOMPARE(f.nav.langkah, QStringList{"push /pesan"});
+        f.tray->pilih("kunci");
+        QVERIFY(f.shell->layarKunciTampak());
+        f.tray->pilih("lain");
+        f.tray->pilih("keluar");
+        QVERIFY(f.tray->dihapus);
+        QCOMPARE(f.jumlahAkhiri, 1);
+        QVERIFY(!f.jendela()->cegatTutup());
+    }
+
+    void notifikasiDiklikMendorongRute()
+    {
+        ShellFixture f(false);
+        f.shell->notif(QStringLiteral("Pesan baru"), QStringLiteral("3 pesan belum dibaca"), QStringLiteral("/pesan"));
+        f.notifikasi->klik(f.notifikasi->tercatat.back().id);
+        QCOMPARE(f.nav.langkah, QStringList{}); // signed out: only shown
+        f.env.masuk();
+        f.notifikasi->klik(f.notifikasi->tercatat.back().id);
+        QCOMPARE(f.nav.langkah, QStringList{"push /pesan"});
+    }
+};
+
+QTEST_MAIN(TestShell)
+#include "test_shell.moc"

@@ -1,0 +1,185 @@
+// The profile controller against a test server: loads, the session copies, failures, the photo change,
+// the reset at sign-out; and the profile page's avatar and rows.
+#include "core/layanan.h"
+#include "features/profil/profil_provider.h"
+#include "features/profil/profil_screen.h"
+
+#include "lingkungan_api.h"
+#include "tunggu.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestProfil : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<LingkunganApi> env;
+    std::unique_ptr<Layanan> layanan;
+
+    ProfilController& profil() { return layanan->kontroler<ProfilController>(); }
+    void setel(const Json& reply)
+    {
+        env->server.setel(QStringLiteral("profil-saya"), TestServer::Balasan::json(reply));
+    }
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<LingkunganApi>();
+        QVERIFY(env->siap());
+        env->masuk();
+        layanan = std::make_unique<Layanan>();
+        layanan->setApiClient(env->api.get());
+        layanan->setSession(env->session.get());
+    }
+    void cleanup()
+    {
+        layanan.reset();
+        env.reset();
+    }
+
+    void muatMengisiStateDanSesi()
+    {
+        setel({{"ok", true},
+               {"nama", "Dewi Lestari"},
+               {"email", "dewi@qor.co.id"},
+               {"username", "dewi"},
+               {"role", "Finance"},
+               {"fotoUrl", "https://contoh/foto.jpg"},
+               {"halaman", {"po", "backup"}},
+               {"izin", {"HITUNG_PILIH"}}});
+        tes::tunggu(profil().muat());
+        const ProfilState& s = profil().state();
+        QCOMPARE(s.loading, false);
+        QCOMPARE(s.error, std::nullopt);
+        QCOMPARE(s.nama, QStringLiteral("Dewi Lestari"));
+        QCOMPARE(s.email, QStringLiteral("dewi@qor.co.id"));
+        QCOMPARE(s.role, QStringLiteral("Finance"));
+        QCOMPARE(s.halaman, (QStringList{"po", "backup"}));
+        QCOMPARE(s.izin, QStringList{"HITUNG_PILIH"});
+        QCOMPARE(env->session->halaman(), std::optional<QStringList>(QStringList{"po", "backup"}));
+        QCOMPARE(env->session->role(), std::optional<QString>(QStringLiteral("Finance")));
+        QCOMPARE(env->server.jumlah(QStringLiteral("profil-saya")), 1);
+    }
+
+    void kunciHilangTidakMenyentuhSesi()
+    {
+        env->session->setHalaman({"po"});
+        env->session->setRole(QStringLiteral("Staf"));
+        // No "halaman" and an empty role: the session keeps its copies; the state gets empty values.
+        setel({{"ok", true}, {"nama", "Dewi"}, {"role", ""}});
+        tes::tunggu(profil().muat());
+        QCOMPARE(profil().state().halaman, QStringList{});
+        QCOMPARE(env->session->halaman(), std::optional<QStringList>(QStringList{"po"}));
+        QCOMPARE(env->session->role(), std::optional<QString>(QStringLiteral("Staf")));
+    }
+
+    void gagalMempertahankanNilaiLama_data()
+    {
+        QTest::addColumn<QByteArray>("isi");
+        QTest::addColumn<QString>("pesan");
+        QTest::newRow("error server") << QByteArray(R"({"ok":false,"error":"Akses ditolak"})")
+                                      << QStringLiteral("Akses ditolak");
+        QTest::newRow("tanpa error") << QByteArray(R"({"ok":false})") << QStringLiteral("Gagal memuat profil");
+        QTest::newRow("ok bukan boolean") << QByteArray(R"({"ok":"true","nama":"X"})")
+                                          << QStringLiteral("Gagal memuat profil");
+    }
+    void gagalMempertahankanNilaiLama()
+    {
+        QFETCH(QByteArray, isi);
+        QFETCH(QString, pesan);
+        setel({{"ok", true}, {"nama", "Dewi"}, {"halaman", {"po"}}});
+        tes::tunggu(profil().muat());
+        env->server.setel(QStringLiteral("profil-saya"), TestServer::Balasan::teks(isi, "application/json"));
+        tes::tunggu(profil().muat());
+        QCOMPARE(profil().state().error, std::optional<QString>(pesan));
+        QCOMPARE(profil().state().loading, false);
+        QCOMPARE(profil().state().nama, QStringLiteral("Dewi"));
+        QCOMPARE(profil().state().halaman, QStringList{"po"});
+    }
+
+    void resetSaatSesiDihapus()
+    {
+        setel({{"ok", true}, {"nama", "Dewi"}, {"halaman", {"po", "backup"}}, {"izin", {"MASUKAN_MENU"}}});
+        tes::tunggu(profil().muat());
+        QCOMPARE(profil().state().halaman.size(), 2);
+        env->session->clear();
+        QCOMPARE(profil().state().nama, QString());
+        QCOMPARE(profil().state().halaman, QStringList{});
+        QCOMPARE(profil().state().izin, QStringList{});
+    }
+
+    void balasanTerlambatSetelahKeluarDibuang()
+    {
+        setel({{"ok", true}, {"nama", "Pengguna Lama"}, {"halaman", {"backup"}}});
+        env->server.setel(QStringLiteral("profil-saya"),
+                          TestServer::Balasan::json({{"ok", true}, {"nama", "Pengguna Lama"}, {"halaman", {"backup"}}})
+                              .denganTunda(std::chrono::milliseconds(300)));
+        auto tugas = profil().muat();
+        env->session->clear();
+        tes::tunggu(std::move(tugas));
+        QCOMPARE(profil().state().nama, QString());
+        QCOMPARE(env->session->halaman(), std::nullopt);
+    }
+
+    void gantiFoto()
+    {
+        env->server.antrekan(QStringLiteral("ubah-foto-profil"),
+                             TestServer::Balasan::json({{"ok", true}, {"fotoUrl", "https://contoh/baru.jpg"}}));
+        env->server.antrekan(QStringLiteral("ubah-foto-profil"), TestServer::Balasan::json({{"ok", false}}));
+        QCOMPARE(tes::tunggu(profil().gantiFoto(QStringLiteral("QUJD"))), std::nullopt);
+        QCOMPARE(profil().state().fotoUrl, QStringLiteral("https://contoh/baru.jpg"));
+        const Json body = env->server.permintaanAksi(QStringLiteral("ubah-foto-profil")).at(0).json();
+        QCOMPARE(json::teks(json::objek(body, "file"), "mimeType"), QStringLiteral("image/jpeg"));
+        QCOMPARE(json::teks(json::objek(body, "file"), "dataBase64"), QStringLiteral("QUJD"));
+
+        QCOMPARE(tes::tunggu(profil().gantiFoto(QStringLiteral("QUJD"))),
+                 std::optional<QString>(QStringLiteral("Gagal mengganti foto")));
+        QCOMPARE(profil().state().fotoUrl, QStringLiteral("https://contoh/baru.jpg"));
+    }
+
+    void layarProfil()
+    {
+        // No name and no photo: "?"; no e-mail: only the Username row.
+        setel({{"ok", true}, {"nama", ""}, {"username", "dewi"}, {"role", "Finance"}});
+        ProfilScreen layar(*layanan);
+        layar.resize(420, 700);
+        layar.show();
+        QTRY_COMPARE(env->server.jumlah(QStringLiteral("profil-saya")), 1);
+        QTRY_VERIFY(!profil().state().loading);
+        QCOMPARE(layar.avatar()->huruf(), QStringLiteral("?"));
+        QVERIFY(!layar.findChild<QWidget*>(QStringLiteral("barisEmail"))->isVisible());
+        QVERIFY(layar.findChild<QWidget*>(QStringLiteral("barisUsername"))->isVisible());
+        QCOMPARE(layar.findChild<QLabel*>(QStringLiteral("profilRole"))->text(), QStringLiteral("Finance"));
+        layar.grab().save(QStringLiteral("profil.png"));
+    }
+
+    void gantiFotoDariLayar()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("besar.png"));
+        QImage img(1600, 400, QImage::Format_RGB32);
+        img.fill(Qt::red);
+        QVERIFY(img.save(path));
+        const auto b64 = profil_screen::fotoKeBase64(path);
+        QVERIFY(b64);
+        QImage hasil;
+        QVERIFY(hasil.loadFromData(QByteArray::fromBase64(b64->toLatin1()), "JPEG"));
+        QCOMPARE(hasil.width(), 800);
+        QCOMPARE(profil_screen::fotoKeBase64(dir.filePath(QStringLiteral("tidak-ada.png"))), std::nullopt);
+
+        env->server.setel(QStringLiteral("ubah-foto-profil"), TestServer::Balasan::json({{"ok", true}, {"fotoUrl", ""}}));
+        ProfilScreen layar(*layanan);
+        layar.setPemilih([](QWidget*) -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("galeri"); },
+                         [path](QWidget*, QString) -> QCoro::Task<std::optional<QString>> { co_return path; });
+        tes::tunggu(layar.gantiFoto());
+        QCOMPARE(env->server.jumlah(QStringLiteral("ubah-foto-profil")), 1);
+        QVERIFY(!layar.sedangUnggah());
+    }
+};
+
+QTEST_MAIN(TestProfil)
+#include "test_profil.moc"
