@@ -196,11 +196,17 @@ QCoro::Task<> PemeriksaPembaruan::cek(bool diam)
                                                   QStringLiteral("Nanti"), QStringLiteral("Perbarui sekarang"));
     if (!self || !setuju)
         co_return;
+    co_await unduhDanPasang(*tawaran, diam);
+}
 
+QCoro::Task<> PemeriksaPembaruan::unduhDanPasang(pembaruan::Tawaran tawaran, bool diam)
+{
+    QPointer<PemeriksaPembaruan> self(this);
+    QPointer<QWidget> induk;
     const QString folder = b_.folderSementara();
     QDir().mkpath(folder);
-    const QString path = QDir(folder).filePath(pembaruan::namaFileInstaller(tawaran->versi));
-    const pembaruan::HasilUnduh unduhan = co_await pembaruan::unduh(*nam_, tawaran->url, path);
+    const QString path = QDir(folder).filePath(pembaruan::namaFileInstaller(tawaran.versi));
+    const pembaruan::HasilUnduh unduhan = co_await pembaruan::unduh(*nam_, tawaran.url, path);
     if (!self)
         co_return;
     if (!unduhan.ok) {
@@ -213,7 +219,7 @@ QCoro::Task<> PemeriksaPembaruan::cek(bool diam)
     }
 
     const std::optional<QString> digest = pembaruan::sha256File(path);
-    if (!digest || *digest != tawaran->sha256) {
+    if (!digest || *digest != tawaran.sha256) {
         QFile::remove(path);
         induk = b_.induk ? b_.induk() : nullptr;
         if (induk && self)

@@ -78,6 +78,9 @@ public:
     // diam: the automatic form, which reports nothing but a digest mismatch.
     QCoro::Task<> cek(bool diam);
 
+    // After an accepted offer: download, check the digest, start the installer and end the program.
+    QCoro::Task<> unduhDanPasang(pembaruan::Tawaran tawaran, bool diam);
+
     QNetworkAccessManager& jaringan() const { return *nam_; }
 
 private:

@@ -1,0 +1,251 @@
+// Self-update: which manifests make an offer, the installer's file name, and the download with its digest check.
+#include "desktop/pembaruan.h"
+
+#include "desktop/dialog_desktop.h"
+#include "platform/installer.h"
+
+#include "lingkungan_api.h"
+#include "tunggu.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+const QString kDigest = QString(64, QLatin1Char('a'));
+const QUrl kManifest(QStringLiteral("https://keuangan.qor.co.id/unduh/versi.json"));
+} // namespace
+
+class TestPembaruan : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aturanManifest_data()
+    {
+        QTest::addColumn<QByteArray>("manifest");
+        QTest::addColumn<QString>("buildLokal");
+        QTest::addColumn<bool>("ditawarkan");
+        const QByteArray baik = json::dumpBytes(Json{{"build", 15},
+                                                     {"versi", "1.5.0"},
+                                                     {"url", "https://keuangan.qor.co.id/unduh/setup.exe"},
+                                                     {"sha256", kDigest.toStdString()}});
+        QTest::newRow("lebih baru") << baik << QStringLiteral("14") << true;
+        QTest::newRow("build sama") << baik << QStringLiteral("15") << false;
+        QTest::newRow("build lokal bukan angka") << baik << QStringLiteral("abc") << true;
+        QTest::newRow("http") << QByteArray(baik).replace("https://", "http://") << QStringLiteral("14") << false;
+        QTest::newRow("host lain") << QByteArray(baik).replace("keuangan.qor.co.id", "jahat.example") << QStringLiteral("14")
+                                   << false;
+        QTest::newRow("digest 63") << QByteArray(baik).replace(kDigest.toLatin1(), QByteArray(63, 'a'))
+                                   << QStringLiteral("14") << false;
+        QTest::newRow("digest huruf besar") << QByteArray(baik).replace(kDigest.toLatin1(), QByteArray(64, 'A'))
+                                            << QStringLiteral("14") << true;
+        QTest::newRow("tanpa url") << json::dumpBytes(Json{{"build", 15}, {"sha256", kDigest.toStdString()}})
+                                   << QStringLiteral("14") << false;
+        QTest::newRow("build teks") << QByteArray(baik).replace(":15", ":\"15\"") << QStringLiteral("14") << true;
+        QTest::newRow("kosong") << QByteArray("{}") << QStringLiteral("0") << false;
+    }
+    void aturanManifest()
+    {
+        QFETCH(QByteArray, manifest);
+        QFETCH(QString, buildLokal);
+        QFETCH(bool, ditawarkan);
+        const auto j = json::parse(manifest);
+        QVERIFY(j);
+        const auto t = pembaruan::bacaManifest(*j, kManifest, buildLokal);
+        QCOMPARE(t.has_value(), ditawarkan);
+        if (t)
+            QCOMPARE(t->sha256, kDigest);
+    }
+
+    void namaFileTidakKeluarFolder_data()
+    {
+        QTest::addColumn<QString>("versi");
+        QTest::addColumn<QString>("nama");
+        QTest::newRow("biasa") << QStringLiteral("1.5.0") << QStringLiteral("QOR-Finance-Setup-1.5.0.exe");
+        QTest::newRow("jalur naik") << QStringLiteral("../../.bashrc") << QStringLiteral("QOR-Finance-Setup-.....bashrc.exe");
+        QTest::newRow("pemisah windows") << QStringLiteral("..\\..\\x y") << QStringLiteral("QOR-Finance-Setup-....xy.exe");
+        QTest::newRow("huruf lain") << QStringLiteral("2.0_rc-1 é/") << QStringLiteral("QOR-Finance-Setup-2.0_rc-1.exe");
+    }
+    void namaFileTidakKeluarFolder()
+    {
+        QFETCH(QString, versi);
+        QFETCH(QString, nama);
+        QCOMPARE(pembaruan::namaFileInstaller(versi), nama);
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).filePath(pembaruan::namaFileInstaller(versi));
+        QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
+    }
+
+    void unduhDanDigest()
+    {
+        LingkunganApi env;
+        QVERIFY(env.siap());
+        const QByteArray isi = QByteArray("MZ") + QByteArray(100000, 'x');
+        env.server.setelPath(QStringLiteral("/unduh/setup.exe"), TestServer::Balasan::teks(isi, "application/octet-stream"));
+        env.server.setelPath(QStringLiteral("/unduh/hilang.exe"), TestServer::Balasan::teks("tidak ada", "text/plain", 404));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("setup.exe"));
+        QNetworkAccessManager nam;
+        const auto h = tes::tunggu(pembaruan::unduh(nam, QUrl(env.server.alamat(QStringLiteral("/unduh/setup.exe"))), path));
+        QVERIFY(h.ok);
+        QCOMPARE(pembaruan::sha256File(path),
+                 std::optional<QString>(QString::fromLatin1(QCryptographicHash::hash(isi, QCryptographicHash::Sha256).toHex())));
+        const auto gagal =
+            tes::tunggu(pembaruan::unduh(nam, QUrl(env.server.alamat(QStringLiteral("/unduh/hilang.exe"))), path));
+        QVERIFY(!gagal.ok);
+        QVERIFY(!QFileInfo::exists(path));
+    }
+
+    // The check over a manifest on the test server.
+    void cekManualTanpaVersiBaruDanGagal()
+    {
+        LingkunganApi env;
+        QVERIFY(env.siap());
+        dialog_desktop::Palsu dialog;
+        installer::Palsu inst;
+        QWidget induk;
+        PemeriksaPembaruan::Bagian b;
+        b.versi = {QStringLiteral("1.4.0"), QStringLiteral("14")};
+        b.alamatManifest = QUrl(env.server.alamat(QStringLiteral("/unduh/versi.json")));
+        b.installer = &inst;
+        b.dialog = &dialog;
+        b.induk = [&induk]() -> QWidget* { return &induk; };
+        PemeriksaPembaruan p(b);
+
+        env.server.setelPath(QStringLiteral("/unduh/versi.json"), TestServer::Balasan::json({{"build", 14}}));
+        tes::tunggu(p.cek(true));
+        QVERIFY(dialog.tercatat.empty());
+        tes::tunggu(p.cek(false));
+        QCOMPARE(dialog.tercatat.size(), size_t(1));
+        QCOMPARE(dialog.tercatat[0].judul, QStringLiteral("Versi terbaru"));
+        QCOMPARE(dialog.tercatat[0].isi, QStringLiteral("Anda sudah memakai versi terbaru (1.4.0)."));
+
+        // An offer on http is never made: to the user it is the latest version.
+        env.server.setelPath(QStringLiteral("/unduh/versi.json"),
+                             TestServer::Balasan::json({{"build", 20},
+                                                        {"versi", "2.0"},
+                                                        {"url", env.server.alamat(QStringLiteral("/unduh/setup.exe")).toStdString()},
+                                                        {"sha256", kDigest.toStdString()}}));
+        tes::tunggu(p.cek(false));
+        QCOMPARE(dialog.tercatat.back().judul, QStringLiteral("Versi terbaru"));
+        for (const auto& r : env.server.permintaan())
+            QVERIFY(r.path != QLatin1String("/unduh/setup.exe"));
+
+        // Not a JSON object.
+        env.server.setelPath(QStringLiteral("/unduh/versi.json"), TestServer::Balasan::teks("[1,2]", "application/json"));
+        tes::tunggu(p.cek(true));
+        QCOMPARE(dialog.tercatat.size(), size_t(2));
+        tes::tunggu(p.cek(false));
+        QCOMPARE(dialog.tercatat.back().judul, QStringLiteral("Cek versi gagal"));
+        QVERIFY(dialog.tercatat.back().isi.startsWith(QStringLiteral("Tidak bisa menghubungi website: ")));
+        QVERIFY(inst.panggilan.empty());
+    }
+
+    // After an accepted offer (the local test server speaks plain http, so the offer is handed in).
+    void unduhDanPasang_data()
+    {
+        QTest::addColumn<QString>("digestManifest");
+        QTest::addColumn<bool>("installerBisa");
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<bool>("fileAda");
+        QTest::addColumn<int>("berakhir");
+        const QString benar = QString::fromLatin1(
+            QCryptographicHash::hash(QByteArray("MZ-installer"), QCryptographicHash::Sha256).toHex());
+        QTest::newRow("cocok") << benar << true << QString() << true << 1;
+        QTest::newRow("cocok huruf besar") << benar.toUpper() << true << QString() << true << 1;
+        QTest::newRow("tidak cocok") << QString(64, QLatin1Char('0')) << true << QStringLiteral("Pembaruan dibatalkan")
+                                     << false << 0;
+        QTest::newRow("installer tidak bisa jalan") << benar << false << QStringLiteral("Pembaruan tidak bisa dipasang")
+                                                    << true << 0;
+    }
+    void unduhDanPasang()
+    {
+        QFETCH(QString, digestManifest);
+        QFETCH(bool, installerBisa);
+        QFETCH(QString, dialog);
+        QFETCH(bool, fileAda);
+        QFETCH(int, berakhir);
+        LingkunganApi env;
+        QVERIFY(env.siap());
+        env.server.setelPath(QStringLiteral("/unduh/setup.exe"),
+                             TestServer::Balasan::teks("MZ-installer", "application/octet-stream"));
+        QTemporaryDir dir;
+        dialog_desktop::Palsu dialogPalsu;
+        installer::Palsu inst;
+        inst.bisa = installerBisa;
+        QWidget induk;
+        int jumlahAkhiri = 0;
+        PemeriksaPembaruan::Bagian b;
+        b.versi = {QStringLiteral("1.4.0"), QStringLiteral("14")};
+        b.alamatManifest = QUrl(env.server.alamat(QStringLiteral("/unduh/versi.json")));
+        b.installer = &inst;
+        b.dialog = &dialogPalsu;
+        b.induk = [&induk]() -> QWidget* { return &induk; };
+        b.akhiri = [&jumlahAkhiri] { ++jumlahAkhiri; };
+        b.folderSementara = [&dir] { return dir.path(); };
+        PemeriksaPembaruan p(b);
+
+        const Json manifest = {{"build", 15}, {"versi", "1.5.0"}, {"url", "https://keuangan.qor.co.id/x"},
+                               {"sha256", digestManifest.toStdString()}};
+        auto t = pembaruan::bacaManifest(manifest, QUrl(QStringLiteral("https://keuangan.qor.co.id/unduh/versi.json")),
+                                         QStringLiteral("14"));
+        QVERIFY(t);
+        t->url = QUrl(env.server.alamat(QStringLiteral("/unduh/setup.exe")));
+        tes::tunggu(p.unduhDanPasang(*t, true));
+
+        const QString path = dir.filePath(QStringLiteral("QOR-Finance-Setup-1.5.0.exe"));
+        QCOMPARE(QFileInfo::exists(path), fileAda);
+        QCOMPARE(jumlahAkhiri, berakhir);
+        if (dialog.isEmpty()) {
+            QVERIFY(dialogPalsu.tercatat.empty());
+        } else {
+            QCOMPARE(dialogPalsu.tercatat.size(), size_t(1));
+            QCOMPARE(dialogPalsu.tercatat[0].judul, dialog);
+        }
+        if (dialog == QLatin1String("Pembaruan dibatalkan"))
+            QCOMPARE(dialogPalsu.tercatat[0].isi,
+                     QStringLiteral("File unduhan tidak cocok (rusak atau diubah). Coba lagi nanti."));
+        if (fileAda) {
+            QCOMPARE(inst.panggilan.size(), size_t(1));
+            QCOMPARE(inst.panggilan[0].path, path);
+            QCOMPARE(inst.panggilan[0].argumen, (QStringList{"/SILENT", "/CLOSEAPPLICATIONS"}));
+        } else {
+            QVERIFY(inst.panggilan.empty());
+        }
+    }
+
+    void tawaranDitolakTidakMengunduh()
+    {
+        LingkunganApi env;
+        QVERIFY(env.siap());
+        dialog_desktop::Palsu dialog;
+        dialog.jawaban.push_back(false);
+        installer::Palsu inst;
+        QWidget induk;
+        PemeriksaPembaruan::Bagian b;
+        b.versi = {QStringLiteral("1.4.0"), QStringLiteral("14")};
+        // The manifest's host is the test server's, so an https address on it passes the rules.
+        b.alamatManifest = QUrl(env.server.alamat(QStringLiteral("/unduh/versi.json")));
+        b.installer = &inst;
+        b.dialog = &dialog;
+        b.induk = [&induk]() -> QWidget* { return &induk; };
+        PemeriksaPembaruan p(b);
+        env.server.setelPath(QStringLiteral("/unduh/versi.json"),
+                             TestServer::Balasan::json({{"build", 15},
+                                                        {"versi", "1.5.0"},
+                                                        {"url", "https://127.0.0.1/unduh/setup.exe"},
+                                                        {"sha256", kDigest.toStdString()}}));
+        tes::tunggu(p.cek(true));
+        QCOMPARE(dialog.tercatat.size(), size_t(1));
+        QCOMPARE(dialog.tercatat[0].jenis, QStringLiteral("tanya"));
+        QCOMPARE(dialog.tercatat[0].judul, QStringLiteral("Versi baru 1.5.0"));
+        QCOMPARE(dialog.tercatat[0].isi, QStringLiteral("App akan ditutup sebentar untuk memasang versi baru."));
+        QVERIFY(inst.panggilan.empty());
+    }
+};
+
+QTEST_MAIN(TestPembaruan)
+#include "test_pembaruan.moc"
