@@ -70,7 +70,7 @@ LayarKunci::LayarKunci(QWidget* parent) : QWidget(parent)
     buka_->setDefault(true);
     l->addWidget(buka_);
     l->addSpacing(8);
-    keluar_ = new QPushButton(QStringLiteral("Keluar & login ulang"), kolom);
+    keluar_ = new QPushButton(QStringLiteral("Keluar && login ulang"), kolom);
     keluar_->setObjectName(QStringLiteral("tombolKeluarPaksa"));
     keluar_->setProperty("gaya", theme::gaya::text);
     l->addWidget(keluar_, 0, Qt::AlignHCenter);

@@ -2,6 +2,7 @@
 // hide-on-close, the tray menu and its actions.
 #include "desktop/layar_kunci.h"
 #include "features/menu/menu_samping.h"
+#include "shared/theme.h"
 #include "shared/widgets/message_bar.h"
 
 #include "shell_fixture.h"
@@ -128,6 +129,7 @@ private slots:
 
     void mulaiDenganSesiTersimpanTerkunci()
     {
+        theme::pasang(*qApp, theme::buildQorTheme());
         ShellFixture f(true, true);
         QVERIFY(!f.jendela()->isVisible());
         QVERIFY(f.shell->layarKunciTampak());
@@ -136,6 +138,7 @@ private slots:
         QVERIFY(f.shell->layarKunci()->isVisible());
         f.jendela()->resize(1200, 800);
         f.jendela()->grab().save(QStringLiteral("layar_kunci.png"));
+        qApp->setStyleSheet(QString());
     }
 
     void tanpaSesiTidakTerkunciLaluTetapTerbuka()
