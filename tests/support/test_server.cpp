@@ -288,7 +288,8 @@ TestServer::Balasan TestServer::pilihBalasan(const Permintaan& p)
 
 void TestServer::layani(QTcpSocket* s, Permintaan p)
 {
-    permintaan_.append(p);
+    if (catat_)
+        permintaan_.append(p);
     const Balasan b = pilihBalasan(p);
     emit diterima(p);
 

@@ -101,6 +101,8 @@ public:
     QList<Permintaan> permintaanAksi(const QString& aksi) const;
     int jumlah(const QString& aksi) const { return static_cast<int>(permintaanAksi(aksi).size()); }
     void lupakan() { permintaan_.clear(); }
+    // Whether requests are recorded (on by default; a long-running server turns it off).
+    void setCatat(bool catat) { catat_ = catat; }
 
 signals:
     void diterima(const TestServer::Permintaan& p);
@@ -126,6 +128,7 @@ private:
     Balasan bawaan_;
     Penangan penangan_;
     QList<Permintaan> permintaan_;
+    bool catat_ = true;
 };
 
 Q_DECLARE_METATYPE(TestServer::Permintaan)
