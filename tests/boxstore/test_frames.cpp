@@ -152,7 +152,7 @@ private slots:
 
     void deletionFrames_data()
     {
-        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("textKey");
         QTest::addColumn<QByteArray>("head");
         QTest::newRow("int 5") << QString() << QByteArray("0d0000000005000000");
         QTest::newRow("text ab") << QStringLiteral("ab") << QByteArray("0c00000001026162");
@@ -160,9 +160,9 @@ private slots:
 
     void deletionFrames()
     {
-        QFETCH(QString, key);
+        QFETCH(QString, textKey);
         QFETCH(QByteArray, head);
-        const BoxKey k = key.isEmpty() ? BoxKey(5) : BoxKey(key.toStdString());
+        const BoxKey k = textKey.isEmpty() ? BoxKey(5) : BoxKey(textKey.toStdString());
         const auto bytes = frameBytes(registry, cipher, Frame::deletion(k));
         QCOMPARE(hex(bytes).left(head.size()), head);
         QCOMPARE(bytes.size(), static_cast<std::size_t>(head.size() / 2 + 4));
