@@ -7,6 +7,7 @@
 #include "shared/widgets/label_kit.h"
 #include "shared/widgets/tombol.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -20,6 +21,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <qcorosignal.h>
 
@@ -68,6 +70,33 @@ std::optional<QString> ambilNamaFile()
 
 constexpr int kRadius = 24;
 
+// A scroll area that asks for its content's full size, so a panel grows with its content up to the window.
+class GulirPas : public QScrollArea {
+public:
+    QSize sizeHint() const override
+    {
+        if (!widget())
+            return QScrollArea::sizeHint();
+        const QSize isi = widget()->sizeHint();
+        return {isi.width() + verticalScrollBar()->sizeHint().width(), isi.height() + 4};
+    }
+    QSize minimumSizeHint() const override { return {120, 48}; }
+    void pasang(QWidget* isi)
+    {
+        setWidget(isi);
+        isi->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        // The content changed size: the panel's layout must ask again (item size hints are cached).
+        if (o == widget() && e->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(o, e);
+    }
+};
+
 } // namespace
 
 // The dimmed cover over the window; a click on it (outside the panel) dismisses the panel.
@@ -81,6 +110,7 @@ public:
         setObjectName(QStringLiteral("tiraiDialog"));
         setAttribute(Qt::WA_NoSystemBackground);
         jendela->installEventFilter(this);
+        panel->installEventFilter(this);
         setGeometry(jendela->rect());
     }
 
@@ -92,15 +122,23 @@ public:
         const QSize w = size();
         if (bentuk_ == Bentuk::Dialog) {
             const int lebar = std::min(560, std::max(280, w.width() - 48));
-            int tinggi = panel_->hasHeightForWidth() ? panel_->heightForWidth(lebar) : panel_->sizeHint().height();
-            tinggi = std::min(std::max(tinggi, panel_->minimumSizeHint().height()), w.height() - 48);
+            const int tinggi = std::min(tinggiUntuk(lebar), w.height() - 48);
             panel_->setGeometry((w.width() - lebar) / 2, (w.height() - tinggi) / 2, lebar, tinggi);
         } else {
             const int lebar = std::min(680, w.width());
-            int tinggi = panel_->hasHeightForWidth() ? panel_->heightForWidth(lebar) : panel_->sizeHint().height();
-            tinggi = std::min(std::max(tinggi, panel_->minimumSizeHint().height()), w.height() * 9 / 10);
+            const int tinggi = std::min(tinggiUntuk(lebar), w.height() * 9 / 10);
             panel_->setGeometry((w.width() - lebar) / 2, w.height() - tinggi, lebar, tinggi);
         }
+    }
+
+private:
+    // The height the panel wants at a width: its content's full height where the layout knows it.
+    int tinggiUntuk(int lebar) const
+    {
+        int h = panel_->sizeHint().height();
+        if (panel_->hasHeightForWidth())
+            h = std::max(h, panel_->heightForWidth(lebar));
+        return std::max(h, panel_->minimumSizeHint().height());
     }
 
 protected:
@@ -117,7 +155,8 @@ protected:
     }
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (o == parentWidget() && e->type() == QEvent::Resize)
+        if ((o == parentWidget() && e->type() == QEvent::Resize) ||
+            (o == panel_ && e->type() == QEvent::LayoutRequest && isVisible()))
             tata();
         return QWidget::eventFilter(o, e);
     }
@@ -165,7 +204,7 @@ Panel::Panel(QWidget* konteks, const QString& judul, Bentuk bentuk)
         label_kit::tandai(j, label_kit::Jenis::Judul, judul);
         l->addWidget(j);
     }
-    auto* gulir = new QScrollArea;
+    auto* gulir = new GulirPas;
     gulir->setWidgetResizable(true);
     gulir->setFrameShape(QFrame::NoFrame);
     gulir->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -178,7 +217,7 @@ Panel::Panel(QWidget* konteks, const QString& judul, Bentuk bentuk)
     isi_->setContentsMargins(0, 0, 0, 0);
     wl->addLayout(isi_);
     wl->addStretch();
-    gulir->setWidget(wadah);
+    gulir->pasang(wadah);
     gulir->viewport()->setAutoFillBackground(false);
     wadah->setStyleSheet(QStringLiteral("background: transparent;"));
     l->addWidget(gulir, 1);
@@ -194,8 +233,17 @@ Panel::~Panel()
     semuaPanel().removeAll(this);
     if (!tertutup_) {
         tertutup_ = true;
+        kabari({QVariant(), true});
         emit kejadian(QVariant(), true);
         emit selesai(QVariant());
+    }
+}
+
+void Panel::kabari(const Kejadian& k)
+{
+    if (Penanti* p = std::exchange(penanti_, nullptr)) {
+        p->hasil_ = k;
+        p->handle_.resume();
     }
 }
 
@@ -212,8 +260,11 @@ QPushButton* Panel::tambahTombolAksi(QPushButton* tombol)
     tombol_->addWidget(tombol);
     tombolSemua_ << tombol;
     connect(tombol, &QPushButton::clicked, this, [this, tombol] {
-        if (!sibuk_)
-            emit kejadian(tombol->property("kasoraLabel"), false);
+        if (!sibuk_) {
+            const QVariant nilai = tombol->property("kasoraLabel");
+            kabari({nilai, false});
+            emit kejadian(nilai, false);
+        }
     });
     return tombol;
 }
@@ -239,8 +290,10 @@ void Panel::tampil()
     if (tirai_) {
         tirai_->show();
         tirai_->raise();
-        tirai_->tata();
         show();
+        // Sizes are known once the content is shown and its layouts have run.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        tirai_->tata();
     } else {
         resize(std::max(sizeHint().width(), 420), sizeHint().height());
         show();
@@ -262,6 +315,10 @@ void Panel::tutup(const QVariant& hasil)
     hide();
     if (tirai_)
         tirai_->hide();
+    QPointer<Panel> diri(this);
+    kabari({hasil, true});
+    if (!diri)
+        return;
     emit kejadian(hasil, true);
     emit selesai(hasil);
     if (!sibuk_) {
@@ -276,10 +333,12 @@ QCoro::Task<QVariant> Panel::tunggu()
 {
     if (tertutup_)
         co_return QVariant();
-    QPointer<Panel> diri(this);
     tampil();
-    const auto hasil = co_await qCoro(this, &Panel::selesai);
-    co_return hasil;
+    while (true) {
+        const Kejadian k = co_await tungguKejadian();
+        if (k.tutup)
+            co_return k.nilai;
+    }
 }
 
 void Panel::paintEvent(QPaintEvent*)
@@ -345,7 +404,7 @@ QCoro::Task<QVariant> tampilkan(Panel* panel)
 QCoro::Task<bool> konfirmasi(QWidget* konteks, QString judul, QString pesan, QString teksYa, QString teksBatal)
 {
     if (auto j = ambilJawaban())
-        co_return j->isValid() && j->toBool();
+        co_return j->typeId() == QMetaType::Bool && j->toBool();
     auto* panel = new Panel(konteks, judul, Bentuk::Dialog);
     auto* label = new QLabel(pesan);
     label->setTextFormat(Qt::PlainText);
@@ -403,8 +462,8 @@ QCoro::Task<std::optional<QString>> mintaTeks(QWidget* konteks, QString judul, Q
     panel->tampil();
     kolom->setFocus();
     while (true) {
-        const auto [nilai, tutup] = co_await qCoro(panel, &Panel::kejadian);
-        if (tutup || !p)
+        const Panel::Kejadian k = co_await panel->tungguKejadian();
+        if (k.tutup || !p)
             co_return std::nullopt;
         const QString teks = kolom->teks();
         if (wajib && teks.trimmed().isEmpty()) {
@@ -436,9 +495,11 @@ QCoro::Task<bool> jalankanForm(QWidget* konteks, QString judul, QWidget* isi, Si
         panel->tampil();
     }
     while (true) {
+        if (!p)
+            co_return false;
         if (!tekan) {
-            const auto [nilai, tutup] = co_await qCoro(panel, &Panel::kejadian);
-            if (tutup || !p)
+            const Panel::Kejadian k = co_await panel->tungguKejadian();
+            if (k.tutup || !p)
                 co_return false;
         }
         tekan = false;
@@ -473,11 +534,13 @@ QCoro::Task<std::optional<QString>> bukaFile(QWidget* konteks, QString judul, QS
     auto* d = new QFileDialog(konteks ? konteks->window() : nullptr, judul, QString(), filter);
     d->setAcceptMode(QFileDialog::AcceptOpen);
     d->setFileMode(QFileDialog::ExistingFile);
-    d->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<QFileDialog> dp(d);
     auto terpilih = std::make_shared<QString>();
     QObject::connect(d, &QFileDialog::fileSelected, d, [terpilih](const QString& f) { *terpilih = f; });
     d->open();
     co_await qCoro(d, &QFileDialog::finished);
+    if (dp)
+        dp->deleteLater();
     if (terpilih->isEmpty())
         co_return std::nullopt;
     co_return *terpilih;
@@ -494,11 +557,13 @@ QCoro::Task<std::optional<QString>> simpanFile(QWidget* konteks, QString judul, 
     d->setAcceptMode(QFileDialog::AcceptSave);
     d->setFileMode(QFileDialog::AnyFile);
     d->selectFile(namaUsulan);
-    d->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<QFileDialog> dp(d);
     auto terpilih = std::make_shared<QString>();
     QObject::connect(d, &QFileDialog::fileSelected, d, [terpilih](const QString& f) { *terpilih = f; });
     d->open();
     co_await qCoro(d, &QFileDialog::finished);
+    if (dp)
+        dp->deleteLater();
     if (terpilih->isEmpty())
         co_return std::nullopt;
     co_return *terpilih;
@@ -509,9 +574,11 @@ QCoro::Task<bool> cetak(QWidget* konteks, QPrinter* printer)
     if (auto j = ambilJawaban())
         co_return j->isValid() && j->toBool();
     auto* d = new QPrintDialog(printer, konteks ? konteks->window() : nullptr);
-    d->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<QPrintDialog> dp(d);
     d->open();
     const int hasil = co_await qCoro(d, &QPrintDialog::finished);
+    if (dp)
+        dp->deleteLater();
     co_return hasil == QDialog::Accepted;
 }
 

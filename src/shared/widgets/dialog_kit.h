@@ -3,11 +3,13 @@
 // the next one with setNextAnswer / setNextFileName so that no test ever waits on a person.
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
 #include <qcorotask.h>
 
+#include <coroutine>
 #include <functional>
 #include <optional>
 
@@ -26,6 +28,32 @@ enum class Bentuk { Dialog, Lembar }; // a centred dialog (radius 24) or a botto
 class Panel : public QWidget {
     Q_OBJECT
 public:
+    // One press of a button or the close: (value, closes the panel).
+    struct Kejadian {
+        QVariant nilai;
+        bool tutup = true;
+    };
+    // Awaits the next press or the close, resumed at once (not through the event loop); a panel that is closed
+    // or gone answers a close.
+    class Penanti {
+    public:
+        explicit Penanti(Panel* p) : panel_(p) {}
+        bool await_ready() const noexcept { return !panel_ || panel_->tertutup_; }
+        void await_suspend(std::coroutine_handle<> h) noexcept
+        {
+            handle_ = h;
+            panel_->penanti_ = this;
+        }
+        Kejadian await_resume() const noexcept { return hasil_; }
+
+    private:
+        friend class Panel;
+        QPointer<Panel> panel_;
+        std::coroutine_handle<> handle_;
+        Kejadian hasil_{QVariant(), true};
+    };
+    Penanti tungguKejadian() { return Penanti(this); }
+
     Panel(QWidget* konteks, const QString& judul, Bentuk bentuk);
     ~Panel() override;
 
@@ -65,6 +93,8 @@ private:
     QHBoxLayout* tombol_;
     ErrorBanner* banner_;
     QList<QPushButton*> tombolSemua_;
+    Penanti* penanti_ = nullptr;
+    void kabari(const Kejadian& k);
     bool tertutup_ = false;
     bool sibuk_ = false;
 };

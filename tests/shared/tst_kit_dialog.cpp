@@ -1,0 +1,583 @@
+// Dialogs and sheets (awaited, dismissed by a click outside, answered by the test hooks), forms that keep their
+// content when a save fails, the photo dialog, local documents, protected images and the selection sum.
+#include "kit_tes.h"
+#include "shared/widgets/dialog_kit.h"
+#include "shared/widgets/dokumen_lokal.h"
+#include "shared/widgets/error_banner.h"
+#include "shared/widgets/foto_terproteksi.h"
+#include "shared/widgets/hitung_pilih.h"
+#include "shared/widgets/kolom_teks.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/neu_card.h"
+#include "shared/widgets/pilih_foto.h"
+
+#include <QBuffer>
+#include <QDropEvent>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QtTest>
+#include <qcorosignal.h>
+#include <qcorotimer.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+QPushButton* tombolBerteks(QWidget* akar, const QString& teks)
+{
+    for (QPushButton* b : akar->findChildren<QPushButton*>())
+        if (b->text() == teks && b->isVisible())
+            return b;
+    return nullptr;
+}
+
+// The panel's own window (the cover over the test window).
+dialog_kit::Panel* panelTerakhir()
+{
+    const auto p = dialog_kit::panelTerbuka();
+    return p.isEmpty() ? nullptr : p.back();
+}
+
+struct Simpanan : QObject {
+    QStringList diterima;
+    QList<std::optional<QString>> jawaban; // one per press
+    QCoro::Task<std::optional<QString>> simpan(QString nilai)
+    {
+        diterima << nilai;
+        co_await QCoro::sleepFor(10ms);
+        co_return jawaban.isEmpty() ? std::nullopt : jawaban.takeFirst();
+    }
+};
+
+QByteArray pngKecil()
+{
+    QImage img(8, 4, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    QByteArray b;
+    QBuffer buf(&b);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return b;
+}
+
+int usai = 0; // fetches whose wait has ended
+
+QCoro::Task<std::optional<QByteArray>> unduhSegera(std::optional<QByteArray> isi, int* hitung)
+{
+    ++*hitung;
+    co_await QCoro::sleepFor(5ms);
+    ++usai;
+    co_return isi;
+}
+
+} // namespace
+
+class TstKitDialog : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { kit_tes::pasangTema(); }
+    void init();
+    void cleanup();
+    void jawabanHook_data();
+    void jawabanHook();
+    void klikLuarSepertiBatal_data();
+    void klikLuarSepertiBatal();
+    void formGagalTetapTerbuka();
+    void formHookTekanSimpan();
+    void mintaTeksWajib();
+    void fotoSeret_data();
+    void fotoSeret();
+    void fotoTigaSekaligusDanDialogFile();
+    void namaAman_data();
+    void namaAman();
+    void tulisAmanTanpaIzinJalan();
+    void dokumenLokal();
+    void fotoTerproteksi_data();
+    void fotoTerproteksi();
+    void angkaTerpilih_data();
+    void angkaTerpilih();
+    void hitungPilihBar();
+    void gambar();
+
+private:
+    std::unique_ptr<QWidget> jendela_;
+};
+
+void TstKitDialog::init()
+{
+    dialog_kit::bersihkanJawaban();
+    jendela_ = std::make_unique<QWidget>();
+    jendela_->resize(640, 560);
+    jendela_->setAutoFillBackground(true);
+    jendela_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(jendela_.get()));
+}
+
+void TstKitDialog::cleanup()
+{
+    jendela_.reset();
+    dialog_kit::bersihkanJawaban();
+    dokumen_lokal::setPembuka({});
+}
+
+void TstKitDialog::jawabanHook_data()
+{
+    QTest::addColumn<QVariant>("jawaban");
+    QTest::addColumn<bool>("konfirmasi");
+    QTest::addColumn<int>("pilih"); // -1: nothing
+    QTest::addColumn<QString>("teks"); // "-": nothing
+    QTest::newRow("ya / opsi 1 / teks") << QVariant(true) << true << 1 << "true";
+    QTest::newRow("tidak / opsi 0") << QVariant(false) << false << 0 << "false";
+    QTest::newRow("teks") << QVariant(QStringLiteral("Sudah dibayar")) << false << 0 << "Sudah dibayar";
+    QTest::newRow("ditutup") << QVariant() << false << -1 << "-";
+}
+
+void TstKitDialog::jawabanHook()
+{
+    QFETCH(QVariant, jawaban);
+    QFETCH(bool, konfirmasi);
+    QFETCH(int, pilih);
+    QFETCH(QString, teks);
+    for (int i = 0; i < 3; ++i)
+        dialog_kit::setNextAnswer(jawaban);
+    auto k = kit_tes::mulai(dialog_kit::konfirmasi(jendela_.get(), QStringLiteral("Hapus?"), QStringLiteral("Yakin?")));
+    QVERIFY(k->selesai); // answered at once, nothing shown
+    QCOMPARE(*k->hasil, konfirmasi);
+    auto p = kit_tes::mulai(dialog_kit::pilih(jendela_.get(), QStringLiteral("x"), {{QStringLiteral("A"), {}}, {QStringLiteral("B"), {}}}));
+    QVERIFY(p->selesai);
+    QCOMPARE(p->hasil->value_or(-1), pilih);
+    auto t = kit_tes::mulai(dialog_kit::mintaTeks(jendela_.get(), QStringLiteral("Catatan"), QStringLiteral("Catatan")));
+    QVERIFY(t->selesai);
+    QCOMPARE(t->hasil->value_or(QStringLiteral("-")), teks);
+    QVERIFY(dialog_kit::panelTerbuka().isEmpty());
+    // File pickers answer from their own list; an empty name is a cancelled picker.
+    dialog_kit::setNextFileName(QStringLiteral("/tmp/a.pdf"));
+    dialog_kit::setNextFileName(QString());
+    auto f1 = kit_tes::mulai(dialog_kit::simpanFile(jendela_.get(), QStringLiteral("Simpan"), QStringLiteral("a.pdf")));
+    auto f2 = kit_tes::mulai(dialog_kit::bukaFile(jendela_.get(), QStringLiteral("Buka"), {}));
+    QCOMPARE(f1->hasil->value_or(QString()), QStringLiteral("/tmp/a.pdf"));
+    QVERIFY(!f2->hasil->has_value());
+}
+
+void TstKitDialog::klikLuarSepertiBatal_data()
+{
+    QTest::addColumn<int>("cara"); // 0: click outside, 1: Esc, 2: "Batal", 3: "Ya"
+    QTest::addColumn<bool>("harap");
+    QTest::newRow("klik di luar") << 0 << false;
+    QTest::newRow("Esc") << 1 << false;
+    QTest::newRow("Batal") << 2 << false;
+    QTest::newRow("Ya") << 3 << true;
+}
+
+void TstKitDialog::klikLuarSepertiBatal()
+{
+    QFETCH(int, cara);
+    QFETCH(bool, harap);
+    auto k = kit_tes::mulai(dialog_kit::konfirmasi(jendela_.get(), QStringLiteral("Hapus catatan"),
+                                                   QStringLiteral("Hapus catatan ini?"), QStringLiteral("Ya")));
+    dialog_kit::Panel* panel = panelTerakhir();
+    QVERIFY(panel);
+    QTRY_VERIFY(panel->isVisible());
+    QWidget* tirai = panel->parentWidget();
+    QCOMPARE(tirai->geometry(), jendela_->rect()); // the cover spans the window
+    switch (cara) {
+    case 0: QTest::mouseClick(tirai, Qt::LeftButton, {}, QPoint(5, 5)); break;
+    case 1: QTest::keyClick(panel, Qt::Key_Escape); break;
+    case 2: tombolBerteks(panel, QStringLiteral("Batal"))->click(); break;
+    default: tombolBerteks(panel, QStringLiteral("Ya"))->click(); break;
+    }
+    QTRY_VERIFY(k->selesai);
+    QCOMPARE(*k->hasil, harap);
+    QTRY_VERIFY(jendela_->findChildren<dialog_kit::Panel*>().isEmpty());
+}
+
+void TstKitDialog::formGagalTetapTerbuka()
+{
+    Simpanan s;
+    s.jawaban = {QStringLiteral("Nominal melebihi pagu"), std::nullopt};
+    auto* kolom = new KolomTeks(QStringLiteral("Keterangan"));
+    auto f = kit_tes::mulai(dialog_kit::jalankanForm(
+        jendela_.get(), QStringLiteral("Tambah item"), kolom, [&s, kolom] { return s.simpan(kolom->teks()); },
+        dialog_kit::Bentuk::Lembar));
+    dialog_kit::Panel* panel = panelTerakhir();
+    QVERIFY(panel);
+    QTest::keyClicks(kolom->lineEdit(), QStringLiteral("Beli kertas A4"));
+    auto* simpan = panel->findChild<QPushButton*>(QStringLiteral("tombolSimpan"));
+    simpan->click();
+    QVERIFY(!simpan->isEnabled()); // busy while saving
+    QTRY_VERIFY(simpan->isEnabled());
+    // The save failed: still open, everything typed is there, the message is shown.
+    QVERIFY(!f->selesai);
+    QVERIFY(panel->isVisible());
+    QCOMPARE(kolom->teks(), QStringLiteral("Beli kertas A4"));
+    QCOMPARE(panel->findChild<QLabel*>(QStringLiteral("errorBannerTeks"))->text(), QStringLiteral("Nominal melebihi pagu"));
+    // A second press sends the same content again and closes with true.
+    simpan->click();
+    QTRY_VERIFY(f->selesai);
+    QCOMPARE(*f->hasil, true);
+    QCOMPARE(s.diterima, (QStringList{QStringLiteral("Beli kertas A4"), QStringLiteral("Beli kertas A4")}));
+}
+
+void TstKitDialog::formHookTekanSimpan()
+{
+    // The hook presses save; a failed save then shows the form with its message instead of losing it.
+    Simpanan s;
+    s.jawaban = {QStringLiteral("Gagal menyimpan")};
+    auto* kolom = new KolomTeks(QStringLiteral("Catatan"));
+    kolom->setTeks(QStringLiteral("isi lama"));
+    dialog_kit::setNextAnswer(true);
+    auto f = kit_tes::mulai(dialog_kit::jalankanForm(jendela_.get(), QStringLiteral("Catatan"), kolom,
+                                                     [&s, kolom] { return s.simpan(kolom->teks()); }));
+    QTRY_VERIFY(panelTerakhir() && panelTerakhir()->isVisible());
+    QCOMPARE(kolom->teks(), QStringLiteral("isi lama"));
+    QCOMPARE(panelTerakhir()->banner()->teks(), QStringLiteral("Gagal menyimpan"));
+    QVERIFY(!f->selesai);
+    QTest::mouseClick(panelTerakhir()->parentWidget(), Qt::LeftButton, {}, QPoint(3, 3));
+    QTRY_VERIFY(f->selesai);
+    QCOMPARE(*f->hasil, false);
+    // The hook answering false closes without saving.
+    dialog_kit::setNextAnswer(false);
+    auto g = kit_tes::mulai(dialog_kit::jalankanForm(jendela_.get(), QStringLiteral("Catatan"), new QWidget,
+                                                     [&s] { return s.simpan(QStringLiteral("x")); }));
+    QVERIFY(g->selesai);
+    QCOMPARE(*g->hasil, false);
+    QCOMPARE(s.diterima.size(), 1);
+}
+
+void TstKitDialog::mintaTeksWajib()
+{
+    auto t = kit_tes::mulai(dialog_kit::mintaTeks(jendela_.get(), QStringLiteral("Catatan untuk RQ-1"),
+                                                  QStringLiteral("Catatan"), {}, 500, 4));
+    dialog_kit::Panel* panel = panelTerakhir();
+    QVERIFY(panel);
+    tombolBerteks(panel, QStringLiteral("Simpan"))->click();
+    QVERIFY(!t->selesai); // empty: stays open with a message
+    auto* kolom = panel->findChild<KolomTeks*>();
+    QCOMPARE(kolom->error(), QStringLiteral("Wajib diisi"));
+    kolom->setTeks(QStringLiteral("Mohon lampirkan nota"));
+    tombolBerteks(panel, QStringLiteral("Simpan"))->click();
+    QTRY_VERIFY(t->selesai);
+    QCOMPARE(t->hasil->value_or(QString()), QStringLiteral("Mohon lampirkan nota"));
+}
+
+void TstKitDialog::fotoSeret_data()
+{
+    QTest::addColumn<QString>("nama");
+    QTest::addColumn<bool>("diterima");
+    QTest::newRow("PNG besar") << "nota.PNG" << true;
+    QTest::newRow("jpg") << "nota.jpg" << true;
+    QTest::newRow("jpeg") << "nota.jpeg" << true;
+    QTest::newRow("webp") << "nota.webp" << true;
+    QTest::newRow("pdf") << "nota.pdf" << false;
+    QTest::newRow("jpeg.txt") << "nota.jpeg.txt" << false;
+    QTest::newRow("tanpa titik bernama jpg") << "jpg" << true;
+    QTest::newRow("tanpa titik lain") << "foto" << false;
+}
+
+void TstKitDialog::fotoSeret()
+{
+    QFETCH(QString, nama);
+    QFETCH(bool, diterima);
+    QCOMPARE(pilih_foto::diterima(nama), diterima);
+    auto j = kit_tes::mulai(pilih_foto::pilihSumberFoto(jendela_.get()));
+    dialog_kit::Panel* panel = panelTerakhir();
+    QVERIFY(panel);
+    auto* kotak = panel->findChild<KotakSeret*>();
+    QVERIFY(kotak);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/") + nama)});
+    QDragEnterEvent masuk(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(kotak, &masuk);
+    QVERIFY(kotak->seretDiAtas());
+    QDropEvent jatuh(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(kotak, &jatuh);
+    QVERIFY(!kotak->seretDiAtas());
+    if (diterima) {
+        QTRY_VERIFY(j->selesai);
+        QCOMPARE(j->hasil->value(), (pilih_foto::FileFoto{QStringLiteral("/tmp/") + nama, nama}));
+    } else {
+        QVERIFY(!j->selesai); // stays open with the red line
+        QCOMPARE(kotak->error(), QStringLiteral("Hanya foto (JPG, PNG, WEBP)."));
+        tombolBerteks(panel, QStringLiteral("Batal"))->click();
+        QTRY_VERIFY(j->selesai);
+        QVERIFY(!j->hasil->has_value());
+    }
+}
+
+void TstKitDialog::fotoTigaSekaligusDanDialogFile()
+{
+    auto j = kit_tes::mulai(pilih_foto::pilihSumberFoto(jendela_.get()));
+    auto* kotak = panelTerakhir()->findChild<KotakSeret*>();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/satu.jpg")), QUrl::fromLocalFile(QStringLiteral("/tmp/dua.png")),
+                  QUrl::fromLocalFile(QStringLiteral("/tmp/tiga.webp"))});
+    QDragEnterEvent masuk(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(kotak, &masuk);
+    QDropEvent jatuh(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(kotak, &jatuh);
+    QTRY_VERIFY(j->selesai);
+    QCOMPARE(j->hasil->value().nama, QStringLiteral("satu.jpg"));
+
+    // "Pilih file...": a cancelled picker changes nothing; a refused file sets the line; a photo closes.
+    auto k = kit_tes::mulai(pilih_foto::pilihSumberFoto(jendela_.get()));
+    dialog_kit::Panel* panel = panelTerakhir();
+    auto* pilihFile = panel->findChild<QPushButton*>(QStringLiteral("tombolPilihFile"));
+    dialog_kit::setNextFileName(QString());
+    pilihFile->click();
+    QVERIFY(!k->selesai);
+    QVERIFY(panel->findChild<KotakSeret*>()->error().isEmpty());
+    dialog_kit::setNextFileName(QStringLiteral("/tmp/berkas.pdf"));
+    pilihFile->click();
+    QTRY_COMPARE(panel->findChild<KotakSeret*>()->error(), QStringLiteral("Hanya foto (JPG, PNG, WEBP)."));
+    dialog_kit::setNextFileName(QStringLiteral("/tmp/struk.webp"));
+    pilihFile->click();
+    QTRY_VERIFY(k->selesai);
+    QCOMPARE(k->hasil->value().path, QStringLiteral("/tmp/struk.webp"));
+}
+
+void TstKitDialog::namaAman_data()
+{
+    QTest::addColumn<QString>("dari");
+    QTest::addColumn<QString>("harap");
+    QTest::newRow("biasa") << "Invoice-INV_001.pdf" << "Invoice-INV_001.pdf";
+    QTest::newRow("spasi dan tanda") << "Nota Pembelian (Maret) #2.pdf" << "Nota_Pembelian_Maret_2.pdf";
+    QTest::newRow("jalur naik") << "../../.bashrc" << "bashrc";
+    QTest::newRow("jalur windows") << "C:\\Windows\\System32\\evil.pdf" << "evil.pdf";
+    QTest::newRow("absolut") << "/etc/passwd" << "passwd";
+    QTest::newRow("kosong") << "" << "dokumen";
+    QTest::newRow("hanya titik") << "..." << "dokumen";
+    QTest::newRow("perangkat") << "CON.pdf" << "dok_CON.pdf";
+    QTest::newRow("unicode") << QStringLiteral("kwitansi—Rp1.500.pdf") << "kwitansi_Rp1.500.pdf";
+    QTest::newRow("baris baru") << "a\nb.pdf" << "a_b.pdf";
+}
+
+void TstKitDialog::namaAman()
+{
+    QFETCH(QString, dari);
+    QFETCH(QString, harap);
+    QCOMPARE(dokumen_lokal::namaAman(dari), harap);
+    const QString panjang = dokumen_lokal::namaAman(QString(300, QLatin1Char('x')) + QStringLiteral(".pdf"));
+    QCOMPARE(panjang.size(), 120);
+    QVERIFY(panjang.endsWith(QStringLiteral(".pdf")));
+}
+
+void TstKitDialog::tulisAmanTanpaIzinJalan()
+{
+    QTemporaryDir dir;
+    const auto path = dokumen_lokal::tulisAman(dir.path(), QByteArrayLiteral("%PDF-1.4"), QStringLiteral("../x/laporan.pdf"));
+    QVERIFY(path.has_value());
+    QCOMPARE(QFileInfo(*path).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
+    QCOMPARE(QFileInfo(*path).fileName(), QStringLiteral("laporan.pdf"));
+    const auto izin = QFile::permissions(*path);
+    QCOMPARE(izin & (QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther), QFileDevice::Permissions());
+    QCOMPARE(izin & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
+             QFileDevice::Permissions());
+}
+
+void TstKitDialog::dokumenLokal()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("laporan.pdf"));
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4 contoh");
+    }
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
+    auto* host = MessageBarHost::dari(jendela_.get());
+    // "Buka" hands the file to the default application, never as an executable.
+    QList<QUrl> dibuka;
+    dokumen_lokal::setPembuka([&dibuka](const QUrl& u) { dibuka << u; return true; });
+    dialog_kit::setNextAnswer(0);
+    auto a = kit_tes::mulaiVoid(dokumen_lokal::bukaDokumenLokal(jendela_.get(), path));
+    QTRY_VERIFY(*a);
+    QCOMPARE(dibuka, QList<QUrl>{QUrl::fromLocalFile(path)});
+    QVERIFY(!(QFile::permissions(path) & QFileDevice::ExeOwner));
+    // A program is never opened.
+    const QString exe = dir.filePath(QStringLiteral("setup.exe"));
+    QFile::copy(path, exe);
+    dialog_kit::setNextAnswer(0);
+    auto b = kit_tes::mulaiVoid(dokumen_lokal::bukaDokumenLokal(jendela_.get(), exe));
+    QTRY_VERIFY(*b);
+    QCOMPARE(dibuka.size(), 1);
+    QVERIFY(host->terlihat().back().teks.startsWith(QStringLiteral("Gagal: ")));
+    host->bersihkan();
+    // "Simpan ke folder..." cancelled: no message at all.
+    dialog_kit::setNextAnswer(2);
+    dialog_kit::setNextFileName(QString());
+    auto c = kit_tes::mulaiVoid(dokumen_lokal::bukaDokumenLokal(jendela_.get(), path));
+    QTRY_VERIFY(*c);
+    QVERIFY(host->terlihat().isEmpty());
+    // Saved over an existing file: replaced, "Tersimpan: <path>".
+    const QString tujuan = dir.filePath(QStringLiteral("salinan.pdf"));
+    QFile lama(tujuan);
+    QVERIFY(lama.open(QIODevice::WriteOnly));
+    lama.write("lama");
+    lama.close();
+    dialog_kit::setNextAnswer(2);
+    dialog_kit::setNextFileName(tujuan);
+    auto d = kit_tes::mulaiVoid(dokumen_lokal::bukaDokumenLokal(jendela_.get(), path));
+    QTRY_VERIFY(*d);
+    QCOMPARE(host->terlihat().back().teks, QStringLiteral("Tersimpan: ") + tujuan);
+    QFile baru(tujuan);
+    QVERIFY(baru.open(QIODevice::ReadOnly));
+    QCOMPARE(baru.readAll(), QByteArrayLiteral("%PDF-1.4 contoh"));
+    host->bersihkan();
+    // "Cetak" on a file deleted after the dialog opened: the red "Gagal: " bar.
+    auto e = kit_tes::mulaiVoid(dokumen_lokal::bukaDokumenLokal(jendela_.get(), path));
+    QTRY_VERIFY(panelTerakhir());
+    QFile::remove(path);
+    tombolBerteks(panelTerakhir(), QStringLiteral("Cetak"))->click();
+    QTRY_VERIFY(*e);
+    QCOMPARE(host->terlihat().size(), 1);
+    QVERIFY(host->terlihat().back().teks.startsWith(QStringLiteral("Gagal: ")));
+    QCOMPARE(host->terlihat().back().warna.rgba(), theme::warna::galat);
+    // Dismissing the dialog does nothing.
+    host->bersihkan();
+    dialog_kit::setNextAnswer(QVariant());
+    auto g = kit_tes::mulaiVoid(dokumen_lokal::bukaDokumenLokal(jendela_.get(), path));
+    QTRY_VERIFY(*g);
+    QVERIFY(host->terlihat().isEmpty());
+}
+
+void TstKitDialog::fotoTerproteksi_data()
+{
+    QTest::addColumn<QString>("alamat");
+    QTest::addColumn<int>("isi"); // 0: nothing, 1: a PNG, 2: bytes that are no image
+    QTest::addColumn<int>("panggilan");
+    QTest::addColumn<int>("keadaan");
+    QTest::newRow("alamat kosong") << QString() << 1 << 0 << int(FotoTerproteksi::Keadaan::Gagal);
+    QTest::newRow("gambar") << QStringLiteral("/uploads/a.png") << 1 << 1 << int(FotoTerproteksi::Keadaan::Ada);
+    QTest::newRow("unduhan gagal") << QStringLiteral("/uploads/a.png") << 0 << 1 << int(FotoTerproteksi::Keadaan::Gagal);
+    QTest::newRow("bukan gambar") << QStringLiteral("/uploads/a.png") << 2 << 1 << int(FotoTerproteksi::Keadaan::Gagal);
+}
+
+void TstKitDialog::fotoTerproteksi()
+{
+    QFETCH(QString, alamat);
+    QFETCH(int, isi);
+    QFETCH(int, panggilan);
+    QFETCH(int, keadaan);
+    int hitung = 0;
+    std::optional<QByteArray> bytes;
+    if (isi == 1)
+        bytes = pngKecil();
+    else if (isi == 2)
+        bytes = QByteArrayLiteral("<html>404</html>");
+    FotoTerproteksi f([&hitung, bytes](QString) { return unduhSegera(bytes, &hitung); }, alamat, 120);
+    f.resize(200, 120);
+    QTRY_VERIFY(f.keadaan() != FotoTerproteksi::Keadaan::Memuat);
+    QCOMPARE(int(f.keadaan()), keadaan);
+    QCOMPARE(hitung, panggilan);
+    QCOMPARE(f.height(), 120);
+    f.setAlamat(QStringLiteral("/lain.png")); // loaded once per element
+    QCOMPARE(hitung, panggilan);
+    const QImage img = f.grab().toImage();
+    if (keadaan == int(FotoTerproteksi::Keadaan::Ada))
+        QCOMPARE(img.pixelColor(100, 60), QColor(Qt::red)); // covers the whole box
+    else
+        QCOMPARE(img.pixelColor(3, 3).rgba(), theme::warna::abuKotak);
+    // An element removed before its reply arrives drops it quietly.
+    auto* sisa = new FotoTerproteksi([&hitung, bytes](QString) { return unduhSegera(bytes, &hitung); },
+                                     QStringLiteral("/x.png"), 120);
+    const int usaiSebelum = usai;
+    delete sisa;
+    QTRY_COMPARE(usai, usaiSebelum + 1); // its reply came and was dropped without touching the element
+}
+
+void TstKitDialog::angkaTerpilih_data()
+{
+    QTest::addColumn<QString>("teks");
+    QTest::addColumn<QList<double>>("harap");
+    QTest::newRow("dua rupiah") << QStringLiteral("Rp 1.500.000 dan Rp250.000") << QList<double>{1500000, 250000};
+    QTest::newRow("desimal koma") << QStringLiteral("Rp1.500,75") << QList<double>{1500.75};
+    QTest::newRow("dikelompokkan tanpa awalan") << QStringLiteral("1.500") << QList<double>{1500};
+    QTest::newRow("tanpa kelompok tanpa awalan") << QStringLiteral("1500 dan 2025") << QList<double>{};
+    QTest::newRow("Rp tanpa kelompok") << QStringLiteral("Rp1500") << QList<double>{1500};
+    QTest::newRow("kurung") << QStringLiteral("(1.000)") << QList<double>{-1000};
+    QTest::newRow("Rp minus") << QStringLiteral("Rp -2.000") << QList<double>{-2000};
+    QTest::newRow("minus unicode") << QStringLiteral("−2.000") << QList<double>{-2000};
+    QTest::newRow("USD dan dolar") << QStringLiteral("USD 12,5 dan $ 100") << QList<double>{12.5, 100};
+    QTest::newRow("bentuk sistem negatif") << QStringLiteral("-Rp1.500") << QList<double>{1500};
+    QTest::newRow("tanggal dan jam") << QStringLiteral("07/03/2025 10.15") << QList<double>{};
+    QTest::newRow("kata saja") << QStringLiteral("Menunggu persetujuan") << QList<double>{};
+}
+
+void TstKitDialog::angkaTerpilih()
+{
+    QFETCH(QString, teks);
+    QFETCH(QList<double>, harap);
+    QCOMPARE(hitung_pilih::angkaTerpilih(teks), harap);
+}
+
+void TstKitDialog::hitungPilihBar()
+{
+    // A list of cards: selecting across the cards sums their amounts.
+    auto* daftar = new QWidget;
+    auto* l = new QVBoxLayout(daftar);
+    QList<QLabel*> label;
+    for (const char* t : {"RQ-1 Pembelian ATK", "Rp 1.500.000", "RQ-2 Servis AC", "Rp250.000", "Menunggu"}) {
+        auto* isi = new QWidget;
+        auto* il = new QVBoxLayout(isi);
+        auto* lab = new QLabel(QString::fromUtf8(t));
+        il->addWidget(lab);
+        label << lab;
+        l->addWidget(new NeuCard(isi));
+    }
+    HitungPilih h(daftar, true);
+    h.resize(400, 500);
+    h.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&h));
+    auto* bar = h.findChild<QWidget*>(QStringLiteral("barHitungPilih"));
+    QVERIFY(!bar->isVisible());
+    // A mouse drag from the first label to the fourth.
+    QTest::mousePress(label[0], Qt::LeftButton, {}, QPoint(2, 2));
+    QMouseEvent gerak(QEvent::MouseMove, QPointF(2, 2), label[3]->mapToGlobal(QPointF(2, 2)), Qt::NoButton,
+                      Qt::LeftButton, {});
+    QApplication::sendEvent(label[3], &gerak);
+    QCOMPARE(h.teksTerpilih().count(QLatin1Char('\n')), 3);
+    QVERIFY(bar->isVisible());
+    QCOMPARE(h.findChild<QLabel*>(QStringLiteral("hitungJumlah"))->text(), QStringLiteral("2 angka"));
+    QCOMPARE(h.findChild<QLabel*>(QStringLiteral("hitungTotal"))->text(), QStringLiteral("Rp1.750.000"));
+    // Growing the selection by words only: no rebuild.
+    const int bangun = h.jumlahBangun();
+    h.pilihRentang(label[0], label[4]);
+    QCOMPARE(h.jumlahBangun(), bangun);
+    // Only words: the bar hides.
+    h.pilihRentang(label[4], label[4]);
+    QVERIFY(!bar->isVisible());
+    // Without the permission: nothing can be selected and no bar.
+    h.setBoleh(false);
+    h.pilihRentang(label[0], label[3]);
+    QVERIFY(h.teksTerpilih().isEmpty());
+    QVERIFY(!bar->isVisible());
+}
+
+void TstKitDialog::gambar()
+{
+    auto* kolom = new KolomTeks(QStringLiteral("Bagian yang dimaksud (mis. kolom Vendor)"));
+    kolom->setTeks(QStringLiteral("Kolom Vendor"));
+    Simpanan s;
+    auto f = kit_tes::mulai(dialog_kit::jalankanForm(jendela_.get(), QStringLiteral("Beri Masukan"), kolom,
+                                                     [&s] { return s.simpan(QString()); },
+                                                     dialog_kit::Bentuk::Lembar, QStringLiteral("Kirim")));
+    QTRY_VERIFY(panelTerakhir() && panelTerakhir()->isVisible());
+    panelTerakhir()->setError(QStringLiteral("Pilih jenis perubahan"));
+    QVERIFY(kit_tes::simpanGambar(jendela_.get(), QStringLiteral("lembar_bawah")));
+    panelTerakhir()->tutup(QVariant());
+    QTRY_VERIFY(f->selesai);
+    auto p = kit_tes::mulai(pilih_foto::pilihSumberFoto(jendela_.get()));
+    QTRY_VERIFY(panelTerakhir() && panelTerakhir()->isVisible());
+    panelTerakhir()->findChild<KotakSeret*>()->tawarkan(QStringLiteral("/tmp/a.pdf"));
+    QVERIFY(kit_tes::simpanGambar(jendela_.get(), QStringLiteral("dialog_pilih_foto")));
+    panelTerakhir()->tutup(QVariant());
+    QTRY_VERIFY(p->selesai);
+}
+
+QTEST_MAIN(TstKitDialog)
+#include "tst_kit_dialog.moc"

@@ -1,0 +1,258 @@
+// Form pieces (text, rupiah, number, drop-down, date, check rows, chips, tabs) and the label walk over a screen.
+#include "kit_tes.h"
+#include "shared/widgets/app_bar.h"
+#include "shared/widgets/kolom_pilihan.h"
+#include "shared/widgets/kolom_tanggal.h"
+#include "shared/widgets/kolom_teks.h"
+#include "shared/widgets/label_kit.h"
+#include "shared/widgets/pilihan_kit.h"
+#include "shared/widgets/tombol.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+class TstKitForm : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { kit_tes::pasangTema(); }
+    void rupiahKetik_data();
+    void rupiahKetik();
+    void rupiahTempel_data();
+    void rupiahTempel();
+    void angka_data();
+    void angka();
+    void teksBanyakBarisDanMaks();
+    void pilihan();
+    void tanggal();
+    void centangDanChip();
+    void labelLayar();
+};
+
+void TstKitForm::rupiahKetik_data()
+{
+    QTest::addColumn<QString>("ketik");
+    QTest::addColumn<QString>("terlihat");
+    QTest::addColumn<qint64>("nilai"); // -1: nothing
+    QTest::newRow("dengan titik") << "1.500.000" << "1.500.000" << qint64(1500000);
+    QTest::newRow("tanpa titik") << "1500000" << "1.500.000" << qint64(1500000);
+    QTest::newRow("koma ditolak") << "1,5" << "15" << qint64(15);
+    QTest::newRow("huruf ditolak") << "12a3" << "123" << qint64(123);
+    QTest::newRow("nol di depan") << "007" << "7" << qint64(7);
+    QTest::newRow("kosong") << "" << "" << qint64(-1);
+    QTest::newRow("batas 15 digit") << "12345678901234567890" << "123.456.789.012.345" << qint64(123456789012345);
+}
+
+void TstKitForm::rupiahKetik()
+{
+    QFETCH(QString, ketik);
+    QFETCH(QString, terlihat);
+    QFETCH(qint64, nilai);
+    KolomRupiah k(QStringLiteral("Nominal"));
+    k.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&k));
+    QTest::keyClicks(k.lineEdit(), ketik);
+    QCOMPARE(k.teks(), terlihat);
+    QCOMPARE(k.nilai().value_or(-1), nilai);
+    // What the user sees is what is sent.
+    if (k.nilai())
+        QCOMPARE(KolomRupiah::kelompokkan(QString::number(*k.nilai())), k.teks());
+}
+
+void TstKitForm::rupiahTempel_data()
+{
+    QTest::addColumn<QString>("tempel");
+    QTest::addColumn<qint64>("nilai");
+    QTest::newRow("titik ribuan") << "1.500.000" << qint64(1500000);
+    QTest::newRow("dengan Rp") << "Rp 1.500.000" << qint64(1500000);
+    QTest::newRow("desimal koma dibuang") << "1.500.000,75" << qint64(1500000);
+    QTest::newRow("spasi") << " 250 000 " << qint64(250000);
+}
+
+void TstKitForm::rupiahTempel()
+{
+    QFETCH(QString, tempel);
+    QFETCH(qint64, nilai);
+    KolomRupiah k(QStringLiteral("Nominal"));
+    k.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&k));
+    k.lineEdit()->setFocus();
+    QApplication::clipboard()->setText(tempel);
+    k.lineEdit()->paste();
+    QCOMPARE(k.nilai().value_or(-1), nilai);
+    QCOMPARE(k.teks(), KolomRupiah::kelompokkan(QString::number(nilai)));
+    k.setNilai(42000);
+    QCOMPARE(k.teks(), QStringLiteral("42.000"));
+}
+
+void TstKitForm::angka_data()
+{
+    QTest::addColumn<QString>("ketik");
+    QTest::addColumn<QString>("terlihat");
+    QTest::addColumn<double>("nilai");
+    QTest::newRow("desimal titik") << "12.5" << "12.5" << 12.5;
+    QTest::newRow("koma ditolak") << "1,5" << "15" << 15.0;
+    QTest::newRow("huruf ditolak") << "abc" << "" << 0.0;
+    QTest::newRow("titik saja") << "." << "." << 0.0;
+}
+
+void TstKitForm::angka()
+{
+    QFETCH(QString, ketik);
+    QFETCH(QString, terlihat);
+    QFETCH(double, nilai);
+    KolomAngka k(QStringLiteral("Jumlah"));
+    k.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&k));
+    QTest::keyClicks(k.lineEdit(), ketik);
+    QCOMPARE(k.teks(), terlihat);
+    QCOMPARE(k.nilai(), nilai);
+}
+
+void TstKitForm::teksBanyakBarisDanMaks()
+{
+    KolomTeks usulan(QStringLiteral("Usulan"), {}, 3);
+    usulan.setMaks(10);
+    QVERIFY(usulan.textEdit());
+    usulan.setTeks(QStringLiteral("0123456789abc"));
+    QCOMPARE(usulan.teks(), QStringLiteral("0123456789"));
+    QSignalSpy berubah(&usulan, &KolomTeks::berubah);
+    usulan.setTeks(QStringLiteral("baru"));
+    QVERIFY(!berubah.isEmpty());
+    usulan.setError(QStringLiteral("<b>Wajib</b>"));
+    auto* err = usulan.findChild<QLabel*>(QStringLiteral("kolomError"));
+    QCOMPARE(err->textFormat(), Qt::PlainText);
+    QCOMPARE(err->text(), QStringLiteral("<b>Wajib</b>"));
+    QCOMPARE(usulan.teks(), QStringLiteral("baru")); // an error never clears what was typed
+}
+
+void TstKitForm::pilihan()
+{
+    const Json sumber = *json::parse(QByteArrayLiteral(
+        R"([{"kode":"KTR","nama":"Kantor"},{"kode":"WUN","nama":"Wulan"},{"nama":"tanpa kode"},{"kode":"JEB"}])"));
+    auto opsi = KolomPilihan::dariBaris(sumber);
+    QCOMPARE(opsi.size(), std::size_t(3));
+    QCOMPARE(opsi[2], (OpsiPilihan{QStringLiteral("JEB"), QStringLiteral("JEB")}));
+    const Json user = *json::parse(QByteArrayLiteral(R"([{"id":7,"nama":"Ani"}])"));
+    QCOMPARE(KolomPilihan::dariBaris(user, "id", "nama").front(), (OpsiPilihan{QStringLiteral("7"), QStringLiteral("Ani")}));
+    QCOMPARE(KolomPilihan::dariBaris(Json::object()).size(), std::size_t(0));
+
+    KolomPilihan k(QStringLiteral("Sumber dana"));
+    QSignalSpy dipilih(&k, &KolomPilihan::dipilih);
+    k.setOpsi(opsi);
+    QVERIFY(!k.kode());
+    k.pilih(QStringLiteral("WUN"));
+    QCOMPARE(k.kode(), std::optional<QString>(QStringLiteral("WUN")));
+    QCOMPARE(k.nama(), QStringLiteral("Wulan"));
+    // Reloading the options keeps the user's choice while it is still offered...
+    dipilih.clear();
+    k.setOpsi({{QStringLiteral("WUN"), QStringLiteral("Wulan U.")}, {QStringLiteral("KTR"), QStringLiteral("Kantor")}});
+    QCOMPARE(k.kode(), std::optional<QString>(QStringLiteral("WUN")));
+    QVERIFY(dipilih.isEmpty());
+    // ...and says so when it is not.
+    k.setOpsi({{QStringLiteral("KTR"), QStringLiteral("Kantor")}});
+    QVERIFY(!k.kode());
+    QCOMPARE(dipilih.size(), 1);
+    k.pilih(QStringLiteral("TIDAK-ADA"));
+    QVERIFY(!k.kode());
+}
+
+void TstKitForm::tanggal()
+{
+    KolomTanggal t(QStringLiteral("Tanggal"));
+    QVERIFY(t.iso().isEmpty());
+    t.setTanggal(QDate(2025, 3, 7));
+    QCOMPARE(t.teks(), QStringLiteral("07/03/2025"));
+    QCOMPARE(t.iso(), QStringLiteral("2025-03-07"));
+    t.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&t));
+    t.bukaKalender();
+    QTRY_VERIFY(t.kalender()->isVisible());
+    emit t.kalender()->clicked(QDate(2025, 4, 1));
+    QCOMPARE(t.iso(), QStringLiteral("2025-04-01"));
+    QVERIFY(!t.kalender()->isVisible());
+    t.setTanggal(std::nullopt);
+    QVERIFY(t.teks().isEmpty());
+
+    KolomRentangTanggal r;
+    r.dari()->setTanggal(QDate(2025, 3, 10));
+    r.sampai()->setTanggal(QDate(2025, 3, 1)); // an end before the start pulls the start back
+    QCOMPARE(r.dari()->iso(), QStringLiteral("2025-03-01"));
+    r.dari()->setTanggal(QDate(2025, 3, 20)); // a start after the end pushes the end on
+    QCOMPARE(r.sampai()->iso(), QStringLiteral("2025-03-20"));
+}
+
+void TstKitForm::centangDanChip()
+{
+    BarisCentang c(QStringLiteral("Sudah termasuk PPN"), QStringLiteral("11%"));
+    c.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&c));
+    QTest::mouseClick(&c, Qt::LeftButton, {}, QPoint(c.width() - 5, c.height() / 2)); // anywhere on the row
+    QVERIFY(c.dicentang());
+
+    const std::vector<OpsiPilihan> opsi{{QStringLiteral("RENDAH"), QStringLiteral("Rendah")},
+                                        {QStringLiteral("SEDANG"), QStringLiteral("Sedang")},
+                                        {QStringLiteral("TINGGI"), QStringLiteral("Tinggi")}};
+    BarisChip satu(opsi);
+    auto chips = satu.findChildren<QPushButton*>();
+    QCOMPARE(chips.size(), 3);
+    chips[0]->click();
+    chips[2]->click();
+    QCOMPARE(satu.terpilih(), QStringList{QStringLiteral("TINGGI")});
+    chips[2]->click();
+    QVERIFY(!satu.kode());
+    BarisChip banyak(opsi, true);
+    banyak.pilih({QStringLiteral("RENDAH"), QStringLiteral("TINGGI")});
+    QCOMPARE(banyak.terpilih(), (QStringList{QStringLiteral("RENDAH"), QStringLiteral("TINGGI")}));
+}
+
+void TstKitForm::labelLayar()
+{
+    // A sample screen: app bar, fields (one without a label), buttons, tabs, a check row, an icon button,
+    // a hidden part and an over-long label.
+    QWidget layar;
+    auto* l = new QVBoxLayout(&layar);
+    auto* bar = new AppBar(QStringLiteral("Buat  Request\n"));
+    bar->tambahAksiIkon(QStringLiteral("refresh"), QStringLiteral("Muat ulang"));
+    l->addWidget(bar);
+    l->addWidget(new KolomTeks(QStringLiteral("Vendor"), QStringLiteral("Nama vendor")));
+    l->addWidget(new KolomTeks(QString(), QStringLiteral("Cari nomor")));
+    l->addWidget(new KolomRupiah(QStringLiteral("Nominal")));
+    l->addWidget(new KolomPilihan(QStringLiteral("Sumber dana")));
+    auto* tab = new Tab;
+    tab->addTab(new QWidget, QStringLiteral("Menunggu"));
+    tab->addTab(new QWidget, QStringLiteral("&Selesai"));
+    l->addWidget(tab);
+    l->addWidget(new BarisCentang(QStringLiteral("Bayar tunai")));
+    l->addWidget(tombol::buat(QStringLiteral("Simpan"), tombol::Gaya::Raised, QStringLiteral("save")));
+    auto* tersembunyi = new QWidget;
+    auto* th = new QVBoxLayout(tersembunyi);
+    th->addWidget(new KolomTeks(QStringLiteral("Tidak terlihat")));
+    tersembunyi->hide();
+    l->addWidget(tersembunyi);
+    l->addWidget(new KolomTeks(QString(80, QLatin1Char('a'))));
+    l->addWidget(new KolomTeks(QString(81, QLatin1Char('b'))));
+    const QStringList harap{
+        QStringLiteral("Judul: Buat Request"),
+        QStringLiteral("Kolom: Vendor"),
+        QStringLiteral("Kolom: Cari nomor"),
+        QStringLiteral("Kolom: Nominal"),
+        QStringLiteral("Kolom: Sumber dana"),
+        QStringLiteral("Tab: Menunggu"),
+        QStringLiteral("Tab: Selesai"),
+        QStringLiteral("Pilihan: Bayar tunai"),
+        QStringLiteral("Tombol: Simpan"),
+        QStringLiteral("Kolom: ") + QString(80, QLatin1Char('a')),
+    };
+    QCOMPARE(label_kit::labelDiBawah(&layar), harap);
+}
+
+QTEST_MAIN(TstKitForm)
+#include "tst_kit_form.moc"
