@@ -200,6 +200,7 @@ BoxValue BinaryReaderImpl::readTyped(std::uint8_t typeId)
             return BoxValue(BoxList(ListKind::any, std::move(items)));
         }
         auto map = std::make_shared<BoxMap>();
+        map->reserve(std::min(count, availableBytes() / 2));
         for (std::size_t i = 0; i < count; ++i) {
             BoxValue key = read();
             BoxValue value = read();

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kopa {
 
@@ -55,6 +56,7 @@ private:
     std::size_t limit_;
     std::size_t position_ = 0;
     int depth_ = 0;
+    std::vector<std::uint8_t> plain_; // decrypted values, reused from frame to frame
 };
 
 // A binary64 to an integer, truncated towards zero and clamped to the 64-bit range;

@@ -32,9 +32,10 @@ std::optional<Frame> BinaryReaderImpl::readFrame(KopaAesCipher& cipher, std::int
     Frame frame = Frame::deletion(std::move(key));
     if (availableBytes() > 0) {
         const std::size_t n = availableBytes();
-        std::vector<std::uint8_t> plain(n);
-        const std::size_t plainLength = cipher.decrypt(bytes_, position_, n, plain.data());
-        BinaryReaderImpl valueReader(plain.data(), plainLength, registry_);
+        if (plain_.size() < n)
+            plain_.resize(n);
+        const std::size_t plainLength = cipher.decrypt(bytes_, position_, n, plain_.data());
+        BinaryReaderImpl valueReader(plain_.data(), plainLength, registry_);
         frame.value = valueReader.read();
         frame.deleted = false;
     }

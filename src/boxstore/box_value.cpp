@@ -64,6 +64,10 @@ const BoxObject* BoxValue::asObject() const
 
 bool BoxValue::operator==(const BoxValue& other) const
 {
+    if (const auto* a = asText()) {
+        const auto* b = other.asText();
+        return b && *a == *b;
+    }
     if (const auto* a = asInt()) {
         if (const auto* d = other.asDouble())
             return intEqualsDouble(*a, *d);

@@ -155,6 +155,7 @@ public:
     BoxMap(std::initializer_list<Entry> entries);
 
     void set(BoxValue key, BoxValue value);
+    void reserve(std::size_t n) { entries_.reserve(n); }
     const BoxValue* find(const BoxValue& key) const;
     // The value under the key, or an absent value.
     const BoxValue& operator[](const BoxValue& key) const;

@@ -60,23 +60,31 @@ std::shared_ptr<Frame> IndexableSkipList::get(const BoxKey& key) const
 
 std::shared_ptr<Frame> IndexableSkipList::insert(const BoxKey& key, std::shared_ptr<Frame> frame)
 {
-    if (Node* existing = getNode(key)) {
-        std::swap(existing->frame, frame);
-        return frame;
-    }
-    const int levels = randomLevel();
-    auto* node = new Node{key, std::move(frame), levels, std::make_unique<Node*[]>(static_cast<std::size_t>(levels))};
+    // One walk from the top: remember the last node before the key on every level.
+    std::array<Node*, kMaxHeight> before{};
     Node* current = nullptr;
     for (int level = height_ - 1; level >= 0; --level) {
         Node* next = forward(current)[level];
-        while (next && defaultKeyComparator(next->key, key) <= 0) {
+        while (next && defaultKeyComparator(next->key, key) < 0) {
             current = next;
             next = forward(current)[level];
         }
-        if (level < levels) {
-            node->next[static_cast<std::size_t>(level)] = next;
-            forward(current)[level] = node;
-        }
+        before[static_cast<std::size_t>(level)] = current;
+    }
+    Node* existing = forward(current)[0];
+    if (existing && defaultKeyComparator(existing->key, key) == 0) {
+        std::swap(existing->frame, frame);
+        return frame;
+    }
+    const int oldHeight = height_;
+    const int levels = randomLevel();
+    for (int level = oldHeight; level < height_; ++level)
+        before[static_cast<std::size_t>(level)] = nullptr; // a new level starts at the head
+    auto* node = new Node{key, std::move(frame), levels, std::make_unique<Node*[]>(static_cast<std::size_t>(levels))};
+    for (int level = 0; level < levels; ++level) {
+        Node** link = forward(before[static_cast<std::size_t>(level)]);
+        node->next[static_cast<std::size_t>(level)] = link[level];
+        link[level] = node;
     }
     ++length_;
     return nullptr;

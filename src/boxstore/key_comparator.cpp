@@ -30,11 +30,20 @@ char32_t firstUnit(char32_t cp)
 
 int compareTexts(const std::string& a, const std::string& b)
 {
-    const auto mismatch = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
-    if (mismatch.first == a.end())
-        return mismatch.second == b.end() ? 0 : -1;
-    if (mismatch.second == b.end())
-        return 1;
+    const std::size_t common = std::min(a.size(), b.size());
+    std::size_t at = 0;
+    while (at < common && a[at] == b[at])
+        ++at;
+    if (at == common)
+        return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+    const auto ba = static_cast<unsigned char>(a[at]);
+    const auto bb = static_cast<unsigned char>(b[at]);
+    // Only a lead byte of U+E000..U+FFFF (EE, EF) against one of U+10000.. (F0..F4) orders
+    // differently in UTF-16; everything else follows byte order.
+    const bool special = (ba >= 0xEE && bb >= 0xEE) && ((ba >= 0xF0) != (bb >= 0xF0));
+    if (!special)
+        return ba < bb ? -1 : 1;
+    const auto mismatch = std::make_pair(a.begin() + static_cast<std::ptrdiff_t>(at), b.begin() + static_cast<std::ptrdiff_t>(at));
     // Byte order equals code point order; UTF-16 order differs only between a
     // supplementary character (a surrogate pair) and one of U+E000 to U+FFFF.
     std::size_t i = static_cast<std::size_t>(mismatch.first - a.begin());

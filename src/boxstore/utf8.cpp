@@ -2,6 +2,8 @@
 
 #include "boxstore/kopa_error.h"
 
+#include <cstring>
+
 namespace kopa::utf8 {
 
 namespace {
@@ -11,6 +13,16 @@ std::size_t validPrefix(const unsigned char* s, std::size_t n)
 {
     std::size_t i = 0;
     while (i < n) {
+        // Eight ASCII bytes at a time.
+        while (n - i >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, s + i, 8);
+            if ((word & 0x8080808080808080ULL) != 0)
+                break;
+            i += 8;
+        }
+        if (i >= n)
+            break;
         const unsigned char c = s[i];
         if (c < 0x80) {
             ++i;
