@@ -1,0 +1,106 @@
+#include "features/antrean/konfirmasi_logout.h"
+
+#include "core/antrean/antrean_store.h"
+#include "core/antrean/antrean_sync_service.h"
+#include "core/layanan.h"
+#include "core/session.h"
+#include "features/auth/auth_provider.h"
+#include "shared/theme.h"
+#include "shared/widgets/dialog_kit.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/spinner.h"
+#include "shared/widgets/tombol.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace konfirmasi_logout {
+
+namespace {
+
+constexpr QRgb kOranye = 0xFFE65100;
+
+int hitungMenunggu(Layanan& layanan)
+{
+    const auto user = layanan.session().namaUser();
+    return user ? layanan.antreanStore().jumlahMenunggu(*user) : 0;
+}
+
+QCoro::Task<> logoutAuth(Layanan* layanan) { co_await layanan->kontroler<AuthController>().logout(); }
+
+} // namespace
+
+QString pesanKonfirmasi(int jumlah)
+{
+    return QStringLiteral("Ada ") + QString::number(jumlah) +
+           QStringLiteral(" data yang belum sempat dikirim ke server (masih menunggu koneksi). Kalau logout sekarang "
+                          "tanpa dikirim dulu, data itu TIDAK otomatis terkirim kalau akun lain login berikutnya di HP "
+                          "ini.");
+}
+
+QCoro::Task<> logoutDenganKonfirmasi(QWidget* konteks, Layanan& layanan)
+{
+    Layanan* l = &layanan;
+    co_await logoutDenganKonfirmasi(konteks, layanan, [l] { return logoutAuth(l); });
+}
+
+QCoro::Task<> logoutDenganKonfirmasi(QWidget* konteksMentah, Layanan& layanan, Logout logout)
+{
+    QPointer<QWidget> konteks(konteksMentah);
+    const std::optional<QString> user = layanan.session().namaUser();
+    const int jumlah = hitungMenunggu(layanan);
+    if (jumlah > 0) {
+        auto* panel = new dialog_kit::Panel(konteks, QString::fromUtf8(kJudul), dialog_kit::Bentuk::Dialog);
+        auto* teks = new QLabel(pesanKonfirmasi(jumlah));
+        teks->setTextFormat(Qt::PlainText);
+        teks->setWordWrap(true);
+        panel->isi()->addWidget(teks);
+        panel->tambahTombol(tombol::buat(QStringLiteral("Batal"), tombol::Gaya::Text), QStringLiteral("batal"));
+        auto* buang = tombol::buat(QStringLiteral("Buang & Logout"), tombol::Gaya::Text);
+        buang->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::warna::galat)));
+        panel->tambahTombol(buang, QStringLiteral("buang"));
+        panel->tambahTombol(tombol::buat(QStringLiteral("Kirim Dulu"), tombol::Gaya::Filled), QStringLiteral("kirim"));
+        const QString pilihan = (co_await dialog_kit::tampilkan(panel)).toString();
+        if (!konteks || (pilihan != QLatin1String("kirim") && pilihan != QLatin1String("buang")))
+            co_return;
+
+        auto& sync = layanan.kontroler<AntreanSyncService>();
+        if (pilihan == QLatin1String("kirim")) {
+            QPointer<dialog_kit::Panel> putar =
+                new dialog_kit::Panel(konteks, QString(), dialog_kit::Bentuk::Dialog);
+            auto* baris = new QHBoxLayout;
+            baris->addWidget(new Spinner(28, 3));
+            baris->addSpacing(16);
+            baris->addWidget(new QLabel(QStringLiteral("Mengirim data tertunda...")), 1);
+            putar->isi()->addLayout(baris);
+            putar->setSibuk(true); // neither a tap outside nor Esc closes it
+            putar->tampil();
+            co_await sync.sinkronkan();
+            if (putar) {
+                putar->setSibuk(false);
+                putar->tutup(QVariant());
+            }
+            if (!konteks)
+                co_return;
+            const int sisa = hitungMenunggu(layanan);
+            if (sisa > 0) {
+                message_bar::tampilkan(konteks,
+                                       QStringLiteral("Masih ada ") + QString::number(sisa) +
+                                           QStringLiteral(" data belum terkirim (cek layar Antrean Offline). Logout "
+                                                          "dibatalkan."),
+                                       theme::c(kOranye));
+                co_return;
+            }
+        } else if (user) {
+            co_await sync.buangSemuaMenunggu(*user);
+        }
+        if (!konteks)
+            co_return;
+    }
+    co_await logout();
+}
+
+} // namespace konfirmasi_logout
