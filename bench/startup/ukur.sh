@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Start-up figure: cold start to the painted sign-in window, and resident memory there, of kasora
+# against a minimal Qt Widgets window measured the same way in the same run (target: at most 1.5x both).
+#
+#   bench/startup/ukur.sh [build folder, default build/release] [rounds, default 15]
+#
+# Each round starts both programs alternately with a fresh home (no saved session, so kasora opens
+# the sign-in page); each program prints "KASORA_UKUR_MULAI waktu_ns=... vmrss_kb=..." after its
+# first paint and quits. Time is taken from just before the start to that paint. Uses $DISPLAY when
+# set (for example under Xvfb), otherwise Qt's offscreen platform. Medians are reported.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build="${1:-build/release}"
+putaran="${2:-15}"
+kasora="$build/src/kasora"
+minimal="$build/bench/startup/kasora-bench-jendela-minimal"
+for p in "$kasora" "$minimal"; do
+  [ -x "$p" ] || { echo "missing $p: build the targets kasora and kasora-bench-jendela-minimal first" >&2; exit 2; }
+done
+platform="X11 ${DISPLAY:-}"
+if [ -z "${DISPLAY:-}" ]; then export QT_QPA_PLATFORM=offscreen; platform=offscreen; fi
+export QT_LOGGING_RULES="*.debug=false;qt.qpa.*=false"
+# Nothing is fetched at start; this address is never contacted before a sign-in.
+export KASORA_ALAMAT_API="${KASORA_ALAMAT_API:-http://127.0.0.1:9/api/}"
+
+kerja="$(mktemp -d)"
+trap 'rm -rf "$kerja"' EXIT
+
+# ukur <program> <out file>: one cold start; appends "<ms> <kb>".
+ukur() {
+  local home="$kerja/home.$RANDOM$RANDOM"
+  mkdir -p "$home"
+  local mulai keluar
+  mulai=$(date +%s%N)
+  keluar=$(HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
+           XDG_CACHE_HOME="$home/.cache" KASORA_UKUR_MULAI=1 timeout 60 "$1" 2>/dev/null | grep '^KASORA_UKUR_MULAI' || true)
+  rm -rf "$home"
+  if [ -z "$keluar" ]; then echo "$1 did not report its first paint" >&2; exit 1; fi
+  local ns kb
+  ns=$(sed -E 's/.*waktu_ns=([0-9]+).*/\1/' <<<"$keluar")
+  kb=$(sed -E 's/.*vmrss_kb=([0-9-]+).*/\1/' <<<"$keluar")
+  echo "$(( (ns - mulai) / 1000 )) $kb" >>"$2"
+}
+
+# One warm-up each (so both find the libraries in the page cache alike), not counted.
+ukur "$minimal" "$kerja/buang"
+ukur "$kasora" "$kerja/buang"
+for _ in $(seq 1 "$putaran"); do
+  ukur "$minimal" "$kerja/minimal"
+  ukur "$kasora" "$kerja/kasora"
+done
+
+median() { sort -n | awk '{a[NR]=$1} END {if (NR%2) print a[(NR+1)/2]; else print (a[NR/2]+a[NR/2+1])/2}'; }
+km_us=$(cut -d' ' -f1 "$kerja/kasora" | median)
+kk_kb=$(cut -d' ' -f2 "$kerja/kasora" | median)
+mm_us=$(cut -d' ' -f1 "$kerja/minimal" | median)
+mk_kb=$(cut -d' ' -f2 "$kerja/minimal" | median)
+
+awk -v km="$km_us" -v kk="$kk_kb" -v mm="$mm_us" -v mk="$mk_kb" -v n="$putaran" -v plat="$platform" 'BEGIN {
+  rt = km / mm; rm = kk / mk;
+  printf "start-up to first paint, median of %d rounds (%s)\n", n, plat;
+  printf "  %-16s %9.1f ms  %8d kB resident\n", "minimal window", mm / 1000, mk;
+  printf "  %-16s %9.1f ms  %8d kB resident\n", "kasora", km / 1000, kk;
+  printf "  ratio            %9.2fx     %8.2fx   (target at most 1.5x)\n", rt, rm;
+  exit (rt <= 1.5 && rm <= 1.5) ? 0 : 3;
+}'

@@ -1,0 +1,109 @@
+#include "app/mulai.h"
+
+#include "app/qor_finance_app.h"
+#include "core/api_client.h"
+#include "core/connectivity_status.h"
+#include "core/layanan.h"
+#include "core/session.h"
+#include "platform/connectivity_events.h"
+#include "platform/preferences_store.h"
+#include "platform/secure_store.h"
+#include "shared/theme.h"
+
+#include <QApplication>
+#include <QLoggingCategory>
+#include <QMessageBox>
+
+#include <exception>
+
+Q_LOGGING_CATEGORY(lcMulai, "kasora.mulai")
+
+namespace mulai {
+
+Program::Program() = default;
+Program::~Program() = default;
+
+bool adaTray(const QStringList& argumen)
+{
+    return argumen.contains(QStringLiteral("--tray"));
+}
+
+namespace {
+
+QCoro::Task<> langkah(Program& p, Bahan& bahan, const QStringList& argumen)
+{
+    // Desktop preparation: the shell will keep the window hidden in the tray; for now it is remembered.
+    p.mulaiDiTray = adaTray(argumen);
+
+    p.preferensi = preferences_store::bukaSqlite(bahan.pathPreferensi);
+    p.secureStore = bahan.buatSecureStore ? bahan.buatSecureStore() : nullptr;
+    p.events = bahan.buatEvents ? bahan.buatEvents() : nullptr;
+
+    p.session = co_await SessionStore::create(*p.preferensi);
+    p.konektivitas = std::make_unique<ConnectivityStatus>();
+    p.api = co_await ApiClient::create(*p.session, *p.konektivitas, *p.preferensi);
+
+    p.layanan = std::make_unique<Layanan>();
+    p.layanan->setPreferences(p.preferensi.get());
+    p.layanan->setSecureStore(p.secureStore.get());
+    p.layanan->setConnectivityEvents(p.events.get());
+    p.layanan->setSession(p.session.get());
+    p.layanan->setConnectivity(p.konektivitas.get());
+    p.layanan->setApiClient(p.api.get());
+
+    if (bahan.pasangTema) {
+        if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+            theme::pasang(*app, theme::buildQorTheme());
+    }
+    p.app = std::make_unique<QorFinanceApp>(*p.layanan);
+}
+
+} // namespace
+
+QCoro::Task<Hasil> siapkan(Bahan bahan, QStringList argumen)
+{
+    auto program = std::make_unique<Program>();
+    QString galat;
+    try {
+        co_await langkah(*program, bahan, argumen);
+    } catch (const std::exception& e) {
+        galat = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        galat = QStringLiteral("kesalahan yang tidak dikenal");
+    }
+    Hasil h;
+    if (galat.isNull() && program->app)
+        h.program = std::move(program);
+    else
+        h.galat = galat.isEmpty() ? QStringLiteral("kesalahan yang tidak dikenal") : galat;
+    co_return h;
+}
+
+int gagal(const QString& galat, const KotakPesan& tampilkan)
+{
+    const QString teks = QStringLiteral("Kasora tidak bisa dimulai: ") + galat;
+    qCCritical(lcMulai).noquote() << teks;
+    if (tampilkan)
+        tampilkan(QStringLiteral("Kasora"), teks);
+    return 1;
+}
+
+KotakPesan kotakPesanSistem()
+{
+    return [](const QString& judul, const QString& teks) {
+        QMessageBox kotak(QMessageBox::Critical, judul, teks, QMessageBox::Ok);
+        kotak.setTextFormat(Qt::PlainText);
+        kotak.exec();
+    };
+}
+
+Bahan bahanSistem()
+{
+    Bahan b;
+    b.pathPreferensi = preferences_store::pathBawaan();
+    b.buatSecureStore = [] { return secure_store::buatKeychain(); };
+    b.buatEvents = [] { return connectivity_events::buatSistem(); };
+    return b;
+}
+
+} // namespace mulai

@@ -1,0 +1,66 @@
+// Start-up: the shared services in their fixed order, then the app root; a failing step ends the run cleanly.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <qcorotask.h>
+
+#include <functional>
+#include <memory>
+
+class ApiClient;
+class ConnectivityEvents;
+class ConnectivityStatus;
+class Layanan;
+class PreferencesStore;
+class QorFinanceApp;
+class SecureStore;
+class SessionStore;
+
+namespace mulai {
+
+// What start-up is made from; the program uses the machine's stores, tests put in their own.
+struct Bahan {
+    QString pathPreferensi;                                          // the preferences file
+    std::function<std::unique_ptr<SecureStore>()> buatSecureStore;   // the credential store
+    std::function<std::unique_ptr<ConnectivityEvents>()> buatEvents; // connectivity-change events
+    bool pasangTema = true;                                          // install the theme on the application
+};
+
+// The program's objects for the whole run. Members go in reverse order: the app first, the stores last.
+struct Program {
+    Program();
+    ~Program();
+    bool mulaiDiTray = false; // "--tray": the desktop shell will start hidden in the tray
+    std::unique_ptr<PreferencesStore> preferensi;
+    std::unique_ptr<SecureStore> secureStore;
+    std::unique_ptr<ConnectivityEvents> events;
+    std::unique_ptr<SessionStore> session;
+    std::unique_ptr<ConnectivityStatus> konektivitas;
+    std::unique_ptr<ApiClient> api;
+    std::unique_ptr<Layanan> layanan;
+    std::unique_ptr<QorFinanceApp> app;
+};
+
+struct Hasil {
+    std::unique_ptr<Program> program; // set when every step succeeded
+    QString galat;                    // what failed, otherwise
+};
+
+// True when the arguments hold "--tray".
+bool adaTray(const QStringList& argumen);
+
+// Runs the steps in order, each finished before the next; never throws: a failing step gives galat.
+QCoro::Task<Hasil> siapkan(Bahan bahan, QStringList argumen);
+
+// Shows why the program cannot start and gives the exit code of the run (never 0).
+using KotakPesan = std::function<void(const QString& judul, const QString& teks)>;
+int gagal(const QString& galat, const KotakPesan& tampilkan);
+// The program's message box: a modal critical box.
+KotakPesan kotakPesanSistem();
+
+// The machine's ingredients: the preferences file in the application-support folder, the keychain,
+// the system's connectivity events.
+Bahan bahanSistem();
+
+} // namespace mulai

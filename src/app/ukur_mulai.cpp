@@ -1,0 +1,68 @@
+#include "app/ukur_mulai.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFile>
+#include <QTimer>
+#include <QWidget>
+
+#include <chrono>
+#include <cstdio>
+
+namespace ukur_mulai {
+
+namespace {
+
+long long vmRssKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& baris : f.readAll().split('\n')) {
+        if (baris.startsWith("VmRSS:"))
+            return baris.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// Watches every paint of the application: a window whose area is covered by opaque children gets
+// no paint of its own, so the first paint of any widget inside it counts.
+class PengamatCat final : public QObject {
+public:
+    explicit PengamatCat(QWidget& jendela) : QObject(&jendela), jendela_(&jendela) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::Paint || sudah_ || !o->isWidgetType())
+            return false;
+        if (static_cast<QWidget*>(o)->window() != jendela_)
+            return false;
+        sudah_ = true;
+        // After this paint pass (the other widgets included) has been drawn and flushed.
+        QTimer::singleShot(0, this, [] {
+            const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                std::chrono::system_clock::now().time_since_epoch())
+                                .count();
+            std::printf("KASORA_UKUR_MULAI waktu_ns=%lld vmrss_kb=%lld\n", static_cast<long long>(ns), vmRssKb());
+            std::fflush(stdout);
+            QCoreApplication::quit();
+        });
+        return false;
+    }
+
+private:
+    QWidget* jendela_;
+    bool sudah_ = false;
+};
+
+} // namespace
+
+void pasangJikaDiminta(QWidget& jendela)
+{
+    if (!qEnvironmentVariableIsSet("KASORA_UKUR_MULAI"))
+        return;
+    QCoreApplication::instance()->installEventFilter(new PengamatCat(jendela));
+}
+
+} // namespace ukur_mulai

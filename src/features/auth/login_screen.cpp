@@ -1,0 +1,207 @@
+#include "features/auth/login_screen.h"
+
+#include "core/layanan.h"
+#include "features/auth/auth_provider.h"
+#include "features/auth/tombol_memuat.h"
+#include "shared/ikon.h"
+#include "shared/theme.h"
+#include "shared/widgets/error_banner.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kLebarKolom = 380;
+constexpr int kUkuranIkon = 20;
+
+QLineEdit* buatIsian(const QString& nama, const QString& petunjuk, const QString& ikonNama, QWidget* parent)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(nama);
+    e->setPlaceholderText(petunjuk);
+    e->setMinimumHeight(48);
+    e->addAction(ikon::icon(ikonNama, theme::c(theme::warna::sekunder), kUkuranIkon), QLineEdit::LeadingPosition);
+    return e;
+}
+
+// The two-step code may be typed with blanks between its digits; they are never sent.
+QString tanpaSpasi(QString s)
+{
+    static const QRegularExpression spasi(QStringLiteral("\\s+"));
+    return s.remove(spasi);
+}
+
+} // namespace
+
+LoginScreen::LoginScreen(Layanan& layanan, QWidget* parent)
+    : QWidget(parent), auth_(layanan.kontroler<AuthController>())
+{
+    setObjectName(QStringLiteral("loginScreen"));
+
+    // The column scrolls when the window is low and stays centred when it is tall.
+    auto* gulir = new QScrollArea(this);
+    gulir->setObjectName(QStringLiteral("gulirLogin"));
+    gulir->setWidgetResizable(true);
+    gulir->setFrameShape(QFrame::NoFrame);
+    gulir->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* isi = new QWidget;
+    isi->setObjectName(QStringLiteral("isiLogin"));
+    auto* tengah = new QHBoxLayout(isi);
+    tengah->setContentsMargins(24, 24, 24, 24);
+    tengah->addStretch(1);
+    tengah->addWidget(buatKolom(), 0, Qt::AlignVCenter);
+    tengah->addStretch(1);
+    gulir->setWidget(isi);
+
+    auto* luar = new QVBoxLayout(this);
+    luar->setContentsMargins(0, 0, 0, 0);
+    luar->addWidget(gulir);
+
+    connect(&auth_, &AuthController::berubah, this, &LoginScreen::render);
+    render();
+}
+
+LoginScreen::~LoginScreen() = default;
+
+QWidget* LoginScreen::buatKolom()
+{
+    auto* kolom = new QWidget;
+    kolom->setObjectName(QStringLiteral("kolomLogin"));
+    kolom->setMaximumWidth(kLebarKolom);
+    kolom->setMinimumWidth(qMin(kLebarKolom, 300));
+    kolom->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    auto* v = new QVBoxLayout(kolom);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+
+    auto* logo = new QLabel(kolom);
+    logo->setObjectName(QStringLiteral("logoLogin"));
+    const QPixmap gambar(QStringLiteral(":/assets/images/logo.png"));
+    const qreal dpr = devicePixelRatioF();
+    QPixmap kecil = gambar.scaled(QSize(88, 88) * dpr, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    kecil.setDevicePixelRatio(dpr);
+    logo->setPixmap(kecil);
+    logo->setAlignment(Qt::AlignCenter);
+    v->addWidget(logo);
+    v->addSpacing(16);
+
+    auto* judul = new QLabel(QStringLiteral("Kasora"), kolom);
+    judul->setObjectName(QStringLiteral("judulLogin"));
+    judul->setAlignment(Qt::AlignCenter);
+    judul->setStyleSheet(QStringLiteral("font-size: 26px; font-weight: 800; color: %1;").arg(theme::css(theme::warna::tinta)));
+    v->addWidget(judul);
+    v->addSpacing(6);
+
+    auto* sub = new QLabel(QStringLiteral("Masuk pakai akun yang sama seperti di web"), kolom);
+    sub->setObjectName(QStringLiteral("subjudulLogin"));
+    sub->setAlignment(Qt::AlignCenter);
+    sub->setWordWrap(true);
+    sub->setStyleSheet(QStringLiteral("font-size: 13px; color: %1;").arg(theme::css(theme::warna::sekunder)));
+    v->addWidget(sub);
+    v->addSpacing(24);
+
+    banner_ = new ErrorBanner(std::nullopt, kolom);
+    banner_->setObjectName(QStringLiteral("bannerGalatLogin"));
+    v->addWidget(banner_);
+
+    idLogin_ = buatIsian(QStringLiteral("isianIdLogin"), QStringLiteral("Username / Email"), QStringLiteral("person"), kolom);
+    v->addWidget(idLogin_);
+    v->addSpacing(12);
+
+    password_ = buatIsian(QStringLiteral("isianPassword"), QStringLiteral("Password"), QStringLiteral("lock"), kolom);
+    // Hidden text shows "•" whatever the style's own choice would be.
+    password_->setStyleSheet(QStringLiteral("lineedit-password-character: 8226;"));
+    mata_ = password_->addAction(QIcon(), QLineEdit::TrailingPosition);
+    mata_->setObjectName(QStringLiteral("tombolLihatPassword"));
+    connect(mata_, &QAction::triggered, this, [this] { _setLihatPassword(!lihatPassword_); });
+    _setLihatPassword(false);
+    v->addWidget(password_);
+
+    kotakKode_ = new QWidget(kolom);
+    kotakKode_->setObjectName(QStringLiteral("kotakKode"));
+    auto* vk = new QVBoxLayout(kotakKode_);
+    vk->setContentsMargins(0, 12, 0, 0);
+    vk->setSpacing(4);
+    if (!ikon::kodeTitik(u"shield"))
+        ikon::daftarkan(QStringLiteral("shield"), 0xe9e0);
+    kode_ = buatIsian(QStringLiteral("isianKode"), QStringLiteral("Kode verifikasi"), QStringLiteral("shield"), kotakKode_);
+    kode_->setMaxLength(11);
+    kode_->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhNoPredictiveText | Qt::ImhSensitiveData);
+    vk->addWidget(kode_);
+    auto* bantuan = new QLabel(QStringLiteral("6 digit dari aplikasi autentikator, atau kode cadangan"), kotakKode_);
+    bantuan->setObjectName(QStringLiteral("bantuanKode"));
+    bantuan->setWordWrap(true);
+    bantuan->setContentsMargins(12, 0, 12, 0);
+    bantuan->setStyleSheet(QStringLiteral("font-size: 12px; color: %1;").arg(theme::css(theme::warna::sekunder)));
+    vk->addWidget(bantuan);
+    ingat_ = new QCheckBox(QStringLiteral("Ingat perangkat ini 30 hari"), kotakKode_);
+    ingat_->setObjectName(QStringLiteral("cekIngatPerangkat"));
+    ingat_->setChecked(ingatPerangkat_);
+    connect(ingat_, &QCheckBox::toggled, this, [this](bool v) { ingatPerangkat_ = v; });
+    vk->addSpacing(4);
+    vk->addWidget(ingat_);
+    kotakKode_->hide();
+    v->addWidget(kotakKode_);
+    v->addSpacing(20);
+
+    masuk_ = new TombolMemuat(QStringLiteral("Masuk"), kolom);
+    masuk_->setObjectName(QStringLiteral("tombolMasuk"));
+    masuk_->setProperty("gaya", theme::gaya::raised);
+    masuk_->setMinimumHeight(50);
+    masuk_->setCursor(Qt::PointingHandCursor);
+    v->addWidget(masuk_);
+
+    connect(idLogin_, &QLineEdit::returnPressed, password_, qOverload<>(&QWidget::setFocus));
+    connect(password_, &QLineEdit::returnPressed, this, [this] { _submit(); });
+    connect(kode_, &QLineEdit::returnPressed, this, [this] { _submit(); });
+    connect(masuk_, &QPushButton::clicked, this, [this] { _submit(); });
+    return kolom;
+}
+
+void LoginScreen::_setLihatPassword(bool lihat)
+{
+    lihatPassword_ = lihat;
+    password_->setEchoMode(lihat ? QLineEdit::Normal : QLineEdit::Password);
+    // An open eye while the text is hidden, a crossed-out eye while it is shown.
+    const auto nama = lihat ? QStringLiteral("visibility_off") : QStringLiteral("visibility");
+    mata_->setIcon(ikon::icon(nama, theme::c(theme::warna::sekunder), kUkuranIkon));
+    mata_->setToolTip(lihat ? QStringLiteral("Sembunyikan password") : QStringLiteral("Tampilkan password"));
+}
+
+void LoginScreen::render()
+{
+    const LoginState& s = auth_.state();
+    banner_->setTeks(s.error);
+    masuk_->setMemuat(s.loading);
+
+    const bool tampil = s.perlu2fa;
+    kotakKode_->setVisible(tampil);
+    ingat_->setVisible(tampil && s.bisaIngat);
+    if (tampil && !kodeTampil_)
+        kode_->setFocus();
+    kodeTampil_ = tampil;
+}
+
+QCoro::Task<> LoginScreen::_submit()
+{
+    const QString idLogin = idLogin_->text().trimmed();
+    const QString password = password_->text();
+    if (idLogin.isEmpty() || password.isEmpty())
+        co_return;
+    // One sign-in at a time, also when Enter is pressed while one runs.
+    if (auth_.state().loading)
+        co_return;
+    const QString kode = tanpaSpasi(kode_->text());
+
+    QPointer<LoginScreen> self(this);
+    co_await auth_.login(idLogin, password, ingatPerangkat_, kode);
+    if (!self)
+        co_return;
+    kode_->clear();
+}

@@ -1,0 +1,42 @@
+// The sign-in screen at "/login": login id, password, the two-step code when asked, and "Masuk".
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <qcorotask.h>
+
+class AuthController;
+class ErrorBanner;
+class Layanan;
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class TombolMemuat;
+
+class LoginScreen final : public QWidget {
+    Q_OBJECT
+public:
+    explicit LoginScreen(Layanan& layanan, QWidget* parent = nullptr);
+    ~LoginScreen() override;
+
+private:
+    QWidget* buatKolom();
+    void render();
+    void _setLihatPassword(bool lihat);
+    QCoro::Task<> _submit();
+
+    AuthController& auth_;
+    bool lihatPassword_ = false;
+    bool ingatPerangkat_ = true;
+    bool kodeTampil_ = false;
+
+    ErrorBanner* banner_ = nullptr;
+    QLineEdit* idLogin_ = nullptr;
+    QLineEdit* password_ = nullptr;
+    QAction* mata_ = nullptr;
+    QWidget* kotakKode_ = nullptr;
+    QLineEdit* kode_ = nullptr;
+    QCheckBox* ingat_ = nullptr;
+    TombolMemuat* masuk_ = nullptr;
+};

@@ -1,0 +1,24 @@
+// Kasora: the finance desktop client. Starts the shared services in order, then the window.
+#include "app/mulai.h"
+#include "app/qor_finance_app.h"
+#include "app/ukur_mulai.h"
+
+#include <QApplication>
+#include <qcorotask.h>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kasora"));
+
+    mulai::Hasil hasil = QCoro::waitFor(mulai::siapkan(mulai::bahanSistem(), QApplication::arguments()));
+    if (!hasil.program)
+        return mulai::gagal(hasil.galat, mulai::kotakPesanSistem());
+
+    QorFinanceApp& jendela = *hasil.program->app;
+    ukur_mulai::pasangJikaDiminta(jendela);
+    jendela.show();
+    const int kode = QApplication::exec();
+    hasil.program.reset();
+    return kode;
+}

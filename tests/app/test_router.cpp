@@ -1,0 +1,310 @@
+// The router: the redirect guard, push answering the popped value, not-found page, refresh.
+#include "app/halaman_tidak_ditemukan.h"
+#include "app/router.h"
+#include "app/rute.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QtTest>
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A page that says which route made it.
+QWidget* halamanUji(const RuteCocok& c, const QString& nama)
+{
+    auto* w = new QLabel(nama);
+    w->setObjectName(nama);
+    w->setProperty("lokasi", c.lokasi);
+    w->setProperty("extra", QString::fromStdString(c.extra.dump()));
+    w->setProperty("id", c.angka(u"id"_s));
+    return w;
+}
+
+std::vector<Rute> ruteUji()
+{
+    std::vector<Rute> r;
+    for (const char* p : {"/login", "/dashboard", "/backup", "/po", "/po/buat", "/ganti-password"})
+        r.push_back({QString::fromLatin1(p), [p](const RuteCocok& c) { return halamanUji(c, QString::fromLatin1(p)); }});
+    r.push_back({u"/pesan/:id"_s, [](const RuteCocok& c) { return halamanUji(c, u"/pesan/:id"_s); }});
+    return r;
+}
+
+// Stands in for the session: signed in or not, and the page keys.
+struct SesiPalsu {
+    bool masuk = false;
+    std::optional<QStringList> halaman;
+    Router::Redirect redirect()
+    {
+        return [this](const QString& lokasi) { return rute::redirect(masuk, halaman, lokasi); };
+    }
+};
+
+// Pushes path and keeps what the push answers.
+struct Pendorong {
+    std::optional<Json> hasil;
+    QCoro::Task<> dorong(Navigator& nav, QString path, Json extra = nullptr)
+    {
+        hasil = co_await nav.push(std::move(path), std::move(extra));
+    }
+};
+
+} // namespace
+
+class TestRouter : public QObject {
+    Q_OBJECT
+private slots:
+    void redirect_data();
+    void redirect();
+    void pushMenjawabNilaiPop_data();
+    void pushMenjawabNilaiPop();
+    void goMenjawabPushYangTerbuang();
+    void pushYangDialihkan();
+    void halamanTidakDitemukan();
+    void parameterId_data();
+    void parameterId();
+    void segarkanSaatSesiBerubah();
+    void navigatorDitemukanDariHalaman();
+    void routerHilangSaatMenunggu();
+};
+
+// Page keys in a table cell: "-" for no list at all, else the keys separated by ",".
+std::optional<QStringList> kunci(const QString& sel)
+{
+    if (sel == u"-"_s)
+        return std::nullopt;
+    return sel.split(u',', Qt::SkipEmptyParts);
+}
+
+void TestRouter::redirect_data()
+{
+    QTest::addColumn<bool>("masuk");
+    QTest::addColumn<QString>("halaman");
+    QTest::addColumn<QString>("lokasi");
+    QTest::addColumn<QString>("tujuan");
+
+    const QString tanpa = u"-"_s;
+    const QString kosong;
+    const QString semua = u"master,auditlog,backup,integritas,email-queue,izin,direktur"_s;
+
+    QTest::newRow("keluar di /dashboard") << false << tanpa << u"/dashboard"_s << u"/login"_s;
+    QTest::newRow("keluar di /login tetap") << false << tanpa << u"/login"_s << u"/login"_s;
+    QTest::newRow("keluar di /backup dengan kunci") << false << semua << u"/backup"_s << u"/login"_s;
+    QTest::newRow("keluar di jalur tak dikenal") << false << tanpa << u"/tidak-ada"_s << u"/login"_s;
+    QTest::newRow("masuk di /login") << true << tanpa << u"/login"_s << u"/dashboard"_s;
+    QTest::newRow("masuk di /login?x=1") << true << semua << u"/login?x=1"_s << u"/dashboard"_s;
+    QTest::newRow("masuk di /dashboard") << true << tanpa << u"/dashboard"_s << u"/dashboard"_s;
+    QTest::newRow("masuk di /po tanpa kunci (tidak dijaga)") << true << kosong << u"/po"_s << u"/po"_s;
+    QTest::newRow("masuk di /ganti-password") << true << tanpa << u"/ganti-password"_s << u"/ganti-password"_s;
+    QTest::newRow("kunci cocok tapi jalur lain") << true << u"backup"_s << u"/backup/lain"_s << u"/backup/lain"_s;
+    QTest::newRow("kunci huruf besar bukan kunci") << true << u"BACKUP"_s << u"/backup"_s << u"/dashboard"_s;
+
+    // Each guarded path: before the profile load (no list), with an empty list, with another key, with its key.
+    for (const auto& [jalur, k] : rute::penjaga()) {
+        const QByteArray j = jalur.toUtf8();
+        QTest::newRow(QByteArray("baru masuk, profil belum dimuat: " + j).constData()) << true << tanpa << jalur << u"/dashboard"_s;
+        QTest::newRow(QByteArray("daftar kosong: " + j).constData()) << true << kosong << jalur << u"/dashboard"_s;
+        QTest::newRow(QByteArray("kunci lain: " + j).constData()) << true << u"pettycash,po"_s << jalur << u"/dashboard"_s;
+        QTest::newRow(QByteArray("kunci ada: " + j).constData()) << true << (u"po,"_s + k) << jalur << jalur;
+        QTest::newRow(QByteArray("garis miring di akhir: " + j).constData()) << true << kosong << (jalur + u"/"_s)
+                                                                    << u"/dashboard"_s;
+        QTest::newRow(QByteArray("dengan query: " + j).constData()) << true << kosong << (jalur + u"?a=b"_s) << u"/dashboard"_s;
+    }
+}
+
+void TestRouter::redirect()
+{
+    QFETCH(bool, masuk);
+    QFETCH(QString, halaman);
+    QFETCH(QString, lokasi);
+    QFETCH(QString, tujuan);
+    QCOMPARE(rute::redirect(masuk, kunci(halaman), lokasi), tujuan);
+}
+
+void TestRouter::pushMenjawabNilaiPop_data()
+{
+    QTest::addColumn<bool>("adaNilai");
+    QTest::addColumn<QString>("nilai"); // JSON text
+    QTest::newRow("true setelah simpan") << true << u"true"_s;
+    QTest::newRow("objek") << true << uR"({"no":"PO-1"})"_s;
+    QTest::newRow("tanpa nilai") << false << u"null"_s;
+}
+
+void TestRouter::pushMenjawabNilaiPop()
+{
+    QFETCH(bool, adaNilai);
+    QFETCH(QString, nilai);
+    SesiPalsu sesi{true, QStringList{}};
+    Router r(ruteUji(), sesi.redirect(), u"/po"_s);
+    QCOMPARE(r.lokasi(), u"/po"_s);
+    QSignalSpy lokasiSpy(&r, &Navigator::lokasiBerubah);
+
+    Pendorong p;
+    p.dorong(r, u"/po/buat"_s, Json{{"a", 1}});
+    QCOMPARE(r.lokasi(), u"/po/buat"_s);
+    QCOMPARE(r.kedalaman(), 2);
+    QVERIFY(r.bisaPop());
+    QCOMPARE(r.halamanAtas()->objectName(), u"/po/buat"_s);
+    QCOMPARE(r.halamanAtas()->property("extra").toString(), uR"({"a":1})"_s);
+    QVERIFY(!p.hasil);
+    QPointer<QWidget> atas = r.halamanAtas();
+
+    if (adaNilai)
+        r.pop(Json::parse(nilai.toStdString()));
+    else
+        r.pop();
+    QVERIFY(p.hasil);
+    QCOMPARE(QString::fromStdString(p.hasil->dump()), nilai);
+    QCOMPARE(r.lokasi(), u"/po"_s);
+    QCOMPARE(r.kedalaman(), 1);
+    QVERIFY(!r.bisaPop());
+    QCOMPARE(qobject_cast<QStackedWidget*>(r.tampilan())->currentWidget(), r.halamanAtas());
+    QCOMPARE(lokasiSpy.size(), 2);
+    QCOMPARE(lokasiSpy.at(1).at(0).toString(), u"/po"_s);
+    // The popped page is destroyed.
+    QTRY_VERIFY(atas.isNull());
+
+    // Popping the last page does nothing.
+    r.pop(true);
+    QCOMPARE(r.lokasi(), u"/po"_s);
+}
+
+void TestRouter::goMenjawabPushYangTerbuang()
+{
+    SesiPalsu sesi{true, QStringList{}};
+    Router r(ruteUji(), sesi.redirect(), u"/dashboard"_s);
+    Pendorong a, b;
+    a.dorong(r, u"/po"_s);
+    b.dorong(r, u"/po/buat"_s);
+    QCOMPARE(r.kedalaman(), 3);
+    r.go(u"/ganti-password"_s);
+    QCOMPARE(r.kedalaman(), 1);
+    QCOMPARE(r.lokasi(), u"/ganti-password"_s);
+    QVERIFY(a.hasil && a.hasil->is_null());
+    QVERIFY(b.hasil && b.hasil->is_null());
+}
+
+void TestRouter::pushYangDialihkan()
+{
+    SesiPalsu sesi{true, QStringList{u"po"_s}};
+    Router r(ruteUji(), sesi.redirect(), u"/po"_s);
+    Pendorong p;
+    p.dorong(r, u"/backup"_s);
+    // No key "backup": the push lands on the dashboard and answers nothing.
+    QVERIFY(p.hasil && p.hasil->is_null());
+    QCOMPARE(r.lokasi(), u"/dashboard"_s);
+    QCOMPARE(r.kedalaman(), 1);
+}
+
+void TestRouter::halamanTidakDitemukan()
+{
+    SesiPalsu sesi{true, QStringList{}};
+    std::vector<Rute> tanpaDashboard;
+    tanpaDashboard.push_back({u"/login"_s, [](const RuteCocok& c) { return halamanUji(c, u"/login"_s); }});
+    Router r(std::move(tanpaDashboard), sesi.redirect(), u"/tidak/ada?x=<b>1</b>"_s);
+
+    auto* halaman = qobject_cast<HalamanTidakDitemukan*>(r.halamanAtas());
+    QVERIFY(halaman);
+    QCOMPARE(halaman->findChild<QLabel*>(u"judulTidakDitemukan"_s)->text(), u"Halaman tidak ditemukan"_s);
+    auto* jalur = halaman->findChild<QLabel*>(u"jalurTidakDitemukan"_s);
+    QCOMPARE(jalur->text(), u"/tidak/ada"_s);
+    QCOMPARE(jalur->textFormat(), Qt::PlainText);
+
+    auto* tombol = halaman->findChild<QPushButton*>(u"tombolKeDashboard"_s);
+    QVERIFY(tombol);
+    tombol->click();
+    QCOMPARE(r.lokasi(), u"/dashboard"_s);
+    // "/dashboard" has no route in this table either: the not-found page answers it.
+    QVERIFY(qobject_cast<HalamanTidakDitemukan*>(r.halamanAtas()));
+    QCOMPARE(r.halamanAtas()->findChild<QLabel*>(u"jalurTidakDitemukan"_s)->text(), u"/dashboard"_s);
+}
+
+void TestRouter::parameterId_data()
+{
+    QTest::addColumn<QString>("lokasi");
+    QTest::addColumn<qint64>("id");
+    QTest::newRow("angka") << u"/pesan/42"_s << qint64(42);
+    QTest::newRow("bukan angka") << u"/pesan/abc"_s << qint64(0);
+    QTest::newRow("campuran") << u"/pesan/12abc"_s << qint64(0);
+    QTest::newRow("pecahan") << u"/pesan/1.5"_s << qint64(0);
+    QTest::newRow("dengan query") << u"/pesan/7?judul=x"_s << qint64(7);
+}
+
+void TestRouter::parameterId()
+{
+    QFETCH(QString, lokasi);
+    QFETCH(qint64, id);
+    SesiPalsu sesi{true, QStringList{}};
+    Router r(ruteUji(), sesi.redirect(), lokasi);
+    QCOMPARE(r.halamanAtas()->objectName(), u"/pesan/:id"_s);
+    QCOMPARE(r.halamanAtas()->property("id").toLongLong(), id);
+    QCOMPARE(r.halamanAtas()->property("lokasi").toString(), lokasi);
+}
+
+void TestRouter::segarkanSaatSesiBerubah()
+{
+    SesiPalsu sesi;
+    Router r(ruteUji(), sesi.redirect(), u"/login"_s);
+    QCOMPARE(r.lokasi(), u"/login"_s);
+
+    // Signed in, profile not loaded yet: on to the dashboard; the guarded page stays shut.
+    sesi.masuk = true;
+    r.segarkan();
+    QCOMPARE(r.lokasi(), u"/dashboard"_s);
+    r.go(u"/backup"_s);
+    QCOMPARE(r.lokasi(), u"/dashboard"_s);
+
+    // The profile brings the key.
+    sesi.halaman = QStringList{u"backup"_s};
+    r.go(u"/backup"_s);
+    QCOMPARE(r.lokasi(), u"/backup"_s);
+
+    // The key is taken away while the page is open.
+    sesi.halaman = QStringList{};
+    r.segarkan();
+    QCOMPARE(r.lokasi(), u"/dashboard"_s);
+
+    // Session cleared with pages stacked: back to the sign-in page alone.
+    Pendorong p;
+    p.dorong(r, u"/ganti-password"_s);
+    QCOMPARE(r.kedalaman(), 2);
+    sesi = SesiPalsu{};
+    r.segarkan();
+    QCOMPARE(r.lokasi(), u"/login"_s);
+    QCOMPARE(r.kedalaman(), 1);
+    QVERIFY(p.hasil && p.hasil->is_null());
+
+    // Nothing changed: nothing moves.
+    QSignalSpy spy(&r, &Navigator::lokasiBerubah);
+    r.segarkan();
+    QCOMPARE(spy.size(), 0);
+}
+
+void TestRouter::navigatorDitemukanDariHalaman()
+{
+    SesiPalsu sesi{true, QStringList{}};
+    auto r = std::make_unique<Router>(ruteUji(), sesi.redirect(), u"/dashboard"_s);
+    auto* anak = new QWidget(r->halamanAtas());
+    QCOMPARE(navigasi::dari(anak), r.get());
+    QWidget lepas;
+    QCOMPARE(navigasi::dari(&lepas), nullptr);
+}
+
+void TestRouter::routerHilangSaatMenunggu()
+{
+    SesiPalsu sesi{true, QStringList{}};
+    auto r = std::make_unique<Router>(ruteUji(), sesi.redirect(), u"/po"_s);
+    Pendorong p;
+    p.dorong(*r, u"/po/buat"_s);
+    QPointer<QWidget> layar = r->tampilan();
+    r.reset();
+    QVERIFY(layar.isNull());
+    QVERIFY(p.hasil && p.hasil->is_null());
+}
+
+QTEST_MAIN(TestRouter)
+#include "test_router.moc"
