@@ -1,0 +1,83 @@
+#include "features/dashboard/dashboard_provider.h"
+
+#include "core/api_client.h"
+#include "core/layanan.h"
+#include "core/session.h"
+
+#include <QPointer>
+
+namespace {
+
+std::vector<Json> barisDari(const Json& reply, std::string_view kunci)
+{
+    const Json& l = json::larik(reply, kunci);
+    return std::vector<Json>(l.begin(), l.end());
+}
+
+// An integer as it stands, else its text read as a whole number; 0 when absent or not one.
+qint64 bilanganBulat(const Json& reply, std::string_view kunci)
+{
+    const Json* v = json::ambil(reply, kunci);
+    if (!v)
+        return 0;
+    if (v->is_number_integer())
+        return json::bulat(*v);
+    bool ok = false;
+    const qint64 n = json::teks(*v).trimmed().toLongLong(&ok);
+    return ok ? n : 0;
+}
+
+} // namespace
+
+DashboardState DashboardState::salin(std::optional<QString> error, bool loading) const
+{
+    DashboardState s = *this;
+    s.error = std::move(error);
+    s.loading = loading;
+    return s;
+}
+
+DashboardController::DashboardController(Layanan& layanan, QObject* parent) : QObject(parent), layanan_(layanan)
+{
+    connect(&layanan_.session(), &SessionStore::berubah, this, [this] {
+        if (!layanan_.session().sudahMasuk())
+            reset();
+    });
+}
+
+void DashboardController::setState(DashboardState s)
+{
+    state_ = std::move(s);
+    emit berubah();
+}
+
+void DashboardController::reset()
+{
+    ++generasi_;
+    setState(DashboardState{});
+}
+
+QCoro::Task<> DashboardController::muat()
+{
+    QPointer<DashboardController> self(this);
+    const quint64 generasi = generasi_;
+    setState(state_.salin(std::nullopt, true));
+    const Json reply = co_await layanan_.apiClient().post(QStringLiteral("data-dashboard"));
+    if (!self || generasi != generasi_)
+        co_return;
+
+    if (!json::benar(reply, "ok")) {
+        setState(state_.salin(json::teksOpsional(reply, "error").value_or(QStringLiteral("Gagal memuat dashboard")),
+                              false));
+        co_return;
+    }
+
+    DashboardState s;
+    s.nama = json::teks(reply, "nama");
+    s.role = json::teks(reply, "role");
+    s.kartu = barisDari(reply, "kartu");
+    s.tugas = barisDari(reply, "tugas");
+    s.daftar = barisDari(reply, "daftar");
+    s.totalTerlihat = bilanganBulat(reply, "totalTerlihat");
+    setState(std::move(s));
+}

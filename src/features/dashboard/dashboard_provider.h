@@ -1,0 +1,52 @@
+// The home dashboard's data ("data-dashboard") and its controller, kept for the whole run.
+#pragma once
+
+#include "core/json.h"
+
+#include <QObject>
+#include <QString>
+#include <qcorotask.h>
+
+#include <optional>
+#include <vector>
+
+class Layanan;
+
+struct DashboardState {
+    bool loading = false;
+    std::optional<QString> error;
+    QString nama;
+    QString role;
+    std::vector<Json> kartu; // summary cards: label, nilai, tipe, page
+    std::vector<Json> tugas; // waiting tasks: label, jumlah, warna, page
+    std::vector<Json> daftar;
+    qint64 totalTerlihat = 0;
+
+    // A copy with this error (nothing clears it) and loading flag; every other field unchanged.
+    DashboardState salin(std::optional<QString> error, bool loading) const;
+};
+
+// Lives for the whole run (Layanan::kontroler<DashboardController>()), so an opened dashboard shows the last
+// loaded data at once. It empties itself as soon as the session is cleared.
+class DashboardController : public QObject {
+    Q_OBJECT
+public:
+    explicit DashboardController(Layanan& layanan, QObject* parent = nullptr);
+
+    const DashboardState& state() const { return state_; }
+
+    // Loads "data-dashboard"; server problems end up in the state's error, the previous data stays.
+    QCoro::Task<> muat();
+    // Back to the start values; a load still waiting for the server is dropped when it returns.
+    void reset();
+
+signals:
+    void berubah();
+
+private:
+    void setState(DashboardState s);
+
+    Layanan& layanan_;
+    DashboardState state_;
+    quint64 generasi_ = 0;
+};

@@ -1,0 +1,209 @@
+#include "features/keterangan_dok/keterangan_dok.h"
+
+#include "core/api_client.h"
+#include "core/layanan.h"
+#include "features/pesan/pesan.h"
+#include "shared/ikon.h"
+#include "shared/navigasi.h"
+#include "shared/theme.h"
+#include "shared/widgets/dialog_kit.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/pilihan_kit.h"
+#include "shared/widgets/tombol.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace keterangan_dok {
+
+std::optional<Referensi> referensiDiskusi(const QString& jenis, const QString& noDokumen, const Json& data)
+{
+    if (const Json* diskusi = json::ambil(data, "diskusi"); diskusi && diskusi->is_array()) {
+        if (diskusi->size() < 2)
+            return std::nullopt;
+        return Referensi{json::teks((*diskusi)[0]), json::teks((*diskusi)[1])};
+    }
+    static const QStringList bawaan = {QStringLiteral("RQ"), QStringLiteral("PD"), QStringLiteral("PC"),
+                                       QStringLiteral("PO")};
+    if (bawaan.contains(jenis))
+        return Referensi{jenis, noDokumen};
+    return std::nullopt;
+}
+
+QString judulCatatan(const QString& noDokumen)
+{
+    static const QRegularExpression awalan(QStringLiteral("^[A-Z_]+:"));
+    QString no = noDokumen;
+    const QRegularExpressionMatch m = awalan.match(no);
+    if (m.hasMatch())
+        no.remove(0, m.capturedLength());
+    return QStringLiteral("Catatan untuk ") + no;
+}
+
+QCoro::Task<> bukaDiskusiDokumen(QWidget* konteks, Layanan& layanan, QString refTipe, QString refId)
+{
+    QPointer<QWidget> k(konteks);
+    Json body = {{"refTipe", json::s(refTipe)}, {"refId", json::s(refId)}};
+    const Json reply = co_await layanan.apiClient().post(QStringLiteral("buka-diskusi-dokumen"), std::move(body));
+    if (!k)
+        co_return;
+    if (!json::benar(reply, "ok")) {
+        message_bar::tampilkan(k, json::teksOpsional(reply, "error").value_or(QStringLiteral("Gagal membuka diskusi")),
+                               theme::c(theme::warna::galat));
+        co_return;
+    }
+    Navigator* nav = navigasi::dari(k);
+    if (!nav)
+        co_return;
+    co_await nav->push(pesan::ruteRuang(json::bulat(reply, "ruangId")), json::dariTeks(QStringLiteral("Diskusi ") + refId));
+}
+
+} // namespace keterangan_dok
+
+namespace {
+
+QLabel* teksKecil(const QString& teks, QWidget* parent)
+{
+    auto* l = new QLabel(teks, parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setWordWrap(true);
+    return l;
+}
+
+} // namespace
+
+KeteranganDok::KeteranganDok(Layanan& layanan, QString jenis, QString noDokumen, Json data, Berubah onBerubah,
+                             QWidget* parent)
+    : QWidget(parent), layanan_(layanan), jenis_(std::move(jenis)), noDokumen_(std::move(noDokumen)),
+      data_(std::move(data)), onBerubah_(std::move(onBerubah))
+{
+    pesan::daftarkanIkon();
+    setObjectName(QStringLiteral("keteranganDok"));
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 4, 0, 0);
+    l->setSpacing(4);
+    l->addWidget(garisPemisah(this));
+
+    auto* judul = teksKecil(QStringLiteral("Status & Keterangan"), this);
+    judul->setObjectName(QStringLiteral("judulKeterangan"));
+    judul->setFont(theme::huruf(12, 600));
+    judul->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::warna::sekunder)));
+    l->addWidget(judul);
+
+    const QString otomatis = json::teks(data_, "ketOtomatis");
+    auto* ket = teksKecil(otomatis.isEmpty() ? QStringLiteral("-") : otomatis, this);
+    ket->setObjectName(QStringLiteral("ketOtomatis"));
+    ket->setFont(theme::huruf(13));
+    l->addWidget(ket);
+
+    for (const Json& c : json::larik(data_, "catatanDok")) {
+        if (!c.is_object())
+            continue;
+        auto* baris = new QWidget(this);
+        baris->setObjectName(QStringLiteral("catatanDok"));
+        auto* lb = new QHBoxLayout(baris);
+        lb->setContentsMargins(0, 0, 0, 0);
+        lb->setSpacing(4);
+        // The note and its author are server text: escaped, so only our own styling is rich text.
+        const QString html = json::teks(c, "isi").toHtmlEscaped() + QStringLiteral(" <span style=\"font-size:11px; color:") +
+                             theme::css(theme::warna::sekunder) + QStringLiteral(";\">- ") +
+                             json::teks(c, "oleh").toHtmlEscaped() + QStringLiteral(", ") +
+                             json::teks(c, "waktu").toHtmlEscaped() + QStringLiteral("</span>");
+        auto* isi = new QLabel(baris);
+        isi->setObjectName(QStringLiteral("isiCatatan"));
+        isi->setTextFormat(Qt::RichText);
+        isi->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        isi->setWordWrap(true);
+        isi->setText(html);
+        isi->setFont(theme::huruf(13));
+        lb->addWidget(isi, 1);
+        if (json::benar(c, "bolehHapus")) {
+            auto* x = new QToolButton(baris);
+            x->setObjectName(QStringLiteral("hapusCatatan"));
+            x->setToolTip(QStringLiteral("Hapus catatan"));
+            x->setIcon(ikon::icon(u"close", theme::c(theme::warna::galat), 16));
+            x->setIconSize(QSize(16, 16));
+            x->setAutoRaise(true);
+            x->setCursor(Qt::PointingHandCursor);
+            const Json id = json::ambil(c, "id") ? *json::ambil(c, "id") : Json();
+            connect(x, &QToolButton::clicked, this, [this, id] { hapus(id); });
+            lb->addWidget(x, 0, Qt::AlignTop);
+        }
+        l->addWidget(baris);
+    }
+
+    auto* tombol = new QWidget(this);
+    auto* lt = new QHBoxLayout(tombol);
+    lt->setContentsMargins(0, 0, 0, 0);
+    lt->setSpacing(12);
+    auto* catatan = tombol::buat(QStringLiteral("Catatan"), tombol::Gaya::Text, QStringLiteral("add_comment"), tombol);
+    catatan->setObjectName(QStringLiteral("tombolCatatan"));
+    connect(catatan, &QPushButton::clicked, this, [this] { tambah(); });
+    lt->addWidget(catatan);
+    const auto ref = keterangan_dok::referensiDiskusi(jenis_, noDokumen_, data_);
+    if (ref && json::benar(data_, "bolehDiskusi")) {
+        auto* diskusi = tombol::buat(QStringLiteral("Diskusi"), tombol::Gaya::Text, QStringLiteral("forum"), tombol);
+        diskusi->setObjectName(QStringLiteral("tombolDiskusi"));
+        const keterangan_dok::Referensi r = *ref;
+        connect(diskusi, &QPushButton::clicked, this,
+                [this, r] { keterangan_dok::bukaDiskusiDokumen(this, layanan_, r.tipe, r.id); });
+        lt->addWidget(diskusi);
+    }
+    lt->addStretch(1);
+    l->addWidget(tombol);
+}
+
+void KeteranganDok::kabar(const QString& teks, bool ok)
+{
+    message_bar::tampilkan(this, teks, theme::c(ok ? theme::warna::sukses : theme::warna::galat));
+}
+
+QCoro::Task<> KeteranganDok::tambah()
+{
+    QPointer<KeteranganDok> self(this);
+    const std::optional<QString> jawaban =
+        co_await dialog_kit::mintaTeks(this, keterangan_dok::judulCatatan(noDokumen_), QStringLiteral("Catatan"), {},
+                                       500, 4, false);
+    if (!self || !jawaban)
+        co_return;
+    const QString isi = jawaban->trimmed();
+    if (isi.isEmpty())
+        co_return;
+    Json body = {{"jenis", json::s(jenis_)}, {"noDokumen", json::s(noDokumen_)}, {"isi", json::s(isi)}};
+    const Json reply = co_await layanan_.apiClient().post(QStringLiteral("tambah-catatan-dokumen"), std::move(body));
+    if (!self)
+        co_return;
+    const bool ok = json::benar(reply, "ok");
+    kabar(ok ? QStringLiteral("Catatan tersimpan")
+             : json::teksOpsional(reply, "error").value_or(QStringLiteral("Gagal menyimpan catatan")),
+          ok);
+    // The reload may remove this block with its card: the callback runs from a copy.
+    if (ok && onBerubah_) {
+        const Berubah berubah = onBerubah_;
+        co_await berubah();
+    }
+}
+
+QCoro::Task<> KeteranganDok::hapus(Json idCatatan)
+{
+    QPointer<KeteranganDok> self(this);
+    const bool ya = co_await dialog_kit::konfirmasi(this, QStringLiteral("Hapus catatan ini?"), QString(),
+                                                    QStringLiteral("Hapus"), QStringLiteral("Batal"));
+    if (!ya || !self)
+        co_return;
+    Json body = {{"id", idCatatan}};
+    const Json reply = co_await layanan_.apiClient().post(QStringLiteral("hapus-catatan-dokumen"), std::move(body));
+    if (!self)
+        co_return;
+    if (!json::benar(reply, "ok"))
+        kabar(json::teksOpsional(reply, "error").value_or(QStringLiteral("Gagal menghapus")), false);
+    if (onBerubah_) {
+        const Berubah berubah = onBerubah_;
+        co_await berubah();
+    }
+}

@@ -1,0 +1,64 @@
+// KeteranganDok: the "Status & Keterangan" block at the end of a document's list card (automatic note, user
+// notes, add and delete, the document's discussion room), and keterangan_dok::bukaDiskusiDokumen.
+// Any feature's list card may include this header.
+#pragma once
+
+#include "core/json.h"
+
+#include <QString>
+#include <QWidget>
+#include <qcorotask.h>
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+class Layanan;
+
+namespace keterangan_dok {
+
+struct Referensi {
+    QString tipe;
+    QString id;
+    bool operator==(const Referensi&) const = default;
+};
+
+// The discussion reference of a row: `diskusi` as a list of at least two items (each as text) wins; a shorter
+// list is no reference; otherwise (jenis, noDokumen) for "RQ", "PD", "PC" and "PO"; nothing for other kinds.
+std::optional<Referensi> referensiDiskusi(const QString& jenis, const QString& noDokumen, const Json& data);
+
+// "Catatan untuk " + the number without a leading kind prefix of capitals and underscores and a colon.
+QString judulCatatan(const QString& noDokumen);
+
+// Asks the server for the document's discussion room and opens it ("Diskusi <refId>"); completes when the room
+// is closed again, or at once on failure (shown in a red message bar).
+QCoro::Task<> bukaDiskusiDokumen(QWidget* konteks, Layanan& layanan, QString refTipe, QString refId);
+
+} // namespace keterangan_dok
+
+class KeteranganDok final : public QWidget {
+    Q_OBJECT
+public:
+    // Run after a note was added, or a deletion was tried; the card reloads its list.
+    using Berubah = std::function<QCoro::Task<>()>;
+
+    KeteranganDok(Layanan& layanan, QString jenis, QString noDokumen, Json data, Berubah onBerubah,
+                  QWidget* parent = nullptr);
+
+    QString jenis() const { return jenis_; }
+    QString noDokumen() const { return noDokumen_; }
+
+    // The add-note dialog and "tambah-catatan-dokumen".
+    QCoro::Task<> tambah();
+    // The delete confirmation and "hapus-catatan-dokumen".
+    QCoro::Task<> hapus(Json idCatatan);
+
+private:
+    void kabar(const QString& teks, bool ok);
+
+    Layanan& layanan_;
+    QString jenis_;
+    QString noDokumen_;
+    Json data_;
+    Berubah onBerubah_;
+};

@@ -1,0 +1,62 @@
+#include "features/pesan/pesan.h"
+
+#include "shared/ikon.h"
+
+namespace pesan {
+
+QString jam(const QString& waktu, const QDate& hariIni)
+{
+    if (waktu.size() < 16)
+        return waktu;
+    if (waktu.startsWith(hariIni.toString(Qt::ISODate)))
+        return waktu.mid(11, 5);
+    return waktu.mid(8, 2) + QLatin1Char('/') + waktu.mid(5, 2) + QLatin1Char(' ') + waktu.mid(11, 5);
+}
+
+QString jam(const QString& waktu)
+{
+    return jam(waktu, QDate::currentDate());
+}
+
+QString ikonTipe(const QString& tipe)
+{
+    if (tipe == QLatin1String("GRUP"))
+        return QStringLiteral("group");
+    if (tipe == QLatin1String("DOKUMEN"))
+        return QStringLiteral("description");
+    return QStringLiteral("person");
+}
+
+QString ruteRuang(qint64 ruangId)
+{
+    return QStringLiteral("/pesan/") + QString::number(ruangId);
+}
+
+QString judulDariExtra(const Json& extra)
+{
+    if (extra.is_string()) {
+        const QString judul = json::teks(extra);
+        if (!judul.isEmpty())
+            return judul;
+    }
+    return QStringLiteral("Pesan");
+}
+
+void daftarkanIkon()
+{
+    static const bool sekali = [] {
+        const std::pair<const char*, char32_t> daftar[] = {
+            {"chat_bubble", 0xe0ca}, {"chat_bubble_outline", 0xe0cb}, {"insert_drive_file", 0xe24d},
+            {"add_comment", 0xe266}, {"forum", 0xe0bf},
+        };
+        for (const auto& [nama, kode] : daftar) {
+            const QString n = QString::fromLatin1(nama);
+            if (!ikon::kodeTitik(n))
+                ikon::daftarkan(n, kode);
+        }
+        return true;
+    }();
+    Q_UNUSED(sekali)
+}
+
+} // namespace pesan

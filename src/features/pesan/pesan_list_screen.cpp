@@ -1,0 +1,303 @@
+#include "features/pesan/pesan_list_screen.h"
+
+#include "core/api_client.h"
+#include "core/layanan.h"
+#include "features/pesan/lencana.h"
+#include "features/pesan/pesan.h"
+#include "features/pesan/tile_daftar.h"
+#include "shared/ikon.h"
+#include "shared/navigasi.h"
+#include "shared/theme.h"
+#include "shared/widgets/app_bar.h"
+#include "shared/widgets/daftar_kartu.h"
+#include "shared/widgets/dialog_kit.h"
+#include "shared/widgets/halaman_daftar.h"
+#include "shared/widgets/kolom_teks.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/neu_card.h"
+#include "shared/widgets/tombol.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace pesan_list {
+
+bool ruangTerlihat(const Json& ruang, const QString& cari)
+{
+    if (cari.isEmpty())
+        return true;
+    return json::teks(ruang, "judul").toLower().contains(cari.toLower());
+}
+
+bool userTerlihat(const Json& user, const QString& cari)
+{
+    if (cari.isEmpty())
+        return true;
+    const QString teks = json::teks(user, "nama") + QLatin1Char(' ') + json::teks(user, "role");
+    return teks.toLower().contains(cari.toLower());
+}
+
+QString ringkasan(const Json& ruang)
+{
+    const Json* terakhir = json::ambil(ruang, "terakhir");
+    if (!terakhir || !terakhir->is_object())
+        return QStringLiteral("Belum ada pesan");
+    const QString dari = json::teks(*terakhir, "dari");
+    const QString isi = json::teks(*terakhir, "isi");
+    return dari.isEmpty() ? isi : dari + QStringLiteral(": ") + isi;
+}
+
+} // namespace pesan_list
+
+namespace {
+
+KolomTeks* buatKolomCari(const QString& hint, QWidget* parent)
+{
+    auto* k = new KolomTeks(QString(), hint, 1, parent);
+    k->tambahAkhiran(ikon::label(u"search", 20, theme::c(theme::warna::sekunder)));
+    return k;
+}
+
+} // namespace
+
+// ---- PilihUser ----
+
+PilihUser::PilihUser(std::vector<Json> user, QWidget* parent)
+    : QWidget(parent), user_(std::move(user)), cari_(buatKolomCari(QStringLiteral("Cari nama"), this))
+{
+    setObjectName(QStringLiteral("pilihUser"));
+    cari_->lineEdit()->setObjectName(QStringLiteral("cariUser"));
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(8);
+    l->addWidget(cari_);
+    auto* gulir = new QScrollArea(this);
+    gulir->setWidgetResizable(true);
+    gulir->setFrameShape(QFrame::NoFrame);
+    gulir->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* wadah = new QWidget(gulir);
+    wadah->setStyleSheet(QStringLiteral("background: transparent;"));
+    daftar_ = new QVBoxLayout(wadah);
+    daftar_->setContentsMargins(0, 0, 0, 0);
+    daftar_->setSpacing(0);
+    gulir->setWidget(wadah);
+    gulir->viewport()->setAutoFillBackground(false);
+    l->addWidget(gulir, 1);
+    connect(cari_, &KolomTeks::berubah, this, [this] { bangun(); });
+    bangun();
+    cari_->lineEdit()->setFocus();
+}
+
+void PilihUser::bangun()
+{
+    while (QLayoutItem* it = daftar_->takeAt(0)) {
+        if (QWidget* w = it->widget())
+            w->deleteLater();
+        delete it;
+    }
+    terlihat_.clear();
+    const QString cari = cari_->teks();
+    for (std::size_t i = 0; i < user_.size(); ++i) {
+        const Json& u = user_[i];
+        if (!pesan_list::userTerlihat(u, cari))
+            continue;
+        const int indeks = static_cast<int>(i);
+        terlihat_.push_back(indeks);
+        auto* tile = new TileDaftar(TileDaftar::avatarIkon(QStringLiteral("person")), json::teks(u, "nama"),
+                                    json::teks(u, "role"), nullptr);
+        tile->setObjectName(QStringLiteral("user:") + QString::number(indeks));
+        connect(tile, &QAbstractButton::clicked, this, [this, indeks] { emit dipilih(indeks); });
+        daftar_->addWidget(tile);
+    }
+    daftar_->addStretch(1);
+}
+
+// ---- PesanListScreen ----
+
+PesanListScreen::PesanListScreen(Layanan& layanan, QWidget* parent)
+    : QWidget(parent), layanan_(layanan),
+      halaman_(new HalamanDaftar(QStringLiteral("Pesan"), QStringLiteral("Belum ada percakapan"), this))
+{
+    pesan::daftarkanIkon();
+    setObjectName(QStringLiteral("pesanListScreen"));
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(halaman_);
+
+    halaman_->appBar()->setTombolKembali(true);
+    connect(halaman_->appBar(), &AppBar::kembali, this, [this] {
+        if (Navigator* nav = navigasi::dari(this))
+            nav->bisaPop() ? nav->pop() : nav->go(QStringLiteral("/dashboard"));
+    });
+
+    cari_ = buatKolomCari(QStringLiteral("Cari percakapan"), this);
+    cari_->lineEdit()->setObjectName(QStringLiteral("cariPercakapan"));
+    connect(cari_, &KolomTeks::berubah, this, [this](const QString& t) {
+        teksCari_ = t;
+        tampilkan();
+    });
+    auto* jarak = new QWidget(this);
+    auto* lj = new QVBoxLayout(jarak);
+    lj->setContentsMargins(0, 4, 0, 4);
+    lj->addWidget(cari_);
+    halaman_->tambahKepala(jarak);
+    // Room at the end so that the floating button never covers the last card.
+    halaman_->daftar()->setPadding(QMargins(0, 4, 0, 88));
+    halaman_->setPembuatKartu([this](const Json& baris, int) { return kartuRuang(baris); });
+    halaman_->setMuat([this]() { return muat(); });
+
+    chatBaru_ = tombol::buat(QStringLiteral("Chat baru"), tombol::Gaya::Filled, QStringLiteral("edit"), this);
+    chatBaru_->setObjectName(QStringLiteral("tombolChatBaru"));
+    chatBaru_->setMinimumHeight(48);
+    chatBaru_->setCursor(Qt::PointingHandCursor);
+    connect(chatBaru_, &QPushButton::clicked, this, [this] { chatBaru(); });
+    chatBaru_->raise();
+
+    timer_.setObjectName(QStringLiteral("pollDaftarRuang"));
+    timer_.setInterval(kJedaPollMs);
+    connect(&timer_, &QTimer::timeout, this, [this] { muat(); });
+    timer_.start();
+    tampilkan();
+    // The first load runs at once (the page's own first showing would only repeat it while it runs).
+    halaman_->muatUlang();
+}
+
+void PesanListScreen::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    tataTombol();
+}
+
+void PesanListScreen::tataTombol()
+{
+    const QSize s = chatBaru_->sizeHint().expandedTo(QSize(148, 48));
+    chatBaru_->setGeometry(width() - s.width() - 20, height() - s.height() - 20, s.width(), s.height());
+    chatBaru_->raise();
+}
+
+QCoro::Task<> PesanListScreen::muat()
+{
+    QPointer<PesanListScreen> self(this);
+    const Json reply = co_await layanan_.apiClient().post(QStringLiteral("daftar-ruang-pesan"), Json::object());
+    if (!self)
+        co_return;
+    loading_ = false;
+    if (json::benar(reply, "ok")) {
+        error_ = std::nullopt;
+        const Json& data = json::larik(reply, "data");
+        ruang_.assign(data.begin(), data.end());
+    } else {
+        error_ = json::teksOpsional(reply, "error").value_or(QStringLiteral("Gagal memuat pesan"));
+    }
+    tampilkan();
+}
+
+void PesanListScreen::tampilkan()
+{
+    std::vector<Json> terlihat;
+    for (const Json& r : ruang_) {
+        if (pesan_list::ruangTerlihat(r, teksCari_))
+            terlihat.push_back(r);
+    }
+    halaman_->tampilkan(loading_, error_, std::move(terlihat));
+}
+
+QWidget* PesanListScreen::kartuRuang(const Json& ruang)
+{
+    const qint64 id = json::bulat(ruang, "id");
+    const QString judul = json::teks(ruang, "judul");
+    const qint64 belum = json::bulat(ruang, "belumDibaca");
+    const Json* terakhir = json::ambil(ruang, "terakhir");
+    const bool adaTerakhir = terakhir && terakhir->is_object();
+
+    auto* ujung = new QWidget;
+    auto* lu = new QVBoxLayout(ujung);
+    lu->setContentsMargins(0, 0, 0, 0);
+    lu->setSpacing(4);
+    if (adaTerakhir) {
+        auto* jam = new QLabel(pesan::jam(json::teks(*terakhir, "waktu")));
+        jam->setObjectName(QStringLiteral("jamRuang"));
+        jam->setTextFormat(Qt::PlainText);
+        jam->setFont(theme::huruf(11));
+        jam->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::warna::sekunder)));
+        lu->addWidget(jam, 0, Qt::AlignRight);
+    }
+    if (belum > 0) {
+        auto* badge = new Lencana(QString::number(belum));
+        badge->setObjectName(QStringLiteral("lencanaRuang"));
+        lu->addWidget(badge, 0, Qt::AlignRight);
+    }
+
+    auto* tile = new TileDaftar(TileDaftar::avatarIkon(pesan::ikonTipe(json::teks(ruang, "tipe"))), judul,
+                                pesan_list::ringkasan(ruang), ujung);
+    tile->setObjectName(QStringLiteral("ruang:") + QString::number(id));
+    tile->labelJudul()->setFont(theme::huruf(15, belum >= 1 ? 800 : 600));
+    tile->labelSubjudul()->setVisible(true);
+    connect(tile, &QAbstractButton::clicked, this, [this, id, judul] { buka(id, judul); });
+    return new NeuCard(tile);
+}
+
+QCoro::Task<> PesanListScreen::buka(qint64 ruangId, QString judul)
+{
+    QPointer<PesanListScreen> self(this);
+    Navigator* nav = navigasi::dari(this);
+    if (!nav)
+        co_return;
+    co_await nav->push(pesan::ruteRuang(ruangId), json::dariTeks(judul));
+    if (!self)
+        co_return;
+    muat();
+}
+
+QCoro::Task<> PesanListScreen::chatBaru()
+{
+    QPointer<PesanListScreen> self(this);
+    const Json reply = co_await layanan_.apiClient().post(QStringLiteral("pilihan-user-pesan"), Json::object());
+    if (!self)
+        co_return;
+    if (!json::benar(reply, "ok")) {
+        message_bar::tampilkan(
+            this, json::teksOpsional(reply, "error").value_or(QStringLiteral("Gagal memuat daftar user")),
+            theme::c(theme::warna::tinta));
+        co_return;
+    }
+    const Json& data = json::larik(reply, "data");
+    std::vector<Json> user(data.begin(), data.end());
+
+    auto* panel = new dialog_kit::Panel(this, QString(), dialog_kit::Bentuk::Lembar);
+    auto* pilih = new PilihUser(user);
+    pilih->setMinimumHeight(std::max(200, window()->height() * 3 / 4 - 60));
+    panel->isi()->addWidget(pilih);
+    QPointer<dialog_kit::Panel> p(panel);
+    connect(pilih, &PilihUser::dipilih, panel, [p](int i) {
+        if (p)
+            p->tutup(i);
+    });
+    const QVariant jawaban = co_await dialog_kit::tampilkan(panel);
+    if (!self || !jawaban.isValid())
+        co_return;
+    bool ok = false;
+    const int indeks = jawaban.toInt(&ok);
+    if (!ok || indeks < 0 || static_cast<std::size_t>(indeks) >= user.size())
+        co_return;
+    const Json dipilih = user[static_cast<std::size_t>(indeks)];
+
+    Json body = Json::object();
+    if (const Json* id = json::ambil(dipilih, "userId"))
+        body["userId"] = *id;
+    else
+        body["userId"] = nullptr;
+    const Json hasil = co_await layanan_.apiClient().post(QStringLiteral("buka-chat-pribadi"), std::move(body));
+    if (!self)
+        co_return;
+    if (!json::benar(hasil, "ok")) {
+        message_bar::tampilkan(this, json::teksOpsional(hasil, "error").value_or(QStringLiteral("Gagal membuka chat")),
+                               theme::c(theme::warna::tinta));
+        co_return;
+    }
+    buka(json::bulat(hasil, "ruangId"), json::teks(dipilih, "nama"));
+}

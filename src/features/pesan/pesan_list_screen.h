@@ -1,0 +1,87 @@
+// PesanListScreen ("/pesan"): the chat rooms, polled every 30 s, with search and the new-chat flow.
+#pragma once
+
+#include "core/json.h"
+
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+#include <qcorotask.h>
+
+#include <optional>
+#include <vector>
+
+class HalamanDaftar;
+class KolomTeks;
+class Layanan;
+class QPushButton;
+class QVBoxLayout;
+
+namespace pesan_list {
+// The row's `judul` (missing: ""), lower-cased, contains the search text lower-cased; an empty text finds all.
+bool ruangTerlihat(const Json& ruang, const QString& cari);
+// `nama` + " " + `role`, lower-cased, contains the search text lower-cased; an empty text finds all.
+bool userTerlihat(const Json& user, const QString& cari);
+// The card's second line: "Belum ada pesan" without `terakhir`, else "<dari>: <isi>" ("<isi>" when dari is empty).
+QString ringkasan(const Json& ruang);
+} // namespace pesan_list
+
+// The user chooser of a new chat: a search field over the users; a tap answers the row's index.
+class PilihUser final : public QWidget {
+    Q_OBJECT
+public:
+    explicit PilihUser(std::vector<Json> user, QWidget* parent = nullptr);
+    // Indexes of the rows shown now, in the given order.
+    const std::vector<int>& terlihat() const { return terlihat_; }
+    KolomTeks* kolomCari() const { return cari_; }
+
+signals:
+    void dipilih(int indeks);
+
+private:
+    void bangun();
+
+    std::vector<Json> user_;
+    std::vector<int> terlihat_;
+    KolomTeks* cari_;
+    QVBoxLayout* daftar_;
+};
+
+class PesanListScreen final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kJedaPollMs = 30'000;
+
+    explicit PesanListScreen(Layanan& layanan, QWidget* parent = nullptr);
+
+    HalamanDaftar* halaman() const { return halaman_; }
+    QTimer& timer() { return timer_; }
+    const std::vector<Json>& ruang() const { return ruang_; }
+    bool memuat() const { return loading_; }
+    const std::optional<QString>& error() const { return error_; }
+
+    // Reloads the rooms; a failed reply keeps the rows shown and sets the error.
+    QCoro::Task<> muat();
+    // Opens a room and reloads the list once it is closed.
+    QCoro::Task<> buka(qint64 ruangId, QString judul);
+    // Picks a user and opens the private chat with them.
+    QCoro::Task<> chatBaru();
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void tampilkan();
+    QWidget* kartuRuang(const Json& ruang);
+    void tataTombol();
+
+    Layanan& layanan_;
+    HalamanDaftar* halaman_;
+    KolomTeks* cari_;
+    QPushButton* chatBaru_;
+    std::vector<Json> ruang_;
+    bool loading_ = true;
+    std::optional<QString> error_;
+    QString teksCari_;
+    QTimer timer_;
+};

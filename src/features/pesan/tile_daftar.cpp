@@ -1,0 +1,121 @@
+#include "features/pesan/tile_daftar.h"
+
+#include "shared/ikon.h"
+#include "shared/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+void tembus(QWidget* w)
+{
+    w->setAttribute(Qt::WA_TransparentForMouseEvents);
+    for (QWidget* c : w->findChildren<QWidget*>())
+        c->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+} // namespace
+
+TileDaftar::TileDaftar(QWidget* leading, const QString& judul, const QString& subjudul, QWidget* trailing, bool padat,
+                       QWidget* parent)
+    : QAbstractButton(parent), judul_(new LabelPotong(judul)), subjudul_(new LabelPotong(subjudul))
+{
+    setObjectName(QStringLiteral("tileDaftar"));
+    setText(judul);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAttribute(Qt::WA_Hover, true);
+
+    auto* l = new QHBoxLayout(this);
+    l->setContentsMargins(16, padat ? 6 : 10, 16, padat ? 6 : 10);
+    l->setSpacing(16);
+    if (leading) {
+        tembus(leading);
+        l->addWidget(leading, 0, Qt::AlignVCenter);
+    }
+    auto* teks = new QVBoxLayout;
+    teks->setSpacing(2);
+    judul_->setObjectName(QStringLiteral("tileJudul"));
+    judul_->setTextFormat(Qt::PlainText);
+    judul_->setFont(theme::huruf(15, 600));
+    judul_->setMinimumWidth(10);
+    judul_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    tembus(judul_);
+    teks->addWidget(judul_);
+    subjudul_->setObjectName(QStringLiteral("tileSubjudul"));
+    subjudul_->setTextFormat(Qt::PlainText);
+    subjudul_->setFont(theme::huruf(13));
+    subjudul_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::warna::sekunder)));
+    subjudul_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    subjudul_->setVisible(!subjudul.isEmpty());
+    tembus(subjudul_);
+    teks->addWidget(subjudul_);
+    l->addLayout(teks, 1);
+    if (trailing) {
+        tembus(trailing);
+        l->addWidget(trailing, 0, Qt::AlignVCenter);
+    }
+}
+
+void LabelPotong::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QRect r = contentsRect();
+    const QString t = fontMetrics().elidedText(text(), Qt::ElideRight, r.width());
+    style()->drawItemText(&p, r, Qt::AlignLeft | Qt::AlignVCenter, palette(), isEnabled(), t, foregroundRole());
+}
+
+QWidget* TileDaftar::avatarIkon(const QString& namaIkon, QWidget* parent)
+{
+    QColor pucat = theme::c(theme::warna::primer);
+    pucat.setAlpha(0x24);
+    auto* a = ikon::label(namaIkon, 22, theme::c(theme::warna::primer), parent);
+    a->setObjectName(QStringLiteral("avatarIkon"));
+    a->setProperty("namaIkon", namaIkon);
+    a->setFixedSize(40, 40);
+    a->setAlignment(Qt::AlignCenter);
+    a->setStyleSheet(QStringLiteral("QLabel { background: rgba(%1,%2,%3,%4); border-radius: 20px; }")
+                         .arg(pucat.red())
+                         .arg(pucat.green())
+                         .arg(pucat.blue())
+                         .arg(pucat.alpha()));
+    return a;
+}
+
+QSize TileDaftar::sizeHint() const
+{
+    return layout() ? layout()->sizeHint() : QSize(200, 56);
+}
+
+void TileDaftar::enterEvent(QEnterEvent* e)
+{
+    sorot_ = true;
+    update();
+    QAbstractButton::enterEvent(e);
+}
+
+void TileDaftar::leaveEvent(QEvent* e)
+{
+    sorot_ = false;
+    update();
+    QAbstractButton::leaveEvent(e);
+}
+
+void TileDaftar::paintEvent(QPaintEvent*)
+{
+    if (!sorot_ && !isDown() && !hasFocus())
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath jalur;
+    jalur.addRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), 12, 12);
+    QColor c = theme::c(theme::warna::isianKolom);
+    c.setAlpha(0xB0);
+    p.fillPath(jalur, c);
+}
