@@ -147,7 +147,8 @@ QCoro::Task<> bukaDokumenLokal(QWidget* konteks, QString path)
     opsi.append({QStringLiteral("Buka"), QStringLiteral("open_in_new")});
     opsi.append({QStringLiteral("Cetak"), QStringLiteral("print")});
     opsi.append({QStringLiteral("Simpan ke folder..."), QStringLiteral("save")});
-    const auto pilihan = co_await dialog_kit::pilih(konteks, nama, opsi);
+    auto tugasPilih = dialog_kit::pilih(konteks, nama, opsi);
+    const auto pilihan = co_await std::move(tugasPilih);
     if (!pilihan)
         co_return;
     if (*pilihan == 0) {
@@ -177,14 +178,17 @@ QCoro::Task<> bukaDokumenLokal(QWidget* konteks, QString path)
         printer.setDocName(nama);
         printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 20, 20, 20),
                                           QPageLayout::Millimeter));
-        const bool jadi = co_await dialog_kit::cetak(ktx, &printer);
+        auto tugasCetak = dialog_kit::cetak(ktx, &printer);
+        const bool jadi = co_await std::move(tugasCetak);
         if (!jadi)
             co_return;
         if (const auto err = cetakPdf(isi, printer))
             gagal(ktx, *err);
         co_return;
     }
-    const auto tujuan = co_await dialog_kit::simpanFile(ktx, QStringLiteral("Simpan ke folder..."), nama);
+    const QString judulSimpan = QStringLiteral("Simpan ke folder...");
+    auto tugasSimpan = dialog_kit::simpanFile(ktx, judulSimpan, nama);
+    const auto tujuan = co_await std::move(tugasSimpan);
     if (!tujuan)
         co_return;
     if (QFileInfo(*tujuan).absoluteFilePath() != QFileInfo(path).absoluteFilePath()) {

@@ -18,8 +18,11 @@ namespace {
 // "Pilih file...": the image file dialog; a chosen file goes to the same test as a dropped one.
 QCoro::Task<> pilihDariDialog(QPointer<KotakSeret> kotak)
 {
-    const auto file = co_await dialog_kit::bukaFile(kotak, QStringLiteral("Pilih foto"),
-                                                    QStringLiteral("Foto (*.jpg *.jpeg *.png *.webp *.JPG *.JPEG *.PNG *.WEBP)"));
+    // Arguments are made outside the awaited expression (g++ 12 mishandles temporaries inside it).
+    const QString judul = QStringLiteral("Pilih foto");
+    const QString filter = QStringLiteral("Foto (*.jpg *.jpeg *.png *.webp *.JPG *.JPEG *.PNG *.WEBP)");
+    auto tugas = dialog_kit::bukaFile(kotak, judul, filter);
+    const auto file = co_await std::move(tugas);
     if (!kotak || !file)
         co_return;
     kotak->tawarkan(*file);

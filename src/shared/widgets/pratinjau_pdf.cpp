@@ -203,7 +203,10 @@ QCoro::Task<> PratinjauPdf::muat()
     kunciTerakhir_ = kunciSekarang();
     loading_ = true;
     gambarUlang();
-    const Json reply = co_await kirim_(endpoint_, payload_ ? payload_() : Json::object());
+    // The body and the call are made before the wait, outside the awaited expression.
+    Json body = payload_ ? payload_() : Json::object();
+    QCoro::Task<Json> kiriman = kirim_(endpoint_, std::move(body));
+    const Json reply = co_await std::move(kiriman);
     if (!diri || generasi != generasi_)
         co_return; // closed, or a newer load started: this reply is dropped
     if (!json::benar(reply, "ok")) {
