@@ -49,10 +49,11 @@ BigInt BigInt::parse(std::string_view text)
     }
     while (i + 1 < text.size() && text[i] == '0')
         ++i;
+    std::string digits(text.substr(i));
+    if (negative && digits != "0")
+        digits.insert(digits.begin(), '-');
     BigInt n;
-    n.decimal_ = std::string(text.substr(i));
-    if (negative && n.decimal_ != "0")
-        n.decimal_.insert(n.decimal_.begin(), '-');
+    n.decimal_ = std::make_shared<const std::string>(std::move(digits));
     return n;
 }
 
@@ -189,14 +190,13 @@ void BoxMap::set(BoxValue key, BoxValue value)
         entries_[static_cast<std::size_t>(at)].second = std::move(value);
         return;
     }
-    const std::size_t h = key.hash();
     entries_.emplace_back(std::move(key), std::move(value));
     if (entries_.size() <= kIndexFrom)
         return;
     if (buckets_.empty() || entries_.size() * 2 > buckets_.size())
         rebuildIndex();
     else
-        buckets_[h & (buckets_.size() - 1)].push_back(entries_.size() - 1);
+        buckets_[entries_.back().first.hash() & (buckets_.size() - 1)].push_back(entries_.size() - 1);
 }
 
 const BoxValue* BoxMap::find(const BoxValue& key) const

@@ -41,11 +41,11 @@ class BigInt {
 public:
     // Optional sign, then at least one decimal digit; otherwise a FormatError.
     static BigInt parse(std::string_view text);
-    const std::string& toString() const { return decimal_; }
-    bool operator==(const BigInt&) const = default;
+    const std::string& toString() const { return *decimal_; }
+    bool operator==(const BigInt& other) const { return *decimal_ == *other.decimal_; }
 
 private:
-    std::string decimal_ = "0";
+    std::shared_ptr<const std::string> decimal_ = std::make_shared<const std::string>("0");
 };
 
 // A value of a program-defined type; it can only be stored through a registered adapter.
@@ -65,7 +65,8 @@ enum class ListKind { any, integer, floating, boolean, text };
 
 class BoxValue {
 public:
-    using Storage = std::variant<std::monostate, std::int64_t, double, bool, std::string,
+    // Texts are shared and immutable, which keeps a value (and a map entry) small.
+    using Storage = std::variant<std::monostate, std::int64_t, double, bool, std::shared_ptr<const std::string>,
                                  std::shared_ptr<ByteArray>, std::shared_ptr<BoxList>,
                                  std::shared_ptr<BoxMap>, DateTime, DateTimeWithoutTZ, BigInt,
                                  std::shared_ptr<KopaListImpl>, std::shared_ptr<const BoxObject>>;
@@ -77,9 +78,9 @@ public:
     BoxValue(T n) : v_(static_cast<std::int64_t>(n)) {}
     BoxValue(double x) : v_(x) {}
     BoxValue(bool b) : v_(b) {}
-    BoxValue(std::string s) : v_(std::move(s)) {}
-    BoxValue(std::string_view s) : v_(std::string(s)) {}
-    BoxValue(const char* s) : v_(std::string(s)) {}
+    BoxValue(std::string s) : v_(std::make_shared<const std::string>(std::move(s))) {}
+    BoxValue(std::string_view s) : v_(std::make_shared<const std::string>(s)) {}
+    BoxValue(const char* s) : v_(std::make_shared<const std::string>(s)) {}
     BoxValue(ByteArray bytes) : v_(std::make_shared<ByteArray>(std::move(bytes))) {}
     BoxValue(std::shared_ptr<ByteArray> bytes) : v_(std::move(bytes)) {}
     BoxValue(BoxList list);
@@ -99,7 +100,7 @@ public:
     const std::int64_t* asInt() const { return std::get_if<std::int64_t>(&v_); }
     const double* asDouble() const { return std::get_if<double>(&v_); }
     const bool* asBool() const { return std::get_if<bool>(&v_); }
-    const std::string* asText() const { return std::get_if<std::string>(&v_); }
+    const std::string* asText() const { return ptr<const std::string>(); }
     const ByteArray* asBytes() const { return ptr<ByteArray>(); }
     BoxList* asList() const { return ptr<BoxList>(); }
     BoxMap* asMap() const { return ptr<BoxMap>(); }
@@ -119,7 +120,8 @@ public:
 
 private:
     template <class T>
-    T* ptr() const {
+    T* ptr() const
+    {
         auto* p = std::get_if<std::shared_ptr<T>>(&v_);
         return p ? p->get() : nullptr;
     }
