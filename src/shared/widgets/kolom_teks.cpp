@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
@@ -267,5 +268,5 @@ double KolomAngka::nilai() const
 
 void KolomAngka::setNilai(double nilai)
 {
-    setTeks(std::isfinite(nilai) ? QString::number(nilai, 'f', -1) : QString());
+    setTeks(std::isfinite(nilai) ? QString::number(nilai, 'f', QLocale::FloatingPointShortest) : QString());
 }

@@ -37,6 +37,15 @@ public:
     QSize sizeHint() const override { return {300, heightForWidth(300)}; }
 
 protected:
+    // Its height follows its width; as a minimum height it reaches every layout above it.
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QWidget::resizeEvent(e);
+        const int h = heightForWidth(width());
+        if (minimumHeight() != h)
+            setMinimumHeight(h);
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
@@ -212,6 +221,7 @@ QCoro::Task<> PratinjauPdf::muat()
     if (!json::benar(reply, "ok")) {
         loading_ = false;
         gambar_.clear();
+        ++versiGambar_;
         error_ = json::teksOpsional(reply, "error").value_or(QStringLiteral("Pratinjau gagal dimuat"));
         gambarUlang();
         emit dimuat();
@@ -224,6 +234,7 @@ QCoro::Task<> PratinjauPdf::muat()
         co_return;
     loading_ = false;
     gambar_ = gambar;
+    ++versiGambar_;
     catatan_ = opsi_.keterangan ? std::optional<QString>(opsi_.keterangan(reply)) : std::nullopt;
     if (!gambar_.isEmpty())
         error_.reset();
@@ -237,15 +248,19 @@ void PratinjauPdf::gambarUlang()
 {
     catatanLabel_->setText(catatan_.value_or(kCatatanBawaan));
     // Page widgets are rebuilt only when the images changed.
-    if (halamanKolom_->count() != gambar_.size() || property("kasoraGenerasiGambar").toULongLong() != generasi_) {
+    if (versiTergambar_ != versiGambar_) {
+        versiTergambar_ = versiGambar_;
         while (QLayoutItem* it = halamanKolom_->takeAt(0)) {
             delete it->widget();
             delete it;
         }
-        for (const QImage& img : gambar_)
-            halamanKolom_->addWidget(new GambarHalaman(img));
+        for (const QImage& img : gambar_) {
+            auto* g = new GambarHalaman(img);
+            g->setObjectName(QStringLiteral("halamanPratinjau"));
+            halamanKolom_->addWidget(g);
+            g->show();
+        }
         halamanKolom_->addStretch();
-        setProperty("kasoraGenerasiGambar", QVariant::fromValue(generasi_));
     }
     if (auto* efek = qobject_cast<QGraphicsOpacityEffect*>(halamanWadah_->graphicsEffect()))
         efek->setOpacity(loading_ ? 0.55 : 1.0);

@@ -78,6 +78,8 @@ private:
     std::optional<QString> error_;
     std::optional<QString> catatan_;
     QList<QImage> gambar_;
+    int versiGambar_ = 0;     // changes whenever the page images are replaced
+    int versiTergambar_ = -1; // the version the page widgets show
 
     QLabel* judulLabel_;
     QLabel* catatanLabel_;
