@@ -1,0 +1,148 @@
+#include "features/backup/backup_screen.h"
+
+#include "core/api_client.h"
+#include "core/layanan.h"
+#include "shared/ikon.h"
+#include "shared/navigasi.h"
+#include "shared/theme.h"
+#include "shared/widgets/app_bar.h"
+#include "shared/widgets/halaman_daftar.h"
+#include "shared/widgets/neu_card.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr QRgb kBiruPucat = 0xFFE8F1FD;
+constexpr QRgb kBiruTeks = 0xFF1D4ED8;
+
+QString atauStrip(const QString& t)
+{
+    return t.isEmpty() ? QStringLiteral("-") : t;
+}
+
+} // namespace
+
+BackupScreen::BackupScreen(Layanan& layanan, QWidget* parent)
+    : QWidget(parent)
+    , layanan_(layanan)
+    , halaman_(new HalamanDaftar(QStringLiteral("Backup Database"), QStringLiteral("Belum ada file backup.")))
+    , catatan_(new QLabel(QStringLiteral("Unduh file backup tetap lewat web, daftar di sini cuma untuk memantau.")))
+{
+    setObjectName(QStringLiteral("backupScreen"));
+    if (!ikon::kodeTitik(u"storage"))
+        ikon::daftarkan(QStringLiteral("storage"), 0xe1db);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(halaman_);
+
+    auto* catatan = static_cast<QLabel*>(catatan_);
+    catatan->setObjectName(QStringLiteral("catatanBackup"));
+    catatan->setTextFormat(Qt::PlainText);
+    catatan->setWordWrap(true);
+    catatan->setFont(theme::huruf(13));
+    catatan->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 12px; padding: 10px 12px; }")
+                               .arg(theme::css(kBiruPucat), theme::css(kBiruTeks)));
+    halaman_->tambahKepala(catatan);
+
+    halaman_->setMuat([this] { return _muat(); });
+    halaman_->setPembuatKartu([this](const Json& baris, int) { return kartu(baris); });
+    connect(halaman_->appBar(), &AppBar::kembali, this, [this] {
+        if (Navigator* n = navigasi::dari(this))
+            n->pop();
+    });
+    tampilkan();
+}
+
+BackupScreen::~BackupScreen() = default;
+
+void BackupScreen::showEvent(QShowEvent* e)
+{
+    Navigator* n = navigasi::dari(this);
+    halaman_->appBar()->setTombolKembali(n && n->bisaPop());
+    QWidget::showEvent(e);
+}
+
+QString BackupScreen::_ukuran(const Json& ukuran)
+{
+    double n = 0;
+    if (ukuran.is_number()) {
+        n = json::angka(ukuran);
+    } else if (ukuran.is_string()) {
+        bool ok = false;
+        const double d = json::teks(ukuran).trimmed().toDouble(&ok);
+        n = ok ? d : 0;
+    }
+    if (n > 1048576)
+        return QString::number(n / 1048576, 'f', 1) + QStringLiteral(" MB");
+    if (n > 1024)
+        return QString::number(n / 1024, 'f', 1) + QStringLiteral(" KB");
+    // The number as it is (whole numbers without a decimal part).
+    return QString::number(n, 'g', 15) + QStringLiteral(" B");
+}
+
+void BackupScreen::tampilkan()
+{
+    // While loading only the spinner shows; the rows come back with the answer (or stay after a failure).
+    catatan_->setVisible(!loading_);
+    if (loading_)
+        halaman_->tampilkan(true, std::nullopt, {});
+    else
+        halaman_->tampilkan(false, error_, rows_);
+}
+
+QCoro::Task<> BackupScreen::_muat()
+{
+    QPointer<BackupScreen> diri(this);
+    loading_ = true;
+    tampilkan();
+    const QString aksi = QStringLiteral("daftar-backup");
+    const Json reply = co_await layanan_.apiClient().post(aksi);
+    if (!diri)
+        co_return;
+    loading_ = false;
+    if (json::benar(reply, "ok")) {
+        rows_.clear();
+        for (const Json& b : json::larik(reply, "data"))
+            if (b.is_object())
+                rows_.push_back(b);
+        error_.reset();
+    } else {
+        const QString e = json::teksOpsional(reply, "error").value_or(QString());
+        error_ = e.isEmpty() ? QStringLiteral("Gagal memuat daftar backup") : e;
+    }
+    tampilkan();
+}
+
+QWidget* BackupScreen::kartu(const Json& baris) const
+{
+    auto* isi = new QWidget;
+    auto* l = new QHBoxLayout(isi);
+    l->setContentsMargins(16, 12, 16, 12);
+    l->setSpacing(14);
+    l->addWidget(ikon::label(u"storage", 26, theme::c(theme::warna::tombolGaris)), 0, Qt::AlignVCenter);
+    auto* kolom = new QVBoxLayout;
+    kolom->setSpacing(2);
+    auto* nama = new QLabel(atauStrip(json::teks(baris, "nama")));
+    nama->setObjectName(QStringLiteral("namaBackup"));
+    nama->setTextFormat(Qt::PlainText);
+    nama->setWordWrap(true);
+    nama->setFont(theme::huruf(14, 600));
+    nama->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    kolom->addWidget(nama);
+    const Json* ukuran = json::ambil(baris, "ukuran");
+    auto* sub = new QLabel(atauStrip(json::teks(baris, "tanggal")) + QStringLiteral(" · ") +
+                           _ukuran(ukuran ? *ukuran : Json()));
+    sub->setObjectName(QStringLiteral("subjudulBackup"));
+    sub->setTextFormat(Qt::PlainText);
+    sub->setFont(theme::huruf(12));
+    sub->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::warna::sekunder)));
+    kolom->addWidget(sub);
+    l->addLayout(kolom, 1);
+    auto* kartu = new NeuCard(isi);
+    kartu->setObjectName(QStringLiteral("kartuBackup"));
+    return kartu;
+}

@@ -1,0 +1,131 @@
+#include "features/masukan/tombol_masukan.h"
+
+#include "core/layanan.h"
+#include "features/masukan/masukan_screen.h"
+#include "features/profil/profil_provider.h"
+#include "shared/ikon.h"
+#include "shared/navigasi.h"
+#include "shared/theme.h"
+#include "shared/widgets/label_kit.h"
+
+#include <QEvent>
+#include <QPainter>
+
+namespace masukan_screen {
+
+bool tombolTampil(const QStringList& izin, const QString& lokasi)
+{
+    if (!izin.contains(QStringLiteral("MASUKAN_MENU")))
+        return false;
+    QString path = lokasi;
+    for (QChar c : {QLatin1Char('?'), QLatin1Char('#')})
+        if (const qsizetype i = path.indexOf(c); i >= 0)
+            path.truncate(i);
+    return path != QLatin1String("/login") && path != QLatin1String("/masukan");
+}
+
+QPoint posisiTombol(QSize jendela, QSize tombol)
+{
+    const int kiri = jendela.width() >= 900 ? 280 : 12;
+    return {kiri, jendela.height() - 20 - tombol.height()};
+}
+
+} // namespace masukan_screen
+
+namespace {
+
+constexpr QRgb kAmber = 0xFFF59E0B;
+
+// The widget that carries nav's pages, found in the window of w.
+QWidget* pembawa(QWidget* w, Navigator* nav)
+{
+    if (!w || !nav)
+        return nullptr;
+    QWidget* jendela = w->window();
+    const auto semua = jendela->findChildren<QWidget*>();
+    for (QWidget* x : semua) {
+        if (navigasi::dari(x) != nav)
+            continue;
+        QWidget* induk = x->parentWidget();
+        if (!induk || navigasi::dari(induk) != nav)
+            return x;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TombolMasukan::TombolMasukan(Layanan& layanan, Navigator& nav, QWidget* parent)
+    : QToolButton(parent), layanan_(layanan), nav_(&nav)
+{
+    setObjectName(QStringLiteral("tombolMasukan"));
+    setToolTip(QStringLiteral("Beri Masukan"));
+    setCursor(Qt::PointingHandCursor);
+    setFixedSize(kUkuran, kUkuran);
+    setAutoRaise(true);
+    if (!ikon::kodeTitik(u"lightbulb"))
+        ikon::daftarkan(QStringLiteral("lightbulb"), 0xe0f0);
+    setIcon(ikon::icon(u"lightbulb", Qt::white, 22));
+    setIconSize(QSize(22, 22));
+    // A floating button is no label of the screen.
+    label_kit::abaikan(this);
+    connect(this, &QToolButton::clicked, this, [this] { buka(); });
+    connect(&nav, &Navigator::lokasiBerubah, this, &TombolMasukan::perbarui);
+    connect(&layanan_.kontroler<ProfilController>(), &ProfilController::berubah, this, &TombolMasukan::perbarui);
+    if (parent)
+        parent->installEventFilter(this);
+    perbarui();
+}
+
+void TombolMasukan::perbarui()
+{
+    const bool tampil = nav_ && masukan_screen::tombolTampil(layanan_.kontroler<ProfilController>().state().izin,
+                                                             nav_->lokasi());
+    setVisible(tampil);
+    if (tampil) {
+        tata();
+        raise();
+    }
+}
+
+void TombolMasukan::tata()
+{
+    if (QWidget* induk = parentWidget())
+        move(masukan_screen::posisiTombol(induk->size(), size()));
+}
+
+bool TombolMasukan::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == parentWidget() && e->type() == QEvent::Resize)
+        tata();
+    return QToolButton::eventFilter(o, e);
+}
+
+QCoro::Task<bool> TombolMasukan::buka()
+{
+    if (!nav_ || terbuka_)
+        co_return false;
+    QWidget* konteks = pembawa(this, nav_);
+    if (!konteks)
+        co_return false;
+    QPointer<TombolMasukan> diri(this);
+    terbuka_ = true;
+    const bool hasil = co_await masukan_screen::bukaFormMasukan(konteks, layanan_, nav_->lokasi());
+    if (diri)
+        terbuka_ = false;
+    co_return hasil;
+}
+
+void TombolMasukan::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    QColor bayangan = theme::c(theme::warna::bayanganGelap);
+    p.setBrush(bayangan);
+    p.drawEllipse(QRectF(rect()).adjusted(1, 2, -1, 0));
+    p.setBrush(underMouse() ? QColor(kAmber).darker(110) : QColor(kAmber));
+    p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -2));
+    const QPixmap gambar = icon().pixmap(iconSize(), devicePixelRatioF());
+    p.drawPixmap((width() - iconSize().width()) / 2, (height() - 1 - iconSize().height()) / 2, gambar);
+}
