@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QLoggingCategory>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <exception>
 
@@ -37,7 +38,6 @@ QCoro::Task<> langkah(Program& p, Bahan& bahan, const QStringList& argumen)
 
     p.preferensi = preferences_store::bukaSqlite(bahan.pathPreferensi);
     p.secureStore = bahan.buatSecureStore ? bahan.buatSecureStore() : nullptr;
-    p.events = bahan.buatEvents ? bahan.buatEvents() : nullptr;
 
     p.session = co_await SessionStore::create(*p.preferensi);
     p.konektivitas = std::make_unique<ConnectivityStatus>();
@@ -46,7 +46,6 @@ QCoro::Task<> langkah(Program& p, Bahan& bahan, const QStringList& argumen)
     p.layanan = std::make_unique<Layanan>();
     p.layanan->setPreferences(p.preferensi.get());
     p.layanan->setSecureStore(p.secureStore.get());
-    p.layanan->setConnectivityEvents(p.events.get());
     p.layanan->setSession(p.session.get());
     p.layanan->setConnectivity(p.konektivitas.get());
     p.layanan->setApiClient(p.api.get());
@@ -56,6 +55,19 @@ QCoro::Task<> langkah(Program& p, Bahan& bahan, const QStringList& argumen)
             theme::pasang(*app, theme::buildQorTheme());
     }
     p.app = std::make_unique<QorFinanceApp>(*p.layanan);
+
+    // The platform's connectivity events load a backend plugin; that waits until the window is up
+    // (one turn of the event loop), then the app subscribes to them.
+    if (bahan.buatEvents) {
+        Program* prog = &p;
+        QTimer::singleShot(0, p.app.get(), [prog, buat = bahan.buatEvents] {
+            prog->events = buat();
+            if (!prog->events)
+                return;
+            prog->layanan->setConnectivityEvents(prog->events.get());
+            prog->app->langganKoneksi();
+        });
+    }
 }
 
 } // namespace

@@ -33,7 +33,14 @@ QorFinanceApp::QorFinanceApp(Layanan& layanan, QWidget* parent) : QWidget(parent
     MessageBarHost::dari(this);
 
     mulaiSinkron();
-    connect(&layanan_.connectivityEvents(), &ConnectivityEvents::berubah, this, &QorFinanceApp::_saatKoneksiBerubah);
+    langganKoneksi();
+}
+
+void QorFinanceApp::langganKoneksi()
+{
+    disconnect(langganan_);
+    langganan_ = connect(&layanan_.connectivityEvents(), &ConnectivityEvents::berubah, this,
+                         &QorFinanceApp::_saatKoneksiBerubah);
 }
 
 QorFinanceApp::~QorFinanceApp() = default;

@@ -19,6 +19,9 @@ public:
 
     Router& router() const { return *_router; }
 
+    // Subscribes to the connectivity events the shared services hold now (again after they were replaced).
+    void langganKoneksi();
+
 signals:
     // A send pass of the offline queue was asked for (at start and when a connection came up).
     void sinkronDiminta();
@@ -33,6 +36,7 @@ private:
     Layanan& layanan_;
     std::unique_ptr<Router> _router;
     BannerOffline* banner_ = nullptr;
+    QMetaObject::Connection langganan_;
     // The floating feedback button joins here with screen feedback; nothing floats over the column yet.
     QWidget* _tombolMasukan = nullptr;
 };

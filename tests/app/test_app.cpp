@@ -203,6 +203,12 @@ void TestApp::mulaiDenganSesiTersimpan()
     QCOMPARE(&h.program->layanan->apiClient(), h.program->api.get());
     QCOMPARE(&h.program->layanan->connectivity(), h.program->konektivitas.get());
     QVERIFY(!h.program->konektivitas->offline());
+    // The connectivity events come right after the window, and the app listens to them.
+    QTRY_VERIFY(h.program->events);
+    QCOMPARE(&h.program->layanan->connectivityEvents(), h.program->events.get());
+    QSignalSpy sinkron(h.program->app.get(), &QorFinanceApp::sinkronDiminta);
+    emit h.program->events->berubah({u"wifi"_s});
+    QCOMPARE(sinkron.size(), 1);
     h.program.reset();
     konfigurasi::setelUntukTes(QString(), QString());
 }

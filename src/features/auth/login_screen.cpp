@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -82,9 +83,12 @@ QWidget* LoginScreen::buatKolom()
 
     auto* logo = new QLabel(kolom);
     logo->setObjectName(QStringLiteral("logoLogin"));
-    const QPixmap gambar(QStringLiteral(":/assets/images/logo.png"));
+    // Read as PNG straight away: guessing the format would first scan every image plugin.
+    QImageReader pembaca(QStringLiteral(":/assets/images/logo.png"), "png");
+    pembaca.setAutoDetectImageFormat(false);
     const qreal dpr = devicePixelRatioF();
-    QPixmap kecil = gambar.scaled(QSize(88, 88) * dpr, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QPixmap kecil = QPixmap::fromImage(pembaca.read().scaled(QSize(88, 88) * dpr, Qt::KeepAspectRatio,
+                                                              Qt::SmoothTransformation));
     kecil.setDevicePixelRatio(dpr);
     logo->setPixmap(kecil);
     logo->setAlignment(Qt::AlignCenter);
