@@ -1,0 +1,392 @@
+#include "features/pengeluaranpribadi/pengeluaranpribadi_screen.h"
+
+#include "core/layanan.h"
+#include "features/pengeluaranpribadi/pengeluaranpribadi_provider.h"
+#include "features/permintaandana/tata_alir.h"
+#include "shared/format.h"
+#include "shared/ikon.h"
+#include "shared/navigasi.h"
+#include "shared/theme.h"
+#include "shared/widgets/app_bar.h"
+#include "shared/widgets/daftar_kartu.h"
+#include "shared/widgets/dialog_kit.h"
+#include "shared/widgets/halaman_daftar.h"
+#include "shared/widgets/kolom_pilihan.h"
+#include "shared/widgets/kolom_teks.h"
+#include "shared/widgets/label_kit.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/neu_card.h"
+#include "shared/widgets/pilihan_kit.h"
+#include "shared/widgets/snackbar_hasil.h"
+#include "shared/widgets/tombol.h"
+
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The orange of a save whose photos did not all arrive.
+constexpr QRgb kOranye = 0xFFEA580C;
+
+QLabel* teks(const QString& isi, int ukuran, int bobot = 400, const QString& warnaCss = {})
+{
+    auto* l = new QLabel(isi);
+    l->setTextFormat(Qt::PlainText);
+    l->setWordWrap(true);
+    l->setFont(theme::huruf(ukuran, bobot));
+    if (!warnaCss.isEmpty())
+        l->setStyleSheet(QStringLiteral("color: %1;").arg(warnaCss));
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return l;
+}
+
+QString atauStrip(const QString& s)
+{
+    return s.isEmpty() ? QStringLiteral("-") : s;
+}
+
+// Gives a drop-down a new label (the kit's field keeps its label in its first label).
+void gantiLabel(KolomPilihan* kolom, const QString& lama, const QString& baru)
+{
+    for (QLabel* l : kolom->findChildren<QLabel*>())
+        if (l->text() == lama) {
+            l->setText(baru);
+            break;
+        }
+    label_kit::tandai(kolom, label_kit::Jenis::Kolom, baru);
+}
+
+const QString kLabelRincianKosong = QStringLiteral("Rincian (pilih Master dulu)");
+const QString kLabelRincian = QStringLiteral("Rincian");
+
+} // namespace
+
+// ---- the add sheet's form ----
+
+FormPengeluaranPribadi::FormPengeluaranPribadi(const Json& kategori, bool denganPpn, QWidget* parent)
+    : QWidget(parent)
+    , kategori_(kategori.is_object() ? kategori : Json::object())
+    , keterangan_(new KolomTeks(QStringLiteral("Keterangan")))
+    , master_(new KolomPilihan(QStringLiteral("Kategori (Master)")))
+    , rincian_(new KolomPilihan(kLabelRincianKosong))
+    , nominal_(new KolomRupiah(QStringLiteral("Nominal")))
+    , tombolTf_(tombol::buat(QStringLiteral("Foto Bukti TF (opsional)"), tombol::Gaya::Outlined,
+                             QStringLiteral("camera_alt")))
+    , tombolInvoice_(tombol::buat(QStringLiteral("Foto Invoice (opsional)"), tombol::Gaya::Outlined,
+                                  QStringLiteral("camera_alt")))
+{
+    setObjectName(QStringLiteral("formPengeluaranPribadi"));
+    setMinimumWidth(420);
+    keterangan_->setObjectName(QStringLiteral("kolomKeterangan"));
+    master_->setObjectName(QStringLiteral("kolomMaster"));
+    rincian_->setObjectName(QStringLiteral("kolomRincian"));
+    nominal_->setObjectName(QStringLiteral("kolomNominal"));
+    tombolTf_->setObjectName(QStringLiteral("tombolFotoTf"));
+    tombolInvoice_->setObjectName(QStringLiteral("tombolFotoInvoice"));
+
+    std::vector<OpsiPilihan> grup;
+    for (auto it = kategori_.begin(); it != kategori_.end(); ++it)
+        grup.push_back({QString::fromStdString(it.key()), QString::fromStdString(it.key())});
+    master_->setOpsi(grup);
+    rincian_->setEnabled(false);
+    connect(master_, &KolomPilihan::dipilih, this, &FormPengeluaranPribadi::masterDipilih);
+
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(12);
+    l->addWidget(keterangan_);
+    l->addWidget(master_);
+    l->addWidget(rincian_);
+    l->addWidget(nominal_);
+    if (denganPpn) {
+        kenaPpn_ = new BarisCentang(QStringLiteral("Kena PPN"));
+        kenaPpn_->setObjectName(QStringLiteral("barisKenaPpn"));
+        l->addWidget(kenaPpn_);
+    }
+    l->addWidget(tombolTf_);
+    l->addWidget(tombolInvoice_);
+    connect(tombolTf_, &QPushButton::clicked, this, [this] { pilihFoto(QStringLiteral("tf")); });
+    connect(tombolInvoice_, &QPushButton::clicked, this, [this] { pilihFoto(QStringLiteral("invoice")); });
+}
+
+void FormPengeluaranPribadi::masterDipilih(const std::optional<QString>& master)
+{
+    // A new group empties the chosen detail.
+    std::vector<OpsiPilihan> opsi;
+    if (master)
+        for (const Json& r : json::larik(kategori_, json::s(*master)))
+            if (const QString kode = json::teks(r, "kode"); !kode.isEmpty())
+                opsi.push_back({kode, json::teks(r, "nama")});
+    rincian_->pilih(std::nullopt);
+    rincian_->setOpsi(opsi);
+    rincian_->setEnabled(master.has_value());
+    const bool ada = master.has_value();
+    gantiLabel(rincian_, ada ? kLabelRincianKosong : kLabelRincian, ada ? kLabelRincian : kLabelRincianKosong);
+}
+
+QString FormPengeluaranPribadi::kodeKategori() const
+{
+    return rincian_->kode().value_or(QString());
+}
+
+std::optional<bool> FormPengeluaranPribadi::ppn() const
+{
+    if (!kenaPpn_)
+        return std::nullopt;
+    return kenaPpn_->dicentang();
+}
+
+void FormPengeluaranPribadi::perbaruiTombolFoto()
+{
+    const QColor hijau = theme::c(theme::warna::sukses);
+    const QColor biasa = theme::c(theme::warna::tombolGaris);
+    tombolTf_->setText(fotoTf_ ? QStringLiteral("Bukti TF terpasang, ganti?") : QStringLiteral("Foto Bukti TF (opsional)"));
+    tombolTf_->setIcon(fotoTf_ ? ikon::icon(QStringLiteral("check_circle"), hijau, 18)
+                               : ikon::icon(QStringLiteral("camera_alt"), biasa, 18));
+    tombolInvoice_->setText(fotoInvoice_ ? QStringLiteral("Invoice terpasang, ganti?")
+                                         : QStringLiteral("Foto Invoice (opsional)"));
+    tombolInvoice_->setIcon(fotoInvoice_ ? ikon::icon(QStringLiteral("check_circle"), hijau, 18)
+                                         : ikon::icon(QStringLiteral("camera_alt"), biasa, 18));
+    label_kit::tandai(tombolTf_, label_kit::Jenis::Tombol, tombolTf_->text());
+    label_kit::tandai(tombolInvoice_, label_kit::Jenis::Tombol, tombolInvoice_->text());
+}
+
+QCoro::Task<> FormPengeluaranPribadi::pilihFoto(QString tipe)
+{
+    QPointer<FormPengeluaranPribadi> diri(this);
+    const std::optional<pilih_foto::FileFoto> foto = co_await pilih_foto::pilihSumberFoto(this);
+    if (!diri || !foto)
+        co_return;
+    if (tipe == QLatin1String("tf"))
+        fotoTf_ = foto;
+    else
+        fotoInvoice_ = foto;
+    perbaruiTombolFoto();
+}
+
+// ---- the screen ----
+
+PengeluaranPribadiScreen::PengeluaranPribadiScreen(Layanan& layanan, QWidget* parent)
+    : QWidget(parent)
+    , layanan_(layanan)
+    , controller_(pengeluaranPribadiControllerProvider(layanan))
+    , halaman_(new HalamanDaftar(QStringLiteral("Pengeluaran Pribadi"), QStringLiteral("Belum ada pengeluaran.")))
+    , tambah_(tombol::buat(QStringLiteral("Tambah"), tombol::Gaya::Raised, QStringLiteral("add"), this))
+{
+    setObjectName(QStringLiteral("pengeluaranPribadiScreen"));
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(halaman_);
+    // Room under the last card so the floating button never covers it.
+    halaman_->daftar()->setPadding(QMargins(0, 4, 0, 72));
+    halaman_->setMuat([this]() -> QCoro::Task<> { return controller_.muat(); });
+    halaman_->setPembuatKartu([this](const Json& baris, int) { return kartu(baris); });
+    connect(&controller_, &PengeluaranPribadiController::berubah, this, &PengeluaranPribadiScreen::tampilkan);
+    connect(halaman_->appBar(), &AppBar::kembali, this, [this] {
+        if (Navigator* n = navigasi::dari(this))
+            n->pop();
+    });
+    tambah_->setObjectName(QStringLiteral("tombolTambah"));
+    tambah_->setMinimumHeight(48);
+    tambah_->setStyleSheet(QStringLiteral("padding: 0 22px; border-radius: 16px;"));
+    tambah_->raise();
+    connect(tambah_, &QPushButton::clicked, this, [this] { _tambah(); });
+    tampilkan();
+}
+
+PengeluaranPribadiScreen::~PengeluaranPribadiScreen() = default;
+
+void PengeluaranPribadiScreen::showEvent(QShowEvent* e)
+{
+    Navigator* n = navigasi::dari(this);
+    halaman_->appBar()->setTombolKembali(n && n->bisaPop());
+    QWidget::showEvent(e); // the list loads right after its first frame
+    if (!sudahTampil_) {
+        sudahTampil_ = true;
+        _muatKategori();
+    }
+    tempatkanTombol();
+}
+
+void PengeluaranPribadiScreen::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    tempatkanTombol();
+}
+
+void PengeluaranPribadiScreen::tempatkanTombol()
+{
+    tambah_->adjustSize();
+    tambah_->move(width() - tambah_->width() - 20, height() - tambah_->height() - 20);
+    tambah_->raise();
+}
+
+QCoro::Task<> PengeluaranPribadiScreen::_muatKategori()
+{
+    QPointer<PengeluaranPribadiScreen> diri(this);
+    const Json reply = co_await controller_.daftarKategori();
+    if (!diri || !json::benar(reply, "ok"))
+        co_return; // a failed category load is not reported
+    kategori_ = json::objek(reply, "data");
+}
+
+void PengeluaranPribadiScreen::tampilkan()
+{
+    const PengeluaranPribadiState& s = controller_.state();
+    if (s.loading)
+        halaman_->tampilkan(true, std::nullopt, {});
+    else
+        halaman_->tampilkan(false, s.error, s.data);
+}
+
+QWidget* PengeluaranPribadiScreen::kartu(const Json& baris)
+{
+    const QString pemilik = controller_.state().pemilik;
+    auto* isi = new QWidget;
+    auto* l = new QVBoxLayout(isi);
+    l->setContentsMargins(16, 14, 16, 14);
+    l->setSpacing(8);
+
+    auto* atas = new QHBoxLayout;
+    auto* kiri = new QVBoxLayout;
+    kiri->setSpacing(2);
+    auto* ket = teks(atauStrip(json::teks(baris, "keterangan")), 14, 700);
+    ket->setObjectName(QStringLiteral("keteranganPengeluaran"));
+    kiri->addWidget(ket);
+    auto* sub = teks(atauStrip(json::teks(baris, "tanggal")) + QStringLiteral(" · ") +
+                         atauStrip(json::teks(baris, "kategori")),
+                     12, 400, theme::css(theme::warna::sekunder));
+    sub->setObjectName(QStringLiteral("subPengeluaran"));
+    kiri->addWidget(sub);
+    atas->addLayout(kiri, 1);
+    const Json* nominal = json::ambil(baris, "nominal");
+    auto* jumlah = teks(format::formatRupiah(nominal ? *nominal : Json(0)), 14, 700, theme::css(theme::warna::primer));
+    jumlah->setObjectName(QStringLiteral("nominalPengeluaran"));
+    jumlah->setWordWrap(false);
+    atas->addWidget(jumlah, 0, Qt::AlignTop);
+    l->addLayout(atas);
+
+    auto* wadah = new QWidget;
+    auto* alir = new TataAlir(wadah, 8, 8);
+    const Json row = baris;
+    if (pengeluaran_pribadi::adaPpn(pemilik)) {
+        const QString ppn = json::teks(baris, "ppn");
+        auto* chip = new BarisChip({OpsiPilihan{QStringLiteral("1"), pengeluaran_pribadi::labelPpn(ppn)}}, true);
+        chip->setObjectName(QStringLiteral("chipPpn"));
+        chip->pilih(ppn == QLatin1String("1") ? QStringList{QStringLiteral("1")} : QStringList{});
+        if (pengeluaran_pribadi::ppnBisaDiubah(pemilik)) {
+            connect(chip, &BarisChip::berubah, this, [this, row] { _ubahPpn(row); });
+        } else {
+            chip->setAttribute(Qt::WA_TransparentForMouseEvents);
+            chip->setFocusPolicy(Qt::NoFocus);
+            for (QWidget* w : chip->findChildren<QWidget*>())
+                w->setFocusPolicy(Qt::NoFocus);
+            chip->setProperty("kasoraHanyaBaca", true);
+        }
+        alir->addWidget(chip);
+    }
+    auto tombolFoto = [&](const QString& label, const QString& kunci, const QString& nama) {
+        const bool ada = !json::teks(baris, json::s(kunci)).isEmpty();
+        QPushButton* b = tombol::buat(label, tombol::Gaya::Outlined, QString());
+        b->setObjectName(nama);
+        b->setFont(theme::huruf(12, 600));
+        b->setIconSize(QSize(18, 18));
+        b->setIcon(ada ? ikon::icon(QStringLiteral("check_circle"), theme::c(theme::warna::sukses), 18)
+                       : ikon::icon(QStringLiteral("camera_alt"), theme::c(theme::warna::tombolGaris), 18));
+        b->setProperty("kasoraAdaFoto", ada);
+        alir->addWidget(b);
+        return b;
+    };
+    connect(tombolFoto(QStringLiteral("Bukti TF"), QStringLiteral("buktiTf"), QStringLiteral("tombolBuktiTf")),
+            &QPushButton::clicked, this, [this, row] { _unggahFoto(row, QStringLiteral("tf")); });
+    connect(tombolFoto(QStringLiteral("Invoice"), QStringLiteral("buktiInvoice"), QStringLiteral("tombolInvoice")),
+            &QPushButton::clicked, this, [this, row] { _unggahFoto(row, QStringLiteral("invoice")); });
+    l->addWidget(wadah);
+
+    auto* kartu = new NeuCard(isi);
+    kartu->setObjectName(QStringLiteral("kartuPengeluaran"));
+    return kartu;
+}
+
+QCoro::Task<> PengeluaranPribadiScreen::_unggahFoto(Json baris, QString tipe)
+{
+    QPointer<PengeluaranPribadiScreen> diri(this);
+    const std::optional<pilih_foto::FileFoto> foto = co_await pilih_foto::pilihSumberFoto(this);
+    if (!diri || !foto)
+        co_return;
+    QFile f(foto->path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        message_bar::tampilkan(this, QStringLiteral("Foto tidak bisa dibaca: ") + f.errorString(),
+                               theme::c(theme::warna::galat));
+        co_return;
+    }
+    const QString base64 = QString::fromLatin1(f.readAll().toBase64());
+    f.close();
+    const std::optional<QString> error = co_await controller_.uploadFile(json::teks(baris, "id"), tipe, base64);
+    if (!diri)
+        co_return;
+    if (error)
+        message_bar::tampilkan(this, *error, theme::c(theme::warna::galat));
+    else
+        message_bar::tampilkan(this, QStringLiteral("File terunggah"), theme::c(theme::warna::sukses));
+}
+
+QCoro::Task<> PengeluaranPribadiScreen::_ubahPpn(Json baris)
+{
+    QPointer<PengeluaranPribadiScreen> diri(this);
+    const QString baru = json::teks(baris, "ppn") == QLatin1String("1") ? QStringLiteral("0") : QStringLiteral("1");
+    const std::optional<QString> error = co_await controller_.setPpn(json::teks(baris, "id"), baru);
+    if (!diri)
+        co_return;
+    if (error) {
+        message_bar::tampilkan(this, *error, theme::c(theme::warna::galat));
+        tampilkan(); // the chip goes back to the mark the server holds
+    }
+}
+
+QCoro::Task<> PengeluaranPribadiScreen::_tambah()
+{
+    auto* form = new FormPengeluaranPribadi(kategori_, pengeluaran_pribadi::adaPpn(controller_.state().pemilik));
+    QPointer<FormPengeluaranPribadi> pf(form);
+    QPointer<PengeluaranPribadiScreen> diri(this);
+    co_await dialog_kit::jalankanForm(
+        this, QStringLiteral("Tambah Pengeluaran Pribadi"), form, [diri, pf]() -> QCoro::Task<std::optional<QString>> {
+            if (!diri)
+                return []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; }();
+            return diri->_simpanForm(pf);
+        },
+        dialog_kit::Bentuk::Lembar);
+}
+
+QCoro::Task<std::optional<QString>> PengeluaranPribadiScreen::_simpanForm(QPointer<FormPengeluaranPribadi> form)
+{
+    QPointer<PengeluaranPribadiScreen> diri(this);
+    if (!form)
+        co_return std::nullopt;
+    const QString keterangan = form->keterangan()->teks().trimmed();
+    const double nominal = static_cast<double>(form->nominal()->nilai().value_or(0));
+    if (keterangan.isEmpty() || nominal <= 0) {
+        const QString pesan = QStringLiteral("Lengkapi keterangan dan nominal dulu");
+        message_bar::tampilkan(this, pesan, theme::c(theme::warna::galat), std::chrono::seconds(4));
+        co_return pesan; // the sheet stays open with everything typed
+    }
+    const Json reply = co_await controller_.simpan(keterangan, nominal, form ? form->kodeKategori() : QString(),
+                                                   form ? form->ppn() : std::nullopt,
+                                                   form ? form->fotoTf() : std::nullopt,
+                                                   form ? form->fotoInvoice() : std::nullopt);
+    if (!diri)
+        co_return std::nullopt;
+    if (!json::benar(reply, "ok")) {
+        snackbar_hasil::tampilkanHasilAksi(this, reply, QStringLiteral("Tersimpan"));
+        co_return json::teksOpsional(reply, "error").value_or(QStringLiteral("Gagal menyimpan"));
+    }
+    // Saved (or queued): the sheet closes, so the same expense is never offered for saving again.
+    if (const auto pesan = json::teksOpsional(reply, "_pesanFotoGagal"))
+        message_bar::tampilkan(this, *pesan, QColor::fromRgba(kOranye), std::chrono::seconds(8));
+    else
+        snackbar_hasil::tampilkanHasilAksi(this, reply, QStringLiteral("Tersimpan"));
+    co_return std::nullopt;
+}

@@ -1,0 +1,504 @@
+#include "core/api_client.h"
+#include "core/layanan.h"
+#include "features/permintaandana/permintaandana_provider.h"
+#include "features/permintaandana/ikon_dana.h"
+#include "features/permintaandana/permintaandana_screen.h"
+#include "features/permintaandana/tata_alir.h"
+#include "shared/format.h"
+#include "shared/ikon.h"
+#include "shared/navigasi.h"
+#include "shared/theme.h"
+#include "shared/widgets/app_bar.h"
+#include "shared/widgets/dialog_kit.h"
+#include "shared/widgets/error_banner.h"
+#include "shared/widgets/kolom_teks.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/pilihan_kit.h"
+#include "shared/widgets/pratinjau_pdf.h"
+#include "shared/widgets/spinner.h"
+#include "shared/widgets/tombol.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSet>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+QLabel* labelTebal(const QString& teks, int ukuran = 15)
+{
+    auto* l = new QLabel(teks);
+    l->setTextFormat(Qt::PlainText);
+    l->setFont(theme::huruf(ukuran, 700));
+    return l;
+}
+
+} // namespace
+
+// ---- one line ----
+
+BarisRincianDana::BarisRincianDana(const QString& noRequest_, QWidget* parent)
+    : QWidget(parent)
+    , noRequest(noRequest_)
+    , keterangan_(new KolomTeks(noRequest_.isEmpty() ? QStringLiteral("Keterangan")
+                                                     : QStringLiteral("Keterangan (dari Request)")))
+    , nominal_(new KolomRupiah(QStringLiteral("Nominal")))
+    , kelompok_(new KolomTeks(QStringLiteral("Kelompok (opsional)")))
+    , hapus_(tombol::ikon(QStringLiteral("close"), QStringLiteral("Hapus baris")))
+{
+    setObjectName(QStringLiteral("barisRincian"));
+    keterangan_->setObjectName(QStringLiteral("kolomKeterangan"));
+    nominal_->setObjectName(QStringLiteral("kolomNominal"));
+    kelompok_->setObjectName(QStringLiteral("kolomKelompok"));
+    hapus_->setObjectName(QStringLiteral("tombolHapusBaris"));
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 4, 0, 0);
+    l->setSpacing(8);
+    auto* atas = new QHBoxLayout;
+    atas->setSpacing(8);
+    atas->addWidget(keterangan_, 1);
+    atas->addWidget(hapus_, 0, Qt::AlignVCenter);
+    l->addLayout(atas);
+    auto* bawah = new QHBoxLayout;
+    bawah->setSpacing(12);
+    bawah->addWidget(nominal_, 1);
+    bawah->addWidget(kelompok_, 1);
+    l->addLayout(bawah);
+    l->addWidget(garisPemisah());
+    connect(hapus_, &QToolButton::clicked, this, &BarisRincianDana::hapusDiminta);
+    if (dariRequest()) {
+        keterangan_->setHanyaBaca(true);
+        nominal_->setHanyaBaca(true);
+    }
+}
+
+bool BarisRincianDana::kosongBawaan() const
+{
+    return noRequest.isEmpty() && idTagihanRutin == 0 && keterangan_->teks().trimmed().isEmpty() &&
+           nominal_->teks().trimmed().isEmpty();
+}
+
+qint64 BarisRincianDana::angka() const
+{
+    return nominal_->nilai().value_or(0);
+}
+
+// ---- the form ----
+
+PermintaanDanaCreateScreen::PermintaanDanaCreateScreen(Layanan& layanan, const Json& extra, QWidget* parent)
+    : QWidget(parent)
+    , layanan_(layanan)
+    , appBar_(new AppBar(QString()))
+    , banner_(new ErrorBanner)
+    , kolomBaris_(new QVBoxLayout)
+    , simpan_(tombol::buat(QStringLiteral("Simpan"), tombol::Gaya::Raised))
+    , cincinSimpan_(new Spinner(18, 2))
+{
+    ikon_dana::pastikan();
+    setObjectName(QStringLiteral("permintaanDanaCreateScreen"));
+    if (extra.is_object()) {
+        if (const Json* no = json::ambil(extra, "no"); no && !no->is_null())
+            no_ = json::teks(*no);
+    }
+    appBar_->setJudul(modeEdit() ? QStringLiteral("Edit Permintaan Dana") : QStringLiteral("Buat Permintaan Dana"));
+    connect(appBar_, &AppBar::kembali, this, [this] {
+        if (Navigator* n = navigasi::dari(this))
+            n->pop();
+    });
+
+    banner_->setObjectName(QStringLiteral("errorForm"));
+    auto* judulRincian = labelTebal(QStringLiteral("Rincian Kebutuhan"));
+    auto* wadahBaris = new QWidget;
+    wadahBaris->setObjectName(QStringLiteral("wadahBaris"));
+    wadahBaris->setLayout(kolomBaris_);
+    kolomBaris_->setContentsMargins(0, 0, 0, 0);
+    kolomBaris_->setSpacing(8);
+
+    auto* tombolBaris = new QWidget;
+    auto* alir = new TataAlir(tombolBaris, 8, 4);
+    auto* tambah = tombol::buat(QStringLiteral("Tambah Baris"), tombol::Gaya::Text, QStringLiteral("add"));
+    tambah->setObjectName(QStringLiteral("tombolTambahBaris"));
+    auto* pilihRequest =
+        tombol::buat(QStringLiteral("Pilih dari Request"), tombol::Gaya::Text, QStringLiteral("checklist"));
+    pilihRequest->setObjectName(QStringLiteral("tombolPilihRequest"));
+    auto* tagihan = tombol::buat(QStringLiteral("Tagihan Rutin"), tombol::Gaya::Text, QStringLiteral("event_repeat"));
+    tagihan->setObjectName(QStringLiteral("tombolTagihanRutin"));
+    alir->addWidget(tambah);
+    alir->addWidget(pilihRequest);
+    alir->addWidget(tagihan);
+    connect(tambah, &QPushButton::clicked, this, [this] { tambahBaris(); });
+    connect(pilihRequest, &QPushButton::clicked, this, [this] { _pilihRequest(); });
+    connect(tagihan, &QPushButton::clicked, this, [this] { _isiTagihanRutin(true); });
+
+    QList<QWidget*> bagian{banner_, judulRincian, wadahBaris, tombolBaris};
+    if (!modeEdit()) {
+        submit_ = new BarisCentang(QStringLiteral("Langsung ajukan untuk disetujui"),
+                                   QStringLiteral("Kalau dimatikan, tersimpan sebagai Draft dulu"));
+        submit_->setObjectName(QStringLiteral("barisSubmit"));
+        submit_->setDicentang(true);
+        bagian.append(submit_);
+    }
+    simpan_->setObjectName(QStringLiteral("tombolSimpan"));
+    simpan_->setMinimumHeight(44);
+    auto* lapisSimpan = new QHBoxLayout(simpan_);
+    lapisSimpan->setContentsMargins(0, 0, 0, 0);
+    lapisSimpan->addWidget(cincinSimpan_, 0, Qt::AlignCenter);
+    cincinSimpan_->hide();
+    connect(simpan_, &QPushButton::clicked, this, [this] { _submit(); });
+    bagian.append(simpan_);
+
+    PratinjauPdf::Opsi opsi;
+    opsi.keterangan = [](const Json&) { return QStringLiteral("(nama penyetuju terisi setelah disetujui)"); };
+    pratinjau_ = new PratinjauPdf(layanan_.apiClient(), QStringLiteral("pratinjau-permintaan-dana"),
+                                  [this] { return payload(); }, QStringLiteral("Pratinjau PDF Anggaran"), opsi);
+    pratinjau_->setObjectName(QStringLiteral("pratinjauPdf"));
+
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    l->addWidget(appBar_);
+    l->addWidget(new FormDenganPratinjau(bagian, pratinjau_, 16), 1);
+
+    // The lines the request already has, else one empty line.
+    const Json& rincian = json::larik(extra, "rincian");
+    isiDariRincian(rincian);
+    if (baris_.empty())
+        tambahBaris();
+    if (rincian.empty() && !modeEdit()) {
+        // The bills that fall due are in the form from the start (failures are not reported).
+        QPointer<PermintaanDanaCreateScreen> diri(this);
+        QTimer::singleShot(0, this, [diri] {
+            if (diri)
+                diri->_isiTagihanRutin(false);
+        });
+    }
+}
+
+PermintaanDanaCreateScreen::~PermintaanDanaCreateScreen() = default;
+
+bool PermintaanDanaCreateScreen::submit() const
+{
+    return submit_ && submit_->dicentang();
+}
+
+BarisRincianDana* PermintaanDanaCreateScreen::tambahBaris(const QString& noRequest)
+{
+    auto* b = new BarisRincianDana(noRequest);
+    baris_.push_back(b);
+    kolomBaris_->addWidget(b);
+    connect(b, &BarisRincianDana::hapusDiminta, this, [this, b] { hapusBaris(b); });
+    // The preview follows the description and amount; the group is not part of it.
+    pratinjau_->pantau(b->keterangan());
+    pratinjau_->pantau(b->nominal());
+    perbaruiTombolHapus();
+    rincianBerubah();
+    return b;
+}
+
+void PermintaanDanaCreateScreen::hapusBaris(BarisRincianDana* b)
+{
+    if (baris_.size() <= 1)
+        return; // the last line stays
+    const auto it = std::find(baris_.begin(), baris_.end(), b);
+    if (it == baris_.end())
+        return;
+    baris_.erase(it);
+    kolomBaris_->removeWidget(b);
+    b->hide();
+    b->deleteLater();
+    perbaruiTombolHapus();
+    rincianBerubah();
+}
+
+void PermintaanDanaCreateScreen::_kosongBawaanDibuang()
+{
+    std::vector<BarisRincianDana*> sisa;
+    for (BarisRincianDana* b : baris_) {
+        if (b->kosongBawaan()) {
+            kolomBaris_->removeWidget(b);
+            b->hide();
+            b->deleteLater();
+        } else {
+            sisa.push_back(b);
+        }
+    }
+    baris_ = std::move(sisa);
+}
+
+void PermintaanDanaCreateScreen::perbaruiTombolHapus()
+{
+    const bool boleh = baris_.size() > 1;
+    for (BarisRincianDana* b : baris_)
+        b->tombolHapus()->setEnabled(boleh);
+}
+
+void PermintaanDanaCreateScreen::rincianBerubah()
+{
+    // A line added or removed changes the preview's body; fields of a new line are watched from now on.
+    pratinjau_->jadwal();
+}
+
+void PermintaanDanaCreateScreen::setError(std::optional<QString> error)
+{
+    error_ = std::move(error);
+    banner_->setTeks(error_);
+}
+
+void PermintaanDanaCreateScreen::setMenyimpan(bool ya)
+{
+    menyimpan_ = ya;
+    simpan_->setEnabled(!ya);
+    simpan_->setText(ya ? QString() : QStringLiteral("Simpan"));
+    cincinSimpan_->setVisible(ya);
+}
+
+Json PermintaanDanaCreateScreen::payload() const
+{
+    Json rincian = Json::array();
+    for (const BarisRincianDana* b : baris_)
+        rincian.push_back(Json{{"keterangan", json::s(b->keterangan()->teks().trimmed())}, {"nominal", b->angka()}});
+    Json body = Json::object();
+    body["form"] = Json{{"rincian", std::move(rincian)}};
+    body["no"] = json::s(no_.value_or(QString()));
+    return body;
+}
+
+Json PermintaanDanaCreateScreen::rincianTersimpan() const
+{
+    Json hasil = Json::array();
+    for (const BarisRincianDana* b : baris_) {
+        const QString keterangan = b->keterangan()->teks().trimmed();
+        const qint64 nominal = b->angka();
+        if (keterangan.isEmpty() || nominal <= 0)
+            continue;
+        Json r = Json::object();
+        r["keterangan"] = json::s(keterangan);
+        r["nominal"] = nominal;
+        r["kelompok"] = json::s(b->kelompok()->teks().trimmed());
+        r["noRequest"] = json::s(b->noRequest);
+        r["idTagihanRutin"] = b->idTagihanRutin;
+        r["periodeTagihan"] = json::s(b->periodeTagihan);
+        hasil.push_back(std::move(r));
+    }
+    return hasil;
+}
+
+QCoro::Task<> PermintaanDanaCreateScreen::_isiTagihanRutin(bool lapor)
+{
+    QPointer<PermintaanDanaCreateScreen> diri(this);
+    Json body = permintaan_dana::bodyNo(no_.value_or(QString()));
+    const Json reply = co_await layanan_.apiClient().post(QStringLiteral("daftar-tagihan-rutin-untuk-pd"), std::move(body));
+    if (!diri)
+        co_return;
+    if (!json::benar(reply, "ok")) {
+        if (lapor)
+            setError(json::teksOpsional(reply, "error").value_or(QStringLiteral("Gagal memuat Tagihan Rutin")));
+        co_return;
+    }
+    const std::vector<Json> baru = tagihanBelumAda(reply);
+    if (baru.empty()) {
+        if (lapor)
+            message_bar::tampilkan(this, QStringLiteral("Tidak ada Tagihan Rutin yang jatuh tempo minggu ini"),
+                                   theme::c(theme::warna::tinta), std::chrono::seconds(4));
+        co_return;
+    }
+    tambahkanTagihan(baru);
+}
+
+QCoro::Task<> PermintaanDanaCreateScreen::_pilihRequest()
+{
+    QPointer<PermintaanDanaCreateScreen> diri(this);
+    Json body = permintaan_dana::bodyNo(no_.value_or(QString()));
+    const Json reply = co_await layanan_.apiClient().post(QStringLiteral("daftar-request-untuk-pd"), std::move(body));
+    if (!diri)
+        co_return;
+    if (!json::benar(reply, "ok")) {
+        setError(json::teksOpsional(reply, "error").value_or(QStringLiteral("Gagal memuat Request")));
+        co_return;
+    }
+    const std::vector<Json> tawaran = requestBelumDiambil(reply);
+
+    auto* panel = new dialog_kit::Panel(this, QStringLiteral("Pilih dari Request"), dialog_kit::Bentuk::Dialog);
+    panel->setObjectName(QStringLiteral("dialogPilihRequest"));
+    auto* isi = new QWidget;
+    isi->setMinimumWidth(420);
+    auto* kolom = new QVBoxLayout(isi);
+    kolom->setContentsMargins(0, 0, 0, 0);
+    kolom->setSpacing(0);
+    // The ticked rows in the order they were ticked.
+    auto urutan = std::make_shared<std::vector<int>>();
+    panel->tambahTombol(tombol::buat(QStringLiteral("Batal"), tombol::Gaya::Text), QVariant(false));
+    QPushButton* tambahkan =
+        panel->tambahTombol(tombol::buat(QStringLiteral("Tambahkan"), tombol::Gaya::Filled), QVariant(true));
+    tambahkan->setObjectName(QStringLiteral("tombolTambahkan"));
+    tambahkan->setEnabled(false);
+    if (tawaran.empty()) {
+        auto* kosong = new QLabel(QStringLiteral("Tidak ada Request Disetujui yang tersedia."));
+        kosong->setObjectName(QStringLiteral("tawaranKosong"));
+        kosong->setTextFormat(Qt::PlainText);
+        kosong->setWordWrap(true);
+        kolom->addWidget(kosong);
+    } else {
+        for (int i = 0; i < static_cast<int>(tawaran.size()); ++i) {
+            const Json& r = tawaran[static_cast<std::size_t>(i)];
+            const Json* nominal = json::ambil(r, "nominal");
+            auto* baris = new BarisCentang(permintaan_dana::judulPilihanRequest(r),
+                                           format::formatRupiah(nominal ? *nominal : Json(0)));
+            baris->setObjectName(QStringLiteral("barisRequest"));
+            // The amount stands in bold under the title.
+            const QList<QLabel*> label = baris->findChildren<QLabel*>();
+            if (label.size() > 1) {
+                label.back()->setFont(theme::huruf(12, 700));
+                label.back()->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::warna::tinta)));
+            }
+            kolom->addWidget(baris);
+            connect(baris, &BarisCentang::berubah, panel, [urutan, i, tambahkan](bool dicentang) {
+                std::erase(*urutan, i);
+                if (dicentang)
+                    urutan->push_back(i);
+                tambahkan->setEnabled(!urutan->empty());
+            });
+        }
+    }
+    auto* gulir = new QScrollArea;
+    gulir->setWidgetResizable(true);
+    gulir->setFrameShape(QFrame::NoFrame);
+    gulir->setWidget(isi);
+    gulir->setMinimumHeight(std::min(360, isi->sizeHint().height() + 8));
+    panel->isi()->addWidget(gulir);
+
+    const QVariant hasil = co_await dialog_kit::tampilkan(panel);
+    if (!diri || !hasil.isValid() || !hasil.toBool())
+        co_return;
+    std::vector<Json> terpilih;
+    for (int i : *urutan)
+        terpilih.push_back(tawaran[static_cast<std::size_t>(i)]);
+    tambahkanRequest(terpilih);
+}
+
+QCoro::Task<> PermintaanDanaCreateScreen::_submit()
+{
+    if (menyimpan_)
+        co_return;
+    QPointer<PermintaanDanaCreateScreen> diri(this);
+    setError(std::nullopt);
+    Json rincian = rincianTersimpan();
+    if (rincian.empty()) {
+        setError(QStringLiteral("Isi minimal 1 rincian kebutuhan (keterangan + nominal)"));
+        co_return;
+    }
+    setMenyimpan(true);
+    Json body = bodySimpan(std::move(rincian));
+    const QString aksi = modeEdit() ? QStringLiteral("ubah-permintaan-dana") : QStringLiteral("buat-permintaan-dana");
+    const Json reply = co_await layanan_.apiClient().post(aksi, std::move(body));
+    if (!diri)
+        co_return;
+    setMenyimpan(false);
+    if (!json::benar(reply, "ok")) {
+        // Every line and the switch stay as they were.
+        setError(json::teksOpsional(reply, "error").value_or(QStringLiteral("Gagal menyimpan permintaan dana")));
+        co_return;
+    }
+    const QString pesan = modeEdit() ? QStringLiteral("Permintaan dana tersimpan")
+                                     : json::teks(reply, "noPermintaan") + QStringLiteral(" tersimpan (") +
+                                           json::teks(reply, "status") + QLatin1Char(')');
+    message_bar::tampilkan(this, pesan, theme::c(theme::warna::sukses));
+    emit tersimpan();
+    if (Navigator* n = navigasi::dari(this))
+        n->pop(Json(true));
+}
+
+void PermintaanDanaCreateScreen::isiDariRincian(const Json& rincian)
+{
+    for (const Json& r : rincian) {
+        BarisRincianDana* b = tambahBaris(json::teks(r, "noRequest"));
+        b->keterangan()->setTeks(json::teks(r, "keterangan"));
+        b->nominal()->setNilai(permintaan_dana::nominalBulat(r, "nominal"));
+        b->kelompok()->setTeks(json::teks(r, "kelompok"));
+        b->periodeTagihan = json::teks(r, "periodeTagihan");
+        b->idTagihanRutin = json::bulat(r, "idTagihanRutin");
+    }
+}
+
+std::vector<Json> PermintaanDanaCreateScreen::tagihanBelumAda(const Json& reply) const
+{
+    QSet<QString> sudahAda;
+    for (const BarisRincianDana* b : baris_)
+        if (b->idTagihanRutin > 0)
+            sudahAda.insert(QString::number(b->idTagihanRutin) + QLatin1Char('|') + b->periodeTagihan);
+    std::vector<Json> baru;
+    for (const Json& r : json::larik(reply, "data")) {
+        const Json* id = json::ambil(r, "id");
+        const Json* periode = json::ambil(r, "periode");
+        if (!sudahAda.contains(permintaan_dana::kunciTagihan(id ? *id : Json(), periode ? *periode : Json())))
+            baru.push_back(r);
+    }
+    return baru;
+}
+
+void PermintaanDanaCreateScreen::tambahkanTagihan(const std::vector<Json>& tagihan)
+{
+    _kosongBawaanDibuang();
+    for (const Json& r : tagihan) {
+        BarisRincianDana* b = tambahBaris();
+        b->idTagihanRutin = json::bulat(r, "id");
+        b->periodeTagihan = json::teks(r, "periode");
+        b->keterangan()->setTeks(permintaan_dana::keteranganTagihan(r));
+        b->nominal()->setNilai(permintaan_dana::nominalBulat(r, "nominal"));
+        b->kelompok()->setTeks(json::teks(r, "kelompok"));
+    }
+    if (baris_.empty())
+        tambahBaris();
+    perbaruiTombolHapus();
+    rincianBerubah();
+}
+
+std::vector<Json> PermintaanDanaCreateScreen::requestBelumDiambil(const Json& reply) const
+{
+    QSet<QString> sudahDiambil;
+    for (const BarisRincianDana* b : baris_)
+        if (b->dariRequest())
+            sudahDiambil.insert(b->noRequest);
+    std::vector<Json> tawaran;
+    for (const Json& r : json::larik(reply, "data"))
+        if (!sudahDiambil.contains(json::teks(r, "no")))
+            tawaran.push_back(r);
+    return tawaran;
+}
+
+void PermintaanDanaCreateScreen::tambahkanRequest(const std::vector<Json>& request)
+{
+    setError(std::nullopt);
+    _kosongBawaanDibuang();
+    for (const Json& r : request) {
+        BarisRincianDana* b = tambahBaris(json::teks(r, "no"));
+        b->keterangan()->setTeks(permintaan_dana::keteranganRequest(r));
+        b->nominal()->setNilai(permintaan_dana::nominalBulat(r, "nominal"));
+    }
+    if (baris_.empty())
+        tambahBaris();
+    perbaruiTombolHapus();
+    rincianBerubah();
+}
+
+Json PermintaanDanaCreateScreen::bodySimpan(Json rincian) const
+{
+    Json form = Json::object();
+    form["rincian"] = std::move(rincian);
+    Json body = Json::object();
+    if (modeEdit()) {
+        body["no"] = json::s(*no_);
+        body["form"] = std::move(form);
+    } else {
+        form["submit"] = submit();
+        body["form"] = std::move(form);
+    }
+    return body;
+}

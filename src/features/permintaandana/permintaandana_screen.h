@@ -1,0 +1,164 @@
+// Weekly fund requests: the form with its live PDF preview ("/permintaandana/buat", also opened for editing
+// with {"no", "rincian"}) and the list of requests with their actions ("/permintaandana/daftar").
+#pragma once
+
+#include "core/json.h"
+
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QWidget>
+#include <qcorotask.h>
+
+#include <optional>
+#include <vector>
+
+class AppBar;
+class BarisCentang;
+class ErrorBanner;
+class HalamanDaftar;
+class KolomRupiah;
+class KolomTeks;
+class Layanan;
+class PermintaanDanaController;
+class PratinjauPdf;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+class Spinner;
+
+// One line of the form: description, amount and group, and where it was taken from.
+class BarisRincianDana final : public QWidget {
+    Q_OBJECT
+public:
+    // noRequest: the request the line is taken from ("" for other lines); its description and amount are
+    // then read-only.
+    explicit BarisRincianDana(const QString& noRequest = {}, QWidget* parent = nullptr);
+
+    KolomTeks* keterangan() const { return keterangan_; }
+    KolomRupiah* nominal() const { return nominal_; }
+    KolomTeks* kelompok() const { return kelompok_; }
+    QToolButton* tombolHapus() const { return hapus_; }
+
+    QString noRequest;
+    qint64 idTagihanRutin = 0;
+    QString periodeTagihan;
+
+    bool dariRequest() const { return !noRequest.isEmpty(); }
+    // Not taken from a request or bill, and description and amount blank (the group does not count).
+    bool kosongBawaan() const;
+    // The amount typed, 0 when empty.
+    qint64 angka() const;
+
+signals:
+    void hapusDiminta();
+
+private:
+    KolomTeks* keterangan_;
+    KolomRupiah* nominal_;
+    KolomTeks* kelompok_;
+    QToolButton* hapus_;
+};
+
+class PermintaanDanaCreateScreen final : public QWidget {
+    Q_OBJECT
+public:
+    // extra: null to create; {"no": <number>, "rincian": [lines of "rincian-permintaan-dana"]} to edit.
+    PermintaanDanaCreateScreen(Layanan& layanan, const Json& extra = nullptr, QWidget* parent = nullptr);
+    ~PermintaanDanaCreateScreen() override;
+
+    bool modeEdit() const { return no_.has_value(); }
+    const std::vector<BarisRincianDana*>& baris() const { return baris_; }
+    std::optional<QString> error() const { return error_; }
+    bool menyimpan() const { return menyimpan_; }
+    bool submit() const;
+    PratinjauPdf* pratinjau() const { return pratinjau_; }
+
+    // The preview's body from the form as it stands.
+    Json payload() const;
+    // The lines as saved: those with a description and an amount above 0.
+    Json rincianTersimpan() const;
+    // The body of "buat-permintaan-dana" ({"form": {"rincian", "submit"}}) or "ubah-permintaan-dana"
+    // ({"no", "form": {"rincian"}}).
+    Json bodySimpan(Json rincian) const;
+
+    // Adds the lines of due routine bills; lapor shows failures and "nothing due".
+    QCoro::Task<> _isiTagihanRutin(bool lapor);
+    // The "Pilih dari Request" dialog and the lines of the ticked requests.
+    QCoro::Task<> _pilihRequest();
+    // Checks and saves; closes with true on success.
+    QCoro::Task<> _submit();
+    // Appends an empty line (taken from the request noRequest when given).
+    BarisRincianDana* tambahBaris(const QString& noRequest = {});
+
+signals:
+    // After a successful save, just before the page closes with true.
+    void tersimpan();
+
+private:
+    void _kosongBawaanDibuang();
+    // The offered bills not yet in the form, in the server's order.
+    std::vector<Json> tagihanBelumAda(const Json& reply) const;
+    // In one go: the empty default lines removed, then one line per bill (or per ticked request).
+    void tambahkanTagihan(const std::vector<Json>& tagihan);
+    void tambahkanRequest(const std::vector<Json>& request);
+    // The offered requests not yet taken into the form.
+    std::vector<Json> requestBelumDiambil(const Json& reply) const;
+    // Fills the form from the lines of an edited request.
+    void isiDariRincian(const Json& rincian);
+    void hapusBaris(BarisRincianDana* b);
+    void setError(std::optional<QString> error);
+    void setMenyimpan(bool ya);
+    void perbaruiTombolHapus();
+    void rincianBerubah();
+
+    Layanan& layanan_;
+    std::optional<QString> no_;
+    std::vector<BarisRincianDana*> baris_;
+    std::optional<QString> error_;
+    bool menyimpan_ = false;
+
+    AppBar* appBar_;
+    ErrorBanner* banner_;
+    QVBoxLayout* kolomBaris_;
+    BarisCentang* submit_ = nullptr;
+    QPushButton* simpan_;
+    Spinner* cincinSimpan_;
+    PratinjauPdf* pratinjau_;
+};
+
+class PermintaanDanaListScreen final : public QWidget {
+    Q_OBJECT
+public:
+    explicit PermintaanDanaListScreen(Layanan& layanan, QWidget* parent = nullptr);
+    ~PermintaanDanaListScreen() override;
+
+    HalamanDaftar* halaman() const { return halaman_; }
+    const QSet<QString>& sedangDiproses() const { return sedangDiproses_; }
+
+    QCoro::Task<> _rincian(Json baris);
+    QCoro::Task<> _downloadPdf(Json baris);
+    QCoro::Task<> _edit(Json baris);
+    QCoro::Task<> _uploadBuktiTf(Json baris);
+    QCoro::Task<> _hapus(Json baris);
+    QCoro::Task<> _mintaKelengkapan(Json baris);
+
+    // Where the last downloaded PDF was written (for tests).
+    QString pdfTerakhir() const { return pdfTerakhir_; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void tampilkan();
+    QWidget* kartu(const Json& baris);
+    void mulai(const QString& no);
+    void selesai(const QString& no);
+    void segarkanKartu(const QString& no);
+
+    Layanan& layanan_;
+    PermintaanDanaController& controller_;
+    HalamanDaftar* halaman_;
+    QSet<QString> sedangDiproses_;
+    QString pdfTerakhir_;
+};
