@@ -1,0 +1,504 @@
+#include "features/pettycash/pettycash_belanja.h"
+
+#include "core/layanan.h"
+#include "features/pettycash/pettycash_detail_screen.h"
+#include "features/pettycash/pettycash_kit.h"
+#include "shared/theme.h"
+#include "shared/widgets/dialog_kit.h"
+#include "shared/widgets/kolom_pilihan.h"
+#include "shared/widgets/kolom_teks.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/pilihan_kit.h"
+#include "shared/widgets/tombol.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <memory>
+
+using namespace std::chrono_literals;
+
+namespace pettycash {
+
+bool kategoriEtoll(const QString& kode)
+{
+    return kode == QLatin1String("TC004") || kode == QLatin1String("TC007");
+}
+
+std::vector<OpsiPilihan> opsiKategori(const Json& kategori)
+{
+    std::vector<OpsiPilihan> opsi;
+    if (!kategori.is_object())
+        return opsi;
+    for (auto it = kategori.begin(); it != kategori.end(); ++it) {
+        if (!it.value().is_array())
+            continue;
+        const QString grup = QString::fromStdString(it.key());
+        for (const Json& r : it.value()) {
+            const auto kode = json::teksOpsional(r, "kode");
+            if (!kode)
+                continue;
+            opsi.push_back({*kode, grup + QStringLiteral(", ") + json::teks(r, "nama")});
+        }
+    }
+    return opsi;
+}
+
+std::vector<OpsiPilihan> opsiKartu(const std::vector<Json>& kartu)
+{
+    std::vector<OpsiPilihan> opsi;
+    for (const Json& k : kartu) {
+        const auto kode = json::teksOpsional(k, "kode");
+        if (!kode)
+            continue;
+        QString label = json::teks(k, "kendaraan");
+        const QString no = json::teks(k, "noKartu");
+        if (!no.isEmpty())
+            label += QStringLiteral(" (") + no + QStringLiteral(")");
+        if (json::benar(k, "milikSaya"))
+            label += QStringLiteral(" - kartu saya");
+        opsi.push_back({*kode, label});
+    }
+    return opsi;
+}
+
+} // namespace pettycash
+
+namespace {
+
+constexpr const char* kAds = "AP001";
+const QString kLengkapi = QStringLiteral("Lengkapi semua kolom dulu");
+
+QLabel* catatanAbu(const QString& t)
+{
+    auto* l = new QLabel(t);
+    l->setTextFormat(Qt::PlainText);
+    l->setWordWrap(true);
+    l->setFont(theme::huruf(12));
+    l->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::warna::sekunder)));
+    return l;
+}
+
+double angkaRupiah(const KolomRupiah* k)
+{
+    return k ? static_cast<double>(k->nilai().value_or(0)) : 0;
+}
+
+} // namespace
+
+// ---- FormBelanja ----
+
+FormBelanja::FormBelanja(Mode mode, PettyCashController& pc, const Json& kategori, const Json& kegiatan,
+                         std::vector<Json> kartu, const Json& baris, QWidget* parent)
+    : QWidget(parent), mode_(mode), pc_(pc), adaKegiatan_(kegiatan.is_array() && !kegiatan.empty())
+{
+    setObjectName(QStringLiteral("formBelanja"));
+    setMinimumWidth(460);
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(12);
+    const bool ubah = mode_ == Mode::Ubah;
+
+    keterangan_ = new KolomTeks(QStringLiteral("Keterangan"));
+    keterangan_->setObjectName(QStringLiteral("kolomKeterangan"));
+    v->addWidget(keterangan_);
+
+    tempatSaran_ = new QWidget;
+    tempatSaran_->setObjectName(QStringLiteral("saranKategori"));
+    saranLayout_ = new QVBoxLayout(tempatSaran_);
+    saranLayout_->setContentsMargins(0, 0, 0, 0);
+    tempatSaran_->hide();
+    v->addWidget(tempatSaran_);
+
+    kategori_ = new KolomPilihan(QStringLiteral("Kategori"));
+    kategori_->setObjectName(QStringLiteral("pilihanKategori"));
+    kategori_->setOpsi(pettycash::opsiKategori(kategori));
+    v->addWidget(kategori_);
+
+    tempatKartu_ = new QWidget;
+    auto* kv = new QVBoxLayout(tempatKartu_);
+    kv->setContentsMargins(0, 0, 0, 0);
+    kv->setSpacing(4);
+    kartu_ = new KolomPilihan(QStringLiteral("Kartu e-Toll (mobil) *"));
+    kartu_->setObjectName(QStringLiteral("pilihanKartu"));
+    kartu_->setOpsi(pettycash::opsiKartu(kartu));
+    kv->addWidget(kartu_);
+    kv->addWidget(catatanAbu(QStringLiteral("Saldo kartu ikut berubah saat disimpan")));
+    v->addWidget(tempatKartu_);
+
+    if (ubah) {
+        judul_ = new KolomTeks(QStringLiteral("Judul Training (wajib untuk Ads)"));
+    } else {
+        PettyCashController* p = &pc_;
+        judul_ = new KolomSaran(QStringLiteral("Judul Training (wajib untuk Ads)"),
+                                [p](QString t) { return p->sarankanJudulTraining(std::move(t)); });
+    }
+    judul_->setObjectName(QStringLiteral("kolomJudulTraining"));
+    v->addWidget(judul_);
+
+    const std::vector<OpsiPilihan> opsiKeg = KolomPilihan::dariBaris(kegiatan);
+    if (adaKegiatan_) {
+        kegiatan_ = new KolomPilihan(QStringLiteral("Kegiatan"));
+        kegiatan_->setObjectName(QStringLiteral("pilihanKegiatan"));
+        kegiatan_->setOpsi(opsiKeg);
+        v->addWidget(kegiatan_);
+    } else if (!ubah) {
+        auto* l = catatanAbu(QStringLiteral("Belum ada kegiatan, pengeluaran dicatat ke kegiatan \"Umum\" otomatis."));
+        l->setObjectName(QStringLiteral("catatanTanpaKegiatan"));
+        v->addWidget(l);
+    }
+
+    nominal_ = new KolomRupiah(QStringLiteral("Nominal"));
+    nominal_->setObjectName(QStringLiteral("kolomNominal"));
+    v->addWidget(nominal_);
+
+    if (ubah) {
+        keterangan_->setTeks(json::teks(baris, "keterangan"));
+        const Json* kredit = json::ambil(baris, "kredit");
+        nominal_->setNilai(static_cast<qint64>(std::llround(json::angka(kredit ? *kredit : Json(), 0))));
+        judul_->setTeks(json::teks(baris, "judulTraining"));
+        const QString kat = json::teks(baris, "kategori");
+        kategori_->pilih(kat.isEmpty() ? std::nullopt : std::optional<QString>(kat));
+        const QString keg = json::teks(baris, "kegId");
+        if (kegiatan_)
+            kegiatan_->pilih(keg.isEmpty() ? std::nullopt : std::optional<QString>(keg));
+        const QString kode = json::teks(baris, "kodeEtoll");
+        kartu_->pilih(kode.isEmpty() ? std::nullopt : std::optional<QString>(kode));
+    } else if (kegiatan_ && !opsiKeg.empty()) {
+        kegiatan_->pilih(json::teksOpsional(kegiatan.front(), "kode"));
+    }
+
+    jeda_.setSingleShot(true);
+    jeda_.setInterval(500ms);
+    connect(&jeda_, &QTimer::timeout, this, [this] { mintaSaran(); });
+    if (!ubah)
+        connect(keterangan_, &KolomTeks::berubah, this, [this] {
+            if (!berhenti_)
+                jeda_.start();
+        });
+    connect(kategori_, &KolomPilihan::dipilih, this, [this] { perbaruiTampilan(); });
+    perbaruiTampilan();
+}
+
+void FormBelanja::perbaruiTampilan()
+{
+    const QString kode = kategori_->kode().value_or(QString());
+    tempatKartu_->setVisible(pettycash::kategoriEtoll(kode));
+    judul_->setVisible(kode == QLatin1String(kAds));
+}
+
+void FormBelanja::tampilkanSaran()
+{
+    while (QLayoutItem* it = saranLayout_->takeAt(0)) {
+        if (QWidget* w = it->widget())
+            w->deleteLater();
+        delete it;
+    }
+    std::vector<OpsiPilihan> opsi;
+    for (const Json& s : saran_)
+        if (const auto kode = json::teksOpsional(s, "kode"))
+            opsi.push_back({*kode, json::teks(s, "nama")});
+    tempatSaran_->setVisible(!opsi.empty());
+    if (!opsi.empty()) {
+        auto* chip = new BarisChip(opsi);
+        chip->setObjectName(QStringLiteral("chipSaran"));
+        connect(chip, &BarisChip::berubah, this, [this](const QStringList& terpilih) {
+            if (terpilih.isEmpty())
+                return;
+            const QString kode = terpilih.front();
+            // Cleared after this handler returns: the chip row is the sender.
+            QTimer::singleShot(0, this, [this, kode] {
+                kategori_->pilih(kode);
+                saran_.clear();
+                tampilkanSaran();
+                perbaruiTampilan();
+            });
+        });
+        saranLayout_->addWidget(chip);
+    }
+    emit saranBerubah();
+}
+
+QCoro::Task<> FormBelanja::mintaSaran()
+{
+    QPointer<FormBelanja> diri(this);
+    const Json reply = co_await pc_.sarankanKategori(keterangan_->teks());
+    if (!diri || berhenti_ || !json::benar(reply, "ok"))
+        co_return;
+    const QString mode = json::teks(reply, "mode");
+    const auto kode = json::teksOpsional(reply, "kode");
+    if (mode == QLatin1String("auto") && kode) {
+        kategori_->pilih(*kode);
+        saran_.clear();
+    } else if (mode == QLatin1String("saran")) {
+        saran_.clear();
+        for (const Json& s : json::larik(reply, "saran"))
+            if (s.is_object())
+                saran_.push_back(s);
+    } else {
+        saran_.clear();
+    }
+    tampilkanSaran();
+    perbaruiTampilan();
+}
+
+void FormBelanja::hentikan()
+{
+    berhenti_ = true;
+    jeda_.stop();
+}
+
+std::optional<QString> FormBelanja::periksa() const
+{
+    const QString kode = kategori_->kode().value_or(QString());
+    const bool tanpaKegiatan = mode_ == Mode::Ubah ? (!kegiatan_ || !kegiatan_->kode()) : (kegiatan_ && !kegiatan_->kode());
+    if (keterangan_->teks().trimmed().isEmpty() || kode.isEmpty() || tanpaKegiatan)
+        return kLengkapi;
+    if (!(angkaRupiah(nominal_) > 0))
+        return kLengkapi;
+    if (mode_ == Mode::Tambah && kode == QLatin1String(kAds) && judul_->teks().trimmed().size() < 3)
+        return QStringLiteral("Judul Training wajib diisi untuk kategori Ads");
+    if (pettycash::kategoriEtoll(kode) && !kartu_->kode())
+        return QStringLiteral("Pilih kartu e-Toll (mobil) dulu");
+    return std::nullopt;
+}
+
+pettycash::Belanja FormBelanja::nilai() const
+{
+    pettycash::Belanja b;
+    b.keterangan = keterangan_->teks().trimmed();
+    b.kodeKategori = kategori_->kode().value_or(QString());
+    b.kegiatanId = kegiatan_ ? kegiatan_->kode().value_or(QString()) : QString();
+    b.nominal = angkaRupiah(nominal_);
+    b.judulTraining = judul_->teks().trimmed();
+    if (pettycash::kategoriEtoll(b.kodeKategori))
+        b.kodeEtoll = kartu_->kode();
+    return b;
+}
+
+// ---- FormBelanjaGabungan ----
+
+FormBelanjaGabungan::FormBelanjaGabungan(const Json& kategori, const Json& kegiatan, QWidget* parent)
+    : QWidget(parent), opsiKegiatan_(KolomPilihan::dariBaris(kegiatan))
+{
+    setObjectName(QStringLiteral("formBelanjaGabungan"));
+    setMinimumWidth(480);
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(12);
+    v->addWidget(catatanAbu(QStringLiteral("1 nota dibagi ke beberapa kegiatan sekaligus")));
+    keterangan_ = new KolomTeks(QStringLiteral("Keterangan"));
+    keterangan_->setObjectName(QStringLiteral("kolomKeterangan"));
+    v->addWidget(keterangan_);
+    kategori_ = new KolomPilihan(QStringLiteral("Kategori"));
+    kategori_->setObjectName(QStringLiteral("pilihanKategori"));
+    kategori_->setOpsi(pettycash::opsiKategori(kategori));
+    v->addWidget(kategori_);
+    judul_ = new KolomTeks(QStringLiteral("Judul Training (wajib untuk Ads)"));
+    judul_->setObjectName(QStringLiteral("kolomJudulTraining"));
+    judul_->hide();
+    v->addWidget(judul_);
+    connect(kategori_, &KolomPilihan::dipilih, this,
+            [this](const std::optional<QString>& k) { judul_->setVisible(k.value_or(QString()) == QLatin1String(kAds)); });
+
+    auto* judulBagian = new QLabel(QStringLiteral("Bagi ke Kegiatan"));
+    judulBagian->setFont(theme::huruf(14, 700));
+    v->addWidget(judulBagian);
+    auto* wadah = new QWidget;
+    daftarBagian_ = new QVBoxLayout(wadah);
+    daftarBagian_->setContentsMargins(0, 0, 0, 0);
+    daftarBagian_->setSpacing(8);
+    v->addWidget(wadah);
+    tambah_ = tombol::buat(QStringLiteral("Tambah Bagian"), tombol::Gaya::Text, QStringLiteral("add"));
+    tambah_->setObjectName(QStringLiteral("tombolTambahBagian"));
+    connect(tambah_, &QPushButton::clicked, this, [this] {
+        tambahBagian(opsiKegiatan_.empty() ? std::nullopt : std::optional<QString>(opsiKegiatan_.front().kode));
+    });
+    v->addWidget(tambah_, 0, Qt::AlignLeft);
+
+    const Json& k = kegiatan;
+    tambahBagian(k.size() > 0 ? json::teksOpsional(k.at(0), "kode") : std::nullopt);
+    tambahBagian(k.size() > 1 ? json::teksOpsional(k.at(1), "kode") : std::nullopt);
+}
+
+void FormBelanjaGabungan::tambahBagian(const std::optional<QString>& kegiatan)
+{
+    auto* baris = new QWidget;
+    baris->setObjectName(QStringLiteral("barisBagian"));
+    auto* h = new QHBoxLayout(baris);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(8);
+    auto* keg = new KolomPilihan(QStringLiteral("Kegiatan"));
+    keg->setObjectName(QStringLiteral("pilihanKegiatanBagian"));
+    keg->setOpsi(opsiKegiatan_);
+    keg->pilih(kegiatan);
+    auto* nominal = new KolomRupiah(QStringLiteral("Nominal"));
+    nominal->setObjectName(QStringLiteral("kolomNominalBagian"));
+    auto* hapus = tombol::ikon(QStringLiteral("close"), QStringLiteral("Hapus bagian"));
+    hapus->setObjectName(QStringLiteral("tombolHapusBagian"));
+    h->addWidget(keg, 2);
+    h->addWidget(nominal, 1);
+    h->addWidget(hapus, 0, Qt::AlignBottom);
+    connect(hapus, &QToolButton::clicked, this, [this, baris] { hapusBagian(baris); });
+    daftarBagian_->addWidget(baris);
+    bagian_.push_back({baris, keg, nominal, hapus});
+    perbarui();
+}
+
+void FormBelanjaGabungan::hapusBagian(QWidget* baris)
+{
+    if (bagian_.size() <= 2)
+        return;
+    for (auto it = bagian_.begin(); it != bagian_.end(); ++it)
+        if (it->baris == baris) {
+            bagian_.erase(it);
+            break;
+        }
+    baris->hide();
+    baris->deleteLater();
+    perbarui();
+}
+
+void FormBelanjaGabungan::perbarui()
+{
+    const bool boleh = bagian_.size() > 2;
+    for (const Bagian& b : bagian_)
+        b.hapus->setEnabled(boleh);
+}
+
+std::vector<pettycash::Bagian> FormBelanjaGabungan::splits() const
+{
+    std::vector<pettycash::Bagian> hasil;
+    for (const Bagian& b : bagian_) {
+        const auto keg = b.kegiatan->kode();
+        const double n = angkaRupiah(b.nominal);
+        if (keg && n > 0)
+            hasil.push_back({*keg, n});
+    }
+    return hasil;
+}
+
+std::optional<QString> FormBelanjaGabungan::periksa() const
+{
+    if (keterangan_->teks().trimmed().isEmpty() || !kategori_->kode())
+        return QStringLiteral("Lengkapi keterangan dan kategori dulu");
+    if (splits().size() < 2)
+        return QStringLiteral("Isi minimal 2 bagian dengan kegiatan & nominal valid");
+    return std::nullopt;
+}
+
+// ---- the pot view's purchase operations ----
+
+namespace {
+
+QCoro::Task<std::optional<QString>> simpanBelanja(PettyCashController* pc, QPointer<FormBelanja> form, QString no,
+                                                  QString idBaris)
+{
+    if (!form)
+        co_return QStringLiteral("Gagal");
+    if (const auto pesan = form->periksa())
+        co_return pesan;
+    const pettycash::Belanja b = form->nilai();
+    if (idBaris.isEmpty())
+        co_return co_await pc->tambahBelanja(no, b);
+    co_return co_await pc->editBelanja(idBaris, b);
+}
+
+QCoro::Task<std::optional<QString>> simpanGabungan(PettyCashController* pc, QPointer<FormBelanjaGabungan> form,
+                                                   QString no)
+{
+    if (!form)
+        co_return QStringLiteral("Gagal");
+    if (const auto pesan = form->periksa())
+        co_return pesan;
+    co_return co_await pc->tambahBelanjaShared(no, form->keterangan()->teks().trimmed(),
+                                               form->kategori()->kode().value_or(QString()), form->splits(),
+                                               form->judul()->teks().trimmed());
+}
+
+} // namespace
+
+QCoro::Task<> PettyCashDetailScreen::_bukaTambahBelanja()
+{
+    QPointer<PettyCashDetailScreen> diri(this);
+    PettyCashController* pc = &pc_;
+    std::vector<Json> kartu = co_await pc->daftarKartuEtollPilihan();
+    if (!diri)
+        co_return;
+    auto* form = new FormBelanja(FormBelanja::Mode::Tambah, *pc, json::objek(detail_, "kategori"),
+                                 json::larik(detail_, "kegiatan"), std::move(kartu));
+    QPointer<FormBelanja> pf(form);
+    const QString no = noPettyCash_;
+    const bool simpan = co_await dialog_kit::jalankanForm(
+        this, QStringLiteral("Tambah Belanja"), form, [pc, pf, no] { return simpanBelanja(pc, pf, no, QString()); },
+        dialog_kit::Bentuk::Lembar);
+    if (pf)
+        pf->hentikan();
+    if (!diri || !simpan)
+        co_return;
+    kabar(QStringLiteral("Belanja tersimpan"), true);
+    co_await _muat();
+}
+
+QCoro::Task<> PettyCashDetailScreen::_bukaEditBelanja(Json baris)
+{
+    QPointer<PettyCashDetailScreen> diri(this);
+    PettyCashController* pc = &pc_;
+    std::vector<Json> kartu = co_await pc->daftarKartuEtollPilihan();
+    if (!diri)
+        co_return;
+    auto* form = new FormBelanja(FormBelanja::Mode::Ubah, *pc, json::objek(detail_, "kategori"),
+                                 json::larik(detail_, "kegiatan"), std::move(kartu), baris);
+    QPointer<FormBelanja> pf(form);
+    const QString no = noPettyCash_;
+    const QString idBaris = json::teks(baris, "idBaris");
+    const bool simpan = co_await dialog_kit::jalankanForm(
+        this, QStringLiteral("Ubah Belanja"), form, [pc, pf, no, idBaris] { return simpanBelanja(pc, pf, no, idBaris); },
+        dialog_kit::Bentuk::Lembar);
+    if (!diri || !simpan)
+        co_return;
+    kabar(QStringLiteral("Belanja diubah"), true);
+    co_await _muat();
+}
+
+QCoro::Task<> PettyCashDetailScreen::_konfirmasiHapusBelanja(Json baris)
+{
+    QPointer<PettyCashDetailScreen> diri(this);
+    const QString judul = QStringLiteral("Hapus Belanja?");
+    const QString pesan = QStringLiteral("\"") + json::teks(baris, "keterangan") + QStringLiteral("\" akan dihapus.");
+    const bool ya = co_await pettycash_kit::konfirmasiHapus(this, judul, pesan);
+    if (!diri || !ya)
+        co_return;
+    const auto hasil = co_await pc_.hapusBelanja(json::teks(baris, "idBaris"));
+    if (!diri)
+        co_return;
+    kabar(hasil.value_or(QStringLiteral("Belanja dihapus")), !hasil);
+    if (!hasil)
+        co_await _muat();
+}
+
+QCoro::Task<> PettyCashDetailScreen::_bukaBelanjaGabungan()
+{
+    QPointer<PettyCashDetailScreen> diri(this);
+    const Json& kegiatan = json::larik(detail_, "kegiatan");
+    if (kegiatan.size() < 2) {
+        kabar(QStringLiteral("Butuh minimal 2 kegiatan di pot ini untuk belanja gabungan"), false);
+        co_return;
+    }
+    auto* form = new FormBelanjaGabungan(json::objek(detail_, "kategori"), kegiatan);
+    QPointer<FormBelanjaGabungan> pf(form);
+    PettyCashController* pc = &pc_;
+    const QString no = noPettyCash_;
+    const bool simpan = co_await dialog_kit::jalankanForm(
+        this, QStringLiteral("Belanja Gabungan"), form, [pc, pf, no] { return simpanGabungan(pc, pf, no); },
+        dialog_kit::Bentuk::Lembar);
+    if (!diri || !simpan)
+        co_return;
+    kabar(QStringLiteral("Belanja gabungan tersimpan"), true);
+    co_await _muat();
+}

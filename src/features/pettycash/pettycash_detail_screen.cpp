@@ -1,0 +1,642 @@
+#include "features/pettycash/pettycash_detail_screen.h"
+
+#include "core/api_client.h"
+#include "core/layanan.h"
+#include "features/pettycash/pettycash_kit.h"
+#include "features/pettycash/pettycash_provider.h"
+#include "features/profil/profil_provider.h"
+#include "shared/format.h"
+#include "shared/ikon.h"
+#include "shared/navigasi.h"
+#include "shared/theme.h"
+#include "shared/widgets/app_bar.h"
+#include "shared/widgets/daftar_kartu.h"
+#include "shared/widgets/dialog_kit.h"
+#include "shared/widgets/foto_terproteksi.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/neu_card.h"
+#include "shared/widgets/pilih_foto.h"
+#include "shared/widgets/snackbar_hasil.h"
+#include "shared/widgets/spinner.h"
+#include "shared/widgets/tombol.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+namespace pettycash {
+
+int jumlahBukti(const Json& baris)
+{
+    const Json* b = json::ambil(baris, "bukti");
+    if (!b)
+        return 0;
+    if (b->is_number_integer())
+        return static_cast<int>(std::clamp<qint64>(json::bulat(*b), 0, 1'000'000));
+    if (b->is_string()) {
+        bool ok = false;
+        const int n = json::teks(*b).trimmed().toInt(&ok);
+        return ok ? n : 0;
+    }
+    if (b->is_number_float()) {
+        const double d = json::angka(*b);
+        return d == std::trunc(d) ? static_cast<int>(std::clamp(d, 0.0, 1.0e6)) : 0;
+    }
+    return 0;
+}
+
+bool bisaDiubah(const Json& baris, const QString& statusPot)
+{
+    return json::teks(baris, "tipe") == QLatin1String("PENGELUARAN") && statusPot == QLatin1String("Active") &&
+           json::teks(baris, "sharedGroup").isEmpty();
+}
+
+QString teksPagu(const Json& pagu)
+{
+    const double realisasi = json::angka(pagu, "realisasi");
+    const double batas = json::angka(pagu, "pagu");
+    QString t = QStringLiteral("Realisasi ") + format::formatRupiah(realisasi) + QStringLiteral(" dari pagu ") +
+                format::formatRupiah(batas);
+    if (json::benar(pagu, "lewat")) {
+        QString lebih = format::formatRupiah(realisasi - batas);
+        const qsizetype i = lebih.indexOf(QLatin1String("Rp"));
+        if (i >= 0)
+            lebih.remove(i, 2);
+        t += QStringLiteral(", LEWAT Rp") + lebih;
+    }
+    return t;
+}
+
+} // namespace pettycash
+
+namespace {
+
+QLabel* teks(const QString& s, int ukuran = 14, int bobot = 400, const QString& gaya = {})
+{
+    auto* l = new QLabel(s);
+    l->setTextFormat(Qt::PlainText);
+    l->setWordWrap(true);
+    l->setFont(theme::huruf(ukuran, bobot));
+    if (!gaya.isEmpty())
+        l->setStyleSheet(gaya);
+    return l;
+}
+
+QString abu()
+{
+    return QStringLiteral("color: %1;").arg(theme::css(theme::warna::sekunder));
+}
+
+QString atauStrip(const QString& t)
+{
+    return t.isEmpty() ? QStringLiteral("-") : t;
+}
+
+// The receipts sheet's own state: its rows, redrawn after a deletion. Its buttons call back into the pot view.
+class LembarBukti final : public QWidget {
+public:
+    LembarBukti(ApiClient& api, std::vector<Json> baris) : api_(api), baris_(std::move(baris))
+    {
+        setObjectName(QStringLiteral("lembarBukti"));
+        setMinimumWidth(420);
+        kolom_ = new QVBoxLayout(this);
+        kolom_->setContentsMargins(0, 0, 0, 0);
+        kolom_->setSpacing(10);
+    }
+    std::function<void(Json id)> onHapus;
+    std::function<void()> onTambah;
+
+    void buang(const QString& id)
+    {
+        baris_.erase(std::remove_if(baris_.begin(), baris_.end(),
+                                    [&](const Json& b) { return json::teks(b, "id") == id; }),
+                     baris_.end());
+        gambar();
+    }
+
+    void gambar()
+    {
+        while (QLayoutItem* it = kolom_->takeAt(0)) {
+            if (QWidget* w = it->widget())
+                w->deleteLater();
+            delete it;
+        }
+        if (baris_.empty()) {
+            auto* k = teks(QStringLiteral("Belum ada foto bukti."), 14, 400, abu());
+            k->setObjectName(QStringLiteral("kosongBukti"));
+            kolom_->addWidget(k);
+        }
+        for (const Json& b : baris_) {
+            auto* baris = new QWidget;
+            baris->setObjectName(QStringLiteral("barisBukti"));
+            auto* h = new QHBoxLayout(baris);
+            h->setContentsMargins(0, 0, 0, 0);
+            auto* foto = new FotoTerproteksi(api_, json::teks(b, "url"), 120);
+            foto->setObjectName(QStringLiteral("fotoBukti"));
+            foto->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            h->addWidget(foto, 1);
+            auto* hapus = tombol::ikon(QStringLiteral("delete"), QStringLiteral("Hapus foto"));
+            hapus->setObjectName(QStringLiteral("tombolHapusBukti"));
+            hapus->setIcon(ikon::icon(u"delete", theme::c(theme::warna::galat), 22));
+            const Json* id = json::ambil(b, "id");
+            const Json nilaiId = id ? *id : Json();
+            QObject::connect(hapus, &QToolButton::clicked, this, [this, nilaiId] {
+                if (onHapus)
+                    onHapus(nilaiId);
+            });
+            h->addWidget(hapus, 0, Qt::AlignVCenter);
+            kolom_->addWidget(baris);
+        }
+        auto* tambah =
+            tombol::buat(QStringLiteral("Tambah Foto Baru"), tombol::Gaya::Outlined, QStringLiteral("add_a_photo"));
+        tambah->setObjectName(QStringLiteral("tombolTambahFoto"));
+        QObject::connect(tambah, &QPushButton::clicked, this, [this] {
+            if (onTambah)
+                onTambah();
+        });
+        kolom_->addWidget(tambah);
+    }
+
+private:
+    ApiClient& api_;
+    std::vector<Json> baris_;
+    QVBoxLayout* kolom_;
+};
+
+// Deletes one receipt for the sheet: confirmation, "hapus-bukti", then the sheet's list and the pot view.
+QCoro::Task<> hapusBukti(QPointer<PettyCashDetailScreen> layar, QPointer<LembarBukti> lembar,
+                         PettyCashController* pc, Json id)
+{
+    const QString judul = QStringLiteral("Hapus Foto?");
+    const bool ya = co_await pettycash_kit::konfirmasiHapus(lembar ? static_cast<QWidget*>(lembar) : layar, judul, QString());
+    if (!ya || !layar)
+        co_return;
+    const QString idTeks = json::teks(id);
+    const auto hasil = co_await pc->hapusBukti(idTeks);
+    if (hasil) {
+        if (layar)
+            message_bar::tampilkan(layar, *hasil, theme::c(theme::warna::galat));
+        co_return;
+    }
+    if (lembar)
+        lembar->buang(idTeks);
+    if (layar)
+        co_await layar->_muat();
+}
+
+} // namespace
+
+PettyCashDetailScreen::PettyCashDetailScreen(Layanan& layanan, QString noPettyCash, QWidget* parent)
+    : QWidget(parent)
+    , layanan_(layanan)
+    , pc_(layanan.kontroler<PettyCashController>())
+    , noPettyCash_(std::move(noPettyCash))
+{
+    setObjectName(QStringLiteral("pettyCashDetailScreen"));
+    pettycash_kit::daftarkanIkon();
+    auto* kolom = new QVBoxLayout(this);
+    kolom->setContentsMargins(0, 0, 0, 0);
+    kolom->setSpacing(0);
+    appBar_ = new AppBar(noPettyCash_);
+    tombolKegiatan_ = appBar_->tambahAksiIkon(QStringLiteral("event_note"), QStringLiteral("Kelola Kegiatan"));
+    tombolKegiatan_->setObjectName(QStringLiteral("tombolKelolaKegiatan"));
+    connect(tombolKegiatan_, &QToolButton::clicked, this, [this] { _bukaKelolaKegiatan(); });
+    connect(appBar_, &AppBar::kembali, this, [this] {
+        if (Navigator* n = navigasi::dari(this))
+            n->pop();
+    });
+    kolom->addWidget(appBar_);
+
+    tumpuk_ = new QStackedWidget;
+    spinner_ = new Spinner;
+    auto* tempatSpinner = new QWidget;
+    auto* ts = new QVBoxLayout(tempatSpinner);
+    ts->addWidget(spinner_, 0, Qt::AlignCenter);
+    labelError_ = teks(QString(), 14, 500, QStringLiteral("color: %1;").arg(theme::css(theme::warna::galat)));
+    labelError_->setObjectName(QStringLiteral("errorPot"));
+    labelError_->setAlignment(Qt::AlignCenter);
+    daftar_ = new DaftarKartu;
+    daftar_->setObjectName(QStringLiteral("daftarPot"));
+    daftar_->setPadding(QMargins(16, 8, 16, 88));
+    daftar_->setPembuat([this](int i) { return buatBaris(i); });
+    tumpuk_->addWidget(tempatSpinner);
+    tumpuk_->addWidget(labelError_);
+    tumpuk_->addWidget(daftar_);
+    kolom->addWidget(tumpuk_, 1);
+
+    fab_ = new TombolMelayang(this, QStringLiteral("Belanja"), QStringLiteral("add"));
+    fab_->tombol()->setObjectName(QStringLiteral("tombolBelanja"));
+    fab_->tombol()->hide();
+    connect(fab_->tombol(), &QPushButton::clicked, this, [this] { _bukaTambahBelanja(); });
+
+    auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    connect(f5, &QShortcut::activated, this, [this] { _muat(); });
+    connect(&layanan_.kontroler<ProfilController>(), &ProfilController::berubah, this, [this] {
+        if (!loading_ && !error_)
+            bangunBaris();
+    });
+    tampilkan();
+    _muat();
+}
+
+PettyCashDetailScreen::~PettyCashDetailScreen() = default;
+
+QPushButton* PettyCashDetailScreen::tombolBelanja() const
+{
+    return fab_->tombol();
+}
+
+void PettyCashDetailScreen::showEvent(QShowEvent* e)
+{
+    Navigator* n = navigasi::dari(this);
+    appBar_->setTombolKembali(n && n->bisaPop());
+    QWidget::showEvent(e);
+}
+
+QString PettyCashDetailScreen::statusPot() const
+{
+    return json::teks(json::objek(detail_, "pot"), "status");
+}
+
+bool PettyCashDetailScreen::punyaIzin(const QString& izin) const
+{
+    return layanan_.kontroler<ProfilController>().state().izin.contains(izin);
+}
+
+void PettyCashDetailScreen::kabar(const QString& t, bool ok)
+{
+    message_bar::tampilkan(this, t, theme::c(ok ? theme::warna::sukses : theme::warna::galat));
+}
+
+void PettyCashDetailScreen::tampilkan()
+{
+    if (loading_) {
+        tumpuk_->setCurrentIndex(0);
+        fab_->tombol()->hide();
+        return;
+    }
+    if (error_) {
+        labelError_->setText(*error_);
+        tumpuk_->setCurrentIndex(1);
+        fab_->tombol()->hide();
+        return;
+    }
+    tumpuk_->setCurrentIndex(2);
+    fab_->tombol()->setVisible(json::benar(detail_, "bisaInput"));
+    bangunBaris();
+}
+
+void PettyCashDetailScreen::bangunBaris()
+{
+    transaksi_.clear();
+    for (const Json& t : json::larik(detail_, "transaksi"))
+        if (t.is_object())
+            transaksi_.push_back(t);
+    baris_.clear();
+    baris_.push_back({Baris::Jenis::Kepala});
+    baris_.push_back({Baris::Jenis::Status});
+    if (pagu_ && !pagu_->empty()) {
+        baris_.push_back({Baris::Jenis::JudulPagu});
+        for (int i = 0; i < static_cast<int>(pagu_->size()); ++i)
+            baris_.push_back({Baris::Jenis::Pagu, i});
+    }
+    baris_.push_back({Baris::Jenis::JudulTransaksi});
+    if (transaksi_.empty())
+        baris_.push_back({Baris::Jenis::Kosong});
+    for (int i = 0; i < static_cast<int>(transaksi_.size()); ++i)
+        baris_.push_back({Baris::Jenis::Transaksi, i});
+    daftar_->setJumlah(static_cast<int>(baris_.size()), true);
+}
+
+QCoro::Task<> PettyCashDetailScreen::_muat()
+{
+    QPointer<PettyCashDetailScreen> diri(this);
+    loading_ = true;
+    tampilkan();
+    const Json reply = co_await pc_.detail(noPettyCash_);
+    if (!diri)
+        co_return;
+    loading_ = false;
+    if (!json::benar(reply, "ok")) {
+        error_ = pettycash::pesanGagal(reply, QStringLiteral("Gagal memuat data"));
+        tampilkan();
+        co_return;
+    }
+    error_.reset();
+    detail_ = reply;
+    tampilkan();
+    const Json pagu = co_await pc_.cekPagu(noPettyCash_);
+    if (!diri || !json::benar(pagu, "ok"))
+        co_return;
+    std::vector<Json> rows;
+    for (const Json& r : json::larik(pagu, "data"))
+        if (r.is_object())
+            rows.push_back(r);
+    pagu_ = std::move(rows);
+    if (!loading_ && !error_)
+        bangunBaris();
+}
+
+QWidget* PettyCashDetailScreen::buatBaris(int i)
+{
+    if (i < 0 || static_cast<std::size_t>(i) >= baris_.size())
+        return nullptr;
+    const Baris& b = baris_[static_cast<std::size_t>(i)];
+    switch (b.jenis) {
+    case Baris::Jenis::Kepala:
+        return kartuKepala();
+    case Baris::Jenis::Status:
+        return blokStatus();
+    case Baris::Jenis::JudulPagu: {
+        auto* l = teks(QStringLiteral("Anggaran per Pos (dari Request)"), 15, 700);
+        l->setObjectName(QStringLiteral("judulPagu"));
+        l->setContentsMargins(4, 12, 4, 2);
+        return l;
+    }
+    case Baris::Jenis::Pagu:
+        return _kartuPagu(pagu_->at(static_cast<std::size_t>(b.indeks)));
+    case Baris::Jenis::JudulTransaksi: {
+        auto* l = teks(QStringLiteral("Transaksi"), 15, 700);
+        l->setObjectName(QStringLiteral("judulTransaksi"));
+        l->setContentsMargins(4, 12, 4, 2);
+        return l;
+    }
+    case Baris::Jenis::Kosong: {
+        auto* l = teks(QStringLiteral("Belum ada transaksi."), 14, 400, abu());
+        l->setObjectName(QStringLiteral("kosongTransaksi"));
+        l->setContentsMargins(4, 4, 4, 4);
+        return l;
+    }
+    case Baris::Jenis::Transaksi:
+        return _baris(transaksi_.at(static_cast<std::size_t>(b.indeks)), statusPot());
+    }
+    return nullptr;
+}
+
+QWidget* PettyCashDetailScreen::kartuKepala()
+{
+    const Json& pot = json::objek(detail_, "pot");
+    auto* isi = new QWidget;
+    auto* v = new QVBoxLayout(isi);
+    v->setContentsMargins(20, 16, 20, 16);
+    v->setSpacing(6);
+    const Json* saldo = json::ambil(pot, "saldo");
+    const Json* deposit = json::ambil(pot, "deposit");
+    auto* lSaldo = teks(QStringLiteral("Saldo: ") + format::formatRupiah(saldo ? *saldo : Json(0)), 22, 700);
+    lSaldo->setObjectName(QStringLiteral("saldo"));
+    auto* lDeposit = teks(QStringLiteral("Deposit: ") + format::formatRupiah(deposit ? *deposit : Json(0)), 14, 400, abu());
+    lDeposit->setObjectName(QStringLiteral("deposit"));
+    auto* lPic = teks(QStringLiteral("PIC: ") + atauStrip(json::teks(pot, "picNama")) + QStringLiteral(" · Status: ") +
+                          atauStrip(json::teks(pot, "status")),
+                      14);
+    lPic->setObjectName(QStringLiteral("picStatus"));
+    v->addWidget(lSaldo);
+    v->addWidget(lDeposit);
+    v->addWidget(lPic);
+    auto* kartu = new NeuCard(isi);
+    kartu->setObjectName(QStringLiteral("kartuKepala"));
+    return kartu;
+}
+
+QWidget* PettyCashDetailScreen::blokStatus()
+{
+    const Json& pot = json::objek(detail_, "pot");
+    const QString status = json::teks(pot, "status");
+    const bool dariPnl = !json::teks(pot, "noPnl").isEmpty();
+    auto* blok = new QWidget;
+    blok->setObjectName(QStringLiteral("blokStatus"));
+    auto* v = new QVBoxLayout(blok);
+    v->setContentsMargins(0, 8, 0, 4);
+    v->setSpacing(8);
+    const auto tombolPenuh = [&](const QString& label, const QString& nama, tombol::Gaya gaya) {
+        auto* b = tombol::buat(label, gaya);
+        b->setObjectName(nama);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        return b;
+    };
+    if (status == QLatin1String("Waiting Approval") && punyaIzin(QStringLiteral("PETTYCASH_APPROVE"))) {
+        auto* b = tombolPenuh(QStringLiteral("Setujui / Tolak"), QStringLiteral("tombolSetujui"), tombol::Gaya::Filled);
+        connect(b, &QPushButton::clicked, this, [this] { _bukaApproval(); });
+        v->addWidget(b);
+    } else if (status == QLatin1String("Draft") && dariPnl) {
+        if (punyaIzin(QStringLiteral("PERMINTAAN_DANA_FINANCE"))) {
+            auto* b = tombolPenuh(QStringLiteral("Pilah Dana"), QStringLiteral("tombolPilahDana"), tombol::Gaya::Filled);
+            connect(b, &QPushButton::clicked, this, [this] { _bukaPilahDana(); });
+            v->addWidget(b);
+        } else {
+            auto* l = teks(QStringLiteral("Menunggu Finance memilah dana, lalu persetujuan Direktur Operasional."), 12,
+                           400, abu());
+            l->setObjectName(QStringLiteral("catatanMenunggu"));
+            v->addWidget(l);
+        }
+    } else if (status == QLatin1String("Draft") && json::benar(pot, "bolehUbah")) {
+        auto* b = tombolPenuh(QStringLiteral("Ajukan untuk Disetujui"), QStringLiteral("tombolAjukan"),
+                              tombol::Gaya::Filled);
+        connect(b, &QPushButton::clicked, this, [this] { _submitPot(); });
+        v->addWidget(b);
+    } else if (status == QLatin1String("Active")) {
+        auto* baris = new QHBoxLayout;
+        baris->setSpacing(8);
+        auto* topUp = tombolPenuh(QStringLiteral("Top Up"), QStringLiteral("tombolTopUp"), tombol::Gaya::Outlined);
+        auto* gabungan =
+            tombolPenuh(QStringLiteral("Belanja Gabungan"), QStringLiteral("tombolBelanjaGabungan"), tombol::Gaya::Outlined);
+        connect(topUp, &QPushButton::clicked, this, [this] { _bukaTopUp(); });
+        connect(gabungan, &QPushButton::clicked, this, [this] { _bukaBelanjaGabungan(); });
+        baris->addWidget(topUp);
+        baris->addWidget(gabungan);
+        v->addLayout(baris);
+        auto* closing =
+            tombolPenuh(QStringLiteral("Ajukan Closing"), QStringLiteral("tombolAjukanClosing"), tombol::Gaya::Outlined);
+        connect(closing, &QPushButton::clicked, this, [this] { _ajukanClosing(); });
+        v->addWidget(closing);
+    }
+    return blok;
+}
+
+QWidget* PettyCashDetailScreen::_kartuPagu(const Json& pagu)
+{
+    const bool lewat = json::benar(pagu, "lewat");
+    const QColor warna = theme::c(lewat ? theme::warna::galat : theme::warna::primer);
+    const QString css = QStringLiteral("color: %1;").arg(theme::css(warna.rgba()));
+    const double persen = json::angka(pagu, "persen");
+    auto* isi = new QWidget;
+    auto* v = new QVBoxLayout(isi);
+    v->setContentsMargins(16, 12, 16, 12);
+    v->setSpacing(6);
+    auto* atas = new QHBoxLayout;
+    auto* grup = teks(atauStrip(json::teks(pagu, "grup")), 14, 700);
+    grup->setObjectName(QStringLiteral("grupPagu"));
+    const Json* p = json::ambil(pagu, "persen");
+    auto* lPersen = teks((p ? json::teks(*p) : QStringLiteral("0")) + QStringLiteral("%"), 14, 700, css);
+    lPersen->setObjectName(QStringLiteral("persenPagu"));
+    lPersen->setWordWrap(false);
+    atas->addWidget(grup, 1);
+    atas->addWidget(lPersen);
+    v->addLayout(atas);
+    auto* bilah = new BilahKemajuan(persen / 100.0, warna);
+    bilah->setObjectName(QStringLiteral("bilahPagu"));
+    v->addWidget(bilah);
+    auto* bawah = teks(pettycash::teksPagu(pagu), 12, 400, lewat ? css : abu());
+    bawah->setObjectName(QStringLiteral("teksPagu"));
+    v->addWidget(bawah);
+    auto* kartu = new NeuCard(isi);
+    kartu->setObjectName(QStringLiteral("kartuPagu"));
+    return kartu;
+}
+
+QWidget* PettyCashDetailScreen::_baris(const Json& baris, const QString& statusPot)
+{
+    const bool keluar = json::teks(baris, "tipe") == QLatin1String("PENGELUARAN");
+    QString sub = json::teks(baris, "tanggal") + QStringLiteral(" · ") + atauStrip(json::teks(baris, "kategoriNama"));
+    const QString keg = json::teks(baris, "kegNama");
+    if (!keg.isEmpty())
+        sub += QStringLiteral(" · ") + keg;
+
+    auto* belakang = new QWidget;
+    auto* bv = new QVBoxLayout(belakang);
+    bv->setContentsMargins(0, 0, 0, 0);
+    bv->setSpacing(2);
+    const Json* nilai = json::ambil(baris, keluar ? "kredit" : "debit");
+    auto* jumlah = teks(format::formatRupiah(json::angka(nilai ? *nilai : Json(), 0)), 14, 700,
+                        QStringLiteral("color: %1;").arg(theme::css(keluar ? theme::warna::galat : theme::warna::sukses)));
+    jumlah->setObjectName(QStringLiteral("jumlahTransaksi"));
+    jumlah->setWordWrap(false);
+    jumlah->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    bv->addWidget(jumlah, 0, Qt::AlignRight);
+    if (keluar) {
+        auto* bawah = new QHBoxLayout;
+        bawah->setSpacing(2);
+        const int n = pettycash::jumlahBukti(baris);
+        auto* chip = tombol::buat(n < 1 ? QStringLiteral("Tambah bukti") : QString::number(n) + QStringLiteral(" bukti"),
+                                  tombol::Gaya::Text, n < 1 ? QStringLiteral("camera_alt") : QStringLiteral("check_circle"));
+        chip->setObjectName(QStringLiteral("chipBukti"));
+        chip->setIcon(n < 1 ? ikon::icon(u"camera_alt", theme::c(theme::warna::sekunder), 18)
+                            : ikon::icon(u"check_circle", theme::c(theme::warna::sukses), 18));
+        const QString idBaris = json::teks(baris, "idBaris");
+        connect(chip, &QPushButton::clicked, this, [this, idBaris] { _bukaDaftarBukti(idBaris); });
+        bawah->addWidget(chip);
+        if (pettycash::bisaDiubah(baris, statusPot)) {
+            auto* ubah = tombol::ikon(QStringLiteral("edit"), QStringLiteral("Ubah belanja"));
+            ubah->setObjectName(QStringLiteral("tombolUbahBelanja"));
+            auto* hapus = tombol::ikon(QStringLiteral("delete"), QStringLiteral("Hapus belanja"));
+            hapus->setObjectName(QStringLiteral("tombolHapusBelanja"));
+            hapus->setIcon(ikon::icon(u"delete", theme::c(theme::warna::galat), 20));
+            const Json salinan = baris;
+            connect(ubah, &QToolButton::clicked, this, [this, salinan] { _bukaEditBelanja(salinan); });
+            connect(hapus, &QToolButton::clicked, this, [this, salinan] { _konfirmasiHapusBelanja(salinan); });
+            bawah->addWidget(ubah);
+            bawah->addWidget(hapus);
+        }
+        bv->addLayout(bawah);
+    }
+    auto* ubin = new UbinDaftar(nullptr, atauStrip(json::teks(baris, "keterangan")), sub, belakang);
+    ubin->setCursor(Qt::ArrowCursor);
+    ubin->labelJudul()->setFont(theme::huruf(14, 600));
+    auto* kartu = new NeuCard(ubin);
+    kartu->setObjectName(QStringLiteral("kartuTransaksi"));
+    kartu->setProperty("idBaris", json::teks(baris, "idBaris"));
+    return kartu;
+}
+
+QCoro::Task<> PettyCashDetailScreen::_bukaDaftarBukti(QString idBaris)
+{
+    if (idBaris.isEmpty())
+        co_return;
+    QPointer<PettyCashDetailScreen> diri(this);
+    const Json reply = co_await pc_.daftarBukti(idBaris);
+    if (!diri)
+        co_return;
+    if (!json::benar(reply, "ok")) {
+        kabar(pettycash::pesanGagal(reply, QStringLiteral("Gagal memuat bukti")), false);
+        co_return;
+    }
+    std::vector<Json> rows;
+    for (const Json& r : json::larik(reply, "data"))
+        if (r.is_object())
+            rows.push_back(r);
+    auto* panel = new dialog_kit::Panel(this, QStringLiteral("Foto Bukti"), dialog_kit::Bentuk::Lembar);
+    panel->setObjectName(QStringLiteral("lembarFotoBukti"));
+    auto* lembar = new LembarBukti(layanan_.apiClient(), std::move(rows));
+    QPointer<LembarBukti> pl(lembar);
+    PettyCashController* pc = &pc_;
+    lembar->onHapus = [diri, pl, pc](Json id) { hapusBukti(diri, pl, pc, id); };
+    lembar->onTambah = [panel] { panel->tutup(QStringLiteral("tambah")); };
+    lembar->gambar();
+    panel->isi()->addWidget(lembar);
+    const QVariant hasil = co_await dialog_kit::tampilkan(panel);
+    if (!diri)
+        co_return;
+    if (hasil.toString() == QLatin1String("tambah"))
+        co_await _tambahBukti(idBaris);
+}
+
+QCoro::Task<> PettyCashDetailScreen::_tambahBukti(QString idBaris)
+{
+    if (idBaris.isEmpty())
+        co_return;
+    QPointer<PettyCashDetailScreen> diri(this);
+    const auto foto = co_await pilih_foto::pilihSumberFoto(this);
+    if (!diri || !foto)
+        co_return;
+    Json reply;
+    try {
+        reply = co_await pc_.uploadBukti(idBaris, foto->path);
+    } catch (const std::exception&) {
+        // The photo could not be read or copied: nothing was sent or queued.
+        if (diri)
+            kabar(QStringLiteral("Foto tidak bisa dibaca, pilih foto lain"), false);
+        co_return;
+    }
+    if (!diri)
+        co_return;
+    snackbar_hasil::tampilkanHasilAksi(this, reply, QStringLiteral("Bukti berhasil diunggah"));
+    if (json::benar(reply, "ok"))
+        co_await _muat();
+}
+
+QCoro::Task<> PettyCashDetailScreen::_submitPot()
+{
+    QPointer<PettyCashDetailScreen> diri(this);
+    const auto hasil = co_await pc_.submitPot(noPettyCash_);
+    if (!diri)
+        co_return;
+    kabar(hasil.value_or(QStringLiteral("Pot diajukan untuk disetujui")), !hasil);
+    if (!hasil)
+        co_await _muat();
+}
+
+QCoro::Task<> PettyCashDetailScreen::_ajukanClosing()
+{
+    QPointer<PettyCashDetailScreen> diri(this);
+    const QString judul = QStringLiteral("Ajukan Closing?");
+    const QString pesan = QStringLiteral("Pot ini akan berhenti bisa dipakai belanja sampai diverifikasi Finance/Admin.");
+    const bool ya = co_await dialog_kit::konfirmasi(this, judul, pesan, QStringLiteral("Ajukan"));
+    if (!diri || !ya)
+        co_return;
+    const auto hasil = co_await pc_.ajukanClosing(noPettyCash_);
+    if (!diri)
+        co_return;
+    kabar(hasil.value_or(QStringLiteral("Closing diajukan")), !hasil);
+    if (!hasil)
+        co_await _muat();
+}
+
+QCoro::Task<> PettyCashDetailScreen::_bukaApproval()
+{
+    QPointer<PettyCashDetailScreen> diri(this);
+    Navigator* n = navigasi::dari(this);
+    if (!n)
+        co_return;
+    co_await n->push(QStringLiteral("/approval"));
+    if (diri)
+        co_await _muat();
+}

@@ -1,0 +1,420 @@
+// The pot view's activities sheet and form, the allocation "Pilah Dana" and the top-up.
+#include "core/layanan.h"
+#include "features/pettycash/pettycash_detail_screen.h"
+#include "features/pettycash/pettycash_kit.h"
+#include "features/pettycash/pettycash_provider.h"
+#include "shared/format.h"
+#include "shared/ikon.h"
+#include "shared/theme.h"
+#include "shared/widgets/dialog_kit.h"
+#include "shared/widgets/kolom_teks.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/neu_card.h"
+#include "shared/widgets/tombol.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+namespace {
+
+QLabel* teks(const QString& s, int ukuran = 14, int bobot = 400, const QString& gaya = {})
+{
+    auto* l = new QLabel(s);
+    l->setTextFormat(Qt::PlainText);
+    l->setWordWrap(true);
+    l->setFont(theme::huruf(ukuran, bobot));
+    if (!gaya.isEmpty())
+        l->setStyleSheet(gaya);
+    return l;
+}
+
+QString abu()
+{
+    return QStringLiteral("color: %1;").arg(theme::css(theme::warna::sekunder));
+}
+
+std::vector<Json> barisKegiatan(const Json& reply)
+{
+    std::vector<Json> rows;
+    for (const Json& r : json::larik(reply, "kegiatan"))
+        if (r.is_object())
+            rows.push_back(r);
+    return rows;
+}
+
+// The activities sheet's own state: its copy of the list, redrawn after an edit or a deletion.
+class LembarKegiatan final : public QWidget {
+public:
+    explicit LembarKegiatan(std::vector<Json> rows) : rows_(std::move(rows))
+    {
+        setObjectName(QStringLiteral("lembarKegiatan"));
+        setMinimumWidth(460);
+        auto* v = new QVBoxLayout(this);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->setSpacing(10);
+        auto* info = teks(QStringLiteral("Kegiatan hanya rencana anggaran, saldo pot belum berkurang. Uang yang sudah "
+                                         "keluar dicatat lewat tombol Belanja; Terpakai, Sisa, dan saldo pot lalu "
+                                         "terhitung otomatis."),
+                          13, 400,
+                          QStringLiteral("QLabel { background: rgba(23,102,214,0.08); color: %1; border-radius: 12px; "
+                                         "padding: 10px 12px; }")
+                              .arg(theme::css(theme::warna::tinta)));
+        info->setObjectName(QStringLiteral("infoKegiatan"));
+        v->addWidget(info);
+        kolom_ = new QVBoxLayout;
+        kolom_->setSpacing(4);
+        v->addLayout(kolom_);
+        auto* tambah = tombol::buat(QStringLiteral("Tambah Kegiatan"), tombol::Gaya::Outlined, QStringLiteral("add"));
+        tambah->setObjectName(QStringLiteral("tombolTambahKegiatan"));
+        QObject::connect(tambah, &QPushButton::clicked, this, [this] {
+            if (onTambah)
+                onTambah();
+        });
+        v->addWidget(tambah);
+        gambar();
+    }
+    std::function<void(Json)> onUbah;
+    std::function<void(Json)> onHapus;
+    std::function<void()> onTambah;
+
+    void ganti(std::vector<Json> rows)
+    {
+        rows_ = std::move(rows);
+        gambar();
+    }
+    void buang(const QString& kode)
+    {
+        std::erase_if(rows_, [&](const Json& r) { return json::teks(r, "kode") == kode; });
+        gambar();
+    }
+    const std::vector<Json>& rows() const { return rows_; }
+
+private:
+    void gambar()
+    {
+        while (QLayoutItem* it = kolom_->takeAt(0)) {
+            if (QWidget* w = it->widget())
+                w->deleteLater();
+            delete it;
+        }
+        if (rows_.empty()) {
+            auto* k = teks(QStringLiteral("Belum ada kegiatan."), 14, 400, abu());
+            k->setObjectName(QStringLiteral("kosongKegiatan"));
+            kolom_->addWidget(k);
+        }
+        for (const Json& r : rows_) {
+            auto* isi = new QWidget;
+            auto* h = new QHBoxLayout(isi);
+            h->setContentsMargins(16, 10, 8, 10);
+            auto* kiri = new QVBoxLayout;
+            kiri->setSpacing(2);
+            const QString nama = json::teks(r, "nama");
+            auto* lNama = teks(nama.isEmpty() ? QStringLiteral("-") : nama, 14, 600);
+            lNama->setObjectName(QStringLiteral("namaKegiatan"));
+            const Json* anggaran = json::ambil(r, "anggaran");
+            const Json* realisasi = json::ambil(r, "realisasi");
+            auto* lSub = teks(QString::number(json::bulat(r, "peserta")) + QStringLiteral(" peserta · Rencana ") +
+                                  format::formatRupiah(anggaran ? *anggaran : Json(0)) + QStringLiteral(" · Terpakai ") +
+                                  format::formatRupiah(realisasi ? *realisasi : Json(0)),
+                              12, 400, abu());
+            lSub->setObjectName(QStringLiteral("subKegiatan"));
+            kiri->addWidget(lNama);
+            kiri->addWidget(lSub);
+            h->addLayout(kiri, 1);
+            auto* ubah = tombol::ikon(QStringLiteral("edit"), QStringLiteral("Ubah kegiatan"));
+            ubah->setObjectName(QStringLiteral("tombolUbahKegiatan"));
+            auto* hapus = tombol::ikon(QStringLiteral("delete"), QStringLiteral("Hapus kegiatan"));
+            hapus->setObjectName(QStringLiteral("tombolHapusKegiatan"));
+            hapus->setIcon(ikon::icon(u"delete", theme::c(theme::warna::galat), 20));
+            QObject::connect(ubah, &QToolButton::clicked, this, [this, r] {
+                if (onUbah)
+                    onUbah(r);
+            });
+            QObject::connect(hapus, &QToolButton::clicked, this, [this, r] {
+                if (onHapus)
+                    onHapus(r);
+            });
+            h->addWidget(ubah);
+            h->addWidget(hapus);
+            auto* kartu = new NeuCard(isi);
+            kartu->setObjectName(QStringLiteral("kartuKegiatan"));
+            kolom_->addWidget(kartu);
+        }
+    }
+
+    std::vector<Json> rows_;
+    QVBoxLayout* kolom_;
+};
+
+// Edit from the sheet: the form over the sheet, then the sheet's list read again (kept when that fails).
+QCoro::Task<> ubahDariLembar(QPointer<PettyCashDetailScreen> layar, QPointer<LembarKegiatan> lembar,
+                             PettyCashController* pc, Json row)
+{
+    if (!layar)
+        co_return;
+    co_await layar->_bukaFormKegiatan(row);
+    if (!layar)
+        co_return;
+    const Json reply = co_await pc->daftarKegiatan(layar->noPettyCash());
+    if (lembar && json::benar(reply, "ok"))
+        lembar->ganti(barisKegiatan(reply));
+}
+
+QCoro::Task<> hapusDariLembar(QPointer<PettyCashDetailScreen> layar, QPointer<LembarKegiatan> lembar,
+                              PettyCashController* pc, Json row)
+{
+    const QString judul = QStringLiteral("Hapus Kegiatan?");
+    const QString pesan = QStringLiteral("Cuma bisa dihapus kalau belum ada transaksi belanja.");
+    QWidget* konteks = lembar ? static_cast<QWidget*>(lembar) : static_cast<QWidget*>(layar);
+    if (!konteks)
+        co_return;
+    const bool ya = co_await pettycash_kit::konfirmasiHapus(konteks, judul, pesan);
+    if (!ya || !layar)
+        co_return;
+    const QString kode = json::teks(row, "kode");
+    const auto hasil = co_await pc->hapusKegiatan(kode);
+    if (hasil) {
+        if (layar)
+            message_bar::tampilkan(layar, *hasil, theme::c(theme::warna::galat));
+        co_return;
+    }
+    if (lembar)
+        lembar->buang(kode);
+    if (layar)
+        co_await layar->_muat();
+}
+
+// ---- the activity form ----
+
+struct FormKegiatan {
+    QPointer<KolomTeks> nama;
+    QPointer<KolomTeks> peserta;
+    QPointer<KolomRupiah> anggaran;
+};
+
+// The quantity as a whole number; anything else (a decimal point included) counts as 0.
+qint64 bacaBulat(const QString& t)
+{
+    bool ok = false;
+    const qint64 n = t.trimmed().toLongLong(&ok);
+    return ok ? n : 0;
+}
+
+QCoro::Task<std::optional<QString>> simpanKegiatan(PettyCashController* pc, std::shared_ptr<FormKegiatan> f,
+                                                   QString noPettyCash, std::optional<QString> kode)
+{
+    if (!f->nama || !f->peserta || !f->anggaran)
+        co_return QStringLiteral("Gagal");
+    const QString nama = f->nama->teks().trimmed();
+    const qint64 qty = bacaBulat(f->peserta->teks());
+    const double anggaran = static_cast<double>(f->anggaran->nilai().value_or(0));
+    if (nama.isEmpty() || qty <= 0)
+        co_return QStringLiteral("Nama & jumlah peserta wajib diisi");
+    if (kode)
+        co_return co_await pc->ubahKegiatan(*kode, nama, qty, anggaran);
+    co_return co_await pc->tambahKegiatan(noPettyCash, nama, qty, anggaran);
+}
+
+// ---- allocation ----
+
+struct FormPilah {
+    std::vector<std::pair<QString, QPointer<KolomTeks>>> kolom; // activity code, its field, in order
+    Json balasan;
+};
+
+// Every character other than 0-9 is dropped; nothing left reads as 0.
+double bacaDigit(const QString& t)
+{
+    QString d;
+    for (QChar c : t)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            d += c;
+    if (d.isEmpty())
+        return 0;
+    bool ok = false;
+    const double n = d.toDouble(&ok);
+    return ok && std::isfinite(n) ? n : 0;
+}
+
+QCoro::Task<std::optional<QString>> simpanPilah(PettyCashController* pc, std::shared_ptr<FormPilah> f, QString noPC)
+{
+    std::vector<pettycash::Bagian> items;
+    for (const auto& [kode, kolom] : f->kolom)
+        items.push_back({kode, kolom ? bacaDigit(kolom->teks()) : 0});
+    f->balasan = co_await pc->pilahDana(noPC, std::move(items));
+    if (json::benar(f->balasan, "ok"))
+        co_return std::nullopt;
+    co_return pettycash::pesanGagal(f->balasan, QStringLiteral("Gagal"));
+}
+
+// ---- top-up ----
+
+struct FormTopUp {
+    QPointer<KolomRupiah> nominal;
+    QPointer<KolomTeks> keterangan;
+};
+
+QCoro::Task<std::optional<QString>> simpanTopUp(PettyCashController* pc, std::shared_ptr<FormTopUp> f, QString no)
+{
+    if (!f->nominal || !f->keterangan)
+        co_return QStringLiteral("Gagal");
+    const double nominal = static_cast<double>(f->nominal->nilai().value_or(0));
+    if (!(nominal > 0))
+        co_return QStringLiteral("Nominal harus lebih dari 0");
+    co_return co_await pc->topUp(no, nominal, f->keterangan->teks().trimmed());
+}
+
+} // namespace
+
+QCoro::Task<> PettyCashDetailScreen::_bukaKelolaKegiatan()
+{
+    QPointer<PettyCashDetailScreen> diri(this);
+    PettyCashController* pc = &pc_;
+    const Json reply = co_await pc->daftarKegiatan(noPettyCash_);
+    if (!diri)
+        co_return;
+    if (!json::benar(reply, "ok")) {
+        kabar(pettycash::pesanGagal(reply, QStringLiteral("Gagal memuat kegiatan")), false);
+        co_return;
+    }
+    auto* panel = new dialog_kit::Panel(this, QStringLiteral("Kelola Kegiatan"), dialog_kit::Bentuk::Lembar);
+    panel->setObjectName(QStringLiteral("lembarKelolaKegiatan"));
+    auto* lembar = new LembarKegiatan(barisKegiatan(reply));
+    QPointer<LembarKegiatan> pl(lembar);
+    lembar->onUbah = [diri, pl, pc](Json r) { ubahDariLembar(diri, pl, pc, std::move(r)); };
+    lembar->onHapus = [diri, pl, pc](Json r) { hapusDariLembar(diri, pl, pc, std::move(r)); };
+    lembar->onTambah = [panel] { panel->tutup(QStringLiteral("tambah")); };
+    panel->isi()->addWidget(lembar);
+    const QVariant hasil = co_await dialog_kit::tampilkan(panel);
+    if (!diri)
+        co_return;
+    if (hasil.toString() == QLatin1String("tambah"))
+        co_await _bukaFormKegiatan();
+}
+
+QCoro::Task<bool> PettyCashDetailScreen::_bukaFormKegiatan(std::optional<Json> kegiatan)
+{
+    QPointer<PettyCashDetailScreen> diri(this);
+    auto f = std::make_shared<FormKegiatan>();
+    auto* isi = new QWidget;
+    isi->setObjectName(QStringLiteral("formKegiatan"));
+    isi->setMinimumWidth(400);
+    auto* v = new QVBoxLayout(isi);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(12);
+    f->nama = new KolomTeks(QStringLiteral("Nama Kegiatan"));
+    f->nama->setObjectName(QStringLiteral("kolomNamaKegiatan"));
+    f->peserta = new KolomTeks(QStringLiteral("Qty / Jumlah Peserta"), QStringLiteral("Isi 1 kalau bukan training"));
+    f->peserta->setObjectName(QStringLiteral("kolomPeserta"));
+    f->anggaran = new KolomRupiah(QStringLiteral("Rencana Anggaran (bukan pengeluaran)"),
+                                  QStringLiteral("Uang yang sudah keluar dicatat lewat Tambah Belanja"));
+    f->anggaran->setObjectName(QStringLiteral("kolomAnggaran"));
+    v->addWidget(f->nama);
+    v->addWidget(f->peserta);
+    v->addWidget(f->anggaran);
+    std::optional<QString> kode;
+    if (kegiatan) {
+        kode = json::teks(*kegiatan, "kode");
+        f->nama->setTeks(json::teks(*kegiatan, "nama"));
+        f->peserta->setTeks(QString::number(json::bulat(*kegiatan, "peserta")));
+        const Json* a = json::ambil(*kegiatan, "anggaran");
+        f->anggaran->setNilai(static_cast<qint64>(std::llround(json::angka(a ? *a : Json(), 0))));
+    }
+    PettyCashController* pc = &pc_;
+    const QString no = noPettyCash_;
+    const QString judul = kegiatan ? QStringLiteral("Ubah Kegiatan") : QStringLiteral("Tambah Kegiatan");
+    const bool simpan =
+        co_await dialog_kit::jalankanForm(this, judul, isi, [pc, f, no, kode] { return simpanKegiatan(pc, f, no, kode); });
+    if (!diri || !simpan)
+        co_return false;
+    kabar(QStringLiteral("Tersimpan"), true);
+    co_await _muat();
+    co_return true;
+}
+
+QCoro::Task<> PettyCashDetailScreen::_bukaPilahDana()
+{
+    QPointer<PettyCashDetailScreen> diri(this);
+    PettyCashController* pc = &pc_;
+    const Json reply = co_await pc->daftarKegiatan(noPettyCash_);
+    if (!diri)
+        co_return;
+    if (!json::benar(reply, "ok")) {
+        kabar(pettycash::pesanGagal(reply, QStringLiteral("Gagal memuat pos")), false);
+        co_return;
+    }
+    auto f = std::make_shared<FormPilah>();
+    auto* isi = new QWidget;
+    isi->setObjectName(QStringLiteral("formPilahDana"));
+    isi->setMinimumWidth(420);
+    auto* v = new QVBoxLayout(isi);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(12);
+    v->addWidget(teks(QStringLiteral("Isi dana per pos. Isi 0 kalau pos itu tidak lewat Petty Cash. Setelah disimpan, "
+                                     "pot diteruskan ke Direktur Operasional."),
+                      12, 400, abu()));
+    for (const Json& r : barisKegiatan(reply)) {
+        const QString kode = json::teks(r, "kode");
+        bool sudah = false;
+        for (const auto& k : f->kolom)
+            sudah = sudah || k.first == kode;
+        if (sudah)
+            continue; // two activities with one code share one field
+        const Json* a = json::ambil(r, "anggaran");
+        const Json anggaran = a ? *a : Json(0);
+        auto* kolom = new KolomTeks(json::teks(r, "nama"), QStringLiteral("Anggaran PNL ") + format::formatRupiah(anggaran));
+        kolom->setObjectName(QStringLiteral("kolomPilah"));
+        kolom->setProperty("kode", kode);
+        kolom->setAwalan(QStringLiteral("Rp "));
+        kolom->setTeks(QString::number(std::llround(json::angka(anggaran, 0))));
+        v->addWidget(kolom);
+        f->kolom.emplace_back(kode, kolom);
+    }
+    const QString no = noPettyCash_;
+    const bool simpan = co_await dialog_kit::jalankanForm(this, QStringLiteral("Pilah Dana dari PNL"), isi,
+                                                         [pc, f, no] { return simpanPilah(pc, f, no); },
+                                                         dialog_kit::Bentuk::Dialog,
+                                                         QStringLiteral("Teruskan ke Direktur Operasional"));
+    if (!diri || !simpan)
+        co_return;
+    const Json* total = json::ambil(f->balasan, "total");
+    kabar(QStringLiteral("Dana ") + format::formatRupiah(total ? *total : Json(0)) +
+              QStringLiteral(" diteruskan ke Direktur Operasional"),
+          true);
+    co_await _muat();
+}
+
+QCoro::Task<> PettyCashDetailScreen::_bukaTopUp()
+{
+    QPointer<PettyCashDetailScreen> diri(this);
+    auto f = std::make_shared<FormTopUp>();
+    auto* isi = new QWidget;
+    isi->setObjectName(QStringLiteral("formTopUp"));
+    isi->setMinimumWidth(380);
+    auto* v = new QVBoxLayout(isi);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(12);
+    f->nominal = new KolomRupiah(QStringLiteral("Nominal"));
+    f->nominal->setObjectName(QStringLiteral("kolomNominalTopUp"));
+    f->keterangan = new KolomTeks(QStringLiteral("Keterangan (opsional)"));
+    f->keterangan->setObjectName(QStringLiteral("kolomKeteranganTopUp"));
+    v->addWidget(f->nominal);
+    v->addWidget(f->keterangan);
+    PettyCashController* pc = &pc_;
+    const QString no = noPettyCash_;
+    const bool simpan = co_await dialog_kit::jalankanForm(this, QStringLiteral("Top Up Saldo"), isi,
+                                                         [pc, f, no] { return simpanTopUp(pc, f, no); },
+                                                         dialog_kit::Bentuk::Dialog, QStringLiteral("Top Up"));
+    if (!diri || !simpan)
+        co_return;
+    kabar(QStringLiteral("Top up berhasil"), true);
+    co_await _muat();
+}

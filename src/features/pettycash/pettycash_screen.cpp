@@ -1,0 +1,288 @@
+#include "features/pettycash/pettycash_screen.h"
+
+#include "core/layanan.h"
+#include "features/keterangan_dok/keterangan_dok.h"
+#include "features/pettycash/pettycash_kit.h"
+#include "features/pettycash/pettycash_provider.h"
+#include "features/profil/profil_provider.h"
+#include "shared/format.h"
+#include "shared/ikon.h"
+#include "shared/navigasi.h"
+#include "shared/theme.h"
+#include "shared/widgets/app_bar.h"
+#include "shared/widgets/dialog_kit.h"
+#include "shared/widgets/halaman_daftar.h"
+#include "shared/widgets/hitung_pilih.h"
+#include "shared/widgets/kolom_pilihan.h"
+#include "shared/widgets/kolom_teks.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/neu_card.h"
+#include "shared/widgets/tombol.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace pettycash {
+
+QColor warnaStatus(const QString& status)
+{
+    if (status == QLatin1String("Active"))
+        return QColor(0x2E, 0x7D, 0x32);
+    if (status == QLatin1String("Waiting Approval"))
+        return QColor(0xEF, 0x6C, 0x00);
+    if (status == QLatin1String("Closing"))
+        return QColor(0x15, 0x65, 0xC0);
+    if (status == QLatin1String("Completed"))
+        return QColor(0x75, 0x75, 0x75);
+    QColor c(Qt::black);
+    c.setAlphaF(0.45);
+    return c;
+}
+
+QString ruteDetail(const QString& noPettyCash)
+{
+    return QStringLiteral("/pettycash/") + QString::fromLatin1(QUrl::toPercentEncoding(noPettyCash));
+}
+
+QString noDariRute(const QString& param)
+{
+    return QUrl::fromPercentEncoding(param.toUtf8());
+}
+
+} // namespace pettycash
+
+namespace {
+
+QString atauStrip(const QString& t)
+{
+    return t.isEmpty() ? QStringLiteral("-") : t;
+}
+
+QColor merah()
+{
+    return theme::c(theme::warna::galat);
+}
+
+QColor hijau()
+{
+    return theme::c(theme::warna::sukses);
+}
+
+// The wallet icon in the status colour on a circle of the same colour at 15 %.
+QWidget* lingkaranStatus(const QColor& warna)
+{
+    auto* l = ikon::label(u"account_balance_wallet", 22, warna);
+    l->setObjectName(QStringLiteral("ikonStatus"));
+    l->setFixedSize(40, 40);
+    l->setAlignment(Qt::AlignCenter);
+    l->setStyleSheet(QStringLiteral("background: rgba(%1,%2,%3,%4); border-radius: 20px; color: rgba(%1,%2,%3,%5);")
+                         .arg(warna.red())
+                         .arg(warna.green())
+                         .arg(warna.blue())
+                         .arg(warna.alphaF() * 0.15)
+                         .arg(warna.alphaF()));
+    return l;
+}
+
+} // namespace
+
+PettyCashListScreen::PettyCashListScreen(Layanan& layanan, QWidget* parent)
+    : QWidget(parent)
+    , layanan_(layanan)
+    , pc_(layanan.kontroler<PettyCashController>())
+    , halaman_(new HalamanDaftar(QStringLiteral("Petty Cash"), QStringLiteral("Belum ada pot.")))
+{
+    setObjectName(QStringLiteral("pettyCashListScreen"));
+    auto& profil = layanan_.kontroler<ProfilController>();
+    hitung_ = new HitungPilih(halaman_, profil.state().izin.contains(QStringLiteral("HITUNG_PILIH")));
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(hitung_);
+
+    halaman_->setMuat([this] { return pc_.muat(); });
+    halaman_->setKunci([](const Json& b) { return json::teks(b, "noPettyCash"); });
+    halaman_->setPembuatKartu([this](const Json& b, int) { return kartu(b); });
+    connect(halaman_->appBar(), &AppBar::kembali, this, [this] {
+        if (Navigator* n = navigasi::dari(this))
+            n->pop();
+    });
+    connect(&pc_, &PettyCashController::berubah, this, &PettyCashListScreen::tampilkan);
+    connect(&profil, &ProfilController::berubah, this, [this, &profil] {
+        hitung_->setBoleh(profil.state().izin.contains(QStringLiteral("HITUNG_PILIH")));
+    });
+
+    fab_ = new TombolMelayang(this, QStringLiteral("Buat Pot"), QStringLiteral("add"));
+    fab_->tombol()->setObjectName(QStringLiteral("tombolBuatPot"));
+    connect(fab_->tombol(), &QPushButton::clicked, this, [this] { _buatPot(); });
+    tampilkan();
+}
+
+PettyCashListScreen::~PettyCashListScreen() = default;
+
+QPushButton* PettyCashListScreen::tombolBuat() const
+{
+    return fab_->tombol();
+}
+
+void PettyCashListScreen::showEvent(QShowEvent* e)
+{
+    Navigator* n = navigasi::dari(this);
+    halaman_->appBar()->setTombolKembali(n && n->bisaPop());
+    QWidget::showEvent(e);
+}
+
+void PettyCashListScreen::tampilkan()
+{
+    const PettyCashListState& s = pc_.state();
+    // While loading only the spinner shows; the rows come back with the answer (and stay after a failure).
+    if (s.loading)
+        halaman_->tampilkan(true, std::nullopt, {});
+    else
+        halaman_->tampilkan(false, s.error, s.data);
+}
+
+QWidget* PettyCashListScreen::kartu(const Json& baris)
+{
+    const QString no = json::teks(baris, "noPettyCash");
+    const QString status = json::teks(baris, "status");
+    const QColor warna = pettycash::warnaStatus(status);
+
+    auto* belakang = new QWidget;
+    auto* bl = new QHBoxLayout(belakang);
+    bl->setContentsMargins(0, 0, 0, 0);
+    bl->setSpacing(4);
+    const Json* saldo = json::ambil(baris, "saldo");
+    auto* labelSaldo = new QLabel(format::formatRupiah(saldo ? *saldo : Json(0)));
+    labelSaldo->setObjectName(QStringLiteral("saldoPot"));
+    labelSaldo->setTextFormat(Qt::PlainText);
+    labelSaldo->setFont(theme::huruf(14, 700));
+    labelSaldo->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::warna::primer)));
+    bl->addWidget(labelSaldo);
+    if (status == QLatin1String("Draft") && json::benar(baris, "bolehUbah")) {
+        auto* hapus = tombol::ikon(QStringLiteral("delete"), QStringLiteral("Hapus"));
+        hapus->setObjectName(QStringLiteral("tombolHapusPot"));
+        hapus->setIcon(ikon::icon(u"delete", merah(), 20));
+        const Json salinan = baris;
+        connect(hapus, &QToolButton::clicked, this, [this, salinan] { _hapusPot(salinan); });
+        bl->addWidget(hapus);
+    }
+
+    auto* ubin = new UbinDaftar(lingkaranStatus(warna), atauStrip(no),
+                                atauStrip(json::teks(baris, "picNama")) + QStringLiteral(" · ") + atauStrip(status),
+                                belakang);
+    ubin->setObjectName(QStringLiteral("ubinPot"));
+    connect(ubin, &UbinDaftar::diklik, this, [this, no] { _bukaDetail(no); });
+
+    QPointer<PettyCashListScreen> diri(this);
+    auto* catatan = new KeteranganDok(layanan_, QStringLiteral("PC"), no, baris, [diri]() -> QCoro::Task<> {
+        // Not a capturing coroutine: the body only forwards to the controller's task.
+        return diri ? diri->pc_.muat() : []() -> QCoro::Task<> { co_return; }();
+    });
+    auto* card = new NeuCard(ubin, std::nullopt, std::nullopt, catatan);
+    card->setObjectName(QStringLiteral("kartuPot"));
+    card->setProperty("noPettyCash", no);
+    return card;
+}
+
+void PettyCashListScreen::_bukaDetail(const QString& noPettyCash)
+{
+    if (Navigator* n = navigasi::dari(this))
+        n->push(pettycash::ruteDetail(noPettyCash));
+}
+
+namespace {
+
+// The create dialog's fields, shared between the dialog and its save step.
+struct FormPot {
+    QPointer<KolomRupiah> deposit;
+    QPointer<KolomPilihan> pic;
+    std::optional<QString> picAwal;
+    bool bebasPilih = false;
+    Json balasan;
+};
+
+QCoro::Task<std::optional<QString>> simpanPot(PettyCashController* pc, std::shared_ptr<FormPot> f)
+{
+    const double deposit = f->deposit ? static_cast<double>(f->deposit->nilai().value_or(0)) : 0;
+    if (deposit <= 0)
+        co_return QStringLiteral("Deposit awal harus lebih dari 0");
+    std::optional<QString> pic = f->picAwal;
+    if (f->bebasPilih && f->pic)
+        pic = f->pic->kode();
+    f->balasan = co_await pc->buatPot(pic.value_or(QString()), deposit);
+    if (json::benar(f->balasan, "ok"))
+        co_return std::nullopt;
+    co_return pettycash::pesanGagal(f->balasan, QStringLiteral("Gagal membuat pot"));
+}
+
+} // namespace
+
+QCoro::Task<> PettyCashListScreen::_buatPot()
+{
+    QPointer<PettyCashListScreen> diri(this);
+    PettyCashController* pc = &pc_;
+    const Json reply = co_await pc->daftarUserAktif();
+    if (!diri)
+        co_return;
+    if (!json::benar(reply, "ok")) {
+        message_bar::tampilkan(this, pettycash::pesanGagal(reply, QStringLiteral("Gagal memuat daftar PIC")), merah());
+        co_return;
+    }
+    auto f = std::make_shared<FormPot>();
+    const Json& calon = json::larik(reply, "data");
+    if (!calon.empty())
+        f->picAwal = json::teksOpsional(calon.front(), "id");
+    f->bebasPilih = json::benar(reply, "bebasPilih");
+
+    auto* isi = new QWidget;
+    isi->setObjectName(QStringLiteral("formBuatPot"));
+    isi->setMinimumWidth(380);
+    auto* v = new QVBoxLayout(isi);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(12);
+    f->deposit = new KolomRupiah(QStringLiteral("Deposit Awal"));
+    f->deposit->setObjectName(QStringLiteral("kolomDeposit"));
+    v->addWidget(f->deposit);
+    if (f->bebasPilih) {
+        f->pic = new KolomPilihan(QStringLiteral("PIC"), QString());
+        f->pic->setObjectName(QStringLiteral("pilihanPic"));
+        f->pic->setOpsi(KolomPilihan::dariBaris(calon, "id", "nama"));
+        f->pic->pilih(f->picAwal);
+        v->addWidget(f->pic);
+    }
+    const bool simpan = co_await dialog_kit::jalankanForm(
+        this, QStringLiteral("Buat Pot Petty Cash"), isi, [pc, f] { return simpanPot(pc, f); },
+        dialog_kit::Bentuk::Dialog, QStringLiteral("Ajukan"));
+    if (!diri || !simpan)
+        co_return;
+    message_bar::tampilkan(this,
+                           QStringLiteral("Pot ") + json::teks(f->balasan, "noPettyCash") + QStringLiteral(" diajukan"),
+                           hijau());
+}
+
+QCoro::Task<> PettyCashListScreen::_hapusPot(Json baris)
+{
+    QPointer<PettyCashListScreen> diri(this);
+    const QString no = json::teks(baris, "noPettyCash");
+    const QString judul = QStringLiteral("Hapus Pot?");
+    const QString pesan = QStringLiteral("Pot ") + no + QStringLiteral(" (Draft) akan dihapus. Lanjutkan?");
+    const bool ya = co_await pettycash_kit::konfirmasiHapus(this, judul, pesan);
+    if (!diri || !ya)
+        co_return;
+    halaman_->mulaiAksi(no);
+    const auto hasil = co_await pc_.hapusPot(no);
+    if (!diri)
+        co_return;
+    halaman_->selesaiAksi(no);
+    if (!hasil)
+        message_bar::tampilkan(this, QStringLiteral("Pot dihapus"), hijau());
+    else
+        message_bar::tampilkan(this, *hasil, merah());
+}
