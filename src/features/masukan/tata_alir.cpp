@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <vector>
+
 TataAlir::TataAlir(QWidget* parent, int jarakX, int jarakY) : QLayout(parent), jarakX_(jarakX), jarakY_(jarakY)
 {
     setContentsMargins(0, 0, 0, 0);
@@ -45,19 +47,30 @@ int TataAlir::susun(const QRect& r, bool ukurSaja) const
     int x = area.x();
     int y = area.y();
     int tinggiBaris = 0;
+    // The items of the row being filled; each row is placed once it is full, its items centred in its height.
+    std::vector<std::pair<QLayoutItem*, QPoint>> baris;
+    const auto tempatkan = [&] {
+        if (!ukurSaja)
+            for (auto& [item, p] : baris) {
+                const QSize s = item->sizeHint();
+                item->setGeometry(QRect(QPoint(p.x(), p.y() + (tinggiBaris - s.height()) / 2), s));
+            }
+        baris.clear();
+    };
     for (QLayoutItem* i : item_) {
         if (i->isEmpty())
             continue;
         const QSize s = i->sizeHint();
         if (x > area.x() && x + s.width() > area.right() + 1) {
+            tempatkan();
             x = area.x();
             y += tinggiBaris + jarakY_;
             tinggiBaris = 0;
         }
-        if (!ukurSaja)
-            i->setGeometry(QRect(QPoint(x, y), s));
+        baris.emplace_back(i, QPoint(x, y));
         x += s.width() + jarakX_;
         tinggiBaris = std::max(tinggiBaris, s.height());
     }
+    tempatkan();
     return y + tinggiBaris - r.y() + m.bottom();
 }
