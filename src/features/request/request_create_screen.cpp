@@ -1,0 +1,722 @@
+#include "features/request/request_create_screen.h"
+
+#include "core/api_client.h"
+#include "core/layanan.h"
+#include "features/request/request_provider.h"
+#include "shared/format.h"
+#include "shared/ikon.h"
+#include "shared/navigasi.h"
+#include "shared/theme.h"
+#include "shared/widgets/app_bar.h"
+#include "shared/widgets/dialog_kit.h"
+#include "shared/widgets/error_banner.h"
+#include "shared/widgets/kolom_pilihan.h"
+#include "shared/widgets/kolom_tanggal.h"
+#include "shared/widgets/kolom_teks.h"
+#include "shared/widgets/pilih_foto.h"
+#include "shared/widgets/pilihan_kit.h"
+#include "shared/widgets/snackbar_hasil.h"
+#include "shared/widgets/spinner.h"
+#include "shared/widgets/tombol.h"
+
+#include <QComboBox>
+#include <QCompleter>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStringListModel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace request_form;
+
+namespace {
+
+QLabel* catatan(const QString& s)
+{
+    auto* l = new QLabel(s);
+    l->setTextFormat(Qt::PlainText);
+    l->setWordWrap(true);
+    l->setFont(theme::huruf(12));
+    l->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::warna::sekunder)));
+    return l;
+}
+
+QLabel* judulBagian(const QString& s)
+{
+    auto* l = new QLabel(s);
+    l->setTextFormat(Qt::PlainText);
+    l->setFont(theme::huruf(14, 700));
+    return l;
+}
+
+void daftarkanIkon()
+{
+    if (!ikon::kodeTitik(u"table_chart"))
+        ikon::daftarkan(QStringLiteral("table_chart"), 0xe265);
+    if (!ikon::kodeTitik(u"add_a_photo"))
+        ikon::daftarkan(QStringLiteral("add_a_photo"), 0xe439);
+}
+
+// The first attached file that cannot be opened for reading, or nothing.
+std::optional<QString> fileTakTerbaca(const QStringList& paths)
+{
+    for (const QString& p : paths) {
+        QFile f(p);
+        if (!f.open(QIODevice::ReadOnly))
+            return p;
+    }
+    return std::nullopt;
+}
+
+QString pesanFileTakTerbaca(const QString& path)
+{
+    return QStringLiteral("File lampiran \"%1\" tidak bisa dibaca. Pilih ulang filenya lalu simpan lagi.")
+        .arg(QFileInfo(path).fileName());
+}
+
+} // namespace
+
+RequestCreateScreen::RequestCreateScreen(Layanan& layanan, Json existing, QWidget* parent)
+    : QWidget(parent)
+    , layanan_(layanan)
+    , ctrl_(layanan.kontroler<RequestCreateController>())
+    , existing_(std::move(existing))
+    , modeEdit_(existing_.is_object())
+{
+    daftarkanIkon();
+    setObjectName(QStringLiteral("requestCreateScreen"));
+    auto* kolom = new QVBoxLayout(this);
+    kolom->setContentsMargins(0, 0, 0, 0);
+    kolom->setSpacing(0);
+    appBar_ = new AppBar(modeEdit_ ? QStringLiteral("Edit Request ") + json::teks(existing_, "no")
+                                   : QStringLiteral("Buat Request"));
+    appBar_->setTombolKembali(true);
+    connect(appBar_, &AppBar::kembali, this, [this] { tutup(false); });
+    kolom->addWidget(appBar_);
+
+    auto* gulir = new QScrollArea;
+    gulir->setWidgetResizable(true);
+    gulir->setFrameShape(QFrame::NoFrame);
+    isi_ = new QWidget;
+    auto* v = new QVBoxLayout(isi_);
+    v->setContentsMargins(16, 12, 16, 24);
+    v->setSpacing(12);
+
+    banner_ = new ErrorBanner;
+    banner_->setObjectName(QStringLiteral("bannerError"));
+    v->addWidget(banner_);
+
+    pilihJenis_ = new KolomPilihan(QStringLiteral("Jenis Request"), QString());
+    pilihJenis_->setObjectName(QStringLiteral("pilihJenis"));
+    std::vector<OpsiPilihan> jenis;
+    for (const QString& j : kJenis)
+        if (modeEdit_ || j != QLatin1String("BUDGET"))
+            jenis.push_back({j, j});
+    const QString jenisAda = json::teks(existing_, "jenis");
+    if (modeEdit_ && !jenisAda.isEmpty() && !kJenis.contains(jenisAda))
+        jenis.push_back({jenisAda, jenisAda});
+    pilihJenis_->setOpsi(jenis);
+    pilihJenis_->pilih(jenis_);
+    connect(pilihJenis_, &KolomPilihan::dipilih, this,
+            [this](const std::optional<QString>& k) { pilihJenis(k.value_or(QStringLiteral("BAYAR"))); });
+    v->addWidget(pilihJenis_);
+    catatanJenis_ = catatan(QStringLiteral("Tidak bisa diubah saat edit"));
+    catatanJenis_->setVisible(modeEdit_);
+    v->addWidget(catatanJenis_);
+
+    judul_ = new KolomTeks(QStringLiteral("Judul"));
+    judul_->setObjectName(QStringLiteral("kolomJudul"));
+    v->addWidget(judul_);
+    keterangan_ = new KolomTeks(QStringLiteral("Keterangan (opsional)"), {}, 2);
+    keterangan_->setObjectName(QStringLiteral("kolomKeterangan"));
+    v->addWidget(keterangan_);
+
+    sederhana_ = bangunSederhana();
+    v->addWidget(sederhana_);
+    budgetForm_ = bangunBudget();
+    v->addWidget(budgetForm_);
+
+    submit_ = new BarisCentang(QStringLiteral("Langsung ajukan untuk disetujui"),
+                               QStringLiteral("Kalau dimatikan, tersimpan sebagai Draft dulu"));
+    submit_->setObjectName(QStringLiteral("centangSubmit"));
+    submit_->setDicentang(true);
+    v->addWidget(submit_);
+
+    simpan_ = tombol::buat(QStringLiteral("Simpan"), tombol::Gaya::Filled, QStringLiteral("save"));
+    simpan_->setObjectName(QStringLiteral("tombolSimpan"));
+    simpan_->setMinimumHeight(44);
+    auto* lSimpan = new QHBoxLayout(simpan_);
+    lSimpan->setContentsMargins(0, 0, 0, 0);
+    putar_ = new Spinner(20, 2);
+    putar_->hide();
+    lSimpan->addWidget(putar_, 0, Qt::AlignCenter);
+    connect(simpan_, &QPushButton::clicked, this, [this] { _submit(); });
+    v->addWidget(simpan_);
+    v->addStretch();
+
+    gulir->setWidget(isi_);
+    kolom->addWidget(gulir, 1);
+
+    if (modeEdit_) {
+        pilihJenis_->setEnabled(false);
+        isiDariExisting();
+    }
+    perbaruiJenis();
+    perbaruiBaris();
+    perbaruiFile();
+}
+
+RequestCreateScreen::~RequestCreateScreen() = default;
+
+QWidget* RequestCreateScreen::bangunSederhana()
+{
+    auto* w = new QWidget;
+    auto* v = new QVBoxLayout(w);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(12);
+
+    vendor_ = new KolomTeks(QStringLiteral("Vendor / Penerima"));
+    vendor_->setObjectName(QStringLiteral("kolomVendor"));
+    v->addWidget(vendor_);
+
+    sumberDana_ = new KolomPilihan(QStringLiteral("Sumber Dana"), QString());
+    sumberDana_->setObjectName(QStringLiteral("pilihSumberDana"));
+    std::vector<OpsiPilihan> sumber;
+    for (const QString& s : kSumberDana)
+        sumber.push_back({s, s});
+    sumberDana_->setOpsi(sumber);
+    sumberDana_->pilih(QStringLiteral("KTR"));
+    connect(sumberDana_, &KolomPilihan::dipilih, this, [this](const std::optional<QString>& k) {
+        if (!k)
+            sumberDana_->pilih(QStringLiteral("KTR"));
+    });
+    v->addWidget(sumberDana_);
+
+    judulTraining_ = new KolomTeks(QStringLiteral("Judul Training (wajib untuk Ads)"));
+    judulTraining_->setObjectName(QStringLiteral("kolomJudulTraining"));
+    saran_ = new QStringListModel(this);
+    completer_ = new QCompleter(saran_, this);
+    completer_->setCaseSensitivity(Qt::CaseInsensitive);
+    completer_->setFilterMode(Qt::MatchContains);
+    judulTraining_->lineEdit()->setCompleter(completer_);
+    connect(judulTraining_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& t) {
+        if (t.size() >= 2)
+            _saranJudul(t);
+        else
+            saran_->setStringList({});
+    });
+    v->addWidget(judulTraining_);
+
+    bagianItem_ = new QWidget;
+    auto* vi = new QVBoxLayout(bagianItem_);
+    vi->setContentsMargins(0, 0, 0, 0);
+    vi->setSpacing(8);
+    vi->addWidget(judulBagian(QStringLiteral("Item di struk")));
+    wadahItem_ = new QVBoxLayout;
+    wadahItem_->setSpacing(8);
+    vi->addLayout(wadahItem_);
+    auto* bawah = new QHBoxLayout;
+    tambahItem_ = tombol::buat(QStringLiteral("Tambah Item"), tombol::Gaya::Text, QStringLiteral("add"));
+    tambahItem_->setObjectName(QStringLiteral("tombolTambahItem"));
+    connect(tambahItem_, &QPushButton::clicked, this, &RequestCreateScreen::tambahItem);
+    bawah->addWidget(tambahItem_);
+    bawah->addStretch();
+    total_ = new QLabel;
+    total_->setObjectName(QStringLiteral("labelTotal"));
+    total_->setTextFormat(Qt::PlainText);
+    total_->setFont(theme::huruf(14, 700));
+    bawah->addWidget(total_);
+    vi->addLayout(bawah);
+    v->addWidget(bagianItem_);
+    tambahBaris(item_, wadahItem_, false, Baris{});
+
+    nominal_ = new KolomRupiah(QStringLiteral("Estimasi Harga"));
+    nominal_->setObjectName(QStringLiteral("kolomNominal"));
+    nominal_->setAwalan(QStringLiteral("Rp"));
+    v->addWidget(nominal_);
+
+    linkBeli_ = new KolomTeks(QStringLiteral("Link Beli (opsional)"));
+    linkBeli_->setObjectName(QStringLiteral("kolomLinkBeli"));
+    v->addWidget(linkBeli_);
+    perluPo_ = new BarisCentang(QStringLiteral("Perlu Purchase Order (PO) resmi ke vendor"));
+    perluPo_->setObjectName(QStringLiteral("centangPerluPo"));
+    v->addWidget(perluPo_);
+
+    labelFile_ = catatan(QString());
+    labelFile_->setObjectName(QStringLiteral("labelFile"));
+    v->addWidget(labelFile_);
+    tombolFile_ = tombol::buat(QString(), tombol::Gaya::Outlined, QStringLiteral("attach_file"));
+    tombolFile_->setObjectName(QStringLiteral("tombolFile"));
+    connect(tombolFile_, &QPushButton::clicked, this, [this] { _pilihFile(); });
+    v->addWidget(tombolFile_, 0, Qt::AlignLeft);
+
+    barisFoto_ = new QWidget;
+    auto* hf = new QHBoxLayout(barisFoto_);
+    hf->setContentsMargins(0, 0, 0, 0);
+    jumlahFoto_ = new QLabel;
+    jumlahFoto_->setObjectName(QStringLiteral("labelJumlahFoto"));
+    jumlahFoto_->setTextFormat(Qt::PlainText);
+    hf->addWidget(jumlahFoto_);
+    hf->addStretch();
+    hapusTambahan_ = tombol::buat(QStringLiteral("Hapus tambahan"), tombol::Gaya::Text, QStringLiteral("delete"));
+    hapusTambahan_->setObjectName(QStringLiteral("tombolHapusTambahan"));
+    connect(hapusTambahan_, &QPushButton::clicked, this, [this] {
+        fotoTambahan_.clear();
+        perbaruiFile();
+    });
+    hf->addWidget(hapusTambahan_);
+    tambahFoto_ = tombol::buat(QStringLiteral("Tambah foto"), tombol::Gaya::Text, QStringLiteral("add_a_photo"));
+    tambahFoto_->setObjectName(QStringLiteral("tombolTambahFoto"));
+    connect(tambahFoto_, &QPushButton::clicked, this, [this] { _tambahFoto(); });
+    hf->addWidget(tambahFoto_);
+    v->addWidget(barisFoto_);
+    return w;
+}
+
+QWidget* RequestCreateScreen::bangunBudget()
+{
+    auto* w = new QWidget;
+    auto* v = new QVBoxLayout(w);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(12);
+
+    klien_ = new KolomTeks(QStringLiteral("Nama PT / Klien"));
+    klien_->setObjectName(QStringLiteral("kolomKlien"));
+    v->addWidget(klien_);
+
+    auto* tanggal = new QHBoxLayout;
+    tanggal->setSpacing(12);
+    mulai_ = new KolomTanggal(QStringLiteral("Mulai"), QStringLiteral("Pilih tanggal"));
+    mulai_->setObjectName(QStringLiteral("tanggalMulai"));
+    selesai_ = new KolomTanggal(QStringLiteral("Selesai"), QStringLiteral("Pilih tanggal"));
+    selesai_->setObjectName(QStringLiteral("tanggalSelesai"));
+    const int tahun = QDate::currentDate().year();
+    for (KolomTanggal* k : {mulai_, selesai_}) {
+        k->setBatas(QDate(tahun - 1, 1, 1), QDate(tahun + 2, 1, 1));
+        tanggal->addWidget(k, 1);
+    }
+    v->addLayout(tanggal);
+
+    pic_ = new KolomPilihan(QStringLiteral("PIC Pemegang Kas"), QStringLiteral("-"));
+    pic_->setObjectName(QStringLiteral("pilihPic"));
+    pic_->comboBox()->setMaximumWidth(520);
+    v->addWidget(pic_);
+
+    peserta_ = new KolomTeks(QStringLiteral("Jumlah Peserta"));
+    peserta_->setObjectName(QStringLiteral("kolomPeserta"));
+    peserta_->lineEdit()->setValidator(new QIntValidator(0, 1000000, peserta_));
+    v->addWidget(peserta_);
+    if (modeEdit_)
+        v->addWidget(catatan(QStringLiteral("Isi ulang, tidak tersimpan di daftar")));
+
+    v->addWidget(judulBagian(QStringLiteral("Rincian Anggaran")));
+    wadahBudget_ = new QVBoxLayout;
+    wadahBudget_->setSpacing(8);
+    v->addLayout(wadahBudget_);
+    tambahBaris(budget_, wadahBudget_, true, Baris{});
+    auto* tambah = tombol::buat(QStringLiteral("Tambah Baris"), tombol::Gaya::Text, QStringLiteral("add"));
+    tambah->setObjectName(QStringLiteral("tombolTambahBaris"));
+    connect(tambah, &QPushButton::clicked, this, &RequestCreateScreen::tambahBudget);
+    v->addWidget(tambah, 0, Qt::AlignLeft);
+
+    labelFilePnl_ = catatan(modeEdit_ ? QStringLiteral("Foto PNL (ganti file lama?)") : QStringLiteral("Foto PNL (wajib)"));
+    v->addWidget(labelFilePnl_);
+    tombolFotoPnl_ = tombol::buat(QString(), tombol::Gaya::Outlined, QStringLiteral("attach_file"));
+    tombolFotoPnl_->setObjectName(QStringLiteral("tombolFotoPnl"));
+    connect(tombolFotoPnl_, &QPushButton::clicked, this, [this] { _pilihFile(); });
+    v->addWidget(tombolFotoPnl_, 0, Qt::AlignLeft);
+    tombolFilePnl_ = tombol::buat(QString(), tombol::Gaya::Text, QStringLiteral("table_chart"));
+    tombolFilePnl_->setObjectName(QStringLiteral("tombolFilePnl"));
+    connect(tombolFilePnl_, &QPushButton::clicked, this, [this] { _pilihFilePnl(); });
+    v->addWidget(tombolFilePnl_, 0, Qt::AlignLeft);
+    return w;
+}
+
+void RequestCreateScreen::tambahBaris(std::vector<BarisIsian>& daftar, QVBoxLayout* wadah, bool budget,
+                                      const Baris& isi)
+{
+    BarisIsian b;
+    b.widget = new QWidget;
+    auto* h = new QHBoxLayout(b.widget);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(8);
+    b.nama = new KolomTeks(budget ? QStringLiteral("Pos") : QStringLiteral("Nama item"));
+    b.nama->setObjectName(budget ? QStringLiteral("budgetPos") : QStringLiteral("itemNama"));
+    if (!budget)
+        b.nama->setMaks(kMaksNamaItem);
+    b.nama->setTeks(isi.nama);
+    b.nominal = new KolomRupiah(QStringLiteral("Nominal"));
+    b.nominal->setObjectName(budget ? QStringLiteral("budgetNominal") : QStringLiteral("itemNominal"));
+    b.nominal->setNilai(isi.nominal);
+    if (!budget)
+        connect(b.nominal, &KolomTeks::berubah, this, &RequestCreateScreen::perbaruiTotal);
+    b.hapus = tombol::ikon(QStringLiteral("close"), QStringLiteral("Hapus baris"));
+    b.hapus->setObjectName(budget ? QStringLiteral("budgetHapus") : QStringLiteral("itemHapus"));
+    QWidget* w = b.widget;
+    connect(b.hapus, &QToolButton::clicked, this, [this, w, budget] { hapusBaris(budget ? budget_ : item_, w); });
+    h->addWidget(b.nama, budget ? 2 : 3);
+    h->addWidget(b.nominal, budget ? 1 : 2);
+    h->addWidget(b.hapus, 0, Qt::AlignBottom);
+    wadah->addWidget(b.widget);
+    daftar.push_back(b);
+}
+
+void RequestCreateScreen::hapusBaris(std::vector<BarisIsian>& daftar, QWidget* w)
+{
+    if (daftar.size() <= 1)
+        return;
+    for (auto it = daftar.begin(); it != daftar.end(); ++it) {
+        if (it->widget == w) {
+            daftar.erase(it);
+            w->hide();
+            w->deleteLater();
+            break;
+        }
+    }
+    perbaruiBaris();
+}
+
+void RequestCreateScreen::tambahItem()
+{
+    if (static_cast<int>(item_.size()) >= kMaksItem)
+        return;
+    tambahBaris(item_, wadahItem_, false, Baris{});
+    perbaruiBaris();
+}
+
+void RequestCreateScreen::tambahBudget()
+{
+    tambahBaris(budget_, wadahBudget_, true, Baris{});
+    perbaruiBaris();
+}
+
+void RequestCreateScreen::perbaruiBaris()
+{
+    for (BarisIsian& b : item_)
+        b.hapus->setEnabled(item_.size() > 1);
+    for (BarisIsian& b : budget_)
+        b.hapus->setEnabled(budget_.size() > 1);
+    tambahItem_->setEnabled(static_cast<int>(item_.size()) < kMaksItem);
+    perbaruiTotal();
+}
+
+void RequestCreateScreen::perbaruiTotal()
+{
+    double total = 0;
+    for (const BarisIsian& b : item_)
+        total += static_cast<double>(b.nominal->nilai().value_or(0));
+    total_->setText(QStringLiteral("Total ") + format::formatRupiah(total));
+}
+
+void RequestCreateScreen::perbaruiJenis()
+{
+    const bool budget = jenis_ == QLatin1String("BUDGET");
+    const bool item = pakaiItem(jenis_);
+    const bool beli = jenis_ == QLatin1String("BELI");
+    const bool reimburse = jenis_ == QLatin1String("REIMBURSE");
+    sederhana_->setVisible(!budget);
+    budgetForm_->setVisible(budget);
+    vendor_->setVisible(jenis_ == QLatin1String("BAYAR"));
+    judulTraining_->setVisible(kodeKategori_ == kKategoriAds);
+    bagianItem_->setVisible(item);
+    nominal_->setVisible(!item);
+    linkBeli_->setVisible(beli);
+    perluPo_->setVisible(beli);
+    if (reimburse)
+        labelFile_->setText(modeEdit_ ? QStringLiteral("Bukti Pembayaran (ganti file lama?)")
+                                      : QStringLiteral("Bukti Pembayaran (wajib)"));
+    else
+        labelFile_->setText(QStringLiteral("Bukti/Invoice (opsional)"));
+    perbaruiFile();
+}
+
+void RequestCreateScreen::perbaruiFile()
+{
+    const bool ada = fileUtama_.has_value();
+    const QString labelSederhana = labelFile_->text();
+    tombolFile_->setText(ada ? QStringLiteral("File terpilih, ganti?") : labelSederhana);
+    tombolFile_->setIcon(ada ? ikon::icon(u"check_circle", theme::c(theme::warna::sukses), 20)
+                             : ikon::icon(u"attach_file", theme::c(theme::warna::tombolGaris), 20));
+    const bool banyak = pakaiItem(jenis_);
+    barisFoto_->setVisible(banyak && ada);
+    jumlahFoto_->setText(QStringLiteral("%1 foto bukti").arg(fotoTambahan_.size() + 1));
+    hapusTambahan_->setVisible(!fotoTambahan_.isEmpty());
+    tambahFoto_->setEnabled(fotoTambahan_.size() < kMaksFotoTambahan);
+
+    tombolFotoPnl_->setText(ada ? QStringLiteral("File terpilih, ganti?") : labelFilePnl_->text());
+    tombolFotoPnl_->setIcon(tombolFile_->icon());
+    tombolFilePnl_->setText(!ada || mimeUtama_ == kMimeJpeg
+                                ? QStringLiteral("atau pilih file Excel / PDF")
+                                : QStringLiteral("File: ") + QFileInfo(*fileUtama_).fileName());
+}
+
+void RequestCreateScreen::pilihJenis(const QString& jenis)
+{
+    if (modeEdit_)
+        return;
+    jenis_ = jenis;
+    if (pilihJenis_->kode() != jenis)
+        pilihJenis_->pilih(jenis);
+    perbaruiJenis();
+}
+
+void RequestCreateScreen::isiDariExisting()
+{
+    const Isian in = dariExisting(existing_);
+    jenis_ = in.jenis;
+    pilihJenis_->pilih(jenis_);
+    judul_->setTeks(in.judul);
+    keterangan_->setTeks(in.keterangan);
+    vendor_->setTeks(in.vendor);
+    linkBeli_->setTeks(in.linkBeli);
+    klien_->setTeks(in.klien);
+    judulTraining_->setTeks(in.judulTraining);
+    nominal_->setNilai(in.nominal);
+    kodeKategori_ = in.kodeKategori;
+    sumberDana_->pilih(in.sumberDana);
+    if (!sumberDana_->kode())
+        sumberDana_->pilih(QStringLiteral("KTR"));
+    perluPo_->setDicentang(in.perluPo);
+    if (pakaiItem(jenis_)) {
+        for (BarisIsian& b : item_)
+            delete b.widget;
+        item_.clear();
+        for (const Baris& b : in.items)
+            if (static_cast<int>(item_.size()) < kMaksItem)
+                tambahBaris(item_, wadahItem_, false, b);
+    }
+    mulai_->setTanggal(in.mulai);
+    selesai_->setTanggal(in.selesai);
+    if (jenis_ == QLatin1String("BUDGET")) {
+        peserta_->setTeks(QString());
+        _isiPicSetelahMuat(in.picId.value_or(QString()));
+        _muatSubBudget(json::teks(existing_, "no"));
+    }
+}
+
+QCoro::Task<> RequestCreateScreen::_isiPicSetelahMuat(QString pic)
+{
+    QPointer<RequestCreateScreen> diri(this);
+    co_await _muatCalonPic();
+    if (!diri)
+        co_return;
+    pic_->pilih(pic.isEmpty() ? std::nullopt : std::optional<QString>(pic));
+}
+
+void RequestCreateScreen::setCalonPic(const Json& data)
+{
+    calonPic_ = data.is_array() ? data : Json::array();
+    std::vector<OpsiPilihan> opsi;
+    for (const Json& c : calonPic_) {
+        QString id = json::teks(c, "userId");
+        if (id.isEmpty())
+            id = json::teks(c, "id");
+        if (id.isEmpty())
+            continue;
+        QString nama = json::teks(c, "nama");
+        if (nama.isEmpty())
+            nama = json::teks(c, "userId");
+        opsi.push_back({id, nama});
+    }
+    pic_->setOpsi(opsi);
+}
+
+QCoro::Task<> RequestCreateScreen::_muatCalonPic()
+{
+    if (!calonPic_.empty())
+        co_return;
+    QPointer<RequestCreateScreen> diri(this);
+    const Json reply = co_await ctrl_.daftarCalonPic();
+    if (!diri || !json::benar(reply, "ok"))
+        co_return;
+    setCalonPic(json::larik(reply, "data"));
+}
+
+QCoro::Task<> RequestCreateScreen::_muatSubBudget(QString no)
+{
+    QPointer<RequestCreateScreen> diri(this);
+    const Json reply = co_await ctrl_.subRequest(no);
+    if (!diri || !json::benar(reply, "ok"))
+        co_return;
+    const Json& data = json::larik(reply, "data");
+    if (data.empty())
+        co_return;
+    for (BarisIsian& b : budget_)
+        delete b.widget;
+    budget_.clear();
+    for (const Json& r : data) {
+        const double n = json::angka(r, "nominal");
+        tambahBaris(budget_, wadahBudget_, true, Baris{json::teks(r, "kode"), static_cast<qint64>(std::llround(n))});
+    }
+    perbaruiBaris();
+}
+
+QCoro::Task<> RequestCreateScreen::_saranJudul(QString teks)
+{
+    QPointer<RequestCreateScreen> diri(this);
+    const Json reply = co_await ctrl_.saranJudulTraining(teks);
+    if (!diri)
+        co_return;
+    saran_->setStringList(json::benar(reply, "ok") ? json::daftarTeks(reply, "data") : QStringList{});
+    if (judulTraining_->lineEdit()->hasFocus() && judulTraining_->teks() == teks)
+        completer_->complete();
+}
+
+QCoro::Task<> RequestCreateScreen::_pilihFile()
+{
+    QPointer<RequestCreateScreen> diri(this);
+    const auto foto = co_await pilih_foto::pilihSumberFoto(this);
+    if (!diri || !foto)
+        co_return;
+    fileUtama_ = foto->path;
+    mimeUtama_ = kMimeJpeg;
+    perbaruiFile();
+}
+
+QCoro::Task<> RequestCreateScreen::_tambahFoto()
+{
+    if (fotoTambahan_.size() >= kMaksFotoTambahan)
+        co_return;
+    QPointer<RequestCreateScreen> diri(this);
+    const auto foto = co_await pilih_foto::pilihSumberFoto(this);
+    if (!diri || !foto || fotoTambahan_.size() >= kMaksFotoTambahan)
+        co_return;
+    fotoTambahan_.append(foto->path);
+    perbaruiFile();
+}
+
+QCoro::Task<> RequestCreateScreen::_pilihFilePnl()
+{
+    QPointer<RequestCreateScreen> diri(this);
+    const auto file =
+        co_await dialog_kit::bukaFile(this, QStringLiteral("Pilih file PNL"), QStringLiteral("Excel / PDF (*.xlsx *.xls *.pdf)"));
+    if (!diri || !file)
+        co_return;
+    const auto mime = mimePnl(*file);
+    if (!mime) {
+        setError(QStringLiteral("File PNL harus Excel (.xlsx/.xls), PDF, atau foto"));
+        co_return;
+    }
+    fileUtama_ = *file;
+    mimeUtama_ = *mime;
+    perbaruiFile();
+}
+
+Isian RequestCreateScreen::isian() const
+{
+    Isian in;
+    in.modeEdit = modeEdit_;
+    in.jenis = jenis_;
+    in.judul = judul_->teks();
+    in.keterangan = keterangan_->teks();
+    in.vendor = vendor_->teks();
+    in.linkBeli = linkBeli_->teks();
+    in.klien = klien_->teks();
+    in.judulTraining = judulTraining_->teks();
+    in.nominal = nominal_->nilai();
+    in.jumlahPeserta = peserta_->teks();
+    in.kodeKategori = kodeKategori_;
+    in.sumberDana = sumberDana_->kode().value_or(QStringLiteral("KTR"));
+    in.picId = pic_->kode();
+    in.mulai = mulai_->tanggal();
+    in.selesai = selesai_->tanggal();
+    in.perluPo = perluPo_->dicentang();
+    in.submit = submit_->dicentang();
+    in.items.clear();
+    for (const BarisIsian& b : item_)
+        in.items.push_back({b.nama->teks(), b.nominal->nilai()});
+    in.budget.clear();
+    for (const BarisIsian& b : budget_)
+        in.budget.push_back({b.nama->teks(), b.nominal->nilai()});
+    in.fileUtama = fileUtama_;
+    in.mimeUtama = mimeUtama_;
+    in.fotoTambahan = fotoTambahan_;
+    in.adaFileTersimpan = modeEdit_ && (!json::teks(existing_, "pnlUrl").isEmpty() ||
+                                        !json::teks(existing_, "invoiceUrl").isEmpty());
+    return in;
+}
+
+void RequestCreateScreen::setError(std::optional<QString> e)
+{
+    error_ = std::move(e);
+    banner_->setTeks(error_);
+}
+
+void RequestCreateScreen::setSibuk(bool ya)
+{
+    sibuk_ = ya;
+    isi_->setEnabled(!ya);
+    simpan_->setText(ya ? QString() : QStringLiteral("Simpan"));
+    simpan_->setIcon(ya ? QIcon() : ikon::icon(u"save", Qt::white, 20));
+    putar_->setVisible(ya);
+}
+
+QCoro::Task<> RequestCreateScreen::_submit()
+{
+    if (sibuk_)
+        co_return;
+    setError(std::nullopt);
+    const Isian in = isian();
+    const auto hasil = susun(in);
+    if (const QString* pesan = std::get_if<QString>(&hasil)) {
+        setError(*pesan);
+        co_return;
+    }
+    Json form = std::get<Json>(hasil);
+
+    // Every attachment is read before anything is sent: a file that cannot be read stops the save here.
+    QStringList lampiran;
+    if (in.fileUtama) {
+        lampiran << *in.fileUtama;
+        if (in.jenis != QLatin1String("BUDGET"))
+            lampiran += in.fotoTambahan;
+    }
+    if (const auto takTerbaca = fileTakTerbaca(lampiran)) {
+        setError(pesanFileTakTerbaca(*takTerbaca));
+        co_return;
+    }
+
+    QPointer<RequestCreateScreen> diri(this);
+    setSibuk(true);
+    Json reply;
+    std::optional<QString> galat;
+    try {
+        if (modeEdit_)
+            reply = co_await ctrl_.editRequest(json::teks(existing_, "no"), std::move(form));
+        else
+            reply = co_await ctrl_.buatRequest(std::move(form));
+    } catch (const LampiranGagalDibaca&) {
+        galat = QStringLiteral("Salah satu file lampiran tidak bisa dibaca. Pilih ulang filenya lalu simpan lagi.");
+    } catch (const std::exception& e) {
+        galat = QStringLiteral("Gagal menyimpan request: ") + QString::fromUtf8(e.what());
+    }
+    if (!diri)
+        co_return;
+    setSibuk(false);
+    if (galat) {
+        setError(galat);
+        co_return;
+    }
+    if (!json::benar(reply, "ok")) {
+        setError(json::teksOpsional(reply, "error").value_or(QStringLiteral("Gagal menyimpan request")));
+        co_return;
+    }
+    const QString teks = modeEdit_ ? QStringLiteral("Request tersimpan")
+                                   : QStringLiteral("Request %1 tersimpan (%2)")
+                                         .arg(json::teks(reply, "noRequest"), json::teks(reply, "status"));
+    snackbar_hasil::tampilkanHasilAksi(this, reply, teks);
+    tutup(true);
+}
+
+void RequestCreateScreen::tutup(bool hasil)
+{
+    emit ditutup(hasil);
+    if (auto* nav = navigasi::dari(this); nav && nav->bisaPop())
+        nav->pop(hasil);
+}

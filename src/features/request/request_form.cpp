@@ -1,0 +1,224 @@
+#include "features/request/request_form.h"
+
+#include "core/antrean/lampiran_foto.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace request_form {
+namespace {
+
+double angka(const std::optional<qint64>& n)
+{
+    return static_cast<double>(n.value_or(0));
+}
+
+QString isoTanggal(const QDate& d)
+{
+    return QString::asprintf("%04d-%02d-%02d", d.year(), d.month(), d.day());
+}
+
+Json petaFoto(const QString& path, const QString& mime)
+{
+    Json m = Json::object();
+    m["mime"] = json::dariTeks(mime);
+    m["base64"] = LampiranFoto{path, mime}.keJson();
+    return m;
+}
+
+std::optional<qint64> tanpaDesimal(const Json& v)
+{
+    const double d = json::angka(v);
+    if (d == 0)
+        return std::nullopt;
+    return static_cast<qint64>(std::llround(d));
+}
+
+} // namespace
+
+bool pakaiItem(const QString& jenis)
+{
+    return jenis == QLatin1String("BAYAR") || jenis == QLatin1String("REIMBURSE");
+}
+
+std::variant<QString, Json> susun(const Isian& in)
+{
+    const QString judul = in.judul.trimmed();
+    if (judul.isEmpty())
+        return QStringLiteral("Judul wajib diisi");
+    Json form = Json::object();
+    form["jenis"] = json::dariTeks(in.jenis);
+    form["judul"] = json::dariTeks(judul);
+    form["keterangan"] = json::dariTeks(in.keterangan.trimmed());
+    form["submit"] = in.submit;
+
+    if (in.jenis == QLatin1String("BUDGET")) {
+        const QString klien = in.klien.trimmed();
+        if (klien.isEmpty())
+            return QStringLiteral("Nama PT/Klien wajib diisi");
+        if (!in.mulai)
+            return QStringLiteral("Tanggal mulai wajib diisi");
+        if (!in.picId)
+            return QStringLiteral("Pilih PIC pemegang kas");
+        bool ok = false;
+        int peserta = in.jumlahPeserta.trimmed().toInt(&ok);
+        if (!ok)
+            peserta = 0;
+        if (peserta < 1)
+            return QStringLiteral("Jumlah peserta harus lebih dari 0");
+        if (!in.fileUtama && !in.adaFileTersimpan)
+            return QStringLiteral("File PNL wajib diunggah untuk request Inhouse");
+        Json sub = Json::array();
+        for (const Baris& b : in.budget) {
+            const QString pos = b.nama.trimmed();
+            const double nominal = angka(b.nominal);
+            if (pos.isEmpty() || nominal <= 0)
+                continue;
+            sub.push_back(Json{{"grup", json::s(pos)}, {"nominal", nominal}});
+        }
+        if (sub.empty())
+            return QStringLiteral("Isi minimal 1 rincian anggaran");
+        form["klien"] = json::dariTeks(klien);
+        form["tanggalMulai"] = json::dariTeks(isoTanggal(*in.mulai));
+        form["tanggalSelesai"] = json::dariTeks(isoTanggal(in.selesai.value_or(*in.mulai)));
+        form["picKasId"] = json::dariTeks(*in.picId);
+        form["jumlahPeserta"] = peserta;
+        form["subList"] = std::move(sub);
+        if (in.fileUtama)
+            form["pnl"] = petaFoto(*in.fileUtama, in.mimeUtama);
+        return form;
+    }
+
+    double total = angka(in.nominal);
+    Json items = Json::array();
+    if (pakaiItem(in.jenis)) {
+        total = 0;
+        const bool banyak = in.items.size() >= 2;
+        int i = 0;
+        for (const Baris& b : in.items) {
+            ++i;
+            const QString nama = b.nama.trimmed();
+            const double nominal = angka(b.nominal);
+            if (nama.isEmpty() && nominal <= 0 && banyak)
+                continue;
+            if (nama.isEmpty())
+                return QStringLiteral("Item %1: nama item wajib diisi").arg(i);
+            if (nominal <= 0)
+                return QStringLiteral("Item %1: nominal harus lebih dari 0").arg(i);
+            items.push_back(Json{{"keterangan", json::s(nama)}, {"nominal", nominal}});
+            total += nominal;
+        }
+    }
+    const QString vendor = in.vendor.trimmed();
+    if (in.jenis == QLatin1String("BAYAR") && vendor.isEmpty())
+        return QStringLiteral("Nama vendor/penerima wajib diisi");
+    if (total <= 0)
+        return QStringLiteral("Nominal harus lebih dari 0");
+    if (in.jenis == QLatin1String("REIMBURSE") && !in.fileUtama && !in.adaFileTersimpan)
+        return QStringLiteral("Bukti pembayaran (struk) wajib diunggah");
+    const QString judulTraining = in.judulTraining.trimmed();
+    if (in.kodeKategori == kKategoriAds) {
+        if (in.keterangan.trimmed().size() < kMinKeteranganAds)
+            return QStringLiteral("Keterangan untuk kategori Ads wajib diisi lebih lengkap (minimal 10 karakter)");
+        if (judulTraining.size() < kMinJudulTraining)
+            return QStringLiteral("Judul Training wajib diisi untuk kategori Ads");
+    }
+    form["kodeKategori"] = json::dariTeks(in.kodeKategori.value_or(QString()));
+    form["sumberDana"] = json::dariTeks(in.sumberDana);
+    form["nominal"] = total;
+    form["judulTraining"] = json::dariTeks(judulTraining);
+    if (pakaiItem(in.jenis))
+        form["items"] = std::move(items);
+    if (in.jenis == QLatin1String("BAYAR"))
+        form["vendor"] = json::dariTeks(vendor);
+    if (in.jenis == QLatin1String("BELI")) {
+        form["perluPo"] = in.perluPo;
+        const QString link = in.linkBeli.trimmed();
+        if (!link.isEmpty())
+            form["linkBeli"] = json::dariTeks(link);
+    }
+    if (in.fileUtama) {
+        QStringList semua{*in.fileUtama};
+        semua += in.fotoTambahan;
+        if (semua.size() == 1) {
+            form["invoice"] = petaFoto(semua.front(), kMimeJpeg);
+        } else {
+            Json daftar = Json::array();
+            for (const QString& p : std::as_const(semua))
+                daftar.push_back(petaFoto(p, kMimeJpeg));
+            form["invoiceList"] = std::move(daftar);
+        }
+    }
+    return form;
+}
+
+Isian dariExisting(const Json& r)
+{
+    Isian in;
+    in.modeEdit = true;
+    in.jenis = json::teks(r, "jenis");
+    if (in.jenis.isEmpty())
+        in.jenis = QStringLiteral("BAYAR");
+    in.judul = json::teks(r, "judul");
+    in.keterangan = json::teks(r, "keterangan");
+    in.vendor = json::teks(r, "vendor");
+    in.linkBeli = json::teks(r, "linkBeli");
+    in.klien = json::teks(r, "klien");
+    in.judulTraining = json::teks(r, "judulTraining");
+    const Json* diminta = json::ambil(r, "diminta");
+    in.nominal = diminta ? tanpaDesimal(*diminta) : std::nullopt;
+    const QString kode = json::teks(r, "kodeKategori");
+    if (!kode.isEmpty())
+        in.kodeKategori = kode;
+    in.sumberDana = json::teks(r, "sumberDana");
+    if (in.sumberDana.isEmpty())
+        in.sumberDana = QStringLiteral("KTR");
+    in.perluPo = json::benar(r, "perluPo");
+    if (pakaiItem(in.jenis)) {
+        const Json& items = json::larik(r, "items");
+        in.items.clear();
+        for (const Json& it : items) {
+            const Json* n = json::ambil(it, "nominal");
+            in.items.push_back(Baris{json::teks(it, "keterangan"), n ? tanpaDesimal(*n) : std::nullopt});
+        }
+        if (in.items.empty())
+            in.items.push_back(Baris{in.judul, in.nominal});
+    }
+    const auto tanggal = [&r](std::string_view kunci) -> std::optional<QDate> {
+        const QString t = json::teks(r, kunci);
+        if (t.isEmpty())
+            return std::nullopt;
+        const QDate d = QDate::fromString(t.left(10), Qt::ISODate);
+        if (!d.isValid())
+            return std::nullopt;
+        return d;
+    };
+    in.mulai = tanggal("tanggalMulaiRaw");
+    in.selesai = tanggal("tanggalSelesaiRaw");
+    const QString pic = json::teks(r, "picKasId");
+    if (!pic.isEmpty())
+        in.picId = pic;
+    in.adaFileTersimpan = !json::teks(r, "pnlUrl").isEmpty() || !json::teks(r, "invoiceUrl").isEmpty();
+    return in;
+}
+
+std::optional<QString> mimePnl(const QString& path)
+{
+    QString nama = path;
+    nama = nama.mid(nama.lastIndexOf(QLatin1Char('\\')) + 1);
+    nama = nama.mid(nama.lastIndexOf(QLatin1Char('/')) + 1);
+    const qsizetype titik = nama.lastIndexOf(QLatin1Char('.'));
+    if (titik < 0)
+        return std::nullopt;
+    const QString ext = nama.mid(titik + 1).toLower();
+    if (ext == QLatin1String("xlsx"))
+        return QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
+    if (ext == QLatin1String("xls"))
+        return QStringLiteral("application/vnd.ms-excel");
+    if (ext == QLatin1String("pdf"))
+        return QStringLiteral("application/pdf");
+    return std::nullopt;
+}
+
+} // namespace request_form

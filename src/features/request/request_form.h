@@ -1,0 +1,66 @@
+// The spending request form's rules without widgets: what the form holds, its checks in order, and the form map
+// that is sent for each kind.
+#pragma once
+
+#include "core/json.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <variant>
+#include <vector>
+
+namespace request_form {
+
+inline const QStringList kJenis{QStringLiteral("BAYAR"), QStringLiteral("REIMBURSE"), QStringLiteral("BELI"),
+                                QStringLiteral("BUDGET")};
+inline const QStringList kSumberDana{QStringLiteral("KTR"), QStringLiteral("WUN"), QStringLiteral("JEB")};
+inline constexpr int kMaksItem = 30;        // receipt item rows
+inline constexpr int kMaksFotoTambahan = 9; // extra photos beside the main file (10 in all)
+inline constexpr int kMaksNamaItem = 191;
+inline const QString kKategoriAds = QStringLiteral("AP001");
+inline const QString kMimeJpeg = QStringLiteral("image/jpeg");
+
+// One receipt item or one budget line: a name ("Pos" for a budget line) and a whole-rupiah amount.
+struct Baris {
+    QString nama;
+    std::optional<qint64> nominal; // nothing while the field is empty
+};
+
+// Everything the form holds when "Simpan" is pressed.
+struct Isian {
+    bool modeEdit = false;
+    QString jenis = QStringLiteral("BAYAR");
+    QString judul, keterangan, vendor, linkBeli, klien, judulTraining;
+    std::optional<qint64> nominal; // "Estimasi Harga" (BELI)
+    QString jumlahPeserta;
+    std::optional<QString> kodeKategori;
+    QString sumberDana = QStringLiteral("KTR");
+    std::optional<QString> picId;
+    std::optional<QDate> mulai, selesai;
+    bool perluPo = false;
+    bool submit = true;
+    std::vector<Baris> items{Baris{}};
+    std::vector<Baris> budget{Baris{}};
+    std::optional<QString> fileUtama; // path
+    QString mimeUtama = kMimeJpeg;
+    QStringList fotoTambahan;         // paths
+    bool adaFileTersimpan = false;    // edit mode with "pnlUrl" or "invoiceUrl" set
+};
+
+// BAYAR and REIMBURSE carry receipt items.
+bool pakaiItem(const QString& jenis);
+// The checks in order; the first that fails answers its message, else the form map to send.
+std::variant<QString, Json> susun(const Isian& isian);
+
+// The request map of the list as the form's starting values (edit mode).
+Isian dariExisting(const Json& r);
+// The mime text of a PNL file by its extension (after the last "." of the name, lower-cased), or nothing.
+std::optional<QString> mimePnl(const QString& path);
+// "Item <i>: ..." etc. are built by susun; the Ads check needs at least this many characters.
+inline constexpr int kMinKeteranganAds = 10;
+inline constexpr int kMinJudulTraining = 3;
+
+} // namespace request_form
