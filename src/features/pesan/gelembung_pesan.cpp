@@ -6,6 +6,7 @@
 #include "shared/theme.h"
 #include "shared/widgets/foto_terproteksi.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -41,6 +42,16 @@ QLabel* label(const QString& teks, const QFont& f, const QColor& warna, const ch
     l->setPalette(pal);
     l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(warna.name(QColor::HexArgb)));
     return l;
+}
+
+// A wrapped label as wide as its longest line up to the room the bubble has (QLabel alone would wrap early).
+void lebarAlami(QLabel* l, int lebarMaks)
+{
+    int lebar = 0;
+    const QFontMetrics fm(l->font());
+    for (const QString& baris : l->text().split(QLatin1Char('\n')))
+        lebar = std::max(lebar, fm.horizontalAdvance(baris) + 2);
+    l->setMinimumWidth(std::min(lebar, std::max(40, lebarMaks - 24)));
 }
 
 // The radius of one pixel's corner path: 16 everywhere but the bottom corner on the sender's side (4).
@@ -116,6 +127,7 @@ QWidget* buatBaris(const Json& pesan, bool dibaca, int lebarMaks, ApiClient& api
             const QString nama = json::teks(*lampiran, "nama");
             auto* ln = label(nama.isEmpty() ? QStringLiteral("Lampiran") : nama, theme::huruf(13), tinta, "namaLampiran");
             ln->setWordWrap(true);
+            lebarAlami(ln, lebarMaks - 24);
             lf->addWidget(ln, 1);
             l->addWidget(file);
         }
@@ -127,6 +139,7 @@ QWidget* buatBaris(const Json& pesan, bool dibaca, int lebarMaks, ApiClient& api
         f.setItalic(json::benar(pesan, "disembunyikan"));
         auto* li = label(isi, f, tinta, "isiPesan");
         li->setWordWrap(true);
+        lebarAlami(li, lebarMaks);
         li->setTextInteractionFlags(Qt::TextSelectableByMouse);
         l->addWidget(li);
     }
