@@ -1,6 +1,8 @@
 #include "app/halaman_tidak_ditemukan.h"
 
 #include "shared/navigasi.h"
+#include "shared/theme.h"
+#include "shared/widgets/tombol.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -14,10 +16,7 @@ HalamanTidakDitemukan::HalamanTidakDitemukan(const QString& path, Navigator& nav
     auto* judul = new QLabel(QStringLiteral("Halaman tidak ditemukan"), this);
     judul->setObjectName(QStringLiteral("judulTidakDitemukan"));
     judul->setAlignment(Qt::AlignCenter);
-    QFont f = judul->font();
-    f.setPointSizeF(f.pointSizeF() * 1.3);
-    f.setBold(true);
-    judul->setFont(f);
+    judul->setFont(theme::huruf(20, 800));
 
     // Shown as plain text: the path may hold anything.
     auto* jalur = new QLabel(path, this);
@@ -26,8 +25,9 @@ HalamanTidakDitemukan::HalamanTidakDitemukan(const QString& path, Navigator& nav
     jalur->setAlignment(Qt::AlignCenter);
     jalur->setWordWrap(true);
     jalur->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    jalur->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::warna::sekunder)));
 
-    auto* kembali = new QPushButton(QStringLiteral("Kembali ke Dashboard"), this);
+    QPushButton* kembali = tombol::buat(QStringLiteral("Kembali ke Dashboard"), tombol::Gaya::Filled, QStringLiteral("home"), this);
     kembali->setObjectName(QStringLiteral("tombolKeDashboard"));
     kembali->setCursor(Qt::PointingHandCursor);
     QPointer<Navigator> n(&nav);

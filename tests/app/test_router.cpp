@@ -214,6 +214,9 @@ void TestRouter::halamanTidakDitemukan()
     QCOMPARE(jalur->text(), u"/tidak/ada"_s);
     QCOMPARE(jalur->textFormat(), Qt::PlainText);
 
+    halaman->resize(640, 400);
+    QVERIFY(halaman->grab().save(QCoreApplication::applicationDirPath() + u"/tidak_ditemukan.png"_s));
+
     auto* tombol = halaman->findChild<QPushButton*>(u"tombolKeDashboard"_s);
     QVERIFY(tombol);
     tombol->click();
