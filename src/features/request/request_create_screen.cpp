@@ -238,7 +238,6 @@ QWidget* RequestCreateScreen::bangunSederhana()
 
     nominal_ = new KolomRupiah(QStringLiteral("Estimasi Harga"));
     nominal_->setObjectName(QStringLiteral("kolomNominal"));
-    nominal_->setAwalan(QStringLiteral("Rp"));
     v->addWidget(nominal_);
 
     linkBeli_ = new KolomTeks(QStringLiteral("Link Beli (opsional)"));
@@ -364,6 +363,7 @@ void RequestCreateScreen::tambahBaris(std::vector<BarisIsian>& daftar, QVBoxLayo
     h->addWidget(b.nominal, budget ? 1 : 2);
     h->addWidget(b.hapus, 0, Qt::AlignBottom);
     wadah->addWidget(b.widget);
+    b.widget->show(); // a row added while the form is shown appears at once
     daftar.push_back(b);
 }
 

@@ -42,7 +42,6 @@ public:
         v->setSpacing(12);
         harga_ = new KolomRupiah(QStringLiteral("Harga Final"));
         harga_->setObjectName(QStringLiteral("kolomHargaFinal"));
-        harga_->setAwalan(QStringLiteral("Rp"));
         harga_->setNilai(static_cast<qint64>(std::llround(diminta)));
         v->addWidget(harga_);
         struk_ = tombol::buat(QString(), tombol::Gaya::Outlined);
