@@ -293,6 +293,7 @@ QWidget* PengeluaranPribadiScreen::kartu(const Json& baris)
         QPushButton* b = tombol::buat(label, tombol::Gaya::Outlined, QString());
         b->setObjectName(nama);
         b->setFont(theme::huruf(12, 600));
+        b->setStyleSheet(QStringLiteral("padding: 6px 12px; border-radius: 10px;"));
         b->setIconSize(QSize(18, 18));
         b->setIcon(ada ? ikon::icon(QStringLiteral("check_circle"), theme::c(theme::warna::sukses), 18)
                        : ikon::icon(QStringLiteral("camera_alt"), theme::c(theme::warna::tombolGaris), 18));

@@ -169,6 +169,7 @@ QWidget* PermintaanDanaListScreen::kartu(const Json& baris)
         auto* labelSetuju = teks(QStringLiteral("Disetujui: ") + format::formatRupiah(*disetujui), 12, 500,
                                  theme::css(theme::warna::sukses));
         labelSetuju->setObjectName(QStringLiteral("disetujuiPd"));
+        labelSetuju->setWordWrap(false);
         jumlah->addWidget(labelSetuju, 0, Qt::AlignRight);
     }
     l->addLayout(jumlah);
@@ -186,6 +187,7 @@ QWidget* PermintaanDanaListScreen::kartu(const Json& baris)
         QPushButton* b = tombol::buat(label, tombol::Gaya::Outlined, ikon);
         b->setObjectName(nama);
         b->setFont(theme::huruf(12, 600));
+        b->setStyleSheet(QStringLiteral("padding: 6px 12px; border-radius: 10px;"));
         b->setProperty(kPropAksi, aksi);
         if (aksi && jalan)
             b->setEnabled(false);
@@ -208,7 +210,8 @@ QWidget* PermintaanDanaListScreen::kartu(const Json& baris)
     if (status == QLatin1String("Draft")) {
         QPushButton* hapus =
             tombolKecil(QStringLiteral("Hapus"), QStringLiteral("delete"), QStringLiteral("tombolHapus"), true);
-        hapus->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::warna::galat)));
+        hapus->setStyleSheet(QStringLiteral("padding: 6px 12px; border-radius: 10px; color: %1;")
+                                 .arg(theme::css(theme::warna::galat)));
         hapus->setIcon(ikon::icon(QStringLiteral("delete"), theme::c(theme::warna::galat), 18));
         connect(hapus, &QPushButton::clicked, this, [this, row] { _hapus(row); });
     }
