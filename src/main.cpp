@@ -15,9 +15,10 @@ int main(int argc, char** argv)
     if (!hasil.program)
         return mulai::gagal(hasil.galat, mulai::kotakPesanSistem());
 
-    QorFinanceApp& jendela = *hasil.program->app;
-    ukur_mulai::pasangJikaDiminta(jendela);
-    jendela.show();
+    QorFinanceApp& root = *hasil.program->app;
+    ukur_mulai::pasangJikaDiminta(root);
+    if (!hasil.program->desktop) // the desktop shows its own window unless started in the tray
+        root.show();
     const int kode = QApplication::exec();
     hasil.program.reset();
     return kode;

@@ -1,10 +1,13 @@
 #include "app/mulai.h"
 
 #include "app/qor_finance_app.h"
+#include "core/antrean/antrean_store.h"
 #include "core/api_client.h"
 #include "core/connectivity_status.h"
 #include "core/layanan.h"
 #include "core/session.h"
+#include "desktop/desktop.h"
+#include "desktop/jendela_utama.h"
 #include "platform/connectivity_events.h"
 #include "platform/preferences_store.h"
 #include "platform/secure_store.h"
@@ -22,7 +25,12 @@ Q_LOGGING_CATEGORY(lcMulai, "kasora.mulai")
 namespace mulai {
 
 Program::Program() = default;
-Program::~Program() = default;
+Program::~Program()
+{
+    // The root goes first, while the services it uses still stand; then the rest in reverse order.
+    appSendiri.reset();
+    delete app.data();
+}
 
 bool adaTray(const QStringList& argumen)
 {
@@ -33,34 +41,47 @@ namespace {
 
 QCoro::Task<> langkah(Program& p, Bahan& bahan, const QStringList& argumen)
 {
-    // Desktop preparation: the shell will keep the window hidden in the tray; for now it is remembered.
+    // Desktop preparation: window and tray; "--tray" keeps the window hidden.
     p.mulaiDiTray = adaTray(argumen);
+    if (bahan.siapkanDesktop)
+        p.desktop = co_await bahan.siapkanDesktop(p.mulaiDiTray);
 
     p.preferensi = preferences_store::bukaSqlite(bahan.pathPreferensi);
     p.secureStore = bahan.buatSecureStore ? bahan.buatSecureStore() : nullptr;
 
     p.session = co_await SessionStore::create(*p.preferensi);
     p.konektivitas = std::make_unique<ConnectivityStatus>();
-    p.api = co_await ApiClient::create(*p.session, *p.konektivitas, *p.preferensi);
+    if (!p.secureStore)
+        throw std::runtime_error("penyimpanan aman sistem tidak tersedia");
+    // A box that another running copy holds locked, or a key that cannot be read, ends start-up here.
+    p.antrean = co_await AntreanStore::create(*p.secureStore);
+    p.api = co_await ApiClient::create(*p.session, *p.konektivitas, *p.preferensi, *p.antrean);
 
     p.layanan = std::make_unique<Layanan>();
     p.layanan->setPreferences(p.preferensi.get());
     p.layanan->setSecureStore(p.secureStore.get());
     p.layanan->setSession(p.session.get());
     p.layanan->setConnectivity(p.konektivitas.get());
+    p.layanan->setAntreanStore(p.antrean.get());
     p.layanan->setApiClient(p.api.get());
 
     if (bahan.pasangTema) {
         if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
             theme::pasang(*app, theme::buildQorTheme());
     }
-    p.app = std::make_unique<QorFinanceApp>(*p.layanan);
+    if (p.desktop) {
+        p.app = new QorFinanceApp(*p.layanan, p.desktop.get());
+        p.desktop->jendela()->setIsi(p.app);
+    } else {
+        p.appSendiri = std::make_unique<QorFinanceApp>(*p.layanan);
+        p.app = p.appSendiri.get();
+    }
 
     // The platform's connectivity events load a backend plugin; that waits until the window is up
     // (one turn of the event loop), then the app subscribes to them.
     if (bahan.buatEvents) {
         Program* prog = &p;
-        QTimer::singleShot(0, p.app.get(), [prog, buat = bahan.buatEvents] {
+        QTimer::singleShot(0, p.app.data(), [prog, buat = bahan.buatEvents] {
             prog->events = buat();
             if (!prog->events)
                 return;
@@ -115,6 +136,7 @@ Bahan bahanSistem()
     b.pathPreferensi = preferences_store::pathBawaan();
     b.buatSecureStore = [] { return secure_store::buatKeychain(); };
     b.buatEvents = [] { return connectivity_events::buatSistem(); };
+    b.siapkanDesktop = [](bool tersembunyi) { return desktop::siapkanDesktop(tersembunyi); };
     return b;
 }
 

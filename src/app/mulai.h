@@ -5,9 +5,12 @@
 #include <QStringList>
 #include <qcorotask.h>
 
+#include <QPointer>
+
 #include <functional>
 #include <memory>
 
+class AntreanStore;
 class ApiClient;
 class ConnectivityEvents;
 class ConnectivityStatus;
@@ -17,6 +20,10 @@ class QorFinanceApp;
 class SecureStore;
 class SessionStore;
 
+namespace desktop {
+class Desktop;
+}
+
 namespace mulai {
 
 // What start-up is made from; the program uses the machine's stores, tests put in their own.
@@ -25,21 +32,27 @@ struct Bahan {
     std::function<std::unique_ptr<SecureStore>()> buatSecureStore;   // the credential store
     std::function<std::unique_ptr<ConnectivityEvents>()> buatEvents; // connectivity-change events
     bool pasangTema = true;                                          // install the theme on the application
+    // The window, tray and platform services; without it (tests) the root is its own window.
+    std::function<QCoro::Task<std::unique_ptr<desktop::Desktop>>(bool mulaiTersembunyi)> siapkanDesktop;
 };
 
 // The program's objects for the whole run. Members go in reverse order: the app first, the stores last.
 struct Program {
     Program();
     ~Program();
-    bool mulaiDiTray = false; // "--tray": the desktop shell will start hidden in the tray
+    bool mulaiDiTray = false; // "--tray": the window starts hidden in the tray
+    std::unique_ptr<desktop::Desktop> desktop;
     std::unique_ptr<PreferencesStore> preferensi;
     std::unique_ptr<SecureStore> secureStore;
     std::unique_ptr<ConnectivityEvents> events;
     std::unique_ptr<SessionStore> session;
     std::unique_ptr<ConnectivityStatus> konektivitas;
+    std::unique_ptr<AntreanStore> antrean;
     std::unique_ptr<ApiClient> api;
     std::unique_ptr<Layanan> layanan;
-    std::unique_ptr<QorFinanceApp> app;
+    // The root; the desktop's window owns it, or appSendiri does when there is no desktop.
+    QPointer<QorFinanceApp> app;
+    std::unique_ptr<QorFinanceApp> appSendiri;
 };
 
 struct Hasil {

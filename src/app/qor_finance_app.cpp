@@ -3,15 +3,24 @@
 #include "app/banner_offline.h"
 #include "app/router.h"
 #include "app/rute.h"
+#include "core/antrean/antrean_store.h"
+#include "core/antrean/antrean_sync_service.h"
 #include "core/connectivity_status.h"
 #include "core/layanan.h"
 #include "core/session.h"
+#include "desktop/desktop_shell.h"
+#include "features/masukan/tombol_masukan.h"
 #include "platform/connectivity_events.h"
+#include "shared/theme.h"
 #include "shared/widgets/message_bar.h"
 
+#include <QTimer>
 #include <QVBoxLayout>
 
-QorFinanceApp::QorFinanceApp(Layanan& layanan, QWidget* parent) : QWidget(parent), layanan_(layanan)
+#include <chrono>
+
+QorFinanceApp::QorFinanceApp(Layanan& layanan, desktop::Desktop* desktop, QWidget* parent)
+    : QWidget(parent), layanan_(layanan)
 {
     setObjectName(QStringLiteral("qorFinanceApp"));
     setWindowTitle(QStringLiteral("Kasora"));
@@ -24,16 +33,50 @@ QorFinanceApp::QorFinanceApp(Layanan& layanan, QWidget* parent) : QWidget(parent
         QStringLiteral("/login"));
     connect(&sesi, &SessionStore::berubah, _router.get(), &Router::segarkan);
 
-    // The desktop shell will wrap this column; for now it is the window's content.
     auto* luar = new QVBoxLayout(this);
     luar->setContentsMargins(0, 0, 0, 0);
-    luar->addWidget(_kolomHalaman());
+    QWidget* kolom = _kolomHalaman();
+    luar->addWidget(desktop ? _bungkusDesktop(kolom, *desktop) : kolom);
+    _pasangTombolMasukan();
 
     // Message bars float over the bottom of this window.
     MessageBarHost::dari(this);
 
     mulaiSinkron();
     langganKoneksi();
+    _beritahuDataLama();
+}
+
+QWidget* QorFinanceApp::_bungkusDesktop(QWidget* kolom, desktop::Desktop& desktop)
+{
+    shell_ = new DesktopShell(layanan_, *_router, kolom, desktop, this);
+    return shell_;
+}
+
+void QorFinanceApp::_pasangTombolMasukan()
+{
+    // Made after the shell so that it floats above it.
+    _tombolMasukan = new TombolMasukan(layanan_, *_router, this);
+    if (!shell_)
+        return;
+    // While the lock screen is up nothing over the shell can be pressed.
+    connect(shell_, &DesktopShell::kunciBerubah, _tombolMasukan, [t = _tombolMasukan](bool terkunci) {
+        if (terkunci)
+            t->hide();
+        else
+            t->perbarui();
+    });
+}
+
+void QorFinanceApp::_beritahuDataLama()
+{
+    if (!layanan_.adaAntreanStore())
+        return;
+    if (auto pesan = layanan_.antreanStore().pesanDataLama()) {
+        QTimer::singleShot(0, this, [this, teks = *pesan] {
+            message_bar::tampilkan(this, teks, theme::c(theme::warna::antre), std::chrono::seconds(10));
+        });
+    }
 }
 
 void QorFinanceApp::langganKoneksi()
@@ -75,4 +118,6 @@ void QorFinanceApp::_saatKoneksiBerubah(const QStringList& jenis)
 void QorFinanceApp::mulaiSinkron()
 {
     emit sinkronDiminta();
+    if (layanan_.adaAntreanStore()) // a root made without the queue (tests of the root alone) sends nothing
+        layanan_.kontroler<AntreanSyncService>().sinkronkan();
 }

@@ -8,16 +8,26 @@
 #include <memory>
 
 class BannerOffline;
+class DesktopShell;
 class Layanan;
 class Router;
+class TombolMasukan;
+
+namespace desktop {
+class Desktop;
+}
 
 class QorFinanceApp final : public QWidget {
     Q_OBJECT
 public:
-    explicit QorFinanceApp(Layanan& layanan, QWidget* parent = nullptr);
+    // With a desktop the page column is framed by the desktop shell; without one (tests of the root
+    // alone) the column is the whole content.
+    explicit QorFinanceApp(Layanan& layanan, desktop::Desktop* desktop = nullptr, QWidget* parent = nullptr);
     ~QorFinanceApp() override;
 
     Router& router() const { return *_router; }
+    DesktopShell* shell() const { return shell_; }
+    TombolMasukan* tombolMasukan() const { return _tombolMasukan; }
 
     // Subscribes to the connectivity events the shared services hold now (again after they were replaced).
     void langganKoneksi();
@@ -28,15 +38,20 @@ signals:
 
 private:
     QWidget* _kolomHalaman();
+    // The page column inside the desktop shell.
+    QWidget* _bungkusDesktop(QWidget* kolom, desktop::Desktop& desktop);
+    // The floating feedback button over the shell.
+    void _pasangTombolMasukan();
     void _saatKoneksiBerubah(const QStringList& jenis);
-    // Starts the queue sender without waiting for it. The queue's sender joins with the offline queue;
-    // until then asking for a pass is all there is to do.
+    // Starts the queue sender without waiting for it.
     void mulaiSinkron();
+    // Tells the user once that the queue of an earlier run could not be opened.
+    void _beritahuDataLama();
 
     Layanan& layanan_;
     std::unique_ptr<Router> _router;
     BannerOffline* banner_ = nullptr;
     QMetaObject::Connection langganan_;
-    // The floating feedback button joins here with screen feedback; nothing floats over the column yet.
-    QWidget* _tombolMasukan = nullptr;
+    DesktopShell* shell_ = nullptr;
+    TombolMasukan* _tombolMasukan = nullptr;
 };

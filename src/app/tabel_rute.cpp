@@ -1,18 +1,44 @@
 #include "app/rute.h"
 
 #include "core/layanan.h"
+#include "features/ads/ads_screen.h"
+#include "features/antrean/antrean_offline_screen.h"
 #include "features/auth/ganti_password_screen.h"
 #include "features/auth/login_screen.h"
+#include "features/backup/backup_screen.h"
+#include "features/dashboard/dashboard_screen.h"
+#include "features/masukan/masukan_screen.h"
+#include "features/pesan/pesan.h"
+#include "features/pesan/pesan_list_screen.h"
+#include "features/pesan/pesan_ruang_screen.h"
+#include "features/profil/profil_screen.h"
 
 namespace rute {
+
+namespace {
+template <class Screen> Rute halaman(const char* path, Layanan* l)
+{
+    return {QString::fromLatin1(path), [l](const RuteCocok&) { return new Screen(*l); }};
+}
+} // namespace
 
 // Routes in the order of the program's route table; a screen's route joins when the screen does.
 std::vector<Rute> daftar(Layanan& layanan)
 {
     Layanan* l = &layanan;
     std::vector<Rute> r;
-    r.push_back({QStringLiteral("/login"), [l](const RuteCocok&) { return new LoginScreen(*l); }});
-    r.push_back({QStringLiteral("/ganti-password"), [l](const RuteCocok&) { return new GantiPasswordScreen(*l); }});
+    r.push_back(halaman<LoginScreen>("/login", l));
+    r.push_back(halaman<DashboardScreen>("/dashboard", l));
+    r.push_back(halaman<GantiPasswordScreen>("/ganti-password", l));
+    r.push_back(halaman<ProfilScreen>("/profil", l));
+    r.push_back(halaman<PesanListScreen>("/pesan", l));
+    r.push_back({QStringLiteral("/pesan/:id"), [l](const RuteCocok& c) {
+                     return new PesanRuangScreen(*l, c.angka(QStringLiteral("id")), pesan::judulDariExtra(c.extra));
+                 }});
+    r.push_back(halaman<BackupScreen>("/backup", l));
+    r.push_back(halaman<AdsScreen>("/ads", l));
+    r.push_back(halaman<MasukanScreen>("/masukan", l));
+    r.push_back(halaman<AntreanOfflineScreen>("/antrean-offline", l));
     return r;
 }
 

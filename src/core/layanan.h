@@ -38,6 +38,8 @@ public:
     PreferencesStore& preferences() const;
     SecureStore& secureStore() const;
     ConnectivityEvents& connectivityEvents() const; // has a default that never reports
+    // Whether main gave the queue store (tests of single screens may run without one).
+    bool adaAntreanStore() const { return antreanStore_ != nullptr; }
 
     // main (and tests) fill the slots; the container does not own what it is given.
     void setApiClient(ApiClient* v) { apiClient_ = v; }

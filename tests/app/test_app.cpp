@@ -1,16 +1,17 @@
 // The app root: offline banner, connectivity events, the redirect following the session; start-up.
 #include "app/banner_offline.h"
-#include "app/halaman_tidak_ditemukan.h"
 #include "app/mulai.h"
 #include "app/qor_finance_app.h"
 #include "app/router.h"
 #include "core/konfigurasi.h"
 #include "core/layanan.h"
 #include "features/auth/login_screen.h"
+#include "features/dashboard/dashboard_screen.h"
 #include "platform/connectivity_events.h"
 #include "platform/preferences_store.h"
 #include "platform/secure_store_memori.h"
 
+#include "fixture_antrean.h"
 #include "lingkungan_api.h"
 #include "rumah_sementara.h"
 #include "test_server.h"
@@ -27,18 +28,19 @@ namespace {
 
 // The shared services over a test server, as main fills them.
 struct LayananUji {
-    LingkunganApi env;
-    secure_store::Memori rahasia;
+    LingkunganAntrean antrean;
+    LingkunganApi& env = antrean.env;
     ConnectivityEvents events;
     Layanan layanan;
 
     LayananUji()
     {
         layanan.setPreferences(env.prefs.get());
-        layanan.setSecureStore(&rahasia);
+        layanan.setSecureStore(&antrean.secure);
         layanan.setConnectivityEvents(&events);
         layanan.setSession(env.session.get());
         layanan.setConnectivity(&env.connectivity);
+        layanan.setAntreanStore(antrean.store.get());
         layanan.setApiClient(env.api.get());
     }
 };
@@ -144,10 +146,10 @@ void TestApp::redirectMengikutiSesi()
     Router& r = app.router();
     QCOMPARE(r.lokasi(), u"/login"_s);
 
-    // Signing in moves on to the dashboard (answered by the not-found page until it exists).
+    // Signing in moves on to the dashboard.
     u.env.masuk();
     QCOMPARE(r.lokasi(), u"/dashboard"_s);
-    QVERIFY(qobject_cast<HalamanTidakDitemukan*>(r.halamanAtas()));
+    QVERIFY(qobject_cast<DashboardScreen*>(r.halamanAtas()));
 
     // Right after the sign-in, before the profile load, the guarded pages stay shut.
     r.go(u"/masterdata"_s);
@@ -206,7 +208,7 @@ void TestApp::mulaiDenganSesiTersimpan()
     // The connectivity events come right after the window, and the app listens to them.
     QTRY_VERIFY(h.program->events);
     QCOMPARE(&h.program->layanan->connectivityEvents(), h.program->events.get());
-    QSignalSpy sinkron(h.program->app.get(), &QorFinanceApp::sinkronDiminta);
+    QSignalSpy sinkron(h.program->app.data(), &QorFinanceApp::sinkronDiminta);
     emit h.program->events->berubah({u"wifi"_s});
     QCOMPARE(sinkron.size(), 1);
     h.program.reset();
