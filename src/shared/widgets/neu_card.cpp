@@ -7,7 +7,6 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QVBoxLayout>
-#include <qdrawutil.h>
 
 #include <cmath>
 #include <vector>
@@ -107,7 +106,19 @@ void gambarBayangan(QPainter& p, const QRect& kotak, QPoint geser, QRgb warna)
         p.drawPixmap(tujuan, pm);
         return;
     }
-    qDrawBorderPixmap(&p, tujuan, QMargins(m, m, m, m), pm);
+    // Eight pieces of the nine-patch: the centre always lies under the card's own box, so it is not drawn.
+    const int s = pm.width(); // square source, device-independent pixels
+    const int x0 = tujuan.left(), y0 = tujuan.top(), x1 = tujuan.right() + 1, y1 = tujuan.bottom() + 1;
+    const int tw = tujuan.width() - 2 * m, th = tujuan.height() - 2 * m;
+    const int sm = s - 2 * m; // the source's middle (1 pixel)
+    p.drawPixmap(QRect(x0, y0, m, m), pm, QRect(0, 0, m, m));
+    p.drawPixmap(QRect(x1 - m, y0, m, m), pm, QRect(s - m, 0, m, m));
+    p.drawPixmap(QRect(x0, y1 - m, m, m), pm, QRect(0, s - m, m, m));
+    p.drawPixmap(QRect(x1 - m, y1 - m, m, m), pm, QRect(s - m, s - m, m, m));
+    p.drawPixmap(QRect(x0 + m, y0, tw, m), pm, QRect(m, 0, sm, m));
+    p.drawPixmap(QRect(x0 + m, y1 - m, tw, m), pm, QRect(m, s - m, sm, m));
+    p.drawPixmap(QRect(x0, y0 + m, m, th), pm, QRect(0, m, m, sm));
+    p.drawPixmap(QRect(x1 - m, y0 + m, m, th), pm, QRect(s - m, m, m, sm));
 }
 
 } // namespace
