@@ -111,7 +111,6 @@ void TombolMelayang::tata()
     const QSize s = tombol_->sizeHint().expandedTo(QSize(0, 48));
     tombol_->resize(s);
     tombol_->move(host_->width() - s.width() - 20, host_->height() - s.height() - 20);
-    tombol_->raise();
 }
 
 // ---- BilahKemajuan ----
