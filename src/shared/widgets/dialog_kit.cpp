@@ -354,6 +354,8 @@ void Panel::paintEvent(QPaintEvent*)
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()), kRadius, kRadius);
         path.addRect(QRectF(0, height() / 2.0, width(), height() / 2.0));
+        // The two shapes overlap; with the default odd-even rule the overlap would stay unpainted.
+        path.setFillRule(Qt::WindingFill);
         p.drawPath(path.simplified());
     }
 }
