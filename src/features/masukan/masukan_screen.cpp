@@ -4,7 +4,7 @@
 #include "core/api_client.h"
 #include "core/layanan.h"
 #include "features/masukan/gambar_zoom.h"
-#include "features/masukan/tata_alir.h"
+#include "shared/widgets/tata_alir.h"
 #include "shared/ikon.h"
 #include "shared/navigasi.h"
 #include "shared/theme.h"

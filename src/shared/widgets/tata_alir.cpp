@@ -1,4 +1,4 @@
-#include "features/masukan/tata_alir.h"
+#include "shared/widgets/tata_alir.h"
 
 #include <QWidget>
 

@@ -1,5 +1,5 @@
 // TataAlir: a layout that puts its items in a row and wraps them onto further rows when the width runs out
-// (the wrapped rows of chips and actions on the feedback cards). Written so that it can move into the kit.
+// (rows of chips and of small card actions).
 #pragma once
 
 #include <QLayout>
