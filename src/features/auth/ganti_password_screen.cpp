@@ -3,7 +3,7 @@
 #include "core/api_client.h"
 #include "core/json.h"
 #include "core/layanan.h"
-#include "features/auth/tombol_memuat.h"
+#include "shared/widgets/tombol_memuat.h"
 #include "shared/navigasi.h"
 #include "shared/theme.h"
 #include "shared/widgets/app_bar.h"

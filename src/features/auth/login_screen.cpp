@@ -2,7 +2,7 @@
 
 #include "core/layanan.h"
 #include "features/auth/auth_provider.h"
-#include "features/auth/tombol_memuat.h"
+#include "shared/widgets/tombol_memuat.h"
 #include "shared/ikon.h"
 #include "shared/theme.h"
 #include "shared/widgets/error_banner.h"

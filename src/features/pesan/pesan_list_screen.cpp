@@ -2,9 +2,9 @@
 
 #include "core/api_client.h"
 #include "core/layanan.h"
-#include "features/pesan/lencana.h"
+#include "shared/widgets/lencana.h"
 #include "features/pesan/pesan.h"
-#include "features/pesan/tile_daftar.h"
+#include "shared/widgets/tile_daftar.h"
 #include "shared/ikon.h"
 #include "shared/navigasi.h"
 #include "shared/theme.h"

@@ -1,7 +1,7 @@
 // TombolPesan: the app bar's message button with the unread count, polled every 60 s while it exists.
 #pragma once
 
-#include "features/pesan/lencana.h"
+#include "shared/widgets/lencana.h"
 
 #include <QTimer>
 #include <qcorotask.h>

@@ -1,7 +1,7 @@
 // The password change: the checks in their order, the post, the fallback text, busy state, screen gone.
 #include "core/layanan.h"
 #include "features/auth/ganti_password_screen.h"
-#include "features/auth/tombol_memuat.h"
+#include "shared/widgets/tombol_memuat.h"
 #include "platform/secure_store_memori.h"
 #include "shared/theme.h"
 #include "shared/widgets/error_banner.h"

@@ -1,10 +1,10 @@
 // The room list, the unread badge and the new-chat flow against the test server; the time label and the
 // room route's title.
 #include "core/layanan.h"
-#include "features/pesan/lencana.h"
+#include "shared/widgets/lencana.h"
 #include "features/pesan/pesan.h"
 #include "features/pesan/pesan_list_screen.h"
-#include "features/pesan/tile_daftar.h"
+#include "shared/widgets/tile_daftar.h"
 #include "features/pesan/tombol_pesan.h"
 #include "shared/theme.h"
 #include "shared/widgets/daftar_kartu.h"

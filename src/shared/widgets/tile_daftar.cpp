@@ -1,4 +1,4 @@
-#include "features/pesan/tile_daftar.h"
+#include "shared/widgets/tile_daftar.h"
 
 #include "shared/ikon.h"
 #include "shared/theme.h"

@@ -1,4 +1,4 @@
-#include "features/pesan/lencana.h"
+#include "shared/widgets/lencana.h"
 
 #include "shared/ikon.h"
 #include "shared/theme.h"

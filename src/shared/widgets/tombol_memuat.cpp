@@ -1,4 +1,4 @@
-#include "features/auth/tombol_memuat.h"
+#include "shared/widgets/tombol_memuat.h"
 
 #include "shared/widgets/label_kit.h"
 
