@@ -428,7 +428,7 @@ QWidget* DashboardScreen::kartuRingkasan(const Json& kartu)
     tembus(nilai);
     const std::optional<QString> page = json::teksOpsional(kartu, "page");
     connect(area, &QAbstractButton::clicked, this, [this, page] { buka(page); });
-    return new NeuCard(area, QMargins());
+    return new NeuCard(area, QMargins(5, 5, 5, 5)); // room for the two shadows
 }
 
 void DashboardScreen::render()
