@@ -202,14 +202,15 @@ int GridKartu::heightForWidth(int lebar) const
 {
     if (tile_.empty())
         return 0;
-    const int kolom = kolomUntuk(lebar);
+    const int kolom = kolomUntuk(lebar - 2 * kBayang);
     const int baris = (static_cast<int>(tile_.size()) + kolom - 1) / kolom;
-    return baris * kTinggi + (baris - 1) * kJarak;
+    return baris * kTinggi + (baris - 1) * kJarak + 2 * kBayang;
 }
 
 QSize GridKartu::sizeHint() const
 {
-    return {kLebarMaks * 2 + kJarak, heightForWidth(kLebarMaks * 2 + kJarak)};
+    const int lebar = kLebarMaks * 2 + kJarak + 2 * kBayang;
+    return {lebar, heightForWidth(lebar)};
 }
 
 QSize GridKartu::minimumSizeHint() const
@@ -228,13 +229,15 @@ void GridKartu::resizeEvent(QResizeEvent* e)
 
 void GridKartu::tata()
 {
-    const int lebar = width();
+    // Each card gets kBayang around its face for its shadows (the card's own margin).
+    const int lebar = width() - 2 * kBayang;
     const int kolom = kolomUntuk(lebar);
     const int lebarTile = std::max(0, (lebar - (kolom - 1) * kJarak) / kolom);
     for (std::size_t i = 0; i < tile_.size(); ++i) {
         const int k = static_cast<int>(i) % kolom;
         const int b = static_cast<int>(i) / kolom;
-        tile_[i]->setGeometry(k * (lebarTile + kJarak), b * (kTinggi + kJarak), lebarTile, kTinggi);
+        tile_[i]->setGeometry(k * (lebarTile + kJarak), b * (kTinggi + kJarak), lebarTile + 2 * kBayang,
+                              kTinggi + 2 * kBayang);
         tile_[i]->show();
     }
 }
@@ -428,7 +431,7 @@ QWidget* DashboardScreen::kartuRingkasan(const Json& kartu)
     tembus(nilai);
     const std::optional<QString> page = json::teksOpsional(kartu, "page");
     connect(area, &QAbstractButton::clicked, this, [this, page] { buka(page); });
-    return new NeuCard(area, QMargins(5, 5, 5, 5)); // room for the two shadows
+    return new NeuCard(area, QMargins(GridKartu::kBayang, GridKartu::kBayang, GridKartu::kBayang, GridKartu::kBayang));
 }
 
 void DashboardScreen::render()

@@ -51,6 +51,7 @@ public:
     static constexpr int kLebarMaks = 240;
     static constexpr int kTinggi = 112;
     static constexpr int kJarak = 10;
+    static constexpr int kBayang = 5; // room around each card's face for its two shadows
 
     explicit GridKartu(QWidget* parent = nullptr);
     void tambah(QWidget* tile);
