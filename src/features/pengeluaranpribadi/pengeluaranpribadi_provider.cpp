@@ -185,24 +185,24 @@ QCoro::Task<Json> PengeluaranPribadiController::simpan(QString keterangan, doubl
 
     // From here on the expense is saved (or queued): photo problems never make it a failure.
     QStringList gagal;
-    if (json::benar(reply, "_diantrekan")) {
-        const QString idAksi = json::teks(reply, "idAksi");
-        if (fotoTf)
-            if (auto baris = co_await antrekanFoto(idAksi, QStringLiteral("tf"), *fotoTf))
-                gagal << *baris;
-        if (fotoInvoice)
-            if (auto baris = co_await antrekanFoto(idAksi, QStringLiteral("invoice"), *fotoInvoice))
-                gagal << *baris;
-    } else {
-        const QString id = json::teks(reply, "id");
-        if (!id.isEmpty()) {
-            if (fotoTf)
-                if (auto baris = co_await unggahFoto(id, QStringLiteral("tf"), *fotoTf))
-                    gagal << *baris;
-            if (fotoInvoice)
-                if (auto baris = co_await unggahFoto(id, QStringLiteral("invoice"), *fotoInvoice))
-                    gagal << *baris;
-        }
+    const bool diantrekan = json::benar(reply, "_diantrekan");
+    const QString idAksi = json::teks(reply, "idAksi");
+    const QString id = json::teks(reply, "id");
+    // A sent expense without an id has nothing to attach its photos to.
+    const bool unggahSekarang = !diantrekan && !id.isEmpty();
+    std::vector<std::pair<QString, pilih_foto::FileFoto>> foto;
+    if (fotoTf)
+        foto.emplace_back(QStringLiteral("tf"), *fotoTf);
+    if (fotoInvoice)
+        foto.emplace_back(QStringLiteral("invoice"), *fotoInvoice);
+    for (const auto& [tipe, file] : foto) {
+        std::optional<QString> baris;
+        if (diantrekan)
+            baris = co_await antrekanFoto(idAksi, tipe, file);
+        else if (unggahSekarang)
+            baris = co_await unggahFoto(id, tipe, file);
+        if (baris)
+            gagal << *baris;
     }
     if (self)
         co_await muat();

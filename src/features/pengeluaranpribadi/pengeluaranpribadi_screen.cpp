@@ -326,7 +326,8 @@ QCoro::Task<> PengeluaranPribadiScreen::_unggahFoto(Json baris, QString tipe)
     }
     const QString base64 = QString::fromLatin1(f.readAll().toBase64());
     f.close();
-    const std::optional<QString> error = co_await controller_.uploadFile(json::teks(baris, "id"), tipe, base64);
+    const QString id = json::teks(baris, "id");
+    const std::optional<QString> error = co_await controller_.uploadFile(id, tipe, base64);
     if (!diri)
         co_return;
     if (error)
@@ -339,7 +340,8 @@ QCoro::Task<> PengeluaranPribadiScreen::_ubahPpn(Json baris)
 {
     QPointer<PengeluaranPribadiScreen> diri(this);
     const QString baru = json::teks(baris, "ppn") == QLatin1String("1") ? QStringLiteral("0") : QStringLiteral("1");
-    const std::optional<QString> error = co_await controller_.setPpn(json::teks(baris, "id"), baru);
+    const QString id = json::teks(baris, "id");
+    const std::optional<QString> error = co_await controller_.setPpn(id, baru);
     if (!diri)
         co_return;
     if (error) {
@@ -353,13 +355,11 @@ QCoro::Task<> PengeluaranPribadiScreen::_tambah()
     auto* form = new FormPengeluaranPribadi(kategori_, pengeluaran_pribadi::adaPpn(controller_.state().pemilik));
     QPointer<FormPengeluaranPribadi> pf(form);
     QPointer<PengeluaranPribadiScreen> diri(this);
-    co_await dialog_kit::jalankanForm(
-        this, QStringLiteral("Tambah Pengeluaran Pribadi"), form, [diri, pf]() -> QCoro::Task<std::optional<QString>> {
-            if (!diri)
-                return []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; }();
-            return diri->_simpanForm(pf);
-        },
-        dialog_kit::Bentuk::Lembar);
+    dialog_kit::Simpan simpan = [diri, pf]() -> QCoro::Task<std::optional<QString>> {
+        return diri ? diri->_simpanForm(pf) : PengeluaranPribadiScreen::tanpaAksi();
+    };
+    const QString judul = QStringLiteral("Tambah Pengeluaran Pribadi");
+    co_await dialog_kit::jalankanForm(this, judul, form, std::move(simpan), dialog_kit::Bentuk::Lembar);
 }
 
 QCoro::Task<std::optional<QString>> PengeluaranPribadiScreen::_simpanForm(QPointer<FormPengeluaranPribadi> form)
@@ -374,10 +374,11 @@ QCoro::Task<std::optional<QString>> PengeluaranPribadiScreen::_simpanForm(QPoint
         message_bar::tampilkan(this, pesan, theme::c(theme::warna::galat), std::chrono::seconds(4));
         co_return pesan; // the sheet stays open with everything typed
     }
-    const Json reply = co_await controller_.simpan(keterangan, nominal, form ? form->kodeKategori() : QString(),
-                                                   form ? form->ppn() : std::nullopt,
-                                                   form ? form->fotoTf() : std::nullopt,
-                                                   form ? form->fotoInvoice() : std::nullopt);
+    const QString kode = form->kodeKategori();
+    const std::optional<bool> ppn = form->ppn();
+    const std::optional<pilih_foto::FileFoto> fotoTf = form->fotoTf();
+    const std::optional<pilih_foto::FileFoto> fotoInvoice = form->fotoInvoice();
+    const Json reply = co_await controller_.simpan(keterangan, nominal, kode, ppn, fotoTf, fotoInvoice);
     if (!diri)
         co_return std::nullopt;
     if (!json::benar(reply, "ok")) {
@@ -389,5 +390,10 @@ QCoro::Task<std::optional<QString>> PengeluaranPribadiScreen::_simpanForm(QPoint
         message_bar::tampilkan(this, *pesan, QColor::fromRgba(kOranye), std::chrono::seconds(8));
     else
         snackbar_hasil::tampilkanHasilAksi(this, reply, QStringLiteral("Tersimpan"));
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> PengeluaranPribadiScreen::tanpaAksi()
+{
     co_return std::nullopt;
 }

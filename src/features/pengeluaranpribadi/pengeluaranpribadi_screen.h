@@ -79,6 +79,8 @@ public:
     QCoro::Task<> _unggahFoto(Json baris, QString tipe);
     QCoro::Task<> _ubahPpn(Json baris);
     QCoro::Task<> _muatKategori();
+    // A save that has nothing to do (the screen is gone).
+    static QCoro::Task<std::optional<QString>> tanpaAksi();
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -376,9 +376,10 @@ QCoro::Task<> PermintaanDanaListScreen::_hapus(Json baris)
     const QString no = json::teks(baris, "no");
     if (sedangDiproses_.contains(no))
         co_return;
-    const bool ya = co_await dialog_kit::konfirmasi(
-        this, QStringLiteral("Hapus Permintaan?"),
-        QStringLiteral("Permintaan Dana %1 (Draft) akan dihapus. Lanjutkan?").arg(no), QStringLiteral("Hapus"));
+    const QString judul = QStringLiteral("Hapus Permintaan?");
+    const QString pesan = QStringLiteral("Permintaan Dana %1 (Draft) akan dihapus. Lanjutkan?").arg(no);
+    const QString teksYa = QStringLiteral("Hapus");
+    const bool ya = co_await dialog_kit::konfirmasi(this, judul, pesan, teksYa);
     if (!diri || !ya)
         co_return;
     mulai(no);
@@ -394,6 +395,7 @@ QCoro::Task<> PermintaanDanaListScreen::_hapus(Json baris)
 
 QCoro::Task<> PermintaanDanaListScreen::_mintaKelengkapan(Json baris)
 {
-    co_await kelengkapan_provider::bukaMintaKelengkapan(this, layanan_, QStringLiteral("PERMINTAAN_DANA"),
-                                                        json::teks(baris, "no"));
+    const QString jenis = QStringLiteral("PERMINTAAN_DANA");
+    const QString no = json::teks(baris, "no");
+    co_await kelengkapan_provider::bukaMintaKelengkapan(this, layanan_, jenis, no);
 }
