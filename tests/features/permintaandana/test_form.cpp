@@ -6,6 +6,7 @@
 #include "shared/widgets/pilihan_kit.h"
 #include "shared/widgets/pratinjau_pdf.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -384,8 +385,12 @@ private slots:
         Form f;
         QVERIFY(f.l.siap());
         f.l.env.server.setel(QStringLiteral("daftar-tagihan-rutin-untuk-pd"), Balasan::json({{"ok", true}, {"data", Json::array()}}));
-        f.l.env.server.setel(QStringLiteral("pratinjau-permintaan-dana"),
-                             Balasan::json({{"ok", true}, {"pdf", tes_dana::pdfBase64(1)}}));
+        // The demo server's sample reply: it must render as a page too.
+        QFile contoh(QFINDTESTDATA("../../fixtures/pratinjau-permintaan-dana.json"));
+        QVERIFY(contoh.open(QIODevice::ReadOnly));
+        const std::optional<Json> balasanContoh = json::parse(contoh.readAll());
+        QVERIFY(balasanContoh && json::benar(*balasanContoh, "ok"));
+        f.l.env.server.setel(QStringLiteral("pratinjau-permintaan-dana"), Balasan::json(*balasanContoh));
         f.buka();
         QTRY_COMPARE(f.kiriman("pratinjau-permintaan-dana").size(), 1);
         QCOMPARE(f.kiriman("pratinjau-permintaan-dana")[0].json(),
