@@ -15,6 +15,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <algorithm>
@@ -24,10 +26,6 @@
 namespace {
 
 const QByteArray kUserAgent = QByteArrayLiteral("QORFinanceMobile/1.0 (Android)");
-
-struct HapusNanti {
-    void operator()(QObject* o) const { o->deleteLater(); }
-};
 
 // Transport errors Qt reports below the HTTP layer (network and proxy classes).
 bool galatJaringan(QNetworkReply::NetworkError e) { return e > QNetworkReply::NoError && e < 200; }
@@ -112,7 +110,13 @@ QCoro::Task<ApiClient::Kiriman> ApiClient::_kirimPost(QString action, QByteArray
 
 QCoro::Task<ApiClient::Kiriman> ApiClient::_tunggu(QNetworkReply* mentah)
 {
-    std::unique_ptr<QNetworkReply, HapusNanti> reply(mentah);
+    // The reply may die before it finishes (the client and its access manager destroyed mid-request):
+    // then the timers stop and nothing touches it again.
+    QPointer<QNetworkReply> reply(mentah);
+    const auto buang = qScopeGuard([&reply] {
+        if (reply)
+            reply->deleteLater();
+    });
     enum class Batas { Tidak, Sambung, Terima };
     Batas lewat = Batas::Tidak;
     bool tersambung = false;
@@ -135,26 +139,37 @@ QCoro::Task<ApiClient::Kiriman> ApiClient::_tunggu(QNetworkReply* mentah)
     };
     QObject::connect(&sambung, &QTimer::timeout, &sambung, [&] {
         lewat = Batas::Sambung;
-        reply->abort();
+        if (reply)
+            reply->abort();
     });
     QObject::connect(&terima, &QTimer::timeout, &terima, [&] {
         lewat = Batas::Terima;
-        reply->abort();
+        if (reply)
+            reply->abort();
     });
-    QObject::connect(reply.get(), &QNetworkReply::encrypted, &sambung, sudahTersambung);
-    QObject::connect(reply.get(), &QNetworkReply::uploadProgress, &sambung, [&](qint64 terkirim, qint64) {
+    QObject::connect(mentah, &QObject::destroyed, &sambung, [&] {
+        sambung.stop();
+        terima.stop();
+    });
+    QObject::connect(mentah, &QNetworkReply::encrypted, &sambung, sudahTersambung);
+    QObject::connect(mentah, &QNetworkReply::uploadProgress, &sambung, [&](qint64 terkirim, qint64) {
         if (terkirim > 0)
             sudahTersambung();
     });
-    QObject::connect(reply.get(), &QNetworkReply::requestSent, &terima, mulaiTerima);
-    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &terima, mulaiTerima);
-    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &terima, mulaiTerima);
+    QObject::connect(mentah, &QNetworkReply::requestSent, &terima, mulaiTerima);
+    QObject::connect(mentah, &QNetworkReply::metaDataChanged, &terima, mulaiTerima);
+    QObject::connect(mentah, &QNetworkReply::downloadProgress, &terima, mulaiTerima);
     sambung.start(d_->opsi.batasSambung);
 
     if (!reply->isFinished())
-        co_await qCoro(reply.get(), &QNetworkReply::finished);
+        co_await qCoro(mentah, &QNetworkReply::finished);
     sambung.stop();
     terima.stop();
+    if (!reply) {
+        Kiriman batal;
+        batal.pesan = QStringLiteral("permintaan dibatalkan");
+        co_return batal;
+    }
 
     Kiriman k;
     const QNetworkReply::NetworkError e = reply->error();

@@ -444,6 +444,27 @@ private slots:
         QCOMPARE(api_client::_bisaDicache(aksi), dicache);
         QCOMPARE(api_client::_endpointBaca(aksi), diulang);
     }
+
+    // The client destroyed while a request waits for its answer: the request's time-out timers must not
+    // reach the reply the access manager deleted with it.
+    void clientDihapusSaatMenunggu()
+    {
+        LingkunganApi e;
+        QVERIFY(e.siap());
+        e.server.setel(QStringLiteral("daftar-request"), Balasan::diam());
+        {
+            // Started and not waited for, as screens do.
+            auto tugas = e.api->post(QStringLiteral("daftar-request"));
+            QTRY_COMPARE(e.server.jumlah(QStringLiteral("daftar-request")), 1);
+            e.api.reset();
+        }
+        // Past both time-outs: a timer touching the deleted reply would crash here.
+        QTimer lewat;
+        lewat.setSingleShot(true);
+        QSignalSpy selesai(&lewat, &QTimer::timeout);
+        lewat.start(LingkunganApi::opsiTes().batasTerima + LingkunganApi::opsiTes().batasSambung + 500ms);
+        QVERIFY(selesai.wait(10000));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestApiClient)
