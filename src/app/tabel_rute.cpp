@@ -8,6 +8,8 @@
 #include "features/backup/backup_screen.h"
 #include "features/dashboard/dashboard_screen.h"
 #include "features/masukan/masukan_screen.h"
+#include "features/pengeluaranpribadi/pengeluaranpribadi_screen.h"
+#include "features/permintaandana/permintaandana_screen.h"
 #include "features/pesan/pesan.h"
 #include "features/pesan/pesan_list_screen.h"
 #include "features/pesan/pesan_ruang_screen.h"
@@ -35,8 +37,13 @@ std::vector<Rute> daftar(Layanan& layanan)
     r.push_back({QStringLiteral("/pesan/:id"), [l](const RuteCocok& c) {
                      return new PesanRuangScreen(*l, c.angka(QStringLiteral("id")), pesan::judulDariExtra(c.extra));
                  }});
+    r.push_back(halaman<PengeluaranPribadiScreen>("/pengeluaranpribadi", l));
+    // Opened with {"no", "rincian"} the form edits that fund request.
+    r.push_back({QStringLiteral("/permintaandana/buat"),
+                 [l](const RuteCocok& c) { return new PermintaanDanaCreateScreen(*l, c.extra); }});
     r.push_back(halaman<BackupScreen>("/backup", l));
     r.push_back(halaman<AdsScreen>("/ads", l));
+    r.push_back(halaman<PermintaanDanaListScreen>("/permintaandana/daftar", l));
     r.push_back(halaman<MasukanScreen>("/masukan", l));
     r.push_back(halaman<AntreanOfflineScreen>("/antrean-offline", l));
     return r;

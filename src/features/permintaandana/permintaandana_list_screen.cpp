@@ -6,7 +6,7 @@
 #include "features/permintaandana/permintaandana_provider.h"
 #include "features/permintaandana/ikon_dana.h"
 #include "features/permintaandana/permintaandana_screen.h"
-#include "features/permintaandana/tata_alir.h"
+#include "shared/widgets/tata_alir.h"
 #include "shared/format.h"
 #include "shared/navigasi.h"
 #include "shared/theme.h"
