@@ -2,7 +2,7 @@
 
 #include "core/layanan.h"
 #include "features/pengeluaranpribadi/pengeluaranpribadi_provider.h"
-#include "features/permintaandana/tata_alir.h"
+#include "shared/widgets/tata_alir.h"
 #include "shared/format.h"
 #include "shared/ikon.h"
 #include "shared/navigasi.h"
