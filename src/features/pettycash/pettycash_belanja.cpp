@@ -227,7 +227,8 @@ void FormBelanja::tampilkanSaran()
 QCoro::Task<> FormBelanja::mintaSaran()
 {
     QPointer<FormBelanja> diri(this);
-    const Json reply = co_await pc_.sarankanKategori(keterangan_->teks());
+    auto tugas11 = pc_.sarankanKategori(keterangan_->teks());
+    const Json reply = co_await std::move(tugas11);
     if (!diri || berhenti_ || !json::benar(reply, "ok"))
         co_return;
     const QString mode = json::teks(reply, "mode");
@@ -404,9 +405,12 @@ QCoro::Task<std::optional<QString>> simpanBelanja(PettyCashController* pc, QPoin
     if (const auto pesan = form->periksa())
         co_return pesan;
     const pettycash::Belanja b = form->nilai();
-    if (idBaris.isEmpty())
-        co_return co_await pc->tambahBelanja(no, b);
-    co_return co_await pc->editBelanja(idBaris, b);
+    if (idBaris.isEmpty()) {
+        auto tugasTambah = pc->tambahBelanja(no, b);
+        co_return co_await std::move(tugasTambah);
+    }
+    auto tugas12 = pc->editBelanja(idBaris, b);
+    co_return co_await std::move(tugas12);
 }
 
 QCoro::Task<std::optional<QString>> simpanGabungan(PettyCashController* pc, QPointer<FormBelanjaGabungan> form,
@@ -416,9 +420,10 @@ QCoro::Task<std::optional<QString>> simpanGabungan(PettyCashController* pc, QPoi
         co_return QStringLiteral("Gagal");
     if (const auto pesan = form->periksa())
         co_return pesan;
-    co_return co_await pc->tambahBelanjaShared(no, form->keterangan()->teks().trimmed(),
+    auto tugas13 = pc->tambahBelanjaShared(no, form->keterangan()->teks().trimmed(),
                                                form->kategori()->kode().value_or(QString()), form->splits(),
                                                form->judul()->teks().trimmed());
+    co_return co_await std::move(tugas13);
 }
 
 } // namespace
@@ -434,9 +439,10 @@ QCoro::Task<> PettyCashDetailScreen::_bukaTambahBelanja()
                                  json::larik(detail_, "kegiatan"), std::move(kartu));
     QPointer<FormBelanja> pf(form);
     const QString no = noPettyCash_;
-    const bool simpan = co_await dialog_kit::jalankanForm(
+    auto tugas14 = dialog_kit::jalankanForm(
         this, QStringLiteral("Tambah Belanja"), form, [pc, pf, no] { return simpanBelanja(pc, pf, no, QString()); },
         dialog_kit::Bentuk::Lembar);
+    const bool simpan = co_await std::move(tugas14);
     if (pf)
         pf->hentikan();
     if (!diri || !simpan)
@@ -457,9 +463,10 @@ QCoro::Task<> PettyCashDetailScreen::_bukaEditBelanja(Json baris)
     QPointer<FormBelanja> pf(form);
     const QString no = noPettyCash_;
     const QString idBaris = json::teks(baris, "idBaris");
-    const bool simpan = co_await dialog_kit::jalankanForm(
+    auto tugas15 = dialog_kit::jalankanForm(
         this, QStringLiteral("Ubah Belanja"), form, [pc, pf, no, idBaris] { return simpanBelanja(pc, pf, no, idBaris); },
         dialog_kit::Bentuk::Lembar);
+    const bool simpan = co_await std::move(tugas15);
     if (!diri || !simpan)
         co_return;
     kabar(QStringLiteral("Belanja diubah"), true);
@@ -471,10 +478,12 @@ QCoro::Task<> PettyCashDetailScreen::_konfirmasiHapusBelanja(Json baris)
     QPointer<PettyCashDetailScreen> diri(this);
     const QString judul = QStringLiteral("Hapus Belanja?");
     const QString pesan = QStringLiteral("\"") + json::teks(baris, "keterangan") + QStringLiteral("\" akan dihapus.");
-    const bool ya = co_await pettycash_kit::konfirmasiHapus(this, judul, pesan);
+    auto tugas16 = pettycash_kit::konfirmasiHapus(this, judul, pesan);
+    const bool ya = co_await std::move(tugas16);
     if (!diri || !ya)
         co_return;
-    const auto hasil = co_await pc_.hapusBelanja(json::teks(baris, "idBaris"));
+    auto tugas17 = pc_.hapusBelanja(json::teks(baris, "idBaris"));
+    const auto hasil = co_await std::move(tugas17);
     if (!diri)
         co_return;
     kabar(hasil.value_or(QStringLiteral("Belanja dihapus")), !hasil);
@@ -494,9 +503,10 @@ QCoro::Task<> PettyCashDetailScreen::_bukaBelanjaGabungan()
     QPointer<FormBelanjaGabungan> pf(form);
     PettyCashController* pc = &pc_;
     const QString no = noPettyCash_;
-    const bool simpan = co_await dialog_kit::jalankanForm(
+    auto tugas18 = dialog_kit::jalankanForm(
         this, QStringLiteral("Belanja Gabungan"), form, [pc, pf, no] { return simpanGabungan(pc, pf, no); },
         dialog_kit::Bentuk::Lembar);
+    const bool simpan = co_await std::move(tugas18);
     if (!diri || !simpan)
         co_return;
     kabar(QStringLiteral("Belanja gabungan tersimpan"), true);

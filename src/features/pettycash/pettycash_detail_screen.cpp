@@ -177,7 +177,8 @@ QCoro::Task<> hapusBukti(QPointer<PettyCashDetailScreen> layar, QPointer<LembarB
                          PettyCashController* pc, Json id)
 {
     const QString judul = QStringLiteral("Hapus Foto?");
-    const bool ya = co_await pettycash_kit::konfirmasiHapus(lembar ? static_cast<QWidget*>(lembar) : layar, judul, QString());
+    auto tugas1 = pettycash_kit::konfirmasiHapus(lembar ? static_cast<QWidget*>(lembar) : layar, judul, QString());
+    const bool ya = co_await std::move(tugas1);
     if (!ya || !layar)
         co_return;
     const QString idTeks = json::teks(id);
@@ -572,7 +573,8 @@ QCoro::Task<> PettyCashDetailScreen::_bukaDaftarBukti(QString idBaris)
     lembar->onTambah = [panel] { panel->tutup(QStringLiteral("tambah")); };
     lembar->gambar();
     panel->isi()->addWidget(lembar);
-    const QVariant hasil = co_await dialog_kit::tampilkan(panel);
+    auto tugas2 = dialog_kit::tampilkan(panel);
+    const QVariant hasil = co_await std::move(tugas2);
     if (!diri)
         co_return;
     if (hasil.toString() == QLatin1String("tambah"))
@@ -584,12 +586,14 @@ QCoro::Task<> PettyCashDetailScreen::_tambahBukti(QString idBaris)
     if (idBaris.isEmpty())
         co_return;
     QPointer<PettyCashDetailScreen> diri(this);
-    const auto foto = co_await pilih_foto::pilihSumberFoto(this);
+    auto tugas3 = pilih_foto::pilihSumberFoto(this);
+    const auto foto = co_await std::move(tugas3);
     if (!diri || !foto)
         co_return;
     Json reply;
     try {
-        reply = co_await pc_.uploadBukti(idBaris, foto->path);
+        auto tugas4 = pc_.uploadBukti(idBaris, foto->path);
+        reply = co_await std::move(tugas4);
     } catch (const std::exception&) {
         // The photo could not be read or copied: nothing was sent or queued.
         if (diri)
@@ -619,7 +623,8 @@ QCoro::Task<> PettyCashDetailScreen::_ajukanClosing()
     QPointer<PettyCashDetailScreen> diri(this);
     const QString judul = QStringLiteral("Ajukan Closing?");
     const QString pesan = QStringLiteral("Pot ini akan berhenti bisa dipakai belanja sampai diverifikasi Finance/Admin.");
-    const bool ya = co_await dialog_kit::konfirmasi(this, judul, pesan, QStringLiteral("Ajukan"));
+    auto tugas5 = dialog_kit::konfirmasi(this, judul, pesan, QStringLiteral("Ajukan"));
+    const bool ya = co_await std::move(tugas5);
     if (!diri || !ya)
         co_return;
     const auto hasil = co_await pc_.ajukanClosing(noPettyCash_);
@@ -636,7 +641,8 @@ QCoro::Task<> PettyCashDetailScreen::_bukaApproval()
     Navigator* n = navigasi::dari(this);
     if (!n)
         co_return;
-    co_await n->push(QStringLiteral("/approval"));
+    auto tugas6 = n->push(QStringLiteral("/approval"));
+    co_await std::move(tugas6);
     if (diri)
         co_await _muat();
 }

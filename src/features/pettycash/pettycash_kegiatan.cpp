@@ -163,7 +163,8 @@ QCoro::Task<> ubahDariLembar(QPointer<PettyCashDetailScreen> layar, QPointer<Lem
     co_await layar->_bukaFormKegiatan(row);
     if (!layar)
         co_return;
-    const Json reply = co_await pc->daftarKegiatan(layar->noPettyCash());
+    auto tugas19 = pc->daftarKegiatan(layar->noPettyCash());
+    const Json reply = co_await std::move(tugas19);
     if (lembar && json::benar(reply, "ok"))
         lembar->ganti(barisKegiatan(reply));
 }
@@ -176,7 +177,8 @@ QCoro::Task<> hapusDariLembar(QPointer<PettyCashDetailScreen> layar, QPointer<Le
     QWidget* konteks = lembar ? static_cast<QWidget*>(lembar) : static_cast<QWidget*>(layar);
     if (!konteks)
         co_return;
-    const bool ya = co_await pettycash_kit::konfirmasiHapus(konteks, judul, pesan);
+    auto tugas20 = pettycash_kit::konfirmasiHapus(konteks, judul, pesan);
+    const bool ya = co_await std::move(tugas20);
     if (!ya || !layar)
         co_return;
     const QString kode = json::teks(row, "kode");
@@ -218,9 +220,12 @@ QCoro::Task<std::optional<QString>> simpanKegiatan(PettyCashController* pc, std:
     const double anggaran = static_cast<double>(f->anggaran->nilai().value_or(0));
     if (nama.isEmpty() || qty <= 0)
         co_return QStringLiteral("Nama & jumlah peserta wajib diisi");
-    if (kode)
-        co_return co_await pc->ubahKegiatan(*kode, nama, qty, anggaran);
-    co_return co_await pc->tambahKegiatan(noPettyCash, nama, qty, anggaran);
+    if (kode) {
+        auto tugasUbah = pc->ubahKegiatan(*kode, nama, qty, anggaran);
+        co_return co_await std::move(tugasUbah);
+    }
+    auto tugas21 = pc->tambahKegiatan(noPettyCash, nama, qty, anggaran);
+    co_return co_await std::move(tugas21);
 }
 
 // ---- allocation ----
@@ -249,7 +254,8 @@ QCoro::Task<std::optional<QString>> simpanPilah(PettyCashController* pc, std::sh
     std::vector<pettycash::Bagian> items;
     for (const auto& [kode, kolom] : f->kolom)
         items.push_back({kode, kolom ? bacaDigit(kolom->teks()) : 0});
-    f->balasan = co_await pc->pilahDana(noPC, std::move(items));
+    auto tugas22 = pc->pilahDana(noPC, std::move(items));
+    f->balasan = co_await std::move(tugas22);
     if (json::benar(f->balasan, "ok"))
         co_return std::nullopt;
     co_return pettycash::pesanGagal(f->balasan, QStringLiteral("Gagal"));
@@ -269,7 +275,8 @@ QCoro::Task<std::optional<QString>> simpanTopUp(PettyCashController* pc, std::sh
     const double nominal = static_cast<double>(f->nominal->nilai().value_or(0));
     if (!(nominal > 0))
         co_return QStringLiteral("Nominal harus lebih dari 0");
-    co_return co_await pc->topUp(no, nominal, f->keterangan->teks().trimmed());
+    auto tugas23 = pc->topUp(no, nominal, f->keterangan->teks().trimmed());
+    co_return co_await std::move(tugas23);
 }
 
 } // namespace
@@ -293,7 +300,8 @@ QCoro::Task<> PettyCashDetailScreen::_bukaKelolaKegiatan()
     lembar->onHapus = [diri, pl, pc](Json r) { hapusDariLembar(diri, pl, pc, std::move(r)); };
     lembar->onTambah = [panel] { panel->tutup(QStringLiteral("tambah")); };
     panel->isi()->addWidget(lembar);
-    const QVariant hasil = co_await dialog_kit::tampilkan(panel);
+    auto tugas24 = dialog_kit::tampilkan(panel);
+    const QVariant hasil = co_await std::move(tugas24);
     if (!diri)
         co_return;
     if (hasil.toString() == QLatin1String("tambah"))
@@ -331,8 +339,8 @@ QCoro::Task<bool> PettyCashDetailScreen::_bukaFormKegiatan(std::optional<Json> k
     PettyCashController* pc = &pc_;
     const QString no = noPettyCash_;
     const QString judul = kegiatan ? QStringLiteral("Ubah Kegiatan") : QStringLiteral("Tambah Kegiatan");
-    const bool simpan =
-        co_await dialog_kit::jalankanForm(this, judul, isi, [pc, f, no, kode] { return simpanKegiatan(pc, f, no, kode); });
+    auto tugas25 = dialog_kit::jalankanForm(this, judul, isi, [pc, f, no, kode] { return simpanKegiatan(pc, f, no, kode); });
+    const bool simpan = co_await std::move(tugas25);
     if (!diri || !simpan)
         co_return false;
     kabar(QStringLiteral("Tersimpan"), true);
@@ -379,10 +387,11 @@ QCoro::Task<> PettyCashDetailScreen::_bukaPilahDana()
         f->kolom.emplace_back(kode, kolom);
     }
     const QString no = noPettyCash_;
-    const bool simpan = co_await dialog_kit::jalankanForm(this, QStringLiteral("Pilah Dana dari PNL"), isi,
+    auto tugas26 = dialog_kit::jalankanForm(this, QStringLiteral("Pilah Dana dari PNL"), isi,
                                                          [pc, f, no] { return simpanPilah(pc, f, no); },
                                                          dialog_kit::Bentuk::Dialog,
                                                          QStringLiteral("Teruskan ke Direktur Operasional"));
+    const bool simpan = co_await std::move(tugas26);
     if (!diri || !simpan)
         co_return;
     const Json* total = json::ambil(f->balasan, "total");
@@ -410,9 +419,10 @@ QCoro::Task<> PettyCashDetailScreen::_bukaTopUp()
     v->addWidget(f->keterangan);
     PettyCashController* pc = &pc_;
     const QString no = noPettyCash_;
-    const bool simpan = co_await dialog_kit::jalankanForm(this, QStringLiteral("Top Up Saldo"), isi,
+    auto tugas27 = dialog_kit::jalankanForm(this, QStringLiteral("Top Up Saldo"), isi,
                                                          [pc, f, no] { return simpanTopUp(pc, f, no); },
                                                          dialog_kit::Bentuk::Dialog, QStringLiteral("Top Up"));
+    const bool simpan = co_await std::move(tugas27);
     if (!diri || !simpan)
         co_return;
     kabar(QStringLiteral("Top up berhasil"), true);

@@ -37,7 +37,8 @@ QCoro::Task<bool> konfirmasiHapus(QWidget* konteks, QString judul, QString pesan
     hapus->setObjectName(QStringLiteral("tombolYaHapus"));
     hapus->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; }").arg(theme::css(theme::warna::galat)));
     panel->tambahTombol(hapus, QVariant(true));
-    const QVariant v = co_await dialog_kit::tampilkan(panel);
+    auto tugas28 = dialog_kit::tampilkan(panel);
+    const QVariant v = co_await std::move(tugas28);
     co_return v.typeId() == QMetaType::Bool && v.toBool();
 }
 

@@ -53,7 +53,8 @@ QCoro::Task<Json> PettyCashController::kirim(QString aksi, std::optional<Json> b
 
 QCoro::Task<std::optional<QString>> PettyCashController::aksi(QString nama, Json body, QString bawaan)
 {
-    const Json reply = co_await kirim(std::move(nama), std::move(body));
+    auto tugas7 = kirim(std::move(nama), std::move(body));
+    const Json reply = co_await std::move(tugas7);
     if (json::benar(reply, "ok"))
         co_return std::nullopt;
     co_return pesanGagal(reply, bawaan);

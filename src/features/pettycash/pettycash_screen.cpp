@@ -216,7 +216,8 @@ QCoro::Task<std::optional<QString>> simpanPot(PettyCashController* pc, std::shar
     std::optional<QString> pic = f->picAwal;
     if (f->bebasPilih && f->pic)
         pic = f->pic->kode();
-    f->balasan = co_await pc->buatPot(pic.value_or(QString()), deposit);
+    auto tugas8 = pc->buatPot(pic.value_or(QString()), deposit);
+    f->balasan = co_await std::move(tugas8);
     if (json::benar(f->balasan, "ok"))
         co_return std::nullopt;
     co_return pettycash::pesanGagal(f->balasan, QStringLiteral("Gagal membuat pot"));
@@ -257,9 +258,10 @@ QCoro::Task<> PettyCashListScreen::_buatPot()
         f->pic->pilih(f->picAwal);
         v->addWidget(f->pic);
     }
-    const bool simpan = co_await dialog_kit::jalankanForm(
+    auto tugas9 = dialog_kit::jalankanForm(
         this, QStringLiteral("Buat Pot Petty Cash"), isi, [pc, f] { return simpanPot(pc, f); },
         dialog_kit::Bentuk::Dialog, QStringLiteral("Ajukan"));
+    const bool simpan = co_await std::move(tugas9);
     if (!diri || !simpan)
         co_return;
     message_bar::tampilkan(this,
@@ -273,7 +275,8 @@ QCoro::Task<> PettyCashListScreen::_hapusPot(Json baris)
     const QString no = json::teks(baris, "noPettyCash");
     const QString judul = QStringLiteral("Hapus Pot?");
     const QString pesan = QStringLiteral("Pot ") + no + QStringLiteral(" (Draft) akan dihapus. Lanjutkan?");
-    const bool ya = co_await pettycash_kit::konfirmasiHapus(this, judul, pesan);
+    auto tugas10 = pettycash_kit::konfirmasiHapus(this, judul, pesan);
+    const bool ya = co_await std::move(tugas10);
     if (!diri || !ya)
         co_return;
     halaman_->mulaiAksi(no);

@@ -10,6 +10,7 @@
 #include "shared/navigasi.h"
 #include "shared/theme.h"
 #include "shared/widgets/dialog_kit.h"
+#include "shared/widgets/error_banner.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/message_bar.h"
 #include "tunggu.h"
