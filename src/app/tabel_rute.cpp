@@ -10,6 +10,8 @@
 #include "features/masukan/masukan_screen.h"
 #include "features/pengeluaranpribadi/pengeluaranpribadi_screen.h"
 #include "features/permintaandana/permintaandana_screen.h"
+#include "features/pettycash/pettycash_detail_screen.h"
+#include "features/pettycash/pettycash_screen.h"
 #include "features/pesan/pesan.h"
 #include "features/pesan/pesan_list_screen.h"
 #include "features/pesan/pesan_ruang_screen.h"
@@ -31,6 +33,11 @@ std::vector<Rute> daftar(Layanan& layanan)
     std::vector<Rute> r;
     r.push_back(halaman<LoginScreen>("/login", l));
     r.push_back(halaman<DashboardScreen>("/dashboard", l));
+    r.push_back(halaman<PettyCashListScreen>("/pettycash", l));
+    // The pot view, pushed by the pot list; the number travels percent-encoded.
+    r.push_back({QStringLiteral("/pettycash/:no"), [l](const RuteCocok& c) {
+                     return new PettyCashDetailScreen(*l, pettycash::noDariRute(c.param.value(QStringLiteral("no"))));
+                 }});
     r.push_back(halaman<GantiPasswordScreen>("/ganti-password", l));
     r.push_back(halaman<ProfilScreen>("/profil", l));
     r.push_back(halaman<PesanListScreen>("/pesan", l));
