@@ -7,6 +7,7 @@
 #include "shared/ikon.h"
 #include "shared/navigasi.h"
 #include "shared/theme.h"
+#include "shared/widgets/teks_label.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/dialog_kit.h"
@@ -33,14 +34,7 @@ constexpr QRgb kOranye = 0xFFEA580C;
 
 QLabel* teks(const QString& isi, int ukuran, int bobot = 400, const QString& warnaCss = {})
 {
-    auto* l = new QLabel(isi);
-    l->setTextFormat(Qt::PlainText);
-    l->setWordWrap(true);
-    l->setFont(theme::huruf(ukuran, bobot));
-    if (!warnaCss.isEmpty())
-        l->setStyleSheet(QStringLiteral("color: %1;").arg(warnaCss));
-    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return l;
+    return teks_label::teksPilih(isi, ukuran, bobot, warnaCss);
 }
 
 QString atauStrip(const QString& s)

@@ -9,6 +9,7 @@
 #include "shared/ikon.h"
 #include "shared/navigasi.h"
 #include "shared/theme.h"
+#include "shared/widgets/teks_label.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/dialog_kit.h"
@@ -80,21 +81,8 @@ QString teksPagu(const Json& pagu)
 
 namespace {
 
-QLabel* teks(const QString& s, int ukuran = 14, int bobot = 400, const QString& gaya = {})
-{
-    auto* l = new QLabel(s);
-    l->setTextFormat(Qt::PlainText);
-    l->setWordWrap(true);
-    l->setFont(theme::huruf(ukuran, bobot));
-    if (!gaya.isEmpty())
-        l->setStyleSheet(gaya);
-    return l;
-}
-
-QString abu()
-{
-    return QStringLiteral("color: %1;").arg(theme::css(theme::warna::sekunder));
-}
+using teks_label::abu;
+using teks_label::teks;
 
 QString atauStrip(const QString& t)
 {

@@ -6,6 +6,7 @@
 #include "shared/format.h"
 #include "shared/ikon.h"
 #include "shared/theme.h"
+#include "shared/widgets/teks_label.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/message_bar.h"
@@ -25,21 +26,8 @@
 
 namespace {
 
-QLabel* teks(const QString& s, int ukuran = 14, int bobot = 400, const QString& gaya = {})
-{
-    auto* l = new QLabel(s);
-    l->setTextFormat(Qt::PlainText);
-    l->setWordWrap(true);
-    l->setFont(theme::huruf(ukuran, bobot));
-    if (!gaya.isEmpty())
-        l->setStyleSheet(gaya);
-    return l;
-}
-
-QString abu()
-{
-    return QStringLiteral("color: %1;").arg(theme::css(theme::warna::sekunder));
-}
+using teks_label::abu;
+using teks_label::teks;
 
 std::vector<Json> barisKegiatan(const Json& reply)
 {
