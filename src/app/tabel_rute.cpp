@@ -16,6 +16,8 @@
 #include "features/pesan/pesan_list_screen.h"
 #include "features/pesan/pesan_ruang_screen.h"
 #include "features/profil/profil_screen.h"
+#include "features/request/request_create_screen.h"
+#include "features/request/request_list_screen.h"
 
 namespace rute {
 
@@ -38,6 +40,9 @@ std::vector<Rute> daftar(Layanan& layanan)
     r.push_back({QStringLiteral("/pettycash/:no"), [l](const RuteCocok& c) {
                      return new PettyCashDetailScreen(*l, pettycash::noDariRute(c.param.value(QStringLiteral("no"))));
                  }});
+    // A new request; pushed with a request row the form edits that request.
+    r.push_back({QStringLiteral("/request-create"),
+                 [l](const RuteCocok& c) { return new RequestCreateScreen(*l, c.extra); }});
     r.push_back(halaman<GantiPasswordScreen>("/ganti-password", l));
     r.push_back(halaman<ProfilScreen>("/profil", l));
     r.push_back(halaman<PesanListScreen>("/pesan", l));
@@ -50,6 +55,7 @@ std::vector<Rute> daftar(Layanan& layanan)
                  [l](const RuteCocok& c) { return new PermintaanDanaCreateScreen(*l, c.extra); }});
     r.push_back(halaman<BackupScreen>("/backup", l));
     r.push_back(halaman<AdsScreen>("/ads", l));
+    r.push_back(halaman<RequestListScreen>("/request/daftar", l));
     r.push_back(halaman<PermintaanDanaListScreen>("/permintaandana/daftar", l));
     r.push_back(halaman<MasukanScreen>("/masukan", l));
     r.push_back(halaman<AntreanOfflineScreen>("/antrean-offline", l));
