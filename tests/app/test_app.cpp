@@ -2,6 +2,7 @@
 #include "app/banner_offline.h"
 #include "app/mulai.h"
 #include "app/qor_finance_app.h"
+#include "app/halaman_tidak_ditemukan.h"
 #include "app/router.h"
 #include "core/konfigurasi.h"
 #include "core/layanan.h"
@@ -58,6 +59,8 @@ private slots:
     void peristiwaKoneksi_data();
     void peristiwaKoneksi();
     void redirectMengikutiSesi();
+    void ruteTerpasang_data();
+    void ruteTerpasang();
     void mulaiDenganSesiTersimpan_data();
     void mulaiDenganSesiTersimpan();
     void mulaiGagal();
@@ -137,6 +140,30 @@ void TestApp::peristiwaKoneksi()
     QSignalSpy spy(&app, &QorFinanceApp::sinkronDiminta);
     emit u.events.berubah(jenis);
     QCOMPARE(spy.size(), sinkron);
+}
+
+void TestApp::ruteTerpasang_data()
+{
+    QTest::addColumn<QString>("path");
+    for (const char* p : {"/dashboard", "/pettycash", "/request-create", "/ganti-password", "/profil", "/pesan",
+                          "/pesan/7", "/pengeluaranpribadi", "/permintaandana/buat", "/backup", "/ads",
+                          "/request/daftar", "/permintaandana/daftar", "/masukan", "/antrean-offline"})
+        QTest::newRow(p) << QString::fromLatin1(p);
+}
+
+// Every screen that exists is reachable by its path (none falls to the not-found page).
+void TestApp::ruteTerpasang()
+{
+    QFETCH(QString, path);
+    LayananUji u;
+    QorFinanceApp app(u.layanan);
+    u.env.masuk();
+    u.env.session->setHalaman({u"backup"_s});
+    Router& r = app.router();
+    r.go(path);
+    QCOMPARE(r.lokasi(), path);
+    QVERIFY(r.halamanAtas());
+    QVERIFY(!qobject_cast<HalamanTidakDitemukan*>(r.halamanAtas()));
 }
 
 void TestApp::redirectMengikutiSesi()
