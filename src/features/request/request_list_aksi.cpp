@@ -156,16 +156,18 @@ QCoro::Task<> RequestListScreen::_bukaTandaiDibeli(Json r)
     auto hasil = std::make_shared<HasilBeli>();
     auto* form = new FormTandaiDibeli(json::angka(r, "diminta"), hasil);
     QPointer<FormTandaiDibeli> f(form);
-    const bool simpan = co_await dialog_kit::jalankanForm(this, QStringLiteral("Tandai Sudah Dibeli"), form,
-                                                          [f]() -> QCoro::Task<std::optional<QString>> {
-                                                              if (!f)
-                                                                  return tanpaForm();
-                                                              return f->periksa();
-                                                          });
+    const dialog_kit::Simpan periksa = [f]() -> QCoro::Task<std::optional<QString>> {
+        if (!f)
+            return tanpaForm();
+        return f->periksa();
+    };
+    const QString judul = QStringLiteral("Tandai Sudah Dibeli");
+    const bool simpan = co_await dialog_kit::jalankanForm(this, judul, form, periksa);
     if (!diri || !simpan)
         co_return;
     RequestListController* c = &ctrl_;
-    co_await _prosesAksi(no, [c, no, hasil] { return c->tandaiDibeli(no, hasil->garansi, hasil->struk, hasil->harga); });
+    const AksiBaris aksi = [c, no, hasil] { return c->tandaiDibeli(no, hasil->garansi, hasil->struk, hasil->harga); };
+    _prosesAksi(no, aksi);
 }
 
 QCoro::Task<> RequestListScreen::_bukaTandaiDibayar(Json r)
@@ -177,7 +179,8 @@ QCoro::Task<> RequestListScreen::_bukaTandaiDibayar(Json r)
         co_return;
     RequestListController* c = &ctrl_;
     FotoMap bukti = std::move(*foto);
-    co_await _prosesAksi(no, [c, no, bukti] { return c->tandaiDibayar(no, bukti); });
+    const AksiBaris aksi = [c, no, bukti] { return c->tandaiDibayar(no, bukti); };
+    _prosesAksi(no, aksi);
 }
 
 QCoro::Task<> RequestListScreen::_ajukanSudahDibayar(Json r)
@@ -189,7 +192,8 @@ QCoro::Task<> RequestListScreen::_ajukanSudahDibayar(Json r)
         co_return;
     RequestListController* c = &ctrl_;
     FotoMap bukti = std::move(*foto);
-    co_await _prosesAksi(no, [c, no, bukti] { return c->ajukanBayar(no, bukti); });
+    const AksiBaris aksi = [c, no, bukti] { return c->ajukanBayar(no, bukti); };
+    _prosesAksi(no, aksi);
 }
 
 QCoro::Task<> RequestListScreen::_konfirmasiKlaim(Json r)
@@ -203,7 +207,8 @@ QCoro::Task<> RequestListScreen::_konfirmasiKlaim(Json r)
     if (!diri || !ya)
         co_return;
     RequestListController* c = &ctrl_;
-    co_await _prosesAksi(no, [c, no] { return c->konfirmasiKlaim(no); });
+    const AksiBaris aksi = [c, no] { return c->konfirmasiKlaim(no); };
+    _prosesAksi(no, aksi);
 }
 
 QCoro::Task<> RequestListScreen::_tolakKlaim(Json r)
@@ -220,7 +225,8 @@ QCoro::Task<> RequestListScreen::_tolakKlaim(Json r)
     if (teks.isEmpty())
         co_return;
     RequestListController* c = &ctrl_;
-    co_await _prosesAksi(no, [c, no, teks] { return c->tolakKlaim(no, teks); });
+    const AksiBaris aksi = [c, no, teks] { return c->tolakKlaim(no, teks); };
+    _prosesAksi(no, aksi);
 }
 
 QCoro::Task<> RequestListScreen::_bukaUbahKategori(Json r)
@@ -276,5 +282,6 @@ QCoro::Task<> RequestListScreen::_bukaUbahKategori(Json r)
     RequestListController* c = &ctrl_;
     const QString k = *kode;
     const QString j = teksJudul.trimmed();
-    co_await _prosesAksi(no, [c, no, k, j] { return c->ubahKategori(no, k, j); });
+    const AksiBaris aksi = [c, no, k, j] { return c->ubahKategori(no, k, j); };
+    _prosesAksi(no, aksi);
 }

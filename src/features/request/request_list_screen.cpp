@@ -359,16 +359,18 @@ void RequestListScreen::jalankan(Aksi a, const Json& r)
 
 QCoro::Task<> RequestListScreen::_prosesAksi(QString no, AksiBaris aksi)
 {
-    QPointer<RequestListScreen> diri(this);
+    // Not a coroutine itself: the action's task is chained, so no callable crosses a suspension point.
     halaman_->mulaiAksi(no);
-    const std::optional<QString> galat = co_await aksi();
-    if (!diri)
-        co_return;
-    halaman_->selesaiAksi(no);
-    if (galat)
-        message_bar::tampilkan(this, *galat, theme::c(theme::warna::galat));
-    else
-        message_bar::tampilkan(this, QStringLiteral("Berhasil"), theme::c(theme::warna::sukses));
+    QPointer<RequestListScreen> diri(this);
+    return aksi().then([diri, no](const std::optional<QString>& galat) {
+        if (!diri)
+            return;
+        diri->halaman_->selesaiAksi(no);
+        if (galat)
+            message_bar::tampilkan(diri, *galat, theme::c(theme::warna::galat));
+        else
+            message_bar::tampilkan(diri, QStringLiteral("Berhasil"), theme::c(theme::warna::sukses));
+    });
 }
 
 QCoro::Task<> RequestListScreen::_edit(Json r)
@@ -388,12 +390,13 @@ QCoro::Task<> RequestListScreen::_ingatkan(Json r)
 {
     const QString no = json::teks(r, "no");
     RequestListController* c = &ctrl_;
-    co_await _prosesAksi(no, [c, no] { return c->ingatkan(no); });
+    const AksiBaris aksi = [c, no] { return c->ingatkan(no); };
+    return _prosesAksi(no, aksi);
 }
 
 QCoro::Task<> RequestListScreen::_mintaKelengkapan(Json r)
 {
-    co_await kelengkapan_provider::bukaMintaKelengkapan(this, layanan_, QStringLiteral("REQUEST"), json::teks(r, "no"));
+    return kelengkapan_provider::bukaMintaKelengkapan(this, layanan_, QStringLiteral("REQUEST"), json::teks(r, "no"));
 }
 
 QCoro::Task<> RequestListScreen::_konfirmasiHapus(Json r)
@@ -406,5 +409,6 @@ QCoro::Task<> RequestListScreen::_konfirmasiHapus(Json r)
     if (!diri || !ya)
         co_return;
     RequestListController* c = &ctrl_;
-    co_await _prosesAksi(no, [c, no] { return c->hapus(no); });
+    const AksiBaris aksi = [c, no] { return c->hapus(no); };
+    _prosesAksi(no, aksi);
 }
