@@ -3,6 +3,7 @@
 #include "features/request/request_create_screen.h"
 #include "features/request/request_form.h"
 #include "lingkungan_layar.h"
+#include "shared/theme.h"
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/kolom_pilihan.h"
 #include "shared/widgets/kolom_tanggal.h"
@@ -10,7 +11,10 @@
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/pilihan_kit.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QCompleter>
+#include <QAbstractItemModel>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
@@ -91,6 +95,19 @@ struct Layar {
                          QStringLiteral("\"%1\"").arg(QString::fromLatin1(QByteArrayLiteral("isi").toBase64())));
         return teks;
     }
+    // Edit mode of a budget loads its cash holders and budget lines; wait until both replies are in.
+    void tungguMuatBudget()
+    {
+        QTRY_COMPARE(ambil<KolomPilihan>("pilihPic")->opsi().size(), std::size_t(1));
+        QTRY_COMPARE(teks("budgetPos")->teks(), QStringLiteral("Konsumsi"));
+    }
+    static void setelMuatBudget(LingkunganLayar& l)
+    {
+        l.env.server.setel(QStringLiteral("daftar-calon-pic-kas"),
+                           TestServer::Balasan::json(dariTeks(R"({"ok": true, "data": [{"userId": 7, "nama": "Sari"}]})")));
+        l.env.server.setel(QStringLiteral("sub-request"),
+                           TestServer::Balasan::json(dariTeks(R"({"ok": true, "data": [{"kode": "Konsumsi", "nominal": 1}]})")));
+    }
     QStringList bar() const
     {
         QStringList out;
@@ -151,6 +168,7 @@ Isian isianDari(const Json& in)
 class TestRequestForm : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { theme::pasang(*qApp, theme::buildQorTheme()); }
     void init() { dialog_kit::bersihkanJawaban(); }
 
     void pemeriksaan_data()
@@ -461,7 +479,9 @@ private slots:
         QFETCH(QString, mime);
         LingkunganLayar l;
         QVERIFY(l.siap());
+        Layar::setelMuatBudget(l);
         Layar s(l, dariTeks(R"({"no": "RQ-1", "jenis": "BUDGET", "judul": "X"})"));
+        s.tungguMuatBudget();
         dialog_kit::setNextFileName(l.berkas(nama));
         s.tombol("tombolFilePnl")->click();
         if (mime.isEmpty()) {
@@ -493,6 +513,7 @@ private slots:
         QTRY_COMPARE(l.env.server.jumlah(QStringLiteral("saran-judul-training")), 1);
         QCOMPARE(l.env.server.permintaanAksi(QStringLiteral("saran-judul-training")).at(0).json(),
                  dariTeks(R"({"teks":"K3"})"));
+        QTRY_COMPARE(k->lineEdit()->completer()->model()->rowCount(), 2);
     }
 
     void gambar()
@@ -505,8 +526,10 @@ private slots:
                           "foto": 2})"));
         s.tombol("tombolSimpan")->click(); // no vendor: the error box shows
         s.w.grab().save(QDir::current().filePath(QStringLiteral("request_form.png")));
+        Layar::setelMuatBudget(l);
         Layar b(l, dariTeks(R"({"no": "RQ-9", "jenis": "BUDGET", "judul": "Inhouse K3", "klien": "PT Baja",
-                               "tanggalMulaiRaw": "2025-03-10"})"));
+                               "tanggalMulaiRaw": "2025-03-10", "picKasId": "7"})"));
+        b.tungguMuatBudget();
         b.w.resize(620, 1100);
         b.w.grab().save(QDir::current().filePath(QStringLiteral("request_form_budget.png")));
     }

@@ -4,6 +4,7 @@
 #include "features/request/request_list_screen.h"
 #include "lingkungan_layar.h"
 #include "shared/navigasi.h"
+#include "shared/theme.h"
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/halaman_daftar.h"
@@ -12,6 +13,7 @@
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -144,6 +146,7 @@ dialog_kit::Panel* panelAtas()
 class TestRequestList : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { theme::pasang(*qApp, theme::buildQorTheme()); }
     void init()
     {
         dialog_kit::bersihkanJawaban();

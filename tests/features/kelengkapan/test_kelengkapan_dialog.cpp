@@ -1,0 +1,147 @@
+// The "Minta Kelengkapan" dialog that asks a document's owner to complete it.
+#include "features/kelengkapan/kelengkapan_provider.h"
+#include "lingkungan_layar.h"
+#include "shared/theme.h"
+#include "shared/widgets/kolom_teks.h"
+#include "shared/widgets/message_bar.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+QStringList bar(QWidget* w)
+{
+    QStringList out;
+    for (const auto& b : MessageBarHost::dari(w)->terlihat())
+        out << b.teks + QLatin1Char('|') + b.warna.name();
+    return out;
+}
+
+dialog_kit::Panel* panelAtas()
+{
+    const auto p = dialog_kit::panelTerbuka();
+    return p.isEmpty() ? nullptr : p.last();
+}
+
+} // namespace
+
+class TestKelengkapanDialog : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { theme::pasang(*qApp, theme::buildQorTheme()); }
+    void init() { dialog_kit::bersihkanJawaban(); }
+
+    void jawaban_data()
+    {
+        QTest::addColumn<QVariant>("catatan"); // what the dialog answers; invalid: "Batal"
+        QTest::addColumn<QByteArray>("balasan"); // the server's reply, empty: not scripted
+        QTest::addColumn<QString>("dikirim");    // the note sent, empty: nothing sent
+        QTest::addColumn<QString>("pesan");      // the message bar, "text|colour", empty: none
+        const QString merah = theme::c(theme::warna::galat).name();
+        const QString hijau = theme::c(theme::warna::sukses).name();
+        QTest::newRow("batal") << QVariant() << QByteArray() << QString() << QString();
+        QTest::newRow("kosong setelah dipangkas") << QVariant(QStringLiteral("  \n ")) << QByteArray() << QString()
+                                                 << QStringLiteral("Catatan wajib diisi|") + merah;
+        QTest::newRow("terkirim") << QVariant(QStringLiteral("  Faktur pajak belum ada\n")) << QByteArray(R"({"ok": true})")
+                                  << QStringLiteral("Faktur pajak belum ada")
+                                  << QStringLiteral("Permintaan kelengkapan terkirim|") + hijau;
+        QTest::newRow("ditolak server") << QVariant(QStringLiteral("NPWP")) << QByteArray(R"({"ok": false, "error": "Bukan dokumen Anda"})")
+                                        << QStringLiteral("NPWP") << QStringLiteral("Bukan dokumen Anda|") + merah;
+        QTest::newRow("ditolak tanpa pesan") << QVariant(QStringLiteral("NPWP")) << QByteArray(R"({"ok": false})")
+                                             << QStringLiteral("NPWP") << QStringLiteral("Gagal meminta kelengkapan|") + merah;
+    }
+    void jawaban()
+    {
+        QFETCH(QVariant, catatan);
+        QFETCH(QByteArray, balasan);
+        QFETCH(QString, dikirim);
+        QFETCH(QString, pesan);
+        LingkunganLayar l;
+        QVERIFY(l.siap());
+        if (!balasan.isEmpty())
+            l.env.server.setel(QStringLiteral("minta-kelengkapan"),
+                               TestServer::Balasan::json(*json::parse(balasan)));
+        QWidget layar;
+        layar.resize(600, 400);
+        layar.show();
+        dialog_kit::setNextAnswer(catatan);
+        tes::tunggu(kelengkapan_provider::bukaMintaKelengkapan(&layar, *l.layanan, QStringLiteral("PERMINTAAN_DANA"),
+                                                               QStringLiteral("PD-2025-014")));
+        if (dikirim.isEmpty()) {
+            QCOMPARE(l.env.server.jumlah(QStringLiteral("minta-kelengkapan")), 0);
+        } else {
+            QCOMPARE(l.env.server.jumlah(QStringLiteral("minta-kelengkapan")), 1);
+            Json harapan = Json::object();
+            harapan["refTipe"] = "PERMINTAAN_DANA";
+            harapan["refId"] = "PD-2025-014";
+            harapan["catatan"] = json::s(dikirim);
+            QCOMPARE(l.env.server.permintaanAksi(QStringLiteral("minta-kelengkapan")).at(0).json(), harapan);
+        }
+        QCOMPARE(bar(&layar), pesan.isEmpty() ? QStringList() : QStringList{pesan});
+        QVERIFY(!panelAtas());
+    }
+
+    void dialogDitampilkan()
+    {
+        LingkunganLayar l;
+        QVERIFY(l.siap());
+        l.env.server.setel(QStringLiteral("minta-kelengkapan"), TestServer::Balasan::json(Json{{"ok", true}}));
+        QWidget layar;
+        layar.resize(700, 500);
+        layar.show();
+        bool selesai = false;
+        auto tugas = kelengkapan_provider::bukaMintaKelengkapan(&layar, *l.layanan, QStringLiteral("REQUEST"),
+                                                               QStringLiteral("RQ-77"));
+        tugas.then([&selesai] { selesai = true; });
+        QTRY_VERIFY(panelAtas());
+        dialog_kit::Panel* p = panelAtas();
+        auto* kolom = p->findChild<KolomTeks*>();
+        QVERIFY(kolom);
+        QCOMPARE(kolom->label(), QStringLiteral("Apa yang kurang? (wajib)"));
+        QVERIFY(kolom->textEdit()); // a multi-line field
+        QTRY_VERIFY(kolom->textEdit()->hasFocus());
+        QTest::keyClicks(kolom->textEdit(), QStringLiteral("Kuitansi asli belum dilampirkan"));
+        layar.grab().save(QDir::current().filePath(QStringLiteral("kelengkapan_dialog.png")));
+        QPushButton* kirim = nullptr;
+        for (QPushButton* b : p->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("Kirim"))
+                kirim = b;
+        QVERIFY(kirim && kirim->isEnabled());
+        kirim->click();
+        QTRY_VERIFY(selesai);
+        QCOMPARE(json::teks(l.env.server.permintaanAksi(QStringLiteral("minta-kelengkapan")).at(0).json(), "catatan"),
+                 QStringLiteral("Kuitansi asli belum dilampirkan"));
+        QCOMPARE(bar(&layar), QStringList{QStringLiteral("Permintaan kelengkapan terkirim|") +
+                                          theme::c(theme::warna::sukses).name()});
+    }
+
+    void layarDitutupSebelumBalasan()
+    {
+        LingkunganLayar l;
+        QVERIFY(l.siap());
+        l.env.server.setel(QStringLiteral("minta-kelengkapan"),
+                           TestServer::Balasan::json(Json{{"ok", true}}).denganTunda(200ms));
+        QWidget jendela;
+        jendela.resize(600, 400);
+        auto* layar = new QWidget(&jendela);
+        jendela.show();
+        dialog_kit::setNextAnswer(QStringLiteral("Kurang tanda tangan"));
+        bool selesai = false;
+        auto tugas = kelengkapan_provider::bukaMintaKelengkapan(layar, *l.layanan, QStringLiteral("INVOICE"),
+                                                               QStringLiteral("INV-9"));
+        tugas.then([&selesai] { selesai = true; });
+        delete layar; // the calling screen closes while the request is under way
+        QTRY_VERIFY(selesai);
+        QCOMPARE(l.env.server.jumlah(QStringLiteral("minta-kelengkapan")), 1);
+        QVERIFY(bar(&jendela).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestKelengkapanDialog)
+#include "test_kelengkapan_dialog.moc"
