@@ -43,7 +43,10 @@ void TstKitForm::rupiahKetik_data()
     QTest::addColumn<qint64>("nilai"); // -1: nothing
     QTest::newRow("dengan titik") << "1.500.000" << "1.500.000" << qint64(1500000);
     QTest::newRow("tanpa titik") << "1500000" << "1.500.000" << qint64(1500000);
-    QTest::newRow("koma ditolak") << "1,5" << "15" << qint64(15);
+    QTest::newRow("koma desimal") << "1,5" << "1,5" << qint64(1);
+    QTest::newRow("sen diketik") << "1.250.000,00" << "1.250.000,00" << qint64(1250000);
+    QTest::newRow("sen paling dua digit") << "12,3456" << "12,34" << qint64(12);
+    QTest::newRow("koma di depan") << ",5" << ",5" << qint64(-1);
     QTest::newRow("huruf ditolak") << "12a3" << "123" << qint64(123);
     QTest::newRow("nol di depan") << "007" << "7" << qint64(7);
     QTest::newRow("kosong") << "" << "" << qint64(-1);
@@ -61,9 +64,9 @@ void TstKitForm::rupiahKetik()
     QTest::keyClicks(k.lineEdit(), ketik);
     QCOMPARE(k.teks(), terlihat);
     QCOMPARE(k.nilai().value_or(-1), nilai);
-    // What the user sees is what is sent.
+    // What the user sees is what is sent: the whole rupiah before any decimal comma.
     if (k.nilai())
-        QCOMPARE(KolomRupiah::kelompokkan(QString::number(*k.nilai())), k.teks());
+        QCOMPARE(KolomRupiah::kelompokkan(QString::number(*k.nilai())), k.teks().section(QLatin1Char(','), 0, 0));
 }
 
 void TstKitForm::rupiahTempel_data()
@@ -87,7 +90,7 @@ void TstKitForm::rupiahTempel()
     QApplication::clipboard()->setText(tempel);
     k.lineEdit()->paste();
     QCOMPARE(k.nilai().value_or(-1), nilai);
-    QCOMPARE(k.teks(), KolomRupiah::kelompokkan(QString::number(nilai)));
+    QCOMPARE(k.teks().section(QLatin1Char(','), 0, 0), KolomRupiah::kelompokkan(QString::number(nilai)));
     k.setNilai(42000);
     QCOMPARE(k.teks(), QStringLiteral("42.000"));
 }

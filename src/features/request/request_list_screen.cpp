@@ -4,7 +4,7 @@
 #include "features/kelengkapan/kelengkapan_provider.h"
 #include "features/keterangan_dok/keterangan_dok.h"
 #include "features/profil/profil_provider.h"
-#include "features/request/baris_alir.h"
+#include "shared/widgets/tata_alir.h"
 #include "shared/format.h"
 #include "shared/navigasi.h"
 #include "shared/theme.h"
@@ -306,7 +306,7 @@ QWidget* RequestListScreen::_kartu(const Json& r)
 
     auto* wadahAksi = new QWidget;
     wadahAksi->setObjectName(QStringLiteral("aksiKartu"));
-    auto* alir = new BarisAlir(wadahAksi, 8, 6);
+    auto* alir = new TataAlir(wadahAksi, 8, 6);
     for (Aksi a : aksiKartu(r, finance())) {
         tombol::Gaya gaya = tombol::Gaya::Outlined;
         QString gayaLain;

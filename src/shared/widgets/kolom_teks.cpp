@@ -220,7 +220,19 @@ void KolomRupiah::rapikan()
     for (int i = 0; i < e->cursorPosition() && i < lama.size(); ++i)
         if (lama.at(i).isDigit())
             ++digitSebelum;
-    const QString baru = kelompokkan(hanyaDigit(lama));
+    // A decimal comma typed key by key stays in view with at most two digits after it, so those digits
+    // never join the whole rupiah ("1.250.000,00" must not become 125.000.000); the value is the part
+    // before the comma.
+    const QString utuh = kelompokkan(hanyaDigit(lama));
+    QString ekor;
+    const qsizetype koma = lama.indexOf(QLatin1Char(','));
+    if (koma >= 0) {
+        ekor = QStringLiteral(",");
+        for (QChar ch : lama.mid(koma + 1))
+            if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9') && ekor.size() < 3)
+                ekor += ch;
+    }
+    const QString baru = utuh + ekor;
     if (baru == lama)
         return;
     e->setText(baru);

@@ -55,7 +55,7 @@ private:
 };
 
 // KolomRupiah: a whole-rupiah amount field that takes digits only and shows them grouped ("1.500.000");
-// pasting "Rp 1.500.000" or "1.500.000,00" gives 1500000, and the value sent is the number shown.
+// typing or pasting "Rp 1.500.000" or "1.500.000,00" gives 1500000: the value is the whole part shown.
 class KolomRupiah : public KolomTeks {
     Q_OBJECT
 public:
