@@ -47,6 +47,8 @@ function(kasora_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} kasora_test_qt kasora_flags)
+  # Header-only test helpers of tests/support are there for every test.
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   if(TARGET kasora_test_pch)
     target_precompile_headers(${name} REUSE_FROM kasora_test_pch)
   endif()

@@ -3,6 +3,8 @@
 // a page closes with.
 #pragma once
 
+#include "tugas_latar.h"
+
 #include "core/antrean/antrean_store.h"
 #include "core/layanan.h"
 #include "lingkungan_api.h"
@@ -254,37 +256,7 @@ inline void pasangTema()
 } // namespace tes_dana
 
 namespace tes_dana {
-
-template <class T> struct Janji {
-    std::optional<T> hasil;
-    bool selesai = false;
-};
-
-template <class T> QCoro::Task<> jalankanKe(QCoro::Task<T> tugas, std::shared_ptr<Janji<T>> janji)
-{
-    janji->hasil.emplace(co_await std::move(tugas));
-    janji->selesai = true;
-}
-
-// Starts a task and hands back where its result will appear (the test drives the screen meanwhile).
-template <class T> std::shared_ptr<Janji<T>> mulai(QCoro::Task<T>&& tugas)
-{
-    auto j = std::make_shared<Janji<T>>();
-    jalankanKe(std::move(tugas), j);
-    return j;
-}
-
-inline QCoro::Task<> jalankanVoid(QCoro::Task<> tugas, std::shared_ptr<bool> selesai)
-{
-    co_await std::move(tugas);
-    *selesai = true;
-}
-
-inline std::shared_ptr<bool> mulaiVoid(QCoro::Task<>&& tugas)
-{
-    auto s = std::make_shared<bool>(false);
-    jalankanVoid(std::move(tugas), s);
-    return s;
-}
-
+using tes::Janji;
+using tes::mulai;
+using tes::mulaiVoid;
 } // namespace tes_dana
