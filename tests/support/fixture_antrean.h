@@ -4,6 +4,7 @@
 
 #include "core/antrean/antrean_store.h"
 #include "core/antrean/lampiran_foto.h"
+#include "core/layanan.h"
 #include "lingkungan_api.h"
 #include "platform/secure_store_memori.h"
 #include "tunggu.h"
@@ -42,4 +43,26 @@ struct LingkunganAntrean {
     LingkunganApi env;
     secure_store::Memori secure;
     std::unique_ptr<AntreanStore> store;
+};
+
+// The shared services as main fills them, over the queue fixture, with a signed-in user: the usual
+// fixture of screen tests.
+struct LingkunganLayanan : LingkunganAntrean {
+    explicit LingkunganLayanan(const QString& namaUser = QStringLiteral("budi"))
+    {
+        if (!LingkunganAntrean::siap())
+            return;
+        env.masuk(namaUser);
+        layanan = std::make_unique<Layanan>();
+        layanan->setApiClient(env.api.get());
+        layanan->setSession(env.session.get());
+        layanan->setAntreanStore(store.get());
+        layanan->setConnectivity(&env.connectivity);
+        layanan->setPreferences(env.prefs.get());
+        layanan->setSecureStore(&secure);
+    }
+    ~LingkunganLayanan() { layanan.reset(); } // the controllers go before the store and the client
+    bool siap() const { return LingkunganAntrean::siap() && layanan != nullptr; }
+
+    std::unique_ptr<Layanan> layanan;
 };

@@ -1,6 +1,8 @@
 // Shared services over the test server, a real queue box and a signed-in user, for the queue's screens.
 #pragma once
 
+#include "fixture_antrean.h"
+
 #include "core/antrean/antrean_store.h"
 #include "core/antrean/antrean_sync_service.h"
 #include "core/layanan.h"
@@ -12,32 +14,15 @@
 #include <QDir>
 #include <QFile>
 
-struct LingkunganLayar {
+struct LingkunganLayar : LingkunganLayanan {
     LingkunganLayar()
     {
         dialog_kit::bersihkanJawaban();
-        if (!env.siap())
-            return;
-        store = tes::tunggu(AntreanStore::create(secure));
-        env.api->setAntreanStore(store.get());
-        env.masuk(QStringLiteral("budi"));
-        layanan = std::make_unique<Layanan>();
-        layanan->setApiClient(env.api.get());
-        layanan->setSession(env.session.get());
-        layanan->setAntreanStore(store.get());
-        layanan->setConnectivity(&env.connectivity);
-        layanan->setPreferences(env.prefs.get());
-        layanan->setSecureStore(&secure);
     }
     ~LingkunganLayar()
     {
         dialog_kit::bersihkanJawaban();
-        layanan.reset();
-        if (env.api)
-            env.api->setAntreanStore(nullptr);
-        store.reset();
     }
-    bool siap() const { return env.siap() && store && layanan; }
 
     AntreanItem tambah(const QString& id, const QDateTime& dibuat, StatusAntrean status = StatusAntrean::menunggu,
                        const QString& aksi = QStringLiteral("buat-request"), const QString& user = QStringLiteral("budi"))
@@ -62,8 +47,4 @@ struct LingkunganLayar {
         return path;
     }
 
-    LingkunganApi env;
-    secure_store::Memori secure;
-    std::unique_ptr<AntreanStore> store;
-    std::unique_ptr<Layanan> layanan;
 };

@@ -3,6 +3,8 @@
 // a page closes with.
 #pragma once
 
+#include "fixture_antrean.h"
+
 #include "tugas_latar.h"
 
 #include "core/antrean/antrean_store.h"
@@ -108,22 +110,10 @@ private:
     QHash<QWidget*, Json> hasil_;
 };
 
-struct LingkunganDana {
+struct LingkunganDana : LingkunganLayanan {
     LingkunganDana(QSize ukuran = QSize(1200, 900))
     {
         dialog_kit::bersihkanJawaban();
-        if (!env.siap())
-            return;
-        store = tes::tunggu(AntreanStore::create(secure));
-        env.api->setAntreanStore(store.get());
-        env.masuk(QStringLiteral("budi"));
-        layanan = std::make_unique<Layanan>();
-        layanan->setApiClient(env.api.get());
-        layanan->setSession(env.session.get());
-        layanan->setAntreanStore(store.get());
-        layanan->setConnectivity(&env.connectivity);
-        layanan->setPreferences(env.prefs.get());
-        layanan->setSecureStore(&secure);
 
         jendela = std::make_unique<QWidget>();
         jendela->setObjectName(QStringLiteral("jendelaDana"));
@@ -143,12 +133,7 @@ struct LingkunganDana {
         nav.reset();
         // Requests the closed screens started still finish before the client goes.
         tenang();
-        layanan.reset();
-        if (env.api)
-            env.api->setAntreanStore(nullptr);
-        store.reset();
     }
-    bool siap() const { return env.siap() && store && layanan; }
 
     // Runs the event loop until the client has no request in flight (the test server answers at once).
     bool tenang(std::chrono::milliseconds batas = std::chrono::seconds(10)) const
@@ -205,10 +190,6 @@ struct LingkunganDana {
         return w->grab().save(folder + QLatin1Char('/') + nama + QStringLiteral(".png"));
     }
 
-    LingkunganApi env;
-    secure_store::Memori secure;
-    std::unique_ptr<AntreanStore> store;
-    std::unique_ptr<Layanan> layanan;
     std::unique_ptr<QWidget> jendela;
     QStackedWidget* layar = nullptr;
     std::unique_ptr<NavigatorDana> nav;

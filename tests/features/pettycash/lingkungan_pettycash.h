@@ -2,6 +2,8 @@
 // the theme, helpers to drive the kit's panels, and a navigator that records pushes.
 #pragma once
 
+#include "fixture_antrean.h"
+
 #include "core/antrean/antrean_store.h"
 #include "core/layanan.h"
 #include "features/profil/profil_provider.h"
@@ -115,35 +117,18 @@ public:
 
 } // namespace pc_tes
 
-struct LingkunganPc {
+struct LingkunganPc : LingkunganLayanan {
     LingkunganPc()
     {
         dialog_kit::bersihkanJawaban();
         theme::pasang(*qApp, theme::buildQorTheme());
-        if (!env.siap())
-            return;
-        store = tes::tunggu(AntreanStore::create(secure));
-        env.api->setAntreanStore(store.get());
-        env.masuk(QStringLiteral("budi"));
-        layanan = std::make_unique<Layanan>();
-        layanan->setApiClient(env.api.get());
-        layanan->setSession(env.session.get());
-        layanan->setAntreanStore(store.get());
-        layanan->setConnectivity(&env.connectivity);
-        layanan->setPreferences(env.prefs.get());
-        layanan->setSecureStore(&secure);
     }
     ~LingkunganPc()
     {
         dialog_kit::bersihkanJawaban();
         for (auto* p : dialog_kit::panelTerbuka())
             p->tutup(QVariant());
-        layanan.reset();
-        if (env.api)
-            env.api->setAntreanStore(nullptr);
-        store.reset();
     }
-    bool siap() const { return env.siap() && store && layanan; }
 
     void setel(const char* aksi, const Json& balasan)
     {
@@ -176,8 +161,4 @@ struct LingkunganPc {
         return path;
     }
 
-    LingkunganApi env;
-    secure_store::Memori secure;
-    std::unique_ptr<AntreanStore> store;
-    std::unique_ptr<Layanan> layanan;
 };
