@@ -59,13 +59,10 @@ void QorFinanceApp::_pasangTombolMasukan()
     _tombolMasukan = new TombolMasukan(layanan_, *_router, this);
     if (!shell_)
         return;
-    // While the lock screen is up nothing over the shell can be pressed.
-    connect(shell_, &DesktopShell::kunciBerubah, _tombolMasukan, [t = _tombolMasukan](bool terkunci) {
-        if (terkunci)
-            t->hide();
-        else
-            t->perbarui();
-    });
+    // While the lock screen is up nothing over the shell can be pressed (a run with a saved session
+    // starts locked, before this connection exists).
+    _tombolMasukan->setDitahan(shell_->layarKunciTampak());
+    connect(shell_, &DesktopShell::kunciBerubah, _tombolMasukan, &TombolMasukan::setDitahan);
 }
 
 void QorFinanceApp::_beritahuDataLama()

@@ -35,10 +35,8 @@ public:
     bool bisaPop() const override { return false; }
 };
 
-struct ShellFixture {
-    LingkunganApi env;
-    Layanan layanan;
-    NavigatorPalsu nav;
+// The window, tray and platform services over stand-ins, with a clock that moves only when told.
+struct DesktopPalsu {
     tray::Palsu* tray = nullptr;
     desktop_notifications::Memori* notifikasi = nullptr;
     user_verification::Palsu* verifikasi = nullptr;
@@ -48,15 +46,9 @@ struct ShellFixture {
     JamPalsu* jam = nullptr;
     int jumlahAkhiri = 0;
     std::unique_ptr<desktop::Desktop> desktop;
-    QWidget* kolom = nullptr;
-    QPointer<DesktopShell> shell;
 
-    explicit ShellFixture(bool masuk, bool tersembunyi = false)
+    DesktopPalsu(const QUrl& alamatManifest, bool tersembunyi)
     {
-        if (masuk)
-            env.masuk();
-        layanan.setApiClient(env.api.get());
-        layanan.setSession(env.session.get());
         desktop::Desktop::Bagian b;
         b.jendela = new JendelaUtama();
         auto t = std::make_unique<tray::Palsu>();
@@ -81,10 +73,48 @@ struct ShellFixture {
         jam = j.get();
         b.jam = std::move(j);
         b.versi = {QStringLiteral("1.4.0"), QStringLiteral("14")};
-        b.alamatManifest = QUrl(env.server.alamat(QStringLiteral("/unduh/versi.json")));
+        b.alamatManifest = alamatManifest;
         b.akhiriProgram = [this] { ++jumlahAkhiri; };
         desktop = std::make_unique<desktop::Desktop>(std::move(b));
         desktop::siapkan(*desktop, tersembunyi);
+    }
+};
+
+struct ShellFixture {
+    LingkunganApi env;
+    Layanan layanan;
+    NavigatorPalsu nav;
+    std::unique_ptr<DesktopPalsu> palsu;
+    // The stand-ins of palsu, by their names.
+    tray::Palsu* tray = nullptr;
+    desktop_notifications::Memori* notifikasi = nullptr;
+    user_verification::Palsu* verifikasi = nullptr;
+    startup_entry::Memori* startup = nullptr;
+    installer::Palsu* installer = nullptr;
+    dialog_desktop::Palsu* dialog = nullptr;
+    JamPalsu* jam = nullptr;
+    desktop::Desktop* desktop = nullptr;
+    int& jumlahAkhiri;
+    QWidget* kolom = nullptr;
+    QPointer<DesktopShell> shell;
+
+    explicit ShellFixture(bool masuk, bool tersembunyi = false)
+        : palsu(std::make_unique<DesktopPalsu>(QUrl(env.server.alamat(QStringLiteral("/unduh/versi.json"))),
+                                              tersembunyi))
+        , jumlahAkhiri(palsu->jumlahAkhiri)
+    {
+        if (masuk)
+            env.masuk();
+        layanan.setApiClient(env.api.get());
+        layanan.setSession(env.session.get());
+        tray = palsu->tray;
+        notifikasi = palsu->notifikasi;
+        verifikasi = palsu->verifikasi;
+        startup = palsu->startup;
+        installer = palsu->installer;
+        dialog = palsu->dialog;
+        jam = palsu->jam;
+        desktop = palsu->desktop.get();
 
         kolom = new QWidget();
         kolom->setObjectName(QStringLiteral("kolomHalaman"));

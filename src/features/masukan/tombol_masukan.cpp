@@ -77,10 +77,16 @@ TombolMasukan::TombolMasukan(Layanan& layanan, Navigator& nav, QWidget* parent)
     perbarui();
 }
 
+void TombolMasukan::setDitahan(bool ditahan)
+{
+    ditahan_ = ditahan;
+    perbarui();
+}
+
 void TombolMasukan::perbarui()
 {
-    const bool tampil = nav_ && masukan_screen::tombolTampil(layanan_.kontroler<ProfilController>().state().izin,
-                                                             nav_->lokasi());
+    const bool tampil = !ditahan_ && nav_ &&
+                        masukan_screen::tombolTampil(layanan_.kontroler<ProfilController>().state().izin, nav_->lokasi());
     setVisible(tampil);
     if (tampil) {
         tata();

@@ -21,6 +21,9 @@ public:
 
     // Shows or hides the button for the present profile and location, and puts it in its place.
     void perbarui();
+    // While held (the lock screen is up) the button stays hidden whatever the profile and location say.
+    void setDitahan(bool ditahan);
+    bool ditahan() const { return ditahan_; }
     // Opens the sheet for the present location (what a press does); answers whether a suggestion was sent.
     QCoro::Task<bool> buka();
 
@@ -34,4 +37,5 @@ private:
     Layanan& layanan_;
     QPointer<Navigator> nav_;
     bool terbuka_ = false;
+    bool ditahan_ = false;
 };

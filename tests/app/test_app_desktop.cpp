@@ -1,0 +1,58 @@
+// The root inside the real desktop frame (over stand-ins): the shell wraps the page column, and the
+// floating feedback button never shows over the lock screen.
+#include "app/qor_finance_app.h"
+#include "app/router.h"
+#include "core/layanan.h"
+#include "desktop/desktop_shell.h"
+#include "desktop/layar_kunci.h"
+#include "features/masukan/tombol_masukan.h"
+#include "features/profil/profil_provider.h"
+
+#include "fixture_antrean.h"
+#include "shell_fixture.h"
+#include "tunggu.h"
+
+#include <QPushButton>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using Balasan = TestServer::Balasan;
+
+class TestAppDesktop : public QObject {
+    Q_OBJECT
+private slots:
+    void tombolMasukanTidakDiAtasLayarKunci()
+    {
+        LingkunganLayanan f; // signed in: a run with a saved session starts locked
+        QVERIFY(f.siap());
+        f.env.server.setel(u"profil-saya"_s,
+                           Balasan::json(Json{{"ok", true}, {"nama", "Budi"}, {"izin", {"MASUKAN_MENU"}}}));
+        f.env.server.setelBawaan(Balasan::json(Json{{"ok", true}, {"data", Json::array()}}));
+        DesktopPalsu palsu(QUrl(f.env.server.alamat(u"/unduh/versi.json"_s)), false);
+
+        auto* app = new QorFinanceApp(*f.layanan, palsu.desktop.get());
+        palsu.desktop->jendela()->setIsi(app);
+        palsu.desktop->jendela()->show();
+        QVERIFY(app->shell());
+        QVERIFY(app->shell()->kolomHalaman()->isAncestorOf(app->router().tampilan()));
+        QCOMPARE(app->router().lokasi(), u"/dashboard"_s);
+
+        tes::tunggu(f.layanan->kontroler<ProfilController>().muat());
+        TombolMasukan* tombol = app->tombolMasukan();
+        QVERIFY(tombol);
+        QVERIFY(app->shell()->layarKunciTampak());
+        QVERIFY(!tombol->isVisible()); // the profile allows it, the lock screen holds it back
+
+        palsu.verifikasi->jawaban.push_back({UserVerification::Hasil::Status::Berhasil, {}, {}});
+        app->shell()->layarKunci()->tombolBuka()->click();
+        QTRY_VERIFY(!app->shell()->layarKunciTampak());
+        QTRY_VERIFY(tombol->isVisible());
+
+        app->shell()->kunci();
+        QVERIFY(app->shell()->layarKunciTampak());
+        QVERIFY(!tombol->isVisible());
+    }
+};
+
+QTEST_MAIN(TestAppDesktop)
+#include "test_app_desktop.moc"
