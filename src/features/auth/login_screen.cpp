@@ -132,8 +132,6 @@ QWidget* LoginScreen::buatKolom()
     auto* vk = new QVBoxLayout(kotakKode_);
     vk->setContentsMargins(0, 12, 0, 0);
     vk->setSpacing(4);
-    if (!ikon::kodeTitik(u"shield"))
-        ikon::daftarkan(QStringLiteral("shield"), 0xe9e0);
     kode_ = buatIsian(QStringLiteral("isianKode"), QStringLiteral("Kode verifikasi"), QStringLiteral("shield"), kotakKode_);
     kode_->setMaxLength(11);
     kode_->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhNoPredictiveText | Qt::ImhSensitiveData);

@@ -33,8 +33,6 @@ BackupScreen::BackupScreen(Layanan& layanan, QWidget* parent)
     , catatan_(new QLabel(QStringLiteral("Unduh file backup tetap lewat web, daftar di sini cuma untuk memantau.")))
 {
     setObjectName(QStringLiteral("backupScreen"));
-    if (!ikon::kodeTitik(u"storage"))
-        ikon::daftarkan(QStringLiteral("storage"), 0xe1db);
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(halaman_);

@@ -82,7 +82,6 @@ KeteranganDok::KeteranganDok(Layanan& layanan, QString jenis, QString noDokumen,
     : QWidget(parent), layanan_(layanan), jenis_(std::move(jenis)), noDokumen_(std::move(noDokumen)),
       data_(std::move(data)), onBerubah_(std::move(onBerubah))
 {
-    pesan::daftarkanIkon();
     setObjectName(QStringLiteral("keteranganDok"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 4, 0, 0);

@@ -49,12 +49,6 @@ std::vector<OpsiPilihan> opsiStatus()
     return o;
 }
 
-void daftarkanIkon()
-{
-    if (!ikon::kodeTitik(u"thumb_up"))
-        ikon::daftarkan(QStringLiteral("thumb_up"), 0xe8dc);
-}
-
 // A named icon drawn as its outline only (the outlined form of a filled glyph).
 QIcon ikonGaris(QStringView nama, const QColor& warna, int ukuran)
 {
@@ -117,7 +111,6 @@ MasukanScreen::MasukanScreen(Layanan& layanan, QWidget* parent)
     , spinner_(new Spinner(24, 2.5))
 {
     setObjectName(QStringLiteral("masukanScreen"));
-    daftarkanIkon();
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(halaman_);

@@ -63,8 +63,6 @@ TombolMasukan::TombolMasukan(Layanan& layanan, Navigator& nav, QWidget* parent)
     setCursor(Qt::PointingHandCursor);
     setFixedSize(kUkuran, kUkuran);
     setAutoRaise(true);
-    if (!ikon::kodeTitik(u"lightbulb"))
-        ikon::daftarkan(QStringLiteral("lightbulb"), 0xe0f0);
     setIcon(ikon::icon(u"lightbulb", Qt::white, 22));
     setIconSize(QSize(22, 22));
     // A floating button is no label of the screen.

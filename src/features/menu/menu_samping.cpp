@@ -71,34 +71,6 @@ const std::vector<MenuGrup>& daftarGrup()
     return grup;
 }
 
-void daftarkanIkon()
-{
-    // Glyphs the menu draws that the kit's icon table may not list yet (code points of the bundled font).
-    static const bool sekali = [] {
-        const std::pair<const char*, char32_t> ikon[] = {
-            {"history", 0xe889},           {"lightbulb_outline", 0xe90f},  {"cloud_upload", 0xe2c3},
-            {"account_balance_wallet", 0xe850}, {"list_alt", 0xe0ee},     {"fact_check", 0xf0c5},
-            {"checklist", 0xe6b1},         {"rule_folder", 0xf1c9},        {"folder_open", 0xe2c8},
-            {"request_page", 0xf22c},      {"person_outline", 0xe7ff},     {"credit_card", 0xe870},
-            {"autorenew", 0xe863},         {"shopping_cart", 0xe8cc},      {"store", 0xe8d1},
-            {"price_check", 0xf04b},       {"inventory_2", 0xe1a1},        {"local_shipping", 0xe558},
-            {"insights", 0xf092},          {"account_balance", 0xe84f},    {"school", 0xe80c},
-            {"workspace_premium", 0xe7af}, {"campaign", 0xef49},           {"receipt_long", 0xef6e},
-            {"compare_arrows", 0xe915},    {"assessment", 0xe85c},         {"payments", 0xef63},
-            {"calculate", 0xea5f},         {"storage", 0xe1db},            {"admin_panel_settings", 0xef3d},
-            {"manage_search", 0xf02f},     {"forward_to_inbox", 0xf187},   {"verified_user", 0xe8e8},
-            {"backup", 0xe864},            {"home", 0xe88a},               {"chat_bubble_outline", 0xe0cb},
-        };
-        for (const auto& [nama, kode] : ikon) {
-            const QString n = QString::fromLatin1(nama);
-            if (!ikon::kodeTitik(n))
-                ikon::daftarkan(n, kode);
-        }
-        return true;
-    }();
-    Q_UNUSED(sekali)
-}
-
 } // namespace menu_samping
 
 MenuSamping::MenuSamping(ProfilController& profil, Navigasi navigasi, int jumlahAntrean, bool docked,
@@ -106,7 +78,6 @@ MenuSamping::MenuSamping(ProfilController& profil, Navigasi navigasi, int jumlah
     : QWidget(parent), profil_(profil), navigasi_(std::move(navigasi)), jumlahAntrean_(jumlahAntrean),
       docked_(docked)
 {
-    menu_samping::daftarkanIkon();
     setObjectName(docked_ ? QStringLiteral("menuSampingDocked") : QStringLiteral("menuSampingLaci"));
     setAttribute(Qt::WA_StyledBackground, true);
     setAutoFillBackground(true);

@@ -28,8 +28,6 @@ struct MenuGrup {
 namespace menu_samping {
 // The eight groups in the order they are shown.
 const std::vector<MenuGrup>& daftarGrup();
-// Adds the menu's glyph names to the kit's icon table where it lacks them.
-void daftarkanIkon();
 } // namespace menu_samping
 
 class MenuSamping final : public QWidget {

@@ -1,7 +1,6 @@
 #include "core/api_client.h"
 #include "core/layanan.h"
 #include "features/permintaandana/permintaandana_provider.h"
-#include "features/permintaandana/ikon_dana.h"
 #include "features/permintaandana/permintaandana_screen.h"
 #include "shared/widgets/tata_alir.h"
 #include "shared/format.h"
@@ -101,7 +100,6 @@ PermintaanDanaCreateScreen::PermintaanDanaCreateScreen(Layanan& layanan, const J
     , simpan_(tombol::buat(QStringLiteral("Simpan"), tombol::Gaya::Raised))
     , cincinSimpan_(new Spinner(18, 2))
 {
-    ikon_dana::pastikan();
     setObjectName(QStringLiteral("permintaanDanaCreateScreen"));
     if (extra.is_object()) {
         if (const Json* no = json::ambil(extra, "no"); no && !no->is_null())

@@ -4,10 +4,10 @@
 #include "features/kelengkapan/kelengkapan_provider.h"
 #include "features/keterangan_dok/keterangan_dok.h"
 #include "features/permintaandana/permintaandana_provider.h"
-#include "features/permintaandana/ikon_dana.h"
 #include "features/permintaandana/permintaandana_screen.h"
 #include "shared/widgets/tata_alir.h"
 #include "shared/format.h"
+#include "shared/ikon.h"
 #include "shared/navigasi.h"
 #include "shared/theme.h"
 #include "shared/widgets/teks_label.h"
@@ -61,7 +61,6 @@ PermintaanDanaListScreen::PermintaanDanaListScreen(Layanan& layanan, QWidget* pa
     , controller_(permintaanDanaControllerProvider(layanan))
     , halaman_(new HalamanDaftar(QStringLiteral("Permintaan Dana"), QStringLiteral("Belum ada permintaan dana.")))
 {
-    ikon_dana::pastikan();
     setObjectName(QStringLiteral("permintaanDanaListScreen"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);

@@ -122,7 +122,6 @@ QWidget* buatBaris(const Json& pesan, bool dibaca, int lebarMaks, ApiClient& api
             auto* lf = new QHBoxLayout(file);
             lf->setContentsMargins(0, 0, 0, 0);
             lf->setSpacing(6);
-            pesan::daftarkanIkon();
             lf->addWidget(ikon::label(u"insert_drive_file", 18, tinta));
             const QString nama = json::teks(*lampiran, "nama");
             auto* ln = label(nama.isEmpty() ? QStringLiteral("Lampiran") : nama, theme::huruf(13), tinta, "namaLampiran");

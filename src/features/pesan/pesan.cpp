@@ -42,21 +42,4 @@ QString judulDariExtra(const Json& extra)
     return QStringLiteral("Pesan");
 }
 
-void daftarkanIkon()
-{
-    static const bool sekali = [] {
-        const std::pair<const char*, char32_t> daftar[] = {
-            {"chat_bubble", 0xe0ca}, {"chat_bubble_outline", 0xe0cb}, {"insert_drive_file", 0xe24d},
-            {"add_comment", 0xe266}, {"forum", 0xe0bf},
-        };
-        for (const auto& [nama, kode] : daftar) {
-            const QString n = QString::fromLatin1(nama);
-            if (!ikon::kodeTitik(n))
-                ikon::daftarkan(n, kode);
-        }
-        return true;
-    }();
-    Q_UNUSED(sekali)
-}
-
 } // namespace pesan

@@ -21,7 +21,5 @@ QString ruteRuang(qint64 ruangId);
 // The initial title a room route is given: a non-empty text extra as it stands, else "Pesan".
 QString judulDariExtra(const Json& extra);
 
-// Registers the glyphs the message screens draw that the kit's icon table may lack.
-void daftarkanIkon();
 
 } // namespace pesan

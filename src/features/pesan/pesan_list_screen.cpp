@@ -122,7 +122,6 @@ PesanListScreen::PesanListScreen(Layanan& layanan, QWidget* parent)
     : QWidget(parent), layanan_(layanan),
       halaman_(new HalamanDaftar(QStringLiteral("Pesan"), QStringLiteral("Belum ada percakapan"), this))
 {
-    pesan::daftarkanIkon();
     setObjectName(QStringLiteral("pesanListScreen"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);

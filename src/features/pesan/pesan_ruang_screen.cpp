@@ -36,7 +36,6 @@ enum Area { kSpinner = 0, kKeterangan = 1, kDaftar = 2 };
 PesanRuangScreen::PesanRuangScreen(Layanan& layanan, qint64 ruangId, const QString& judulAwal, QWidget* parent)
     : QWidget(parent), layanan_(layanan), ruangId_(ruangId), judul_(judulAwal)
 {
-    pesan::daftarkanIkon();
     setObjectName(QStringLiteral("pesanRuangScreen"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);

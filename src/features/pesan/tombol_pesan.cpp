@@ -8,7 +8,7 @@
 #include <QPointer>
 
 TombolPesan::TombolPesan(Layanan& layanan, QWidget* parent)
-    : TombolLencana((pesan::daftarkanIkon(), QStringLiteral("chat_bubble_outline")), QStringLiteral("Pesan"), parent),
+    : TombolLencana(QStringLiteral("chat_bubble_outline"), QStringLiteral("Pesan"), parent),
       layanan_(layanan)
 {
     setObjectName(QStringLiteral("tombolPesan"));

@@ -191,7 +191,6 @@ PettyCashDetailScreen::PettyCashDetailScreen(Layanan& layanan, QString noPettyCa
     , noPettyCash_(std::move(noPettyCash))
 {
     setObjectName(QStringLiteral("pettyCashDetailScreen"));
-    pettycash_kit::daftarkanIkon();
     auto* kolom = new QVBoxLayout(this);
     kolom->setContentsMargins(0, 0, 0, 0);
     kolom->setSpacing(0);

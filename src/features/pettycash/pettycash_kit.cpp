@@ -42,14 +42,6 @@ QCoro::Task<bool> konfirmasiHapus(QWidget* konteks, QString judul, QString pesan
     co_return v.typeId() == QMetaType::Bool && v.toBool();
 }
 
-void daftarkanIkon()
-{
-    if (!ikon::kodeTitik(u"add_a_photo"))
-        ikon::daftarkan(QStringLiteral("add_a_photo"), 0xe439);
-    if (!ikon::kodeTitik(u"event_note"))
-        ikon::daftarkan(QStringLiteral("event_note"), 0xe616);
-}
-
 } // namespace pettycash_kit
 
 // ---- UbinDaftar ----

@@ -22,8 +22,6 @@ namespace pettycash_kit {
 // A yes/no question whose yes button is a red filled "Hapus"; true only for that button. Goes through the kit's
 // panel, so tests answer it with dialog_kit::setNextAnswer(true/false).
 QCoro::Task<bool> konfirmasiHapus(QWidget* konteks, QString judul, QString pesan);
-// Registers the Material icons the petty-cash screens use that the icon table lacks.
-void daftarkanIkon();
 } // namespace pettycash_kit
 
 // UbinDaftar: a list row (leading widget, bold title over a grey subtitle, trailing widget) that emits diklik

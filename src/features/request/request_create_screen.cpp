@@ -55,14 +55,6 @@ QLabel* judulBagian(const QString& s)
     return l;
 }
 
-void daftarkanIkon()
-{
-    if (!ikon::kodeTitik(u"table_chart"))
-        ikon::daftarkan(QStringLiteral("table_chart"), 0xe265);
-    if (!ikon::kodeTitik(u"add_a_photo"))
-        ikon::daftarkan(QStringLiteral("add_a_photo"), 0xe439);
-}
-
 // The first attached file that cannot be opened for reading, or nothing.
 std::optional<QString> fileTakTerbaca(const QStringList& paths)
 {
@@ -89,7 +81,6 @@ RequestCreateScreen::RequestCreateScreen(Layanan& layanan, Json existing, QWidge
     , existing_(std::move(existing))
     , modeEdit_(existing_.is_object())
 {
-    daftarkanIkon();
     setObjectName(QStringLiteral("requestCreateScreen"));
     auto* kolom = new QVBoxLayout(this);
     kolom->setContentsMargins(0, 0, 0, 0);

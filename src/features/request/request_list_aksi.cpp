@@ -37,8 +37,6 @@ public:
     FormTandaiDibeli(double diminta, std::shared_ptr<HasilBeli> hasil) : hasil_(std::move(hasil))
     {
         setObjectName(QStringLiteral("formTandaiDibeli"));
-        if (!ikon::kodeTitik(u"add_a_photo"))
-            ikon::daftarkan(QStringLiteral("add_a_photo"), 0xe439);
         auto* v = new QVBoxLayout(this);
         v->setContentsMargins(0, 0, 0, 0);
         v->setSpacing(12);

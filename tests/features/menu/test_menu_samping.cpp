@@ -127,7 +127,6 @@ private slots:
     void tabelLengkapDenganIkon()
     {
         // Eight groups, 35 entries, each with a glyph the bundled font draws.
-        menu_samping::daftarkanIkon();
         QCOMPARE(menu_samping::daftarGrup().size(), size_t(8));
         int jumlah = 0;
         for (const MenuGrup& g : menu_samping::daftarGrup()) {
