@@ -13,6 +13,16 @@ QString susun(const QString& digit, bool negatif)
     if (negatif)
         hasil += QLatin1Char('-');
     hasil += QLatin1String("Rp");
+    hasil += kelompokkanDigit(digit);
+    return hasil;
+}
+
+} // namespace
+
+QString kelompokkanDigit(const QString& digit)
+{
+    QString hasil;
+    hasil.reserve(digit.size() + digit.size() / 3);
     const qsizetype n = digit.size();
     for (qsizetype i = 0; i < n; ++i) {
         if (i > 0 && (n - i) % 3 == 0)
@@ -21,8 +31,6 @@ QString susun(const QString& digit, bool negatif)
     }
     return hasil;
 }
-
-} // namespace
 
 QString formatRupiah(std::uint64_t jumlah)
 {

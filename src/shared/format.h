@@ -34,4 +34,7 @@ QString formatRupiah(const Json& jumlah);
 QString tanggalId(const QString& nilai);
 QString tanggalId(const Json& nilai);
 
+// Decimal digits grouped by three with "." from the right: "1234567" gives "1.234.567".
+QString kelompokkanDigit(const QString& digit);
+
 } // namespace format

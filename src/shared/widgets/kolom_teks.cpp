@@ -1,5 +1,7 @@
 #include "shared/widgets/kolom_teks.h"
 
+#include "shared/format.h"
+
 #include "shared/theme.h"
 #include "shared/widgets/label_kit.h"
 
@@ -201,14 +203,7 @@ QString KolomRupiah::hanyaDigit(const QString& teks)
 
 QString KolomRupiah::kelompokkan(const QString& digit)
 {
-    QString hasil;
-    const qsizetype n = digit.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            hasil += QLatin1Char('.');
-        hasil += digit.at(i);
-    }
-    return hasil;
+    return format::kelompokkanDigit(digit);
 }
 
 void KolomRupiah::rapikan()
