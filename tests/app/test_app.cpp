@@ -39,10 +39,8 @@ struct LayananUji {
         layanan.setPreferences(env.prefs.get());
         layanan.setSecureStore(&antrean.secure);
         layanan.setConnectivityEvents(&events);
-        layanan.setSession(env.session.get());
-        layanan.setConnectivity(&env.connectivity);
+        env.isiLayanan(layanan);
         layanan.setAntreanStore(antrean.store.get());
-        layanan.setApiClient(env.api.get());
     }
 };
 

@@ -105,8 +105,7 @@ struct ShellFixture {
     {
         if (masuk)
             env.masuk();
-        layanan.setApiClient(env.api.get());
-        layanan.setSession(env.session.get());
+        env.isiLayanan(layanan);
         tray = palsu->tray;
         notifikasi = palsu->notifikasi;
         verifikasi = palsu->verifikasi;

@@ -54,11 +54,8 @@ struct LingkunganLayanan : LingkunganAntrean {
             return;
         env.masuk(namaUser);
         layanan = std::make_unique<Layanan>();
-        layanan->setApiClient(env.api.get());
-        layanan->setSession(env.session.get());
+        env.isiLayanan(*layanan);
         layanan->setAntreanStore(store.get());
-        layanan->setConnectivity(&env.connectivity);
-        layanan->setPreferences(env.prefs.get());
         layanan->setSecureStore(&secure);
     }
     ~LingkunganLayanan() { layanan.reset(); } // the controllers go before the store and the client

@@ -1,6 +1,7 @@
 #include "lingkungan_api.h"
 
 #include "core/konfigurasi.h"
+#include "core/layanan.h"
 
 #include "tunggu.h"
 
@@ -36,3 +37,11 @@ void LingkunganApi::buatUlangClient()
 }
 
 void LingkunganApi::masuk(const QString& namaUser, const QString& token) { session->setLoggedIn(token, namaUser); }
+
+void LingkunganApi::isiLayanan(Layanan& layanan)
+{
+    layanan.setPreferences(prefs.get());
+    layanan.setSession(session.get());
+    layanan.setConnectivity(&connectivity);
+    layanan.setApiClient(api.get());
+}

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+class Layanan;
+
 class LingkunganApi {
 public:
     // Short time-outs so that tests of them do not wait long; the retry spacing stays as shipped.
@@ -22,6 +24,8 @@ public:
     // A new client over the same session, preferences and home (as after a restart).
     void buatUlangClient();
     // Signed in as namaUser with a CSRF token.
+    // Fills the preferences, session, connectivity and client slots of layanan as main does.
+    void isiLayanan(Layanan& layanan);
     void masuk(const QString& namaUser = QStringLiteral("staf.keu01"),
                const QString& token = QStringLiteral("token-csrf"));
 

@@ -37,10 +37,7 @@ struct Lingkungan {
     Lingkungan()
     {
         env.masuk();
-        layanan.setPreferences(env.prefs.get());
-        layanan.setSession(env.session.get());
-        layanan.setConnectivity(&env.connectivity);
-        layanan.setApiClient(env.api.get());
+        env.isiLayanan(layanan);
     }
     AdsController& ads() { return layanan.kontroler<AdsController>(); }
 };

@@ -17,10 +17,7 @@ Json j(std::string_view teks) { return json::parse(teks).value_or(Json(nullptr))
 struct Fixture {
     Fixture()
     {
-        layanan.setApiClient(env.api.get());
-        layanan.setSession(env.session.get());
-        layanan.setConnectivity(&env.connectivity);
-        layanan.setPreferences(env.prefs.get());
+        env.isiLayanan(layanan);
         layanan.setSecureStore(&secure);
     }
     AuthController& auth() { return layanan.kontroler<AuthController>(); }

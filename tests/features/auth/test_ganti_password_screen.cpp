@@ -29,11 +29,8 @@ struct Layar {
 
     Layar()
     {
-        layanan.setPreferences(env.prefs.get());
+        env.isiLayanan(layanan);
         layanan.setSecureStore(&rahasia);
-        layanan.setSession(env.session.get());
-        layanan.setConnectivity(&env.connectivity);
-        layanan.setApiClient(env.api.get());
         env.masuk();
         layar = std::make_unique<GantiPasswordScreen>(layanan);
         layar->resize(480, 640);

@@ -33,11 +33,8 @@ struct Layar {
 
     Layar()
     {
-        layanan.setPreferences(env.prefs.get());
+        env.isiLayanan(layanan);
         layanan.setSecureStore(&rahasia);
-        layanan.setSession(env.session.get());
-        layanan.setConnectivity(&env.connectivity);
-        layanan.setApiClient(env.api.get());
         layar = std::make_unique<LoginScreen>(layanan);
         layar->resize(480, 760);
         layar->show();

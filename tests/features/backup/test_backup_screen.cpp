@@ -38,10 +38,7 @@ struct Layar {
     explicit Layar(const Json& reply = daftar(), bool tampil = true)
     {
         env.masuk();
-        layanan.setPreferences(env.prefs.get());
-        layanan.setSession(env.session.get());
-        layanan.setConnectivity(&env.connectivity);
-        layanan.setApiClient(env.api.get());
+        env.isiLayanan(layanan);
         env.server.setel(u"daftar-backup"_s, Balasan::json(reply));
         layar = std::make_unique<BackupScreen>(layanan);
         layar->resize(560, 640);

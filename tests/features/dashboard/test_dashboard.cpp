@@ -113,8 +113,7 @@ private slots:
         env->masuk(QStringLiteral("staf.keu01"));
         antrean = tes::tunggu(AntreanStore::create(secure));
         layanan = std::make_unique<Layanan>();
-        layanan->setApiClient(env->api.get());
-        layanan->setSession(env->session.get());
+        env->isiLayanan(*layanan);
         layanan->setAntreanStore(antrean.get());
         env->server.setel(QStringLiteral("profil-saya"), TestServer::Balasan::json({{"ok", true}, {"nama", "Dewi"}}));
         env->server.setel(QStringLiteral("jumlah-pesan-belum-dibaca"), TestServer::Balasan::json({{"ok", true}, {"jumlah", 0}}));

@@ -35,11 +35,8 @@ struct Lingkungan {
     Lingkungan()
     {
         env.masuk();
-        layanan.setPreferences(env.prefs.get());
+        env.isiLayanan(layanan);
         layanan.setSecureStore(&rahasia);
-        layanan.setSession(env.session.get());
-        layanan.setConnectivity(&env.connectivity);
-        layanan.setApiClient(env.api.get());
     }
     ~Lingkungan()
     {

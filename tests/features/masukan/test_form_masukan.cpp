@@ -43,10 +43,7 @@ struct Lingkungan {
     Lingkungan()
     {
         env.masuk();
-        layanan.setPreferences(env.prefs.get());
-        layanan.setSession(env.session.get());
-        layanan.setConnectivity(&env.connectivity);
-        layanan.setApiClient(env.api.get());
+        env.isiLayanan(layanan);
         // A page with two labels at "/request/daftar".
         jendela.nav.daftar(u"/request/daftar"_s, [] {
             auto* w = new QWidget;

@@ -95,10 +95,7 @@ struct Layar {
     explicit Layar(const Json& reply = daftar())
     {
         env.masuk();
-        layanan.setPreferences(env.prefs.get());
-        layanan.setSession(env.session.get());
-        layanan.setConnectivity(&env.connectivity);
-        layanan.setApiClient(env.api.get());
+        env.isiLayanan(layanan);
         env.server.setel(u"daftar-masukan"_s, Balasan::json(reply));
         jendela.nav.daftar(u"/masukan"_s, [this] { return layar = new MasukanScreen(layanan); });
         jendela.nav.go(u"/masukan"_s);

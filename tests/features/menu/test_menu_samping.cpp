@@ -60,8 +60,7 @@ private slots:
         QVERIFY(env->siap());
         env->masuk();
         layanan = std::make_unique<Layanan>();
-        layanan->setApiClient(env->api.get());
-        layanan->setSession(env->session.get());
+        env->isiLayanan(*layanan);
     }
     void cleanup()
     {

@@ -97,8 +97,7 @@ private slots:
         QVERIFY(env->siap());
         env->masuk();
         layanan = std::make_unique<Layanan>();
-        layanan->setApiClient(env->api.get());
-        layanan->setSession(env->session.get());
+        env->isiLayanan(*layanan);
         host = std::make_unique<QWidget>();
         host->resize(720, 640);
         new QVBoxLayout(host.get());
