@@ -23,37 +23,38 @@ namespace {
 
 constexpr QRgb kOranye = 0xFFE65100;
 
-int hitungMenunggu(Layanan& layanan)
-{
+int hitungMenunggu(Layanan& layanan) {
     const auto user = layanan.session().namaUser();
     return user ? layanan.antreanStore().jumlahMenunggu(*user) : 0;
 }
 
-QCoro::Task<> logoutAuth(Layanan* layanan) { co_await layanan->kontroler<AuthController>().logout(); }
+QCoro::Task<> logoutAuth(Layanan* layanan) {
+    co_await layanan->kontroler<AuthController>().logout();
+}
 
 } // namespace
 
-QString pesanKonfirmasi(int jumlah)
-{
+QString pesanKonfirmasi(int jumlah) {
     return QStringLiteral("Ada ") + QString::number(jumlah) +
            QStringLiteral(" data yang belum sempat dikirim ke server (masih menunggu koneksi). Kalau logout sekarang "
                           "tanpa dikirim dulu, data itu TIDAK otomatis terkirim kalau akun lain login berikutnya di HP "
                           "ini.");
 }
 
-QCoro::Task<> logoutDenganKonfirmasi(QWidget* konteks, Layanan& layanan)
-{
+QCoro::Task<> logoutDenganKonfirmasi(QWidget* konteks, Layanan& layanan) {
     Layanan* l = &layanan;
     co_await logoutDenganKonfirmasi(konteks, layanan, [l] { return logoutAuth(l); });
 }
 
-QCoro::Task<> logoutDenganKonfirmasi(QWidget* konteksMentah, Layanan& layanan, Logout logout)
-{
+QCoro::Task<> logoutDenganKonfirmasi(QWidget* konteksMentah, Layanan& layanan, Logout logout) {
     QPointer<QWidget> konteks(konteksMentah);
     const std::optional<QString> user = layanan.session().namaUser();
     const int jumlah = hitungMenunggu(layanan);
     if (jumlah > 0) {
         auto* panel = new dialog_kit::Panel(konteks, QString::fromUtf8(kJudul), dialog_kit::Bentuk::Dialog);
+        panel->setObjectName(QStringLiteral("dialogKonfirmasiLogout"));
+        // A stray click beside it must not decide about unsent data; "Batal" and Esc close it.
+        panel->setTutupKlikLuar(false);
         auto* teks = new QLabel(pesanKonfirmasi(jumlah));
         teks->setTextFormat(Qt::PlainText);
         teks->setWordWrap(true);
@@ -69,8 +70,7 @@ QCoro::Task<> logoutDenganKonfirmasi(QWidget* konteksMentah, Layanan& layanan, L
 
         auto& sync = layanan.kontroler<AntreanSyncService>();
         if (pilihan == QLatin1String("kirim")) {
-            QPointer<dialog_kit::Panel> putar =
-                new dialog_kit::Panel(konteks, QString(), dialog_kit::Bentuk::Dialog);
+            QPointer<dialog_kit::Panel> putar = new dialog_kit::Panel(konteks, QString(), dialog_kit::Bentuk::Dialog);
             auto* baris = new QHBoxLayout;
             baris->addWidget(new Spinner(28, 3));
             baris->addSpacing(16);

@@ -1,6 +1,7 @@
 // Dialogs and bottom sheets drawn inside the window over a dimmed page and awaited as tasks; a click on the
-// dimmed page or Esc closes them like "Batal". Every modal of the program goes through here, and tests answer
-// the next one with setNextAnswer / setNextFileName so that no test ever waits on a person.
+// dimmed page (unless the panel says otherwise) or Esc closes them like "Batal". Every modal of the program goes
+// through here, and tests answer the next one with setNextAnswer / setNextFileName so that no test ever waits on a
+// person.
 #pragma once
 
 #include <QPointer>
@@ -37,10 +38,10 @@ public:
     // or gone answers a close.
     class Penanti {
     public:
-        explicit Penanti(Panel* p) : panel_(p) {}
+        explicit Penanti(Panel* p)
+            : panel_(p) {}
         bool await_ready() const noexcept { return !panel_ || panel_->tertutup_; }
-        void await_suspend(std::coroutine_handle<> h) noexcept
-        {
+        void await_suspend(std::coroutine_handle<> h) noexcept {
             handle_ = h;
             panel_->penanti_ = this;
         }
@@ -75,6 +76,9 @@ public:
     // alive until the work ends.
     void setSibuk(bool sibuk);
     bool sibuk() const { return sibuk_; }
+    // Whether a click on the dimmed page outside the panel closes it (the default); Esc closes it either way.
+    void setTutupKlikLuar(bool tutup) { tutupKlikLuar_ = tutup; }
+    bool tutupKlikLuar() const { return tutupKlikLuar_; }
 
 signals:
     void selesai(const QVariant& hasil);
@@ -97,6 +101,7 @@ private:
     void kabari(const Kejadian& k);
     bool tertutup_ = false;
     bool sibuk_ = false;
+    bool tutupKlikLuar_ = true;
 };
 
 // ---- test hooks ----
@@ -141,7 +146,8 @@ QCoro::Task<QVariant> tampilkan(Panel* panel);
 
 // The system's open and save pickers; nothing when cancelled.
 QCoro::Task<std::optional<QString>> bukaFile(QWidget* konteks, QString judul, QString filter);
-QCoro::Task<std::optional<QString>> simpanFile(QWidget* konteks, QString judul, QString namaUsulan, QString filter = {});
+QCoro::Task<std::optional<QString>> simpanFile(QWidget* konteks, QString judul, QString namaUsulan,
+                                               QString filter = {});
 // The system print dialog for a printer; true when the user chose to print.
 QCoro::Task<bool> cetak(QWidget* konteks, QPrinter* printer);
 
