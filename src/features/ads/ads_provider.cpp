@@ -2,6 +2,7 @@
 
 #include "core/api_client.h"
 #include "core/layanan.h"
+#include "core/session.h"
 
 AdsState AdsState::salin(bool loading, std::optional<QString> error) const
 {
@@ -11,12 +12,27 @@ AdsState AdsState::salin(bool loading, std::optional<QString> error) const
     return s;
 }
 
-AdsController::AdsController(Layanan& layanan, QObject* parent) : QObject(parent), layanan_(layanan) {}
+AdsController::AdsController(Layanan& layanan, QObject* parent)
+    : QObject(parent)
+    , layanan_(layanan)
+{
+    connect(&layanan_.session(), &SessionStore::berubah, this, [this] {
+        if (!layanan_.session().sudahMasuk())
+            reset();
+    });
+}
 
 void AdsController::setState(AdsState s)
 {
     state_ = std::move(s);
     emit berubah();
+}
+
+void AdsController::reset()
+{
+    // Also drops a load still waiting for the server.
+    ++generasi_;
+    setState(AdsState{});
 }
 
 QCoro::Task<> AdsController::muat()

@@ -3,6 +3,7 @@
 #include "core/antrean/lampiran_foto.h"
 #include "core/api_client.h"
 #include "core/layanan.h"
+#include "core/session.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -21,6 +22,10 @@ PengeluaranPribadiController::PengeluaranPribadiController(Layanan& layanan, QOb
     : QObject(parent)
     , layanan_(layanan)
 {
+    connect(&layanan_.session(), &SessionStore::berubah, this, [this] {
+        if (!layanan_.session().sudahMasuk())
+            reset();
+    });
 }
 
 PengeluaranPribadiController& pengeluaranPribadiControllerProvider(Layanan& layanan)
@@ -32,6 +37,12 @@ void PengeluaranPribadiController::setState(PengeluaranPribadiState s)
 {
     state_ = std::move(s);
     emit berubah();
+}
+
+void PengeluaranPribadiController::reset()
+{
+    ++generasi_;
+    setState(PengeluaranPribadiState{});
 }
 
 namespace pengeluaran_pribadi {
@@ -105,11 +116,13 @@ std::optional<QString> hasilAksi(const Json& reply, const QString& bawaan)
 QCoro::Task<> PengeluaranPribadiController::muat()
 {
     QPointer<PengeluaranPribadiController> self(this);
+    const quint64 generasi = generasi_;
     setState(state_.salin(std::nullopt, true));
     Json body = Json::object();
     body["filter"] = Json::object();
-    const Json reply = co_await layanan_.apiClient().post(QStringLiteral("daftar-pengeluaran-pribadi"), std::move(body));
-    if (!self)
+    const Json reply =
+        co_await layanan_.apiClient().post(QStringLiteral("daftar-pengeluaran-pribadi"), std::move(body));
+    if (!self || generasi != generasi_)
         co_return;
     if (json::benar(reply, "ok")) {
         PengeluaranPribadiState s;

@@ -2,6 +2,7 @@
 
 #include "core/api_client.h"
 #include "core/layanan.h"
+#include "core/session.h"
 
 #include <QPointer>
 
@@ -19,6 +20,10 @@ PermintaanDanaController::PermintaanDanaController(Layanan& layanan, QObject* pa
     : QObject(parent)
     , layanan_(layanan)
 {
+    connect(&layanan_.session(), &SessionStore::berubah, this, [this] {
+        if (!layanan_.session().sudahMasuk())
+            reset();
+    });
 }
 
 PermintaanDanaController& permintaanDanaControllerProvider(Layanan& layanan)
@@ -30,6 +35,12 @@ void PermintaanDanaController::setState(PermintaanDanaState s)
 {
     state_ = std::move(s);
     emit berubah();
+}
+
+void PermintaanDanaController::reset()
+{
+    ++generasi_;
+    setState(PermintaanDanaState{});
 }
 
 namespace {
@@ -45,11 +56,12 @@ std::optional<QString> hasilAksi(const Json& reply, const QString& bawaan)
 QCoro::Task<> PermintaanDanaController::muat()
 {
     QPointer<PermintaanDanaController> self(this);
+    const quint64 generasi = generasi_;
     setState(state_.salin(std::nullopt, true));
     Json body = Json::object();
     body["filterStatus"] = "";
     const Json reply = co_await layanan_.apiClient().post(QStringLiteral("daftar-permintaan-dana"), std::move(body));
-    if (!self)
+    if (!self || generasi != generasi_)
         co_return;
     if (json::benar(reply, "ok")) {
         PermintaanDanaState s;

@@ -162,11 +162,16 @@ FormBelanja::FormBelanja(Mode mode, PettyCashController& pc, const Json& kategor
         const Json* kredit = json::ambil(baris, "kredit");
         nominal_->setNilai(static_cast<qint64>(std::llround(json::angka(kredit ? *kredit : Json(), 0))));
         judul_->setTeks(json::teks(baris, "judulTraining"));
+        // The row's own codes stay chosen also when the pot no longer offers them.
         const QString kat = json::teks(baris, "kategori");
-        kategori_->pilih(kat.isEmpty() ? std::nullopt : std::optional<QString>(kat));
+        kategori_->pilih(kat.isEmpty() ? std::nullopt : std::optional<QString>(kat), json::teks(baris, "kategoriNama"));
         const QString keg = json::teks(baris, "kegId");
-        if (kegiatan_)
-            kegiatan_->pilih(keg.isEmpty() ? std::nullopt : std::optional<QString>(keg));
+        if (!keg.isEmpty()) {
+            if (kegiatan_)
+                kegiatan_->pilih(keg, json::teks(baris, "kegNama"));
+            else
+                kegiatanBaris_ = keg;
+        }
         const QString kode = json::teks(baris, "kodeEtoll");
         kartu_->pilih(kode.isEmpty() ? std::nullopt : std::optional<QString>(kode));
     } else if (kegiatan_ && !opsiKeg.empty()) {
@@ -257,7 +262,7 @@ void FormBelanja::hentikan()
 std::optional<QString> FormBelanja::periksa() const
 {
     const QString kode = kategori_->kode().value_or(QString());
-    const bool tanpaKegiatan = mode_ == Mode::Ubah ? (!kegiatan_ || !kegiatan_->kode()) : (kegiatan_ && !kegiatan_->kode());
+    const bool tanpaKegiatan = kegiatan_ ? !kegiatan_->kode() : mode_ == Mode::Ubah && !kegiatanBaris_;
     if (keterangan_->teks().trimmed().isEmpty() || kode.isEmpty() || tanpaKegiatan)
         return kLengkapi;
     if (!(angkaRupiah(nominal_) > 0))
@@ -274,7 +279,7 @@ pettycash::Belanja FormBelanja::nilai() const
     pettycash::Belanja b;
     b.keterangan = keterangan_->teks().trimmed();
     b.kodeKategori = kategori_->kode().value_or(QString());
-    b.kegiatanId = kegiatan_ ? kegiatan_->kode().value_or(QString()) : QString();
+    b.kegiatanId = (kegiatan_ ? kegiatan_->kode() : kegiatanBaris_).value_or(QString());
     b.nominal = angkaRupiah(nominal_);
     b.judulTraining = judul_->teks().trimmed();
     if (pettycash::kategoriEtoll(b.kodeKategori))

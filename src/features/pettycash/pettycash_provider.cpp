@@ -3,6 +3,7 @@
 #include "core/antrean/lampiran_foto.h"
 #include "core/api_client.h"
 #include "core/layanan.h"
+#include "core/session.h"
 
 #include <QPointer>
 
@@ -38,12 +39,26 @@ QString pesanGagal(const Json& reply, const QString& bawaan)
 using pettycash::angkaJson;
 using pettycash::pesanGagal;
 
-PettyCashController::PettyCashController(Layanan& layanan, QObject* parent) : QObject(parent), layanan_(layanan) {}
+PettyCashController::PettyCashController(Layanan& layanan, QObject* parent)
+    : QObject(parent)
+    , layanan_(layanan)
+{
+    connect(&layanan_.session(), &SessionStore::berubah, this, [this] {
+        if (!layanan_.session().sudahMasuk())
+            reset();
+    });
+}
 
 void PettyCashController::setState(PettyCashListState s)
 {
     state_ = std::move(s);
     emit berubah();
+}
+
+void PettyCashController::reset()
+{
+    ++generasi_;
+    setState(PettyCashListState{});
 }
 
 QCoro::Task<Json> PettyCashController::kirim(QString aksi, std::optional<Json> body)
@@ -63,10 +78,11 @@ QCoro::Task<std::optional<QString>> PettyCashController::aksi(QString nama, Json
 QCoro::Task<> PettyCashController::muat()
 {
     QPointer<PettyCashController> diri(this);
+    const quint64 generasi = generasi_;
     setState(state_.salin(std::nullopt, true));
     auto tugas = kirim(QStringLiteral("daftar-pot"), std::nullopt);
     const Json reply = co_await std::move(tugas);
-    if (!diri)
+    if (!diri || generasi != generasi_)
         co_return;
     if (json::benar(reply, "ok")) {
         PettyCashListState s;

@@ -4,6 +4,7 @@
 #include "features/pettycash/pettycash_detail_screen.h"
 #include "features/pettycash/pettycash_kit.h"
 #include "lingkungan_pettycash.h"
+#include "platform/folders.h"
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/foto_terproteksi.h"
 #include "shared/widgets/snackbar_hasil.h"
@@ -363,6 +364,19 @@ private slots:
         dialog_kit::setNextAnswer(QDir(l.env.rumah.akar()).filePath(QStringLiteral("hilang.jpg")));
         tes::tunggu(s.w._tambahBukti(QStringLiteral("11")));
         QVERIFY(bar(&s.w).contains(QStringLiteral("Foto tidak bisa dibaca, pilih foto lain")));
+        QCOMPARE(l.store->milikUser(QStringLiteral("budi")).size(), std::size_t(1));
+
+        // A readable photo that cannot be written into the queue says so, not that the photo is unreadable.
+        const QString folderAntrean = QDir(folders::dukunganAplikasi()).filePath(QStringLiteral("antrean"));
+        QVERIFY(QDir(folderAntrean).removeRecursively());
+        QFile penghalang(folderAntrean);
+        QVERIFY(penghalang.open(QIODevice::WriteOnly));
+        penghalang.close();
+        dialog_kit::setNextAnswer(foto);
+        tes::tunggu(s.w._tambahBukti(QStringLiteral("11")));
+        const QStringList pesan = bar(&s.w);
+        QVERIFY2(pesan.contains(QStringLiteral("Bukti gagal disimpan ke antrean offline, coba lagi nanti")),
+                 qPrintable(pesan.join(QStringLiteral(" | "))));
         QCOMPARE(l.store->milikUser(QStringLiteral("budi")).size(), std::size_t(1));
     }
 };
