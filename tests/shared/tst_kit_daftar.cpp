@@ -70,6 +70,7 @@ private slots:
     void keadaan();
     void muatUlangF5DanTombol();
     void aksiBerjalan();
+    void muatUlangTetapTampil();
     void gambar();
 };
 
@@ -167,6 +168,31 @@ void TstKitDaftar::muatUlangF5DanTombol()
     QCOMPARE(ctl.jumlahMuat, 3);
     ctl.lepas();
     QTRY_VERIFY(tombolMuat->isEnabled());
+}
+
+// A reload that hands no rows while it runs (as the screens do) keeps the rows shown, their buttons working;
+// its answer replaces them, also with none.
+void TstKitDaftar::muatUlangTetapTampil()
+{
+    HalamanDaftar h(QStringLiteral("Request"), QStringLiteral("Belum ada request"));
+    h.setPembuatKartu(kartuContoh);
+    h.resize(480, 600);
+    h.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&h));
+    h.tampilkan(false, std::nullopt, barisContoh(3));
+    QPointer<QWidget> kartu = h.daftar()->widgetBaris(0);
+    QVERIFY(kartu);
+    h.tampilkan(true, std::nullopt, {});
+    QVERIFY(h.memuat());
+    QVERIFY(h.daftar()->isVisible());
+    QVERIFY(!h.findChild<Spinner*>()->isVisible());
+    QCOMPARE(h.baris().size(), std::size_t(3));
+    QCOMPARE(h.daftar()->widgetBaris(0), kartu.data());
+    auto* setujui = kartu->findChild<QPushButton*>(QStringLiteral("setujui"));
+    QVERIFY(setujui->isVisible() && setujui->isEnabled());
+    h.tampilkan(false, std::nullopt, {});
+    QVERIFY(h.findChild<QLabel*>(QStringLiteral("kalimatKosong"))->isVisible());
+    QVERIFY(h.baris().empty());
 }
 
 void TstKitDaftar::aksiBerjalan()

@@ -9,7 +9,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFontInfo>
+#include <QCheckBox>
 #include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -32,6 +37,10 @@ private slots:
     void hasilAksi_data();
     void hasilAksi();
     void barBertumpukDanHilang();
+    void ampersandTampil_data();
+    void ampersandTampil();
+    void kotakCentangTerlihat();
+    void enterMenekanTombol();
     void gambar();
 };
 
@@ -295,6 +304,97 @@ void TstKitDasar::gambar()
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gambar");
     QDir().mkpath(folder);
     QVERIFY(layar.grab().save(folder + QStringLiteral("/kit_dasar.png")));
+}
+
+void TstKitDasar::ampersandTampil_data()
+{
+    QTest::addColumn<QString>("teks");
+    QTest::addColumn<QString>("terlihat");
+    QTest::newRow("kategori") << QStringLiteral("Makan & Snack") << QStringLiteral("Makan & Snack");
+    QTest::newRow("tombol") << QStringLiteral("Buang & Logout") << QStringLiteral("Buang & Logout");
+    QTest::newRow("huruf sesudahnya") << QStringLiteral("R&D") << QStringLiteral("R&D");
+    QTest::newRow("sudah di-escape") << QStringLiteral("Keluar && login ulang") << QStringLiteral("Keluar & login ulang");
+}
+
+// Texts on buttons, tabs, chips and check boxes are drawn as they are: "&" is no shortcut marker.
+void TstKitDasar::ampersandTampil()
+{
+    QFETCH(QString, teks);
+    QFETCH(QString, terlihat);
+    auto gambarTeks = [](auto gambar) {
+        QImage img(320, 40, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        p.setFont(theme::huruf(14, 700));
+        p.setPen(Qt::black);
+        gambar(p, QRect(4, 4, 312, 32));
+        return img;
+    };
+    const QImage lewatGaya = gambarTeks([&](QPainter& p, QRect r) {
+        QApplication::style()->drawItemText(&p, r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,
+                                            QApplication::palette(), true, teks);
+    });
+    const QImage harap = gambarTeks([&](QPainter& p, QRect r) { p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, terlihat); });
+    QVERIFY(lewatGaya == harap);
+}
+
+// An unticked check box shows its box on the surface colour of pages, sheets and dialogs.
+void TstKitDasar::kotakCentangTerlihat()
+{
+    QWidget w;
+    w.setAutoFillBackground(true);
+    auto* l = new QVBoxLayout(&w);
+    auto* cek = new QCheckBox(QStringLiteral("Ingat perangkat ini 30 hari"));
+    l->addWidget(cek);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QStyleOptionButton opt;
+    opt.initFrom(cek);
+    const QRect kotak = cek->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, cek);
+    auto gelap = [&](const QImage& img) {
+        int n = 0;
+        for (int y = kotak.top(); y <= kotak.bottom(); ++y)
+            for (int x = kotak.left(); x <= kotak.right(); ++x)
+                if (qGray(img.pixel(x, y)) < 160)
+                    ++n;
+        return n;
+    };
+    const QImage kosong = cek->grab().toImage();
+    // The outline shows before the tick: at least one side's worth of clearly darker pixels.
+    QVERIFY2(gelap(kosong) >= kotak.width(), qPrintable(QString::number(gelap(kosong))));
+    cek->setChecked(true);
+    QVERIFY(cek->grab().toImage() != kosong);
+}
+
+// Enter presses the focused push or tool button, as Space does, also outside a dialog.
+void TstKitDasar::enterMenekanTombol()
+{
+    QWidget w;
+    auto* l = new QVBoxLayout(&w);
+    auto* tombol = new QPushButton(QStringLiteral("Simpan"));
+    auto* ikon = new QToolButton;
+    ikon->setFocusPolicy(Qt::StrongFocus);
+    l->addWidget(tombol);
+    l->addWidget(ikon);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QSignalSpy tekan(tombol, &QPushButton::clicked);
+    QSignalSpy tekanIkon(ikon, &QToolButton::clicked);
+    tombol->setFocus();
+    QTRY_VERIFY(tombol->hasFocus());
+    QTest::keyClick(tombol, Qt::Key_Return);
+    QCOMPARE(tekan.size(), 1);
+    QTest::keyClick(tombol, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(tekan.size(), 2);
+    ikon->setFocus();
+    QTRY_VERIFY(ikon->hasFocus());
+    QTest::keyClick(ikon, Qt::Key_Return);
+    QCOMPARE(tekanIkon.size(), 1);
+    QCOMPARE(tekan.size(), 2);
+    // A disabled button stays unpressed.
+    tombol->setEnabled(false);
+    QTest::keyClick(tombol, Qt::Key_Return);
+    QCOMPARE(tekan.size(), 2);
 }
 
 QTEST_MAIN(TstKitDasar)

@@ -102,6 +102,7 @@ private slots:
     void angkaTerpilih_data();
     void angkaTerpilih();
     void hitungPilihBar();
+    void hitungPilihSebagian();
     void gambar();
 
 private:
@@ -503,7 +504,10 @@ void TstKitDialog::angkaTerpilih_data()
     QTest::newRow("Rp minus") << QStringLiteral("Rp -2.000") << QList<double>{-2000};
     QTest::newRow("minus unicode") << QStringLiteral("−2.000") << QList<double>{-2000};
     QTest::newRow("USD dan dolar") << QStringLiteral("USD 12,5 dan $ 100") << QList<double>{12.5, 100};
-    QTest::newRow("bentuk sistem negatif") << QStringLiteral("-Rp1.500") << QList<double>{1500};
+    QTest::newRow("bentuk sistem negatif") << QStringLiteral("-Rp1.500") << QList<double>{-1500};
+    QTest::newRow("bentuk sistem negatif di kalimat")
+        << QStringLiteral("Sisa: -Rp1.500 dan Rp2.000") << QList<double>{-1500, 2000};
+    QTest::newRow("rentang bukan minus") << QStringLiteral("Rp1.000-Rp2.000") << QList<double>{1000, 2000};
     QTest::newRow("tanggal dan jam") << QStringLiteral("07/03/2025 10.15") << QList<double>{};
     QTest::newRow("kata saja") << QStringLiteral("Menunggu persetujuan") << QList<double>{};
 }
@@ -535,12 +539,12 @@ void TstKitDialog::hitungPilihBar()
     QVERIFY(QTest::qWaitForWindowExposed(&h));
     auto* bar = h.findChild<QWidget*>(QStringLiteral("barHitungPilih"));
     QVERIFY(!bar->isVisible());
-    // A mouse drag from the first label to the fourth.
-    QTest::mousePress(label[0], Qt::LeftButton, {}, QPoint(2, 2));
-    QMouseEvent gerak(QEvent::MouseMove, QPointF(2, 2), label[3]->mapToGlobal(QPointF(2, 2)), Qt::NoButton,
-                      Qt::LeftButton, {});
+    // A mouse drag from the start of the first label to the end of the fourth.
+    QTest::mousePress(label[0], Qt::LeftButton, {}, QPoint(0, label[0]->height() / 2));
+    const QPointF ujung(label[3]->width() - 1, label[3]->height() / 2);
+    QMouseEvent gerak(QEvent::MouseMove, ujung, label[3]->mapToGlobal(ujung), Qt::NoButton, Qt::LeftButton, {});
     QApplication::sendEvent(label[3], &gerak);
-    QCOMPARE(h.teksTerpilih().count(QLatin1Char('\n')), 3);
+    QCOMPARE(h.teksTerpilih(), QStringLiteral("RQ-1 Pembelian ATK\nRp 1.500.000\nRQ-2 Servis AC\nRp250.000"));
     QVERIFY(bar->isVisible());
     QCOMPARE(h.findChild<QLabel*>(QStringLiteral("hitungJumlah"))->text(), QStringLiteral("2 angka"));
     QCOMPARE(h.findChild<QLabel*>(QStringLiteral("hitungTotal"))->text(), QStringLiteral("Rp1.750.000"));
@@ -556,6 +560,58 @@ void TstKitDialog::hitungPilihBar()
     h.pilihRentang(label[0], label[3]);
     QVERIFY(h.teksTerpilih().isEmpty());
     QVERIFY(!bar->isVisible());
+}
+
+// Part of a label's text, and across labels from the middle of one to the middle of another: only the
+// amounts inside the selected text count.
+void TstKitDialog::hitungPilihSebagian()
+{
+    auto* daftar = new QWidget;
+    auto* l = new QVBoxLayout(daftar);
+    const QString teksItem = QStringLiteral("Item: Kertas Rp50.000 (disetujui Rp40.000) · Tinta Rp20.000");
+    auto* item = new QLabel(teksItem);
+    auto* jumlah = new QLabel(QStringLiteral("Diminta: Rp70.000 · Disetujui: Rp60.000"));
+    for (QLabel* lab : {item, jumlah})
+        l->addWidget(new NeuCard(lab));
+    HitungPilih h(daftar, true);
+    h.resize(640, 300);
+    h.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&h));
+    auto* total = h.findChild<QLabel*>(QStringLiteral("hitungTotal"));
+    auto* hitung = h.findChild<QLabel*>(QStringLiteral("hitungJumlah"));
+
+    // A mouse drag over "Rp50.000" alone, within the label.
+    const int awal = static_cast<int>(teksItem.indexOf(QStringLiteral("Rp50.000")));
+    const int akhir = awal + 8;
+    const QFontMetricsF fm(item->font());
+    const qreal y = item->height() / 2.0;
+    // Points a little inside the first and last character, so the nearest boundary is the intended one.
+    const QPointF dari(item->contentsRect().left() + fm.horizontalAdvance(teksItem.left(awal)) + 1, y);
+    const QPointF ke(item->contentsRect().left() + fm.horizontalAdvance(teksItem.left(akhir)) - 1, y);
+    QCOMPARE(HitungPilih::posisiDi(item, dari), awal);
+    QCOMPARE(HitungPilih::posisiDi(item, ke), akhir);
+    QTest::mousePress(item, Qt::LeftButton, {}, dari.toPoint());
+    QMouseEvent gerak(QEvent::MouseMove, ke, item->mapToGlobal(ke), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(item, &gerak);
+    QTest::mouseRelease(item, Qt::LeftButton, {}, ke.toPoint());
+    QCOMPARE(h.teksTerpilih(), QStringLiteral("Rp50.000"));
+    QCOMPARE(hitung->text(), QStringLiteral("1 angka"));
+    QCOMPARE(total->text(), QStringLiteral("Rp50.000"));
+
+    // A click without a drag selects nothing.
+    QTest::mouseClick(item, Qt::LeftButton, {}, dari.toPoint());
+    QVERIFY(h.teksTerpilih().isEmpty());
+    QVERIFY(!total->isVisible());
+
+    // From "Tinta" in the first label to just after "Rp70.000" in the second.
+    const int tinta = static_cast<int>(teksItem.indexOf(QStringLiteral("Tinta")));
+    h.pilihRentang(item, tinta, jumlah, 17);
+    QCOMPARE(h.teksTerpilih(), QStringLiteral("Tinta Rp20.000\nDiminta: Rp70.000"));
+    QCOMPARE(h.angka(), (QList<double>{20000, 70000}));
+    QCOMPARE(total->text(), QStringLiteral("Rp90.000"));
+    // The same selection made the other way round.
+    h.pilihRentang(jumlah, 17, item, tinta);
+    QCOMPARE(h.teksTerpilih(), QStringLiteral("Tinta Rp20.000\nDiminta: Rp70.000"));
 }
 
 void TstKitDialog::gambar()

@@ -178,8 +178,22 @@ QCoro::Task<> AntreanStore::simpan(AntreanItem item)
 
 void AntreanStore::simpanSegera(const AntreanItem& item)
 {
-    box_->put(kopa::BoxKey(json::s(item.idAksi)), nilai_kotak::keKotak(item.toMap()));
+    box_->put(kopa::BoxKey(json::s(item.idAksi)), keKotak(item));
     emit berubah();
+}
+
+kopa::BoxValue AntreanStore::keKotak(const AntreanItem& item)
+{
+    kopa::BoxValue v = nilai_kotak::keKotak(item.toMap());
+    // The attachment list is written as a list of texts, the element kind the item format names (a plain
+    // Json array would go as a list of any values); reading takes either.
+    kopa::BoxList lampiran(kopa::ListKind::text);
+    lampiran.items().reserve(static_cast<std::size_t>(item.lampiran.size()));
+    for (const QString& p : item.lampiran)
+        lampiran.items().emplace_back(json::s(p));
+    if (kopa::BoxMap* m = v.asMap())
+        m->set(kopa::BoxValue(std::string("lampiran")), kopa::BoxValue(std::move(lampiran)));
+    return v;
 }
 
 std::optional<AntreanItem> AntreanStore::cari(const QString& idAksi) const

@@ -9,6 +9,7 @@
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/pilihan_kit.h"
+#include "shared/widgets/tata_alir.h"
 #include "shared/widgets/tombol.h"
 
 #include <QHBoxLayout>
@@ -136,10 +137,10 @@ KeteranganDok::KeteranganDok(Layanan& layanan, QString jenis, QString noDokumen,
         l->addWidget(baris);
     }
 
+    // A row that wraps on a narrow card.
     auto* tombol = new QWidget(this);
-    auto* lt = new QHBoxLayout(tombol);
-    lt->setContentsMargins(0, 0, 0, 0);
-    lt->setSpacing(12);
+    tombol->setObjectName(QStringLiteral("tombolKeterangan"));
+    auto* lt = new TataAlir(tombol, 12, 4);
     auto* catatan = tombol::buat(QStringLiteral("Catatan"), tombol::Gaya::Text, QStringLiteral("add_comment"), tombol);
     catatan->setObjectName(QStringLiteral("tombolCatatan"));
     connect(catatan, &QPushButton::clicked, this, [this] { tambah(); });
@@ -153,7 +154,6 @@ KeteranganDok::KeteranganDok(Layanan& layanan, QString jenis, QString noDokumen,
                 [this, r] { keterangan_dok::bukaDiskusiDokumen(this, layanan_, r.tipe, r.id); });
         lt->addWidget(diskusi);
     }
-    lt->addStretch(1);
     l->addWidget(tombol);
 }
 

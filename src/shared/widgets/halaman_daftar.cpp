@@ -100,6 +100,12 @@ void HalamanDaftar::tampilkan(bool loading, const std::optional<QString>& error,
 {
     loading_ = loading;
     error_ = error;
+    // A reload keeps the rows already shown, their buttons working, until its answer comes.
+    if (loading && baris.empty() && !baris_.empty()) {
+        banner_->setTeks(error_);
+        perbaruiTampilan();
+        return;
+    }
     const bool samaJumlah = baris.size() == baris_.size();
     baris_ = std::move(baris);
     banner_->setTeks(error_);

@@ -1,4 +1,5 @@
 // Queue items in their stored form, and the store over a real box: keys, users, restarts, lost keys.
+#include "boxstore/kopa.h"
 #include "core/antrean/antrean_item.h"
 #include "core/antrean/antrean_store.h"
 #include "core/antrean/nilai_kotak.h"
@@ -162,6 +163,41 @@ private slots:
         QVERIFY(dibaca);
         QCOMPARE(QString::fromStdString(json::dump(dibaca->body)), QString::fromStdString(json::dump(body)));
         QCOMPARE(*dibaca, a);
+    }
+
+    // The attachment paths are stored as a list of texts; an item written earlier as a list of any values
+    // (and one without attachments) still reads.
+    void lampiranDaftarTeks_data()
+    {
+        QTest::addColumn<QStringList>("lampiran");
+        QTest::newRow("dua") << QStringList{QStringLiteral("/a/0.jpg"), QStringLiteral("/a/1.pdf")};
+        QTest::newRow("kosong") << QStringList{};
+    }
+
+    void lampiranDaftarTeks()
+    {
+        QFETCH(QStringList, lampiran);
+        RumahSementara rumah;
+        secure_store::Memori secure;
+        AntreanItem a = item(QStringLiteral("baru"), QStringLiteral("u"), QDateTime::currentDateTime());
+        a.lampiran = lampiran;
+        AntreanItem lama = item(QStringLiteral("lama"), QStringLiteral("u"), QDateTime::currentDateTime());
+        lama.lampiran = lampiran;
+        {
+            auto store = tes::tunggu(AntreanStore::create(secure));
+            tes::tunggu(store->simpan(a));
+            // The earlier form: the whole map through the generic conversion.
+            store->box().put(kopa::BoxKey(std::string("lama")), nilai_kotak::keKotak(lama.toMap()));
+        }
+        auto store = tes::tunggu(AntreanStore::create(secure));
+        const kopa::BoxValue v = store->box().get(kopa::BoxKey(std::string("baru")));
+        QVERIFY(v.asMap());
+        const kopa::BoxList* l = (*v.asMap())[kopa::BoxValue("lampiran")].asList();
+        QVERIFY(l);
+        QCOMPARE(l->kind(), kopa::ListKind::text);
+        QCOMPARE(l->size(), static_cast<std::size_t>(lampiran.size()));
+        QCOMPARE(*store->cari(QStringLiteral("baru")), a);
+        QCOMPARE(*store->cari(QStringLiteral("lama")), lama);
     }
 
     void kunciPertamaDanMulaiUlang()

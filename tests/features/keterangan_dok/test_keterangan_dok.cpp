@@ -165,6 +165,21 @@ private slots:
         host->grab().save(folder + QStringLiteral("/keterangan_dok.png"));
     }
 
+    // On a narrow card the buttons wrap onto a second row instead of widening the card or being cut off.
+    void tombolMembungkus()
+    {
+        KeteranganDok* k = blok(QStringLiteral("RQ"), QStringLiteral("RQ-2024-0012"), baris());
+        auto* catatan = k->findChild<QPushButton*>(QStringLiteral("tombolCatatan"));
+        auto* diskusi = k->findChild<QPushButton*>(QStringLiteral("tombolDiskusi"));
+        const int lebar = std::max(catatan->sizeHint().width(), diskusi->sizeHint().width()) + 40;
+        host->setMinimumWidth(0);
+        host->resize(lebar, 600);
+        QTRY_VERIFY(diskusi->geometry().top() > catatan->geometry().top());
+        QVERIFY(k->width() <= lebar);
+        for (QPushButton* b : {catatan, diskusi})
+            QVERIFY(b->mapTo(k, QPoint(b->width(), 0)).x() <= k->width());
+    }
+
     void blokMinimal_data()
     {
         QTest::addColumn<QString>("data");
