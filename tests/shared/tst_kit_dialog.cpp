@@ -573,6 +573,7 @@ void TstKitDialog::hitungPilihSebagian()
     auto* jumlah = new QLabel(QStringLiteral("Diminta: Rp70.000 · Disetujui: Rp60.000"));
     for (QLabel* lab : {item, jumlah})
         l->addWidget(new NeuCard(lab));
+    l->addStretch();
     HitungPilih h(daftar, true);
     h.resize(640, 300);
     h.show();

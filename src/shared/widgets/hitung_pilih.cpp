@@ -364,6 +364,16 @@ void HitungPilih::resizeEvent(QResizeEvent* e)
     sorot_->raise();
 }
 
+bool HitungPilih::sudahDitangani(const QMouseEvent* me)
+{
+    // A mouse event that a widget leaves unused goes on to its parents: act on it once.
+    const Jejak j{me, me->type(), me->timestamp(), me->globalPosition()};
+    if (j == jejak_)
+        return true;
+    jejak_ = j;
+    return false;
+}
+
 bool HitungPilih::eventFilter(QObject* o, QEvent* e)
 {
     auto* w = qobject_cast<QWidget*>(o);
@@ -372,7 +382,7 @@ bool HitungPilih::eventFilter(QObject* o, QEvent* e)
     switch (e->type()) {
     case QEvent::MouseButtonPress: {
         auto* me = static_cast<QMouseEvent*>(e);
-        if (me->button() == Qt::LeftButton && !qobject_cast<QAbstractButton*>(w)) {
+        if (me->button() == Qt::LeftButton && !qobject_cast<QAbstractButton*>(w) && !sudahDitangani(me)) {
             QLabel* l = labelDi(me->globalPosition().toPoint());
             seret_ = l != nullptr;
             const Ujung titik{l, l ? posisiDi(l, l->mapFromGlobal(me->globalPosition())) : 0};
@@ -386,7 +396,7 @@ bool HitungPilih::eventFilter(QObject* o, QEvent* e)
     }
     case QEvent::MouseMove: {
         auto* me = static_cast<QMouseEvent*>(e);
-        if ((me->buttons() & Qt::LeftButton) && seret_ && jangkar_.label)
+        if ((me->buttons() & Qt::LeftButton) && seret_ && jangkar_.label && !sudahDitangani(me))
             if (QLabel* l = labelDi(me->globalPosition().toPoint()))
                 setUjung(jangkar_, {l, posisiDi(l, l->mapFromGlobal(me->globalPosition()))});
         break;

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <QList>
+#include <QPointF>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 class QLabel;
+class QMouseEvent;
 
 namespace hitung_pilih {
 // The money amounts in a text, in order, negative ones negated ("." groups thousands, "," is the decimal point).
@@ -65,6 +67,7 @@ private:
     void setUjung(Ujung jangkar, Ujung fokus);
     void pilihanBerubah();
     void salin() const;
+    bool sudahDitangani(const QMouseEvent* me);
 
     QWidget* child_;
     bool boleh_;
@@ -75,6 +78,15 @@ private:
     Ujung jangkar_;
     Ujung fokus_;
     bool seret_ = false;
+    // The last mouse event acted on.
+    struct Jejak {
+        const void* event = nullptr;
+        int jenis = 0;
+        quint64 waktu = 0;
+        QPointF global;
+        bool operator==(const Jejak&) const = default;
+    };
+    Jejak jejak_;
     QList<Bagian> pilihan_;
     QList<double> angka_;
     int bangun_ = 0;
