@@ -15,18 +15,15 @@
 
 namespace theme {
 
-QString css(QRgb argb)
-{
+QString css(QRgb argb) {
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(qRed(argb)).arg(qGreen(argb)).arg(qBlue(argb)).arg(qAlpha(argb));
 }
 
-QString keluargaHuruf()
-{
+QString keluargaHuruf() {
     return QStringLiteral("Inter");
 }
 
-bool muatHuruf()
-{
+bool muatHuruf() {
     static const bool ada = [] {
         bool inter = false;
         for (const char* nama : {"Inter-Regular.otf", "Inter-Medium.otf", "Inter-SemiBold.otf", "Inter-Bold.otf",
@@ -40,8 +37,7 @@ bool muatHuruf()
     return ada;
 }
 
-QFont huruf(int pixelSize, int bobot)
-{
+QFont huruf(int pixelSize, int bobot) {
     QFont f(keluargaHuruf());
     f.setPixelSize(pixelSize);
     f.setWeight(static_cast<QFont::Weight>(bobot));
@@ -51,8 +47,7 @@ QFont huruf(int pixelSize, int bobot)
 
 namespace {
 
-QPalette buatPalette()
-{
+QPalette buatPalette() {
     QPalette p;
     const QColor permukaan = c(warna::permukaan);
     const QColor tinta = c(warna::tinta);
@@ -89,8 +84,7 @@ QPalette buatPalette()
 }
 
 // The style sheet, written with the palette's names and filled in with their values.
-QString buatStyleSheet()
-{
+QString buatStyleSheet() {
     QString s = QStringLiteral(R"(
 QToolTip { color: white; background: @tinta; border: none; padding: 6px 8px; border-radius: 6px; }
 QWidget#kasoraAppBar { background: @permukaan; }
@@ -140,9 +134,9 @@ QMenu::item { padding: 8px 18px; border-radius: 6px; color: @tinta; }
 QMenu::item:selected { background: @isianKolom; }
 )");
     const std::pair<const char*, QRgb> nama[] = {
-        {"@primerGelap", 0xFF1257B8},   {"@primer", warna::primer},       {"@permukaan", warna::permukaan},
-        {"@tinta", warna::tinta},       {"@sekunder", warna::sekunder},   {"@tombolGaris", warna::tombolGaris},
-        {"@garisTua", 0xFFB3BECC},      {"@garis", warna::garis},         {"@isianKolom", warna::isianKolom},
+        {"@primerGelap", 0xFF1257B8},       {"@primer", warna::primer},     {"@permukaan", warna::permukaan},
+        {"@tinta", warna::tinta},           {"@sekunder", warna::sekunder}, {"@tombolGaris", warna::tombolGaris},
+        {"@garisTua", 0xFFB3BECC},          {"@garis", warna::garis},       {"@isianKolom", warna::isianKolom},
         {"@seretAktif", warna::seretAktif}, {"@sorotPrimer", 0x1F1766D6},
     };
     for (const auto& [kunci, nilai] : nama)
@@ -152,8 +146,7 @@ QMenu::item:selected { background: @isianKolom; }
 
 // A text as shown on a button, tab or check box: texts come from data ("Makan & Snack"), so "&" is never
 // a shortcut marker; "&&", the escaped form some texts carry, shows one "&".
-QString teksTampil(const QString& teks)
-{
+QString teksTampil(const QString& teks) {
     QString t = teks;
     return t.replace(QLatin1String("&&"), QLatin1String("&"));
 }
@@ -165,8 +158,7 @@ public:
     using QProxyStyle::QProxyStyle;
 
     void drawItemText(QPainter* p, const QRect& r, int flags, const QPalette& pal, bool enabled, const QString& teks,
-                      QPalette::ColorRole peran) const override
-    {
+                      QPalette::ColorRole peran) const override {
         if (flags & (Qt::TextShowMnemonic | Qt::TextHideMnemonic)) {
             QProxyStyle::drawItemText(p, r, flags & ~(Qt::TextShowMnemonic | Qt::TextHideMnemonic), pal, enabled,
                                       teksTampil(teks), peran);
@@ -175,8 +167,8 @@ public:
         QProxyStyle::drawItemText(p, r, flags, pal, enabled, teks, peran);
     }
 
-    QSize sizeFromContents(ContentsType jenis, const QStyleOption* opt, const QSize& isi, const QWidget* w) const override
-    {
+    QSize sizeFromContents(ContentsType jenis, const QStyleOption* opt, const QSize& isi,
+                           const QWidget* w) const override {
         QSize ukuran = QProxyStyle::sizeFromContents(jenis, opt, isi, w);
         // The widget measured its text with "&" taken as a marker; make room for the text as drawn.
         QString teks;
@@ -195,8 +187,7 @@ public:
         return ukuran;
     }
 
-    void drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p, const QWidget* w) const override
-    {
+    void drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p, const QWidget* w) const override {
         if (pe == PE_IndicatorCheckBox) {
             // An outlined box on white, filled with the primary colour and a white tick when checked.
             const QRectF r = QRectF(opt->rect).adjusted(1, 1, -1, -1);
@@ -233,7 +224,8 @@ public:
             p->setRenderHint(QPainter::Antialiasing);
             p->setPen(QPen(penuh ? QColor(Qt::white) : c(warna::primer), 2));
             p->setBrush(Qt::NoBrush);
-            const QRect r = w && (b || qobject_cast<const QToolButton*>(w)) ? w->rect().adjusted(2, 2, -2, -2) : opt->rect;
+            const QRect r =
+                w && (b || qobject_cast<const QToolButton*>(w)) ? w->rect().adjusted(2, 2, -2, -2) : opt->rect;
             p->drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), b ? 12 : 6, b ? 12 : 6);
             p->restore();
             return;
@@ -248,8 +240,7 @@ public:
     using QObject::QObject;
 
 protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
+    bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() != QEvent::KeyPress)
             return false;
         const auto* ke = static_cast<QKeyEvent*>(e);
@@ -267,8 +258,7 @@ protected:
 
 } // namespace
 
-QorTheme buildQorTheme()
-{
+QorTheme buildQorTheme() {
     muatHuruf();
     QorTheme t;
     t.palette = buatPalette();
@@ -277,8 +267,7 @@ QorTheme buildQorTheme()
     return t;
 }
 
-void pasang(QApplication& app, const QorTheme& tema)
-{
+void pasang(QApplication& app, const QorTheme& tema) {
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(new GayaKasora(fusion));
     static QPointer<TombolEnter> enter;

@@ -15,14 +15,12 @@
 
 namespace {
 
-QString folderContoh()
-{
+QString folderContoh() {
     return QFINDTESTDATA("../fixtures");
 }
 
 // Every text in a reply map that names a file of the server.
-void kumpulkanTautan(const Json& v, QStringList& hasil)
-{
+void kumpulkanTautan(const Json& v, QStringList& hasil) {
     if (v.is_string()) {
         const QString t = QString::fromStdString(v.get<std::string>());
         if (t.contains(QLatin1String("/files/")))
@@ -33,8 +31,7 @@ void kumpulkanTautan(const Json& v, QStringList& hasil)
     }
 }
 
-int statusGet(const QString& alamat)
-{
+int statusGet(const QString& alamat) {
     QNetworkAccessManager nam;
     std::unique_ptr<QNetworkReply> r(nam.get(QNetworkRequest(QUrl(alamat))));
     QSignalSpy selesai(r.get(), &QNetworkReply::finished);
@@ -48,8 +45,7 @@ int statusGet(const QString& alamat)
 class TestServerDemo : public QObject {
     Q_OBJECT
 private slots:
-    void tautanContohTerbuka_data()
-    {
+    void tautanContohTerbuka_data() {
         QTest::addColumn<QString>("alamat");
         QVERIFY(!folderContoh().isEmpty());
         QDirIterator it(folderContoh(), {QStringLiteral("*.json")}, QDir::Files);
@@ -67,8 +63,7 @@ private slots:
     }
 
     // A link in a sample reply is opened as a screen opens it (the client's download over the session).
-    void tautanContohTerbuka()
-    {
+    void tautanContohTerbuka() {
         QFETCH(QString, alamat);
         LingkunganApi e;
         QVERIFY(e.siap());
@@ -76,13 +71,13 @@ private slots:
         e.server.setPenangan([&demo](const TestServer::Permintaan& p) { return demo.jawab(p); });
         const auto isi = tes::tunggu(e.api->unduhFile(alamat));
         QVERIFY2(isi, qPrintable(alamat));
-        QFile f(QDir(folderContoh()).filePath(QStringLiteral("files/") + QUrl(alamat).path().section(QLatin1Char('/'), 2)));
+        QFile f(
+            QDir(folderContoh()).filePath(QStringLiteral("files/") + QUrl(alamat).path().section(QLatin1Char('/'), 2)));
         QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(f.fileName()));
         QCOMPARE(*isi, f.readAll());
     }
 
-    void hanyaFolderFile_data()
-    {
+    void hanyaFolderFile_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<int>("status");
         QTest::newRow("file") << QStringLiteral("/files/nota.pdf") << 200;
@@ -93,8 +88,7 @@ private slots:
         QTest::newRow("tidak ada") << QStringLiteral("/files/tidak-ada.pdf") << 404;
     }
 
-    void hanyaFolderFile()
-    {
+    void hanyaFolderFile() {
         QFETCH(QString, path);
         QFETCH(int, status);
         TestServer server;
