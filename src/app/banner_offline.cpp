@@ -1,6 +1,7 @@
 #include "app/banner_offline.h"
 
 #include "shared/ikon.h"
+#include "shared/widgets/message_bar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,6 +14,7 @@ const QColor kOranyeTua(0xC2, 0x41, 0x0C);
 BannerOffline::BannerOffline(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("bannerOffline"));
+    setProperty(message_bar::kJagaBawah, true); // message bars stack above it
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
     auto* awan = ikon::label(u"cloud_off", 18, Qt::white, this);

@@ -1,23 +1,29 @@
 #include "shared/theme.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFontDatabase>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QPushButton>
 #include <QStyleFactory>
+#include <QStyleOption>
+#include <QToolButton>
 
 namespace theme {
 
-QString css(QRgb argb)
-{
+QString css(QRgb argb) {
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(qRed(argb)).arg(qGreen(argb)).arg(qBlue(argb)).arg(qAlpha(argb));
 }
 
-QString keluargaHuruf()
-{
+QString keluargaHuruf() {
     return QStringLiteral("Inter");
 }
 
-bool muatHuruf()
-{
+bool muatHuruf() {
     static const bool ada = [] {
         bool inter = false;
         for (const char* nama : {"Inter-Regular.otf", "Inter-Medium.otf", "Inter-SemiBold.otf", "Inter-Bold.otf",
@@ -31,8 +37,7 @@ bool muatHuruf()
     return ada;
 }
 
-QFont huruf(int pixelSize, int bobot)
-{
+QFont huruf(int pixelSize, int bobot) {
     QFont f(keluargaHuruf());
     f.setPixelSize(pixelSize);
     f.setWeight(static_cast<QFont::Weight>(bobot));
@@ -42,8 +47,7 @@ QFont huruf(int pixelSize, int bobot)
 
 namespace {
 
-QPalette buatPalette()
-{
+QPalette buatPalette() {
     QPalette p;
     const QColor permukaan = c(warna::permukaan);
     const QColor tinta = c(warna::tinta);
@@ -80,8 +84,7 @@ QPalette buatPalette()
 }
 
 // The style sheet, written with the palette's names and filled in with their values.
-QString buatStyleSheet()
-{
+QString buatStyleSheet() {
     QString s = QStringLiteral(R"(
 QToolTip { color: white; background: @tinta; border: none; padding: 6px 8px; border-radius: 6px; }
 QWidget#kasoraAppBar { background: @permukaan; }
@@ -136,9 +139,9 @@ QMenu::item { padding: 8px 18px; border-radius: 6px; color: @tinta; }
 QMenu::item:selected { background: @isianKolom; }
 )");
     const std::pair<const char*, QRgb> nama[] = {
-        {"@primerGelap", 0xFF1257B8},   {"@primer", warna::primer},       {"@permukaan", warna::permukaan},
-        {"@tinta", warna::tinta},       {"@sekunder", warna::sekunder},   {"@tombolGaris", warna::tombolGaris},
-        {"@garisTua", 0xFFB3BECC},      {"@garis", warna::garis},         {"@isianKolom", warna::isianKolom},
+        {"@primerGelap", 0xFF1257B8},       {"@primer", warna::primer},     {"@permukaan", warna::permukaan},
+        {"@tinta", warna::tinta},           {"@sekunder", warna::sekunder}, {"@tombolGaris", warna::tombolGaris},
+        {"@garisTua", 0xFFB3BECC},          {"@garis", warna::garis},       {"@isianKolom", warna::isianKolom},
         {"@seretAktif", warna::seretAktif}, {"@sorotPrimer", 0x1F1766D6},
     };
     for (const auto& [kunci, nilai] : nama)
@@ -146,10 +149,121 @@ QMenu::item:selected { background: @isianKolom; }
     return s;
 }
 
+// A text as shown on a button, tab or check box: texts come from data ("Makan & Snack"), so "&" is never
+// a shortcut marker; "&&", the escaped form some texts carry, shows one "&".
+QString teksTampil(const QString& teks) {
+    QString t = teks;
+    return t.replace(QLatin1String("&&"), QLatin1String("&"));
+}
+
+// Fusion with the kit's habits: texts drawn as they are, check boxes visible on every background, and a
+// clear focus ring on the control that has the keyboard focus.
+class GayaKasora : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawItemText(QPainter* p, const QRect& r, int flags, const QPalette& pal, bool enabled, const QString& teks,
+                      QPalette::ColorRole peran) const override {
+        if (flags & (Qt::TextShowMnemonic | Qt::TextHideMnemonic)) {
+            QProxyStyle::drawItemText(p, r, flags & ~(Qt::TextShowMnemonic | Qt::TextHideMnemonic), pal, enabled,
+                                      teksTampil(teks), peran);
+            return;
+        }
+        QProxyStyle::drawItemText(p, r, flags, pal, enabled, teks, peran);
+    }
+
+    QSize sizeFromContents(ContentsType jenis, const QStyleOption* opt, const QSize& isi,
+                           const QWidget* w) const override {
+        QSize ukuran = QProxyStyle::sizeFromContents(jenis, opt, isi, w);
+        // The widget measured its text with "&" taken as a marker; make room for the text as drawn.
+        QString teks;
+        if (const auto* b = qstyleoption_cast<const QStyleOptionButton*>(opt))
+            teks = b->text;
+        else if (const auto* t = qstyleoption_cast<const QStyleOptionTab*>(opt))
+            teks = t->text;
+        else if (const auto* tb = qstyleoption_cast<const QStyleOptionToolButton*>(opt))
+            teks = tb->text;
+        if (teks.contains(QLatin1Char('&')) && opt) {
+            const int lebih = opt->fontMetrics.horizontalAdvance(teksTampil(teks)) -
+                              opt->fontMetrics.size(Qt::TextShowMnemonic, teks).width();
+            if (lebih > 0)
+                ukuran.rwidth() += lebih;
+        }
+        return ukuran;
+    }
+
+    void drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p, const QWidget* w) const override {
+        if (pe == PE_IndicatorCheckBox) {
+            // An outlined box on white, filled with the primary colour and a white tick when checked.
+            const QRectF r = QRectF(opt->rect).adjusted(1, 1, -1, -1);
+            const bool aktif = opt->state & State_Enabled;
+            const bool centang = opt->state & (State_On | State_NoChange);
+            p->save();
+            p->setRenderHint(QPainter::Antialiasing);
+            const QColor primer = aktif ? c(warna::primer) : QColor::fromRgba(0xFFB3BECC);
+            p->setPen(QPen(centang ? primer : c(aktif ? warna::sekunder : warna::garis), 1.6));
+            p->setBrush(centang ? primer : QColor(Qt::white));
+            p->drawRoundedRect(r, 4, 4);
+            if (opt->state & State_On) {
+                QPainterPath tanda;
+                tanda.moveTo(r.left() + r.width() * 0.22, r.top() + r.height() * 0.52);
+                tanda.lineTo(r.left() + r.width() * 0.42, r.top() + r.height() * 0.72);
+                tanda.lineTo(r.left() + r.width() * 0.78, r.top() + r.height() * 0.30);
+                p->setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                p->setBrush(Qt::NoBrush);
+                p->drawPath(tanda);
+            } else if (opt->state & State_NoChange) {
+                p->setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
+                p->drawLine(QPointF(r.left() + r.width() * 0.25, r.center().y()),
+                            QPointF(r.right() - r.width() * 0.25, r.center().y()));
+            }
+            p->restore();
+            return;
+        }
+        if (pe == PE_FrameFocusRect) {
+            // Two pixels in the primary colour (white on a filled primary button), rounded like the controls.
+            const auto* b = qobject_cast<const QPushButton*>(w);
+            const QString gaya = b ? b->property("gaya").toString() : QString();
+            const bool penuh = gaya == QLatin1String(theme::gaya::raised) || gaya == QLatin1String(theme::gaya::filled);
+            p->save();
+            p->setRenderHint(QPainter::Antialiasing);
+            p->setPen(QPen(penuh ? QColor(Qt::white) : c(warna::primer), 2));
+            p->setBrush(Qt::NoBrush);
+            const QRect r =
+                w && (b || qobject_cast<const QToolButton*>(w)) ? w->rect().adjusted(2, 2, -2, -2) : opt->rect;
+            p->drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), b ? 12 : 6, b ? 12 : 6);
+            p->restore();
+            return;
+        }
+        QProxyStyle::drawPrimitive(pe, opt, p, w);
+    }
+};
+
+// Keys that work the same on every screen: Enter presses the focused push or tool button, as Space does.
+class TombolEnter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        const auto* ke = static_cast<QKeyEvent*>(e);
+        if ((ke->key() != Qt::Key_Return && ke->key() != Qt::Key_Enter) ||
+            (ke->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || ke->isAutoRepeat())
+            return false;
+        auto* b = qobject_cast<QAbstractButton*>(o);
+        if (!b || (!qobject_cast<QPushButton*>(b) && !qobject_cast<QToolButton*>(b)) || !b->isEnabled() ||
+            !b->hasFocus())
+            return false;
+        b->click();
+        return true;
+    }
+};
+
 } // namespace
 
-QorTheme buildQorTheme()
-{
+QorTheme buildQorTheme() {
     muatHuruf();
     QorTheme t;
     t.palette = buatPalette();
@@ -158,10 +272,14 @@ QorTheme buildQorTheme()
     return t;
 }
 
-void pasang(QApplication& app, const QorTheme& tema)
-{
+void pasang(QApplication& app, const QorTheme& tema) {
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
-        QApplication::setStyle(fusion);
+        QApplication::setStyle(new GayaKasora(fusion));
+    static QPointer<TombolEnter> enter;
+    if (!enter) {
+        enter = new TombolEnter(&app);
+        app.installEventFilter(enter);
+    }
     QApplication::setPalette(tema.palette);
     QApplication::setFont(tema.font);
     app.setStyleSheet(tema.styleSheet);

@@ -4,6 +4,7 @@
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/halaman_daftar.h"
+#include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/spinner.h"
 #include "shared/widgets/tombol.h"
@@ -19,8 +20,7 @@
 
 namespace {
 
-std::vector<Json> barisContoh(int n)
-{
+std::vector<Json> barisContoh(int n) {
     std::vector<Json> v;
     v.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i)
@@ -29,8 +29,7 @@ std::vector<Json> barisContoh(int n)
 }
 
 // A card with a title, and two buttons of which the second is disabled by the card itself.
-QWidget* kartuContoh(const Json& baris, int)
-{
+QWidget* kartuContoh(const Json& baris, int) {
     auto* isi = new QWidget;
     auto* l = new QVBoxLayout(isi);
     l->setContentsMargins(16, 12, 16, 12);
@@ -49,9 +48,9 @@ QWidget* kartuContoh(const Json& baris, int)
 
 class Halaman : public QObject {
 public:
-    explicit Halaman(QObject* p = nullptr) : QObject(p) {}
-    QCoro::Task<> muat()
-    {
+    explicit Halaman(QObject* p = nullptr)
+        : QObject(p) {}
+    QCoro::Task<> muat() {
         ++jumlahMuat;
         co_await qCoro(this, &QObject::objectNameChanged); // waits until the test lets it finish
     }
@@ -70,11 +69,11 @@ private slots:
     void keadaan();
     void muatUlangF5DanTombol();
     void aksiBerjalan();
+    void muatUlangTetapTampil();
     void gambar();
 };
 
-void TstKitDaftar::lazyLimaRibu()
-{
+void TstKitDaftar::lazyLimaRibu() {
     HalamanDaftar h(QStringLiteral("Request"), QStringLiteral("Belum ada request"));
     h.setPembuatKartu(kartuContoh);
     h.resize(480, 700);
@@ -99,12 +98,14 @@ void TstKitDaftar::lazyLimaRibu()
     QCOMPARE(d->widgetBaris(4999)->findChild<QLabel*>(QStringLiteral("judulKartu"))->text(), QStringLiteral("RQ-4999"));
     // The last card ends inside the view (the measured heights add up to the scroll range).
     const QRect g = d->widgetBaris(4999)->geometry();
-    QVERIFY2(g.bottom() <= d->viewport()->height(), qPrintable(QStringLiteral("%1 > %2").arg(g.bottom()).arg(d->viewport()->height())));
-    QVERIFY(g.bottom() > d->viewport()->height() - 40);
+    QVERIFY2(g.bottom() <= d->viewport()->height(),
+             qPrintable(QStringLiteral("%1 > %2").arg(g.bottom()).arg(d->viewport()->height())));
+    // (Below it the list keeps room for the floating feedback button.)
+    QVERIFY(g.bottom() > d->viewport()->height() - 40 - message_bar::kRuangTombolMengambang);
+    QVERIFY(g.bottom() <= d->viewport()->height() - message_bar::kRuangTombolMengambang);
 }
 
-void TstKitDaftar::keadaan_data()
-{
+void TstKitDaftar::keadaan_data() {
     QTest::addColumn<bool>("loading");
     QTest::addColumn<QString>("error");
     QTest::addColumn<int>("jumlah");
@@ -118,8 +119,7 @@ void TstKitDaftar::keadaan_data()
     QTest::newRow("ada data") << false << QString() << 3 << "daftar" << false;
 }
 
-void TstKitDaftar::keadaan()
-{
+void TstKitDaftar::keadaan() {
     QFETCH(bool, loading);
     QFETCH(QString, error);
     QFETCH(int, jumlah);
@@ -142,8 +142,7 @@ void TstKitDaftar::keadaan()
     QCOMPARE(static_cast<int>(h.daftar()->barisTerbuat().size()), jumlah);
 }
 
-void TstKitDaftar::muatUlangF5DanTombol()
-{
+void TstKitDaftar::muatUlangF5DanTombol() {
     Halaman ctl;
     HalamanDaftar h(QStringLiteral("Request"), QStringLiteral("Belum ada request"));
     h.setMuat([&ctl] { return ctl.muat(); });
@@ -169,8 +168,31 @@ void TstKitDaftar::muatUlangF5DanTombol()
     QTRY_VERIFY(tombolMuat->isEnabled());
 }
 
-void TstKitDaftar::aksiBerjalan()
-{
+// A reload that hands no rows while it runs (as the screens do) keeps the rows shown, their buttons working;
+// its answer replaces them, also with none.
+void TstKitDaftar::muatUlangTetapTampil() {
+    HalamanDaftar h(QStringLiteral("Request"), QStringLiteral("Belum ada request"));
+    h.setPembuatKartu(kartuContoh);
+    h.resize(480, 600);
+    h.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&h));
+    h.tampilkan(false, std::nullopt, barisContoh(3));
+    QPointer<QWidget> kartu = h.daftar()->widgetBaris(0);
+    QVERIFY(kartu);
+    h.tampilkan(true, std::nullopt, {});
+    QVERIFY(h.memuat());
+    QVERIFY(h.daftar()->isVisible());
+    QVERIFY(!h.findChild<Spinner*>()->isVisible());
+    QCOMPARE(h.baris().size(), std::size_t(3));
+    QCOMPARE(h.daftar()->widgetBaris(0), kartu.data());
+    auto* setujui = kartu->findChild<QPushButton*>(QStringLiteral("setujui"));
+    QVERIFY(setujui->isVisible() && setujui->isEnabled());
+    h.tampilkan(false, std::nullopt, {});
+    QVERIFY(h.findChild<QLabel*>(QStringLiteral("kalimatKosong"))->isVisible());
+    QVERIFY(h.baris().empty());
+}
+
+void TstKitDaftar::aksiBerjalan() {
     HalamanDaftar h(QStringLiteral("Request"), QStringLiteral("Belum ada request"));
     h.setPembuatKartu(kartuContoh);
     h.setKunci([](const Json& b) { return json::teks(b, "noRequest"); });
@@ -183,7 +205,7 @@ void TstKitDaftar::aksiBerjalan()
     };
     h.mulaiAksi(QStringLiteral("RQ-1"));
     QVERIFY(!tombolDi(1, "setujui")->isEnabled());
-    QVERIFY(tombolDi(0, "setujui")->isEnabled());  // other cards are untouched
+    QVERIFY(tombolDi(0, "setujui")->isEnabled()); // other cards are untouched
     QVERIFY(tombolDi(2, "setujui")->isEnabled());
     // A card made while its action runs comes disabled.
     h.mulaiAksi(QStringLiteral("RQ-150"));
@@ -198,8 +220,7 @@ void TstKitDaftar::aksiBerjalan()
     QVERIFY(!h.sedangBerjalan(QStringLiteral("RQ-1")));
 }
 
-void TstKitDaftar::gambar()
-{
+void TstKitDaftar::gambar() {
     HalamanDaftar h(QStringLiteral("Request Pembayaran"), QStringLiteral("Belum ada request"));
     h.setPembuatKartu(kartuContoh);
     h.resize(480, 560);

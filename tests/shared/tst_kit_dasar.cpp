@@ -1,15 +1,24 @@
 // The basic kit: theme, NeuCard, ErrorBanner, message bars and the outcome bar of a write.
 #include "shared/ikon.h"
 #include "shared/theme.h"
+#include "shared/widgets/app_bar.h"
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/snackbar_hasil.h"
+#include "shared/widgets/tombol.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFontInfo>
 #include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOption>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -32,16 +41,21 @@ private slots:
     void hasilAksi_data();
     void hasilAksi();
     void barBertumpukDanHilang();
+    void ampersandTampil_data();
+    void ampersandTampil();
+    void kotakCentangTerlihat();
+    void enterMenekanTombol();
+    void appBarSatuTinggi();
+    void barDiAtasYangMengambang();
+    void altKiriKembali();
     void gambar();
 };
 
-void TstKitDasar::initTestCase()
-{
+void TstKitDasar::initTestCase() {
     theme::pasang(*qApp, theme::buildQorTheme());
 }
 
-void TstKitDasar::tema()
-{
+void TstKitDasar::tema() {
     QVERIFY(theme::muatHuruf());
     QCOMPARE(QFontInfo(QApplication::font()).family(), QStringLiteral("Inter"));
     const QPalette p = QApplication::palette();
@@ -54,8 +68,7 @@ void TstKitDasar::tema()
     QVERIFY(css.contains(QStringLiteral("QPushButton[gaya=\"raised\"]")));
 }
 
-void TstKitDasar::ikonDikenal()
-{
+void TstKitDasar::ikonDikenal() {
     QCOMPARE(ikon::kodeTitik(u"refresh"), std::optional<char32_t>(0xe5d5));
     QVERIFY(!ikon::kodeTitik(u"tidak_ada").has_value());
     QVERIFY(ikon::glyph(u"tidak_ada").isEmpty());
@@ -67,8 +80,7 @@ void TstKitDasar::ikonDikenal()
     QCOMPARE(ikon::kodeTitik(u"anchor"), std::optional<char32_t>(0xf1cd));
 }
 
-void TstKitDasar::errorBanner_data()
-{
+void TstKitDasar::errorBanner_data() {
     QTest::addColumn<std::optional<QString>>("teks");
     QTest::addColumn<bool>("makanTempat");
     QTest::newRow("tidak ada") << std::optional<QString>() << false;
@@ -77,8 +89,7 @@ void TstKitDasar::errorBanner_data()
     QTest::newRow("kalimat") << std::optional<QString>(QStringLiteral("Gagal memuat data")) << true;
 }
 
-void TstKitDasar::errorBanner()
-{
+void TstKitDasar::errorBanner() {
     QFETCH(std::optional<QString>, teks);
     QFETCH(bool, makanTempat);
     // Between two fixed blocks in a column with spacing: an empty banner leaves them exactly one spacing apart.
@@ -116,16 +127,14 @@ void TstKitDasar::errorBanner()
     QTRY_COMPARE(bawah->geometry().top() - atas->geometry().bottom() - 1, 10);
 }
 
-void TstKitDasar::errorBannerTeksPolos()
-{
+void TstKitDasar::errorBannerTeksPolos() {
     ErrorBanner banner(QStringLiteral("<b>bold</b> & <a href='x'>tautan</a>"));
     const QLabel* label = banner.findChild<QLabel*>(QStringLiteral("errorBannerTeks"));
     QCOMPARE(label->textFormat(), Qt::PlainText);
     QCOMPARE(label->text(), QStringLiteral("<b>bold</b> & <a href='x'>tautan</a>"));
 }
 
-void TstKitDasar::neuCardMargin_data()
-{
+void TstKitDasar::neuCardMargin_data() {
     QTest::addColumn<std::optional<QMargins>>("margin");
     QTest::addColumn<QMargins>("harap");
     QTest::newRow("bawaan") << std::optional<QMargins>() << QMargins(0, 6, 0, 6);
@@ -133,8 +142,7 @@ void TstKitDasar::neuCardMargin_data()
     QTest::newRow("nol") << std::optional<QMargins>(QMargins()) << QMargins();
 }
 
-void TstKitDasar::neuCardMargin()
-{
+void TstKitDasar::neuCardMargin() {
     QFETCH(std::optional<QMargins>, margin);
     QFETCH(QMargins, harap);
     auto* isi = new QLabel(QStringLiteral("Isi"));
@@ -152,16 +160,14 @@ void TstKitDasar::neuCardMargin()
     QCOMPARE(kartu.marginDiberikan(), margin.has_value());
 }
 
-void TstKitDasar::neuCardWarna_data()
-{
+void TstKitDasar::neuCardWarna_data() {
     QTest::addColumn<std::optional<QColor>>("warna");
     QTest::addColumn<QRgb>("harap");
     QTest::newRow("permukaan") << std::optional<QColor>() << theme::warna::permukaan;
     QTest::newRow("diberikan") << std::optional<QColor>(QColor(0xFF, 0xF4, 0xE5)) << qRgb(0xFF, 0xF4, 0xE5);
 }
 
-void TstKitDasar::neuCardWarna()
-{
+void TstKitDasar::neuCardWarna() {
     QFETCH(std::optional<QColor>, warna);
     QFETCH(QRgb, harap);
     auto* isi = new QWidget;
@@ -180,8 +186,7 @@ void TstKitDasar::neuCardWarna()
     QVERIFY2(kiriAtas.lightness() > halaman.lightness(), qPrintable(kiriAtas.name(QColor::HexArgb)));
 }
 
-void TstKitDasar::neuCardFooter()
-{
+void TstKitDasar::neuCardFooter() {
     auto* isi = new QLabel(QStringLiteral("Isi"));
     isi->setFixedHeight(30);
     auto* kaki = new QLabel(QStringLiteral("Kaki"));
@@ -193,15 +198,14 @@ void TstKitDasar::neuCardFooter()
     QCOMPARE(kartu.footer(), kaki);
     const QRect gi(isi->mapTo(&kartu, QPoint(0, 0)), isi->size());
     const QRect gk(kaki->mapTo(&kartu, QPoint(0, 0)), kaki->size());
-    QCOMPARE(gi.width(), 300);               // the child spans the card's width
-    QCOMPARE(gk.top(), gi.bottom() + 1);     // the footer stands right under the child
+    QCOMPARE(gi.width(), 300);           // the child spans the card's width
+    QCOMPARE(gk.top(), gi.bottom() + 1); // the footer stands right under the child
     QCOMPARE(gk.left(), 16);
     QCOMPARE(gk.width(), 300 - 32);
     QCOMPARE(kartu.height() - gk.bottom() - 1, 6 + 6); // 6 below the footer, then the card's own 6
 }
 
-void TstKitDasar::hasilAksi_data()
-{
+void TstKitDasar::hasilAksi_data() {
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<QString>("teks");
     QTest::addColumn<QRgb>("warna");
@@ -225,8 +229,7 @@ void TstKitDasar::hasilAksi_data()
                                       << theme::warna::galat << 4000;
 }
 
-void TstKitDasar::hasilAksi()
-{
+void TstKitDasar::hasilAksi() {
     QFETCH(QByteArray, reply);
     QFETCH(QString, teks);
     QFETCH(QRgb, warna);
@@ -249,8 +252,7 @@ void TstKitDasar::hasilAksi()
     QCOMPARE(label->text(), teks);
 }
 
-void TstKitDasar::barBertumpukDanHilang()
-{
+void TstKitDasar::barBertumpukDanHilang() {
     QWidget jendela;
     jendela.resize(500, 400);
     jendela.show();
@@ -266,8 +268,7 @@ void TstKitDasar::barBertumpukDanHilang()
     QCOMPARE(MessageBarHost::dari(&jendela)->terlihat().front().teks, QStringLiteral("dua"));
 }
 
-void TstKitDasar::gambar()
-{
+void TstKitDasar::gambar() {
     QWidget layar;
     layar.setAutoFillBackground(true);
     auto* l = new QVBoxLayout(&layar);
@@ -295,6 +296,166 @@ void TstKitDasar::gambar()
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gambar");
     QDir().mkpath(folder);
     QVERIFY(layar.grab().save(folder + QStringLiteral("/kit_dasar.png")));
+}
+
+void TstKitDasar::ampersandTampil_data() {
+    QTest::addColumn<QString>("teks");
+    QTest::addColumn<QString>("terlihat");
+    QTest::newRow("kategori") << QStringLiteral("Makan & Snack") << QStringLiteral("Makan & Snack");
+    QTest::newRow("tombol") << QStringLiteral("Buang & Logout") << QStringLiteral("Buang & Logout");
+    QTest::newRow("huruf sesudahnya") << QStringLiteral("R&D") << QStringLiteral("R&D");
+    QTest::newRow("sudah di-escape") << QStringLiteral("Keluar && login ulang")
+                                     << QStringLiteral("Keluar & login ulang");
+}
+
+// Texts on buttons, tabs, chips and check boxes are drawn as they are: "&" is no shortcut marker.
+void TstKitDasar::ampersandTampil() {
+    QFETCH(QString, teks);
+    QFETCH(QString, terlihat);
+    auto gambarTeks = [](auto gambar) {
+        QImage img(320, 40, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        p.setFont(theme::huruf(14, 700));
+        p.setPen(Qt::black);
+        gambar(p, QRect(4, 4, 312, 32));
+        return img;
+    };
+    const QImage lewatGaya = gambarTeks([&](QPainter& p, QRect r) {
+        QApplication::style()->drawItemText(&p, r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,
+                                            QApplication::palette(), true, teks);
+    });
+    const QImage harap =
+        gambarTeks([&](QPainter& p, QRect r) { p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, terlihat); });
+    QVERIFY(lewatGaya == harap);
+}
+
+// An unticked check box shows its box on the surface colour of pages, sheets and dialogs.
+void TstKitDasar::kotakCentangTerlihat() {
+    QWidget w;
+    w.setAutoFillBackground(true);
+    auto* l = new QVBoxLayout(&w);
+    auto* cek = new QCheckBox(QStringLiteral("Ingat perangkat ini 30 hari"));
+    l->addWidget(cek);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QStyleOptionButton opt;
+    opt.initFrom(cek);
+    const QRect kotak = cek->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, cek);
+    auto gelap = [&](const QImage& img) {
+        int n = 0;
+        for (int y = kotak.top(); y <= kotak.bottom(); ++y)
+            for (int x = kotak.left(); x <= kotak.right(); ++x)
+                if (qGray(img.pixel(x, y)) < 160)
+                    ++n;
+        return n;
+    };
+    const QImage kosong = cek->grab().toImage();
+    // The outline shows before the tick: at least one side's worth of clearly darker pixels.
+    QVERIFY2(gelap(kosong) >= kotak.width(), qPrintable(QString::number(gelap(kosong))));
+    cek->setChecked(true);
+    QVERIFY(cek->grab().toImage() != kosong);
+}
+
+// Enter presses the focused push or tool button, as Space does, also outside a dialog.
+void TstKitDasar::enterMenekanTombol() {
+    QWidget w;
+    auto* l = new QVBoxLayout(&w);
+    auto* tombol = new QPushButton(QStringLiteral("Simpan"));
+    auto* ikon = new QToolButton;
+    ikon->setFocusPolicy(Qt::StrongFocus);
+    l->addWidget(tombol);
+    l->addWidget(ikon);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QSignalSpy tekan(tombol, &QPushButton::clicked);
+    QSignalSpy tekanIkon(ikon, &QToolButton::clicked);
+    tombol->setFocus();
+    QTRY_VERIFY(tombol->hasFocus());
+    QTest::keyClick(tombol, Qt::Key_Return);
+    QCOMPARE(tekan.size(), 1);
+    QTest::keyClick(tombol, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(tekan.size(), 2);
+    ikon->setFocus();
+    QTRY_VERIFY(ikon->hasFocus());
+    QTest::keyClick(ikon, Qt::Key_Return);
+    QCOMPARE(tekanIkon.size(), 1);
+    QCOMPARE(tekan.size(), 2);
+    // A disabled button stays unpressed.
+    tombol->setEnabled(false);
+    QTest::keyClick(tombol, Qt::Key_Return);
+    QCOMPARE(tekan.size(), 2);
+}
+
+// App bars have one height, with only a title, with icon actions or with a filled button among them.
+void TstKitDasar::appBarSatuTinggi() {
+    QWidget w;
+    auto* l = new QVBoxLayout(&w);
+    auto* polos = new AppBar(QStringLiteral("Daftar Request"));
+    auto* ikon = new AppBar(QStringLiteral("Pot"));
+    ikon->tambahAksiIkon(QStringLiteral("refresh"), QStringLiteral("Muat ulang"));
+    ikon->setTombolKembali(true);
+    auto* tombol = new AppBar(QStringLiteral("Request Baru"));
+    tombol->tambahAksi(tombol::buat(QStringLiteral("Simpan"), tombol::Gaya::Filled));
+    for (AppBar* b : {polos, ikon, tombol})
+        l->addWidget(b);
+    l->addStretch();
+    w.resize(480, 400);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    for (AppBar* b : {polos, ikon, tombol})
+        QCOMPARE(b->height(), AppBar::kTinggi);
+    auto* simpan = tombol->findChild<QPushButton*>();
+    QVERIFY(tombol->rect().contains(simpan->geometry()));
+}
+
+// Message bars stack above the widgets that keep the window's bottom (the feedback button, the offline
+// banner) while those are shown, and go back to the bottom edge when they hide.
+void TstKitDasar::barDiAtasYangMengambang() {
+    QWidget w;
+    w.resize(480, 600);
+    auto* banner = new QWidget(&w);
+    banner->setProperty(message_bar::kJagaBawah, true);
+    banner->setGeometry(0, 560, 480, 40);
+    auto* tombol = new QWidget(&w);
+    tombol->setProperty(message_bar::kJagaBawah, true);
+    tombol->setGeometry(12, 496, 44, 44);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    message_bar::tampilkan(&w, QStringLiteral("Request tersimpan"), theme::c(theme::warna::sukses));
+    message_bar::tampilkan(&w, QStringLiteral("Gagal"), theme::c(theme::warna::galat));
+    QList<QWidget*> bars;
+    for (QWidget* x : w.findChildren<QWidget*>())
+        if (x->isVisible() && x->findChild<QLabel*>() && !x->property(message_bar::kJagaBawah).toBool() &&
+            x->parentWidget() == &w)
+            bars << x;
+    QCOMPARE(bars.size(), 2);
+    for (QWidget* b : bars)
+        QVERIFY2(b->geometry().bottom() < tombol->y(), qPrintable(QString::number(b->geometry().bottom())));
+    QCOMPARE(message_bar::batasBawah(&w), tombol->y());
+    QCOMPARE(message_bar::batasBawah(&w, tombol), banner->y());
+    tombol->hide();
+    banner->hide();
+    QCOMPARE(message_bar::batasBawah(&w), w.height());
+}
+
+// Alt+Left goes back while the page shows its back arrow, and does nothing without one.
+void TstKitDasar::altKiriKembali() {
+    QWidget w;
+    auto* l = new QVBoxLayout(&w);
+    auto* bar = new AppBar(QStringLiteral("Rincian"));
+    l->addWidget(bar);
+    auto* kolom = new QPushButton(QStringLiteral("Simpan"));
+    l->addWidget(kolom);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QSignalSpy kembali(bar, &AppBar::kembali);
+    kolom->setFocus();
+    QTest::keyClick(kolom, Qt::Key_Left, Qt::AltModifier);
+    QCOMPARE(kembali.size(), 0);
+    bar->setTombolKembali(true);
+    QTest::keyClick(kolom, Qt::Key_Left, Qt::AltModifier);
+    QCOMPARE(kembali.size(), 1);
 }
 
 QTEST_MAIN(TstKitDasar)

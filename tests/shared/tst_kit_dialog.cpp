@@ -14,6 +14,7 @@
 #include <QBuffer>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -28,8 +29,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QPushButton* tombolBerteks(QWidget* akar, const QString& teks)
-{
+QPushButton* tombolBerteks(QWidget* akar, const QString& teks) {
     for (QPushButton* b : akar->findChildren<QPushButton*>())
         if (b->text() == teks && b->isVisible())
             return b;
@@ -37,8 +37,7 @@ QPushButton* tombolBerteks(QWidget* akar, const QString& teks)
 }
 
 // The panel's own window (the cover over the test window).
-dialog_kit::Panel* panelTerakhir()
-{
+dialog_kit::Panel* panelTerakhir() {
     const auto p = dialog_kit::panelTerbuka();
     return p.isEmpty() ? nullptr : p.back();
 }
@@ -46,16 +45,14 @@ dialog_kit::Panel* panelTerakhir()
 struct Simpanan : QObject {
     QStringList diterima;
     QList<std::optional<QString>> jawaban; // one per press
-    QCoro::Task<std::optional<QString>> simpan(QString nilai)
-    {
+    QCoro::Task<std::optional<QString>> simpan(QString nilai) {
         diterima << nilai;
         co_await QCoro::sleepFor(10ms);
         co_return jawaban.isEmpty() ? std::nullopt : jawaban.takeFirst();
     }
 };
 
-QByteArray pngKecil()
-{
+QByteArray pngKecil() {
     QImage img(8, 4, QImage::Format_RGB32);
     img.fill(Qt::red);
     QByteArray b;
@@ -67,8 +64,7 @@ QByteArray pngKecil()
 
 int usai = 0; // fetches whose wait has ended
 
-QCoro::Task<std::optional<QByteArray>> unduhSegera(std::optional<QByteArray> isi, int* hitung)
-{
+QCoro::Task<std::optional<QByteArray>> unduhSegera(std::optional<QByteArray> isi, int* hitung) {
     ++*hitung;
     co_await QCoro::sleepFor(5ms);
     ++usai;
@@ -93,6 +89,8 @@ private slots:
     void fotoSeret_data();
     void fotoSeret();
     void fotoTigaSekaligusDanDialogFile();
+    void dialogFileHilangBersamaJendela_data();
+    void dialogFileHilangBersamaJendela();
     void namaAman_data();
     void namaAman();
     void tulisAmanTanpaIzinJalan();
@@ -102,14 +100,14 @@ private slots:
     void angkaTerpilih_data();
     void angkaTerpilih();
     void hitungPilihBar();
+    void hitungPilihSebagian();
     void gambar();
 
 private:
     std::unique_ptr<QWidget> jendela_;
 };
 
-void TstKitDialog::init()
-{
+void TstKitDialog::init() {
     dialog_kit::bersihkanJawaban();
     jendela_ = std::make_unique<QWidget>();
     jendela_->resize(640, 560);
@@ -118,18 +116,16 @@ void TstKitDialog::init()
     QVERIFY(QTest::qWaitForWindowExposed(jendela_.get()));
 }
 
-void TstKitDialog::cleanup()
-{
+void TstKitDialog::cleanup() {
     jendela_.reset();
     dialog_kit::bersihkanJawaban();
     dokumen_lokal::setPembuka({});
 }
 
-void TstKitDialog::jawabanHook_data()
-{
+void TstKitDialog::jawabanHook_data() {
     QTest::addColumn<QVariant>("jawaban");
     QTest::addColumn<bool>("konfirmasi");
-    QTest::addColumn<int>("pilih"); // -1: nothing
+    QTest::addColumn<int>("pilih");    // -1: nothing
     QTest::addColumn<QString>("teks"); // "-": nothing
     QTest::newRow("ya / opsi 1 / teks") << QVariant(true) << true << 1 << "true";
     QTest::newRow("tidak / opsi 0") << QVariant(false) << false << 0 << "false";
@@ -137,8 +133,7 @@ void TstKitDialog::jawabanHook_data()
     QTest::newRow("ditutup") << QVariant() << false << -1 << "-";
 }
 
-void TstKitDialog::jawabanHook()
-{
+void TstKitDialog::jawabanHook() {
     QFETCH(QVariant, jawaban);
     QFETCH(bool, konfirmasi);
     QFETCH(int, pilih);
@@ -148,10 +143,12 @@ void TstKitDialog::jawabanHook()
     auto k = kit_tes::mulai(dialog_kit::konfirmasi(jendela_.get(), QStringLiteral("Hapus?"), QStringLiteral("Yakin?")));
     QVERIFY(k->selesai); // answered at once, nothing shown
     QCOMPARE(*k->hasil, konfirmasi);
-    auto p = kit_tes::mulai(dialog_kit::pilih(jendela_.get(), QStringLiteral("x"), {{QStringLiteral("A"), {}}, {QStringLiteral("B"), {}}}));
+    auto p = kit_tes::mulai(
+        dialog_kit::pilih(jendela_.get(), QStringLiteral("x"), {{QStringLiteral("A"), {}}, {QStringLiteral("B"), {}}}));
     QVERIFY(p->selesai);
     QCOMPARE(p->hasil->value_or(-1), pilih);
-    auto t = kit_tes::mulai(dialog_kit::mintaTeks(jendela_.get(), QStringLiteral("Catatan"), QStringLiteral("Catatan")));
+    auto t =
+        kit_tes::mulai(dialog_kit::mintaTeks(jendela_.get(), QStringLiteral("Catatan"), QStringLiteral("Catatan")));
     QVERIFY(t->selesai);
     QCOMPARE(t->hasil->value_or(QStringLiteral("-")), teks);
     QVERIFY(dialog_kit::panelTerbuka().isEmpty());
@@ -164,8 +161,7 @@ void TstKitDialog::jawabanHook()
     QVERIFY(!f2->hasil->has_value());
 }
 
-void TstKitDialog::klikLuarSepertiBatal_data()
-{
+void TstKitDialog::klikLuarSepertiBatal_data() {
     QTest::addColumn<int>("cara"); // 0: click outside, 1: Esc, 2: "Batal", 3: "Ya"
     QTest::addColumn<bool>("harap");
     QTest::newRow("klik di luar") << 0 << false;
@@ -174,8 +170,7 @@ void TstKitDialog::klikLuarSepertiBatal_data()
     QTest::newRow("Ya") << 3 << true;
 }
 
-void TstKitDialog::klikLuarSepertiBatal()
-{
+void TstKitDialog::klikLuarSepertiBatal() {
     QFETCH(int, cara);
     QFETCH(bool, harap);
     auto k = kit_tes::mulai(dialog_kit::konfirmasi(jendela_.get(), QStringLiteral("Hapus catatan"),
@@ -186,18 +181,25 @@ void TstKitDialog::klikLuarSepertiBatal()
     QWidget* tirai = panel->parentWidget();
     QCOMPARE(tirai->geometry(), jendela_->rect()); // the cover spans the window
     switch (cara) {
-    case 0: QTest::mouseClick(tirai, Qt::LeftButton, {}, QPoint(5, 5)); break;
-    case 1: QTest::keyClick(panel, Qt::Key_Escape); break;
-    case 2: tombolBerteks(panel, QStringLiteral("Batal"))->click(); break;
-    default: tombolBerteks(panel, QStringLiteral("Ya"))->click(); break;
+    case 0:
+        QTest::mouseClick(tirai, Qt::LeftButton, {}, QPoint(5, 5));
+        break;
+    case 1:
+        QTest::keyClick(panel, Qt::Key_Escape);
+        break;
+    case 2:
+        tombolBerteks(panel, QStringLiteral("Batal"))->click();
+        break;
+    default:
+        tombolBerteks(panel, QStringLiteral("Ya"))->click();
+        break;
     }
     QTRY_VERIFY(k->selesai);
     QCOMPARE(*k->hasil, harap);
     QTRY_VERIFY(jendela_->findChildren<dialog_kit::Panel*>().isEmpty());
 }
 
-void TstKitDialog::formGagalTetapTerbuka()
-{
+void TstKitDialog::formGagalTetapTerbuka() {
     Simpanan s;
     s.jawaban = {QStringLiteral("Nominal melebihi pagu"), std::nullopt};
     auto* kolom = new KolomTeks(QStringLiteral("Keterangan"));
@@ -215,7 +217,8 @@ void TstKitDialog::formGagalTetapTerbuka()
     QVERIFY(!f->selesai);
     QVERIFY(panel->isVisible());
     QCOMPARE(kolom->teks(), QStringLiteral("Beli kertas A4"));
-    QCOMPARE(panel->findChild<QLabel*>(QStringLiteral("errorBannerTeks"))->text(), QStringLiteral("Nominal melebihi pagu"));
+    QCOMPARE(panel->findChild<QLabel*>(QStringLiteral("errorBannerTeks"))->text(),
+             QStringLiteral("Nominal melebihi pagu"));
     // A second press sends the same content again and closes with true.
     simpan->click();
     QTRY_VERIFY(f->selesai);
@@ -223,8 +226,7 @@ void TstKitDialog::formGagalTetapTerbuka()
     QCOMPARE(s.diterima, (QStringList{QStringLiteral("Beli kertas A4"), QStringLiteral("Beli kertas A4")}));
 }
 
-void TstKitDialog::formHookTekanSimpan()
-{
+void TstKitDialog::formHookTekanSimpan() {
     // The hook presses save; a failed save then shows the form with its message instead of losing it.
     Simpanan s;
     s.jawaban = {QStringLiteral("Gagal menyimpan")};
@@ -249,8 +251,7 @@ void TstKitDialog::formHookTekanSimpan()
     QCOMPARE(s.diterima.size(), 1);
 }
 
-void TstKitDialog::mintaTeksWajib()
-{
+void TstKitDialog::mintaTeksWajib() {
     auto t = kit_tes::mulai(dialog_kit::mintaTeks(jendela_.get(), QStringLiteral("Catatan untuk RQ-1"),
                                                   QStringLiteral("Catatan"), {}, 500, 4));
     dialog_kit::Panel* panel = panelTerakhir();
@@ -265,8 +266,7 @@ void TstKitDialog::mintaTeksWajib()
     QCOMPARE(t->hasil->value_or(QString()), QStringLiteral("Mohon lampirkan nota"));
 }
 
-void TstKitDialog::fotoSeret_data()
-{
+void TstKitDialog::fotoSeret_data() {
     QTest::addColumn<QString>("nama");
     QTest::addColumn<bool>("diterima");
     QTest::newRow("PNG besar") << "nota.PNG" << true;
@@ -279,8 +279,7 @@ void TstKitDialog::fotoSeret_data()
     QTest::newRow("tanpa titik lain") << "foto" << false;
 }
 
-void TstKitDialog::fotoSeret()
-{
+void TstKitDialog::fotoSeret() {
     QFETCH(QString, nama);
     QFETCH(bool, diterima);
     QCOMPARE(pilih_foto::diterima(nama), diterima);
@@ -309,12 +308,12 @@ void TstKitDialog::fotoSeret()
     }
 }
 
-void TstKitDialog::fotoTigaSekaligusDanDialogFile()
-{
+void TstKitDialog::fotoTigaSekaligusDanDialogFile() {
     auto j = kit_tes::mulai(pilih_foto::pilihSumberFoto(jendela_.get()));
     auto* kotak = panelTerakhir()->findChild<KotakSeret*>();
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/satu.jpg")), QUrl::fromLocalFile(QStringLiteral("/tmp/dua.png")),
+    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/satu.jpg")),
+                  QUrl::fromLocalFile(QStringLiteral("/tmp/dua.png")),
                   QUrl::fromLocalFile(QStringLiteral("/tmp/tiga.webp"))});
     QDragEnterEvent masuk(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
     QApplication::sendEvent(kotak, &masuk);
@@ -340,24 +339,31 @@ void TstKitDialog::fotoTigaSekaligusDanDialogFile()
     QCOMPARE(k->hasil->value().path, QStringLiteral("/tmp/struk.webp"));
 }
 
-void TstKitDialog::namaAman_data()
-{
+void TstKitDialog::namaAman_data() {
     QTest::addColumn<QString>("dari");
     QTest::addColumn<QString>("harap");
-    QTest::newRow("biasa") << "Invoice-INV_001.pdf" << "Invoice-INV_001.pdf";
-    QTest::newRow("spasi dan tanda") << "Nota Pembelian (Maret) #2.pdf" << "Nota_Pembelian_Maret_2.pdf";
-    QTest::newRow("jalur naik") << "../../.bashrc" << "bashrc";
-    QTest::newRow("jalur windows") << "C:\\Windows\\System32\\evil.pdf" << "evil.pdf";
-    QTest::newRow("absolut") << "/etc/passwd" << "passwd";
-    QTest::newRow("kosong") << "" << "dokumen";
-    QTest::newRow("hanya titik") << "..." << "dokumen";
-    QTest::newRow("perangkat") << "CON.pdf" << "dok_CON.pdf";
+    QTest::newRow("biasa") << "Invoice-INV_001.pdf"
+                           << "Invoice-INV_001.pdf";
+    QTest::newRow("spasi dan tanda") << "Nota Pembelian (Maret) #2.pdf"
+                                     << "Nota_Pembelian_Maret_2.pdf";
+    QTest::newRow("jalur naik") << "../../.bashrc"
+                                << "bashrc";
+    QTest::newRow("jalur windows") << "C:\\Windows\\System32\\evil.pdf"
+                                   << "evil.pdf";
+    QTest::newRow("absolut") << "/etc/passwd"
+                             << "passwd";
+    QTest::newRow("kosong") << ""
+                            << "dokumen";
+    QTest::newRow("hanya titik") << "..."
+                                 << "dokumen";
+    QTest::newRow("perangkat") << "CON.pdf"
+                               << "dok_CON.pdf";
     QTest::newRow("unicode") << QStringLiteral("kwitansi—Rp1.500.pdf") << "kwitansi_Rp1.500.pdf";
-    QTest::newRow("baris baru") << "a\nb.pdf" << "a_b.pdf";
+    QTest::newRow("baris baru") << "a\nb.pdf"
+                                << "a_b.pdf";
 }
 
-void TstKitDialog::namaAman()
-{
+void TstKitDialog::namaAman() {
     QFETCH(QString, dari);
     QFETCH(QString, harap);
     QCOMPARE(dokumen_lokal::namaAman(dari), harap);
@@ -366,21 +372,22 @@ void TstKitDialog::namaAman()
     QVERIFY(panjang.endsWith(QStringLiteral(".pdf")));
 }
 
-void TstKitDialog::tulisAmanTanpaIzinJalan()
-{
+void TstKitDialog::tulisAmanTanpaIzinJalan() {
     QTemporaryDir dir;
-    const auto path = dokumen_lokal::tulisAman(dir.path(), QByteArrayLiteral("%PDF-1.4"), QStringLiteral("../x/laporan.pdf"));
+    const auto path =
+        dokumen_lokal::tulisAman(dir.path(), QByteArrayLiteral("%PDF-1.4"), QStringLiteral("../x/laporan.pdf"));
     QVERIFY(path.has_value());
     QCOMPARE(QFileInfo(*path).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
     QCOMPARE(QFileInfo(*path).fileName(), QStringLiteral("laporan.pdf"));
     const auto izin = QFile::permissions(*path);
-    QCOMPARE(izin & (QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther), QFileDevice::Permissions());
-    QCOMPARE(izin & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
+    QCOMPARE(izin & (QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther),
+             QFileDevice::Permissions());
+    QCOMPARE(izin &
+                 (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
              QFileDevice::Permissions());
 }
 
-void TstKitDialog::dokumenLokal()
-{
+void TstKitDialog::dokumenLokal() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("laporan.pdf"));
     {
@@ -392,7 +399,10 @@ void TstKitDialog::dokumenLokal()
     auto* host = MessageBarHost::dari(jendela_.get());
     // "Buka" hands the file to the default application, never as an executable.
     QList<QUrl> dibuka;
-    dokumen_lokal::setPembuka([&dibuka](const QUrl& u) { dibuka << u; return true; });
+    dokumen_lokal::setPembuka([&dibuka](const QUrl& u) {
+        dibuka << u;
+        return true;
+    });
     dialog_kit::setNextAnswer(0);
     auto a = kit_tes::mulaiVoid(dokumen_lokal::bukaDokumenLokal(jendela_.get(), path));
     QTRY_VERIFY(*a);
@@ -445,20 +455,19 @@ void TstKitDialog::dokumenLokal()
     QVERIFY(host->terlihat().isEmpty());
 }
 
-void TstKitDialog::fotoTerproteksi_data()
-{
+void TstKitDialog::fotoTerproteksi_data() {
     QTest::addColumn<QString>("alamat");
     QTest::addColumn<int>("isi"); // 0: nothing, 1: a PNG, 2: bytes that are no image
     QTest::addColumn<int>("panggilan");
     QTest::addColumn<int>("keadaan");
     QTest::newRow("alamat kosong") << QString() << 1 << 0 << int(FotoTerproteksi::Keadaan::Gagal);
     QTest::newRow("gambar") << QStringLiteral("/uploads/a.png") << 1 << 1 << int(FotoTerproteksi::Keadaan::Ada);
-    QTest::newRow("unduhan gagal") << QStringLiteral("/uploads/a.png") << 0 << 1 << int(FotoTerproteksi::Keadaan::Gagal);
+    QTest::newRow("unduhan gagal") << QStringLiteral("/uploads/a.png") << 0 << 1
+                                   << int(FotoTerproteksi::Keadaan::Gagal);
     QTest::newRow("bukan gambar") << QStringLiteral("/uploads/a.png") << 2 << 1 << int(FotoTerproteksi::Keadaan::Gagal);
 }
 
-void TstKitDialog::fotoTerproteksi()
-{
+void TstKitDialog::fotoTerproteksi() {
     QFETCH(QString, alamat);
     QFETCH(int, isi);
     QFETCH(int, panggilan);
@@ -490,8 +499,26 @@ void TstKitDialog::fotoTerproteksi()
     QTRY_COMPARE(usai, usaiSebelum + 1); // its reply came and was dropped without touching the element
 }
 
-void TstKitDialog::angkaTerpilih_data()
-{
+void TstKitDialog::dialogFileHilangBersamaJendela_data() {
+    QTest::addColumn<bool>("simpan");
+    QTest::newRow("buka") << false;
+    QTest::newRow("simpan") << true;
+}
+
+// A file picker deleted with its window (a sign-out while it is open) ends the wait with no file.
+void TstKitDialog::dialogFileHilangBersamaJendela() {
+    QFETCH(bool, simpan);
+    auto f = simpan ? kit_tes::mulai(
+                          dialog_kit::simpanFile(jendela_.get(), QStringLiteral("Simpan PDF"), QStringLiteral("a.pdf")))
+                    : kit_tes::mulai(dialog_kit::bukaFile(jendela_.get(), QStringLiteral("Pilih file"), QString()));
+    QTRY_VERIFY(jendela_->findChild<QFileDialog*>());
+    QVERIFY(!f->selesai);
+    jendela_.reset();
+    QTRY_VERIFY(f->selesai);
+    QVERIFY(f->hasil && !f->hasil->has_value());
+}
+
+void TstKitDialog::angkaTerpilih_data() {
     QTest::addColumn<QString>("teks");
     QTest::addColumn<QList<double>>("harap");
     QTest::newRow("dua rupiah") << QStringLiteral("Rp 1.500.000 dan Rp250.000") << QList<double>{1500000, 250000};
@@ -503,20 +530,21 @@ void TstKitDialog::angkaTerpilih_data()
     QTest::newRow("Rp minus") << QStringLiteral("Rp -2.000") << QList<double>{-2000};
     QTest::newRow("minus unicode") << QStringLiteral("−2.000") << QList<double>{-2000};
     QTest::newRow("USD dan dolar") << QStringLiteral("USD 12,5 dan $ 100") << QList<double>{12.5, 100};
-    QTest::newRow("bentuk sistem negatif") << QStringLiteral("-Rp1.500") << QList<double>{1500};
+    QTest::newRow("bentuk sistem negatif") << QStringLiteral("-Rp1.500") << QList<double>{-1500};
+    QTest::newRow("bentuk sistem negatif di kalimat")
+        << QStringLiteral("Sisa: -Rp1.500 dan Rp2.000") << QList<double>{-1500, 2000};
+    QTest::newRow("rentang bukan minus") << QStringLiteral("Rp1.000-Rp2.000") << QList<double>{1000, 2000};
     QTest::newRow("tanggal dan jam") << QStringLiteral("07/03/2025 10.15") << QList<double>{};
     QTest::newRow("kata saja") << QStringLiteral("Menunggu persetujuan") << QList<double>{};
 }
 
-void TstKitDialog::angkaTerpilih()
-{
+void TstKitDialog::angkaTerpilih() {
     QFETCH(QString, teks);
     QFETCH(QList<double>, harap);
     QCOMPARE(hitung_pilih::angkaTerpilih(teks), harap);
 }
 
-void TstKitDialog::hitungPilihBar()
-{
+void TstKitDialog::hitungPilihBar() {
     // A list of cards: selecting across the cards sums their amounts.
     auto* daftar = new QWidget;
     auto* l = new QVBoxLayout(daftar);
@@ -535,12 +563,12 @@ void TstKitDialog::hitungPilihBar()
     QVERIFY(QTest::qWaitForWindowExposed(&h));
     auto* bar = h.findChild<QWidget*>(QStringLiteral("barHitungPilih"));
     QVERIFY(!bar->isVisible());
-    // A mouse drag from the first label to the fourth.
-    QTest::mousePress(label[0], Qt::LeftButton, {}, QPoint(2, 2));
-    QMouseEvent gerak(QEvent::MouseMove, QPointF(2, 2), label[3]->mapToGlobal(QPointF(2, 2)), Qt::NoButton,
-                      Qt::LeftButton, {});
+    // A mouse drag from the start of the first label to the end of the fourth.
+    QTest::mousePress(label[0], Qt::LeftButton, {}, QPoint(0, label[0]->height() / 2));
+    const QPointF ujung(label[3]->width() - 1, label[3]->height() / 2);
+    QMouseEvent gerak(QEvent::MouseMove, ujung, label[3]->mapToGlobal(ujung), Qt::NoButton, Qt::LeftButton, {});
     QApplication::sendEvent(label[3], &gerak);
-    QCOMPARE(h.teksTerpilih().count(QLatin1Char('\n')), 3);
+    QCOMPARE(h.teksTerpilih(), QStringLiteral("RQ-1 Pembelian ATK\nRp 1.500.000\nRQ-2 Servis AC\nRp250.000"));
     QVERIFY(bar->isVisible());
     QCOMPARE(h.findChild<QLabel*>(QStringLiteral("hitungJumlah"))->text(), QStringLiteral("2 angka"));
     QCOMPARE(h.findChild<QLabel*>(QStringLiteral("hitungTotal"))->text(), QStringLiteral("Rp1.750.000"));
@@ -558,14 +586,65 @@ void TstKitDialog::hitungPilihBar()
     QVERIFY(!bar->isVisible());
 }
 
-void TstKitDialog::gambar()
-{
+// Part of a label's text, and across labels from the middle of one to the middle of another: only the
+// amounts inside the selected text count.
+void TstKitDialog::hitungPilihSebagian() {
+    auto* daftar = new QWidget;
+    auto* l = new QVBoxLayout(daftar);
+    const QString teksItem = QStringLiteral("Item: Kertas Rp50.000 (disetujui Rp40.000) · Tinta Rp20.000");
+    auto* item = new QLabel(teksItem);
+    auto* jumlah = new QLabel(QStringLiteral("Diminta: Rp70.000 · Disetujui: Rp60.000"));
+    for (QLabel* lab : {item, jumlah})
+        l->addWidget(new NeuCard(lab));
+    l->addStretch();
+    HitungPilih h(daftar, true);
+    h.resize(640, 300);
+    h.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&h));
+    auto* total = h.findChild<QLabel*>(QStringLiteral("hitungTotal"));
+    auto* hitung = h.findChild<QLabel*>(QStringLiteral("hitungJumlah"));
+
+    // A mouse drag over "Rp50.000" alone, within the label.
+    const int awal = static_cast<int>(teksItem.indexOf(QStringLiteral("Rp50.000")));
+    const int akhir = awal + 8;
+    const QFontMetricsF fm(item->font());
+    const qreal y = item->height() / 2.0;
+    // Points a little inside the first and last character, so the nearest boundary is the intended one.
+    const QPointF dari(item->contentsRect().left() + fm.horizontalAdvance(teksItem.left(awal)) + 1, y);
+    const QPointF ke(item->contentsRect().left() + fm.horizontalAdvance(teksItem.left(akhir)) - 1, y);
+    QCOMPARE(HitungPilih::posisiDi(item, dari), awal);
+    QCOMPARE(HitungPilih::posisiDi(item, ke), akhir);
+    QTest::mousePress(item, Qt::LeftButton, {}, dari.toPoint());
+    QMouseEvent gerak(QEvent::MouseMove, ke, item->mapToGlobal(ke), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(item, &gerak);
+    QTest::mouseRelease(item, Qt::LeftButton, {}, ke.toPoint());
+    QCOMPARE(h.teksTerpilih(), QStringLiteral("Rp50.000"));
+    QCOMPARE(hitung->text(), QStringLiteral("1 angka"));
+    QCOMPARE(total->text(), QStringLiteral("Rp50.000"));
+
+    // A click without a drag selects nothing.
+    QTest::mouseClick(item, Qt::LeftButton, {}, dari.toPoint());
+    QVERIFY(h.teksTerpilih().isEmpty());
+    QVERIFY(!total->isVisible());
+
+    // From "Tinta" in the first label to just after "Rp70.000" in the second.
+    const int tinta = static_cast<int>(teksItem.indexOf(QStringLiteral("Tinta")));
+    h.pilihRentang(item, tinta, jumlah, 17);
+    QCOMPARE(h.teksTerpilih(), QStringLiteral("Tinta Rp20.000\nDiminta: Rp70.000"));
+    QCOMPARE(h.angka(), (QList<double>{20000, 70000}));
+    QCOMPARE(total->text(), QStringLiteral("Rp90.000"));
+    // The same selection made the other way round.
+    h.pilihRentang(jumlah, 17, item, tinta);
+    QCOMPARE(h.teksTerpilih(), QStringLiteral("Tinta Rp20.000\nDiminta: Rp70.000"));
+}
+
+void TstKitDialog::gambar() {
     auto* kolom = new KolomTeks(QStringLiteral("Bagian yang dimaksud (mis. kolom Vendor)"));
     kolom->setTeks(QStringLiteral("Kolom Vendor"));
     Simpanan s;
-    auto f = kit_tes::mulai(dialog_kit::jalankanForm(jendela_.get(), QStringLiteral("Beri Masukan"), kolom,
-                                                     [&s] { return s.simpan(QString()); },
-                                                     dialog_kit::Bentuk::Lembar, QStringLiteral("Kirim")));
+    auto f = kit_tes::mulai(dialog_kit::jalankanForm(
+        jendela_.get(), QStringLiteral("Beri Masukan"), kolom, [&s] { return s.simpan(QString()); },
+        dialog_kit::Bentuk::Lembar, QStringLiteral("Kirim")));
     QTRY_VERIFY(panelTerakhir() && panelTerakhir()->isVisible());
     panelTerakhir()->setError(QStringLiteral("Pilih jenis perubahan"));
     QVERIFY(kit_tes::simpanGambar(jendela_.get(), QStringLiteral("lembar_bawah")));

@@ -15,7 +15,8 @@
 class SecureStore;
 namespace kopa {
 class BoxImpl;
-}
+class BoxValue;
+} // namespace kopa
 
 // Why the store could not be made; the text is meant for the start-up failure screen.
 class AntreanStoreGagal : public std::runtime_error {
@@ -49,6 +50,8 @@ public:
     // Deletes the entry of that idAksi (nothing when there is none).
     void hapus(const QString& idAksi);
     kopa::BoxImpl& box() const { return *box_; }
+    // The item as the box stores it: toMap, with the attachment paths as a list of texts.
+    static kopa::BoxValue keKotak(const AntreanItem& item);
 
     // Set when this start found no key but an earlier box file with data: that file was renamed to
     // berkasLama() and a new, empty queue was made. The app tells the user once (pesanDataLama).

@@ -9,6 +9,7 @@
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/pilihan_kit.h"
+#include "shared/widgets/tata_alir.h"
 #include "shared/widgets/tombol.h"
 
 #include <QHBoxLayout>
@@ -21,8 +22,7 @@
 
 namespace keterangan_dok {
 
-std::optional<Referensi> referensiDiskusi(const QString& jenis, const QString& noDokumen, const Json& data)
-{
+std::optional<Referensi> referensiDiskusi(const QString& jenis, const QString& noDokumen, const Json& data) {
     if (const Json* diskusi = json::ambil(data, "diskusi"); diskusi && diskusi->is_array()) {
         if (diskusi->size() < 2)
             return std::nullopt;
@@ -35,8 +35,7 @@ std::optional<Referensi> referensiDiskusi(const QString& jenis, const QString& n
     return std::nullopt;
 }
 
-QString judulCatatan(const QString& noDokumen)
-{
+QString judulCatatan(const QString& noDokumen) {
     static const QRegularExpression awalan(QStringLiteral("^[A-Z_]+:"));
     QString no = noDokumen;
     const QRegularExpressionMatch m = awalan.match(no);
@@ -45,8 +44,7 @@ QString judulCatatan(const QString& noDokumen)
     return QStringLiteral("Catatan untuk ") + no;
 }
 
-QCoro::Task<> bukaDiskusiDokumen(QWidget* konteks, Layanan& layanan, QString refTipe, QString refId)
-{
+QCoro::Task<> bukaDiskusiDokumen(QWidget* konteks, Layanan& layanan, QString refTipe, QString refId) {
     QPointer<QWidget> k(konteks);
     Json body = {{"refTipe", json::s(refTipe)}, {"refId", json::s(refId)}};
     const Json reply = co_await layanan.apiClient().post(QStringLiteral("buka-diskusi-dokumen"), std::move(body));
@@ -60,15 +58,15 @@ QCoro::Task<> bukaDiskusiDokumen(QWidget* konteks, Layanan& layanan, QString ref
     Navigator* nav = navigasi::dari(k);
     if (!nav)
         co_return;
-    co_await nav->push(pesan::ruteRuang(json::bulat(reply, "ruangId")), json::dariTeks(QStringLiteral("Diskusi ") + refId));
+    co_await nav->push(pesan::ruteRuang(json::bulat(reply, "ruangId")),
+                       json::dariTeks(QStringLiteral("Diskusi ") + refId));
 }
 
 } // namespace keterangan_dok
 
 namespace {
 
-QLabel* teksKecil(const QString& teks, QWidget* parent)
-{
+QLabel* teksKecil(const QString& teks, QWidget* parent) {
     auto* l = new QLabel(teks, parent);
     l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
@@ -79,9 +77,12 @@ QLabel* teksKecil(const QString& teks, QWidget* parent)
 
 KeteranganDok::KeteranganDok(Layanan& layanan, QString jenis, QString noDokumen, Json data, Berubah onBerubah,
                              QWidget* parent)
-    : QWidget(parent), layanan_(layanan), jenis_(std::move(jenis)), noDokumen_(std::move(noDokumen)),
-      data_(std::move(data)), onBerubah_(std::move(onBerubah))
-{
+    : QWidget(parent)
+    , layanan_(layanan)
+    , jenis_(std::move(jenis))
+    , noDokumen_(std::move(noDokumen))
+    , data_(std::move(data))
+    , onBerubah_(std::move(onBerubah)) {
     setObjectName(QStringLiteral("keteranganDok"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 4, 0, 0);
@@ -109,10 +110,10 @@ KeteranganDok::KeteranganDok(Layanan& layanan, QString jenis, QString noDokumen,
         lb->setContentsMargins(0, 0, 0, 0);
         lb->setSpacing(4);
         // The note and its author are server text: escaped, so only our own styling is rich text.
-        const QString html = json::teks(c, "isi").toHtmlEscaped() + QStringLiteral(" <span style=\"font-size:11px; color:") +
-                             theme::css(theme::warna::sekunder) + QStringLiteral(";\">- ") +
-                             json::teks(c, "oleh").toHtmlEscaped() + QStringLiteral(", ") +
-                             json::teks(c, "waktu").toHtmlEscaped() + QStringLiteral("</span>");
+        const QString html =
+            json::teks(c, "isi").toHtmlEscaped() + QStringLiteral(" <span style=\"font-size:11px; color:") +
+            theme::css(theme::warna::sekunder) + QStringLiteral(";\">- ") + json::teks(c, "oleh").toHtmlEscaped() +
+            QStringLiteral(", ") + json::teks(c, "waktu").toHtmlEscaped() + QStringLiteral("</span>");
         auto* isi = new QLabel(baris);
         isi->setObjectName(QStringLiteral("isiCatatan"));
         isi->setTextFormat(Qt::RichText);
@@ -136,10 +137,10 @@ KeteranganDok::KeteranganDok(Layanan& layanan, QString jenis, QString noDokumen,
         l->addWidget(baris);
     }
 
+    // A row that wraps on a narrow card.
     auto* tombol = new QWidget(this);
-    auto* lt = new QHBoxLayout(tombol);
-    lt->setContentsMargins(0, 0, 0, 0);
-    lt->setSpacing(12);
+    tombol->setObjectName(QStringLiteral("tombolKeterangan"));
+    auto* lt = new TataAlir(tombol, 12, 4);
     auto* catatan = tombol::buat(QStringLiteral("Catatan"), tombol::Gaya::Text, QStringLiteral("add_comment"), tombol);
     catatan->setObjectName(QStringLiteral("tombolCatatan"));
     connect(catatan, &QPushButton::clicked, this, [this] { tambah(); });
@@ -153,21 +154,17 @@ KeteranganDok::KeteranganDok(Layanan& layanan, QString jenis, QString noDokumen,
                 [this, r] { keterangan_dok::bukaDiskusiDokumen(this, layanan_, r.tipe, r.id); });
         lt->addWidget(diskusi);
     }
-    lt->addStretch(1);
     l->addWidget(tombol);
 }
 
-void KeteranganDok::kabar(const QString& teks, bool ok)
-{
+void KeteranganDok::kabar(const QString& teks, bool ok) {
     message_bar::tampilkan(this, teks, theme::c(ok ? theme::warna::sukses : theme::warna::galat));
 }
 
-QCoro::Task<> KeteranganDok::tambah()
-{
+QCoro::Task<> KeteranganDok::tambah() {
     QPointer<KeteranganDok> self(this);
-    const std::optional<QString> jawaban =
-        co_await dialog_kit::mintaTeks(this, keterangan_dok::judulCatatan(noDokumen_), QStringLiteral("Catatan"), {},
-                                       500, 4, false);
+    const std::optional<QString> jawaban = co_await dialog_kit::mintaTeks(
+        this, keterangan_dok::judulCatatan(noDokumen_), QStringLiteral("Catatan"), {}, 500, 4, false);
     if (!self || !jawaban)
         co_return;
     const QString isi = jawaban->trimmed();
@@ -188,8 +185,7 @@ QCoro::Task<> KeteranganDok::tambah()
     }
 }
 
-QCoro::Task<> KeteranganDok::hapus(Json idCatatan)
-{
+QCoro::Task<> KeteranganDok::hapus(Json idCatatan) {
     QPointer<KeteranganDok> self(this);
     const bool ya = co_await dialog_kit::konfirmasi(this, QStringLiteral("Hapus catatan ini?"), QString(),
                                                     QStringLiteral("Hapus"), QStringLiteral("Batal"));

@@ -7,14 +7,16 @@
 #include "shared/navigasi.h"
 #include "shared/theme.h"
 #include "shared/widgets/label_kit.h"
+#include "shared/widgets/message_bar.h"
 
 #include <QEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace masukan_screen {
 
-bool tombolTampil(const QStringList& izin, const QString& lokasi)
-{
+bool tombolTampil(const QStringList& izin, const QString& lokasi) {
     if (!izin.contains(QStringLiteral("MASUKAN_MENU")))
         return false;
     QString path = lokasi;
@@ -24,8 +26,7 @@ bool tombolTampil(const QStringList& izin, const QString& lokasi)
     return path != QLatin1String("/login") && path != QLatin1String("/masukan");
 }
 
-QPoint posisiTombol(QSize jendela, QSize tombol)
-{
+QPoint posisiTombol(QSize jendela, QSize tombol) {
     const int kiri = jendela.width() >= 900 ? 280 : 12;
     return {kiri, jendela.height() - 20 - tombol.height()};
 }
@@ -37,8 +38,7 @@ namespace {
 constexpr QRgb kAmber = 0xFFF59E0B;
 
 // The widget that carries nav's pages, found in the window of w.
-QWidget* pembawa(QWidget* w, Navigator* nav)
-{
+QWidget* pembawa(QWidget* w, Navigator* nav) {
     if (!w || !nav)
         return nullptr;
     QWidget* jendela = w->window();
@@ -56,8 +56,9 @@ QWidget* pembawa(QWidget* w, Navigator* nav)
 } // namespace
 
 TombolMasukan::TombolMasukan(Layanan& layanan, Navigator& nav, QWidget* parent)
-    : QToolButton(parent), layanan_(layanan), nav_(&nav)
-{
+    : QToolButton(parent)
+    , layanan_(layanan)
+    , nav_(&nav) {
     setObjectName(QStringLiteral("tombolMasukan"));
     setToolTip(QStringLiteral("Beri Masukan"));
     setCursor(Qt::PointingHandCursor);
@@ -65,8 +66,9 @@ TombolMasukan::TombolMasukan(Layanan& layanan, Navigator& nav, QWidget* parent)
     setAutoRaise(true);
     setIcon(ikon::icon(u"lightbulb", Qt::white, 22));
     setIconSize(QSize(22, 22));
-    // A floating button is no label of the screen.
+    // A floating button is no label of the screen; message bars stack above it.
     label_kit::abaikan(this);
+    setProperty(message_bar::kJagaBawah, true);
     connect(this, &QToolButton::clicked, this, [this] { buka(); });
     connect(&nav, &Navigator::lokasiBerubah, this, &TombolMasukan::perbarui);
     connect(&layanan_.kontroler<ProfilController>(), &ProfilController::berubah, this, &TombolMasukan::perbarui);
@@ -75,16 +77,15 @@ TombolMasukan::TombolMasukan(Layanan& layanan, Navigator& nav, QWidget* parent)
     perbarui();
 }
 
-void TombolMasukan::setDitahan(bool ditahan)
-{
+void TombolMasukan::setDitahan(bool ditahan) {
     ditahan_ = ditahan;
     perbarui();
 }
 
-void TombolMasukan::perbarui()
-{
-    const bool tampil = !ditahan_ && nav_ &&
-                        masukan_screen::tombolTampil(layanan_.kontroler<ProfilController>().state().izin, nav_->lokasi());
+void TombolMasukan::perbarui() {
+    const bool tampil =
+        !ditahan_ && nav_ &&
+        masukan_screen::tombolTampil(layanan_.kontroler<ProfilController>().state().izin, nav_->lokasi());
     setVisible(tampil);
     if (tampil) {
         tata();
@@ -92,21 +93,32 @@ void TombolMasukan::perbarui()
     }
 }
 
-void TombolMasukan::tata()
-{
-    if (QWidget* induk = parentWidget())
-        move(masukan_screen::posisiTombol(induk->size(), size()));
+void TombolMasukan::tata() {
+    QWidget* induk = parentWidget();
+    if (!induk)
+        return;
+    // Over the page's bottom corner, never over the offline banner below the page.
+    int bawah = induk->height();
+    if (QWidget* halaman = pembawa(this, nav_); halaman && halaman != induk && induk->isAncestorOf(halaman)) {
+        if (halaman_ != halaman) {
+            if (halaman_)
+                halaman_->removeEventFilter(this);
+            halaman_ = halaman;
+            halaman->installEventFilter(this);
+        }
+        bawah = std::min(bawah, halaman->mapTo(induk, QPoint(0, halaman->height())).y());
+    }
+    move(masukan_screen::posisiTombol(QSize(induk->width(), bawah), size()));
 }
 
-bool TombolMasukan::eventFilter(QObject* o, QEvent* e)
-{
-    if (o == parentWidget() && e->type() == QEvent::Resize)
+bool TombolMasukan::eventFilter(QObject* o, QEvent* e) {
+    if ((o == parentWidget() || (halaman_ && o == halaman_.data())) &&
+        (e->type() == QEvent::Resize || e->type() == QEvent::Move))
         tata();
     return QToolButton::eventFilter(o, e);
 }
 
-QCoro::Task<bool> TombolMasukan::buka()
-{
+QCoro::Task<bool> TombolMasukan::buka() {
     if (!nav_ || terbuka_)
         co_return false;
     QWidget* konteks = pembawa(this, nav_);
@@ -120,8 +132,7 @@ QCoro::Task<bool> TombolMasukan::buka()
     co_return hasil;
 }
 
-void TombolMasukan::paintEvent(QPaintEvent*)
-{
+void TombolMasukan::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);

@@ -36,6 +36,7 @@ private:
 
     Layanan& layanan_;
     QPointer<Navigator> nav_;
+    QPointer<QWidget> halaman_; // the page carrier, watched for its size
     bool terbuka_ = false;
     bool ditahan_ = false;
 };

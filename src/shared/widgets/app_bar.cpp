@@ -1,28 +1,37 @@
 #include "shared/widgets/app_bar.h"
 
 #include "shared/theme.h"
+#include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/label_kit.h"
 #include "shared/widgets/tombol.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QShortcut>
 #include <QToolButton>
 
 AppBar::AppBar(const QString& judul, QWidget* parent)
     : QWidget(parent)
     , judul_(new QLabel(this))
     , kembali_(tombol::ikon(QStringLiteral("arrow_back"), QStringLiteral("Kembali"), this))
-    , aksi_(new QHBoxLayout)
-{
+    , aksi_(new QHBoxLayout) {
     setObjectName(QStringLiteral("kasoraAppBar"));
     setAttribute(Qt::WA_StyledBackground);
-    setMinimumHeight(56);
+    // One height on every page, whatever the actions hold.
+    setFixedHeight(kTinggi);
     auto* l = new QHBoxLayout(this);
-    l->setContentsMargins(12, 8, 8, 8);
+    l->setContentsMargins(12, 0, 8, 0);
     l->setSpacing(8);
     kembali_->setObjectName(QStringLiteral("appBarKembali"));
     kembali_->hide();
     connect(kembali_, &QToolButton::clicked, this, &AppBar::kembali);
+    // Alt+Left goes back, as the arrow does, while the arrow is shown and no dialog or sheet is open over it.
+    auto* pintas = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), kembali_);
+    pintas->setContext(Qt::WindowShortcut);
+    connect(pintas, &QShortcut::activated, this, [this] {
+        if (kembali_->isVisible() && dialog_kit::panelTerbuka().isEmpty())
+            kembali_->click();
+    });
     judul_->setObjectName(QStringLiteral("kasoraAppBarJudul"));
     judul_->setTextFormat(Qt::PlainText);
     judul_->setFont(theme::huruf(17, 800));
@@ -34,30 +43,25 @@ AppBar::AppBar(const QString& judul, QWidget* parent)
     setJudul(judul);
 }
 
-void AppBar::setJudul(const QString& judul)
-{
+void AppBar::setJudul(const QString& judul) {
     judul_->setText(judul);
     label_kit::tandai(this, label_kit::Jenis::Judul, judul);
 }
 
-QString AppBar::judul() const
-{
+QString AppBar::judul() const {
     return judul_->text();
 }
 
-void AppBar::tambahAksi(QWidget* aksi)
-{
+void AppBar::tambahAksi(QWidget* aksi) {
     aksi_->addWidget(aksi);
 }
 
-QToolButton* AppBar::tambahAksiIkon(const QString& namaIkon, const QString& tooltip)
-{
+QToolButton* AppBar::tambahAksiIkon(const QString& namaIkon, const QString& tooltip) {
     auto* b = tombol::ikon(namaIkon, tooltip, this);
     aksi_->addWidget(b);
     return b;
 }
 
-void AppBar::setTombolKembali(bool tampil)
-{
+void AppBar::setTombolKembali(bool tampil) {
     kembali_->setVisible(tampil);
 }

@@ -10,6 +10,8 @@ class QToolButton;
 class AppBar : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int kTinggi = 56;
+
     explicit AppBar(const QString& judul, QWidget* parent = nullptr);
 
     void setJudul(const QString& judul);

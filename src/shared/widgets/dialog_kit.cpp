@@ -23,9 +23,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
-#include <qcorosignal.h>
 
 #include <deque>
+#include <utility>
 
 namespace dialog_kit {
 namespace {
@@ -493,6 +493,42 @@ QCoro::Task<bool> jalankanForm(QWidget* konteks, QString judul, QWidget* isi, Si
     }
 }
 
+namespace {
+
+// Awaits a system dialog's result, resumed at once when it finishes or when it is deleted first (with its
+// window, at a sign-out): a wait on its finished signal alone would never end then.
+class PenantiDialog {
+public:
+    explicit PenantiDialog(QDialog* d)
+        : dialog_(d) {}
+    bool await_ready() const noexcept { return !dialog_; }
+    void await_suspend(std::coroutine_handle<> h) {
+        handle_ = h;
+        selesai_ = QObject::connect(dialog_, &QDialog::finished, [this](int hasil) { lanjut(hasil); });
+        hancur_ = QObject::connect(dialog_, &QObject::destroyed, [this] { lanjut(QDialog::Rejected); });
+    }
+    int await_resume() const noexcept { return hasil_; }
+
+private:
+    void lanjut(int hasil) {
+        QObject::disconnect(selesai_);
+        QObject::disconnect(hancur_);
+        hasil_ = hasil;
+        // The frame holding this awaiter may end inside resume: nothing of it is touched afterwards.
+        const std::coroutine_handle<> h = std::exchange(handle_, nullptr);
+        if (h)
+            h.resume();
+    }
+
+    QPointer<QDialog> dialog_;
+    std::coroutine_handle<> handle_;
+    QMetaObject::Connection selesai_;
+    QMetaObject::Connection hancur_;
+    int hasil_ = QDialog::Rejected;
+};
+
+} // namespace
+
 QCoro::Task<std::optional<QString>> bukaFile(QWidget* konteks, QString judul, QString filter) {
     if (auto f = ambilNamaFile()) {
         if (f->isEmpty())
@@ -506,7 +542,7 @@ QCoro::Task<std::optional<QString>> bukaFile(QWidget* konteks, QString judul, QS
     auto terpilih = std::make_shared<QString>();
     QObject::connect(d, &QFileDialog::fileSelected, d, [terpilih](const QString& f) { *terpilih = f; });
     d->open();
-    co_await qCoro(d, &QFileDialog::finished);
+    co_await PenantiDialog(d);
     if (dp)
         dp->deleteLater();
     if (terpilih->isEmpty())
@@ -528,7 +564,7 @@ QCoro::Task<std::optional<QString>> simpanFile(QWidget* konteks, QString judul, 
     auto terpilih = std::make_shared<QString>();
     QObject::connect(d, &QFileDialog::fileSelected, d, [terpilih](const QString& f) { *terpilih = f; });
     d->open();
-    co_await qCoro(d, &QFileDialog::finished);
+    co_await PenantiDialog(d);
     if (dp)
         dp->deleteLater();
     if (terpilih->isEmpty())
@@ -542,7 +578,7 @@ QCoro::Task<bool> cetak(QWidget* konteks, QPrinter* printer) {
     auto* d = new QPrintDialog(printer, konteks ? konteks->window() : nullptr);
     QPointer<QPrintDialog> dp(d);
     d->open();
-    const int hasil = co_await qCoro(d, &QPrintDialog::finished);
+    const int hasil = co_await PenantiDialog(d);
     if (dp)
         dp->deleteLater();
     co_return hasil == QDialog::Accepted;

@@ -45,6 +45,8 @@ public:
     void tambahKepala(QWidget* w);
 
     // Shows a state: the spinner while loading with no rows, the error banner, the empty sentence, or the rows.
+    // While loading, an empty row list keeps the rows already shown (a reload shows the held rows, not only
+    // the spinner).
     void tampilkan(bool loading, const std::optional<QString>& error, std::vector<Json> baris);
     const std::vector<Json>& baris() const { return baris_; }
     bool memuat() const { return loading_; }

@@ -4,6 +4,7 @@
 #include "shared/theme.h"
 
 #include <QAbstractButton>
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -14,27 +15,46 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace hitung_pilih {
 
-QList<double> angkaTerpilih(const QString& teks)
-{
-    static const QRegularExpression token(QString::fromUtf8(
-        R"((?:Rp\.?\s?|USD\s?|\$\s?)?[-−]?\(?(?:\d{1,3}(?:\.\d{3})+|\d+)(?:,\d+)?\)?)"));
+namespace {
+bool minus(QChar c) {
+    return c == QLatin1Char('-') || c == QChar(0x2212);
+}
+
+// The program's own negative form puts the minus before the currency ("-Rp1.500"): a minus right before a
+// token that starts with a currency counts, unless it joins two words or numbers ("Rp1.000-Rp2.000").
+bool minusDiDepan(const QString& teks, qsizetype awal) {
+    if (awal < 1 || awal >= teks.size() || teks.at(awal).isDigit() || !minus(teks.at(awal - 1)))
+        return false;
+    return awal < 2 || !teks.at(awal - 2).isLetterOrNumber();
+}
+} // namespace
+
+QList<double> angkaTerpilih(const QString& teks) {
+    static const QRegularExpression token(
+        QString::fromUtf8(R"((?:Rp\.?\s?|USD\s?|\$\s?)?[-−]?\(?(?:\d{1,3}(?:\.\d{3})+|\d+)(?:,\d+)?\)?)"));
     static const QRegularExpression jumlah(QString::fromUtf8(
         R"(^(?:(?:Rp\.?\s?|USD\s?|\$\s?)[-−]?\(?(?:\d{1,3}(?:\.\d{3})+|\d+)(?:,\d+)?\)?|[-−]?\(?\d{1,3}(?:\.\d{3})+(?:,\d+)?\)?)$)"));
     QList<double> hasil;
     auto it = token.globalMatch(teks);
     while (it.hasNext()) {
-        const QString t = it.next().captured(0).trimmed();
+        const QRegularExpressionMatch m = it.next();
+        const QString t = m.captured(0).trimmed();
         if (t.isEmpty() || !jumlah.match(t).hasMatch())
             continue;
         const bool negatif = t.contains(QLatin1Char('-')) || t.contains(QChar(0x2212)) ||
-                             (t.contains(QLatin1Char('(')) && t.contains(QLatin1Char(')')));
+                             (t.contains(QLatin1Char('(')) && t.contains(QLatin1Char(')'))) ||
+                             minusDiDepan(teks, m.capturedStart(0));
         QString angka;
         for (QChar ch : t)
             if ((ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) || ch == QLatin1Char('.') || ch == QLatin1Char(','))
@@ -52,27 +72,81 @@ QList<double> angkaTerpilih(const QString& teks)
 
 } // namespace hitung_pilih
 
-// Paints the selection over the selected labels; never takes the mouse.
+namespace {
+
+// A label's text laid out as the label shows it, for finding characters and painting the selection.
+struct TataLabel {
+    std::unique_ptr<QTextDocument> doc;
+    QPointF geser; // where the text starts inside the label
+};
+
+bool kayaTeks(const QLabel* l) {
+    return l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()));
+}
+
+TataLabel tataLabel(const QLabel* l) {
+    TataLabel t{std::make_unique<QTextDocument>(), {}};
+    t.doc->setDefaultFont(l->font());
+    t.doc->setDocumentMargin(0);
+    QTextOption opsi(l->alignment() & Qt::AlignHorizontal_Mask);
+    opsi.setWrapMode(l->wordWrap() ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    t.doc->setDefaultTextOption(opsi);
+    if (kayaTeks(l))
+        t.doc->setHtml(l->text());
+    else
+        t.doc->setPlainText(l->text());
+    const int m = l->margin();
+    const QRect r = l->contentsRect().adjusted(m, m, -m, -m);
+    t.doc->setTextWidth(r.width());
+    const qreal tinggi = t.doc->size().height();
+    const Qt::Alignment v = l->alignment() & Qt::AlignVertical_Mask;
+    qreal y = r.top();
+    if (v & Qt::AlignBottom)
+        y += r.height() - tinggi;
+    else if (!(v & Qt::AlignTop))
+        y += (r.height() - tinggi) / 2;
+    t.geser = QPointF(r.left(), y);
+    return t;
+}
+
+} // namespace
+
+// Paints the selection over the selected characters; never takes the mouse.
 class HitungPilih::Sorot : public QWidget {
 public:
     explicit Sorot(HitungPilih* induk)
         : QWidget(induk)
-        , induk_(induk)
-    {
+        , induk_(induk) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
+    void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         const QColor warna = QColor::fromRgba(0x401766D6);
-        for (const auto& l : induk_->pilihan_) {
-            if (!l || !l->isVisible())
+        p.setClipRect(induk_->child_->geometry());
+        for (const Bagian& b : induk_->pilihan_) {
+            if (!b.label || !b.label->isVisible() || b.akhir <= b.awal)
                 continue;
-            const QRect r(l->mapTo(induk_, QPoint(0, 0)), l->size());
-            p.fillRect(r.intersected(induk_->child_->geometry()), warna);
+            const TataLabel t = tataLabel(b.label);
+            const QPointF asal = QPointF(b.label->mapTo(induk_, QPoint(0, 0))) + t.geser;
+            for (QTextBlock blok = t.doc->begin(); blok.isValid(); blok = blok.next()) {
+                const QTextLayout* tl = blok.layout();
+                const QPointF atas = t.doc->documentLayout()->blockBoundingRect(blok).topLeft();
+                for (int i = 0; i < tl->lineCount(); ++i) {
+                    const QTextLine baris = tl->lineAt(i);
+                    const int a = std::max(b.awal, blok.position() + baris.textStart());
+                    const int z = std::min(b.akhir, blok.position() + baris.textStart() + baris.textLength());
+                    if (z <= a)
+                        continue;
+                    const qreal x1 = baris.cursorToX(a - blok.position());
+                    const qreal x2 = baris.cursorToX(z - blok.position());
+                    p.fillRect(QRectF(asal + atas + QPointF(std::min(x1, x2), baris.y()),
+                                      QSizeF(std::abs(x2 - x1), baris.height())),
+                               warna);
+                }
+            }
         }
     }
 
@@ -87,8 +161,7 @@ HitungPilih::HitungPilih(QWidget* child, bool boleh, QWidget* parent)
     , bar_(new QWidget)
     , barJumlah_(new QLabel)
     , barTotal_(new QLabel)
-    , sorot_(nullptr)
-{
+    , sorot_(nullptr) {
     setObjectName(QStringLiteral("hitungPilih"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -96,7 +169,8 @@ HitungPilih::HitungPilih(QWidget* child, bool boleh, QWidget* parent)
     l->addWidget(child_, 1);
     bar_->setObjectName(QStringLiteral("barHitungPilih"));
     bar_->setAttribute(Qt::WA_StyledBackground);
-    bar_->setStyleSheet(QStringLiteral("QWidget#barHitungPilih { background: %1; }").arg(theme::css(theme::warna::hijauTua)));
+    bar_->setStyleSheet(
+        QStringLiteral("QWidget#barHitungPilih { background: %1; }").arg(theme::css(theme::warna::hijauTua)));
     auto* bl = new QHBoxLayout(bar_);
     bl->setContentsMargins(16, 8, 16, 8);
     bl->setSpacing(10);
@@ -123,13 +197,25 @@ HitungPilih::HitungPilih(QWidget* child, bool boleh, QWidget* parent)
     setBoleh(boleh);
 }
 
-HitungPilih::~HitungPilih()
-{
+HitungPilih::~HitungPilih() {
     qApp->removeEventFilter(this);
 }
 
-void HitungPilih::setBoleh(bool boleh)
-{
+QString HitungPilih::teksPolos(const QLabel* l) {
+    if (!kayaTeks(l))
+        return l->text();
+    QTextDocument doc;
+    doc.setHtml(l->text());
+    return doc.toPlainText();
+}
+
+int HitungPilih::posisiDi(const QLabel* l, const QPointF& titik) {
+    const TataLabel t = tataLabel(l);
+    const int pos = t.doc->documentLayout()->hitTest(titik - t.geser, Qt::FuzzyHit);
+    return std::clamp(pos, 0, static_cast<int>(t.doc->characterCount()) - 1);
+}
+
+void HitungPilih::setBoleh(bool boleh) {
     if (boleh == boleh_)
         return;
     boleh_ = boleh;
@@ -146,8 +232,7 @@ void HitungPilih::setBoleh(bool boleh)
     }
 }
 
-QList<QLabel*> HitungPilih::labelUrut() const
-{
+QList<QLabel*> HitungPilih::labelUrut() const {
     QList<QLabel*> semua;
     for (QLabel* l : child_->findChildren<QLabel*>())
         if (l->isVisibleTo(child_) && !l->text().isEmpty() && !l->property("kasoraBukanPilihan").toBool())
@@ -161,8 +246,7 @@ QList<QLabel*> HitungPilih::labelUrut() const
     return semua;
 }
 
-QLabel* HitungPilih::labelDi(const QPoint& global) const
-{
+QLabel* HitungPilih::labelDi(const QPoint& global) const {
     QWidget* w = child_->childAt(child_->mapFromGlobal(global));
     for (; w && w != child_; w = w->parentWidget())
         if (auto* l = qobject_cast<QLabel*>(w); l && !l->text().isEmpty())
@@ -170,52 +254,66 @@ QLabel* HitungPilih::labelDi(const QPoint& global) const
     return nullptr;
 }
 
-void HitungPilih::pilihRentang(QLabel* dari, QLabel* sampai)
-{
+void HitungPilih::pilihRentang(QLabel* dari, QLabel* sampai) {
     const QList<QLabel*> urut = labelUrut();
-    qsizetype a = urut.indexOf(dari);
-    qsizetype b = urut.indexOf(sampai);
-    if (a < 0 || b < 0) {
-        setPilihan({});
-        return;
-    }
-    if (a > b)
-        std::swap(a, b);
-    setPilihan(urut.mid(a, b - a + 1));
+    if (urut.indexOf(dari) > urut.indexOf(sampai))
+        std::swap(dari, sampai);
+    pilihRentang(dari, 0, sampai, sampai ? static_cast<int>(teksPolos(sampai).size()) : 0);
 }
 
-void HitungPilih::pilihSemua()
-{
-    setPilihan(labelUrut());
+void HitungPilih::pilihRentang(QLabel* dari, int posDari, QLabel* sampai, int posSampai) {
+    setUjung({dari, posDari}, {sampai, posSampai});
 }
 
-void HitungPilih::bersihkanPilihan()
-{
-    setPilihan({});
+void HitungPilih::pilihSemua() {
+    const QList<QLabel*> urut = labelUrut();
+    if (urut.isEmpty())
+        bersihkanPilihan();
+    else
+        pilihRentang(urut.front(), urut.back());
 }
 
-void HitungPilih::setPilihan(QList<QLabel*> pilihan)
-{
-    if (!boleh_)
-        pilihan.clear();
+void HitungPilih::bersihkanPilihan() {
+    setUjung({}, {});
+}
+
+void HitungPilih::setUjung(Ujung jangkar, Ujung fokus) {
+    jangkar_ = jangkar;
+    fokus_ = fokus;
     pilihan_.clear();
-    for (QLabel* l : pilihan)
-        pilihan_ << l;
+    const QList<QLabel*> urut = boleh_ && jangkar.label && fokus.label ? labelUrut() : QList<QLabel*>();
+    qsizetype a = urut.indexOf(jangkar.label.data());
+    qsizetype b = urut.indexOf(fokus.label.data());
+    if (a >= 0 && b >= 0) {
+        // From the earlier end to the later one, whichever way the mouse went.
+        if (a > b || (a == b && jangkar.pos > fokus.pos)) {
+            std::swap(a, b);
+            std::swap(jangkar, fokus);
+        }
+        for (qsizetype i = a; i <= b; ++i) {
+            QLabel* l = urut.at(i);
+            const int panjang = static_cast<int>(teksPolos(l).size());
+            const int awal = i == a ? std::clamp(jangkar.pos, 0, panjang) : 0;
+            const int akhir = i == b ? std::clamp(fokus.pos, 0, panjang) : panjang;
+            pilihan_.append({l, awal, std::max(awal, akhir)});
+        }
+        // A click without a drag selects nothing.
+        if (pilihan_.size() == 1 && pilihan_.front().awal == pilihan_.front().akhir)
+            pilihan_.clear();
+    }
     sorot_->update();
     pilihanBerubah();
 }
 
-QString HitungPilih::teksTerpilih() const
-{
+QString HitungPilih::teksTerpilih() const {
     QStringList t;
-    for (const auto& l : pilihan_)
-        if (l)
-            t << l->text();
+    for (const Bagian& b : pilihan_)
+        if (b.label)
+            t << teksPolos(b.label).mid(b.awal, b.akhir - b.awal);
     return t.join(QLatin1Char('\n'));
 }
 
-void HitungPilih::pilihanBerubah()
-{
+void HitungPilih::pilihanBerubah() {
     const QList<double> baru = hitung_pilih::angkaTerpilih(teksTerpilih());
     auto jumlah = [](const QList<double>& l) {
         double s = 0;
@@ -233,43 +331,55 @@ void HitungPilih::pilihanBerubah()
     bar_->setVisible(boleh_ && !angka_.isEmpty());
 }
 
-void HitungPilih::salin() const
-{
+void HitungPilih::salin() const {
     if (!pilihan_.isEmpty())
         QApplication::clipboard()->setText(teksTerpilih());
 }
 
-void HitungPilih::resizeEvent(QResizeEvent* e)
-{
+void HitungPilih::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     sorot_->setGeometry(rect());
     sorot_->raise();
 }
 
-bool HitungPilih::eventFilter(QObject* o, QEvent* e)
-{
+bool HitungPilih::sudahDitangani(const QMouseEvent* me) {
+    // A mouse event that a widget leaves unused goes on to its parents: act on it once.
+    const Jejak j{me, me->type(), me->timestamp(), me->globalPosition()};
+    if (j == jejak_)
+        return true;
+    jejak_ = j;
+    return false;
+}
+
+bool HitungPilih::eventFilter(QObject* o, QEvent* e) {
     auto* w = qobject_cast<QWidget*>(o);
     if (!boleh_ || !w || (w != child_ && !child_->isAncestorOf(w)))
         return QWidget::eventFilter(o, e);
     switch (e->type()) {
     case QEvent::MouseButtonPress: {
         auto* me = static_cast<QMouseEvent*>(e);
-        if (me->button() == Qt::LeftButton && !qobject_cast<QAbstractButton*>(w)) {
-            jangkar_ = labelDi(me->globalPosition().toPoint());
-            if (jangkar_)
-                pilihRentang(jangkar_, jangkar_);
+        if (me->button() == Qt::LeftButton && !qobject_cast<QAbstractButton*>(w) && !sudahDitangani(me)) {
+            QLabel* l = labelDi(me->globalPosition().toPoint());
+            seret_ = l != nullptr;
+            const Ujung titik{l, l ? posisiDi(l, l->mapFromGlobal(me->globalPosition())) : 0};
+            // Shift extends the selection from where it started.
+            if (l && (me->modifiers() & Qt::ShiftModifier) && jangkar_.label)
+                setUjung(jangkar_, titik);
             else
-                bersihkanPilihan();
+                setUjung(titik, titik);
         }
         break;
     }
     case QEvent::MouseMove: {
         auto* me = static_cast<QMouseEvent*>(e);
-        if ((me->buttons() & Qt::LeftButton) && jangkar_)
+        if ((me->buttons() & Qt::LeftButton) && seret_ && jangkar_.label && !sudahDitangani(me))
             if (QLabel* l = labelDi(me->globalPosition().toPoint()))
-                pilihRentang(jangkar_, l);
+                setUjung(jangkar_, {l, posisiDi(l, l->mapFromGlobal(me->globalPosition()))});
         break;
     }
+    case QEvent::MouseButtonRelease:
+        seret_ = false;
+        break;
     case QEvent::KeyPress: {
         auto* ke = static_cast<QKeyEvent*>(e);
         if (ke->matches(QKeySequence::Copy))

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <QList>
+#include <QPointF>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 class QLabel;
+class QMouseEvent;
 
 namespace hitung_pilih {
 // The money amounts in a text, in order, negative ones negated ("." groups thousands, "," is the decimal point).
@@ -25,15 +27,23 @@ public:
     bool boleh() const { return boleh_; }
     QWidget* child() const { return child_; }
 
-    // The selected texts in reading order, one per line (empty when nothing is selected).
+    // The selected text: the selected part of each label in reading order, one label per line (empty when
+    // nothing is selected).
     QString teksTerpilih() const;
-    // Selects the texts from one label to another (in reading order, both included), as a mouse drag does.
+    // Selects from one label to another (in reading order, both included whole), as a mouse drag does.
     void pilihRentang(QLabel* dari, QLabel* sampai);
+    // Selects from a character of one label to a character of another (positions in the label's plain
+    // text, the end one not included), as a drag from one point to another does.
+    void pilihRentang(QLabel* dari, int posDari, QLabel* sampai, int posSampai);
     void pilihSemua();
     void bersihkanPilihan();
     const QList<double>& angka() const { return angka_; }
     // How often the sum bar was rebuilt (it is rebuilt only when the count or the sum changes).
     int jumlahBangun() const { return bangun_; }
+
+    // The plain text a label shows, and the character of it at a point of the label (the nearest one).
+    static QString teksPolos(const QLabel* l);
+    static int posisiDi(const QLabel* l, const QPointF& titik);
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -41,11 +51,23 @@ protected:
 
 private:
     class Sorot;
+    // One end of the selection: a label and a character position in its plain text.
+    struct Ujung {
+        QPointer<QLabel> label;
+        int pos = 0;
+    };
+    // The selected characters [awal, akhir) of one label.
+    struct Bagian {
+        QPointer<QLabel> label;
+        int awal = 0;
+        int akhir = 0;
+    };
     QList<QLabel*> labelUrut() const;
     QLabel* labelDi(const QPoint& global) const;
-    void setPilihan(QList<QLabel*> pilihan);
+    void setUjung(Ujung jangkar, Ujung fokus);
     void pilihanBerubah();
     void salin() const;
+    bool sudahDitangani(const QMouseEvent* me);
 
     QWidget* child_;
     bool boleh_;
@@ -53,8 +75,19 @@ private:
     QLabel* barJumlah_;
     QLabel* barTotal_;
     Sorot* sorot_;
-    QList<QPointer<QLabel>> pilihan_;
-    QPointer<QLabel> jangkar_;
+    Ujung jangkar_;
+    Ujung fokus_;
+    bool seret_ = false;
+    // The last mouse event acted on.
+    struct Jejak {
+        const void* event = nullptr;
+        int jenis = 0;
+        quint64 waktu = 0;
+        QPointF global;
+        bool operator==(const Jejak&) const = default;
+    };
+    Jejak jejak_;
+    QList<Bagian> pilihan_;
     QList<double> angka_;
     int bangun_ = 0;
 };

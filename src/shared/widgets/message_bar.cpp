@@ -21,8 +21,7 @@ class BarPesan : public QWidget {
 public:
     BarPesan(const QString& teks, const QColor& warna, QWidget* parent)
         : QWidget(parent)
-        , warna_(warna)
-    {
+        , warna_(warna) {
         setObjectName(QStringLiteral("messageBar"));
         setAttribute(Qt::WA_TranslucentBackground);
         auto* l = new QHBoxLayout(this);
@@ -37,8 +36,7 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
+    void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
@@ -56,14 +54,12 @@ private:
 
 MessageBarHost::MessageBarHost(QWidget* jendela)
     : QObject(jendela)
-    , jendela_(jendela)
-{
+    , jendela_(jendela) {
     setObjectName(QStringLiteral("messageBarHost"));
     jendela_->installEventFilter(this);
 }
 
-MessageBarHost* MessageBarHost::dari(QWidget* w)
-{
+MessageBarHost* MessageBarHost::dari(QWidget* w) {
     if (!w)
         return nullptr;
     QWidget* jendela = w->window();
@@ -72,8 +68,7 @@ MessageBarHost* MessageBarHost::dari(QWidget* w)
     return new MessageBarHost(jendela);
 }
 
-void MessageBarHost::tampilkan(const QString& teks, const QColor& warna, std::chrono::milliseconds durasi)
-{
+void MessageBarHost::tampilkan(const QString& teks, const QColor& warna, std::chrono::milliseconds durasi) {
     auto* bar = new BarPesan(teks, warna, jendela_);
     bars_.append({bar, {teks, warna, durasi}});
     auto* waktu = new QTimer(bar);
@@ -86,8 +81,7 @@ void MessageBarHost::tampilkan(const QString& teks, const QColor& warna, std::ch
     emit ditampilkan(teks, warna);
 }
 
-QList<MessageBarHost::Bar> MessageBarHost::terlihat() const
-{
+QList<MessageBarHost::Bar> MessageBarHost::terlihat() const {
     QList<Bar> hasil;
     for (const Isi& i : bars_)
         if (i.widget)
@@ -95,26 +89,24 @@ QList<MessageBarHost::Bar> MessageBarHost::terlihat() const
     return hasil;
 }
 
-void MessageBarHost::bersihkan()
-{
+void MessageBarHost::bersihkan() {
     const auto semua = bars_;
     bars_.clear();
     for (const Isi& i : semua)
         delete i.widget.data();
 }
 
-void MessageBarHost::lepas(QWidget* bar)
-{
+void MessageBarHost::lepas(QWidget* bar) {
     bars_.removeIf([bar](const Isi& i) { return !i.widget || i.widget == bar; });
     bar->deleteLater();
     bar->hide();
     tata();
 }
 
-void MessageBarHost::tata()
-{
+void MessageBarHost::tata() {
     const int lebar = std::min(kLebarMaks, std::max(120, jendela_->width() - 2 * kJarakTepi));
-    int bawah = jendela_->height() - kJarakTepi;
+    const int batas = message_bar::batasBawah(jendela_);
+    int bawah = batas < jendela_->height() ? batas - kJarakAntar : jendela_->height() - kJarakTepi;
     for (auto it = bars_.rbegin(); it != bars_.rend(); ++it) {
         QWidget* w = it->widget;
         if (!w)
@@ -126,16 +118,24 @@ void MessageBarHost::tata()
     }
 }
 
-bool MessageBarHost::eventFilter(QObject* o, QEvent* e)
-{
+bool MessageBarHost::eventFilter(QObject* o, QEvent* e) {
     if (o == jendela_ && (e->type() == QEvent::Resize || e->type() == QEvent::LayoutRequest))
         tata();
     return QObject::eventFilter(o, e);
 }
 
 namespace message_bar {
-void tampilkan(QWidget* konteks, const QString& teks, const QColor& warna, std::chrono::milliseconds durasi)
-{
+int batasBawah(const QWidget* jendela, const QWidget* kecuali) {
+    int batas = jendela->height();
+    for (const QWidget* w : jendela->findChildren<QWidget*>()) {
+        if (w == kecuali || !w->property(kJagaBawah).toBool() || !w->isVisibleTo(jendela))
+            continue;
+        batas = std::min(batas, w->mapTo(jendela, QPoint(0, 0)).y());
+    }
+    return batas;
+}
+
+void tampilkan(QWidget* konteks, const QString& teks, const QColor& warna, std::chrono::milliseconds durasi) {
     if (auto* host = MessageBarHost::dari(konteks))
         host->tampilkan(teks, warna, durasi);
 }

@@ -15,6 +15,14 @@ class QLabel;
 namespace message_bar {
 // The toolkit's default showing time.
 inline constexpr std::chrono::milliseconds kDurasiBawaan{4000};
+// A widget carrying this property (true) keeps the bottom of its window: message bars stack above it while it
+// is shown (the floating feedback button, the offline banner).
+inline constexpr const char* kJagaBawah = "kasoraJagaBawah";
+// The room a page keeps below its last control so that the floating feedback button covers none of it.
+inline constexpr int kRuangTombolMengambang = 76;
+// The height of w's window above which floating things stay: the top of the highest shown widget marked
+// kJagaBawah (other than kecuali), else the window's bottom; in the window's coordinates.
+int batasBawah(const QWidget* jendela, const QWidget* kecuali = nullptr);
 } // namespace message_bar
 
 // One host per top-level window (made on first use); keeps the bars stacked above the window's bottom edge.

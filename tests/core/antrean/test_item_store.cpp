@@ -1,4 +1,5 @@
 // Queue items in their stored form, and the store over a real box: keys, users, restarts, lost keys.
+#include "boxstore/kopa.h"
 #include "core/antrean/antrean_item.h"
 #include "core/antrean/antrean_store.h"
 #include "core/antrean/nilai_kotak.h"
@@ -14,33 +15,33 @@
 namespace {
 
 AntreanItem item(const QString& id, const QString& user, const QDateTime& dibuat,
-                 StatusAntrean status = StatusAntrean::menunggu)
-{
+                 StatusAntrean status = StatusAntrean::menunggu) {
     AntreanItem it;
     it.idAksi = id;
     it.userId = user;
     it.endpoint = QStringLiteral("buat-request");
-    it.body = Json::parse(R"({"form": {"jumlah": 150000, "harga": 2.5, "ket": "ATK", "baris": [1, "dua", null, true]}})");
+    it.body =
+        Json::parse(R"({"form": {"jumlah": 150000, "harga": 2.5, "ket": "ATK", "baris": [1, "dua", null, true]}})");
     it.dibuatPada = dibuat;
     it.status = status;
     return it;
 }
 
-Json petaDasar()
-{
+Json petaDasar() {
     return Json::parse(R"({"idAksi": "a1", "userId": "budi", "endpoint": "buat-po",
                            "dibuatPada": "2025-03-05T09:07:00.000"})");
 }
 
-QString berkasBox() { return QDir(folders::dokumen()).filePath(QStringLiteral("antrean_offline.kopa")); }
+QString berkasBox() {
+    return QDir(folders::dokumen()).filePath(QStringLiteral("antrean_offline.kopa"));
+}
 
 } // namespace
 
 class TestItemStore : public QObject {
     Q_OBJECT
 private slots:
-    void statusDariTeks_data()
-    {
+    void statusDariTeks_data() {
         QTest::addColumn<Json>("status");
         QTest::addColumn<StatusAntrean>("harapan");
         QTest::newRow("terkirim") << Json("terkirim") << StatusAntrean::terkirim;
@@ -51,8 +52,7 @@ private slots:
         QTest::newRow("null") << Json(nullptr) << StatusAntrean::menunggu;
         QTest::newRow("bukan teks") << Json(2) << StatusAntrean::menunggu;
     }
-    void statusDariTeks()
-    {
+    void statusDariTeks() {
         QFETCH(Json, status);
         QFETCH(StatusAntrean, harapan);
         Json m = petaDasar();
@@ -62,8 +62,7 @@ private slots:
         QCOMPARE(AntreanItem::fromMap(tanpa).status, StatusAntrean::menunggu);
     }
 
-    void petaMinimalDanBilanganTersimpan()
-    {
+    void petaMinimalDanBilanganTersimpan() {
         Json m = petaDasar();
         AntreanItem it = AntreanItem::fromMap(m);
         QCOMPARE(it.body, Json::object());
@@ -79,14 +78,12 @@ private slots:
         QCOMPARE(it.dibuatPada.time().msec(), 123);
     }
 
-    void petaTanpaMedanWajibDitolak_data()
-    {
+    void petaTanpaMedanWajibDitolak_data() {
         QTest::addColumn<QString>("kunci");
         for (const char* k : {"idAksi", "userId", "endpoint", "dibuatPada"})
             QTest::newRow(k) << QString::fromLatin1(k);
     }
-    void petaTanpaMedanWajibDitolak()
-    {
+    void petaTanpaMedanWajibDitolak() {
         QFETCH(QString, kunci);
         Json m = petaDasar();
         m.erase(kunci.toStdString());
@@ -95,9 +92,9 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(AntreanItemTidakValid, AntreanItem::fromMap(m));
     }
 
-    void petaBolakBalik()
-    {
-        AntreanItem a = item(QStringLiteral("x"), QStringLiteral("budi"), QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5, 6)));
+    void petaBolakBalik() {
+        AntreanItem a =
+            item(QStringLiteral("x"), QStringLiteral("budi"), QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5, 6)));
         a.lampiran = {QStringLiteral("/a/b.jpg")};
         QCOMPARE(AntreanItem::fromMap(a.toMap()), a);
         QCOMPARE(a.toMap().size(), std::size_t(13));
@@ -115,8 +112,7 @@ private slots:
         QCOMPARE(AntreanItem::fromMap(b.toMap()), b);
     }
 
-    void salin()
-    {
+    void salin() {
         AntreanItem a = item(QStringLiteral("x"), QStringLiteral("u"), QDateTime::currentDateTime());
         a.pesanError = QStringLiteral("lama");
         const QDateTime selesai = QDateTime::currentDateTime().addSecs(-60);
@@ -143,8 +139,7 @@ private slots:
     }
 
     // Values keep their JSON type through the box, also after the box is closed and read from disk.
-    void jsonLewatBox()
-    {
+    void jsonLewatBox() {
         RumahSementara rumah;
         secure_store::Memori secure;
         const Json body = Json::parse(
@@ -164,8 +159,40 @@ private slots:
         QCOMPARE(*dibaca, a);
     }
 
-    void kunciPertamaDanMulaiUlang()
-    {
+    // The attachment paths are stored as a list of texts; an item written earlier as a list of any values
+    // (and one without attachments) still reads.
+    void lampiranDaftarTeks_data() {
+        QTest::addColumn<QStringList>("lampiran");
+        QTest::newRow("dua") << QStringList{QStringLiteral("/a/0.jpg"), QStringLiteral("/a/1.pdf")};
+        QTest::newRow("kosong") << QStringList{};
+    }
+
+    void lampiranDaftarTeks() {
+        QFETCH(QStringList, lampiran);
+        RumahSementara rumah;
+        secure_store::Memori secure;
+        AntreanItem a = item(QStringLiteral("baru"), QStringLiteral("u"), QDateTime::currentDateTime());
+        a.lampiran = lampiran;
+        AntreanItem lama = item(QStringLiteral("lama"), QStringLiteral("u"), QDateTime::currentDateTime());
+        lama.lampiran = lampiran;
+        {
+            auto store = tes::tunggu(AntreanStore::create(secure));
+            tes::tunggu(store->simpan(a));
+            // The earlier form: the whole map through the generic conversion.
+            store->box().put(kopa::BoxKey(std::string("lama")), nilai_kotak::keKotak(lama.toMap()));
+        }
+        auto store = tes::tunggu(AntreanStore::create(secure));
+        const kopa::BoxValue v = store->box().get(kopa::BoxKey(std::string("baru")));
+        QVERIFY(v.asMap());
+        const kopa::BoxList* l = (*v.asMap())[kopa::BoxValue("lampiran")].asList();
+        QVERIFY(l);
+        QCOMPARE(l->kind(), kopa::ListKind::text);
+        QCOMPARE(l->size(), static_cast<std::size_t>(lampiran.size()));
+        QCOMPARE(*store->cari(QStringLiteral("baru")), a);
+        QCOMPARE(*store->cari(QStringLiteral("lama")), lama);
+    }
+
+    void kunciPertamaDanMulaiUlang() {
         RumahSementara rumah;
         secure_store::Memori secure;
         const QDateTime t = QDateTime::currentDateTime();
@@ -190,8 +217,7 @@ private slots:
     }
 
     // An unreadable secure store stops start-up and touches nothing: no key is made, the box stays as it was.
-    void penyimpananAmanTakTerbacaMenggagalkan()
-    {
+    void penyimpananAmanTakTerbacaMenggagalkan() {
         RumahSementara rumah;
         secure_store::Memori secure;
         {
@@ -220,8 +246,7 @@ private slots:
         QVERIFY(store->cari(QStringLiteral("a")));
     }
 
-    void kunciRusakTidakDiganti()
-    {
+    void kunciRusakTidakDiganti() {
         RumahSementara rumah;
         secure_store::Memori secure;
         const QString nama = QString::fromLatin1(AntreanStore::kKunciRahasia);
@@ -236,8 +261,7 @@ private slots:
     }
 
     // A lost key with an old box file that holds data: the file is kept aside, the user is told once.
-    void kunciHilangBoxLamaDisisihkan()
-    {
+    void kunciHilangBoxLamaDisisihkan() {
         RumahSementara rumah;
         secure_store::Memori secure;
         const QString nama = QString::fromLatin1(AntreanStore::kKunciRahasia);
@@ -259,7 +283,9 @@ private slots:
             QVERIFY(store->pesanDataLama()->contains(QStringLiteral("tidak bisa dibuka")));
             QVERIFY(store->semua().empty());
             QFile lama(store->berkasLama());
-            QVERIFY(QFileInfo(store->berkasLama()).fileName().startsWith(QStringLiteral("antrean_offline.kopa.tanpa-kunci-")));
+            QVERIFY(QFileInfo(store->berkasLama())
+                        .fileName()
+                        .startsWith(QStringLiteral("antrean_offline.kopa.tanpa-kunci-")));
             QVERIFY(lama.open(QIODevice::ReadOnly));
             QCOMPARE(lama.readAll(), isiLama);
             QVERIFY(secure.nilai(nama));
@@ -272,14 +298,14 @@ private slots:
         QVERIFY(store->cari(QStringLiteral("b")));
     }
 
-    void milikUserDanJumlahMenunggu()
-    {
+    void milikUserDanJumlahMenunggu() {
         RumahSementara rumah;
         secure_store::Memori secure;
         auto store = tes::tunggu(AntreanStore::create(secure));
         const QDateTime t0 = QDateTime::currentDateTime();
         tes::tunggu(store->simpan(item(QStringLiteral("c"), QStringLiteral("budi"), t0.addSecs(30))));
-        tes::tunggu(store->simpan(item(QStringLiteral("a"), QStringLiteral("budi"), t0.addSecs(10), StatusAntrean::gagal)));
+        tes::tunggu(
+            store->simpan(item(QStringLiteral("a"), QStringLiteral("budi"), t0.addSecs(10), StatusAntrean::gagal)));
         tes::tunggu(store->simpan(item(QStringLiteral("b"), QStringLiteral("budi"), t0.addSecs(20))));
         tes::tunggu(store->simpan(item(QStringLiteral("d"), QStringLiteral("sari"), t0)));
         tes::tunggu(store->simpan(item(QStringLiteral("e"), QStringLiteral("Budi"), t0)));
@@ -296,8 +322,7 @@ private slots:
         QCOMPARE(store->jumlahMenunggu(QStringLiteral("budi")), 1);
     }
 
-    void direktoriLampiranPribadi()
-    {
+    void direktoriLampiranPribadi() {
         RumahSementara rumah;
         const QString dir = tes::tunggu(antrean_store::direktoriLampiranAntrean());
         QCOMPARE(dir, QDir(folders::dukunganAplikasi()).filePath(QStringLiteral("antrean")));

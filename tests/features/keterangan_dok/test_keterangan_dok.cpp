@@ -14,8 +14,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
-#include <QToolButton>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -23,12 +23,15 @@ Q_DECLARE_METATYPE(Json)
 
 namespace {
 
-Json baris()
-{
+Json baris() {
     return {{"no", "RQ-2024-0012"},
             {"ketOtomatis", "Menunggu persetujuan Direktur"},
             {"catatanDok",
-             {{{"id", 9}, {"isi", "Nota <b>asli</b> menyusul"}, {"oleh", "Dewi"}, {"waktu", "05/03 14:07"}, {"bolehHapus", true}},
+             {{{"id", 9},
+               {"isi", "Nota <b>asli</b> menyusul"},
+               {"oleh", "Dewi"},
+               {"waktu", "05/03 14:07"},
+               {"bolehHapus", true}},
               {{"id", 10}, {"isi", "Sudah dicek"}, {"oleh", "Rudi"}, {"waktu", "06/03 08:00"}, {"bolehHapus", "true"}},
               {{"id", 11}, {"isi", "Ok"}, {"oleh", "Andi"}, {"waktu", "06/03 09:00"}}}},
             {"bolehDiskusi", true}};
@@ -46,22 +49,20 @@ private:
     NavigatorUji* nav = nullptr;
     int muatUlang = 0;
 
-    QCoro::Task<> catatMuatUlang()
-    {
+    QCoro::Task<> catatMuatUlang() {
         ++muatUlang;
         co_return;
     }
 
-    KeteranganDok* blok(const QString& jenis, const QString& no, const Json& data)
-    {
-        auto* k = new KeteranganDok(*layanan, jenis, no, data, [this]() { return catatMuatUlang(); }, host.get());
+    KeteranganDok* blok(const QString& jenis, const QString& no, const Json& data) {
+        auto* k = new KeteranganDok(
+            *layanan, jenis, no, data, [this]() { return catatMuatUlang(); }, host.get());
         host->layout()->addWidget(k);
         host->show();
         return k;
     }
 
-    QStringList teksBar()
-    {
+    QStringList teksBar() {
         QStringList t;
         for (const auto& b : MessageBarHost::dari(host.get())->terlihat())
             t << b.teks;
@@ -71,8 +72,7 @@ private:
 private slots:
     void initTestCase() { theme::pasang(*qApp, theme::buildQorTheme()); }
 
-    void init()
-    {
+    void init() {
         env = std::make_unique<LingkunganApi>();
         QVERIFY(env->siap());
         env->masuk();
@@ -87,31 +87,48 @@ private slots:
         muatUlang = 0;
         dialog_kit::bersihkanJawaban();
     }
-    void cleanup()
-    {
+    void cleanup() {
         host.reset();
         layanan.reset();
         env.reset();
     }
 
-    void referensi_data()
-    {
+    void referensi_data() {
         QTest::addColumn<QString>("jenis");
         QTest::addColumn<QString>("diskusi"); // JSON text of the key, empty: absent
         QTest::addColumn<QString>("ref");     // "tipe|id", empty: none
-        QTest::newRow("RQ bawaan") << "RQ" << "" << "RQ|RQ-1";
-        QTest::newRow("PO bawaan") << "PO" << "" << "PO|RQ-1";
-        QTest::newRow("INV tanpa diskusi") << "INV" << "" << "";
-        QTest::newRow("HUTANG tanpa diskusi") << "HUTANG" << "" << "";
-        QTest::newRow("FEE tanpa diskusi") << "FEE" << "" << "";
-        QTest::newRow("diskusi menang") << "RQ" << R"(["PD", 77])" << "PD|77";
-        QTest::newRow("INV dengan diskusi") << "INV" << R"(["INV", "INV/2024/001", "x"])" << "INV|INV/2024/001";
-        QTest::newRow("diskusi null") << "PC" << "null" << "PC|RQ-1";
-        QTest::newRow("diskusi satu butir") << "RQ" << R"(["RQ"])" << "";
-        QTest::newRow("diskusi kosong") << "INV" << "[]" << "";
+        QTest::newRow("RQ bawaan") << "RQ"
+                                   << ""
+                                   << "RQ|RQ-1";
+        QTest::newRow("PO bawaan") << "PO"
+                                   << ""
+                                   << "PO|RQ-1";
+        QTest::newRow("INV tanpa diskusi") << "INV"
+                                           << ""
+                                           << "";
+        QTest::newRow("HUTANG tanpa diskusi") << "HUTANG"
+                                              << ""
+                                              << "";
+        QTest::newRow("FEE tanpa diskusi") << "FEE"
+                                           << ""
+                                           << "";
+        QTest::newRow("diskusi menang") << "RQ"
+                                        << R"(["PD", 77])"
+                                        << "PD|77";
+        QTest::newRow("INV dengan diskusi") << "INV"
+                                            << R"(["INV", "INV/2024/001", "x"])"
+                                            << "INV|INV/2024/001";
+        QTest::newRow("diskusi null") << "PC"
+                                      << "null"
+                                      << "PC|RQ-1";
+        QTest::newRow("diskusi satu butir") << "RQ"
+                                            << R"(["RQ"])"
+                                            << "";
+        QTest::newRow("diskusi kosong") << "INV"
+                                        << "[]"
+                                        << "";
     }
-    void referensi()
-    {
+    void referensi() {
         QFETCH(QString, jenis);
         QFETCH(QString, diskusi);
         QFETCH(QString, ref);
@@ -126,26 +143,28 @@ private slots:
         QCOMPARE(k->findChild<QPushButton*>(QStringLiteral("tombolDiskusi")) != nullptr, !ref.isEmpty());
     }
 
-    void judulCatatan_data()
-    {
+    void judulCatatan_data() {
         QTest::addColumn<QString>("no");
         QTest::addColumn<QString>("judul");
-        QTest::newRow("biasa") << "RQ-2024-0012" << "Catatan untuk RQ-2024-0012";
-        QTest::newRow("awalan hutang") << "HUTANG_LSP:INV/2024/001" << "Catatan untuk INV/2024/001";
-        QTest::newRow("hanya awalan pertama") << "LSP:BNSP:9" << "Catatan untuk BNSP:9";
-        QTest::newRow("bukan huruf besar") << "Lsp:9" << "Catatan untuk Lsp:9";
+        QTest::newRow("biasa") << "RQ-2024-0012"
+                               << "Catatan untuk RQ-2024-0012";
+        QTest::newRow("awalan hutang") << "HUTANG_LSP:INV/2024/001"
+                                       << "Catatan untuk INV/2024/001";
+        QTest::newRow("hanya awalan pertama") << "LSP:BNSP:9"
+                                              << "Catatan untuk BNSP:9";
+        QTest::newRow("bukan huruf besar") << "Lsp:9"
+                                           << "Catatan untuk Lsp:9";
     }
-    void judulCatatan()
-    {
+    void judulCatatan() {
         QFETCH(QString, no);
         QFETCH(QString, judul);
         QCOMPARE(keterangan_dok::judulCatatan(no), judul);
     }
 
-    void isiBlok()
-    {
+    void isiBlok() {
         KeteranganDok* k = blok(QStringLiteral("RQ"), QStringLiteral("RQ-2024-0012"), baris());
-        QCOMPARE(k->findChild<QLabel*>(QStringLiteral("judulKeterangan"))->text(), QStringLiteral("Status & Keterangan"));
+        QCOMPARE(k->findChild<QLabel*>(QStringLiteral("judulKeterangan"))->text(),
+                 QStringLiteral("Status & Keterangan"));
         QCOMPARE(k->findChild<QLabel*>(QStringLiteral("ketOtomatis"))->text(),
                  QStringLiteral("Menunggu persetujuan Direktur"));
         const auto catatan = k->findChildren<QWidget*>(QStringLiteral("catatanDok"));
@@ -165,15 +184,27 @@ private slots:
         host->grab().save(folder + QStringLiteral("/keterangan_dok.png"));
     }
 
-    void blokMinimal_data()
-    {
+    // On a narrow card the buttons wrap onto a second row instead of widening the card or being cut off.
+    void tombolMembungkus() {
+        KeteranganDok* k = blok(QStringLiteral("RQ"), QStringLiteral("RQ-2024-0012"), baris());
+        auto* catatan = k->findChild<QPushButton*>(QStringLiteral("tombolCatatan"));
+        auto* diskusi = k->findChild<QPushButton*>(QStringLiteral("tombolDiskusi"));
+        const int lebar = std::max(catatan->sizeHint().width(), diskusi->sizeHint().width()) + 40;
+        host->setMinimumWidth(0);
+        host->resize(lebar, 600);
+        QTRY_VERIFY(diskusi->geometry().top() > catatan->geometry().top());
+        QVERIFY(k->width() <= lebar);
+        for (QPushButton* b : {catatan, diskusi})
+            QVERIFY(b->mapTo(k, QPoint(b->width(), 0)).x() <= k->width());
+    }
+
+    void blokMinimal_data() {
         QTest::addColumn<QString>("data");
         QTest::newRow("tanpa kunci") << "{}";
         QTest::newRow("ket kosong") << R"({"ketOtomatis":"","catatanDok":null})";
         QTest::newRow("ket null") << R"({"ketOtomatis":null,"bolehDiskusi":"true"})";
     }
-    void blokMinimal()
-    {
+    void blokMinimal() {
         QFETCH(QString, data);
         KeteranganDok* k = blok(QStringLiteral("RQ"), QStringLiteral("RQ-1"), json::parse(data.toUtf8()).value());
         QCOMPARE(k->findChild<QLabel*>(QStringLiteral("ketOtomatis"))->text(), QStringLiteral("-"));
@@ -183,8 +214,7 @@ private slots:
         QVERIFY(!k->findChild<QPushButton*>(QStringLiteral("tombolDiskusi")));
     }
 
-    void tambahCatatan()
-    {
+    void tambahCatatan() {
         env->server.setel(QStringLiteral("tambah-catatan-dokumen"), TestServer::Balasan::json({{"ok", true}}));
         KeteranganDok* k = blok(QStringLiteral("HUTANG"), QStringLiteral("HUTANG_LSP:INV/2024/001"), Json::object());
         dialog_kit::setNextAnswer(QStringLiteral("  Bukti potong PPh menyusul \n"));
@@ -199,14 +229,12 @@ private slots:
         QCOMPARE(muatUlang, 1);
     }
 
-    void tambahTidakMengirim_data()
-    {
+    void tambahTidakMengirim_data() {
         QTest::addColumn<QVariant>("jawaban");
         QTest::newRow("dibatalkan") << QVariant();
         QTest::newRow("hanya spasi") << QVariant(QStringLiteral("   \n "));
     }
-    void tambahTidakMengirim()
-    {
+    void tambahTidakMengirim() {
         QFETCH(QVariant, jawaban);
         KeteranganDok* k = blok(QStringLiteral("RQ"), QStringLiteral("RQ-1"), Json::object());
         dialog_kit::setNextAnswer(jawaban);
@@ -216,15 +244,15 @@ private slots:
         QCOMPARE(teksBar(), QStringList());
     }
 
-    void tambahGagal_data()
-    {
+    void tambahGagal_data() {
         QTest::addColumn<QString>("balasan");
         QTest::addColumn<QString>("pesan");
-        QTest::newRow("pesan server") << R"({"ok":false,"error":"Dokumen sudah ditutup"})" << "Dokumen sudah ditutup";
-        QTest::newRow("tanpa pesan") << R"({"ok":false})" << "Gagal menyimpan catatan";
+        QTest::newRow("pesan server") << R"({"ok":false,"error":"Dokumen sudah ditutup"})"
+                                      << "Dokumen sudah ditutup";
+        QTest::newRow("tanpa pesan") << R"({"ok":false})"
+                                     << "Gagal menyimpan catatan";
     }
-    void tambahGagal()
-    {
+    void tambahGagal() {
         QFETCH(QString, balasan);
         QFETCH(QString, pesan);
         env->server.setel(QStringLiteral("tambah-catatan-dokumen"),
@@ -237,8 +265,7 @@ private slots:
         QCOMPARE(muatUlang, 0);
     }
 
-    void hapusCatatan_data()
-    {
+    void hapusCatatan_data() {
         QTest::addColumn<bool>("setuju");
         QTest::addColumn<QString>("balasan"); // empty: no call expected
         QTest::addColumn<QStringList>("pesan");
@@ -246,11 +273,10 @@ private slots:
         QTest::newRow("batal") << false << "" << QStringList{} << 0;
         QTest::newRow("berhasil") << true << R"({"ok":true})" << QStringList{} << 1;
         QTest::newRow("gagal") << true << R"({"ok":false})" << QStringList{"Gagal menghapus"} << 1;
-        QTest::newRow("gagal dengan pesan") << true << R"({"ok":false,"error":"Bukan catatan Anda"})"
-                                            << QStringList{"Bukan catatan Anda"} << 1;
+        QTest::newRow("gagal dengan pesan")
+            << true << R"({"ok":false,"error":"Bukan catatan Anda"})" << QStringList{"Bukan catatan Anda"} << 1;
     }
-    void hapusCatatan()
-    {
+    void hapusCatatan() {
         QFETCH(bool, setuju);
         QFETCH(QString, balasan);
         QFETCH(QStringList, pesan);
@@ -269,9 +295,9 @@ private slots:
         QCOMPARE(teksBar(), pesan);
     }
 
-    void bukaDiskusi()
-    {
-        env->server.setel(QStringLiteral("buka-diskusi-dokumen"), TestServer::Balasan::json({{"ok", true}, {"ruangId", 77}}));
+    void bukaDiskusi() {
+        env->server.setel(QStringLiteral("buka-diskusi-dokumen"),
+                          TestServer::Balasan::json({{"ok", true}, {"ruangId", 77}}));
         KeteranganDok* k = blok(QStringLiteral("RQ"), QStringLiteral("RQ-2024-0012"), baris());
         nav->tahan = true;
         QTest::mouseClick(k->findChild<QPushButton*>(QStringLiteral("tombolDiskusi")), Qt::LeftButton);
@@ -292,20 +318,21 @@ private slots:
         QTRY_VERIFY(*selesai);
     }
 
-    void bukaDiskusiGagal_data()
-    {
+    void bukaDiskusiGagal_data() {
         QTest::addColumn<QString>("balasan");
         QTest::addColumn<QString>("pesan");
-        QTest::newRow("tanpa pesan") << R"({"ok":false})" << "Gagal membuka diskusi";
-        QTest::newRow("pesan server") << R"({"ok":false,"error":"Tidak berhak"})" << "Tidak berhak";
+        QTest::newRow("tanpa pesan") << R"({"ok":false})"
+                                     << "Gagal membuka diskusi";
+        QTest::newRow("pesan server") << R"({"ok":false,"error":"Tidak berhak"})"
+                                      << "Tidak berhak";
     }
-    void bukaDiskusiGagal()
-    {
+    void bukaDiskusiGagal() {
         QFETCH(QString, balasan);
         QFETCH(QString, pesan);
         env->server.setel(QStringLiteral("buka-diskusi-dokumen"),
                           TestServer::Balasan::json(json::parse(balasan.toUtf8()).value()));
-        tes::tunggu(keterangan_dok::bukaDiskusiDokumen(host.get(), *layanan, QStringLiteral("ASET"), QStringLiteral("AST-01")));
+        tes::tunggu(
+            keterangan_dok::bukaDiskusiDokumen(host.get(), *layanan, QStringLiteral("ASET"), QStringLiteral("AST-01")));
         QCOMPARE(nav->dorong.size(), 0);
         QCOMPARE(teksBar(), QStringList{pesan});
         QCOMPARE(MessageBarHost::dari(host.get())->terlihat()[0].warna, theme::c(theme::warna::galat));

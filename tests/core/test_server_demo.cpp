@@ -1,0 +1,103 @@
+// The demo server of scripts/run: every document and photo that its sample replies link to opens through
+// the client, and nothing outside its files folder is served.
+#include "core/api_client.h"
+#include "core/konfigurasi.h"
+#include "demo_server.h"
+#include "lingkungan_api.h"
+#include "tunggu.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QtTest>
+
+namespace {
+
+QString folderContoh() {
+    return QFINDTESTDATA("../fixtures");
+}
+
+// Every text in a reply map that names a file of the server.
+void kumpulkanTautan(const Json& v, QStringList& hasil) {
+    if (v.is_string()) {
+        const QString t = QString::fromStdString(v.get<std::string>());
+        if (t.contains(QLatin1String("/files/")))
+            hasil << t;
+    } else if (v.is_array() || v.is_object()) {
+        for (const Json& e : v)
+            kumpulkanTautan(e, hasil);
+    }
+}
+
+int statusGet(const QString& alamat) {
+    QNetworkAccessManager nam;
+    std::unique_ptr<QNetworkReply> r(nam.get(QNetworkRequest(QUrl(alamat))));
+    QSignalSpy selesai(r.get(), &QNetworkReply::finished);
+    if (!r->isFinished() && !selesai.wait(10000))
+        return -1;
+    return r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+} // namespace
+
+class TestServerDemo : public QObject {
+    Q_OBJECT
+private slots:
+    void tautanContohTerbuka_data() {
+        QTest::addColumn<QString>("alamat");
+        QVERIFY(!folderContoh().isEmpty());
+        QDirIterator it(folderContoh(), {QStringLiteral("*.json")}, QDir::Files);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const auto isi = json::parse(f.readAll());
+            QVERIFY2(isi, qPrintable(path));
+            QStringList tautan;
+            kumpulkanTautan(*isi, tautan);
+            for (const QString& t : tautan)
+                QTest::addRow("%s %s", qPrintable(it.fileName()), qPrintable(t)) << t;
+        }
+    }
+
+    // A link in a sample reply is opened as a screen opens it (the client's download over the session).
+    void tautanContohTerbuka() {
+        QFETCH(QString, alamat);
+        LingkunganApi e;
+        QVERIFY(e.siap());
+        DemoServer demo(folderContoh());
+        e.server.setPenangan([&demo](const TestServer::Permintaan& p) { return demo.jawab(p); });
+        const auto isi = tes::tunggu(e.api->unduhFile(alamat));
+        QVERIFY2(isi, qPrintable(alamat));
+        QFile f(
+            QDir(folderContoh()).filePath(QStringLiteral("files/") + QUrl(alamat).path().section(QLatin1Char('/'), 2)));
+        QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(f.fileName()));
+        QCOMPARE(*isi, f.readAll());
+    }
+
+    void hanyaFolderFile_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("status");
+        QTest::newRow("file") << QStringLiteral("/files/nota.pdf") << 200;
+        QTest::newRow("subfolder") << QStringLiteral("/files/masukan/contoh-1.png") << 200;
+        QTest::newRow("tanpa awalan files") << QStringLiteral("/nota.pdf") << 404;
+        QTest::newRow("keluar folder") << QStringLiteral("/files/%2E%2E/login.json") << 404;
+        QTest::newRow("folder") << QStringLiteral("/files/masukan") << 404;
+        QTest::newRow("tidak ada") << QStringLiteral("/files/tidak-ada.pdf") << 404;
+    }
+
+    void hanyaFolderFile() {
+        QFETCH(QString, path);
+        QFETCH(int, status);
+        TestServer server;
+        DemoServer demo(folderContoh());
+        server.setPenangan([&demo](const TestServer::Permintaan& p) { return demo.jawab(p); });
+        QVERIFY(server.mulai());
+        QCOMPARE(statusGet(server.alamat(path)), status);
+    }
+};
+
+QTEST_MAIN(TestServerDemo)
+#include "test_server_demo.moc"

@@ -1,0 +1,117 @@
+#include "demo_server.h"
+
+#include "core/json.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+namespace {
+
+using Balasan = TestServer::Balasan;
+using Permintaan = TestServer::Permintaan;
+
+const QByteArray kNamaCookie = QByteArrayLiteral("kasora_sesi");
+// The sample replies link their files below this path (on the production origin, which the client
+// moves onto the configured server).
+const QString kAwalanFile = QStringLiteral("/files/");
+
+QString acak() {
+    QByteArray b(24, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(b.data()), b.size() / 4);
+    return QString::fromLatin1(b.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+}
+
+Json galat(const char* pesan) {
+    Json j = Json::object();
+    j["ok"] = false;
+    j["error"] = pesan;
+    return j;
+}
+
+} // namespace
+
+DemoServer::DemoServer(QString fixtures)
+    : fixtures_(std::move(fixtures)) {}
+
+std::optional<Balasan> DemoServer::jawab(const Permintaan& p) {
+    if (p.aksi.isEmpty())
+        return fileStatis(p);
+    static const QRegularExpression namaSah(QStringLiteral("^[a-z0-9]+(-[a-z0-9]+)*$"));
+    if (p.metode != "POST" || !namaSah.match(p.aksi).hasMatch())
+        return Balasan::json(galat("Aksi belum tersedia di server demo"), 404);
+    if (p.aksi == QLatin1String("login"))
+        return login(p);
+    const std::optional<Json> isi = bacaFixture(p.aksi);
+    if (!isi)
+        return Balasan::json(galat("Aksi belum tersedia di server demo"), 404);
+    const std::optional<QString> sesi = sesiDari(p);
+    if (!sesi)
+        return Balasan::json(galat("Sesi tidak valid, silakan login ulang"));
+    if (p.aksi == QLatin1String("logout")) {
+        sesi_.remove(*sesi);
+        return Balasan::json(*isi).denganCookie(kNamaCookie + "=; Path=/; Max-Age=0");
+    }
+    return Balasan::json(*isi);
+}
+
+std::optional<Json> DemoServer::bacaFixture(const QString& aksi) const {
+    QFile f(QDir(fixtures_).filePath(aksi + QStringLiteral(".json")));
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    auto v = json::parse(f.readAll());
+    if (!v || !v->is_object())
+        return std::nullopt;
+    return v;
+}
+
+Balasan DemoServer::login(const Permintaan& p) {
+    const Json body = p.json();
+    const QString id = json::teks(body, "idLogin").trimmed().toLower();
+    const QString password = json::teks(body, "password");
+    auto isi = bacaFixture(QStringLiteral("login"));
+    if (!isi || id != QLatin1String("demo") || password != QLatin1String("demo12345"))
+        return Balasan::json(galat("Username atau password salah"));
+    const QString sesi = acak();
+    const QString token = acak();
+    sesi_.insert(sesi, token);
+    (*isi)["csrfToken"] = json::dariTeks(token);
+    return Balasan::json(*isi).denganCookie(kNamaCookie + '=' + sesi.toLatin1() + "; Path=/; HttpOnly");
+}
+
+// The session of a request that carries a known session cookie and its CSRF token.
+std::optional<QString> DemoServer::sesiDari(const Permintaan& p) const {
+    const QByteArray cookie = p.headerNilai("Cookie").value_or(QByteArray());
+    const QByteArray token = p.headerNilai("X-CSRF-Token").value_or(QByteArray());
+    for (const QByteArray& bagian : cookie.split(';')) {
+        const QByteArray b = bagian.trimmed();
+        if (!b.startsWith(QByteArray(kNamaCookie + '=')))
+            continue;
+        const QString sesi = QString::fromLatin1(b.mid(kNamaCookie.size() + 1));
+        auto it = sesi_.constFind(sesi);
+        if (it != sesi_.constEnd() && it->toLatin1() == token)
+            return sesi;
+    }
+    return std::nullopt;
+}
+
+Balasan DemoServer::fileStatis(const Permintaan& p) const {
+    const auto tidakAda = [] {
+        return Balasan::teks("Tidak ditemukan", "text/plain", 404);
+    };
+    if (p.metode != "GET" || !p.path.startsWith(kAwalanFile))
+        return tidakAda();
+    // Only files inside the folder: "..", links and absolute names never lead out of it.
+    const QString akar = QDir(QDir(fixtures_).filePath(QStringLiteral("files"))).canonicalPath();
+    const QString nama = p.path.mid(kAwalanFile.size());
+    const QString path = QFileInfo(akar + QDir::cleanPath(QLatin1Char('/') + nama)).canonicalFilePath();
+    if (akar.isEmpty() || path.isEmpty() || !path.startsWith(akar + QLatin1Char('/')))
+        return tidakAda();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return tidakAda();
+    return Balasan::teks(f.readAll(), QMimeDatabase().mimeTypeForFile(path).name().toLatin1());
+}

@@ -1,0 +1,29 @@
+// DemoServer: the answers of kasora-demo-server, a stand-in for the finance server made of sample files
+// (tests/fixtures): "<name>.json" answers the action <name>, and "files/" holds the documents and photos
+// the sample replies link to, served at "/files/<name>".
+#pragma once
+
+#include "test_server.h"
+
+#include <QHash>
+#include <QString>
+
+#include <optional>
+
+class DemoServer {
+public:
+    explicit DemoServer(QString fixtures);
+
+    // The answer to a request: the action's sample reply (login and logout keep a session with its
+    // cookie and CSRF token), or for a GET outside "/api/" the file below "/files/".
+    std::optional<TestServer::Balasan> jawab(const TestServer::Permintaan& p);
+
+private:
+    std::optional<Json> bacaFixture(const QString& aksi) const;
+    TestServer::Balasan login(const TestServer::Permintaan& p);
+    std::optional<QString> sesiDari(const TestServer::Permintaan& p) const;
+    TestServer::Balasan fileStatis(const TestServer::Permintaan& p) const;
+
+    QString fixtures_;
+    QHash<QString, QString> sesi_; // session id -> CSRF token
+};
