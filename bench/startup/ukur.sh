@@ -8,10 +8,29 @@
 # the sign-in page); each program prints "KASORA_UKUR_MULAI waktu_ns=... vmrss_kb=..." after its
 # first paint and quits. Time is taken from just before the start to that paint. Uses $DISPLAY when
 # set (for example under Xvfb), otherwise Qt's offscreen platform. Medians are reported.
+#
+# Without a Secret Service on the session bus the script runs itself again inside a private D-Bus
+# session with a throwaway gnome-keyring (kept in a temporary folder), as kasora needs one to start.
+#
+# KASORA_QUICK=1 (CI, and the CTest check bench_startup_ukur): one round without warm-up, and only
+# a check that both programs report their first paint; the figures are printed but not judged.
 set -euo pipefail
+
+secret_service_ada() {
+  command -v dbus-send >/dev/null || return 1
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null | grep -q 'boolean true'
+}
+if ! secret_service_ada && [ -z "${KASORA_UKUR_DBUS_SENDIRI:-}" ]; then
+  export KASORA_UKUR_DBUS_SENDIRI=1
+  exec dbus-run-session -- "$0" "$@"
+fi
+
 cd "$(dirname "$0")/../.."
 build="${1:-build/release}"
+cepat="${KASORA_QUICK:-}"
 putaran="${2:-15}"
+[ -n "$cepat" ] && putaran=1
 kasora="$build/src/kasora"
 minimal="$build/bench/startup/kasora-bench-jendela-minimal"
 for p in "$kasora" "$minimal"; do
@@ -24,7 +43,20 @@ export QT_LOGGING_RULES="*.debug=false;qt.qpa.*=false"
 export KASORA_ALAMAT_API="${KASORA_ALAMAT_API:-http://127.0.0.1:9/api/}"
 
 kerja="$(mktemp -d)"
-trap 'rm -rf "$kerja"' EXIT
+keyring_pid=""
+trap '[ -n "$keyring_pid" ] && kill "$keyring_pid" 2>/dev/null; rm -rf "$kerja"' EXIT
+
+if [ -n "${KASORA_UKUR_DBUS_SENDIRI:-}" ] && ! secret_service_ada; then
+  mkdir -p "$kerja/keyring"
+  printf '%s' "ukur-sekali-pakai" | HOME="$kerja/keyring" XDG_DATA_HOME="$kerja/keyring" \
+    gnome-keyring-daemon --foreground --unlock --components=secrets >/dev/null 2>&1 &
+  keyring_pid=$!
+  for _ in $(seq 1 100); do
+    secret_service_ada && break
+    sleep 0.1
+  done
+  secret_service_ada || { echo "gnome-keyring did not start" >&2; exit 1; }
+fi
 
 # ukur <program> <out file>: one cold start; appends "<ms> <kb>".
 ukur() {
@@ -43,8 +75,10 @@ ukur() {
 }
 
 # One warm-up each (so both find the libraries in the page cache alike), not counted.
-ukur "$minimal" "$kerja/buang"
-ukur "$kasora" "$kerja/buang"
+if [ -z "$cepat" ]; then
+  ukur "$minimal" "$kerja/buang"
+  ukur "$kasora" "$kerja/buang"
+fi
 for _ in $(seq 1 "$putaran"); do
   ukur "$minimal" "$kerja/minimal"
   ukur "$kasora" "$kerja/kasora"
@@ -56,11 +90,12 @@ kk_kb=$(cut -d' ' -f2 "$kerja/kasora" | median)
 mm_us=$(cut -d' ' -f1 "$kerja/minimal" | median)
 mk_kb=$(cut -d' ' -f2 "$kerja/minimal" | median)
 
-awk -v km="$km_us" -v kk="$kk_kb" -v mm="$mm_us" -v mk="$mk_kb" -v n="$putaran" -v plat="$platform" 'BEGIN {
+awk -v km="$km_us" -v kk="$kk_kb" -v mm="$mm_us" -v mk="$mk_kb" -v n="$putaran" -v plat="$platform" -v cepat="$cepat" 'BEGIN {
   rt = km / mm; rm = kk / mk;
   printf "start-up to first paint, median of %d rounds (%s)\n", n, plat;
   printf "  %-16s %9.1f ms  %8d kB resident\n", "minimal window", mm / 1000, mk;
   printf "  %-16s %9.1f ms  %8d kB resident\n", "kasora", km / 1000, kk;
   printf "  ratio            %9.2fx     %8.2fx   (target at most 1.5x)\n", rt, rm;
+  if (cepat != "") { print "quick mode: both programs reported; the figures are not judged"; exit 0 }
   exit (rt <= 1.5 && rm <= 1.5) ? 0 : 3;
 }'

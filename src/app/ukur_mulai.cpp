@@ -36,7 +36,9 @@ protected:
     {
         if (e->type() != QEvent::Paint || sudah_ || !o->isWidgetType())
             return false;
-        if (static_cast<QWidget*>(o)->window() != jendela_)
+        // The root may sit inside a window made around it after the hook was set: compare
+        // with the window that holds the root now.
+        if (static_cast<QWidget*>(o)->window() != jendela_->window())
             return false;
         sudah_ = true;
         // After this paint pass (the other widgets included) has been drawn and flushed.

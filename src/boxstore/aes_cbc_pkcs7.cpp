@@ -37,6 +37,22 @@ std::size_t AesCbcPkcs7::encrypt(const std::uint8_t* iv, const std::uint8_t* in,
     return 16 * (full + 1);
 }
 
+namespace {
+
+// Checks the PKCS#7 padding at the end of c plaintext bytes; the plaintext length.
+std::size_t unpad(const std::uint8_t* plain, std::size_t c)
+{
+    const std::uint8_t pad = plain[c - 1];
+    bool sound = pad >= 1 && pad <= 16;
+    for (std::size_t i = 0; sound && i < pad; ++i)
+        sound = plain[c - 1 - i] == pad;
+    if (!sound)
+        throw ArgumentError("Invalid or corrupted pad block");
+    return c - pad;
+}
+
+} // namespace
+
 std::size_t AesCbcPkcs7::decrypt(const std::uint8_t* iv, const std::uint8_t* in, std::size_t inPos, std::size_t c,
                                  std::uint8_t* out)
 {
@@ -46,13 +62,20 @@ std::size_t AesCbcPkcs7::decrypt(const std::uint8_t* iv, const std::uint8_t* in,
         decryptionKeys_ = std::make_unique<AesEngine>(key_.data(), false);
     decryptionKeys_->startChain(iv);
     decryptionKeys_->processBlocks(in + inPos, out, c / 16);
-    const std::uint8_t pad = out[c - 1];
-    bool sound = pad >= 1 && pad <= 16;
-    for (std::size_t i = 0; sound && i < pad; ++i)
-        sound = out[c - 1 - i] == pad;
-    if (!sound)
+    return unpad(out, c);
+}
+
+std::size_t AesCbcPkcs7::decryptInPlace(std::uint8_t* ivAndCiphertext, std::size_t c)
+{
+    if (c == 0 || c % 16 != 0)
         throw ArgumentError("Invalid or corrupted pad block");
-    return c - pad;
+    if (!decryptionKeys_)
+        decryptionKeys_ = std::make_unique<AesEngine>(key_.data(), false);
+    // In CBC each plaintext block depends only on its own and the preceding ciphertext
+    // block, so decrypting the vector as a block of its own chains every real block
+    // correctly without setting up a new chain; only that first output block is junk.
+    decryptionKeys_->processBlocks(ivAndCiphertext, ivAndCiphertext, c / 16 + 1);
+    return unpad(ivAndCiphertext + 16, c);
 }
 
 } // namespace kopa

@@ -25,6 +25,9 @@ public:
     // A bad pad block fails with the ArgumentError "Invalid or corrupted pad block".
     std::size_t decrypt(const std::uint8_t* iv, const std::uint8_t* in, std::size_t inPos, std::size_t c,
                         std::uint8_t* out);
+    // Decrypts a vector followed by c bytes of ciphertext where they lie; the plaintext
+    // starts 16 bytes in. Returns the plaintext length.
+    std::size_t decryptInPlace(std::uint8_t* ivAndCiphertext, std::size_t c);
 
 private:
     std::array<std::uint8_t, 32> key_;

@@ -33,7 +33,10 @@ BinaryReaderImpl::BinaryReaderImpl(const std::uint8_t* bytes, std::size_t length
 
 BinaryReaderImpl::BinaryReaderImpl(const std::uint8_t* bytes, std::size_t length, const TypeRegistryImpl& registry,
                                    std::size_t limit)
-    : bytes_(bytes), length_(length), registry_(registry), limit_(limit < length ? limit : length)
+    : bytes_(bytes)
+    , length_(length)
+    , registry_(registry)
+    , limit_(limit < length ? limit : length)
 {
 }
 
@@ -137,6 +140,14 @@ BoxValue BinaryReaderImpl::readKopaList()
     return BoxValue(std::make_shared<KopaListImpl>(std::move(name), std::move(keys), &Kopa()));
 }
 
+void BinaryReaderImpl::enterNested()
+{
+    if (depth_ >= BinaryWriterImpl::kMaxNesting)
+        throw KopaError("Cannot read, lists and maps are nested more than " +
+                        std::to_string(BinaryWriterImpl::kMaxNesting) + " levels deep.");
+    ++depth_;
+}
+
 BoxValue BinaryReaderImpl::read()
 {
     return readTyped(readByte());
@@ -145,12 +156,18 @@ BoxValue BinaryReaderImpl::read()
 BoxValue BinaryReaderImpl::readTyped(std::uint8_t typeId)
 {
     switch (typeId) {
-    case typeid_::kNull: return {};
-    case typeid_::kInt: return BoxValue(readInt());
-    case typeid_::kDouble: return BoxValue(readDouble());
-    case typeid_::kBool: return BoxValue(readBool());
-    case typeid_::kString: return BoxValue(readString(readUint32()));
-    case typeid_::kByteList: return BoxValue(readByteList(readUint32()));
+    case typeid_::kNull:
+        return {};
+    case typeid_::kInt:
+        return BoxValue(readInt());
+    case typeid_::kDouble:
+        return BoxValue(readDouble());
+    case typeid_::kBool:
+        return BoxValue(readBool());
+    case typeid_::kString:
+        return BoxValue(readString(readUint32()));
+    case typeid_::kByteList:
+        return BoxValue(readByteList(readUint32()));
     case typeid_::kIntList:
     case typeid_::kDoubleList:
     case typeid_::kBoolList: {
@@ -183,10 +200,7 @@ BoxValue BinaryReaderImpl::readTyped(std::uint8_t typeId)
     }
     case typeid_::kList:
     case typeid_::kMap: {
-        if (depth_ >= BinaryWriterImpl::kMaxNesting)
-            throw KopaError("Cannot read, lists and maps are nested more than " +
-                            std::to_string(BinaryWriterImpl::kMaxNesting) + " levels deep.");
-        ++depth_;
+        enterNested();
         struct Leave {
             int& d;
             ~Leave() { --d; }
@@ -208,14 +222,95 @@ BoxValue BinaryReaderImpl::readTyped(std::uint8_t typeId)
         }
         return BoxValue(std::move(map));
     }
-    case typeid_::kKopaList: return readKopaList();
-    default: break;
+    case typeid_::kKopaList:
+        return readKopaList();
+    default:
+        break;
     }
     const ResolvedAdapter* resolved = registry_.findAdapterForTypeId(typeId);
     if (!resolved)
         throw KopaError("Cannot read, unknown typeId: " + std::to_string(typeId) +
                         ". Did you forget to register an adapter?");
     return resolved->adapter->read(*this);
+}
+
+void BinaryReaderImpl::skipText(std::size_t byteCount)
+{
+    need(byteCount);
+    const auto* text = reinterpret_cast<const char*>(bytes_ + position_);
+    if (!utf8::isValid(std::string_view(text, byteCount)))
+        utf8::decodeStrict(bytes_ + position_, byteCount); // raises the decoder's own error
+    position_ += byteCount;
+}
+
+void BinaryReaderImpl::skipValue()
+{
+    skipTyped(readByte());
+}
+
+// Mirrors readTyped: the same checks in the same order, so a value that passes here
+// decodes without error later.
+void BinaryReaderImpl::skipTyped(std::uint8_t typeId)
+{
+    switch (typeId) {
+    case typeid_::kNull:
+        return;
+    case typeid_::kInt:
+        readInt();
+        return;
+    case typeid_::kDouble:
+        skip(8);
+        return;
+    case typeid_::kBool:
+        skip(1);
+        return;
+    case typeid_::kString:
+        skipText(readUint32());
+        return;
+    case typeid_::kByteList:
+        skip(readUint32());
+        return;
+    case typeid_::kIntList:
+    case typeid_::kDoubleList:
+    case typeid_::kBoolList: {
+        const std::size_t count = readUint32();
+        const std::size_t width = typeId == typeid_::kBoolList ? 1 : 8;
+        if (count > availableBytes() / width)
+            throw RangeError(kNotEnoughBytes);
+        if (typeId == typeid_::kIntList) {
+            for (std::size_t i = 0; i < count; ++i)
+                readInt();
+        } else {
+            position_ += count * width;
+        }
+        return;
+    }
+    case typeid_::kStringList: {
+        const std::size_t count = readUint32();
+        for (std::size_t i = 0; i < count; ++i)
+            skipText(readUint32());
+        return;
+    }
+    case typeid_::kList:
+    case typeid_::kMap: {
+        enterNested();
+        struct Leave {
+            int& d;
+            ~Leave() { --d; }
+        } leave{depth_};
+        const std::size_t count = readUint32();
+        const std::size_t values = typeId == typeid_::kMap ? 2 : 1;
+        for (std::size_t i = 0; i < count; ++i) {
+            for (std::size_t k = 0; k < values; ++k)
+                skipValue();
+        }
+        return;
+    }
+    default:
+        break;
+    }
+    // Key lists and adapter values are rare and small: read them whole.
+    readTyped(typeId);
 }
 
 } // namespace kopa

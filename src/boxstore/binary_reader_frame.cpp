@@ -8,7 +8,7 @@
 
 namespace kopa {
 
-std::optional<Frame> BinaryReaderImpl::readFrame(KopaAesCipher& cipher, std::int64_t frameOffset)
+auto BinaryReaderImpl::beginFrame(const KopaAesCipher& cipher) -> std::optional<FrameHead>
 {
     if (availableBytes() < 4)
         return std::nullopt;
@@ -19,17 +19,30 @@ std::optional<Frame> BinaryReaderImpl::readFrame(KopaAesCipher& cipher, std::int
         return std::nullopt;
     }
     const std::uint8_t* stored = bytes_ + start + length - 4;
-    const std::uint32_t checksum = static_cast<std::uint32_t>(stored[0]) | (static_cast<std::uint32_t>(stored[1]) << 8) |
-                                   (static_cast<std::uint32_t>(stored[2]) << 16) |
-                                   (static_cast<std::uint32_t>(stored[3]) << 24);
+    const std::uint32_t checksum =
+        static_cast<std::uint32_t>(stored[0]) | (static_cast<std::uint32_t>(stored[1]) << 8) |
+        (static_cast<std::uint32_t>(stored[2]) << 16) | (static_cast<std::uint32_t>(stored[3]) << 24);
     if (Crc32::compute(bytes_ + start, length - 4, cipher.keyCrc()) != checksum) {
         position_ = start;
         return std::nullopt;
     }
-
     limitAvailableBytes(length - 8);
-    BoxKey key = readKey();
-    Frame frame = Frame::deletion(std::move(key));
+    return FrameHead{length, readKey()};
+}
+
+void BinaryReaderImpl::finishFrame()
+{
+    position_ = limit_;
+    resetLimit();
+    skip(4);
+}
+
+std::optional<Frame> BinaryReaderImpl::readFrame(KopaAesCipher& cipher, std::int64_t frameOffset)
+{
+    std::optional<FrameHead> head = beginFrame(cipher);
+    if (!head)
+        return std::nullopt;
+    Frame frame = Frame::deletion(std::move(head->key));
     if (availableBytes() > 0) {
         const std::size_t n = availableBytes();
         if (plain_.size() < n)
@@ -39,12 +52,21 @@ std::optional<Frame> BinaryReaderImpl::readFrame(KopaAesCipher& cipher, std::int
         frame.value = valueReader.read();
         frame.deleted = false;
     }
-    frame.length = length;
+    frame.length = head->length;
     frame.offset = frameOffset;
-    position_ = limit_;
-    resetLimit();
-    skip(4);
+    finishFrame();
     return frame;
+}
+
+const BoxValue& Frame::decodedValue()
+{
+    if (encoded) {
+        BinaryReaderImpl reader(encoded.get(), encodedLength, *registry);
+        value = reader.read();
+        encoded.reset();
+        encodedLength = 0;
+    }
+    return value;
 }
 
 } // namespace kopa

@@ -43,7 +43,9 @@ bool listHasAbsent(const BoxList& list)
 } // namespace
 
 BinaryWriterImpl::BinaryWriterImpl(const TypeRegistryImpl& registry)
-    : registry_(registry), buffer_(new std::uint8_t[kInitialBufferSize]), capacity_(kInitialBufferSize)
+    : registry_(registry)
+    , buffer_(new std::uint8_t[kInitialBufferSize])
+    , capacity_(kInitialBufferSize)
 {
 }
 
@@ -319,7 +321,11 @@ std::uint32_t BinaryWriterImpl::writeFrame(const Frame& frame, KopaAesCipher& ci
     ensure(4);
     position_ += 4;
     writeKey(frame.key);
-    if (!frame.deleted) {
+    if (!frame.deleted && frame.isEncoded()) {
+        // A loaded frame not yet read: its encoding is already at hand.
+        ensure(static_cast<std::size_t>(frame.encodedLength) + 32);
+        position_ += cipher.encrypt(frame.encoded.get(), frame.encodedLength, buffer_.get(), position_);
+    } else if (!frame.deleted) {
         BinaryWriterImpl valueWriter(registry_);
         valueWriter.write(frame.value);
         const auto plain = valueWriter.toBytes();

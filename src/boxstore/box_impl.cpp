@@ -12,8 +12,11 @@ namespace kopa {
 
 BoxBaseImpl::BoxBaseImpl(std::string name, KopaImpl& kopa, std::unique_ptr<StorageBackendVm> backend,
                          CompactionStrategy strategy)
-    : name_(std::move(name)), kopa_(kopa), strategy_(std::move(strategy)), backend_(std::move(backend)),
-      keystore_(std::make_unique<Keystore>())
+    : name_(std::move(name))
+    , kopa_(kopa)
+    , strategy_(std::move(strategy))
+    , backend_(std::move(backend))
+    , keystore_(std::make_unique<Keystore>())
 {
 }
 
@@ -145,7 +148,7 @@ BoxValue BoxImpl::get(const BoxKey& key) const
 {
     checkOpen();
     const auto frame = keystore().get(key);
-    return frame ? frame->value : BoxValue();
+    return frame ? frame->decodedValue() : BoxValue();
 }
 
 std::vector<BoxValue> BoxImpl::values() const

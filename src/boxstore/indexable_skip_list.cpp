@@ -1,8 +1,12 @@
 #include "boxstore/indexable_skip_list.h"
 
+#include <algorithm>
+#include <new>
+
 namespace kopa {
 
-IndexableSkipList::IndexableSkipList() : random_(std::random_device{}())
+IndexableSkipList::IndexableSkipList()
+    : random_(std::random_device{}())
 {
 }
 
@@ -11,19 +15,39 @@ IndexableSkipList::~IndexableSkipList()
     Node* node = head_.next[0];
     while (node) {
         Node* next = node->next[0];
-        delete node;
+        destroyNode(node);
         node = next;
     }
 }
 
+auto IndexableSkipList::makeNode(const BoxKey& key, std::shared_ptr<Frame> frame, int levels) -> Node*
+{
+    static_assert(sizeof(Node) % alignof(Node*) == 0);
+    void* memory = ::operator new(sizeof(Node) + sizeof(Node*) * static_cast<std::size_t>(levels));
+    auto** links = reinterpret_cast<Node**>(static_cast<unsigned char*>(memory) + sizeof(Node));
+    std::fill(links, links + levels, nullptr);
+    try {
+        return new (memory) Node{key, std::move(frame), levels, links};
+    } catch (...) {
+        ::operator delete(memory);
+        throw;
+    }
+}
+
+void IndexableSkipList::destroyNode(Node* node)
+{
+    node->~Node();
+    ::operator delete(node);
+}
+
 auto IndexableSkipList::forward(Node* node) const -> Node* const*
 {
-    return node ? node->next.get() : head_.next.data();
+    return node ? node->next : head_.next.data();
 }
 
 auto IndexableSkipList::forward(Node* node) -> Node**
 {
-    return node ? node->next.get() : head_.next.data();
+    return node ? node->next : head_.next.data();
 }
 
 int IndexableSkipList::randomLevel()
@@ -80,7 +104,7 @@ std::shared_ptr<Frame> IndexableSkipList::insert(const BoxKey& key, std::shared_
     const int levels = randomLevel();
     for (int level = oldHeight; level < height_; ++level)
         before[static_cast<std::size_t>(level)] = nullptr; // a new level starts at the head
-    auto* node = new Node{key, std::move(frame), levels, std::make_unique<Node*[]>(static_cast<std::size_t>(levels))};
+    Node* node = makeNode(key, std::move(frame), levels);
     for (int level = 0; level < levels; ++level) {
         Node** link = forward(before[static_cast<std::size_t>(level)]);
         node->next[static_cast<std::size_t>(level)] = link[level];
@@ -88,6 +112,27 @@ std::shared_ptr<Frame> IndexableSkipList::insert(const BoxKey& key, std::shared_
     }
     ++length_;
     return nullptr;
+}
+
+void IndexableSkipList::buildSorted(std::vector<std::shared_ptr<Frame>> frames)
+{
+    if (length_ > 0) {
+        for (auto& frame : frames)
+            insert(frame->key, std::move(frame));
+        return;
+    }
+    // The last node on every level so far; null stands for the head.
+    std::array<Node*, kMaxHeight> last{};
+    for (auto& frame : frames) {
+        const int levels = randomLevel();
+        const BoxKey& key = frame->key; // bound first: the frame moves into the node
+        Node* node = makeNode(key, std::move(frame), levels);
+        for (int level = 0; level < levels; ++level) {
+            forward(last[static_cast<std::size_t>(level)])[level] = node;
+            last[static_cast<std::size_t>(level)] = node;
+        }
+        ++length_;
+    }
 }
 
 std::shared_ptr<Frame> IndexableSkipList::remove(const BoxKey& key)
@@ -109,7 +154,7 @@ std::shared_ptr<Frame> IndexableSkipList::remove(const BoxKey& key)
         --height_;
     --length_;
     std::shared_ptr<Frame> frame = std::move(target->frame);
-    delete target;
+    destroyNode(target);
     return frame;
 }
 

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <memory>
 #include <random>
+#include <vector>
 
 namespace kopa {
 
@@ -15,11 +16,12 @@ class IndexableSkipList {
 public:
     static constexpr int kMaxHeight = 12;
 
+    // One allocation per node: the forward links follow the node itself.
     struct Node {
         BoxKey key;
         std::shared_ptr<Frame> frame;
         int levels = 0;
-        std::unique_ptr<Node*[]> next;
+        Node** next = nullptr;
     };
 
     IndexableSkipList();
@@ -31,6 +33,8 @@ public:
     std::shared_ptr<Frame> insert(const BoxKey& key, std::shared_ptr<Frame> frame);
     // Returns the frame it removed, or null.
     std::shared_ptr<Frame> remove(const BoxKey& key);
+    // Fills an empty list in one pass from frames in strictly ascending key order.
+    void buildSorted(std::vector<std::shared_ptr<Frame>> frames);
     Node* getNode(const BoxKey& key) const; // _getNode
     std::shared_ptr<Frame> get(const BoxKey& key) const;
 
@@ -39,7 +43,10 @@ public:
 
     class Iterator {
     public:
-        explicit Iterator(Node* node) : node_(node) {}
+        explicit Iterator(Node* node)
+            : node_(node)
+        {
+        }
         const std::shared_ptr<Frame>& operator*() const { return node_->frame; }
         Iterator& operator++()
         {
@@ -56,6 +63,8 @@ public:
 
 private:
     int randomLevel();
+    static Node* makeNode(const BoxKey& key, std::shared_ptr<Frame> frame, int levels);
+    static void destroyNode(Node* node);
 
     struct Head {
         std::array<Node*, kMaxHeight> next{};

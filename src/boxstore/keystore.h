@@ -20,7 +20,7 @@ struct KeyLess {
 
 // One write applied to the index and not yet confirmed on disk.
 struct KeyTransaction {
-    std::vector<BoxKey> added;                                // keys that got a new value, in frame order
+    std::vector<BoxKey> added;                                   // keys that got a new value, in frame order
     std::map<BoxKey, std::shared_ptr<Frame>, KeyLess> displaced; // frames this write replaced or removed
 };
 
@@ -29,11 +29,15 @@ public:
     // Applies a frame: a deletion removes the key, a value frame replaces the key's frame.
     // Returns the frame removed or replaced (then the deleted count goes up by one).
     std::shared_ptr<Frame> insert(std::shared_ptr<Frame> frame);
+    // Applies frames read from the box file, in file order, as insert would one by one
+    // (later frames of a key win, deletions remove it, each frame replaced or removed
+    // counts as deleted). An empty index is built in one pass over the sorted keys.
+    void load(std::vector<std::shared_ptr<Frame>> frames);
 
     // Applies the frames and queues them as one transaction; false when nothing changed.
     bool beginTransaction(const std::vector<std::shared_ptr<Frame>>& frames);
-    void commitTransaction();  // the oldest pending write reached the disk
-    void cancelTransaction();  // the oldest pending write failed: undo it
+    void commitTransaction(); // the oldest pending write reached the disk
+    void cancelTransaction(); // the oldest pending write failed: undo it
 
     std::shared_ptr<Frame> get(const BoxKey& key) const { return index_.get(key); }
     bool containsKey(const BoxKey& key) const { return index_.getNode(key) != nullptr; }

@@ -42,7 +42,9 @@ KopaAesCipher::~KopaAesCipher()
 }
 
 KopaAesCipher::KopaAesCipher(KopaAesCipher&& other) noexcept
-    : key_(other.key_), keyCrc_(other.keyCrc_), cipher_(std::move(other.cipher_))
+    : key_(other.key_)
+    , keyCrc_(other.keyCrc_)
+    , cipher_(std::move(other.cipher_))
 {
     OPENSSL_cleanse(other.key_.data(), other.key_.size());
 }
@@ -88,6 +90,13 @@ std::size_t KopaAesCipher::decrypt(const std::uint8_t* in, std::size_t inPos, st
     if (inLength < 16)
         throw ArgumentError("Invalid or corrupted pad block");
     return cipher_->decrypt(in + inPos, in, inPos + 16, inLength - 16, out);
+}
+
+std::size_t KopaAesCipher::decryptInPlace(std::uint8_t* in, std::size_t inLength)
+{
+    if (inLength < 16)
+        throw ArgumentError("Invalid or corrupted pad block");
+    return cipher_->decryptInPlace(in, inLength - 16);
 }
 
 } // namespace kopa

@@ -30,6 +30,9 @@ public:
     std::size_t encrypt(const std::uint8_t* plain, std::size_t plainLength, std::uint8_t* out, std::size_t outPos);
     // Input: 16 bytes of vector, then ciphertext. Writes the plaintext at out[0] and returns its length.
     std::size_t decrypt(const std::uint8_t* in, std::size_t inPos, std::size_t inLength, std::uint8_t* out);
+    // decrypt for a value part (vector and ciphertext, inLength bytes) that may be
+    // overwritten: the plaintext is left 16 bytes into it.
+    std::size_t decryptInPlace(std::uint8_t* in, std::size_t inLength);
 
     // 16 bytes from the cryptographically secure random source.
     static std::array<std::uint8_t, 16> generateIv();

@@ -27,9 +27,12 @@ std::filesystem::path repairFileName(const std::filesystem::path& boxFile, std::
     return name;
 }
 
-StorageBackendVm::StorageBackendVm(std::filesystem::path boxFile, std::unique_ptr<LockFile> lock,
-                                   KopaAesCipher cipher, bool crashRecovery)
-    : boxFile_(std::move(boxFile)), lock_(std::move(lock)), cipher_(std::move(cipher)), crashRecovery_(crashRecovery)
+StorageBackendVm::StorageBackendVm(std::filesystem::path boxFile, std::unique_ptr<LockFile> lock, KopaAesCipher cipher,
+                                   bool crashRecovery)
+    : boxFile_(std::move(boxFile))
+    , lock_(std::move(lock))
+    , cipher_(std::move(cipher))
+    , crashRecovery_(crashRecovery)
 {
 }
 
@@ -52,21 +55,20 @@ void StorageBackendVm::open()
 void StorageBackendVm::initialize(const TypeRegistryImpl& registry, Keystore& keystore)
 {
     registry_ = &registry;
-    std::vector<std::uint8_t> bytes;
-    const std::int64_t recoveryOffset = FrameIoHelper::framesFromFile(boxFile_, keystore, registry, cipher_, &bytes);
+    std::vector<std::uint8_t> tail;
+    const std::int64_t recoveryOffset = FrameIoHelper::framesFromFile(boxFile_, keystore, registry, cipher_, &tail);
     if (recoveryOffset >= 0) {
         if (!crashRecovery_)
             throw KopaError("Wrong checksum in box file. Box is corrupted.");
-        recover(static_cast<std::uint64_t>(recoveryOffset), bytes);
+        recover(static_cast<std::uint64_t>(recoveryOffset), tail);
     }
 }
 
-void StorageBackendVm::recover(std::uint64_t offset, const std::vector<std::uint8_t>& bytes)
+void StorageBackendVm::recover(std::uint64_t offset, const std::vector<std::uint8_t>& tail)
 {
     // Keep the bytes that are about to be cut, durably, before anything is truncated.
-    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
+    const auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     const std::filesystem::path base = repairFileName(boxFile_, now);
     std::filesystem::path side = base;
     file_io::File sideFile;
@@ -81,7 +83,7 @@ void StorageBackendVm::recover(std::uint64_t offset, const std::vector<std::uint
             side += "-" + std::to_string(attempt);
         }
     }
-    sideFile.writeAt(0, bytes.data() + offset, bytes.size() - offset);
+    sideFile.writeAt(0, tail.data(), tail.size());
     sideFile.sync();
     sideFile.close();
     file_io::syncFolder(boxFile_.parent_path());

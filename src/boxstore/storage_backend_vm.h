@@ -47,7 +47,7 @@ public:
     const std::filesystem::path& lastRepairFile() const { return lastRepairFile_; }
 
 private:
-    void recover(std::uint64_t offset, const std::vector<std::uint8_t>& bytes);
+    void recover(std::uint64_t offset, const std::vector<std::uint8_t>& tail); // tail: the bytes from offset on
     void compactInternal(const std::vector<std::shared_ptr<Frame>>& frames);
 
     std::filesystem::path boxFile_;

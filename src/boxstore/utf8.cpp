@@ -13,7 +13,14 @@ std::size_t validPrefix(const unsigned char* s, std::size_t n)
 {
     std::size_t i = 0;
     while (i < n) {
-        // Eight ASCII bytes at a time.
+        // ASCII 32, then 8 bytes at a time.
+        while (n - i >= 32) {
+            std::uint64_t w[4];
+            std::memcpy(w, s + i, 32);
+            if (((w[0] | w[1] | w[2] | w[3]) & 0x8080808080808080ULL) != 0)
+                break;
+            i += 32;
+        }
         while (n - i >= 8) {
             std::uint64_t word;
             std::memcpy(&word, s + i, 8);

@@ -35,7 +35,10 @@ private:
 // Resets and clears the bindings of a statement when the scope ends.
 class Pakai {
 public:
-    explicit Pakai(const Pernyataan& p) : stmt_(p.get()) {}
+    explicit Pakai(const Pernyataan& p)
+        : stmt_(p.get())
+    {
+    }
     ~Pakai()
     {
         sqlite3_reset(stmt_);
@@ -103,16 +106,44 @@ public:
         sqlite3_busy_timeout(db_, 5000);
         jalankan("PRAGMA journal_mode=WAL");
         jalankan("PRAGMA synchronous=NORMAL");
-        jalankan("CREATE TABLE IF NOT EXISTS preferensi (kunci TEXT PRIMARY KEY NOT NULL, nilai TEXT NOT NULL) "
-                 "WITHOUT ROWID");
+        // Cached replies of several KB share this table: 8 MB of page cache keeps the pages a
+        // session reads again in memory.
+        jalankan("PRAGMA cache_size=-8192");
+        jalankan("CREATE TABLE IF NOT EXISTS preferensi (kunci TEXT PRIMARY KEY NOT NULL, nilai TEXT NOT NULL)");
+        pindahkanKeTabelRowid();
         baca_ = std::make_unique<Pernyataan>(db_, "SELECT nilai FROM preferensi WHERE kunci = ?1");
         tulis_ = std::make_unique<Pernyataan>(
             db_, "INSERT INTO preferensi (kunci, nilai) VALUES (?1, ?2) ON CONFLICT(kunci) DO UPDATE SET nilai = ?2");
         hapus_ = std::make_unique<Pernyataan>(db_, "DELETE FROM preferensi WHERE kunci = ?1");
         semua_ = std::make_unique<Pernyataan>(db_, "SELECT kunci FROM preferensi");
         // A byte-wise prefix test: no pattern characters, so "_" and "%" are plain.
-        hapusAwalan_ = std::make_unique<Pernyataan>(
-            db_, "DELETE FROM preferensi WHERE substr(CAST(kunci AS BLOB), 1, ?2) = ?1");
+        hapusAwalan_ =
+            std::make_unique<Pernyataan>(db_, "DELETE FROM preferensi WHERE substr(CAST(kunci AS BLOB), 1, ?2) = ?1");
+    }
+
+    // Values of several KB overflow a B-tree page. In a table without rowid the overflow
+    // chain hangs off the key's leaf and every search on the key walks past it; in a rowid
+    // table the key index stays small and the value is fetched once. Files made with the
+    // earlier layout are copied over once, in one transaction.
+    void pindahkanKeTabelRowid()
+    {
+        sqlite3_stmt* uji = nullptr;
+        const bool adaRowid =
+            sqlite3_prepare_v2(db_, "SELECT rowid FROM preferensi LIMIT 0", -1, &uji, nullptr) == SQLITE_OK;
+        sqlite3_finalize(uji);
+        if (adaRowid)
+            return;
+        jalankan("BEGIN IMMEDIATE");
+        try {
+            jalankan("CREATE TABLE preferensi_rowid (kunci TEXT PRIMARY KEY NOT NULL, nilai TEXT NOT NULL)");
+            jalankan("INSERT INTO preferensi_rowid (kunci, nilai) SELECT kunci, nilai FROM preferensi");
+            jalankan("DROP TABLE preferensi");
+            jalankan("ALTER TABLE preferensi_rowid RENAME TO preferensi");
+            jalankan("COMMIT");
+        } catch (...) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
     }
 
     void tutup()
@@ -202,8 +233,14 @@ private:
 
 namespace preferences_store {
 
-std::unique_ptr<PreferencesStore> bukaSqlite(const QString& path) { return std::make_unique<PreferencesSqlite>(path); }
+std::unique_ptr<PreferencesStore> bukaSqlite(const QString& path)
+{
+    return std::make_unique<PreferencesSqlite>(path);
+}
 
-QString pathBawaan() { return QDir(folders::dukunganAplikasi()).filePath(QStringLiteral("preferences.sqlite")); }
+QString pathBawaan()
+{
+    return QDir(folders::dukunganAplikasi()).filePath(QStringLiteral("preferences.sqlite"));
+}
 
 } // namespace preferences_store

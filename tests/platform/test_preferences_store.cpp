@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <sqlite3.h>
 
 using Pembuat = std::function<std::unique_ptr<PreferencesStore>(const QString& path)>;
 Q_DECLARE_METATYPE(Pembuat)
@@ -17,8 +18,8 @@ class TestPreferencesStore : public QObject {
 
     static QStringList kunciContoh()
     {
-        return {QStringLiteral("cache_a"), QStringLiteral("cacheXa"),   QStringLiteral("cache%a"),
-                QStringLiteral("cache_"),  QStringLiteral("cach"),      QStringLiteral("session_x"),
+        return {QStringLiteral("cache_a"), QStringLiteral("cacheXa"),     QStringLiteral("cache%a"),
+                QStringLiteral("cache_"),  QStringLiteral("cach"),        QStringLiteral("session_x"),
                 QStringLiteral("CACHE_b"), QStringLiteral("cache_\u00e9")};
     }
 
@@ -59,8 +60,12 @@ private slots:
         QTest::addColumn<Pembuat>("buat");
         QTest::addColumn<QString>("awalan");
         QTest::addColumn<QStringList>("sisa");
-        const Pembuat sqlite = [](const QString& p) { return preferences_store::bukaSqlite(p); };
-        const Pembuat memori = [](const QString&) { return preferences_store::buatMemori(); };
+        const Pembuat sqlite = [](const QString& p) {
+            return preferences_store::bukaSqlite(p);
+        };
+        const Pembuat memori = [](const QString&) {
+            return preferences_store::buatMemori();
+        };
         QStringList semua = kunciContoh();
         semua.sort();
         for (const auto& [nama, b] : {std::pair{"sqlite", sqlite}, std::pair{"memori", memori}}) {
@@ -72,8 +77,8 @@ private slots:
             // "%" is no wildcard either.
             QTest::addRow("%s persen", nama)
                 << b << QStringLiteral("cache%")
-                << QStringList{QStringLiteral("CACHE_b"), QStringLiteral("cach"), QStringLiteral("cache_"),
-                               QStringLiteral("cache_a"), QStringLiteral("cache_\u00e9"), QStringLiteral("cacheXa"),
+                << QStringList{QStringLiteral("CACHE_b"),  QStringLiteral("cach"),         QStringLiteral("cache_"),
+                               QStringLiteral("cache_a"),  QStringLiteral("cache_\u00e9"), QStringLiteral("cacheXa"),
                                QStringLiteral("session_x")};
             QTest::addRow("%s kosong menghapus semua", nama) << b << QString() << QStringList{};
             QTest::addRow("%s tidak ada yang cocok", nama) << b << QStringLiteral("zzz") << semua;
@@ -110,6 +115,42 @@ private slots:
         // Written in WAL mode: the log lives beside the file, with the same private mode.
         s->tulis(QStringLiteral("x"), QStringLiteral("y"));
         QCOMPARE(tes::modus(path + QStringLiteral("-wal")), 0600);
+    }
+
+    // A file written with the earlier layout (a table without rowid) keeps every entry.
+    void sqliteLamaDipindahkan()
+    {
+        RumahSementara rumah;
+        const QString path = preferences_store::pathBawaan();
+        QVERIFY(folders::buatPribadi(QFileInfo(path).absolutePath()));
+        const QString besar(5000, QLatin1Char('x'));
+        {
+            sqlite3* db = nullptr;
+            QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+            const QByteArray isi = "CREATE TABLE preferensi (kunci TEXT PRIMARY KEY NOT NULL, nilai TEXT NOT NULL) "
+                                   "WITHOUT ROWID; INSERT INTO preferensi VALUES ('session_x', 'a'), ('cache_y', '" +
+                                   besar.toUtf8() + "');";
+            QCOMPARE(sqlite3_exec(db, isi.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+        }
+        for (int buka = 0; buka < 2; ++buka) {
+            auto s = preferences_store::bukaSqlite(path);
+            QCOMPARE(s->baca(QStringLiteral("session_x")), std::optional<QString>(QStringLiteral("a")));
+            QCOMPARE(s->baca(QStringLiteral("cache_y")), std::optional<QString>(besar));
+            s->tulis(QStringLiteral("session_x"), QStringLiteral("b%1").arg(buka));
+            QCOMPARE(s->baca(QStringLiteral("session_x")), std::optional<QString>(QStringLiteral("b%1").arg(buka)));
+            s->tulis(QStringLiteral("session_x"), QStringLiteral("a"));
+        }
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+        sqlite3_stmt* stmt = nullptr;
+        const int rc = sqlite3_prepare_v2(db, "SELECT count(rowid) FROM preferensi", -1, &stmt, nullptr);
+        const bool adaBaris = rc == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW;
+        const int jumlah = adaBaris ? sqlite3_column_int(stmt, 0) : -1;
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        QCOMPARE(rc, SQLITE_OK);
+        QCOMPARE(jumlah, 2);
     }
 
     void sqliteFileRusakGagalDibuka()
