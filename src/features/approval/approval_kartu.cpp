@@ -197,7 +197,8 @@ QWidget* buat(JenisApproval jenis, const Json& baris, ApiClient& api, std::funct
     tombolBaris->addWidget(bSetujui, 1);
     v->addLayout(tombolBaris);
 
-    auto* kartu = new NeuCard(isi);
+    // 10 between cards.
+    auto* kartu = new NeuCard(isi, QMargins(0, 5, 0, 5));
     kartu->setProperty("kasoraNomor", ApprovalController::idBaris(jenis, baris));
     return kartu;
 }

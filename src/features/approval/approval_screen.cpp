@@ -179,7 +179,7 @@ QWidget* ApprovalListScreen::buatHalaman(JenisApproval jenis) {
     h.isi = new QStackedWidget;
     h.daftar = new DaftarKartu;
     h.daftar->setObjectName(QStringLiteral("daftarApproval"));
-    h.daftar->setPadding(QMargins(12, 12, 12, 12));
+    h.daftar->setPadding(QMargins(12, 7, 12, 7)); // 12 to the cards' edges
     h.daftar->setPembuat([this, jenis](int i) { return kartu(jenis, i); });
     h.kosong = new QLabel(approval_kartu::kalimatKosong(jenis));
     h.kosong->setObjectName(QStringLiteral("kalimatKosong"));

@@ -9,6 +9,7 @@
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/error_banner.h"
+#include "shared/widgets/foto_terproteksi.h"
 #include "shared/widgets/kolom_pilihan.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/message_bar.h"
