@@ -3,6 +3,7 @@
 #include "core/layanan.h"
 #include "features/ads/ads_screen.h"
 #include "features/antrean/antrean_offline_screen.h"
+#include "features/approval/approval_screen.h"
 #include "features/auth/ganti_password_screen.h"
 #include "features/auth/login_screen.h"
 #include "features/backup/backup_screen.h"
@@ -59,6 +60,8 @@ std::vector<Rute> daftar(Layanan& layanan)
     r.push_back(halaman<PermintaanDanaListScreen>("/permintaandana/daftar", l));
     r.push_back(halaman<MasukanScreen>("/masukan", l));
     r.push_back(halaman<AntreanOfflineScreen>("/antrean-offline", l));
+    // The approval inbox (page key "approval"); the dashboard cards and the pot view push it.
+    r.push_back(halaman<ApprovalListScreen>("/approval", l));
     return r;
 }
 

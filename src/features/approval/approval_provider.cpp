@@ -1,0 +1,309 @@
+#include "features/approval/approval_provider.h"
+
+#include "core/api_client.h"
+#include "core/layanan.h"
+#include "core/session.h"
+
+#include <QPointer>
+
+namespace {
+
+const QString kWaitingApproval = QStringLiteral("Waiting Approval");
+
+std::vector<Json> barisData(const Json& reply) {
+    const Json& data = json::larik(reply, "data");
+    return std::vector<Json>(data.begin(), data.end());
+}
+
+// The rows of an optional queue: its data when ok is true, else nothing.
+std::vector<Json> barisOpsional(const Json& reply) {
+    return json::benar(reply, "ok") ? barisData(reply) : std::vector<Json>{};
+}
+
+Json bodyTeks(std::initializer_list<std::pair<const char*, QString>> isi) {
+    Json b = Json::object();
+    for (const auto& [k, v] : isi)
+        b[k] = json::s(v);
+    return b;
+}
+
+Json formCatatan(const QString& catatan) {
+    Json form = Json::object();
+    form["catatan"] = json::s(catatan);
+    return form;
+}
+
+} // namespace
+
+ApprovalState ApprovalState::salin(std::optional<QString> error_, bool loading_) const {
+    ApprovalState s = *this;
+    s.error = std::move(error_);
+    s.loading = loading_;
+    return s;
+}
+
+const std::vector<Json>& ApprovalState::antrean(JenisApproval jenis) const {
+    switch (jenis) {
+    case JenisApproval::Request:
+        return requests;
+    case JenisApproval::Po:
+        return po;
+    case JenisApproval::Pnl:
+        return pnl;
+    case JenisApproval::Permintaan:
+        return permintaan;
+    case JenisApproval::Pot:
+        return pot;
+    case JenisApproval::Pelepasan:
+        return pelepasan;
+    case JenisApproval::BuktiInvoice:
+        return buktiInvoice;
+    }
+    return requests;
+}
+
+ApprovalController::ApprovalController(Layanan& layanan, QObject* parent)
+    : QObject(parent)
+    , layanan_(layanan) {
+    connect(&layanan_.session(), &SessionStore::berubah, this, [this] {
+        if (!layanan_.session().sudahMasuk())
+            reset();
+    });
+}
+
+ApprovalController& approvalControllerProvider(Layanan& layanan) {
+    return layanan.kontroler<ApprovalController>();
+}
+
+void ApprovalController::setState(ApprovalState s) {
+    state_ = std::move(s);
+    emit berubah();
+}
+
+void ApprovalController::reset() {
+    ++generasi_;
+    berjalan_.clear();
+    setState(ApprovalState{});
+}
+
+QString ApprovalController::kunci(JenisApproval jenis, const QString& id) {
+    return QString::number(static_cast<int>(jenis)) + QLatin1Char('|') + id;
+}
+
+bool ApprovalController::sedangDiputuskan(JenisApproval jenis, const QString& id) const {
+    return berjalan_.contains(kunci(jenis, id));
+}
+
+QString ApprovalController::idBaris(JenisApproval jenis, const Json& baris) {
+    switch (jenis) {
+    case JenisApproval::Request:
+    case JenisApproval::Permintaan:
+    case JenisApproval::Pot:
+        return json::teks(baris, "no");
+    case JenisApproval::Po:
+        return json::teks(baris, "noPo");
+    case JenisApproval::Pnl:
+        return json::teks(baris, "noPnl");
+    case JenisApproval::Pelepasan:
+        return json::teks(baris, "id");
+    case JenisApproval::BuktiInvoice:
+        return json::teks(baris, "noInvoice");
+    }
+    return {};
+}
+
+QCoro::Task<> ApprovalController::muat() {
+    QPointer<ApprovalController> self(this);
+    const quint64 nomor = ++muatTerakhir_;
+    const quint64 generasi = generasi_;
+    setState(state_.salin(std::nullopt, true));
+
+    ApiClient& api = layanan_.apiClient();
+    Json bodyRequest = Json::object();
+    bodyRequest["filterStatus"] = json::s(kWaitingApproval);
+    Json filterPnl = Json::object();
+    filterPnl["status"] = "Diajukan";
+    Json bodyPnl = Json::object();
+    bodyPnl["filter"] = std::move(filterPnl);
+    Json bodyPermintaan = Json::object();
+    bodyPermintaan["filterStatus"] = json::s(kWaitingApproval);
+
+    // All seven are sent before the first answer is awaited.
+    auto tRequest = api.post(QStringLiteral("daftar-request"), std::move(bodyRequest));
+    auto tPo = api.post(QStringLiteral("daftar-po"));
+    auto tPnl = api.post(QStringLiteral("daftar-pnl"), std::move(bodyPnl));
+    auto tPermintaan = api.post(QStringLiteral("daftar-permintaan-dana"), std::move(bodyPermintaan));
+    auto tPot = api.post(QStringLiteral("daftar-antrean-approval"));
+    auto tPelepasan = api.post(QStringLiteral("daftar-antrean-pelepasan"));
+    auto tBukti = api.post(QStringLiteral("daftar-menunggu-verifikasi-bukti"));
+    const Json rRequest = co_await std::move(tRequest);
+    const Json rPo = co_await std::move(tPo);
+    const Json rPnl = co_await std::move(tPnl);
+    const Json rPermintaan = co_await std::move(tPermintaan);
+    const Json rPot = co_await std::move(tPot);
+    const Json rPelepasan = co_await std::move(tPelepasan);
+    const Json rBukti = co_await std::move(tBukti);
+
+    // A newer load (or a new session) owns the state now.
+    if (!self || nomor != muatTerakhir_ || generasi != generasi_)
+        co_return;
+
+    for (const Json* wajib : {&rRequest, &rPo, &rPnl, &rPermintaan}) {
+        if (!json::benar(*wajib, "ok")) {
+            setState(
+                state_.salin(json::teksOpsional(*wajib, "error").value_or(QStringLiteral("Gagal memuat data")), false));
+            co_return;
+        }
+    }
+
+    ApprovalState s;
+    s.requests = barisData(rRequest);
+    for (const Json& baris : json::larik(rPo, "data"))
+        if (json::teks(baris, "status") == kWaitingApproval)
+            s.po.push_back(baris);
+    s.pnl = barisData(rPnl);
+    s.permintaan = barisData(rPermintaan);
+    s.pot = barisOpsional(rPot);
+    s.pelepasan = barisOpsional(rPelepasan);
+    s.buktiInvoice = barisOpsional(rBukti);
+    setState(std::move(s));
+}
+
+QCoro::Task<std::optional<QString>> ApprovalController::_putuskan(JenisApproval jenis, QString id, QString aksi,
+                                                                  Json body, QString cadangan,
+                                                                  std::optional<QString> keputusan) {
+    const QString k = kunci(jenis, id);
+    if (berjalan_.contains(k))
+        co_return QStringLiteral("Keputusan untuk dokumen ini sedang diproses");
+    QPointer<ApprovalController> self(this);
+    const quint64 generasi = generasi_;
+    berjalan_.insert(k);
+    emit keputusanBerubah(jenis, id);
+
+    ApiClient& api = layanan_.apiClient();
+    auto tugas = keputusan ? api.postKeputusanBisaDiantrekan(aksi, std::move(body), id, *keputusan)
+                           : api.post(aksi, std::move(body));
+    const Json reply = co_await std::move(tugas);
+    std::optional<QString> hasil;
+    if (json::benar(reply, "ok")) {
+        if (self && generasi == generasi_)
+            co_await muat();
+    } else {
+        hasil = json::teksOpsional(reply, "error").value_or(cadangan);
+    }
+    if (self && generasi == generasi_) {
+        berjalan_.remove(k);
+        emit keputusanBerubah(jenis, id);
+    }
+    co_return hasil;
+}
+
+QCoro::Task<std::optional<QString>> ApprovalController::approveRequest(QString noRQ,
+                                                                       std::optional<ItemDisetujui> itemDisetujui,
+                                                                       QString judulTraining, QString kodeKategori,
+                                                                       QString sumberDana, double jumlahDisetujui) {
+    Json body = Json::object();
+    body["noRQ"] = json::s(noRQ);
+    body["jumlahDisetujui"] = jumlahDisetujui;
+    body["sumberDana"] = json::s(sumberDana);
+    body["kodeKategori"] = json::s(kodeKategori);
+    body["subList"] = Json::array();
+    body["judulTraining"] = json::s(judulTraining);
+    if (itemDisetujui) {
+        Json peta = Json::object();
+        for (const auto& [idItem, jumlah] : *itemDisetujui)
+            peta[json::s(idItem)] = jumlah;
+        body["itemDisetujui"] = std::move(peta);
+    }
+    return _putuskan(JenisApproval::Request, noRQ, QStringLiteral("approve-request"), std::move(body),
+                     QStringLiteral("Gagal menyetujui request"), QStringLiteral("setuju"));
+}
+
+QCoro::Task<std::optional<QString>> ApprovalController::rejectRequest(QString noRQ, QString alasan) {
+    return _putuskan(JenisApproval::Request, noRQ, QStringLiteral("reject-request"),
+                     bodyTeks({{"noRQ", noRQ}, {"alasan", alasan}}), QStringLiteral("Gagal menolak request"),
+                     QStringLiteral("tolak"));
+}
+
+QCoro::Task<std::optional<QString>> ApprovalController::approvePo(QString noPo) {
+    return _putuskan(JenisApproval::Po, noPo, QStringLiteral("approve-po"), bodyTeks({{"noPo", noPo}}),
+                     QStringLiteral("Gagal menyetujui PO"));
+}
+
+QCoro::Task<std::optional<QString>> ApprovalController::rejectPo(QString noPo, QString alasan) {
+    return _putuskan(JenisApproval::Po, noPo, QStringLiteral("reject-po"),
+                     bodyTeks({{"noPo", noPo}, {"alasan", alasan}}), QStringLiteral("Gagal menolak PO"));
+}
+
+QCoro::Task<std::optional<QString>> ApprovalController::setujuiPnl(QString noPnl) {
+    Json body = bodyTeks({{"noPnl", noPnl}});
+    body["form"] = formCatatan(QString());
+    return _putuskan(JenisApproval::Pnl, noPnl, QStringLiteral("setujui-pnl"), std::move(body),
+                     QStringLiteral("Gagal menyetujui PNL"));
+}
+
+QCoro::Task<std::optional<QString>> ApprovalController::tolakPnl(QString noPnl, QString alasan) {
+    Json body = bodyTeks({{"noPnl", noPnl}});
+    body["form"] = formCatatan(alasan);
+    return _putuskan(JenisApproval::Pnl, noPnl, QStringLiteral("tolak-pnl"), std::move(body),
+                     QStringLiteral("Gagal menolak PNL"));
+}
+
+QCoro::Task<std::optional<QString>> ApprovalController::approvePermintaan(QString no, QString pemilikTransfer,
+                                                                          double jumlahDisetujui) {
+    Json body = bodyTeks({{"no", no}});
+    body["jumlahDisetujui"] = jumlahDisetujui;
+    body["pemilikTransfer"] = json::s(pemilikTransfer);
+    return _putuskan(JenisApproval::Permintaan, no, QStringLiteral("approve-permintaan-dana"), std::move(body),
+                     QStringLiteral("Gagal menyetujui permintaan dana"));
+}
+
+QCoro::Task<std::optional<QString>> ApprovalController::rejectPermintaan(QString no, QString alasan) {
+    return _putuskan(JenisApproval::Permintaan, no, QStringLiteral("reject-permintaan-dana"),
+                     bodyTeks({{"no", no}, {"alasan", alasan}}), QStringLiteral("Gagal menolak permintaan dana"));
+}
+
+QCoro::Task<std::optional<QString>> ApprovalController::approvePot(QString noPC, QString sumberDana,
+                                                                   double jumlahDisetujui) {
+    Json body = bodyTeks({{"noPC", noPC}});
+    body["jumlahDisetujui"] = jumlahDisetujui;
+    body["sumberDana"] = json::s(sumberDana);
+    return _putuskan(JenisApproval::Pot, noPC, QStringLiteral("approve-pot"), std::move(body),
+                     QStringLiteral("Gagal menyetujui pot"));
+}
+
+QCoro::Task<std::optional<QString>> ApprovalController::rejectPot(QString noPC, QString alasan) {
+    return _putuskan(JenisApproval::Pot, noPC, QStringLiteral("reject-pot"),
+                     bodyTeks({{"noPC", noPC}, {"alasan", alasan}}), QStringLiteral("Gagal menolak pot"));
+}
+
+QCoro::Task<std::optional<QString>> ApprovalController::approvePelepasan(QString idPelepasan) {
+    Json body = bodyTeks({{"idPelepasan", idPelepasan}});
+    body["setuju"] = true;
+    body["catatan"] = "";
+    return _putuskan(JenisApproval::Pelepasan, idPelepasan, QStringLiteral("approve-pelepasan"), std::move(body),
+                     QStringLiteral("Gagal menyetujui pelepasan aset"));
+}
+
+QCoro::Task<std::optional<QString>> ApprovalController::tolakPelepasan(QString idPelepasan, QString alasan) {
+    Json body = bodyTeks({{"idPelepasan", idPelepasan}});
+    body["setuju"] = false;
+    body["catatan"] = json::s(alasan);
+    return _putuskan(JenisApproval::Pelepasan, idPelepasan, QStringLiteral("approve-pelepasan"), std::move(body),
+                     QStringLiteral("Gagal menolak pelepasan aset"));
+}
+
+QCoro::Task<std::optional<QString>> ApprovalController::approveBuktiInvoice(QString noInvoice) {
+    return _putuskan(JenisApproval::BuktiInvoice, noInvoice, QStringLiteral("approve-bukti-pembayaran"),
+                     bodyTeks({{"noInvoice", noInvoice}}), QStringLiteral("Gagal menyetujui bukti pembayaran"));
+}
+
+QCoro::Task<std::optional<QString>> ApprovalController::tolakBuktiInvoice(QString noInvoice, QString alasan) {
+    return _putuskan(JenisApproval::BuktiInvoice, noInvoice, QStringLiteral("tolak-bukti-pembayaran"),
+                     bodyTeks({{"noInvoice", noInvoice}, {"alasan", alasan}}),
+                     QStringLiteral("Gagal menolak bukti pembayaran"));
+}
+
+QCoro::Task<Json> ApprovalController::daftarSumberDana() {
+    return layanan_.apiClient().post(QStringLiteral("daftar-sumber-dana"));
+}

@@ -1,0 +1,210 @@
+// The fixture of the approval inbox's screen tests: shared services over the test server with a signed-in
+// user, the seven queues scripted, and the inbox shown in a window of its own.
+#pragma once
+
+#include "features/approval/approval_provider.h"
+#include "features/approval/approval_screen.h"
+#include "fixture_antrean.h"
+#include "shared/theme.h"
+#include "shared/widgets/daftar_kartu.h"
+#include "shared/widgets/dialog_kit.h"
+#include "shared/widgets/error_banner.h"
+#include "shared/widgets/foto_terproteksi.h"
+#include "shared/widgets/kolom_pilihan.h"
+#include "shared/widgets/kolom_teks.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/pilihan_kit.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QNetworkReply>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+
+#include <memory>
+
+namespace tes_approval {
+
+inline const QStringList& aksiDaftar() {
+    static const QStringList a{
+        QStringLiteral("daftar-request"),
+        QStringLiteral("daftar-po"),
+        QStringLiteral("daftar-pnl"),
+        QStringLiteral("daftar-permintaan-dana"),
+        QStringLiteral("daftar-antrean-approval"),
+        QStringLiteral("daftar-antrean-pelepasan"),
+        QStringLiteral("daftar-menunggu-verifikasi-bukti"),
+    };
+    return a;
+}
+
+inline Json parse(const char* s) {
+    return json::parse(std::string_view(s)).value_or(Json());
+}
+
+inline Json ok(Json data) {
+    Json r = Json::object();
+    r["ok"] = true;
+    r["data"] = std::move(data);
+    return r;
+}
+
+inline Json okSaja() {
+    Json r = Json::object();
+    r["ok"] = true;
+    return r;
+}
+
+// A sample row of each queue.
+inline Json contoh(JenisApproval j) {
+    switch (j) {
+    case JenisApproval::Request:
+        return parse(R"({"no":"RQ-1","jenis":"BAYAR","judul":"Sewa tenda","pemohon":"Budi","diminta":1500000,
+            "sumberDana":"KTR","kodeKategori":"OP-TOL","judulTraining":"Ahli K3",
+            "items":[{"id":11,"keterangan":"Tenda","nominal":1000000},{"id":"12","keterangan":"Kursi","nominal":500000.4}]})");
+    case JenisApproval::Po:
+        return parse(
+            R"({"noPo":"PO-1","status":"Waiting Approval","vendor":"CV Jaya","dibuatOleh":"Sari","grandTotal":4625000})");
+    case JenisApproval::Pnl:
+        return parse(R"({"noPnl":"PNL-1","judul":"Pelatihan K3","dibuatOleh":"Sari","pemasukan":87500000})");
+    case JenisApproval::Permintaan:
+        return parse(R"({"no":"PD-1","tanggal":"2025-05-26","pemohon":"Demo","diminta":1875000})");
+    case JenisApproval::Pot:
+        return parse(R"({"no":"PC-1","picNama":"Budi","jumlahKegiatan":3,"deposit":5000000})");
+    case JenisApproval::Pelepasan:
+        return parse(
+            R"({"id":17,"namaAset":"Laptop","kodeAset":"AST-1","jenis":"Jual","keterangan":"Rusak","nilaiJual":2500000})");
+    case JenisApproval::BuktiInvoice:
+        return parse(R"({"noInvoice":"INV-1","perusahaan":"PT Samudra","kegiatan":"Sertifikasi","buktiUrl":"",
+            "nominalKlaim":15000000,"kurangBayar":3500000})");
+    }
+    return Json::object();
+}
+
+struct Layar {
+    Layar() {
+        dialog_kit::bersihkanJawaban();
+        theme::pasang(*qApp, theme::buildQorTheme());
+        for (int i = 0; i < kJumlahJenisApproval; ++i)
+            setel(static_cast<JenisApproval>(i), Json::array({contoh(static_cast<JenisApproval>(i))}));
+    }
+    ~Layar() {
+        dialog_kit::bersihkanJawaban();
+        if (s)
+            if (auto* host = MessageBarHost::dari(s))
+                host->bersihkan();
+        delete s.data();
+        tenang();
+    }
+    bool siap() const { return l.siap(); }
+
+    void setel(JenisApproval j, const Json& data) {
+        l.env.server.setel(aksiDaftar().at(static_cast<int>(j)), TestServer::Balasan::json(ok(data)));
+    }
+    void setelAksi(const QString& aksi, const Json& reply, std::chrono::milliseconds tunda = {}) {
+        l.env.server.setel(aksi, TestServer::Balasan::json(reply).denganTunda(tunda));
+    }
+    ApprovalController& c() const { return approvalControllerProvider(*l.layanan); }
+
+    // Shows the inbox and waits for its first load.
+    void buka(QSize ukuran = QSize(900, 1300)) {
+        s = new ApprovalListScreen(*l.layanan);
+        s->resize(ukuran);
+        s->show();
+    }
+    bool dimuat() const {
+        return l.env.server.jumlah(QStringLiteral("daftar-menunggu-verifikasi-bukti")) > 0 && !c().state().loading;
+    }
+    int jumlahMuat() const { return l.env.server.jumlah(QStringLiteral("daftar-request")); }
+
+    void pilihTab(JenisApproval j) const { s->tab()->setCurrentIndex(static_cast<int>(j)); }
+    QWidget* kartu(JenisApproval j, int i = 0) const {
+        pilihTab(j);
+        return s->daftar(j)->widgetBaris(i);
+    }
+    QPushButton* tombol(JenisApproval j, const char* nama, int i = 0) const {
+        QWidget* k = kartu(j, i);
+        return k ? k->findChild<QPushButton*>(QLatin1String(nama)) : nullptr;
+    }
+    QStringList teksKartu(JenisApproval j, int i = 0) const {
+        QStringList out;
+        if (QWidget* k = kartu(j, i))
+            for (QLabel* b : k->findChildren<QLabel*>())
+                if (!b->text().isEmpty())
+                    out << b->text();
+        return out;
+    }
+    QStringList labelTab() const {
+        QStringList out;
+        for (int i = 0; i < s->tab()->count(); ++i)
+            out << s->tab()->tabText(i);
+        return out;
+    }
+    QStringList pesan() const {
+        QStringList out;
+        if (auto* host = MessageBarHost::dari(s))
+            for (const auto& b : host->terlihat())
+                out << b.teks;
+        return out;
+    }
+    QList<QColor> warnaPesan() const {
+        QList<QColor> out;
+        if (auto* host = MessageBarHost::dari(s))
+            for (const auto& b : host->terlihat())
+                out << b.warna;
+        return out;
+    }
+    // The dialog open now (the newest), or nullptr.
+    static dialog_kit::Panel* panel() {
+        const auto p = dialog_kit::panelTerbuka();
+        return p.isEmpty() ? nullptr : p.back();
+    }
+    static QString judulPanel() {
+        auto* p = panel();
+        auto* j = p ? p->findChild<QLabel*>(QStringLiteral("dialogJudul")) : nullptr;
+        return j ? j->text() : QString();
+    }
+    static void ketik(KolomTeks* k, const QString& teks) {
+        QWidget* e = k->editor();
+        if (auto* le = qobject_cast<QLineEdit*>(e)) {
+            le->selectAll();
+            QTest::keyClick(le, Qt::Key_Backspace);
+            QTest::keyClicks(le, teks);
+        } else if (auto* pe = qobject_cast<QPlainTextEdit*>(e)) {
+            pe->selectAll();
+            QTest::keyClick(pe, Qt::Key_Backspace);
+            QTest::keyClicks(pe, teks);
+        }
+    }
+    static void simpan() {
+        auto* b = panel()->findChild<QPushButton*>(QStringLiteral("tombolSimpan"));
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    QString body(const QString& aksi, int i = 0) const {
+        return QString::fromStdString(json::dump(l.env.server.permintaanAksi(aksi).at(i).json()));
+    }
+
+    // Runs the event loop until the client has no request in flight.
+    bool tenang(std::chrono::milliseconds batas = std::chrono::seconds(10)) const {
+        if (!l.env.api)
+            return true;
+        QDeadlineTimer habis(batas);
+        while (!habis.hasExpired()) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (l.env.api->findChildren<QNetworkReply*>().isEmpty())
+                return true;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return false;
+    }
+
+    LingkunganLayanan l;
+    QPointer<ApprovalListScreen> s;
+};
+
+} // namespace tes_approval

@@ -1,0 +1,266 @@
+// The approval inbox: the seven tabs with their counts, the cards of each kind, the spinner, banner and empty
+// sentences, the one-press approvals with their messages and running cards, and the route.
+#include "app/rute.h"
+#include "core/layanan.h"
+#include "lingkungan_approval.h"
+#include "shared/widgets/app_bar.h"
+#include "shared/widgets/error_banner.h"
+#include "shared/widgets/foto_terproteksi.h"
+
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace std::chrono_literals;
+using tes_approval::Layar;
+using tes_approval::parse;
+
+Q_DECLARE_METATYPE(JenisApproval)
+
+class TestApprovalScreen : public QObject {
+    Q_OBJECT
+private slots:
+    // Each kind's card: its title and lines in order, "-" for missing texts, the amount, the buttons.
+    void kartu_data() {
+        QTest::addColumn<JenisApproval>("jenis");
+        QTest::addColumn<Json>("baris");
+        QTest::addColumn<QStringList>("teks");
+        QTest::addColumn<bool>("foto");
+        using J = JenisApproval;
+        QTest::newRow("request") << J::Request << tes_approval::contoh(J::Request)
+                                 << QStringList{"RQ-1, BAYAR", "Sewa tenda", "Pemohon: Budi", "Rp1.500.000"} << false;
+        QTest::newRow("request tanpa judul")
+            << J::Request << parse(R"({"no":"RQ-2","jenis":"BELI","keterangan":"Printer","diminta":"250000"})")
+            << QStringList{"RQ-2, BELI", "Printer", "Pemohon: -", "Rp250.000"} << false;
+        QTest::newRow("po") << J::Po << tes_approval::contoh(J::Po)
+                            << QStringList{"PO-1", "Vendor: CV Jaya", "Dibuat oleh: Sari", "Rp4.625.000"} << false;
+        QTest::newRow("po tanpa vendor") << J::Po << parse(R"({"noPo":"PO-2","status":"Waiting Approval"})")
+                                         << QStringList{"PO-2", "Vendor: -", "Dibuat oleh: -", "Rp0"} << false;
+        QTest::newRow("pnl") << J::Pnl << tes_approval::contoh(J::Pnl)
+                             << QStringList{"PNL-1", "Pelatihan K3", "Dibuat oleh: Sari", "Pemasukan: Rp87.500.000"}
+                             << false;
+        QTest::newRow("pnl tanpa judul") << J::Pnl << parse(R"({"noPnl":"PNL-2","pemasukan":1000})")
+                                         << QStringList{"PNL-2", "-", "Dibuat oleh: -", "Pemasukan: Rp1.000"} << false;
+        QTest::newRow("permintaan dana, tanggal apa adanya")
+            << J::Permintaan << tes_approval::contoh(J::Permintaan)
+            << QStringList{"PD-1", "Tanggal: 2025-05-26", "Pemohon: Demo", "Rp1.875.000"} << false;
+        QTest::newRow("pot") << J::Pot << tes_approval::contoh(J::Pot)
+                             << QStringList{"PC-1", "PIC: Budi · 3 kegiatan", "Rp5.000.000"} << false;
+        QTest::newRow("pot tanpa jumlah kegiatan")
+            << J::Pot << parse(R"({"no":"PC-2","picNama":"Sari","deposit":1250000})")
+            << QStringList{"PC-2", "PIC: Sari · 0 kegiatan", "Rp1.250.000"} << false;
+        QTest::newRow("pelepasan") << J::Pelepasan << tes_approval::contoh(J::Pelepasan)
+                                   << QStringList{"Laptop", "AST-1 · Jenis: Jual", "Rusak", "Rp2.500.000"} << false;
+        QTest::newRow("pelepasan tanpa keterangan")
+            << J::Pelepasan
+            << parse(
+                   R"({"id":"18","namaAset":"Kursi","kodeAset":"AST-2","jenis":"Hapus","keterangan":"","nilaiJual":0})")
+            << QStringList{"Kursi", "AST-2 · Jenis: Hapus", "Rp0"} << false;
+        QTest::newRow("bukti tanpa gambar")
+            << J::BuktiInvoice << tes_approval::contoh(J::BuktiInvoice)
+            << QStringList{"INV-1", "PT Samudra · Sertifikasi", "Klaim: Rp15.000.000", "Sisa: Rp3.500.000"} << false;
+        Json bukti = tes_approval::contoh(J::BuktiInvoice);
+        bukti["buktiUrl"] = "/files/tidak-ada.png";
+        QTest::newRow("bukti dengan gambar")
+            << J::BuktiInvoice << bukti
+            << QStringList{"INV-1", "PT Samudra · Sertifikasi", "Klaim: Rp15.000.000", "Sisa: Rp3.500.000"} << true;
+    }
+    void kartu() {
+        QFETCH(JenisApproval, jenis);
+        QFETCH(Json, baris);
+        QFETCH(QStringList, teks);
+        QFETCH(bool, foto);
+        Layar l;
+        QVERIFY(l.siap());
+        l.setel(jenis, Json::array({baris}));
+        l.buka();
+        QTRY_VERIFY(l.dimuat());
+        QTRY_VERIFY(l.kartu(jenis));
+        QCOMPARE(l.teksKartu(jenis), teks);
+        QVERIFY(l.tombol(jenis, "tombolTolak"));
+        QCOMPARE(l.tombol(jenis, "tombolTolak")->text(), QStringLiteral("Tolak"));
+        QCOMPARE(l.tombol(jenis, "tombolSetujui")->text(), QStringLiteral("Setujui"));
+        auto* gambar = l.kartu(jenis)->findChild<FotoTerproteksi*>();
+        QCOMPARE(gambar != nullptr, foto);
+        if (foto)
+            QTRY_COMPARE(gambar->keadaan(), FotoTerproteksi::Keadaan::Gagal);
+    }
+
+    // Tabs carry their counts (0 for empty queues) and keep them while a load runs; the body is a spinner then.
+    void tabDanMemuat() {
+        Layar l;
+        QVERIFY(l.siap());
+        l.setel(JenisApproval::Po,
+                Json::array({tes_approval::contoh(JenisApproval::Po), parse(R"({"noPo":"PO-9","status":"Draft"})"),
+                             parse(R"({"noPo":"PO-8","status":"Waiting Approval"})")}));
+        l.setel(JenisApproval::Pnl, Json::array());
+        l.buka();
+        QCOMPARE(l.s->appBar()->judul(), QStringLiteral("Approval"));
+        QTRY_VERIFY(l.dimuat());
+        const QStringList label{"Request (1)",
+                                "PO (2)",
+                                "PNL (0)",
+                                "Permintaan Dana (1)",
+                                "Pot Petty Cash (1)",
+                                "Pelepasan Aset (1)",
+                                "Bukti Bayar Invoice (1)"};
+        QCOMPARE(l.labelTab(), label);
+        QCOMPARE(l.s->tab()->currentIndex(), 0);
+
+        l.l.env.server.setel(QStringLiteral("daftar-request"),
+                             TestServer::Balasan::json(tes_approval::ok(Json::array())).denganTunda(400ms));
+        auto* tumpuk = l.s->findChild<QStackedWidget*>(QStringLiteral("halamanApproval_0"));
+        QTest::keyClick(l.s->tab(), Qt::Key_F5);
+        QTRY_VERIFY(l.c().state().loading);
+        QCOMPARE(tumpuk->currentIndex(), 0);
+        QVERIFY(tumpuk->currentWidget()->findChild<QWidget*>(QStringLiteral("spinnerApproval"))->isVisible());
+        QCOMPARE(l.labelTab(), label);
+        QTRY_VERIFY(!l.c().state().loading);
+        QCOMPARE(l.labelTab().front(), QStringLiteral("Request (0)"));
+    }
+
+    // Each empty queue says so in its own sentence; a failed load stands above them in a banner.
+    void kosongDanGagal() {
+        Layar l;
+        QVERIFY(l.siap());
+        for (int i = 0; i < kJumlahJenisApproval; ++i)
+            l.setel(static_cast<JenisApproval>(i), Json::array());
+        l.l.env.server.setel(QStringLiteral("daftar-pnl"),
+                             TestServer::Balasan::json(parse(R"({"ok":false,"error":"Akses PNL ditolak"})")));
+        l.buka();
+        QTRY_VERIFY(l.dimuat());
+        const QStringList kosong{
+            "Tidak ada Request menunggu persetujuanmu.",
+            "Tidak ada Purchase Order menunggu persetujuanmu.",
+            "Tidak ada PNL menunggu persetujuanmu.",
+            "Tidak ada Permintaan Dana menunggu persetujuanmu.",
+            "Tidak ada Pot Petty Cash menunggu persetujuanmu.",
+            "Tidak ada pengajuan Pelepasan Aset menunggu persetujuanmu.",
+            "Tidak ada bukti pembayaran klien menunggu persetujuanmu.",
+        };
+        for (int i = 0; i < kJumlahJenisApproval; ++i) {
+            l.pilihTab(static_cast<JenisApproval>(i));
+            QWidget* hal = l.s->tab()->currentWidget();
+            auto* label = hal->findChild<QLabel*>(QStringLiteral("kalimatKosong"));
+            QTRY_VERIFY(label->isVisible());
+            QCOMPARE(label->text(), kosong.at(i));
+            auto* banner = hal->findChild<ErrorBanner*>();
+            QVERIFY(banner->isVisible());
+            QCOMPARE(banner->teks(), QStringLiteral("Akses PNL ditolak"));
+        }
+        // The banner goes with the next good load.
+        l.setel(JenisApproval::Pnl, Json::array());
+        tes::tunggu(l.c().muat());
+        QVERIFY(!l.s->tab()->currentWidget()->findChild<ErrorBanner*>()->isVisible());
+    }
+
+    // POs, PNLs, disposals and payment proofs are approved with one press: the post, the reload, "Berhasil".
+    void setujuiLangsung_data() {
+        QTest::addColumn<JenisApproval>("jenis");
+        QTest::addColumn<QString>("aksi");
+        QTest::addColumn<QString>("body");
+        QTest::newRow("po") << JenisApproval::Po << "approve-po"
+                            << R"({"noPo":"PO-1"})";
+        QTest::newRow("pnl") << JenisApproval::Pnl << "setujui-pnl"
+                             << R"({"noPnl":"PNL-1","form":{"catatan":""}})";
+        QTest::newRow("pelepasan") << JenisApproval::Pelepasan << "approve-pelepasan"
+                                   << R"({"idPelepasan":"17","setuju":true,"catatan":""})";
+        QTest::newRow("bukti") << JenisApproval::BuktiInvoice << "approve-bukti-pembayaran"
+                               << R"({"noInvoice":"INV-1"})";
+    }
+    void setujuiLangsung() {
+        QFETCH(JenisApproval, jenis);
+        QFETCH(QString, aksi);
+        QFETCH(QString, body);
+        Layar l;
+        QVERIFY(l.siap());
+        l.setelAksi(aksi, tes_approval::okSaja(), 300ms);
+        l.buka();
+        QTRY_VERIFY(l.dimuat());
+        QTRY_VERIFY(l.kartu(jenis));
+        const int muat = l.jumlahMuat();
+        QPushButton* setujui = l.tombol(jenis, "tombolSetujui");
+        QPushButton* tolak = l.tombol(jenis, "tombolTolak");
+        QTest::mouseClick(setujui, Qt::LeftButton);
+        QVERIFY(dialog_kit::panelTerbuka().isEmpty());
+        // While it runs the card's buttons are off, so a second press posts nothing.
+        QVERIFY(!setujui->isEnabled());
+        QVERIFY(!tolak->isEnabled());
+        QTest::mouseClick(setujui, Qt::LeftButton);
+        QTRY_COMPARE(l.pesan(), QStringList{QStringLiteral("Berhasil")});
+        QCOMPARE(l.warnaPesan().front(), theme::c(theme::warna::sukses));
+        QCOMPARE(l.l.env.server.jumlah(aksi), 1);
+        QCOMPARE(l.body(aksi), body);
+        QCOMPARE(l.jumlahMuat(), muat + 1);
+    }
+
+    // A refused decision: the server's text on red, no reload, the card stays and works again.
+    void setujuiDitolakServer() {
+        Layar l;
+        QVERIFY(l.siap());
+        l.setelAksi(QStringLiteral("approve-po"), parse(R"({"ok":false,"error":"PO sudah diproses"})"));
+        l.buka();
+        QTRY_VERIFY(l.dimuat());
+        QTRY_VERIFY(l.kartu(JenisApproval::Po));
+        const int muat = l.jumlahMuat();
+        QTest::mouseClick(l.tombol(JenisApproval::Po, "tombolSetujui"), Qt::LeftButton);
+        QTRY_COMPARE(l.pesan(), QStringList{QStringLiteral("PO sudah diproses")});
+        QCOMPARE(l.warnaPesan().front(), theme::c(theme::warna::galat));
+        QCOMPARE(l.jumlahMuat(), muat);
+        QVERIFY(l.tombol(JenisApproval::Po, "tombolSetujui")->isEnabled());
+    }
+
+    // A running decision keeps its card's buttons off also on a reopened inbox; other cards stay usable.
+    void kartuBerjalanSetelahDibukaUlang() {
+        Layar l;
+        QVERIFY(l.siap());
+        l.setel(JenisApproval::Po, Json::array({tes_approval::contoh(JenisApproval::Po),
+                                                parse(R"({"noPo":"PO-2","status":"Waiting Approval"})")}));
+        l.setelAksi(QStringLiteral("approve-po"), tes_approval::okSaja(), 500ms);
+        l.buka();
+        QTRY_VERIFY(l.dimuat());
+        QTRY_VERIFY(l.kartu(JenisApproval::Po, 1));
+        QTest::mouseClick(l.tombol(JenisApproval::Po, "tombolSetujui"), Qt::LeftButton);
+        delete l.s.data();
+        l.buka();
+        QTRY_VERIFY(l.kartu(JenisApproval::Po, 1));
+        QVERIFY(!l.tombol(JenisApproval::Po, "tombolSetujui", 0)->isEnabled());
+        QVERIFY(l.tombol(JenisApproval::Po, "tombolSetujui", 1)->isEnabled());
+        QTRY_COMPARE(l.l.env.server.jumlah(QStringLiteral("approve-po")), 1);
+        QTRY_VERIFY(!l.c().sedangDiputuskan(JenisApproval::Po, QStringLiteral("PO-1")));
+        // The decision finished after its screen had gone: no message on the new one.
+        QVERIFY(l.pesan().isEmpty());
+    }
+
+    // "Keluar" signs out through the queue-checking sign-out.
+    void keluar() {
+        Layar l;
+        QVERIFY(l.siap());
+        l.setelAksi(QStringLiteral("logout"), tes_approval::okSaja());
+        l.buka();
+        QTRY_VERIFY(l.dimuat());
+        auto* b = l.s->findChild<QToolButton*>(QStringLiteral("tombolKeluar"));
+        QCOMPARE(b->toolTip(), QStringLiteral("Keluar"));
+        b->click();
+        QTRY_VERIFY(!l.l.env.session->sudahMasuk());
+        // The next user starts with empty queues.
+        QCOMPARE(l.c().state().po.size(), size_t(0));
+    }
+
+    // The route table answers "/approval" with the inbox.
+    void rute() {
+        Layar l;
+        QVERIFY(l.siap());
+        for (const Rute& r : rute::daftar(*l.l.layanan)) {
+            if (r.pola != QLatin1String("/approval"))
+                continue;
+            std::unique_ptr<QWidget> w(r.buat(RuteCocok{}));
+            QVERIFY(qobject_cast<ApprovalListScreen*>(w.get()));
+            return;
+        }
+        QFAIL("no route /approval");
+    }
+};
+
+QTEST_MAIN(TestApprovalScreen)
+#include "test_approval_screen.moc"
