@@ -6,7 +6,10 @@
 #include "features/auth/ganti_password_screen.h"
 #include "features/auth/login_screen.h"
 #include "features/backup/backup_screen.h"
+#include "features/closing/closing_list_screen.h"
 #include "features/dashboard/dashboard_screen.h"
+#include "features/history/history_list_screen.h"
+#include "features/kelengkapan/kelengkapan_screen.h"
 #include "features/masukan/masukan_screen.h"
 #include "features/pengeluaranpribadi/pengeluaranpribadi_screen.h"
 #include "features/permintaandana/permintaandana_screen.h"
@@ -18,6 +21,8 @@
 #include "features/profil/profil_screen.h"
 #include "features/request/request_create_screen.h"
 #include "features/request/request_list_screen.h"
+#include "features/tinjau/tinjau_list_screen.h"
+#include "features/verifikasi/verifikasi_screen.h"
 
 namespace rute {
 
@@ -59,6 +64,12 @@ std::vector<Rute> daftar(Layanan& layanan)
     r.push_back(halaman<PermintaanDanaListScreen>("/permintaandana/daftar", l));
     r.push_back(halaman<MasukanScreen>("/masukan", l));
     r.push_back(halaman<AntreanOfflineScreen>("/antrean-offline", l));
+    // Review screens; the side menu offers them by their page keys.
+    r.push_back(halaman<KelengkapanScreen>("/kelengkapan", l));
+    r.push_back(halaman<VerifikasiScreen>("/verifikasi", l));
+    r.push_back(halaman<TinjauListScreen>("/tinjau", l));
+    r.push_back(halaman<ClosingListScreen>("/closing", l));
+    r.push_back(halaman<HistoryListScreen>("/history", l));
     return r;
 }
 

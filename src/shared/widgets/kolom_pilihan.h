@@ -39,6 +39,9 @@ public:
     void pilih(const std::optional<QString>& kode);
     void setError(const std::optional<QString>& error);
     QComboBox* comboBox() const { return combo_; }
+    // Changes the field's label (a label that says what to do first, then what the field holds).
+    void setLabel(const QString& label);
+    QString label() const;
 
 signals:
     void dipilih(const std::optional<QString>& kode);
@@ -50,6 +53,7 @@ private:
     QString teksKosong_;
     std::vector<OpsiPilihan> opsi_;
     QComboBox* combo_;
+    QLabel* judul_ = nullptr;
     QLabel* pesan_;
     QWidget* isian_;
     bool mengisi_ = false;
