@@ -68,6 +68,10 @@ QWidget* ClosingListScreen::_kartu(const Json& row) {
     angka->addStretch(1);
     angka->addWidget(teks_label::teksPilih(QStringLiteral("Sisa: ") + format::formatRupiah(json::angka(row, "saldo")),
                                            14, 700, theme::css(theme::warna::primer)));
+    // Amounts stay on one line beside each other.
+    for (int i = 0; i < angka->count(); ++i)
+        if (auto* label = qobject_cast<QLabel*>(angka->itemAt(i)->widget()))
+            label->setWordWrap(false);
     v->addLayout(angka);
 
     auto* tombolBaris = new QHBoxLayout;

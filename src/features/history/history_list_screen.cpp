@@ -129,8 +129,13 @@ QWidget* HistoryListScreen::_kartu(const Json& row) {
                                         12, 400);
         d->setStyleSheet(cssWarna(history_list_screen::_warnaStatus(QStringLiteral("Approved"))));
         d->setObjectName(QStringLiteral("disetujui"));
+        d->setWordWrap(false);
         angka->addWidget(d);
     }
+    // Amounts stay on one line beside each other.
+    for (int i = 0; i < angka->count(); ++i)
+        if (auto* label = qobject_cast<QLabel*>(angka->itemAt(i)->widget()))
+            label->setWordWrap(false);
     v->addLayout(angka);
 
     if (json::benar(row, "bisaPrioritas")) {

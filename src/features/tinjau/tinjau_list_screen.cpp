@@ -89,6 +89,10 @@ QWidget* TinjauListScreen::_kartu(const Json& row) {
         connect(b, &QPushButton::clicked, this, [this, row] { _bukaPerbaiki(row); });
         bawah->addWidget(b);
     }
+    // Amounts stay on one line beside each other.
+    for (int i = 0; i < bawah->count(); ++i)
+        if (auto* label = qobject_cast<QLabel*>(bawah->itemAt(i)->widget()))
+            label->setWordWrap(false);
     v->addLayout(bawah);
     auto* kartu = new NeuCard(isi);
     kartu->setProperty("idBaris", json::teks(row, "idBaris"));

@@ -86,8 +86,12 @@ VerifikasiScreen::VerifikasiScreen(Layanan& layanan, QWidget* parent)
     chip_->setObjectName(QStringLiteral("chipFilter"));
     chip_->pilih({QString()});
     connect(chip_, &BarisChip::berubah, this, [this](const QStringList& t) {
-        // A press on the selected chip clears it in the row; the chip stays selected and loads again.
-        _chipFilter(t.isEmpty() ? filter_ : t.front());
+        // A press on the selected chip clears it in the row; the chip stays selected and loads again. A new
+        // chip can be reported more than once (the previous one going off); it loads once.
+        if (t.isEmpty())
+            _chipFilter(filter_);
+        else if (t.front() != filter_)
+            _chipFilter(t.front());
     });
     auto* gulir = new QScrollArea;
     gulir->setObjectName(QStringLiteral("gulirChip"));
