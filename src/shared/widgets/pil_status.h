@@ -14,6 +14,9 @@ public:
     void setWarna(const QColor& warna);
     QColor warna() const { return warna_; }
 
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
 private:
     QColor warna_;
 };
