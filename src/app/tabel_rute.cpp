@@ -7,7 +7,10 @@
 #include "features/auth/ganti_password_screen.h"
 #include "features/auth/login_screen.h"
 #include "features/backup/backup_screen.h"
+#include "features/closing/closing_list_screen.h"
 #include "features/dashboard/dashboard_screen.h"
+#include "features/history/history_list_screen.h"
+#include "features/kelengkapan/kelengkapan_screen.h"
 #include "features/masukan/masukan_screen.h"
 #include "features/pengeluaranpribadi/pengeluaranpribadi_screen.h"
 #include "features/permintaandana/permintaandana_screen.h"
@@ -19,6 +22,8 @@
 #include "features/profil/profil_screen.h"
 #include "features/request/request_create_screen.h"
 #include "features/request/request_list_screen.h"
+#include "features/tinjau/tinjau_list_screen.h"
+#include "features/verifikasi/verifikasi_screen.h"
 
 namespace rute {
 
@@ -62,6 +67,12 @@ std::vector<Rute> daftar(Layanan& layanan)
     r.push_back(halaman<AntreanOfflineScreen>("/antrean-offline", l));
     // The approval inbox (page key "approval"); the dashboard cards and the pot view push it.
     r.push_back(halaman<ApprovalListScreen>("/approval", l));
+    // Review screens; the side menu offers them by their page keys.
+    r.push_back(halaman<KelengkapanScreen>("/kelengkapan", l));
+    r.push_back(halaman<VerifikasiScreen>("/verifikasi", l));
+    r.push_back(halaman<TinjauListScreen>("/tinjau", l));
+    r.push_back(halaman<ClosingListScreen>("/closing", l));
+    r.push_back(halaman<HistoryListScreen>("/history", l));
     return r;
 }
 

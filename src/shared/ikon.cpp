@@ -48,6 +48,7 @@ QHash<QString, char32_t>& tabel()
         {QStringLiteral("upload"), 0xf09b},                 {QStringLiteral("upload_file"), 0xe9fc},
         {QStringLiteral("visibility"), 0xe8f4},             {QStringLiteral("visibility_off"), 0xe8f5},
         {QStringLiteral("warning"), 0xe002},
+        {QStringLiteral("priority_high"), 0xe645},
         {QStringLiteral("account_balance"), 0xe84f},
         {QStringLiteral("add_a_photo"), 0xe439},
         {QStringLiteral("add_comment"), 0xe266},

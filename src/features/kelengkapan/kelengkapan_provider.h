@@ -1,13 +1,65 @@
-// Asking a document's owner to complete it: the "Minta Kelengkapan" dialog, opened from several lists.
+// Document completeness requests: the controller of the requests addressed to the signed-in user, and the
+// "Minta Kelengkapan" dialog that several lists open on a document.
 #pragma once
 
+#include "core/json.h"
+
+#include <QObject>
 #include <QString>
 #include <qcorotask.h>
+
+#include <optional>
+#include <vector>
 
 class Layanan;
 class QWidget;
 
+struct KelengkapanState {
+    bool loading = false;
+    std::optional<QString> error;
+    std::vector<Json> rows; // open requests addressed to the user, in the server's order
+
+    // A copy with the given error (none clears it) and loading flag; the rows stay.
+    KelengkapanState salin(std::optional<QString> error, bool loading) const;
+};
+
+// Lives for the whole run (Layanan::kontroler); empties itself when the session ends.
+class KelengkapanController : public QObject {
+    Q_OBJECT
+public:
+    explicit KelengkapanController(Layanan& layanan, QObject* parent = nullptr);
+
+    const KelengkapanState& state() const { return state_; }
+
+    // "daftar-perlu-dilengkapi-saya"; a failure keeps the rows under the error. When loads overlap, the
+    // newest started one decides the state.
+    QCoro::Task<> muat();
+    // "minta-kelengkapan" {"refTipe", "refId", "catatan"}; nothing on success, else the text to show.
+    QCoro::Task<std::optional<QString>> mintaKelengkapan(QString refTipe, QString refId, QString catatan);
+    // "tandai-dilengkapi" {"id"}; on success the own list is reloaded before answering.
+    QCoro::Task<std::optional<QString>> tandaiDilengkapi(qint64 id);
+    // "daftar-semua-kelengkapan": every open request of every owner; the reply as it came.
+    QCoro::Task<Json> daftarSemuaAktif();
+
+signals:
+    void berubah();
+
+private:
+    void setState(KelengkapanState s);
+    void reset();
+
+    Layanan& layanan_;
+    KelengkapanState state_;
+    quint64 muatKe_ = 0; // bumped by every load and by reset(); older replies are dropped
+};
+
+KelengkapanController& kelengkapanControllerProvider(Layanan& layanan);
+
 namespace kelengkapan_provider {
+// The request's id when the row carries a whole number under "id"; nothing otherwise (such a row cannot be
+// marked done).
+std::optional<qint64> idBaris(const Json& baris);
+
 // Asks for the missing items in a dialog and posts "minta-kelengkapan"; the outcome is shown as a
 // message bar while konteks is still shown. refTipe: "REQUEST", "PERMINTAAN_DANA" or "INVOICE".
 QCoro::Task<> bukaMintaKelengkapan(QWidget* konteks, Layanan& layanan, QString refTipe, QString refId);

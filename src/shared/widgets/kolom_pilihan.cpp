@@ -41,13 +41,13 @@ KolomPilihan::KolomPilihan(const QString& label, const QString& teksKosong, QWid
     auto* dalam = new QVBoxLayout(isian_);
     dalam->setContentsMargins(14, 8, 10, 8);
     dalam->setSpacing(2);
-    auto* judul = new QLabel(label);
-    judul->setTextFormat(Qt::PlainText);
-    judul->setFont(theme::huruf(13, 600));
-    judul->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::warna::sekunder)));
-    judul->setVisible(!label.isEmpty());
-    label_kit::abaikan(judul);
-    dalam->addWidget(judul);
+    judul_ = new QLabel(label);
+    judul_->setTextFormat(Qt::PlainText);
+    judul_->setFont(theme::huruf(13, 600));
+    judul_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::warna::sekunder)));
+    judul_->setVisible(!label.isEmpty());
+    label_kit::abaikan(judul_);
+    dalam->addWidget(judul_);
     combo_->setProperty("kasoraDalamKolom", true);
     combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo_->setMinimumContentsLength(8);
@@ -151,6 +151,18 @@ void KolomPilihan::pilihBaris(const std::optional<QString>& kode)
             indeks = i;
     }
     combo_->setCurrentIndex(indeks);
+}
+
+void KolomPilihan::setLabel(const QString& label)
+{
+    judul_->setText(label);
+    judul_->setVisible(!label.isEmpty());
+    label_kit::tandai(this, label_kit::Jenis::Kolom, label);
+}
+
+QString KolomPilihan::label() const
+{
+    return judul_->text();
 }
 
 void KolomPilihan::setError(const std::optional<QString>& error)

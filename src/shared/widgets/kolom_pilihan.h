@@ -42,6 +42,9 @@ public:
     void pilih(const std::optional<QString>& kode, const QString& nama = {});
     void setError(const std::optional<QString>& error);
     QComboBox* comboBox() const { return combo_; }
+    // Changes the field's label (a label that says what to do first, then what the field holds).
+    void setLabel(const QString& label);
+    QString label() const;
 
 signals:
     void dipilih(const std::optional<QString>& kode);
@@ -59,6 +62,7 @@ private:
     std::vector<OpsiPilihan> opsi_;
     std::optional<OpsiPilihan> tersimpan_; // a chosen code the options lack
     QComboBox* combo_;
+    QLabel* judul_ = nullptr;
     QLabel* pesan_;
     QWidget* isian_;
     bool mengisi_ = false;

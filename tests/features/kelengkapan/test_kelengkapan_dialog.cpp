@@ -15,16 +15,14 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QStringList bar(QWidget* w)
-{
+QStringList bar(QWidget* w) {
     QStringList out;
     for (const auto& b : MessageBarHost::dari(w)->terlihat())
         out << b.teks + QLatin1Char('|') + b.warna.name();
     return out;
 }
 
-dialog_kit::Panel* panelAtas()
-{
+dialog_kit::Panel* panelAtas() {
     const auto p = dialog_kit::panelTerbuka();
     return p.isEmpty() ? nullptr : p.last();
 }
@@ -37,9 +35,8 @@ private slots:
     void initTestCase() { theme::pasang(*qApp, theme::buildQorTheme()); }
     void init() { dialog_kit::bersihkanJawaban(); }
 
-    void jawaban_data()
-    {
-        QTest::addColumn<QVariant>("catatan"); // what the dialog answers; invalid: "Batal"
+    void jawaban_data() {
+        QTest::addColumn<QVariant>("catatan");   // what the dialog answers; invalid: "Batal"
         QTest::addColumn<QByteArray>("balasan"); // the server's reply, empty: not scripted
         QTest::addColumn<QString>("dikirim");    // the note sent, empty: nothing sent
         QTest::addColumn<QString>("pesan");      // the message bar, "text|colour", empty: none
@@ -47,17 +44,18 @@ private slots:
         const QString hijau = theme::c(theme::warna::sukses).name();
         QTest::newRow("batal") << QVariant() << QByteArray() << QString() << QString();
         QTest::newRow("kosong setelah dipangkas") << QVariant(QStringLiteral("  \n ")) << QByteArray() << QString()
-                                                 << QStringLiteral("Catatan wajib diisi|") + merah;
-        QTest::newRow("terkirim") << QVariant(QStringLiteral("  Faktur pajak belum ada\n")) << QByteArray(R"({"ok": true})")
-                                  << QStringLiteral("Faktur pajak belum ada")
+                                                  << QStringLiteral("Catatan wajib diisi|") + merah;
+        QTest::newRow("terkirim") << QVariant(QStringLiteral("  Faktur pajak belum ada\n"))
+                                  << QByteArray(R"({"ok": true})") << QStringLiteral("Faktur pajak belum ada")
                                   << QStringLiteral("Permintaan kelengkapan terkirim|") + hijau;
-        QTest::newRow("ditolak server") << QVariant(QStringLiteral("NPWP")) << QByteArray(R"({"ok": false, "error": "Bukan dokumen Anda"})")
+        QTest::newRow("ditolak server") << QVariant(QStringLiteral("NPWP"))
+                                        << QByteArray(R"({"ok": false, "error": "Bukan dokumen Anda"})")
                                         << QStringLiteral("NPWP") << QStringLiteral("Bukan dokumen Anda|") + merah;
-        QTest::newRow("ditolak tanpa pesan") << QVariant(QStringLiteral("NPWP")) << QByteArray(R"({"ok": false})")
-                                             << QStringLiteral("NPWP") << QStringLiteral("Gagal meminta kelengkapan|") + merah;
+        QTest::newRow("ditolak tanpa pesan")
+            << QVariant(QStringLiteral("NPWP")) << QByteArray(R"({"ok": false})") << QStringLiteral("NPWP")
+            << QStringLiteral("Gagal meminta kelengkapan|") + merah;
     }
-    void jawaban()
-    {
+    void jawaban() {
         QFETCH(QVariant, catatan);
         QFETCH(QByteArray, balasan);
         QFETCH(QString, dikirim);
@@ -65,8 +63,7 @@ private slots:
         LingkunganLayar l;
         QVERIFY(l.siap());
         if (!balasan.isEmpty())
-            l.env.server.setel(QStringLiteral("minta-kelengkapan"),
-                               TestServer::Balasan::json(*json::parse(balasan)));
+            l.env.server.setel(QStringLiteral("minta-kelengkapan"), TestServer::Balasan::json(*json::parse(balasan)));
         QWidget layar;
         layar.resize(600, 400);
         layar.show();
@@ -87,8 +84,7 @@ private slots:
         QVERIFY(!panelAtas());
     }
 
-    void dialogDitampilkan()
-    {
+    void dialogDitampilkan() {
         LingkunganLayar l;
         QVERIFY(l.siap());
         l.env.server.setel(QStringLiteral("minta-kelengkapan"), TestServer::Balasan::json(Json{{"ok", true}}));
@@ -97,7 +93,7 @@ private slots:
         layar.show();
         bool selesai = false;
         auto tugas = kelengkapan_provider::bukaMintaKelengkapan(&layar, *l.layanan, QStringLiteral("REQUEST"),
-                                                               QStringLiteral("RQ-77"));
+                                                                QStringLiteral("RQ-77"));
         tugas.then([&selesai] { selesai = true; });
         QTRY_VERIFY(panelAtas());
         dialog_kit::Panel* p = panelAtas();
@@ -121,8 +117,7 @@ private slots:
                                           theme::c(theme::warna::sukses).name()});
     }
 
-    void layarDitutupSebelumBalasan()
-    {
+    void layarDitutupSebelumBalasan() {
         LingkunganLayar l;
         QVERIFY(l.siap());
         l.env.server.setel(QStringLiteral("minta-kelengkapan"),
@@ -134,7 +129,7 @@ private slots:
         dialog_kit::setNextAnswer(QStringLiteral("Kurang tanda tangan"));
         bool selesai = false;
         auto tugas = kelengkapan_provider::bukaMintaKelengkapan(layar, *l.layanan, QStringLiteral("INVOICE"),
-                                                               QStringLiteral("INV-9"));
+                                                                QStringLiteral("INV-9"));
         tugas.then([&selesai] { selesai = true; });
         delete layar; // the calling screen closes while the request is under way
         QTRY_VERIFY(selesai);

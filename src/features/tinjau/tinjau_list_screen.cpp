@@ -1,0 +1,130 @@
+#include "features/tinjau/tinjau_list_screen.h"
+
+#include "core/layanan.h"
+#include "features/tinjau/perbaiki_kategori_form.h"
+#include "features/tinjau/tinjau_provider.h"
+#include "shared/format.h"
+#include "shared/theme.h"
+#include "shared/widgets/dialog_kit.h"
+#include "shared/widgets/halaman_daftar.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/neu_card.h"
+#include "shared/widgets/teks_label.h"
+#include "shared/widgets/tombol.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+QString atauStrip(const QString& s) {
+    return s.isEmpty() ? QStringLiteral("-") : s;
+}
+} // namespace
+
+TinjauListScreen::TinjauListScreen(Layanan& layanan, QWidget* parent)
+    : QWidget(parent)
+    , ctrl_(tinjauControllerProvider(layanan)) {
+    setObjectName(QStringLiteral("tinjauListScreen"));
+    halaman_ = new HalamanDaftar(QStringLiteral("Tinjau Kategori"),
+                                 QStringLiteral("Tidak ada transaksi berkategori \"Lainnya\"."));
+    halaman_->setMuat([this] { return ctrl_.muat(); });
+    halaman_->setKunci([](const Json& r) { return json::teks(r, "idBaris"); });
+    halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(halaman_);
+    connect(&ctrl_, &TinjauController::berubah, this, &TinjauListScreen::tampilkan);
+    tampilkan();
+    _muatKategori();
+}
+
+TinjauListScreen::~TinjauListScreen() = default;
+
+void TinjauListScreen::tampilkan() {
+    const TinjauState& s = ctrl_.state();
+    halaman_->tampilkan(s.loading, s.error, s.rows);
+}
+
+QCoro::Task<> TinjauListScreen::_muatKategori() {
+    QPointer<TinjauListScreen> diri(this);
+    const Json reply = co_await ctrl_.daftarKategori();
+    // A failed load is silent: the dialog then offers no group.
+    if (!diri || !json::benar(reply, "ok"))
+        co_return;
+    kategori_ = json::objek(reply, "data");
+}
+
+QWidget* TinjauListScreen::_kartu(const Json& row) {
+    auto* isi = new QWidget;
+    auto* v = new QVBoxLayout(isi);
+    v->setContentsMargins(16, 14, 16, 14);
+    v->setSpacing(6);
+    v->addWidget(teks_label::teksPilih(atauStrip(json::teks(row, "keterangan")), 15, 700));
+    v->addWidget(teks_label::teks(QStringLiteral("No. PC: ") + atauStrip(json::teks(row, "noPC")) +
+                                      QStringLiteral(" · ") + atauStrip(json::teks(row, "tanggal")) +
+                                      QStringLiteral(" · Oleh: ") + atauStrip(json::teks(row, "oleh")),
+                                  12, 400, teks_label::abu()));
+    const QString kegiatan = json::teks(row, "kegNama");
+    if (!kegiatan.isEmpty())
+        v->addWidget(teks_label::teks(QStringLiteral("Kegiatan: ") + kegiatan, 12));
+    auto* bawah = new QHBoxLayout;
+    bawah->addWidget(teks_label::teksPilih(format::formatRupiah(json::angka(row, "nominal")), 15, 700,
+                                           theme::css(theme::warna::primer)));
+    bawah->addStretch(1);
+    if (json::benar(row, "terkunci")) {
+        auto* kunci = teks_label::teks(QStringLiteral("Pot terkunci (Completed)"), 12, 400,
+                                       QStringLiteral("color: %1;").arg(theme::css(theme::warna::galat)));
+        kunci->setObjectName(QStringLiteral("potTerkunci"));
+        bawah->addWidget(kunci);
+    } else {
+        auto* b = tombol::buat(QStringLiteral("Perbaiki Kategori"), tombol::Gaya::Filled);
+        b->setObjectName(QStringLiteral("tombolPerbaiki"));
+        if (json::teks(row, "idBaris").trimmed().isEmpty()) {
+            b->setEnabled(false);
+            b->setToolTip(QStringLiteral("Transaksi ini tidak punya nomor baris"));
+        }
+        connect(b, &QPushButton::clicked, this, [this, row] { _bukaPerbaiki(row); });
+        bawah->addWidget(b);
+    }
+    // Amounts stay on one line beside each other.
+    for (int i = 0; i < bawah->count(); ++i)
+        if (auto* label = qobject_cast<QLabel*>(bawah->itemAt(i)->widget()))
+            label->setWordWrap(false);
+    v->addLayout(bawah);
+    auto* kartu = new NeuCard(isi);
+    kartu->setProperty("idBaris", json::teks(row, "idBaris"));
+    return kartu;
+}
+
+QCoro::Task<std::optional<QString>> TinjauListScreen::simpan(QString idBaris, QPointer<PerbaikiKategoriForm> form) {
+    const auto kode = form ? form->kode() : std::nullopt;
+    if (!kode)
+        co_return QStringLiteral("Pilih rincian kategori dulu");
+    QPointer<TinjauListScreen> diri(this);
+    halaman_->mulaiAksi(idBaris);
+    auto tugas = ctrl_.perbaiki(idBaris, *kode);
+    const std::optional<QString> galat = co_await std::move(tugas);
+    if (diri)
+        halaman_->selesaiAksi(idBaris);
+    co_return galat;
+}
+
+QCoro::Task<> TinjauListScreen::_bukaPerbaiki(Json row) {
+    const QString idBaris = json::teks(row, "idBaris");
+    if (idBaris.trimmed().isEmpty() || halaman_->sedangBerjalan(idBaris))
+        co_return;
+    QPointer<TinjauListScreen> diri(this);
+    auto* form = new PerbaikiKategoriForm(kategori_);
+    QPointer<PerbaikiKategoriForm> f(form);
+    dialog_kit::Simpan simpanFn = [this, idBaris, f] {
+        return simpan(idBaris, f);
+    };
+    auto tugas = dialog_kit::jalankanForm(this, QStringLiteral("Perbaiki Kategori"), form, std::move(simpanFn));
+    const bool tersimpan = co_await std::move(tugas);
+    if (!diri || !tersimpan)
+        co_return;
+    message_bar::tampilkan(this, QStringLiteral("Kategori diperbarui"), theme::c(theme::warna::sukses));
+}

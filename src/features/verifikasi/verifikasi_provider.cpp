@@ -1,0 +1,108 @@
+#include "features/verifikasi/verifikasi_provider.h"
+
+#include "core/api_client.h"
+#include "core/layanan.h"
+#include "core/session.h"
+
+#include <QPointer>
+
+namespace {
+std::optional<QString> galatAtau(const Json& reply, const QString& cadangan) {
+    if (json::benar(reply, "ok"))
+        return std::nullopt;
+    return json::teksOpsional(reply, "error").value_or(cadangan);
+}
+} // namespace
+
+namespace verifikasi {
+
+Json bodyDaftar(const QString& status) {
+    Json filter = Json::object();
+    filter["status"] = json::dariTeks(status);
+    filter["kelompok"] = "";
+    Json body = Json::object();
+    body["filter"] = std::move(filter);
+    return body;
+}
+
+QString kunciBaris(const Json& baris) {
+    return json::teks(baris, "tipe") + QLatin1Char('|') + json::teks(baris, "refId");
+}
+
+QString pesanBarisTakLengkap() {
+    return QStringLiteral("Data pengeluaran ini tidak lengkap (jenis atau nomornya kosong), tidak bisa ditandai");
+}
+
+} // namespace verifikasi
+
+VerifikasiState VerifikasiState::salin(std::optional<QString> error_, bool loading_) const {
+    VerifikasiState s = *this;
+    s.error = std::move(error_);
+    s.loading = loading_;
+    return s;
+}
+
+VerifikasiController::VerifikasiController(Layanan& layanan, QObject* parent)
+    : QObject(parent)
+    , layanan_(layanan) {
+    connect(&layanan_.session(), &SessionStore::berubah, this, [this] {
+        if (!layanan_.session().sudahMasuk())
+            reset();
+    });
+}
+
+VerifikasiController& verifikasiControllerProvider(Layanan& layanan) {
+    return layanan.kontroler<VerifikasiController>();
+}
+
+void VerifikasiController::setState(VerifikasiState s) {
+    state_ = std::move(s);
+    emit berubah();
+}
+
+void VerifikasiController::reset() {
+    ++muatKe_;
+    filter_.clear();
+    setState(VerifikasiState{});
+}
+
+QCoro::Task<> VerifikasiController::muat(QString status) {
+    QPointer<VerifikasiController> self(this);
+    const quint64 ke = ++muatKe_;
+    filter_ = status;
+    setState(state_.salin(std::nullopt, true));
+    const Json reply =
+        co_await layanan_.apiClient().post(QStringLiteral("daftar-verifikasi"), verifikasi::bodyDaftar(status));
+    if (!self || ke != muatKe_)
+        co_return;
+    if (!json::benar(reply, "ok")) {
+        setState(state_.salin(galatAtau(reply, QStringLiteral("Gagal memuat verifikasi")), false));
+        co_return;
+    }
+    VerifikasiState s;
+    s.ringkasan = json::objek(reply, "ringkasan");
+    s.periode = json::teks(reply, "periode");
+    const Json& items = json::larik(reply, "items");
+    s.items.assign(items.begin(), items.end());
+    setState(std::move(s));
+}
+
+QCoro::Task<std::optional<QString>> VerifikasiController::tandai(QString tipe, QString refId, QString status,
+                                                                 QString catatan) {
+    if (tipe.trimmed().isEmpty() || refId.trimmed().isEmpty())
+        co_return verifikasi::pesanBarisTakLengkap();
+    QPointer<VerifikasiController> self(this);
+    Json body = Json::object();
+    body["tipe"] = json::dariTeks(tipe);
+    body["refId"] = json::dariTeks(refId);
+    body["status"] = json::dariTeks(status);
+    body["catatan"] = json::dariTeks(catatan);
+    const Json reply = co_await layanan_.apiClient().post(QStringLiteral("tandai-verifikasi"), std::move(body));
+    if (const auto galat = galatAtau(reply, QStringLiteral("Gagal menandai verifikasi")))
+        co_return galat;
+    if (self) {
+        auto muatLagi = muat(filter_);
+        co_await std::move(muatLagi);
+    }
+    co_return std::nullopt;
+}

@@ -1,0 +1,239 @@
+#include "features/verifikasi/verifikasi_screen.h"
+
+#include "core/layanan.h"
+#include "features/verifikasi/verifikasi_provider.h"
+#include "shared/format.h"
+#include "shared/theme.h"
+#include "shared/widgets/dialog_kit.h"
+#include "shared/widgets/halaman_daftar.h"
+#include "shared/widgets/kolom_teks.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/neu_card.h"
+#include "shared/widgets/pil_status.h"
+#include "shared/widgets/pilihan_kit.h"
+#include "shared/widgets/teks_label.h"
+#include "shared/widgets/tombol.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace verifikasi {
+
+namespace {
+const QColor kHijau(0x2E, 0x7D, 0x32);
+const QColor kOranye(0xEF, 0x6C, 0x00);
+} // namespace
+
+const std::vector<std::pair<QString, QString>>& chipFilter() {
+    static const std::vector<std::pair<QString, QString>> chip{
+        {QStringLiteral("Semua"), QString()},
+        {QStringLiteral("Belum"), QStringLiteral("belum")},
+        {QStringLiteral("Cocok"), QStringLiteral("cocok")},
+        {QStringLiteral("Tidak Cocok"), QStringLiteral("tidakcocok")},
+    };
+    return chip;
+}
+
+QColor warnaTanda(const QString& status) {
+    if (status == QLatin1String("Cocok"))
+        return kHijau;
+    if (status == QLatin1String("Tidak Cocok"))
+        return theme::c(theme::warna::galat);
+    return kOranye;
+}
+
+} // namespace verifikasi
+
+namespace {
+const QString kCocok = QStringLiteral("Cocok");
+const QString kTidakCocok = QStringLiteral("Tidak Cocok");
+
+QString atauStrip(const QString& s) {
+    return s.isEmpty() ? QStringLiteral("-") : s;
+}
+
+QString warnaCss(const QColor& c) {
+    return QStringLiteral("color: %1;").arg(c.name());
+}
+
+bool barisLengkap(const Json& row) {
+    return !json::teks(row, "tipe").trimmed().isEmpty() && !json::teks(row, "refId").trimmed().isEmpty();
+}
+} // namespace
+
+VerifikasiScreen::VerifikasiScreen(Layanan& layanan, QWidget* parent)
+    : QWidget(parent)
+    , ctrl_(verifikasiControllerProvider(layanan)) {
+    setObjectName(QStringLiteral("verifikasiScreen"));
+    halaman_ = new HalamanDaftar(QStringLiteral("Verifikasi Pengeluaran"), QStringLiteral("Tidak ada data."));
+    halaman_->setMuat([this] { return ctrl_.muat(filter_); });
+    halaman_->setKunci(&verifikasi::kunciBaris);
+    halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });
+
+    periode_ = teks_label::teks(QString(), 12, 400, teks_label::abu());
+    periode_->setObjectName(QStringLiteral("periode"));
+    periode_->setContentsMargins(0, 4, 0, 4);
+    halaman_->tambahKepala(periode_);
+
+    std::vector<OpsiPilihan> opsi;
+    for (const auto& [label, nilai] : verifikasi::chipFilter())
+        opsi.push_back({nilai, label});
+    chip_ = new BarisChip(opsi);
+    chip_->setObjectName(QStringLiteral("chipFilter"));
+    chip_->pilih({QString()});
+    connect(chip_, &BarisChip::berubah, this, [this](const QStringList& t) {
+        // A press on the selected chip clears it in the row; the chip stays selected and loads again. A new
+        // chip can be reported more than once (the previous one going off); it loads once.
+        if (t.isEmpty())
+            _chipFilter(filter_);
+        else if (t.front() != filter_)
+            _chipFilter(t.front());
+    });
+    auto* gulir = new QScrollArea;
+    gulir->setObjectName(QStringLiteral("gulirChip"));
+    gulir->setWidget(chip_);
+    gulir->setWidgetResizable(true);
+    gulir->setFrameShape(QFrame::NoFrame);
+    gulir->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    gulir->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    gulir->setFixedHeight(chip_->sizeHint().height() + 16);
+    gulir->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    halaman_->tambahKepala(gulir);
+
+    auto* isiRingkasan = new QWidget;
+    auto* h = new QHBoxLayout(isiRingkasan);
+    h->setContentsMargins(16, 12, 16, 12);
+    total_ = teks_label::teks(QString(), 12, 600);
+    belum_ = teks_label::teks(QString(), 12, 600, warnaCss(verifikasi::warnaTanda(QString())));
+    cocok_ = teks_label::teks(QString(), 12, 600, warnaCss(verifikasi::warnaTanda(kCocok)));
+    tidakCocok_ = teks_label::teks(QString(), 12, 600, warnaCss(verifikasi::warnaTanda(kTidakCocok)));
+    const QList<QLabel*> angka{total_, belum_, cocok_, tidakCocok_};
+    for (int i = 0; i < angka.size(); ++i) {
+        angka[i]->setWordWrap(false);
+        h->addWidget(angka[i]);
+        if (i + 1 < angka.size())
+            h->addStretch(1);
+    }
+    ringkasan_ = new NeuCard(isiRingkasan);
+    ringkasan_->setObjectName(QStringLiteral("kartuRingkasan"));
+    halaman_->tambahKepala(ringkasan_);
+
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(halaman_);
+    connect(&ctrl_, &VerifikasiController::berubah, this, &VerifikasiScreen::tampilkan);
+    tampilkan();
+}
+
+VerifikasiScreen::~VerifikasiScreen() = default;
+
+void VerifikasiScreen::tampilkan() {
+    const VerifikasiState& s = ctrl_.state();
+    periode_->setText(QStringLiteral("Periode: ") + s.periode);
+    periode_->setVisible(!s.periode.isEmpty());
+    auto nilai = [&s](const char* kunci) {
+        const Json* v = json::ambil(s.ringkasan, kunci);
+        return v && !v->is_null() ? json::teks(*v) : QStringLiteral("0");
+    };
+    total_->setText(QStringLiteral("Total: ") + nilai("total"));
+    belum_->setText(QStringLiteral("Belum: ") + nilai("belum"));
+    cocok_->setText(QStringLiteral("Cocok: ") + nilai("cocok"));
+    tidakCocok_->setText(QStringLiteral("Tidak Cocok: ") + nilai("tidakcocok"));
+    ringkasan_->setVisible(!s.ringkasan.empty());
+    halaman_->tampilkan(s.loading, s.error, s.items);
+}
+
+void VerifikasiScreen::_chipFilter(const QString& nilai) {
+    filter_ = nilai;
+    {
+        const QSignalBlocker blok(chip_);
+        chip_->pilih({nilai});
+    }
+    ctrl_.muat(nilai);
+}
+
+QWidget* VerifikasiScreen::_kartu(const Json& row) {
+    const Json& cek = json::objek(row, "cek");
+    const QString status = json::teks(cek, "status");
+    auto* isi = new QWidget;
+    auto* v = new QVBoxLayout(isi);
+    v->setContentsMargins(16, 14, 16, 14);
+    v->setSpacing(6);
+    auto* atas = new QHBoxLayout;
+    atas->addWidget(teks_label::teksPilih(atauStrip(json::teks(row, "keterangan")), 15, 700), 1);
+    auto* pil = new PilStatus(status.isEmpty() ? QStringLiteral("Belum") : status, verifikasi::warnaTanda(status));
+    atas->addWidget(pil, 0, Qt::AlignTop);
+    v->addLayout(atas);
+    v->addWidget(teks_label::teks(atauStrip(json::teks(row, "sumberLabel")) + QStringLiteral(" · ") +
+                                      atauStrip(json::teks(row, "kategori")),
+                                  12, 400, teks_label::abu()));
+    v->addWidget(teks_label::teks(atauStrip(json::teks(row, "tanggal")), 12));
+    v->addWidget(teks_label::teksPilih(format::formatRupiah(json::angka(row, "nominal")), 15, 700,
+                                       theme::css(theme::warna::primer)));
+    const QString catatan = json::teks(cek, "catatan");
+    if (!catatan.isEmpty()) {
+        auto* c = teks_label::teks(QStringLiteral("Catatan: ") + catatan, 12, 400, teks_label::abu());
+        c->setObjectName(QStringLiteral("catatanTanda"));
+        v->addWidget(c);
+    }
+    auto* tombolBaris = new QHBoxLayout;
+    tombolBaris->setSpacing(8);
+    for (const QString& label : {kCocok, kTidakCocok}) {
+        auto* b = tombol::buat(label, tombol::Gaya::Outlined);
+        b->setObjectName(label == kCocok ? QStringLiteral("tombolCocok") : QStringLiteral("tombolTidakCocok"));
+        const QColor w = verifikasi::warnaTanda(label);
+        b->setStyleSheet(QStringLiteral("QPushButton { color: %1; border-color: %1; }").arg(w.name()));
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        if (!barisLengkap(row)) {
+            b->setEnabled(false);
+            b->setToolTip(verifikasi::pesanBarisTakLengkap());
+        }
+        connect(b, &QPushButton::clicked, this, [this, row, label] { _bukaTandai(row, label); });
+        tombolBaris->addWidget(b, 1);
+    }
+    v->addLayout(tombolBaris);
+    auto* kartu = new NeuCard(isi);
+    kartu->setProperty("kunciVerifikasi", verifikasi::kunciBaris(row));
+    return kartu;
+}
+
+QCoro::Task<std::optional<QString>> VerifikasiScreen::simpan(Json row, QString status, QPointer<KolomTeks> kolom) {
+    const QString catatan = kolom ? kolom->teks().trimmed() : QString();
+    if (status == kTidakCocok && catatan.isEmpty())
+        co_return QStringLiteral("Catatan wajib diisi bila Tidak Cocok");
+    const QString kunci = verifikasi::kunciBaris(row);
+    QPointer<VerifikasiScreen> diri(this);
+    halaman_->mulaiAksi(kunci);
+    auto tugas = ctrl_.tandai(json::teks(row, "tipe"), json::teks(row, "refId"), status, catatan);
+    const std::optional<QString> galat = co_await std::move(tugas);
+    if (diri)
+        halaman_->selesaiAksi(kunci);
+    co_return galat;
+}
+
+QCoro::Task<> VerifikasiScreen::_bukaTandai(Json row, QString status) {
+    // One mark at a time per row: its buttons are disabled while it is sent.
+    if (!barisLengkap(row) || halaman_->sedangBerjalan(verifikasi::kunciBaris(row)))
+        co_return;
+    QPointer<VerifikasiScreen> diri(this);
+    const bool tidakCocok = status == kTidakCocok;
+    auto* kolom =
+        new KolomTeks(tidakCocok ? QStringLiteral("Catatan (wajib)") : QStringLiteral("Catatan (opsional)"), {}, 3);
+    kolom->setObjectName(QStringLiteral("kolomCatatan"));
+    kolom->setMinimumWidth(360);
+    QPointer<KolomTeks> k(kolom);
+    dialog_kit::Simpan simpanFn = [this, row, status, k] {
+        return simpan(row, status, k);
+    };
+    auto tugas = dialog_kit::jalankanForm(
+        this, tidakCocok ? QStringLiteral("Tandai Tidak Cocok") : QStringLiteral("Tandai Cocok"), kolom,
+        std::move(simpanFn));
+    const bool tersimpan = co_await std::move(tugas);
+    if (!diri || !tersimpan)
+        co_return;
+    message_bar::tampilkan(this, QStringLiteral("Tersimpan"), theme::c(theme::warna::sukses));
+}
