@@ -107,14 +107,15 @@ private slots:
         kit_tes::simpanGambar(l.layar.get(), u"daftar_backup"_s);
     }
 
-    void memuatHanyaSpinner()
+    // A reload keeps the rows already shown (with working buttons) until its answer comes.
+    void memuatUlangBarisTetap()
     {
         Layar l;
         l.env.server.setel(u"daftar-backup"_s, Balasan::json(daftar()).denganTunda(300ms));
         l.muatUlang();
         QVERIFY(l.layar->memuat());
         QVERIFY(l.catatan()->isHidden());
-        QCOMPARE(l.layar->halaman()->daftar()->jumlah(), 0);
+        QCOMPARE(l.layar->halaman()->daftar()->jumlah(), 2);
         QVERIFY(l.banner()->kosong());
         l.tunggu(2);
         QVERIFY(l.catatan()->isVisible());
