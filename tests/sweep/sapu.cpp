@@ -32,6 +32,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStackedWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -475,8 +476,9 @@ struct Sapu::Impl {
         if (auto* host = MessageBarHost::dari(&jendela))
             host->bersihkan();
         QList<QPointer<QWidget>> lama;
-        for (QWidget* w : router->tampilan()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            lama.append(w);
+        if (auto* tumpuk = qobject_cast<QStackedWidget*>(router->tampilan()))
+            for (int i = 0; i < tumpuk->count(); ++i)
+                lama.append(tumpuk->widget(i));
         router->go(kKosong);
         // A page that was waiting for a pushed one may still ask something on its way out; let that land here.
         tenang(20ms);

@@ -3,6 +3,7 @@
 // the route table; their actions and the keys they read are found by opening them.
 #include "sapu.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -71,7 +72,11 @@ void TestSapuLayar::balasanJahat() {
         for (const sapu::Varian& v : varian) {
             if (v.nama == u"10.000 baris"_s)
                 besar = false;
+            QElapsedTimer waktu;
+            waktu.start();
             const QString salah = sapu_->uji(sasaran, aksi, v);
+            if (waktu.elapsed() > 2000)
+                qInfo().noquote() << "lambat:" << aksi << v.nama << waktu.elapsed() << "ms";
             if (!salah.isEmpty())
                 gagal << aksi + u" ["_s + v.nama + u"]: "_s + salah;
         }
