@@ -17,6 +17,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void ruteTersapu();
+    void halamanKosongTertangkap();
     void balasanJahat_data();
     void balasanJahat();
     void tutupSaatMenunggu_data() { balasanJahat_data(); }
@@ -54,6 +55,16 @@ void TestSapuLayar::ruteTersapu() {
     for (const Sasaran& s : sasaran_)
         rute += s.pembuka < 0;
     QVERIFY(rute > 0);
+}
+
+// The check itself: a page that shows nothing at all is reported.
+void TestSapuLayar::halamanKosongTertangkap() {
+    Sasaran kosong;
+    kosong.lokasi = kosong.pola = u"/sapu/kosong"_s;
+    kosong.jenis = u"rute"_s;
+    const auto varian = sapu::varianJahat(sapu_->contoh(u"daftar-backup"_s), {}, false);
+    QVERIFY(!varian.empty());
+    QCOMPARE(sapu_->uji(kosong, u"daftar-backup"_s, varian.front()), u"halaman kosong (hanya app bar)"_s);
 }
 
 void TestSapuLayar::balasanJahat_data() {
