@@ -7,22 +7,23 @@
 namespace json {
 
 namespace {
-const Json& kosongLarik() {
+const Json& kosongLarik()
+{
     static const Json v = Json::array();
     return v;
 }
-const Json& kosongObjek() {
+const Json& kosongObjek()
+{
     static const Json v = Json::object();
     return v;
 }
 PengamatKunci pengamat = nullptr;
 } // namespace
 
-void setPengamatKunci(PengamatKunci p) {
-    pengamat = p;
-}
+void setPengamatKunci(PengamatKunci p) { pengamat = p; }
 
-const Json* ambil(const Json& v, std::string_view key) {
+const Json* ambil(const Json& v, std::string_view key)
+{
     if (!v.is_object())
         return nullptr;
     if (pengamat)
@@ -31,7 +32,8 @@ const Json* ambil(const Json& v, std::string_view key) {
     return it == v.end() ? nullptr : &*it;
 }
 
-QString teks(const Json& v) {
+QString teks(const Json& v)
+{
     switch (v.type()) {
     case Json::value_t::string:
         return QString::fromStdString(v.get_ref<const std::string&>());
@@ -55,19 +57,22 @@ QString teks(const Json& v) {
     }
 }
 
-QString teks(const Json& obj, std::string_view key) {
+QString teks(const Json& obj, std::string_view key)
+{
     const Json* v = ambil(obj, key);
     return v ? teks(*v) : QString();
 }
 
-std::optional<QString> teksOpsional(const Json& obj, std::string_view key) {
+std::optional<QString> teksOpsional(const Json& obj, std::string_view key)
+{
     const Json* v = ambil(obj, key);
     if (!v || v->is_null())
         return std::nullopt;
     return teks(*v);
 }
 
-double angka(const Json& v, double bawaan) {
+double angka(const Json& v, double bawaan)
+{
     double d = bawaan;
     if (v.is_number()) {
         d = v.get<double>();
@@ -80,12 +85,14 @@ double angka(const Json& v, double bawaan) {
     return std::isfinite(d) ? d : bawaan;
 }
 
-double angka(const Json& obj, std::string_view key, double bawaan) {
+double angka(const Json& obj, std::string_view key, double bawaan)
+{
     const Json* v = ambil(obj, key);
     return v ? angka(*v, bawaan) : bawaan;
 }
 
-qint64 bulat(const Json& v, qint64 bawaan) {
+qint64 bulat(const Json& v, qint64 bawaan)
+{
     if (v.is_number_integer())
         return v.get<std::int64_t>();
     if (v.is_number_unsigned()) {
@@ -106,54 +113,55 @@ qint64 bulat(const Json& v, qint64 bawaan) {
     return static_cast<qint64>(t);
 }
 
-qint64 bulat(const Json& obj, std::string_view key, qint64 bawaan) {
+qint64 bulat(const Json& obj, std::string_view key, qint64 bawaan)
+{
     const Json* v = ambil(obj, key);
     return v ? bulat(*v, bawaan) : bawaan;
 }
 
-bool benar(const Json& v) {
-    return v.is_boolean() && v.get<bool>();
-}
+bool benar(const Json& v) { return v.is_boolean() && v.get<bool>(); }
 
-bool benar(const Json& obj, std::string_view key) {
+bool benar(const Json& obj, std::string_view key)
+{
     const Json* v = ambil(obj, key);
     return v && benar(*v);
 }
 
-const Json& larik(const Json& obj, std::string_view key) {
+const Json& larik(const Json& obj, std::string_view key)
+{
     const Json* v = ambil(obj, key);
     return v && v->is_array() ? *v : kosongLarik();
 }
 
-const Json& objek(const Json& obj, std::string_view key) {
+const Json& objek(const Json& obj, std::string_view key)
+{
     const Json* v = ambil(obj, key);
     return v && v->is_object() ? *v : kosongObjek();
 }
 
-QStringList daftarTeks(const Json& obj, std::string_view key) {
+QStringList daftarTeks(const Json& obj, std::string_view key)
+{
     QStringList out;
     for (const Json& e : larik(obj, key))
         out.append(teks(e));
     return out;
 }
 
-std::optional<Json> parse(std::string_view utf8) {
+std::optional<Json> parse(std::string_view utf8)
+{
     Json v = Json::parse(utf8.begin(), utf8.end(), nullptr, /*allow_exceptions=*/false);
     if (v.is_discarded())
         return std::nullopt;
     return v;
 }
 
-std::optional<Json> parse(const QByteArray& utf8) {
+std::optional<Json> parse(const QByteArray& utf8)
+{
     return parse(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
-std::string dump(const Json& v) {
-    return v.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
+std::string dump(const Json& v) { return v.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
-QByteArray dumpBytes(const Json& v) {
-    return QByteArray::fromStdString(dump(v));
-}
+QByteArray dumpBytes(const Json& v) { return QByteArray::fromStdString(dump(v)); }
 
 } // namespace json
