@@ -1,4 +1,5 @@
 #include "core/json.h"
+#include "core/json_pengamat.h"
 
 #include <cmath>
 #include <limits>
@@ -16,12 +17,17 @@ const Json& kosongObjek()
     static const Json v = Json::object();
     return v;
 }
+PengamatKunci pengamat = nullptr;
 } // namespace
+
+void setPengamatKunci(PengamatKunci p) { pengamat = p; }
 
 const Json* ambil(const Json& v, std::string_view key)
 {
     if (!v.is_object())
         return nullptr;
+    if (pengamat)
+        pengamat(key);
     auto it = v.find(key);
     return it == v.end() ? nullptr : &*it;
 }

@@ -31,6 +31,8 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QTimer>
+
+#include <algorithm>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -485,8 +487,10 @@ void DashboardScreen::render()
             l->addWidget(ringkasan);
             l->addSpacing(8);
             auto* grid = new GridKartu;
-            for (const Json& k : s.kartu)
-                grid->tambah(kartuRingkasan(k));
+            // A summary holds a handful of cards; a server that sends thousands must not freeze the page.
+            constexpr std::size_t kMaksKartu = 60;
+            for (std::size_t i = 0; i < std::min(s.kartu.size(), kMaksKartu); ++i)
+                grid->tambah(kartuRingkasan(s.kartu[i]));
             l->addWidget(grid);
             l->addSpacing(20);
         }

@@ -1,0 +1,71 @@
+// The sweep's fixture: every route of the route table opened in one window against a scripted test server,
+// the hostile replies it feeds each action, and the checks of what the screen shows afterwards.
+#pragma once
+
+#include "core/json.h"
+#include "test_server.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+class Router;
+
+namespace sapu {
+
+// One thing the sweep opens: a route, or the page or sheet that a control of a route's first row opens.
+struct Sasaran {
+    QString pola;        // the route's pattern in the table
+    QString lokasi;      // where the router goes
+    int pembuka = -1;    // >= 0: index of the control of the first row that opens this page or sheet
+    QString jenis;       // "rute", "halaman" (a pushed page) or "lembar" (a sheet or dialog)
+    QStringList aksi;    // the actions it loads, in order, found with good replies
+    QSet<QString> kunci; // the keys the screen read while loading
+    QString nama() const;
+};
+
+// One hostile reply.
+struct Varian {
+    QString nama;
+    TestServer::Balasan balasan;
+    bool menungguBatas = false; // the client only gives up at its receive time-out
+};
+
+// The hostile replies of one action whose good reply is contoh: odd bodies, wrong types at the top and in every
+// key (those of contoh and those read by the screen), empty and key-less rows, failures; besar adds 10,000 rows.
+std::vector<Varian> varianJahat(const Json& contoh, const QSet<QString>& kunciDibaca, bool besar);
+
+// The number of exceptions thrown since the start, and the type of the last one.
+int jumlahLemparan();
+QString lemparanTerakhir();
+
+class Sapu {
+public:
+    Sapu();
+    ~Sapu();
+    bool siap() const;
+
+    // Every route of the table (those of this part of the sweep: bagian of bagianDari) with the pages and sheets
+    // its first row opens; each with the actions it loads.
+    std::vector<Sasaran> temukan(int bagian, int bagianDari);
+
+    // Opens s with aksi answered by v (everything else answered well); what went wrong, or empty.
+    QString uji(const Sasaran& s, const QString& aksi, const Varian& v);
+    // Opens s with every reply delayed, closes it while it waits, then lets the replies arrive; what went wrong.
+    QString ujiTutup(const Sasaran& s);
+
+    // The good reply of an action: the sample reply of the demo server, or an empty list.
+    Json contoh(const QString& aksi) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace sapu

@@ -1,0 +1,105 @@
+// Every screen of the route table (and every page or sheet its first row opens) against hostile replies to each
+// action it loads, and closed while its first replies are still on their way. Screens join the sweep by joining
+// the route table; their actions and the keys they read are found by opening them.
+#include "sapu.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using sapu::Sasaran;
+
+Q_DECLARE_METATYPE(sapu::Sasaran)
+
+class TestSapuLayar : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void ruteTersapu();
+    void halamanKosongTertangkap();
+    void balasanJahat_data();
+    void balasanJahat();
+    void tutupSaatMenunggu_data() { balasanJahat_data(); }
+    void tutupSaatMenunggu();
+
+private:
+    std::unique_ptr<sapu::Sapu> sapu_;
+    std::vector<Sasaran> sasaran_;
+    int bagian_ = 0;
+    int bagianDari_ = 1;
+};
+
+void TestSapuLayar::initTestCase() {
+    // KASORA_SAPU_BAGIAN="i/n": this run takes every n-th route starting at i, so that parts run side by side.
+    const QStringList b = qEnvironmentVariable("KASORA_SAPU_BAGIAN").split(u'/');
+    if (b.size() == 2 && b[1].toInt() > 0) {
+        bagian_ = b[0].toInt();
+        bagianDari_ = b[1].toInt();
+    }
+    sapu_ = std::make_unique<sapu::Sapu>();
+    QVERIFY(sapu_->siap());
+    sasaran_ = sapu_->temukan(bagian_, bagianDari_);
+    for (const Sasaran& s : sasaran_)
+        qInfo().noquote() << "sasaran" << s.nama() << "memuat" << s.aksi.join(u", "_s);
+}
+
+void TestSapuLayar::cleanupTestCase() {
+    sapu_.reset();
+}
+
+// Every route of this part was opened, and a list route whose rows open something was followed into it.
+void TestSapuLayar::ruteTersapu() {
+    QVERIFY(!sasaran_.empty());
+    int rute = 0;
+    for (const Sasaran& s : sasaran_)
+        rute += s.pembuka < 0;
+    QVERIFY(rute > 0);
+}
+
+// The check itself: a page that shows nothing at all is reported.
+void TestSapuLayar::halamanKosongTertangkap() {
+    Sasaran kosong;
+    kosong.lokasi = kosong.pola = u"/sapu/kosong"_s;
+    kosong.jenis = u"rute"_s;
+    const auto varian = sapu::varianJahat(sapu_->contoh(u"daftar-backup"_s), {}, false);
+    QVERIFY(!varian.empty());
+    QCOMPARE(sapu_->uji(kosong, u"daftar-backup"_s, varian.front()), u"halaman kosong (hanya app bar)"_s);
+}
+
+void TestSapuLayar::balasanJahat_data() {
+    QTest::addColumn<Sasaran>("sasaran");
+    for (const Sasaran& s : sasaran_)
+        QTest::newRow(qPrintable(s.nama())) << s;
+}
+
+void TestSapuLayar::balasanJahat() {
+    QFETCH(Sasaran, sasaran);
+    QStringList gagal;
+    bool besar = true; // the 10,000-row list once per screen
+    for (const QString& aksi : sasaran.aksi) {
+        const Json contoh = sapu_->contoh(aksi);
+        const auto varian = sapu::varianJahat(contoh, sasaran.kunci, besar);
+        for (const sapu::Varian& v : varian) {
+            if (v.nama == u"10.000 baris"_s)
+                besar = false;
+            QElapsedTimer waktu;
+            waktu.start();
+            const QString salah = sapu_->uji(sasaran, aksi, v);
+            if (waktu.elapsed() > 2000)
+                qInfo().noquote() << "lambat:" << aksi << v.nama << waktu.elapsed() << "ms";
+            if (!salah.isEmpty())
+                gagal << aksi + u" ["_s + v.nama + u"]: "_s + salah;
+        }
+    }
+    QVERIFY2(gagal.isEmpty(), qPrintable(gagal.join(u"\n"_s)));
+}
+
+void TestSapuLayar::tutupSaatMenunggu() {
+    QFETCH(Sasaran, sasaran);
+    const QString salah = sapu_->ujiTutup(sasaran);
+    QVERIFY2(salah.isEmpty(), qPrintable(salah));
+}
+
+QTEST_MAIN(TestSapuLayar)
+#include "test_sapu_layar.moc"
