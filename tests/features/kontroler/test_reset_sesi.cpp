@@ -6,12 +6,18 @@
 #include "core/layanan.h"
 #include "core/session.h"
 #include "features/ads/ads_provider.h"
+#include "features/approval/approval_provider.h"
+#include "features/closing/closing_provider.h"
 #include "features/dashboard/dashboard_provider.h"
+#include "features/history/history_provider.h"
+#include "features/kelengkapan/kelengkapan_provider.h"
 #include "features/pengeluaranpribadi/pengeluaranpribadi_provider.h"
 #include "features/permintaandana/permintaandana_provider.h"
 #include "features/pettycash/pettycash_provider.h"
 #include "features/profil/profil_provider.h"
 #include "features/request/request_provider.h"
+#include "features/tinjau/tinjau_provider.h"
+#include "features/verifikasi/verifikasi_provider.h"
 
 #include "fixture_antrean.h"
 #include "tugas_latar.h"
@@ -68,6 +74,13 @@ QCoro::Task<> simpanItemLama(LingkunganLayanan& l)
     co_await l.store->simpan(std::move(it));
 }
 
+QCoro::Task<> muatApproval(LingkunganLayanan& l)
+{
+    for (const char* aksi : {"daftar-po", "daftar-pnl", "daftar-permintaan-dana"})
+        l.env.server.setel(QString::fromLatin1(aksi), Balasan::json(ok({{"data", Json::array()}})));
+    co_await k<ApprovalController>(l).muat();
+}
+
 // Every whole-run controller of the program, by class name.
 const std::map<QString, Jalan>& semuaJalan()
 {
@@ -116,6 +129,44 @@ const std::map<QString, Jalan>& semuaJalan()
           [](LingkunganLayanan& l) {
               const PengeluaranPribadiState& s = k<PengeluaranPribadiController>(l).state();
               return !s.pemilik.isEmpty() || !s.data.empty();
+          }}},
+        // The inbox needs its four required queues answered; the request queue carries Budi's row.
+        {QStringLiteral("ApprovalController"),
+         {QStringLiteral("daftar-request"), ok({{"data", baris("no", "RQ-BUDI-2")}}),
+          [](LingkunganLayanan& l) { return muatApproval(l); },
+          [](LingkunganLayanan& l) {
+              return !k<ApprovalController>(l).state().requests.empty();
+          }}},
+        {QStringLiteral("KelengkapanController"),
+         {QStringLiteral("daftar-perlu-dilengkapi-saya"), ok({{"data", baris("refId", "RQ-BUDI-1")}}),
+          [](LingkunganLayanan& l) { return k<KelengkapanController>(l).muat(); },
+          [](LingkunganLayanan& l) {
+              return !k<KelengkapanController>(l).state().rows.empty();
+          }}},
+        {QStringLiteral("VerifikasiController"),
+         {QStringLiteral("daftar-verifikasi"), ok({{"periode", "Desember 2026"}, {"data", baris("id", "31")}}),
+          [](LingkunganLayanan& l) { return k<VerifikasiController>(l).muat(); },
+          [](LingkunganLayanan& l) {
+              const VerifikasiState& s = k<VerifikasiController>(l).state();
+              return !s.items.empty() || !s.periode.isEmpty();
+          }}},
+        {QStringLiteral("TinjauController"),
+         {QStringLiteral("daftar-perlu-tinjau"), ok({{"data", baris("no", "TX-BUDI-1")}}),
+          [](LingkunganLayanan& l) { return k<TinjauController>(l).muat(); },
+          [](LingkunganLayanan& l) {
+              return !k<TinjauController>(l).state().rows.empty();
+          }}},
+        {QStringLiteral("ClosingController"),
+         {QStringLiteral("daftar-closing"), ok({{"data", baris("noPettyCash", "PC-BUDI-2")}}),
+          [](LingkunganLayanan& l) { return k<ClosingController>(l).muat(); },
+          [](LingkunganLayanan& l) {
+              return !k<ClosingController>(l).state().rows.empty();
+          }}},
+        {QStringLiteral("HistoryController"),
+         {QStringLiteral("riwayat-saya"), ok({{"data", baris("no", "RQ-BUDI-3")}}),
+          [](LingkunganLayanan& l) { return k<HistoryController>(l).muat(); },
+          [](LingkunganLayanan& l) {
+              return !k<HistoryController>(l).state().rows.empty();
           }}},
         // The queue's sender keeps no rows of its own; what it offers is the signed-in user's part of the queue.
         {QStringLiteral("AntreanSyncService"),
