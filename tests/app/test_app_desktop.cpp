@@ -57,7 +57,8 @@ private slots:
         QTest::addColumn<QString>("path");
         for (const char* p :
              {"/pettycash", "/request-create", "/ganti-password", "/profil", "/pesan", "/pesan/7",
-              "/pengeluaranpribadi", "/backup", "/ads", "/permintaandana/daftar", "/masukan", "/antrean-offline"})
+              "/pengeluaranpribadi", "/backup", "/ads", "/permintaandana/daftar", "/masukan", "/antrean-offline",
+              "/request/daftar", "/permintaandana/buat", "/approval", "/kelengkapan", "/verifikasi", "/tinjau", "/closing", "/history"})
             QTest::newRow(p) << QString::fromLatin1(p);
     }
     // Below 900 pixels there is no docked menu: a page opened over the dashboard (as the drawer opens it)

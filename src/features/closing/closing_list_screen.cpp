@@ -29,6 +29,7 @@ ClosingListScreen::ClosingListScreen(Layanan& layanan, QWidget* parent)
     halaman_ = new HalamanDaftar(QStringLiteral("Verifikasi Closing Petty Cash"),
                                  QStringLiteral("Tidak ada pot menunggu verifikasi closing."));
     halaman_->setMuat([this] { return ctrl_.muat(); });
+    halaman_->setKembaliOtomatis();
     halaman_->setKunci([](const Json& r) { return json::teks(r, "no"); });
     halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });
     auto* l = new QVBoxLayout(this);

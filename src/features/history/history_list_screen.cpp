@@ -64,6 +64,7 @@ HistoryListScreen::HistoryListScreen(Layanan& layanan, QWidget* parent)
     halaman_ =
         new HalamanDaftar(history_list_screen::judul(profil_.state().izin), QStringLiteral("Belum ada pengajuan."));
     halaman_->setMuat([this] { return ctrl_.muat(); });
+    halaman_->setKembaliOtomatis();
     halaman_->setKunci(&kunci);
     halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });
     auto* l = new QVBoxLayout(this);

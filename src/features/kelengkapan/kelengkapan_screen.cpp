@@ -41,6 +41,7 @@ KelengkapanScreen::KelengkapanScreen(Layanan& layanan, QWidget* parent)
     , ctrl_(kelengkapanControllerProvider(layanan)) {
     setObjectName(QStringLiteral("kelengkapanScreen"));
     halaman_ = new HalamanDaftar(QStringLiteral("Kelengkapan Dokumen"), kKosongSaya);
+    halaman_->setKembaliOtomatis();
     halaman_->setMuat([this] { return semua_ ? _muatSemua() : ctrl_.muat(); });
     halaman_->setKunci(&kunci);
     halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r, semua_); });

@@ -179,6 +179,13 @@ PermintaanDanaCreateScreen::PermintaanDanaCreateScreen(Layanan& layanan, const J
     }
 }
 
+void PermintaanDanaCreateScreen::showEvent(QShowEvent* e)
+{
+    Navigator* n = navigasi::dari(this);
+    appBar_->setTombolKembali(n && n->bisaPop());
+    QWidget::showEvent(e);
+}
+
 PermintaanDanaCreateScreen::~PermintaanDanaCreateScreen() = default;
 
 bool PermintaanDanaCreateScreen::submit() const

@@ -95,6 +95,9 @@ signals:
     // After a successful save, just before the page closes with true.
     void tersimpan();
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     void _kosongBawaanDibuang();
     // The offered bills not yet in the form, in the server's order.

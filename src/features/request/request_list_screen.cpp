@@ -170,6 +170,7 @@ RequestListScreen::RequestListScreen(Layanan& layanan, QWidget* parent)
 {
     setObjectName(QStringLiteral("requestListScreen"));
     halaman_ = new HalamanDaftar(QStringLiteral("Daftar Request"), QStringLiteral("Tidak ada request."));
+    halaman_->setKembaliOtomatis();
     halaman_->setMuat([this] { return ctrl_.muat(); });
     halaman_->setKunci([](const Json& r) { return json::teks(r, "no"); });
     halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });

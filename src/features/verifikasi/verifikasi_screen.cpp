@@ -70,6 +70,7 @@ VerifikasiScreen::VerifikasiScreen(Layanan& layanan, QWidget* parent)
     , ctrl_(verifikasiControllerProvider(layanan)) {
     setObjectName(QStringLiteral("verifikasiScreen"));
     halaman_ = new HalamanDaftar(QStringLiteral("Verifikasi Pengeluaran"), QStringLiteral("Tidak ada data."));
+    halaman_->setKembaliOtomatis();
     halaman_->setMuat([this] { return ctrl_.muat(filter_); });
     halaman_->setKunci(&verifikasi::kunciBaris);
     halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });

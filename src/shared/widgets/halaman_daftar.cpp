@@ -1,5 +1,6 @@
 #include "shared/widgets/halaman_daftar.h"
 
+#include "shared/navigasi.h"
 #include "shared/theme.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/daftar_kartu.h"
@@ -135,7 +136,21 @@ QCoro::Task<> HalamanDaftar::muatUlang() {
     perbaruiTampilan();
 }
 
+void HalamanDaftar::setKembaliOtomatis() {
+    if (kembaliOtomatis_)
+        return;
+    kembaliOtomatis_ = true;
+    connect(appBar_, &AppBar::kembali, this, [this] {
+        if (Navigator* n = navigasi::dari(this); n && n->bisaPop())
+            n->pop();
+    });
+}
+
 void HalamanDaftar::showEvent(QShowEvent* e) {
+    if (kembaliOtomatis_) {
+        Navigator* n = navigasi::dari(this);
+        appBar_->setTombolKembali(n && n->bisaPop());
+    }
     QWidget::showEvent(e);
     if (!sudahTampil_) {
         sudahTampil_ = true;

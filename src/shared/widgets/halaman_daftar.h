@@ -43,6 +43,9 @@ public:
     void setKalimatKosong(const QString& kalimat);
     // Widgets between the error banner and the list (filters, tabs, totals); added in order.
     void tambahKepala(QWidget* w);
+    // The app bar shows a back arrow whenever the page has one beneath it, and the arrow pops this page. For
+    // screens that do not handle the app bar's back arrow themselves.
+    void setKembaliOtomatis();
 
     // Shows a state: the spinner while loading with no rows, the error banner, the empty sentence, or the rows.
     // While loading, an empty row list keeps the rows already shown (a reload shows the held rows, not only
@@ -83,6 +86,7 @@ private:
     bool loading_ = false;
     bool sedangMuat_ = false;
     bool sudahTampil_ = false;
+    bool kembaliOtomatis_ = false;
     std::optional<QString> error_;
     QSet<QString> berjalan_;
 };
