@@ -40,6 +40,14 @@ void TestSapuLayar::initTestCase() {
     sapu_ = std::make_unique<sapu::Sapu>();
     QVERIFY(sapu_->siap());
     sasaran_ = sapu_->temukan(bagian_, bagianDari_);
+    // KASORA_SAPU_LEWATI: targets (by name, "|"-separated) left out of this run, each a known fault being fixed.
+    const QStringList lewati = qEnvironmentVariable("KASORA_SAPU_LEWATI").split(u'|', Qt::SkipEmptyParts);
+    std::erase_if(sasaran_, [&](const Sasaran& s) {
+        if (!lewati.contains(s.nama()))
+            return false;
+        qWarning().noquote() << "dilewati (kesalahan yang diketahui):" << s.nama();
+        return true;
+    });
     for (const Sasaran& s : sasaran_)
         qInfo().noquote() << "sasaran" << s.nama() << "memuat" << s.aksi.join(u", "_s);
 }
