@@ -6,18 +6,15 @@
 
 namespace theme {
 
-QString css(QRgb argb)
-{
+QString css(QRgb argb) {
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(qRed(argb)).arg(qGreen(argb)).arg(qBlue(argb)).arg(qAlpha(argb));
 }
 
-QString keluargaHuruf()
-{
+QString keluargaHuruf() {
     return QStringLiteral("Inter");
 }
 
-bool muatHuruf()
-{
+bool muatHuruf() {
     static const bool ada = [] {
         bool inter = false;
         for (const char* nama : {"Inter-Regular.otf", "Inter-Medium.otf", "Inter-SemiBold.otf", "Inter-Bold.otf",
@@ -31,8 +28,7 @@ bool muatHuruf()
     return ada;
 }
 
-QFont huruf(int pixelSize, int bobot)
-{
+QFont huruf(int pixelSize, int bobot) {
     QFont f(keluargaHuruf());
     f.setPixelSize(pixelSize);
     f.setWeight(static_cast<QFont::Weight>(bobot));
@@ -42,8 +38,7 @@ QFont huruf(int pixelSize, int bobot)
 
 namespace {
 
-QPalette buatPalette()
-{
+QPalette buatPalette() {
     QPalette p;
     const QColor permukaan = c(warna::permukaan);
     const QColor tinta = c(warna::tinta);
@@ -80,8 +75,7 @@ QPalette buatPalette()
 }
 
 // The style sheet, written with the palette's names and filled in with their values.
-QString buatStyleSheet()
-{
+QString buatStyleSheet() {
     QString s = QStringLiteral(R"(
 QToolTip { color: white; background: @tinta; border: none; padding: 6px 8px; border-radius: 6px; }
 QWidget#kasoraAppBar { background: @permukaan; }
@@ -100,6 +94,9 @@ QPushButton[gaya="text"]:disabled { color: @garisTua; }
 QPushButton[gaya="chip"] { color: @tombolGaris; background: @permukaan; border: 1px solid @garis; border-radius: 16px;
                           padding: 0px 14px; min-height: 30px; max-height: 30px; font-weight: 600; }
 QPushButton[gaya="chip"]:checked { color: @primer; background: @seretAktif; border: 1px solid @primer; }
+QPushButton[bahaya="true"][gaya="filled"], QPushButton[bahaya="true"][gaya="raised"] { background: @galat; color: white; }
+QPushButton[bahaya="true"][gaya="outlined"], QPushButton[bahaya="true"][gaya="text"] { color: @galat; }
+QPushButton[bahaya="true"][gaya="filled"]:disabled, QPushButton[bahaya="true"][gaya="raised"]:disabled { background: @garis; color: @sekunder; }
 QToolButton[gaya="ikon"] { border: none; background: transparent; border-radius: 18px; padding: 6px; }
 QToolButton[gaya="ikon"]:hover { background: @isianKolom; }
 QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QDateEdit, QSpinBox, QDoubleSpinBox {
@@ -131,10 +128,10 @@ QMenu::item { padding: 8px 18px; border-radius: 6px; color: @tinta; }
 QMenu::item:selected { background: @isianKolom; }
 )");
     const std::pair<const char*, QRgb> nama[] = {
-        {"@primerGelap", 0xFF1257B8},   {"@primer", warna::primer},       {"@permukaan", warna::permukaan},
-        {"@tinta", warna::tinta},       {"@sekunder", warna::sekunder},   {"@tombolGaris", warna::tombolGaris},
-        {"@garisTua", 0xFFB3BECC},      {"@garis", warna::garis},         {"@isianKolom", warna::isianKolom},
-        {"@seretAktif", warna::seretAktif}, {"@sorotPrimer", 0x1F1766D6},
+        {"@primerGelap", 0xFF1257B8},       {"@primer", warna::primer},     {"@permukaan", warna::permukaan},
+        {"@tinta", warna::tinta},           {"@sekunder", warna::sekunder}, {"@tombolGaris", warna::tombolGaris},
+        {"@garisTua", 0xFFB3BECC},          {"@garis", warna::garis},       {"@isianKolom", warna::isianKolom},
+        {"@seretAktif", warna::seretAktif}, {"@sorotPrimer", 0x1F1766D6},   {"@galat", warna::galat},
     };
     for (const auto& [kunci, nilai] : nama)
         s.replace(QLatin1String(kunci), css(nilai));
@@ -143,8 +140,7 @@ QMenu::item:selected { background: @isianKolom; }
 
 } // namespace
 
-QorTheme buildQorTheme()
-{
+QorTheme buildQorTheme() {
     muatHuruf();
     QorTheme t;
     t.palette = buatPalette();
@@ -153,8 +149,7 @@ QorTheme buildQorTheme()
     return t;
 }
 
-void pasang(QApplication& app, const QorTheme& tema)
-{
+void pasang(QApplication& app, const QorTheme& tema) {
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(fusion);
     QApplication::setPalette(tema.palette);

@@ -1,26 +1,26 @@
 #include "features/ads/ads_provider.h"
 
 #include "core/api_client.h"
+#include "core/hasil_aksi.h"
 #include "core/layanan.h"
 
-AdsState AdsState::salin(bool loading, std::optional<QString> error) const
-{
+AdsState AdsState::salin(bool loading, std::optional<QString> error) const {
     AdsState s = *this;
     s.loading = loading;
     s.error = std::move(error);
     return s;
 }
 
-AdsController::AdsController(Layanan& layanan, QObject* parent) : QObject(parent), layanan_(layanan) {}
+AdsController::AdsController(Layanan& layanan, QObject* parent)
+    : QObject(parent)
+    , layanan_(layanan) {}
 
-void AdsController::setState(AdsState s)
-{
+void AdsController::setState(AdsState s) {
     state_ = std::move(s);
     emit berubah();
 }
 
-QCoro::Task<> AdsController::muat()
-{
+QCoro::Task<> AdsController::muat() {
     const quint64 gen = ++generasi_;
     setState(state_.salin(true, std::nullopt));
     const QString aksi = QStringLiteral("laporan-ads");
@@ -35,7 +35,7 @@ QCoro::Task<> AdsController::muat()
                 s.data.push_back(b);
         setState(std::move(s));
     } else {
-        const QString e = json::teksOpsional(reply, "error").value_or(QString());
+        const QString e = hasil_aksi::pesan(reply, QString());
         AdsState s;
         s.loading = false;
         s.error = e.isEmpty() ? QStringLiteral("Gagal memuat laporan Ads") : e;

@@ -26,10 +26,11 @@
 
 namespace antrean_offline_screen {
 
-QString _fmtTgl(const QDateTime& t) { return t.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")); }
+QString _fmtTgl(const QDateTime& t) {
+    return t.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+}
 
-QString labelAksi(const QString& endpoint)
-{
+QString labelAksi(const QString& endpoint) {
     static const QHash<QString, QString> label{
         {QStringLiteral("buat-request"), QStringLiteral("Buat Request")},
         {QStringLiteral("upload-bukti"), QStringLiteral("Bukti Petty Cash")},
@@ -43,8 +44,7 @@ QString labelAksi(const QString& endpoint)
     return label.value(endpoint, endpoint);
 }
 
-std::optional<QString> ruteDaftar(const QString& endpoint)
-{
+std::optional<QString> ruteDaftar(const QString& endpoint) {
     static const QHash<QString, QString> rute{
         {QStringLiteral("buat-request"), QStringLiteral("/request/daftar")},
         {QStringLiteral("approve-request"), QStringLiteral("/approval")},
@@ -61,26 +61,34 @@ std::optional<QString> ruteDaftar(const QString& endpoint)
     return *it;
 }
 
-QColor warnaStatus(StatusAntrean s)
-{
+QColor warnaStatus(StatusAntrean s) {
     switch (s) {
-    case StatusAntrean::menunggu: return QColor(0xE6, 0x51, 0x00);   // orange
-    case StatusAntrean::terkirim: return QColor(0x2E, 0x7D, 0x32);   // green
-    case StatusAntrean::gagal: return theme::c(theme::warna::galat); // red
-    case StatusAntrean::konflik: return QColor(0x7B, 0x1F, 0xA2);    // purple
-    case StatusAntrean::tidakPasti: return QColor(0x54, 0x6E, 0x7A); // blue-grey
+    case StatusAntrean::menunggu:
+        return theme::c(theme::warna::statusOranyeTua);
+    case StatusAntrean::terkirim:
+        return theme::c(theme::warna::statusHijau);
+    case StatusAntrean::gagal:
+        return theme::c(theme::warna::galat); // red
+    case StatusAntrean::konflik:
+        return theme::c(theme::warna::statusUngu);
+    case StatusAntrean::tidakPasti:
+        return theme::c(theme::warna::statusAbuBiru);
     }
-    return QColor(Qt::gray);
+    return theme::c(theme::warna::statusAbu);
 }
 
-QString badgeStatus(StatusAntrean s)
-{
+QString badgeStatus(StatusAntrean s) {
     switch (s) {
-    case StatusAntrean::menunggu: return QStringLiteral("Menunggu");
-    case StatusAntrean::terkirim: return QStringLiteral("Terkirim");
-    case StatusAntrean::gagal: return QStringLiteral("Gagal");
-    case StatusAntrean::konflik: return QStringLiteral("Konflik");
-    case StatusAntrean::tidakPasti: return QStringLiteral("Tidak Pasti");
+    case StatusAntrean::menunggu:
+        return QStringLiteral("Menunggu");
+    case StatusAntrean::terkirim:
+        return QStringLiteral("Terkirim");
+    case StatusAntrean::gagal:
+        return QStringLiteral("Gagal");
+    case StatusAntrean::konflik:
+        return QStringLiteral("Konflik");
+    case StatusAntrean::tidakPasti:
+        return QStringLiteral("Tidak Pasti");
     }
     return {};
 }
@@ -90,8 +98,7 @@ QString badgeStatus(StatusAntrean s)
 using namespace antrean_offline_screen;
 
 namespace {
-QLabel* teks(const QString& s, const QString& gaya = {})
-{
+QLabel* teks(const QString& s, const QString& gaya = {}) {
     auto* l = new QLabel(s);
     l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
@@ -100,14 +107,14 @@ QLabel* teks(const QString& s, const QString& gaya = {})
     return l;
 }
 
-QString rgba(const QColor& c, double alfa)
-{
+QString rgba(const QColor& c, double alfa) {
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(alfa);
 }
 } // namespace
 
-AntreanOfflineScreen::AntreanOfflineScreen(Layanan& layanan, QWidget* parent) : QWidget(parent), layanan_(layanan)
-{
+AntreanOfflineScreen::AntreanOfflineScreen(Layanan& layanan, QWidget* parent)
+    : QWidget(parent)
+    , layanan_(layanan) {
     auto* kolom = new QVBoxLayout(this);
     kolom->setContentsMargins(0, 0, 0, 0);
     kolom->setSpacing(0);
@@ -136,8 +143,7 @@ AntreanOfflineScreen::AntreanOfflineScreen(Layanan& layanan, QWidget* parent) : 
 
 AntreanOfflineScreen::~AntreanOfflineScreen() = default;
 
-void AntreanOfflineScreen::_muat()
-{
+void AntreanOfflineScreen::_muat() {
     const auto user = layanan_.session().namaUser();
     items_ = user ? layanan_.antreanStore().milikUser(*user) : std::vector<AntreanItem>{};
     perluKonfirmasi_.clear();
@@ -146,14 +152,15 @@ void AntreanOfflineScreen::_muat()
     bangunBaris();
 }
 
-void AntreanOfflineScreen::bangunBaris()
-{
+void AntreanOfflineScreen::bangunBaris() {
     baris_.clear();
     std::vector<int> menunggu;
     std::vector<int> riwayat;
     for (int i = 0; i < static_cast<int>(items_.size()); ++i)
         (items_[i].status == StatusAntrean::menunggu ? menunggu : riwayat).push_back(i);
-    const auto waktuSelesai = [this](int i) { return items_[i].selesaiPada.value_or(items_[i].dibuatPada); };
+    const auto waktuSelesai = [this](int i) {
+        return items_[i].selesaiPada.value_or(items_[i].dibuatPada);
+    };
     std::stable_sort(riwayat.begin(), riwayat.end(), [&](int a, int b) { return waktuSelesai(a) > waktuSelesai(b); });
     if (!menunggu.empty()) {
         baris_.push_back({Baris::Jenis::Judul, QStringLiteral("Menunggu dikirim")});
@@ -170,8 +177,7 @@ void AntreanOfflineScreen::bangunBaris()
     daftar_->setJumlah(static_cast<int>(baris_.size()), true);
 }
 
-QWidget* AntreanOfflineScreen::buatBaris(int i)
-{
+QWidget* AntreanOfflineScreen::buatBaris(int i) {
     const Baris& b = baris_.at(static_cast<std::size_t>(i));
     switch (b.jenis) {
     case Baris::Jenis::Judul: {
@@ -189,8 +195,7 @@ QWidget* AntreanOfflineScreen::buatBaris(int i)
     return new QWidget;
 }
 
-QWidget* AntreanOfflineScreen::_kartu(const AntreanItem& item)
-{
+QWidget* AntreanOfflineScreen::_kartu(const AntreanItem& item) {
     const QColor warna = warnaStatus(item.status);
     const QString abu = QStringLiteral("color: %1;").arg(theme::css(theme::warna::sekunder));
     auto* isi = new QWidget;
@@ -246,8 +251,7 @@ QWidget* AntreanOfflineScreen::_kartu(const AntreanItem& item)
     return kartu;
 }
 
-void AntreanOfflineScreen::setSibuk(bool ya)
-{
+void AntreanOfflineScreen::setSibuk(bool ya) {
     sibuk_ = ya;
     tombolSinkron_->setVisible(!ya);
     tombolSinkron_->setEnabled(!ya);
@@ -255,8 +259,7 @@ void AntreanOfflineScreen::setSibuk(bool ya)
     daftar_->setJumlah(static_cast<int>(baris_.size()), true); // cards are made again with their buttons' state
 }
 
-QCoro::Task<> AntreanOfflineScreen::jalankan(QCoro::Task<> tugas)
-{
+QCoro::Task<> AntreanOfflineScreen::jalankan(QCoro::Task<> tugas) {
     QPointer<AntreanOfflineScreen> diri(this);
     std::optional<QString> galat;
     try {
@@ -272,24 +275,21 @@ QCoro::Task<> AntreanOfflineScreen::jalankan(QCoro::Task<> tugas)
         message_bar::tampilkan(this, *galat, theme::c(theme::warna::galat));
 }
 
-QCoro::Task<> AntreanOfflineScreen::_sinkronSekarang()
-{
+QCoro::Task<> AntreanOfflineScreen::_sinkronSekarang() {
     if (sibuk_)
         co_return;
     setSibuk(true);
     co_await jalankan(layanan_.kontroler<AntreanSyncService>().sinkronkan());
 }
 
-QCoro::Task<> AntreanOfflineScreen::_kirimSatu(QString idAksi)
-{
+QCoro::Task<> AntreanOfflineScreen::_kirimSatu(QString idAksi) {
     if (sibuk_)
         co_return;
     setSibuk(true);
     co_await jalankan(layanan_.kontroler<AntreanSyncService>().kirimSatuPaksa(idAksi));
 }
 
-QCoro::Task<> AntreanOfflineScreen::_cobaLagi(AntreanItem item)
-{
+QCoro::Task<> AntreanOfflineScreen::_cobaLagi(AntreanItem item) {
     if (sibuk_)
         co_return;
     setSibuk(true);
@@ -306,12 +306,12 @@ QCoro::Task<> AntreanOfflineScreen::_cobaLagi(AntreanItem item)
     co_await jalankan(layanan_.kontroler<AntreanSyncService>().kirimSatuPaksa(item.idAksi));
 }
 
-QCoro::Task<> AntreanOfflineScreen::_dialogTidakPasti(AntreanItem item)
-{
+QCoro::Task<> AntreanOfflineScreen::_dialogTidakPasti(AntreanItem item) {
     QPointer<AntreanOfflineScreen> diri(this);
     const QString label = labelAksi(item.endpoint);
     const auto rute = ruteDaftar(item.endpoint);
-    auto* panel = new dialog_kit::Panel(this, QStringLiteral("Cek dulu sebelum kirim ulang"), dialog_kit::Bentuk::Dialog);
+    auto* panel =
+        new dialog_kit::Panel(this, QStringLiteral("Cek dulu sebelum kirim ulang"), dialog_kit::Bentuk::Dialog);
     panel->isi()->addWidget(teks(QStringLiteral("Data ini mungkin sudah masuk ke server. Cek dulu di daftar ") + label +
                                  QStringLiteral(" sebelum mengirim ulang, supaya tidak tercatat dua kali.")));
     if (rute)

@@ -2,9 +2,9 @@
 
 #include "core/antrean/antrean_store.h"
 #include "core/antrean/antrean_sync_service.h"
+#include "core/keluar.h"
 #include "core/layanan.h"
 #include "core/session.h"
-#include "features/auth/auth_provider.h"
 #include "shared/theme.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/message_bar.h"
@@ -21,34 +21,31 @@ namespace konfirmasi_logout {
 
 namespace {
 
-constexpr QRgb kOranye = 0xFFE65100;
+constexpr QRgb kOranye = theme::warna::statusOranyeTua;
 
-int hitungMenunggu(Layanan& layanan)
-{
-    const auto user = layanan.session().namaUser();
-    return user ? layanan.antreanStore().jumlahMenunggu(*user) : 0;
+int hitungMenunggu(Layanan& layanan) {
+    return layanan.antreanStore().jumlahMenungguSesi(layanan.session());
 }
 
-QCoro::Task<> logoutAuth(Layanan* layanan) { co_await layanan->kontroler<AuthController>().logout(); }
+QCoro::Task<> logoutAuth(Layanan* layanan) {
+    co_await keluar::keluar(*layanan);
+}
 
 } // namespace
 
-QString pesanKonfirmasi(int jumlah)
-{
+QString pesanKonfirmasi(int jumlah) {
     return QStringLiteral("Ada ") + QString::number(jumlah) +
            QStringLiteral(" data yang belum sempat dikirim ke server (masih menunggu koneksi). Kalau logout sekarang "
                           "tanpa dikirim dulu, data itu TIDAK otomatis terkirim kalau akun lain login berikutnya di HP "
                           "ini.");
 }
 
-QCoro::Task<> logoutDenganKonfirmasi(QWidget* konteks, Layanan& layanan)
-{
+QCoro::Task<> logoutDenganKonfirmasi(QWidget* konteks, Layanan& layanan) {
     Layanan* l = &layanan;
     co_await logoutDenganKonfirmasi(konteks, layanan, [l] { return logoutAuth(l); });
 }
 
-QCoro::Task<> logoutDenganKonfirmasi(QWidget* konteksMentah, Layanan& layanan, Logout logout)
-{
+QCoro::Task<> logoutDenganKonfirmasi(QWidget* konteksMentah, Layanan& layanan, Logout logout) {
     QPointer<QWidget> konteks(konteksMentah);
     const std::optional<QString> user = layanan.session().namaUser();
     const int jumlah = hitungMenunggu(layanan);
@@ -69,8 +66,7 @@ QCoro::Task<> logoutDenganKonfirmasi(QWidget* konteksMentah, Layanan& layanan, L
 
         auto& sync = layanan.kontroler<AntreanSyncService>();
         if (pilihan == QLatin1String("kirim")) {
-            QPointer<dialog_kit::Panel> putar =
-                new dialog_kit::Panel(konteks, QString(), dialog_kit::Bentuk::Dialog);
+            QPointer<dialog_kit::Panel> putar = new dialog_kit::Panel(konteks, QString(), dialog_kit::Bentuk::Dialog);
             auto* baris = new QHBoxLayout;
             baris->addWidget(new Spinner(28, 3));
             baris->addSpacing(16);

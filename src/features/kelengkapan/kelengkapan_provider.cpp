@@ -1,6 +1,7 @@
 #include "features/kelengkapan/kelengkapan_provider.h"
 
 #include "core/api_client.h"
+#include "core/hasil_aksi.h"
 #include "core/layanan.h"
 #include "shared/theme.h"
 #include "shared/widgets/dialog_kit.h"
@@ -14,8 +15,7 @@
 namespace kelengkapan_provider {
 
 namespace {
-Json bodyMinta(const QString& refTipe, const QString& refId, const QString& catatan)
-{
+Json bodyMinta(const QString& refTipe, const QString& refId, const QString& catatan) {
     Json b = Json::object();
     b["refTipe"] = json::dariTeks(refTipe);
     b["refId"] = json::dariTeks(refId);
@@ -24,8 +24,7 @@ Json bodyMinta(const QString& refTipe, const QString& refId, const QString& cata
 }
 } // namespace
 
-QCoro::Task<> bukaMintaKelengkapan(QWidget* konteks, Layanan& layanan, QString refTipe, QString refId)
-{
+QCoro::Task<> bukaMintaKelengkapan(QWidget* konteks, Layanan& layanan, QString refTipe, QString refId) {
     QPointer<QWidget> k(konteks);
     // "Kirim" closes the dialog whatever the field holds; a blank note is answered below.
     const auto catatan = co_await dialog_kit::mintaTeks(konteks, QStringLiteral("Minta Kelengkapan"),
@@ -40,14 +39,14 @@ QCoro::Task<> bukaMintaKelengkapan(QWidget* konteks, Layanan& layanan, QString r
                                    std::chrono::seconds(4));
         co_return;
     }
-    const Json reply = co_await layanan.apiClient().post(QStringLiteral("minta-kelengkapan"),
-                                                         bodyMinta(refTipe, refId, teks));
+    const Json reply =
+        co_await layanan.apiClient().post(QStringLiteral("minta-kelengkapan"), bodyMinta(refTipe, refId, teks));
     if (!k)
         co_return;
     if (json::benar(reply, "ok"))
         message_bar::tampilkan(k, QStringLiteral("Permintaan kelengkapan terkirim"), theme::c(theme::warna::sukses));
     else
-        message_bar::tampilkan(k, json::teksOpsional(reply, "error").value_or(QStringLiteral("Gagal meminta kelengkapan")),
+        message_bar::tampilkan(k, hasil_aksi::pesan(reply, QStringLiteral("Gagal meminta kelengkapan")),
                                theme::c(theme::warna::galat));
 }
 

@@ -1,6 +1,7 @@
 #include "features/keterangan_dok/keterangan_dok.h"
 
 #include "core/api_client.h"
+#include "core/hasil_aksi.h"
 #include "core/layanan.h"
 #include "features/pesan/pesan.h"
 #include "shared/ikon.h"
@@ -21,8 +22,7 @@
 
 namespace keterangan_dok {
 
-std::optional<Referensi> referensiDiskusi(const QString& jenis, const QString& noDokumen, const Json& data)
-{
+std::optional<Referensi> referensiDiskusi(const QString& jenis, const QString& noDokumen, const Json& data) {
     if (const Json* diskusi = json::ambil(data, "diskusi"); diskusi && diskusi->is_array()) {
         if (diskusi->size() < 2)
             return std::nullopt;
@@ -35,8 +35,7 @@ std::optional<Referensi> referensiDiskusi(const QString& jenis, const QString& n
     return std::nullopt;
 }
 
-QString judulCatatan(const QString& noDokumen)
-{
+QString judulCatatan(const QString& noDokumen) {
     static const QRegularExpression awalan(QStringLiteral("^[A-Z_]+:"));
     QString no = noDokumen;
     const QRegularExpressionMatch m = awalan.match(no);
@@ -45,30 +44,29 @@ QString judulCatatan(const QString& noDokumen)
     return QStringLiteral("Catatan untuk ") + no;
 }
 
-QCoro::Task<> bukaDiskusiDokumen(QWidget* konteks, Layanan& layanan, QString refTipe, QString refId)
-{
+QCoro::Task<> bukaDiskusiDokumen(QWidget* konteks, Layanan& layanan, QString refTipe, QString refId) {
     QPointer<QWidget> k(konteks);
     Json body = {{"refTipe", json::s(refTipe)}, {"refId", json::s(refId)}};
     const Json reply = co_await layanan.apiClient().post(QStringLiteral("buka-diskusi-dokumen"), std::move(body));
     if (!k)
         co_return;
     if (!json::benar(reply, "ok")) {
-        message_bar::tampilkan(k, json::teksOpsional(reply, "error").value_or(QStringLiteral("Gagal membuka diskusi")),
+        message_bar::tampilkan(k, hasil_aksi::pesan(reply, QStringLiteral("Gagal membuka diskusi")),
                                theme::c(theme::warna::galat));
         co_return;
     }
     Navigator* nav = navigasi::dari(k);
     if (!nav)
         co_return;
-    co_await nav->push(pesan::ruteRuang(json::bulat(reply, "ruangId")), json::dariTeks(QStringLiteral("Diskusi ") + refId));
+    co_await nav->push(pesan::ruteRuang(json::bulat(reply, "ruangId")),
+                       json::dariTeks(QStringLiteral("Diskusi ") + refId));
 }
 
 } // namespace keterangan_dok
 
 namespace {
 
-QLabel* teksKecil(const QString& teks, QWidget* parent)
-{
+QLabel* teksKecil(const QString& teks, QWidget* parent) {
     auto* l = new QLabel(teks, parent);
     l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
@@ -79,9 +77,12 @@ QLabel* teksKecil(const QString& teks, QWidget* parent)
 
 KeteranganDok::KeteranganDok(Layanan& layanan, QString jenis, QString noDokumen, Json data, Berubah onBerubah,
                              QWidget* parent)
-    : QWidget(parent), layanan_(layanan), jenis_(std::move(jenis)), noDokumen_(std::move(noDokumen)),
-      data_(std::move(data)), onBerubah_(std::move(onBerubah))
-{
+    : QWidget(parent)
+    , layanan_(layanan)
+    , jenis_(std::move(jenis))
+    , noDokumen_(std::move(noDokumen))
+    , data_(std::move(data))
+    , onBerubah_(std::move(onBerubah)) {
     setObjectName(QStringLiteral("keteranganDok"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 4, 0, 0);
@@ -109,10 +110,10 @@ KeteranganDok::KeteranganDok(Layanan& layanan, QString jenis, QString noDokumen,
         lb->setContentsMargins(0, 0, 0, 0);
         lb->setSpacing(4);
         // The note and its author are server text: escaped, so only our own styling is rich text.
-        const QString html = json::teks(c, "isi").toHtmlEscaped() + QStringLiteral(" <span style=\"font-size:11px; color:") +
-                             theme::css(theme::warna::sekunder) + QStringLiteral(";\">- ") +
-                             json::teks(c, "oleh").toHtmlEscaped() + QStringLiteral(", ") +
-                             json::teks(c, "waktu").toHtmlEscaped() + QStringLiteral("</span>");
+        const QString html =
+            json::teks(c, "isi").toHtmlEscaped() + QStringLiteral(" <span style=\"font-size:11px; color:") +
+            theme::css(theme::warna::sekunder) + QStringLiteral(";\">- ") + json::teks(c, "oleh").toHtmlEscaped() +
+            QStringLiteral(", ") + json::teks(c, "waktu").toHtmlEscaped() + QStringLiteral("</span>");
         auto* isi = new QLabel(baris);
         isi->setObjectName(QStringLiteral("isiCatatan"));
         isi->setTextFormat(Qt::RichText);
@@ -157,17 +158,14 @@ KeteranganDok::KeteranganDok(Layanan& layanan, QString jenis, QString noDokumen,
     l->addWidget(tombol);
 }
 
-void KeteranganDok::kabar(const QString& teks, bool ok)
-{
+void KeteranganDok::kabar(const QString& teks, bool ok) {
     message_bar::tampilkan(this, teks, theme::c(ok ? theme::warna::sukses : theme::warna::galat));
 }
 
-QCoro::Task<> KeteranganDok::tambah()
-{
+QCoro::Task<> KeteranganDok::tambah() {
     QPointer<KeteranganDok> self(this);
-    const std::optional<QString> jawaban =
-        co_await dialog_kit::mintaTeks(this, keterangan_dok::judulCatatan(noDokumen_), QStringLiteral("Catatan"), {},
-                                       500, 4, false);
+    const std::optional<QString> jawaban = co_await dialog_kit::mintaTeks(
+        this, keterangan_dok::judulCatatan(noDokumen_), QStringLiteral("Catatan"), {}, 500, 4, false);
     if (!self || !jawaban)
         co_return;
     const QString isi = jawaban->trimmed();
@@ -179,7 +177,7 @@ QCoro::Task<> KeteranganDok::tambah()
         co_return;
     const bool ok = json::benar(reply, "ok");
     kabar(ok ? QStringLiteral("Catatan tersimpan")
-             : json::teksOpsional(reply, "error").value_or(QStringLiteral("Gagal menyimpan catatan")),
+             : hasil_aksi::pesan(reply, QStringLiteral("Gagal menyimpan catatan")),
           ok);
     // The reload may remove this block with its card: the callback runs from a copy.
     if (ok && onBerubah_) {
@@ -188,8 +186,7 @@ QCoro::Task<> KeteranganDok::tambah()
     }
 }
 
-QCoro::Task<> KeteranganDok::hapus(Json idCatatan)
-{
+QCoro::Task<> KeteranganDok::hapus(Json idCatatan) {
     QPointer<KeteranganDok> self(this);
     const bool ya = co_await dialog_kit::konfirmasi(this, QStringLiteral("Hapus catatan ini?"), QString(),
                                                     QStringLiteral("Hapus"), QStringLiteral("Batal"));
@@ -200,7 +197,7 @@ QCoro::Task<> KeteranganDok::hapus(Json idCatatan)
     if (!self)
         co_return;
     if (!json::benar(reply, "ok"))
-        kabar(json::teksOpsional(reply, "error").value_or(QStringLiteral("Gagal menghapus")), false);
+        kabar(hasil_aksi::pesan(reply, QStringLiteral("Gagal menghapus")), false);
     if (onBerubah_) {
         const Berubah berubah = onBerubah_;
         co_await berubah();

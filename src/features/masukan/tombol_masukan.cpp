@@ -1,8 +1,8 @@
 #include "features/masukan/tombol_masukan.h"
 
+#include "core/izin.h"
 #include "core/layanan.h"
 #include "features/masukan/masukan_screen.h"
-#include "features/profil/profil_provider.h"
 #include "shared/ikon.h"
 #include "shared/navigasi.h"
 #include "shared/theme.h"
@@ -13,8 +13,7 @@
 
 namespace masukan_screen {
 
-bool tombolTampil(const QStringList& izin, const QString& lokasi)
-{
+bool tombolTampil(const QStringList& izin, const QString& lokasi) {
     if (!izin.contains(QStringLiteral("MASUKAN_MENU")))
         return false;
     QString path = lokasi;
@@ -24,8 +23,7 @@ bool tombolTampil(const QStringList& izin, const QString& lokasi)
     return path != QLatin1String("/login") && path != QLatin1String("/masukan");
 }
 
-QPoint posisiTombol(QSize jendela, QSize tombol)
-{
+QPoint posisiTombol(QSize jendela, QSize tombol) {
     const int kiri = jendela.width() >= 900 ? 280 : 12;
     return {kiri, jendela.height() - 20 - tombol.height()};
 }
@@ -34,11 +32,10 @@ QPoint posisiTombol(QSize jendela, QSize tombol)
 
 namespace {
 
-constexpr QRgb kAmber = 0xFFF59E0B;
+constexpr QRgb kAmber = theme::warna::amberTerang;
 
 // The widget that carries nav's pages, found in the window of w.
-QWidget* pembawa(QWidget* w, Navigator* nav)
-{
+QWidget* pembawa(QWidget* w, Navigator* nav) {
     if (!w || !nav)
         return nullptr;
     QWidget* jendela = w->window();
@@ -56,8 +53,9 @@ QWidget* pembawa(QWidget* w, Navigator* nav)
 } // namespace
 
 TombolMasukan::TombolMasukan(Layanan& layanan, Navigator& nav, QWidget* parent)
-    : QToolButton(parent), layanan_(layanan), nav_(&nav)
-{
+    : QToolButton(parent)
+    , layanan_(layanan)
+    , nav_(&nav) {
     setObjectName(QStringLiteral("tombolMasukan"));
     setToolTip(QStringLiteral("Beri Masukan"));
     setCursor(Qt::PointingHandCursor);
@@ -69,22 +67,19 @@ TombolMasukan::TombolMasukan(Layanan& layanan, Navigator& nav, QWidget* parent)
     label_kit::abaikan(this);
     connect(this, &QToolButton::clicked, this, [this] { buka(); });
     connect(&nav, &Navigator::lokasiBerubah, this, &TombolMasukan::perbarui);
-    connect(&layanan_.kontroler<ProfilController>(), &ProfilController::berubah, this, &TombolMasukan::perbarui);
+    connect(&layanan_.izin(), &Izin::berubah, this, &TombolMasukan::perbarui);
     if (parent)
         parent->installEventFilter(this);
     perbarui();
 }
 
-void TombolMasukan::setDitahan(bool ditahan)
-{
+void TombolMasukan::setDitahan(bool ditahan) {
     ditahan_ = ditahan;
     perbarui();
 }
 
-void TombolMasukan::perbarui()
-{
-    const bool tampil = !ditahan_ && nav_ &&
-                        masukan_screen::tombolTampil(layanan_.kontroler<ProfilController>().state().izin, nav_->lokasi());
+void TombolMasukan::perbarui() {
+    const bool tampil = !ditahan_ && nav_ && masukan_screen::tombolTampil(layanan_.izin().kunci(), nav_->lokasi());
     setVisible(tampil);
     if (tampil) {
         tata();
@@ -92,21 +87,18 @@ void TombolMasukan::perbarui()
     }
 }
 
-void TombolMasukan::tata()
-{
+void TombolMasukan::tata() {
     if (QWidget* induk = parentWidget())
         move(masukan_screen::posisiTombol(induk->size(), size()));
 }
 
-bool TombolMasukan::eventFilter(QObject* o, QEvent* e)
-{
+bool TombolMasukan::eventFilter(QObject* o, QEvent* e) {
     if (o == parentWidget() && e->type() == QEvent::Resize)
         tata();
     return QToolButton::eventFilter(o, e);
 }
 
-QCoro::Task<bool> TombolMasukan::buka()
-{
+QCoro::Task<bool> TombolMasukan::buka() {
     if (!nav_ || terbuka_)
         co_return false;
     QWidget* konteks = pembawa(this, nav_);
@@ -120,8 +112,7 @@ QCoro::Task<bool> TombolMasukan::buka()
     co_return hasil;
 }
 
-void TombolMasukan::paintEvent(QPaintEvent*)
-{
+void TombolMasukan::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);

@@ -2,6 +2,7 @@
 
 #include "core/antrean/lampiran_foto.h"
 #include "core/api_client.h"
+#include "core/hasil_aksi.h"
 #include "core/layanan.h"
 
 #include <QPointer>
@@ -9,8 +10,7 @@
 
 #include <exception>
 
-PengeluaranPribadiState PengeluaranPribadiState::salin(std::optional<QString> error, bool loading) const
-{
+PengeluaranPribadiState PengeluaranPribadiState::salin(std::optional<QString> error, bool loading) const {
     PengeluaranPribadiState s = *this;
     s.error = std::move(error);
     s.loading = loading;
@@ -19,25 +19,20 @@ PengeluaranPribadiState PengeluaranPribadiState::salin(std::optional<QString> er
 
 PengeluaranPribadiController::PengeluaranPribadiController(Layanan& layanan, QObject* parent)
     : QObject(parent)
-    , layanan_(layanan)
-{
-}
+    , layanan_(layanan) {}
 
-PengeluaranPribadiController& pengeluaranPribadiControllerProvider(Layanan& layanan)
-{
+PengeluaranPribadiController& pengeluaranPribadiControllerProvider(Layanan& layanan) {
     return layanan.kontroler<PengeluaranPribadiController>();
 }
 
-void PengeluaranPribadiController::setState(PengeluaranPribadiState s)
-{
+void PengeluaranPribadiController::setState(PengeluaranPribadiState s) {
     state_ = std::move(s);
     emit berubah();
 }
 
 namespace pengeluaran_pribadi {
 
-Json bodySimpan(const QString& keterangan, double nominal, const QString& kodeKategori, std::optional<bool> ppn)
-{
+Json bodySimpan(const QString& keterangan, double nominal, const QString& kodeKategori, std::optional<bool> ppn) {
     Json form = Json::object();
     form["keterangan"] = json::s(keterangan);
     form["nominal"] = nominal;
@@ -49,8 +44,7 @@ Json bodySimpan(const QString& keterangan, double nominal, const QString& kodeKa
     return body;
 }
 
-Json bodyFoto(const Json& id, const QString& tipe, Json data)
-{
+Json bodyFoto(const Json& id, const QString& tipe, Json data) {
     Json body = Json::object();
     body["id"] = id;
     body["tipe"] = json::s(tipe);
@@ -59,29 +53,24 @@ Json bodyFoto(const Json& id, const QString& tipe, Json data)
     return body;
 }
 
-QString namaFoto(const QString& tipe)
-{
+QString namaFoto(const QString& tipe) {
     return tipe == QLatin1String("tf") ? QStringLiteral("Bukti TF") : QStringLiteral("Invoice");
 }
 
-QString pesanFotoGagal(const QStringList& baris)
-{
+QString pesanFotoGagal(const QStringList& baris) {
     return QStringLiteral("Pengeluaran tersimpan, tapi foto gagal diunggah, ") + baris.join(QStringLiteral("; ")) +
            QStringLiteral(". Coba unggah ulang lewat daftar.");
 }
 
-bool adaPpn(const QString& pemilik)
-{
+bool adaPpn(const QString& pemilik) {
     return pemilik == QLatin1String("JEB") || pemilik == QLatin1String("KAF");
 }
 
-bool ppnBisaDiubah(const QString& pemilik)
-{
+bool ppnBisaDiubah(const QString& pemilik) {
     return pemilik == QLatin1String("JEB");
 }
 
-QString labelPpn(const QString& ppn)
-{
+QString labelPpn(const QString& ppn) {
     if (ppn == QLatin1String("1"))
         return QStringLiteral("PPN");
     if (ppn == QLatin1String("0"))
@@ -94,21 +83,15 @@ QString labelPpn(const QString& ppn)
 namespace {
 const QString kFileTakTerbaca = QStringLiteral("file foto tidak bisa dibaca");
 
-std::optional<QString> hasilAksi(const Json& reply, const QString& bawaan)
-{
-    if (json::benar(reply, "ok"))
-        return std::nullopt;
-    return json::teksOpsional(reply, "error").value_or(bawaan);
-}
 } // namespace
 
-QCoro::Task<> PengeluaranPribadiController::muat()
-{
+QCoro::Task<> PengeluaranPribadiController::muat() {
     QPointer<PengeluaranPribadiController> self(this);
     setState(state_.salin(std::nullopt, true));
     Json body = Json::object();
     body["filter"] = Json::object();
-    const Json reply = co_await layanan_.apiClient().post(QStringLiteral("daftar-pengeluaran-pribadi"), std::move(body));
+    const Json reply =
+        co_await layanan_.apiClient().post(QStringLiteral("daftar-pengeluaran-pribadi"), std::move(body));
     if (!self)
         co_return;
     if (json::benar(reply, "ok")) {
@@ -119,12 +102,11 @@ QCoro::Task<> PengeluaranPribadiController::muat()
         setState(std::move(s));
         co_return;
     }
-    setState(state_.salin(json::teksOpsional(reply, "error").value_or(QStringLiteral("Gagal memuat data")), false));
+    setState(state_.salin(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat data")), false));
 }
 
 QCoro::Task<std::optional<QString>> PengeluaranPribadiController::unggahFoto(QString id, QString tipe,
-                                                                           pilih_foto::FileFoto foto)
-{
+                                                                             pilih_foto::FileFoto foto) {
     Json body = pengeluaran_pribadi::bodyFoto(json::dariTeks(id), tipe,
                                               LampiranFoto{foto.path, QStringLiteral("image/jpeg")}.keJson());
     std::optional<QString> sebab;
@@ -137,21 +119,22 @@ QCoro::Task<std::optional<QString>> PengeluaranPribadiController::unggahFoto(QSt
         sebab = QString::fromStdString(e.what());
     }
     if (!sebab && !json::benar(reply, "ok"))
-        sebab = json::teksOpsional(reply, "error").value_or(QStringLiteral("gagal diunggah"));
+        sebab = hasil_aksi::pesan(reply, QStringLiteral("gagal diunggah"));
     if (!sebab)
         co_return std::nullopt;
     co_return pengeluaran_pribadi::namaFoto(tipe) + QStringLiteral(": ") + *sebab;
 }
 
 QCoro::Task<std::optional<QString>> PengeluaranPribadiController::antrekanFoto(QString idAksi, QString tipe,
-                                                                             pilih_foto::FileFoto foto)
-{
+                                                                               pilih_foto::FileFoto foto) {
     // The expense's id is known only once the queued expense is sent: the sender fills it from its reply.
-    Json body = pengeluaran_pribadi::bodyFoto(json::dariTeks(QStringLiteral("@hasil:") + idAksi + QStringLiteral(":id")),
-                                              tipe, LampiranFoto{foto.path, QStringLiteral("image/jpeg")}.keJson());
+    Json body =
+        pengeluaran_pribadi::bodyFoto(json::dariTeks(QStringLiteral("@hasil:") + idAksi + QStringLiteral(":id")), tipe,
+                                      LampiranFoto{foto.path, QStringLiteral("image/jpeg")}.keJson());
     std::optional<QString> sebab;
     try {
-        co_await layanan_.apiClient().antreanTambahItemSusulan(idAksi, std::move(body));
+        co_await layanan_.apiClient().antreanTambahItemSusulan(QStringLiteral("upload-file-pengeluaran-pribadi"),
+                                                               idAksi, std::move(body));
     } catch (const LampiranGagalDibaca&) {
         sebab = kFileTakTerbaca;
     } catch (const std::exception& e) {
@@ -165,8 +148,7 @@ QCoro::Task<std::optional<QString>> PengeluaranPribadiController::antrekanFoto(Q
 QCoro::Task<Json> PengeluaranPribadiController::simpan(QString keterangan, double nominal, QString kodeKategori,
                                                        std::optional<bool> ppn,
                                                        std::optional<pilih_foto::FileFoto> fotoTf,
-                                                       std::optional<pilih_foto::FileFoto> fotoInvoice)
-{
+                                                       std::optional<pilih_foto::FileFoto> fotoInvoice) {
     QPointer<PengeluaranPribadiController> self(this);
     Json body = pengeluaran_pribadi::bodySimpan(keterangan, nominal, kodeKategori, ppn);
     Json reply;
@@ -214,32 +196,29 @@ QCoro::Task<Json> PengeluaranPribadiController::simpan(QString keterangan, doubl
 }
 
 QCoro::Task<std::optional<QString>> PengeluaranPribadiController::uploadFile(QString id, QString tipe,
-                                                                           QString dataBase64)
-{
+                                                                             QString dataBase64) {
     QPointer<PengeluaranPribadiController> self(this);
     Json body = pengeluaran_pribadi::bodyFoto(json::dariTeks(id), tipe, json::dariTeks(dataBase64));
     const Json reply =
         co_await layanan_.apiClient().post(QStringLiteral("upload-file-pengeluaran-pribadi"), std::move(body));
-    const auto hasil = hasilAksi(reply, QStringLiteral("Gagal mengunggah file"));
+    const auto hasil = hasil_aksi::galat(reply, QStringLiteral("Gagal mengunggah file"));
     if (!hasil && self)
         co_await muat();
     co_return hasil;
 }
 
-QCoro::Task<std::optional<QString>> PengeluaranPribadiController::setPpn(QString id, QString ppn)
-{
+QCoro::Task<std::optional<QString>> PengeluaranPribadiController::setPpn(QString id, QString ppn) {
     QPointer<PengeluaranPribadiController> self(this);
     Json body = Json::object();
     body["id"] = json::s(id);
     body["ppn"] = json::s(ppn);
     const Json reply = co_await layanan_.apiClient().post(QStringLiteral("set-ppn-pengeluaran-tumi"), std::move(body));
-    const auto hasil = hasilAksi(reply, QStringLiteral("Gagal mengubah PPN"));
+    const auto hasil = hasil_aksi::galat(reply, QStringLiteral("Gagal mengubah PPN"));
     if (!hasil && self)
         co_await muat();
     co_return hasil;
 }
 
-QCoro::Task<Json> PengeluaranPribadiController::daftarKategori()
-{
+QCoro::Task<Json> PengeluaranPribadiController::daftarKategori() {
     co_return co_await layanan_.apiClient().post(QStringLiteral("daftar-kategori"));
 }

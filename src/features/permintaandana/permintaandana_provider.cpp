@@ -1,14 +1,15 @@
 #include "features/permintaandana/permintaandana_provider.h"
 
 #include "core/api_client.h"
+#include "core/hasil_aksi.h"
 #include "core/layanan.h"
+#include "shared/theme.h"
 
 #include <QPointer>
 
 #include <cmath>
 
-PermintaanDanaState PermintaanDanaState::salin(std::optional<QString> error, bool loading) const
-{
+PermintaanDanaState PermintaanDanaState::salin(std::optional<QString> error, bool loading) const {
     PermintaanDanaState s = *this;
     s.error = std::move(error);
     s.loading = loading;
@@ -17,33 +18,18 @@ PermintaanDanaState PermintaanDanaState::salin(std::optional<QString> error, boo
 
 PermintaanDanaController::PermintaanDanaController(Layanan& layanan, QObject* parent)
     : QObject(parent)
-    , layanan_(layanan)
-{
-}
+    , layanan_(layanan) {}
 
-PermintaanDanaController& permintaanDanaControllerProvider(Layanan& layanan)
-{
+PermintaanDanaController& permintaanDanaControllerProvider(Layanan& layanan) {
     return layanan.kontroler<PermintaanDanaController>();
 }
 
-void PermintaanDanaController::setState(PermintaanDanaState s)
-{
+void PermintaanDanaController::setState(PermintaanDanaState s) {
     state_ = std::move(s);
     emit berubah();
 }
 
-namespace {
-// Nothing when ok is true, else the reply's error or the fixed text.
-std::optional<QString> hasilAksi(const Json& reply, const QString& bawaan)
-{
-    if (json::benar(reply, "ok"))
-        return std::nullopt;
-    return json::teksOpsional(reply, "error").value_or(bawaan);
-}
-} // namespace
-
-QCoro::Task<> PermintaanDanaController::muat()
-{
+QCoro::Task<> PermintaanDanaController::muat() {
     QPointer<PermintaanDanaController> self(this);
     setState(state_.salin(std::nullopt, true));
     Json body = Json::object();
@@ -58,23 +44,20 @@ QCoro::Task<> PermintaanDanaController::muat()
         setState(std::move(s));
         co_return;
     }
-    setState(state_.salin(json::teksOpsional(reply, "error").value_or(QStringLiteral("Gagal memuat permintaan dana")),
-                          false));
+    setState(state_.salin(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat permintaan dana")), false));
 }
 
-QCoro::Task<std::optional<QString>> PermintaanDanaController::hapus(QString no)
-{
+QCoro::Task<std::optional<QString>> PermintaanDanaController::hapus(QString no) {
     QPointer<PermintaanDanaController> self(this);
     Json body = permintaan_dana::bodyNo(no);
     const Json reply = co_await layanan_.apiClient().post(QStringLiteral("hapus-permintaan-dana"), std::move(body));
-    const auto hasil = hasilAksi(reply, QStringLiteral("Gagal menghapus permintaan dana"));
+    const auto hasil = hasil_aksi::galat(reply, QStringLiteral("Gagal menghapus permintaan dana"));
     if (!hasil && self)
         co_await muat();
     co_return hasil;
 }
 
-QCoro::Task<std::optional<QString>> PermintaanDanaController::uploadBuktiTf(QString no, QString dataBase64)
-{
+QCoro::Task<std::optional<QString>> PermintaanDanaController::uploadBuktiTf(QString no, QString dataBase64) {
     QPointer<PermintaanDanaController> self(this);
     Json body = Json::object();
     body["no"] = json::s(no);
@@ -84,29 +67,26 @@ QCoro::Task<std::optional<QString>> PermintaanDanaController::uploadBuktiTf(QStr
     body["file"] = std::move(file);
     const Json reply =
         co_await layanan_.apiClient().post(QStringLiteral("upload-bukti-tf-permintaan-dana"), std::move(body));
-    const auto hasil = hasilAksi(reply, QStringLiteral("Gagal mengunggah bukti transfer"));
+    const auto hasil = hasil_aksi::galat(reply, QStringLiteral("Gagal mengunggah bukti transfer"));
     if (!hasil && self)
         co_await muat();
     co_return hasil;
 }
 
-QCoro::Task<Json> PermintaanDanaController::rincian(QString no)
-{
+QCoro::Task<Json> PermintaanDanaController::rincian(QString no) {
     Json body = permintaan_dana::bodyNo(no);
     co_return co_await layanan_.apiClient().post(QStringLiteral("rincian-permintaan-dana"), std::move(body));
 }
 
 namespace permintaan_dana {
 
-Json bodyNo(const QString& no)
-{
+Json bodyNo(const QString& no) {
     Json b = Json::object();
     b["no"] = json::s(no);
     return b;
 }
 
-QString keteranganTagihan(const Json& baris)
-{
+QString keteranganTagihan(const Json& baris) {
     QString teks = json::teks(baris, "judul");
     const QString nomor = json::teks(baris, "nomor");
     const QString vendor = json::teks(baris, "vendor");
@@ -119,13 +99,11 @@ QString keteranganTagihan(const Json& baris)
     return teks;
 }
 
-QString kunciTagihan(const Json& id, const Json& periode)
-{
+QString kunciTagihan(const Json& id, const Json& periode) {
     return json::teks(id) + QLatin1Char('|') + json::teks(periode);
 }
 
-QString keteranganRequest(const Json& baris)
-{
+QString keteranganRequest(const Json& baris) {
     QString teks = json::teks(baris, "no") + QStringLiteral(" - ") + json::teks(baris, "judul");
     const QString vendor = json::teks(baris, "vendor");
     if (!vendor.isEmpty())
@@ -133,8 +111,7 @@ QString keteranganRequest(const Json& baris)
     return teks;
 }
 
-QString judulPilihanRequest(const Json& baris)
-{
+QString judulPilihanRequest(const Json& baris) {
     QString teks = json::teks(baris, "no") + QLatin1Char(' ') + json::teks(baris, "judul");
     const QString vendor = json::teks(baris, "vendor");
     if (!vendor.isEmpty())
@@ -142,43 +119,39 @@ QString judulPilihanRequest(const Json& baris)
     return teks;
 }
 
-qint64 nominalBulat(const Json& nilai)
-{
+qint64 nominalBulat(const Json& nilai) {
     const double v = std::round(json::angka(nilai));
     if (!(v > -9.0e18 && v < 9.0e18))
         return 0;
     return static_cast<qint64>(v);
 }
 
-qint64 nominalBulat(const Json& obj, std::string_view key)
-{
+qint64 nominalBulat(const Json& obj, std::string_view key) {
     const Json* v = json::ambil(obj, key);
     return v ? nominalBulat(*v) : 0;
 }
 
-QString namaFilePdf(const QString& no)
-{
+QString namaFilePdf(const QString& no) {
     QString aman;
     aman.reserve(no.size());
     for (QChar ch : no) {
         const char16_t u = ch.unicode();
-        const bool boleh = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') ||
-                           u == u'-' || u == u'_';
+        const bool boleh =
+            (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'-' || u == u'_';
         aman += boleh ? ch : QLatin1Char('_');
     }
     return QStringLiteral("permintaan_dana_") + aman.left(80) + QStringLiteral(".pdf");
 }
 
-QColor warnaStatus(const QString& status)
-{
+QColor warnaStatus(const QString& status) {
     if (status == QLatin1String("Approved"))
-        return QColor(0x2E, 0x7D, 0x32);
+        return theme::c(theme::warna::statusHijau);
     if (status == QLatin1String("Waiting Approval"))
-        return QColor(0xEF, 0x6C, 0x00);
+        return theme::c(theme::warna::statusOranye);
     if (status == QLatin1String("Rejected"))
-        return QColor(0xC6, 0x28, 0x28);
+        return theme::c(theme::warna::statusMerah);
     if (status == QLatin1String("Draft"))
-        return QColor(0x75, 0x75, 0x75);
+        return theme::c(theme::warna::statusAbu);
     QColor c(Qt::black);
     c.setAlphaF(0.45F);
     return c;

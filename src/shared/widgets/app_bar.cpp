@@ -1,19 +1,20 @@
 #include "shared/widgets/app_bar.h"
 
+#include "shared/navigasi.h"
 #include "shared/theme.h"
 #include "shared/widgets/label_kit.h"
 #include "shared/widgets/tombol.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMetaMethod>
 #include <QToolButton>
 
 AppBar::AppBar(const QString& judul, QWidget* parent)
     : QWidget(parent)
     , judul_(new QLabel(this))
     , kembali_(tombol::ikon(QStringLiteral("arrow_back"), QStringLiteral("Kembali"), this))
-    , aksi_(new QHBoxLayout)
-{
+    , aksi_(new QHBoxLayout) {
     setObjectName(QStringLiteral("kasoraAppBar"));
     setAttribute(Qt::WA_StyledBackground);
     setMinimumHeight(56);
@@ -22,7 +23,7 @@ AppBar::AppBar(const QString& judul, QWidget* parent)
     l->setSpacing(8);
     kembali_->setObjectName(QStringLiteral("appBarKembali"));
     kembali_->hide();
-    connect(kembali_, &QToolButton::clicked, this, &AppBar::kembali);
+    connect(kembali_, &QToolButton::clicked, this, &AppBar::klikKembali);
     judul_->setObjectName(QStringLiteral("kasoraAppBarJudul"));
     judul_->setTextFormat(Qt::PlainText);
     judul_->setFont(theme::huruf(17, 800));
@@ -34,30 +35,47 @@ AppBar::AppBar(const QString& judul, QWidget* parent)
     setJudul(judul);
 }
 
-void AppBar::setJudul(const QString& judul)
-{
+void AppBar::setJudul(const QString& judul) {
     judul_->setText(judul);
     label_kit::tandai(this, label_kit::Jenis::Judul, judul);
 }
 
-QString AppBar::judul() const
-{
+QString AppBar::judul() const {
     return judul_->text();
 }
 
-void AppBar::tambahAksi(QWidget* aksi)
-{
+void AppBar::tambahAksi(QWidget* aksi) {
     aksi_->addWidget(aksi);
 }
 
-QToolButton* AppBar::tambahAksiIkon(const QString& namaIkon, const QString& tooltip)
-{
+QToolButton* AppBar::tambahAksiIkon(const QString& namaIkon, const QString& tooltip) {
     auto* b = tombol::ikon(namaIkon, tooltip, this);
     aksi_->addWidget(b);
     return b;
 }
 
-void AppBar::setTombolKembali(bool tampil)
-{
+void AppBar::setTombolKembali(bool tampil) {
+    kembaliTetap_ = true;
     kembali_->setVisible(tampil);
+}
+
+bool AppBar::tombolKembaliTampil() const {
+    return !kembali_->isHidden();
+}
+
+void AppBar::showEvent(QShowEvent* e) {
+    if (!kembaliTetap_) {
+        Navigator* n = navigasi::dari(this);
+        kembali_->setVisible(n && n->bisaPop());
+    }
+    QWidget::showEvent(e);
+}
+
+void AppBar::klikKembali() {
+    if (isSignalConnected(QMetaMethod::fromSignal(&AppBar::kembali))) {
+        emit kembali();
+        return;
+    }
+    if (Navigator* n = navigasi::dari(this); n && n->bisaPop())
+        n->pop();
 }

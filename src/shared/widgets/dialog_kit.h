@@ -37,10 +37,10 @@ public:
     // or gone answers a close.
     class Penanti {
     public:
-        explicit Penanti(Panel* p) : panel_(p) {}
+        explicit Penanti(Panel* p)
+            : panel_(p) {}
         bool await_ready() const noexcept { return !panel_ || panel_->tertutup_; }
-        void await_suspend(std::coroutine_handle<> h) noexcept
-        {
+        void await_suspend(std::coroutine_handle<> h) noexcept {
             handle_ = h;
             panel_->penanti_ = this;
         }
@@ -111,9 +111,13 @@ void bersihkanJawaban();
 QList<Panel*> panelTerbuka();
 
 // ---- awaitable modals ----
-// Asks a yes/no question; true only for the yes button.
+// Asks a yes/no question; true only for the yes button (objectName "tombolYa", or "tombolYaHapus" when bahaya:
+// then it is red, for deleting and voiding). An empty pesan leaves the message line out.
 QCoro::Task<bool> konfirmasi(QWidget* konteks, QString judul, QString pesan, QString teksYa = QStringLiteral("Ya"),
-                             QString teksBatal = QStringLiteral("Batal"));
+                             QString teksBatal = QStringLiteral("Batal"), bool bahaya = false);
+// konfirmasi with a red "Hapus" (or teksYa) as the yes button.
+QCoro::Task<bool> konfirmasiHapus(QWidget* konteks, QString judul, QString pesan,
+                                  QString teksYa = QStringLiteral("Hapus"));
 
 struct Opsi {
     QString teks;
@@ -141,7 +145,8 @@ QCoro::Task<QVariant> tampilkan(Panel* panel);
 
 // The system's open and save pickers; nothing when cancelled.
 QCoro::Task<std::optional<QString>> bukaFile(QWidget* konteks, QString judul, QString filter);
-QCoro::Task<std::optional<QString>> simpanFile(QWidget* konteks, QString judul, QString namaUsulan, QString filter = {});
+QCoro::Task<std::optional<QString>> simpanFile(QWidget* konteks, QString judul, QString namaUsulan,
+                                               QString filter = {});
 // The system print dialog for a printer; true when the user chose to print.
 QCoro::Task<bool> cetak(QWidget* konteks, QPrinter* printer);
 

@@ -1,6 +1,7 @@
 #include "shared/widgets/halaman_daftar.h"
 
 #include "shared/theme.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/error_banner.h"
@@ -28,8 +29,7 @@ HalamanDaftar::HalamanDaftar(const QString& judul, const QString& kalimatKosong,
     , tumpuk_(new QStackedWidget(this))
     , spinner_(new Spinner(36, 3))
     , kosong_(new QLabel(kalimatKosong))
-    , daftar_(new DaftarKartu)
-{
+    , daftar_(new DaftarKartu) {
     setObjectName(QStringLiteral("halamanDaftar"));
     tombolMuat_ = appBar_->tambahAksiIkon(QStringLiteral("refresh"), QStringLiteral("Muat ulang (F5)"));
     tombolMuat_->setObjectName(QStringLiteral("tombolMuatUlang"));
@@ -70,34 +70,28 @@ HalamanDaftar::HalamanDaftar(const QString& judul, const QString& kalimatKosong,
 
 HalamanDaftar::~HalamanDaftar() = default;
 
-void HalamanDaftar::setPembuatKartu(PembuatKartu pembuat)
-{
+void HalamanDaftar::setPembuatKartu(PembuatKartu pembuat) {
     pembuat_ = std::move(pembuat);
     daftar_->setJumlah(static_cast<int>(baris_.size()), true);
 }
 
-void HalamanDaftar::setMuat(Muat muat)
-{
+void HalamanDaftar::setMuat(Muat muat) {
     muat_ = std::move(muat);
 }
 
-void HalamanDaftar::setKunci(Kunci kunci)
-{
+void HalamanDaftar::setKunci(Kunci kunci) {
     kunci_ = std::move(kunci);
 }
 
-void HalamanDaftar::setKalimatKosong(const QString& kalimat)
-{
+void HalamanDaftar::setKalimatKosong(const QString& kalimat) {
     kosong_->setText(kalimat);
 }
 
-void HalamanDaftar::tambahKepala(QWidget* w)
-{
+void HalamanDaftar::tambahKepala(QWidget* w) {
     kepala_->addWidget(w);
 }
 
-void HalamanDaftar::tampilkan(bool loading, const std::optional<QString>& error, std::vector<Json> baris)
-{
+void HalamanDaftar::tampilkan(bool loading, const std::optional<QString>& error, std::vector<Json> baris) {
     loading_ = loading;
     error_ = error;
     const bool samaJumlah = baris.size() == baris_.size();
@@ -108,8 +102,7 @@ void HalamanDaftar::tampilkan(bool loading, const std::optional<QString>& error,
     perbaruiTampilan();
 }
 
-void HalamanDaftar::perbaruiTampilan()
-{
+void HalamanDaftar::perbaruiTampilan() {
     const bool adaError = error_ && !error_->isEmpty();
     if (!baris_.empty())
         tumpuk_->setCurrentIndex(kDaftar);
@@ -122,8 +115,7 @@ void HalamanDaftar::perbaruiTampilan()
     tombolMuat_->setEnabled(!loading_ && !sedangMuat_);
 }
 
-QCoro::Task<> HalamanDaftar::muatUlang()
-{
+QCoro::Task<> HalamanDaftar::muatUlang() {
     if (!muat_ || sedangMuat_)
         co_return;
     QPointer<HalamanDaftar> diri(this);
@@ -136,8 +128,7 @@ QCoro::Task<> HalamanDaftar::muatUlang()
     perbaruiTampilan();
 }
 
-void HalamanDaftar::showEvent(QShowEvent* e)
-{
+void HalamanDaftar::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (!sudahTampil_) {
         sudahTampil_ = true;
@@ -145,8 +136,7 @@ void HalamanDaftar::showEvent(QShowEvent* e)
     }
 }
 
-QWidget* HalamanDaftar::buatKartu(int i)
-{
+QWidget* HalamanDaftar::buatKartu(int i) {
     if (!pembuat_ || i < 0 || static_cast<std::size_t>(i) >= baris_.size())
         return nullptr;
     const Json& baris = baris_[static_cast<std::size_t>(i)];
@@ -163,25 +153,11 @@ QWidget* HalamanDaftar::buatKartu(int i)
     return kartu;
 }
 
-void HalamanDaftar::terapkanAksi(QWidget* kartu, const QString& nomor)
-{
-    const bool jalan = berjalan_.contains(nomor);
-    for (QAbstractButton* b : kartu->findChildren<QAbstractButton*>()) {
-        // Remember which buttons the card itself disabled, so they stay disabled after the action.
-        if (jalan) {
-            if (!b->property("kasoraDimatikanAksi").toBool() && b->isEnabled()) {
-                b->setProperty("kasoraDimatikanAksi", true);
-                b->setEnabled(false);
-            }
-        } else if (b->property("kasoraDimatikanAksi").toBool()) {
-            b->setProperty("kasoraDimatikanAksi", false);
-            b->setEnabled(true);
-        }
-    }
+void HalamanDaftar::terapkanAksi(QWidget* kartu, const QString& nomor) {
+    AksiBerjalan::terapkan(kartu, berjalan_.contains(nomor));
 }
 
-void HalamanDaftar::segarkanAksi(const QString& nomor)
-{
+void HalamanDaftar::segarkanAksi(const QString& nomor) {
     for (int i : daftar_->barisTerbuat()) {
         QWidget* w = daftar_->widgetBaris(i);
         if (w && w->property("kasoraNomor").toString() == nomor)
@@ -189,14 +165,12 @@ void HalamanDaftar::segarkanAksi(const QString& nomor)
     }
 }
 
-void HalamanDaftar::mulaiAksi(const QString& nomor)
-{
+void HalamanDaftar::mulaiAksi(const QString& nomor) {
     berjalan_.insert(nomor);
     segarkanAksi(nomor);
 }
 
-void HalamanDaftar::selesaiAksi(const QString& nomor)
-{
+void HalamanDaftar::selesaiAksi(const QString& nomor) {
     berjalan_.remove(nomor);
     segarkanAksi(nomor);
 }
