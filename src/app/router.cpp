@@ -13,8 +13,7 @@ Q_LOGGING_CATEGORY(lcRouter, "kasora.router")
 // The wait of one push: resolved once, with the value the page was popped with.
 class Router::Penantian {
 public:
-    void selesaikan(Json nilai)
-    {
+    void selesaikan(Json nilai) {
         if (selesai_)
             return;
         selesai_ = true;
@@ -23,8 +22,10 @@ public:
             h.resume();
     }
 
+    // Holds a plain pointer: g++ 12 may destroy the awaiter of a co_await twice, which a shared_ptr member
+    // turns into a double release of this record. The pushing coroutine keeps the record alive.
     struct Tunggu {
-        std::shared_ptr<Penantian> p;
+        Penantian* p;
         bool await_ready() const noexcept { return p->selesai_; }
         void await_suspend(std::coroutine_handle<> h) noexcept { p->penunggu_ = h; }
         Json await_resume() { return std::move(p->hasil_); }
@@ -38,8 +39,7 @@ private:
 
 namespace router {
 
-QString jalurSaja(const QString& lokasi)
-{
+QString jalurSaja(const QString& lokasi) {
     qsizetype akhir = lokasi.size();
     for (QChar c : {QLatin1Char('?'), QLatin1Char('#')}) {
         const qsizetype i = lokasi.indexOf(c);
@@ -49,8 +49,7 @@ QString jalurSaja(const QString& lokasi)
     return lokasi.left(akhir);
 }
 
-bool cocok(const QString& pola, const QString& path, QHash<QString, QString>* param)
-{
+bool cocok(const QString& pola, const QString& path, QHash<QString, QString>* param) {
     const QStringList a = pola.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     const QStringList b = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (a.size() != b.size())
@@ -69,23 +68,23 @@ bool cocok(const QString& pola, const QString& path, QHash<QString, QString>* pa
 
 } // namespace router
 
-qint64 RuteCocok::angka(const QString& nama) const
-{
+qint64 RuteCocok::angka(const QString& nama) const {
     bool ok = false;
     const qint64 n = param.value(nama).toLongLong(&ok);
     return ok ? n : 0;
 }
 
 Router::Router(std::vector<Rute> rute, Redirect redirect, const QString& awal, QObject* parent)
-    : Navigator(parent), rute_(std::move(rute)), redirect_(std::move(redirect)), layar_(new QStackedWidget)
-{
+    : Navigator(parent)
+    , rute_(std::move(rute))
+    , redirect_(std::move(redirect))
+    , layar_(new QStackedWidget) {
     layar_->setObjectName(QStringLiteral("routerLayar"));
     navigasi::pasang(layar_, this);
     go(awal);
 }
 
-Router::~Router()
-{
+Router::~Router() {
     // Pages go first, so that whoever still waits for a push finds its own page gone.
     std::vector<Entri> sisa = std::exchange(tumpukan_, {});
     delete layar_.data();
@@ -94,14 +93,19 @@ Router::~Router()
             e.penantian->selesaikan(nullptr);
 }
 
-QWidget* Router::tampilan() const { return layar_; }
+QWidget* Router::tampilan() const {
+    return layar_;
+}
 
-QWidget* Router::halamanAtas() const { return tumpukan_.empty() ? nullptr : tumpukan_.back().halaman.data(); }
+QWidget* Router::halamanAtas() const {
+    return tumpukan_.empty() ? nullptr : tumpukan_.back().halaman.data();
+}
 
-QString Router::lokasi() const { return tumpukan_.empty() ? QStringLiteral("/") : tumpukan_.back().lokasi; }
+QString Router::lokasi() const {
+    return tumpukan_.empty() ? QStringLiteral("/") : tumpukan_.back().lokasi;
+}
 
-QString Router::arahkan(const QString& lokasi) const
-{
+QString Router::arahkan(const QString& lokasi) const {
     // A redirect may lead to another guarded place; follow it a few steps, never forever.
     QString sekarang = lokasi;
     for (int langkah = 0; langkah < 8 && redirect_; ++langkah) {
@@ -114,8 +118,7 @@ QString Router::arahkan(const QString& lokasi) const
     return sekarang;
 }
 
-QWidget* Router::bangun(const QString& lokasi, const Json& extra)
-{
+QWidget* Router::bangun(const QString& lokasi, const Json& extra) {
     const QString path = router::jalurSaja(lokasi);
     for (const Rute& r : rute_) {
         RuteCocok c;
@@ -128,18 +131,17 @@ QWidget* Router::bangun(const QString& lokasi, const Json& extra)
     return new HalamanTidakDitemukan(path, *this);
 }
 
-void Router::tambah(const QString& lokasi, const Json& extra, std::shared_ptr<Penantian> penantian)
-{
+void Router::tambah(const QString& lokasi, const Json& extra, std::shared_ptr<Penantian> penantian) {
     if (!layar_)
         return; // the window is already being torn down
     QWidget* halaman = bangun(lokasi, extra);
+    // On the stack before it shows: the page asks then whether there is a way back.
+    tumpukan_.push_back(Entri{lokasi, halaman, std::move(penantian)});
     layar_->addWidget(halaman);
     layar_->setCurrentWidget(halaman);
-    tumpukan_.push_back(Entri{lokasi, halaman, std::move(penantian)});
 }
 
-void Router::buang(Entri& e, const Json& nilai)
-{
+void Router::buang(Entri& e, const Json& nilai) {
     if (e.halaman) {
         if (layar_)
             layar_->removeWidget(e.halaman);
@@ -150,8 +152,7 @@ void Router::buang(Entri& e, const Json& nilai)
         e.penantian->selesaikan(nilai);
 }
 
-void Router::go(const QString& path)
-{
+void Router::go(const QString& path) {
     const QString tujuan = arahkan(path);
     std::vector<Entri> lama = std::exchange(tumpukan_, {});
     tambah(tujuan, nullptr, nullptr);
@@ -161,8 +162,7 @@ void Router::go(const QString& path)
         buang(*it, nullptr);
 }
 
-QCoro::Task<Json> Router::push(QString path, Json extra)
-{
+QCoro::Task<Json> Router::push(QString path, Json extra) {
     const QString tujuan = arahkan(path);
     if (tujuan != path) {
         // Redirected (signed out, or a page the user may not open): no page to answer.
@@ -173,11 +173,11 @@ QCoro::Task<Json> Router::push(QString path, Json extra)
     tambah(tujuan, extra, penantian);
     emit lokasiBerubah(tujuan);
     // Only the shared wait is touched after this point: the router may be gone by then.
-    co_return co_await Penantian::Tunggu{penantian};
+    Json nilai = co_await Penantian::Tunggu{penantian.get()};
+    co_return nilai;
 }
 
-void Router::pop(Json nilai)
-{
+void Router::pop(Json nilai) {
     if (tumpukan_.size() < 2) {
         qCWarning(lcRouter) << "pop on the last page ignored";
         return;
@@ -191,8 +191,7 @@ void Router::pop(Json nilai)
     buang(atas, nilai);
 }
 
-void Router::segarkan()
-{
+void Router::segarkan() {
     const QString sekarang = lokasi();
     if (arahkan(sekarang) != sekarang)
         go(sekarang);

@@ -68,7 +68,8 @@ private:
 // The running program's version text and build number.
 InfoVersi versiProgram();
 
-// Window (1200 x 800, at least 420 x 640, centred, titled "Kasora"), shown unless mulaiTersembunyi;
+// Window (1200 x 800, at least 420 x 640, centred, titled "Kasora"), shown unless mulaiTersembunyi (always
+// shown where the desktop has no tray);
 // close interception; the start-up entry; desktop notifications; the tray icon with its tooltip.
 QCoro::Task<std::unique_ptr<Desktop>> siapkanDesktop(bool mulaiTersembunyi);
 

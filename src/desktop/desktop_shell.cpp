@@ -9,6 +9,7 @@
 #include "desktop/layar_kunci.h"
 #include "desktop/notifikasi_poll.h"
 #include "desktop/pembaruan.h"
+#include "desktop/penahan_kunci.h"
 #include "desktop/tray.h"
 #include "features/menu/menu_samping.h"
 #include "features/profil/profil_provider.h"
@@ -28,8 +29,7 @@
 
 namespace {
 
-QWidget* wadahKolom(QWidget* parent, const char* nama)
-{
+QWidget* wadahKolom(QWidget* parent, const char* nama) {
     auto* w = new QWidget(parent);
     w->setObjectName(QString::fromLatin1(nama));
     auto* l = new QVBoxLayout(w);
@@ -42,14 +42,16 @@ QWidget* wadahKolom(QWidget* parent, const char* nama)
 
 DesktopShell::DesktopShell(Layanan& layanan, Navigator& navigator, QWidget* kolomHalaman, desktop::Desktop& desktop,
                            QWidget* parent)
-    : DesktopShell(layanan, navigator, kolomHalaman, desktop, Opsi{}, parent)
-{
-}
+    : DesktopShell(layanan, navigator, kolomHalaman, desktop, Opsi{}, parent) {}
 
 DesktopShell::DesktopShell(Layanan& layanan, Navigator& navigator, QWidget* kolomHalaman, desktop::Desktop& desktop,
                            Opsi opsi, QWidget* parent)
-    : QWidget(parent), layanan_(layanan), nav_(navigator), desktop_(desktop), opsi_(opsi), kolom_(kolomHalaman)
-{
+    : QWidget(parent)
+    , layanan_(layanan)
+    , nav_(navigator)
+    , desktop_(desktop)
+    , opsi_(opsi)
+    , kolom_(kolomHalaman) {
     setObjectName(QStringLiteral("desktopShell"));
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -72,6 +74,7 @@ DesktopShell::DesktopShell(Layanan& layanan, Navigator& navigator, QWidget* kolo
     aktif_ = new MenuSampingAktif(tataLetak_);
     layarKunci_ = new LayarKunci(this);
     layarKunci_->hide();
+    penahan_ = new PenahanKunci(layarKunci_, tataLetak_, desktop_.jendela(), this);
 
     connect(layarKunci_, &LayarKunci::bukaDiminta, this, [this] { bukaKunci(); });
     connect(layarKunci_, &LayarKunci::keluarDiminta, this, [this] { keluarPaksa(); });
@@ -99,8 +102,8 @@ DesktopShell::DesktopShell(Layanan& layanan, Navigator& navigator, QWidget* kolo
     });
 
     poll_ = new PollNotifikasi(
-        layanan_.apiClient(), session,
-        [this](const QString& j, const QString& i, const QString& r) { notif(j, i, r); }, this);
+        layanan_.apiClient(), session, [this](const QString& j, const QString& i, const QString& r) { notif(j, i, r); },
+        this);
 
     PemeriksaPembaruan::Bagian b;
     b.versi = desktop_.versi();
@@ -108,9 +111,13 @@ DesktopShell::DesktopShell(Layanan& layanan, Navigator& navigator, QWidget* kolo
     b.installer = &desktop_.installer();
     b.dialog = &desktop_.dialog();
     QPointer<DesktopShell> self(this);
-    b.induk = [self]() -> QWidget* { return self ? self->window() : nullptr; };
+    b.induk = [self]() -> QWidget* {
+        return self ? self->window() : nullptr;
+    };
     desktop::Desktop* d = &desktop_;
-    b.akhiri = [d] { d->akhiri(); };
+    b.akhiri = [d] {
+        d->akhiri();
+    };
     pembaruan_ = new PemeriksaPembaruan(std::move(b), this);
 
     qApp->installEventFilter(this);
@@ -135,23 +142,24 @@ DesktopShell::DesktopShell(Layanan& layanan, Navigator& navigator, QWidget* kolo
     setFocus();
 }
 
-DesktopShell::~DesktopShell()
-{
+DesktopShell::~DesktopShell() {
     qApp->removeEventFilter(this);
 }
 
-bool DesktopShell::sudahMasuk() const { return layanan_.session().sudahMasuk(); }
+bool DesktopShell::sudahMasuk() const {
+    return layanan_.session().sudahMasuk();
+}
 
-bool DesktopShell::layarKunciTampak() const { return terkunci_ && sudahMasuk(); }
+bool DesktopShell::layarKunciTampak() const {
+    return terkunci_ && sudahMasuk();
+}
 
-void DesktopShell::resizeEvent(QResizeEvent* e)
-{
+void DesktopShell::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     tataLetak();
 }
 
-void DesktopShell::tataLetak()
-{
+void DesktopShell::tataLetak() {
     const int w = width();
     const int h = height();
     tataLetak_->setGeometry(rect());
@@ -186,9 +194,11 @@ void DesktopShell::tataLetak()
     }
 }
 
-void DesktopShell::perbaruiKunci()
-{
+void DesktopShell::perbaruiKunci() {
     const bool tampak = layarKunciTampak();
+    // Nothing else of the program stays in sight or reach: open dialogs, sheets and other windows are held.
+    if (tampak)
+        penahan_->tahan();
     layarKunci_->setVisible(tampak);
     // The page below stays built but takes no pointer or key input while the lock is up.
     tataLetak_->setEnabled(!tampak);
@@ -198,35 +208,38 @@ void DesktopShell::perbaruiKunci()
     }
     if (tampak != kunciTampakLalu_) {
         kunciTampakLalu_ = tampak;
+        // Unlocked, the held dialogs come back as they were; with the user gone they close.
+        if (!tampak) {
+            if (sudahMasuk())
+                penahan_->lepas();
+            else
+                penahan_->tutupSemua();
+        }
         emit kunciBerubah(tampak);
     }
 }
 
-void DesktopShell::navigasiMenu(const QString& rute)
-{
+void DesktopShell::navigasiMenu(const QString& rute) {
     nav_.go(QStringLiteral("/dashboard"));
     if (rute != QLatin1String("/dashboard"))
         nav_.push(rute);
 }
 
-void DesktopShell::tampilkan(const QString& rute)
-{
+void DesktopShell::tampilkan(const QString& rute) {
     if (JendelaUtama* w = desktop_.jendela())
         w->tampilkanDanFokus();
     if (!rute.isEmpty() && sudahMasuk())
         nav_.push(rute);
 }
 
-void DesktopShell::kunci()
-{
+void DesktopShell::kunci() {
     if (!sudahMasuk())
         return;
     terkunci_ = true;
     perbaruiKunci();
 }
 
-QCoro::Task<> DesktopShell::bukaKunci()
-{
+QCoro::Task<> DesktopShell::bukaKunci() {
     if (sibukKunci_)
         co_return;
     QPointer<DesktopShell> self(this);
@@ -256,15 +269,16 @@ QCoro::Task<> DesktopShell::bukaKunci()
     case S::Batal:
     case S::Gagal:
         break;
-    case S::GalatPlatform:
-        message_bar::tampilkan(this, layar_kunci::awalanGalat() + (h.pesan.isEmpty() ? h.kode : h.pesan),
-                               theme::c(theme::warna::galat));
+    case S::GalatPlatform: {
+        const QString teks = layar_kunci::awalanGalat() + (h.pesan.isEmpty() ? h.kode : h.pesan);
+        // The lock's own message shows over the lock screen.
+        penahan_->izinkanSelama([this, &teks] { message_bar::tampilkan(this, teks, theme::c(theme::warna::galat)); });
         break;
+    }
     }
 }
 
-QCoro::Task<> DesktopShell::keluarPaksa()
-{
+QCoro::Task<> DesktopShell::keluarPaksa() {
     if (sibukKunci_)
         co_return;
     QPointer<DesktopShell> self(this);
@@ -280,10 +294,11 @@ QCoro::Task<> DesktopShell::keluarPaksa()
     perbaruiKunci();
 }
 
-void DesktopShell::mulaiTimerDiam() { timerDiam_->mulai(); }
+void DesktopShell::mulaiTimerDiam() {
+    timerDiam_->mulai();
+}
 
-void DesktopShell::susunMenuTray()
-{
+void DesktopShell::susunMenuTray() {
     startupTercentang_ = desktop_.startup().ada();
     using J = ItemMenuTray::Jenis;
     desktop_.tray().setMenu({
@@ -298,8 +313,7 @@ void DesktopShell::susunMenuTray()
     });
 }
 
-QCoro::Task<> DesktopShell::onTrayMenuItemClick(QString kunci)
-{
+QCoro::Task<> DesktopShell::onTrayMenuItemClick(QString kunci) {
     QPointer<DesktopShell> self(this);
     if (kunci == QLatin1String("buka")) {
         tampilkan();
@@ -323,8 +337,12 @@ QCoro::Task<> DesktopShell::onTrayMenuItemClick(QString kunci)
     Q_UNUSED(self)
 }
 
-void DesktopShell::onWindowClose()
-{
+void DesktopShell::onWindowClose() {
+    // Hidden without a tray icon the program would run on with no way back: closing quits instead.
+    if (!desktop_.tray().tersedia()) {
+        desktop_.akhiri();
+        return;
+    }
     if (JendelaUtama* w = desktop_.jendela())
         w->hide();
     if (sudahDiberitahuTutup_)
@@ -334,19 +352,21 @@ void DesktopShell::onWindowClose()
           QStringLiteral("Klik ikon di pojok kanan bawah untuk membuka. Pilih Keluar di menu ikon untuk menutup."));
 }
 
-void DesktopShell::notif(const QString& judul, const QString& isi, const QString& rute)
-{
+void DesktopShell::notif(const QString& judul, const QString& isi, const QString& rute) {
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     ruteNotif_.insert(id, rute);
     desktop_.notifikasi().tampilkan(id, judul, isi);
 }
 
-QCoro::Task<> DesktopShell::cekNotifikasi() { co_await poll_->cek(); }
+QCoro::Task<> DesktopShell::cekNotifikasi() {
+    co_await poll_->cek();
+}
 
-QCoro::Task<> DesktopShell::cekVersiBaru(bool diam) { co_await pembaruan_->cek(diam); }
+QCoro::Task<> DesktopShell::cekVersiBaru(bool diam) {
+    co_await pembaruan_->cek(diam);
+}
 
-bool DesktopShell::jalankanPintasan(int key)
-{
+bool DesktopShell::jalankanPintasan(int key) {
     switch (key) {
     case Qt::Key_N:
         if (sudahMasuk() && !layarKunciTampak())
@@ -368,26 +388,27 @@ bool DesktopShell::jalankanPintasan(int key)
     }
 }
 
-bool DesktopShell::eventFilter(QObject* o, QEvent* e)
-{
+bool DesktopShell::eventFilter(QObject* o, QEvent* e) {
     const QEvent::Type t = e->type();
-    if (t != QEvent::KeyPress && t != QEvent::ShortcutOverride && t != QEvent::MouseButtonPress
-        && t != QEvent::MouseButtonDblClick && t != QEvent::Wheel && t != QEvent::TouchBegin)
+    if (t != QEvent::KeyPress && t != QEvent::ShortcutOverride && t != QEvent::MouseButtonPress &&
+        t != QEvent::MouseButtonDblClick && t != QEvent::Wheel && t != QEvent::TouchBegin)
         return false;
+    // Widgets of any window of the program: the main window, its dialogs and sheets, the other windows.
     auto* w = qobject_cast<QWidget*>(o);
     if (!w)
         return false;
 
     if (t == QEvent::KeyPress || t == QEvent::ShortcutOverride) {
-        if (w != this && !isAncestorOf(w))
-            return false;
         auto* ke = static_cast<QKeyEvent*>(e);
         const Qt::KeyboardModifiers mod = ke->modifiers() & ~Qt::KeypadModifier;
         const int key = ke->key();
-        const bool pintasan = mod == Qt::ControlModifier
-                              && (key == Qt::Key_N || key == Qt::Key_M || key == Qt::Key_H || key == Qt::Key_L);
+        // Ctrl+L locks from every window; the three others act only with the focus inside the shell.
+        const bool diShell = w == this || isAncestorOf(w);
+        const bool pintasan =
+            mod == Qt::ControlModifier &&
+            (key == Qt::Key_L || (diShell && (key == Qt::Key_N || key == Qt::Key_M || key == Qt::Key_H)));
         if (t == QEvent::ShortcutOverride) {
-            // Claim our four keys before any page shortcut or text field does.
+            // Claim our keys before any page shortcut or text field does.
             if (pintasan) {
                 e->accept();
                 return true;
@@ -400,10 +421,7 @@ bool DesktopShell::eventFilter(QObject* o, QEvent* e)
         return false;
     }
 
-    // Pointer presses and wheel turns anywhere in the window; movement alone does not count.
-    QWidget* jendela = window();
-    if (w != jendela && !jendela->isAncestorOf(w))
-        return false;
+    // Pointer presses and wheel turns anywhere in the program; movement alone does not count.
     mulaiTimerDiam();
     return false;
 }

@@ -17,6 +17,7 @@ class MenuSamping;
 class MenuSampingAktif;
 class Navigator;
 class PemeriksaPembaruan;
+class PenahanKunci;
 class PollNotifikasi;
 class TimerDiam;
 class QFrame;
@@ -46,8 +47,8 @@ public:
     // kolomHalaman is the page column of the app root; the shell takes it over.
     DesktopShell(Layanan& layanan, Navigator& navigator, QWidget* kolomHalaman, desktop::Desktop& desktop,
                  QWidget* parent = nullptr);
-    DesktopShell(Layanan& layanan, Navigator& navigator, QWidget* kolomHalaman, desktop::Desktop& desktop,
-                 Opsi opsi, QWidget* parent = nullptr);
+    DesktopShell(Layanan& layanan, Navigator& navigator, QWidget* kolomHalaman, desktop::Desktop& desktop, Opsi opsi,
+                 QWidget* parent = nullptr);
     ~DesktopShell() override;
 
     bool terkunci() const { return terkunci_; }
@@ -105,6 +106,7 @@ private:
     MenuSamping* menu_ = nullptr;
     QFrame* garis_ = nullptr;
     LayarKunci* layarKunci_ = nullptr;
+    PenahanKunci* penahan_ = nullptr;
 
     bool terkunci_ = false;
     bool startupTercentang_ = false;

@@ -10,12 +10,34 @@
 #include <QVBoxLayout>
 #include <qcorosignal.h>
 
+#include <utility>
+
 namespace dialog_desktop {
 
 namespace {
 
-QDialog* buatDialog(QWidget* induk, const QString& judul, const QString& isi)
-{
+// Outlives the dialog it watches and reports its end once.
+class PenjagaDialog final : public QObject {
+    Q_OBJECT
+public:
+    explicit PenjagaDialog(QDialog* d) {
+        connect(d, &QDialog::finished, this, &PenjagaDialog::kabari);
+        connect(d, &QObject::destroyed, this, [this] { kabari(QDialog::Rejected); });
+    }
+
+signals:
+    void selesai(int hasil);
+
+private:
+    void kabari(int hasil) {
+        if (std::exchange(sudah_, true))
+            return;
+        emit selesai(hasil);
+    }
+    bool sudah_ = false;
+};
+
+QDialog* buatDialog(QWidget* induk, const QString& judul, const QString& isi) {
     auto* d = new QDialog(induk ? induk->window() : nullptr);
     d->setObjectName(QStringLiteral("dialogDesktop"));
     d->setWindowTitle(judul);
@@ -42,8 +64,7 @@ QDialog* buatDialog(QWidget* induk, const QString& judul, const QString& isi)
 
 class Sistem final : public DialogDesktop {
 public:
-    QCoro::Task<bool> tanya(QWidget* induk, QString judul, QString isi, QString tidak, QString ya) override
-    {
+    QCoro::Task<bool> tanya(QWidget* induk, QString judul, QString isi, QString tidak, QString ya) override {
         QPointer<QDialog> d = buatDialog(induk, judul, isi);
         auto* baris = new QHBoxLayout();
         baris->addStretch(1);
@@ -58,12 +79,12 @@ public:
         QObject::connect(bTidak, &QPushButton::clicked, d, &QDialog::reject);
         QObject::connect(bYa, &QPushButton::clicked, d, &QDialog::accept);
         d->open();
-        const int hasil = co_await qCoro(d.data(), &QDialog::finished);
+        auto tunggu = tungguSelesai(d);
+        const int hasil = co_await std::move(tunggu);
         co_return hasil == QDialog::Accepted;
     }
 
-    QCoro::Task<> info(QWidget* induk, QString judul, QString isi) override
-    {
+    QCoro::Task<> info(QWidget* induk, QString judul, QString isi) override {
         QPointer<QDialog> d = buatDialog(induk, judul, isi);
         auto* baris = new QHBoxLayout();
         baris->addStretch(1);
@@ -74,16 +95,25 @@ public:
         static_cast<QVBoxLayout*>(d->layout())->addLayout(baris);
         QObject::connect(ok, &QPushButton::clicked, d, &QDialog::accept);
         d->open();
-        co_await qCoro(d.data(), &QDialog::finished);
+        auto tunggu = tungguSelesai(d);
+        co_await std::move(tunggu);
     }
 };
 
 } // namespace
 
-std::unique_ptr<DialogDesktop> buatSistem() { return std::make_unique<Sistem>(); }
+QCoro::Task<int> tungguSelesai(QDialog* d) {
+    if (!d)
+        co_return QDialog::Rejected;
+    PenjagaDialog penjaga(d);
+    co_return co_await qCoro(&penjaga, &PenjagaDialog::selesai);
+}
 
-QCoro::Task<bool> Palsu::tanya(QWidget*, QString judul, QString isi, QString, QString)
-{
+std::unique_ptr<DialogDesktop> buatSistem() {
+    return std::make_unique<Sistem>();
+}
+
+QCoro::Task<bool> Palsu::tanya(QWidget*, QString judul, QString isi, QString, QString) {
     tercatat.push_back({QStringLiteral("tanya"), judul, isi});
     bool ya = false;
     if (!jawaban.empty()) {
@@ -93,10 +123,11 @@ QCoro::Task<bool> Palsu::tanya(QWidget*, QString judul, QString isi, QString, QS
     co_return ya;
 }
 
-QCoro::Task<> Palsu::info(QWidget*, QString judul, QString isi)
-{
+QCoro::Task<> Palsu::info(QWidget*, QString judul, QString isi) {
     tercatat.push_back({QStringLiteral("info"), judul, isi});
     co_return;
 }
 
 } // namespace dialog_desktop
+
+#include "dialog_desktop.moc"

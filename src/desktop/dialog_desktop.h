@@ -2,6 +2,7 @@
 // Written in the kit's manner so it can move into shared/widgets/ when the kit has awaitable dialogs.
 #pragma once
 
+#include <QDialog>
 #include <QString>
 #include <QStringList>
 #include <qcorotask.h>
@@ -22,6 +23,11 @@ public:
 };
 
 namespace dialog_desktop {
+
+// Awaits the end of a dialog: its result when it finishes, Rejected when it is destroyed first. Also for a dialog
+// that deletes itself on close (a wait on its own finished() would be dropped together with it). Resumed through
+// the event loop, when the dialog may already be gone: read what it holds in a slot of finished() instead.
+QCoro::Task<int> tungguSelesai(QDialog* d);
 
 // Modal dialogs over induk's window.
 std::unique_ptr<DialogDesktop> buatSistem();

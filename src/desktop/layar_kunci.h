@@ -32,4 +32,8 @@ namespace layar_kunci {
 // The hint under the title and the prefix of a platform error, for this system's user check.
 QString petunjuk();
 QString awalanGalat();
+// Marks a widget as part of the lock (the password dialog, the lock's own message): it stays seen and usable
+// while the lock holds everything else back.
+void tandaiBagian(QWidget* w);
+bool bagian(const QWidget* w);
 } // namespace layar_kunci

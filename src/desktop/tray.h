@@ -27,6 +27,8 @@ public:
     using QObject::QObject;
     ~TrayDesktop() override = default;
 
+    // Whether the desktop has a notification area to hold the icon at all.
+    virtual bool tersedia() const = 0;
     virtual void setMenu(const QList<ItemMenuTray>& item) = 0;
     virtual void setIkon(const QIcon& ikon) = 0;
     virtual void setTooltip(const QString& teks) = 0;
@@ -58,17 +60,17 @@ public:
     QString tooltip;
     bool tampak = false;
     bool dihapus = false;
+    bool ada = true; // whether the desktop has a tray
 
-    void setMenu(const QList<ItemMenuTray>& item) override
-    {
+    bool tersedia() const override { return ada; }
+    void setMenu(const QList<ItemMenuTray>& item) override {
         menu = item;
         ++jumlahSetMenu;
     }
     void setIkon(const QIcon&) override {}
     void setTooltip(const QString& teks) override { tooltip = teks; }
     void tampilkan() override { tampak = true; }
-    void hapus() override
-    {
+    void hapus() override {
         tampak = false;
         dihapus = true;
     }

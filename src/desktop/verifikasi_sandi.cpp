@@ -1,5 +1,7 @@
 #include "desktop/verifikasi_sandi.h"
 
+#include "desktop/dialog_desktop.h"
+#include "desktop/layar_kunci.h"
 #include "shared/theme.h"
 
 #include <QHBoxLayout>
@@ -7,14 +9,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <qcorosignal.h>
 
 using Status = UserVerification::Hasil::Status;
 
 DialogSandi::DialogSandi(QString akun, QString alasan, Pemeriksa pemeriksa, QWidget* parent)
-    : QDialog(parent), akun_(std::move(akun)), pemeriksa_(std::move(pemeriksa))
-{
+    : QDialog(parent)
+    , akun_(std::move(akun))
+    , pemeriksa_(std::move(pemeriksa)) {
     setObjectName(QStringLiteral("dialogSandi"));
+    layar_kunci::tandaiBagian(this); // asked for by the lock screen, so it stays usable over it
     setWindowTitle(alasan);
     setModal(true);
     setMinimumWidth(360);
@@ -25,9 +28,8 @@ DialogSandi::DialogSandi(QString akun, QString alasan, Pemeriksa pemeriksa, QWid
     judul->setFont(theme::huruf(18, 700));
     judul->setTextFormat(Qt::PlainText);
     l->addWidget(judul);
-    auto* teks = new QLabel(QStringLiteral("Masukkan kata sandi akun komputer \u201C") + akun_
-                                + QStringLiteral("\u201D."),
-                            this);
+    auto* teks = new QLabel(
+        QStringLiteral("Masukkan kata sandi akun komputer \u201C") + akun_ + QStringLiteral("\u201D."), this);
     teks->setTextFormat(Qt::PlainText);
     teks->setWordWrap(true);
     l->addWidget(teks);
@@ -56,19 +58,17 @@ DialogSandi::DialogSandi(QString akun, QString alasan, Pemeriksa pemeriksa, QWid
     l->addLayout(baris);
 
     connect(batal_, &QPushButton::clicked, this, &DialogSandi::reject);
+    // Enter in the field presses the default button "Buka" (one check per press).
     connect(buka_, &QPushButton::clicked, this, [this] { periksa(); });
-    connect(sandi_, &QLineEdit::returnPressed, this, [this] { periksa(); });
 }
 
-void DialogSandi::reject()
-{
+void DialogSandi::reject() {
     if (sibuk_)
         return;
     akhiri({Status::Batal, {}, {}}, false);
 }
 
-void DialogSandi::akhiri(UserVerification::Hasil h, bool terima)
-{
+void DialogSandi::akhiri(UserVerification::Hasil h, bool terima) {
     if (sudahSelesai_)
         return;
     sudahSelesai_ = true;
@@ -81,8 +81,7 @@ void DialogSandi::akhiri(UserVerification::Hasil h, bool terima)
     emit selesai();
 }
 
-QCoro::Task<> DialogSandi::periksa()
-{
+QCoro::Task<> DialogSandi::periksa() {
     if (sibuk_ || sudahSelesai_)
         co_return;
     QPointer<DialogSandi> self(this);
@@ -119,23 +118,27 @@ QCoro::Task<> DialogSandi::periksa()
 }
 
 VerifikasiSandi::VerifikasiSandi(std::function<QWidget*()> induk, DialogSandi::Pemeriksa pemeriksa)
-    : induk_(std::move(induk)), pemeriksa_(std::move(pemeriksa))
-{
+    : induk_(std::move(induk))
+    , pemeriksa_(std::move(pemeriksa)) {
     if (!pemeriksa_)
-        pemeriksa_ = [](QString akun, QByteArray sandi) { return user_verification::periksaSandi(akun, sandi); };
+        pemeriksa_ = [](QString akun, QByteArray sandi) {
+            return user_verification::periksaSandi(akun, sandi);
+        };
 }
 
-QCoro::Task<bool> VerifikasiSandi::tersedia() { co_return user_verification::pamBisaDipakai(); }
+QCoro::Task<bool> VerifikasiSandi::tersedia() {
+    co_return user_verification::pamBisaDipakai();
+}
 
-QCoro::Task<UserVerification::Hasil> VerifikasiSandi::verifikasi(QString alasan)
-{
-    QPointer<DialogSandi> d = new DialogSandi(user_verification::namaAkun(), alasan, pemeriksa_,
-                                              induk_ ? induk_() : nullptr);
+QCoro::Task<UserVerification::Hasil> VerifikasiSandi::verifikasi(QString alasan) {
+    QPointer<DialogSandi> d =
+        new DialogSandi(user_verification::namaAkun(), alasan, pemeriksa_, induk_ ? induk_() : nullptr);
     d->setAttribute(Qt::WA_DeleteOnClose);
-    // Keep the result: the dialog deletes itself once closed.
+    // Keep the result: the dialog deletes itself once closed, possibly before the wait below resumes.
     auto hasil = std::make_shared<Hasil>(Hasil{Status::Batal, {}, {}});
     QObject::connect(d, &DialogSandi::selesai, d, [hasil, dd = d.data()] { *hasil = dd->hasil(); });
     d->open();
-    co_await qCoro(d.data(), &DialogSandi::selesai);
+    auto tunggu = dialog_desktop::tungguSelesai(d);
+    co_await std::move(tunggu);
     co_return *hasil;
 }

@@ -105,9 +105,14 @@ QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QDateEdit, QSpinBox, QDoubleSpi
 QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QComboBox:focus, QDateEdit:focus { border: 1px solid @primer; }
 QLineEdit[kasoraDalamKolom="true"], QPlainTextEdit[kasoraDalamKolom="true"], QComboBox[kasoraDalamKolom="true"] {
     background: transparent; border: none; border-radius: 0px; padding: 0px; }
+QComboBox { combobox-popup: 0; }
 QComboBox::drop-down { border: none; width: 24px; }
-QComboBox QAbstractItemView { background: @permukaan; border: 1px solid @garis; selection-background-color: @seretAktif;
-                              selection-color: @tinta; outline: none; }
+QComboBox QAbstractItemView { background: @permukaan; color: @tinta; border: 1px solid @garis; border-radius: 10px;
+                              padding: 4px; selection-background-color: @seretAktif; selection-color: @tinta;
+                              outline: none; }
+QComboBox QAbstractItemView::item { min-height: 34px; padding: 0px 10px; border-radius: 6px; }
+QComboBox QAbstractItemView::item:hover { background: @isianKolom; color: @tinta; }
+QComboBox QAbstractItemView::item:selected { background: @seretAktif; color: @tinta; }
 QTabWidget::pane { border: none; }
 QTabBar { qproperty-drawBase: 0; }
 QTabBar::tab { color: @sekunder; background: transparent; border: none; border-bottom: 1px solid @garis;

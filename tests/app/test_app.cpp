@@ -1,8 +1,8 @@
 // The app root: offline banner, connectivity events, the redirect following the session; start-up.
 #include "app/banner_offline.h"
+#include "app/halaman_tidak_ditemukan.h"
 #include "app/mulai.h"
 #include "app/qor_finance_app.h"
-#include "app/halaman_tidak_ditemukan.h"
 #include "app/router.h"
 #include "core/konfigurasi.h"
 #include "core/layanan.h"
@@ -11,6 +11,7 @@
 #include "platform/connectivity_events.h"
 #include "platform/preferences_store.h"
 #include "platform/secure_store_memori.h"
+#include "shared/format.h"
 
 #include "fixture_antrean.h"
 #include "lingkungan_api.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLocale>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -34,8 +36,7 @@ struct LayananUji {
     ConnectivityEvents events;
     Layanan layanan;
 
-    LayananUji()
-    {
+    LayananUji() {
         layanan.setPreferences(env.prefs.get());
         layanan.setSecureStore(&antrean.secure);
         layanan.setConnectivityEvents(&events);
@@ -44,7 +45,9 @@ struct LayananUji {
     }
 };
 
-BannerOffline* banner(QorFinanceApp& app) { return app.findChild<BannerOffline*>(u"bannerOffline"_s); }
+BannerOffline* banner(QorFinanceApp& app) {
+    return app.findChild<BannerOffline*>(u"bannerOffline"_s);
+}
 
 } // namespace
 
@@ -65,8 +68,7 @@ private slots:
     void argumenTray();
 };
 
-void TestApp::jendela()
-{
+void TestApp::jendela() {
     LayananUji u;
     QorFinanceApp app(u.layanan);
     QCOMPARE(app.windowTitle(), u"Kasora"_s);
@@ -76,8 +78,7 @@ void TestApp::jendela()
     QVERIFY(qobject_cast<LoginScreen*>(app.router().halamanAtas()));
 }
 
-void TestApp::bannerOfflineMengikutiStatus()
-{
+void TestApp::bannerOfflineMengikutiStatus() {
     LayananUji u;
     QorFinanceApp app(u.layanan);
     app.show();
@@ -97,8 +98,7 @@ void TestApp::bannerOfflineMengikutiStatus()
     QVERIFY(!b->isVisible());
 }
 
-void TestApp::bannerOfflineSetelahPanggilanGagal()
-{
+void TestApp::bannerOfflineSetelahPanggilanGagal() {
     LayananUji u;
     QorFinanceApp app(u.layanan);
     app.show();
@@ -117,8 +117,7 @@ void TestApp::bannerOfflineSetelahPanggilanGagal()
     QVERIFY(!b->isVisible());
 }
 
-void TestApp::peristiwaKoneksi_data()
-{
+void TestApp::peristiwaKoneksi_data() {
     QTest::addColumn<QStringList>("jenis");
     QTest::addColumn<int>("sinkron");
     QTest::newRow("hanya none") << QStringList{u"none"_s} << 0;
@@ -129,8 +128,7 @@ void TestApp::peristiwaKoneksi_data()
     QTest::newRow("none dua kali") << QStringList{u"none"_s, u"none"_s} << 0;
 }
 
-void TestApp::peristiwaKoneksi()
-{
+void TestApp::peristiwaKoneksi() {
     QFETCH(QStringList, jenis);
     QFETCH(int, sinkron);
     LayananUji u;
@@ -140,8 +138,7 @@ void TestApp::peristiwaKoneksi()
     QCOMPARE(spy.size(), sinkron);
 }
 
-void TestApp::ruteTerpasang_data()
-{
+void TestApp::ruteTerpasang_data() {
     QTest::addColumn<QString>("path");
     for (const char* p : {"/dashboard", "/pettycash", "/request-create", "/ganti-password", "/profil", "/pesan",
                           "/pesan/7", "/pengeluaranpribadi", "/permintaandana/buat", "/backup", "/ads",
@@ -150,8 +147,7 @@ void TestApp::ruteTerpasang_data()
 }
 
 // Every screen that exists is reachable by its path (none falls to the not-found page).
-void TestApp::ruteTerpasang()
-{
+void TestApp::ruteTerpasang() {
     QFETCH(QString, path);
     LayananUji u;
     QorFinanceApp app(u.layanan);
@@ -164,8 +160,7 @@ void TestApp::ruteTerpasang()
     QVERIFY(!qobject_cast<HalamanTidakDitemukan*>(r.halamanAtas()));
 }
 
-void TestApp::redirectMengikutiSesi()
-{
+void TestApp::redirectMengikutiSesi() {
     LayananUji u;
     QorFinanceApp app(u.layanan);
     Router& r = app.router();
@@ -194,16 +189,14 @@ void TestApp::redirectMengikutiSesi()
     QCOMPARE(r.kedalaman(), 1);
 }
 
-void TestApp::mulaiDenganSesiTersimpan_data()
-{
+void TestApp::mulaiDenganSesiTersimpan_data() {
     QTest::addColumn<bool>("tersimpan");
     QTest::addColumn<QString>("lokasi");
     QTest::newRow("dengan sesi") << true << u"/dashboard"_s;
     QTest::newRow("tanpa sesi") << false << u"/login"_s;
 }
 
-void TestApp::mulaiDenganSesiTersimpan()
-{
+void TestApp::mulaiDenganSesiTersimpan() {
     QFETCH(bool, tersimpan);
     QFETCH(QString, lokasi);
     RumahSementara rumah;
@@ -219,12 +212,22 @@ void TestApp::mulaiDenganSesiTersimpan()
 
     mulai::Bahan bahan;
     bahan.pathPreferensi = path;
-    bahan.buatSecureStore = [] { return std::make_unique<secure_store::Memori>(); };
-    bahan.buatEvents = [] { return std::make_unique<ConnectivityEvents>(); };
+    bahan.buatSecureStore = [] {
+        return std::make_unique<secure_store::Memori>();
+    };
+    bahan.buatEvents = [] {
+        return std::make_unique<ConnectivityEvents>();
+    };
     bahan.pasangTema = false;
+    // Whatever the machine's locale, the run formats as English (United States).
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     mulai::Hasil h = tes::tunggu(mulai::siapkan(bahan, {u"kasora"_s}));
     QVERIFY2(h.program, qPrintable(h.galat));
     QVERIFY(h.galat.isEmpty());
+    QCOMPARE(QLocale().name(), u"en_US"_s);
+    QCOMPARE(QLocale().toString(1234567.5, 'f', 1), u"1,234,567.5"_s);
+    QCOMPARE(QLocale().toString(QDate(2024, 3, 10), QLocale::ShortFormat), u"3/10/24"_s);
+    QCOMPARE(format::formatRupiah(std::int64_t(1234567)), u"Rp1.234.567"_s);
     QCOMPARE(h.program->app->router().lokasi(), lokasi);
     QCOMPARE(&h.program->layanan->session(), h.program->session.get());
     QCOMPARE(&h.program->layanan->apiClient(), h.program->api.get());
@@ -240,8 +243,7 @@ void TestApp::mulaiDenganSesiTersimpan()
     konfigurasi::setelUntukTes(QString(), QString());
 }
 
-void TestApp::mulaiGagal()
-{
+void TestApp::mulaiGagal() {
     RumahSementara rumah;
     // The preferences file cannot be made: its folder is a plain file.
     const QString berkas = QDir(rumah.akar()).filePath(u"bukan-folder"_s);
@@ -251,8 +253,12 @@ void TestApp::mulaiGagal()
 
     mulai::Bahan bahan;
     bahan.pathPreferensi = QDir(berkas).filePath(u"preferences.sqlite"_s);
-    bahan.buatSecureStore = [] { return std::make_unique<secure_store::Memori>(); };
-    bahan.buatEvents = [] { return std::make_unique<ConnectivityEvents>(); };
+    bahan.buatSecureStore = [] {
+        return std::make_unique<secure_store::Memori>();
+    };
+    bahan.buatEvents = [] {
+        return std::make_unique<ConnectivityEvents>();
+    };
     bahan.pasangTema = false;
     mulai::Hasil h = tes::tunggu(mulai::siapkan(bahan, {}));
     QVERIFY(!h.program);
@@ -273,8 +279,7 @@ void TestApp::mulaiGagal()
     QVERIFY(teks[0].size() > u"Kasora tidak bisa dimulai: "_s.size());
 }
 
-void TestApp::argumenTray()
-{
+void TestApp::argumenTray() {
     QVERIFY(mulai::adaTray({u"kasora"_s, u"--tray"_s}));
     QVERIFY(!mulai::adaTray({u"kasora"_s}));
     QVERIFY(!mulai::adaTray({u"kasora"_s, u"--trayx"_s}));

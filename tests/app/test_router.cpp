@@ -15,8 +15,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // A page that says which route made it.
-QWidget* halamanUji(const RuteCocok& c, const QString& nama)
-{
+QWidget* halamanUji(const RuteCocok& c, const QString& nama) {
     auto* w = new QLabel(nama);
     w->setObjectName(nama);
     w->setProperty("lokasi", c.lokasi);
@@ -25,12 +24,15 @@ QWidget* halamanUji(const RuteCocok& c, const QString& nama)
     return w;
 }
 
-std::vector<Rute> ruteUji()
-{
+std::vector<Rute> ruteUji() {
     std::vector<Rute> r;
     for (const char* p : {"/login", "/dashboard", "/backup", "/po", "/po/buat", "/ganti-password"})
-        r.push_back({QString::fromLatin1(p), [p](const RuteCocok& c) { return halamanUji(c, QString::fromLatin1(p)); }});
-    r.push_back({u"/pesan/:id"_s, [](const RuteCocok& c) { return halamanUji(c, u"/pesan/:id"_s); }});
+        r.push_back({QString::fromLatin1(p), [p](const RuteCocok& c) {
+                         return halamanUji(c, QString::fromLatin1(p));
+                     }});
+    r.push_back({u"/pesan/:id"_s, [](const RuteCocok& c) {
+                     return halamanUji(c, u"/pesan/:id"_s);
+                 }});
     return r;
 }
 
@@ -38,18 +40,61 @@ std::vector<Rute> ruteUji()
 struct SesiPalsu {
     bool masuk = false;
     std::optional<QStringList> halaman;
-    Router::Redirect redirect()
-    {
-        return [this](const QString& lokasi) { return rute::redirect(masuk, halaman, lokasi); };
+    Router::Redirect redirect() {
+        return [this](const QString& lokasi) {
+            return rute::redirect(masuk, halaman, lokasi);
+        };
     }
 };
 
 // Pushes path and keeps what the push answers.
 struct Pendorong {
     std::optional<Json> hasil;
-    QCoro::Task<> dorong(Navigator& nav, QString path, Json extra = nullptr)
-    {
+    QCoro::Task<> dorong(Navigator& nav, QString path, Json extra = nullptr) {
         hasil = co_await nav.push(std::move(path), std::move(extra));
+    }
+};
+
+// A page that pushes from a coroutine of its own and, once answered, moves on as a screen would.
+class HalamanPendorong : public QLabel {
+public:
+    enum class Lanjut { Diam, Go, Push, Pop };
+    Lanjut lanjut = Lanjut::Diam;
+    std::optional<Json> hasil;
+
+    QCoro::Task<> buka(QString path) {
+        QPointer<HalamanPendorong> self(this);
+        Navigator* nav = navigasi::dari(this);
+        const Json h = co_await nav->push(std::move(path));
+        if (!self)
+            co_return;
+        hasil = h;
+        switch (lanjut) {
+        case Lanjut::Diam:
+            break;
+        case Lanjut::Go:
+            nav->go(u"/po"_s);
+            break;
+        case Lanjut::Push:
+            nav->push(u"/po/buat"_s);
+            break;
+        case Lanjut::Pop:
+            nav->pop();
+            break;
+        }
+    }
+};
+
+// Remembers, when shown, whether its navigator offered a way back.
+class HalamanKembali : public QLabel {
+public:
+    std::optional<bool> bisaKembali;
+
+protected:
+    void showEvent(QShowEvent* e) override {
+        QLabel::showEvent(e);
+        if (Navigator* n = navigasi::dari(this))
+            bisaKembali = n->bisaPop();
     }
 };
 
@@ -70,18 +115,19 @@ private slots:
     void segarkanSaatSesiBerubah();
     void navigatorDitemukanDariHalaman();
     void routerHilangSaatMenunggu();
+    void goSaatPushMenunggu_data();
+    void goSaatPushMenunggu();
+    void halamanTahuJalanKembaliSaatTampil();
 };
 
 // Page keys in a table cell: "-" for no list at all, else the keys separated by ",".
-std::optional<QStringList> kunci(const QString& sel)
-{
+std::optional<QStringList> kunci(const QString& sel) {
     if (sel == u"-"_s)
         return std::nullopt;
     return sel.split(u',', Qt::SkipEmptyParts);
 }
 
-void TestRouter::redirect_data()
-{
+void TestRouter::redirect_data() {
     QTest::addColumn<bool>("masuk");
     QTest::addColumn<QString>("halaman");
     QTest::addColumn<QString>("lokasi");
@@ -106,18 +152,20 @@ void TestRouter::redirect_data()
     // Each guarded path: before the profile load (no list), with an empty list, with another key, with its key.
     for (const auto& [jalur, k] : rute::penjaga()) {
         const QByteArray j = jalur.toUtf8();
-        QTest::newRow(QByteArray("baru masuk, profil belum dimuat: " + j).constData()) << true << tanpa << jalur << u"/dashboard"_s;
+        QTest::newRow(QByteArray("baru masuk, profil belum dimuat: " + j).constData())
+            << true << tanpa << jalur << u"/dashboard"_s;
         QTest::newRow(QByteArray("daftar kosong: " + j).constData()) << true << kosong << jalur << u"/dashboard"_s;
-        QTest::newRow(QByteArray("kunci lain: " + j).constData()) << true << u"pettycash,po"_s << jalur << u"/dashboard"_s;
+        QTest::newRow(QByteArray("kunci lain: " + j).constData())
+            << true << u"pettycash,po"_s << jalur << u"/dashboard"_s;
         QTest::newRow(QByteArray("kunci ada: " + j).constData()) << true << (u"po,"_s + k) << jalur << jalur;
-        QTest::newRow(QByteArray("garis miring di akhir: " + j).constData()) << true << kosong << (jalur + u"/"_s)
-                                                                    << u"/dashboard"_s;
-        QTest::newRow(QByteArray("dengan query: " + j).constData()) << true << kosong << (jalur + u"?a=b"_s) << u"/dashboard"_s;
+        QTest::newRow(QByteArray("garis miring di akhir: " + j).constData())
+            << true << kosong << (jalur + u"/"_s) << u"/dashboard"_s;
+        QTest::newRow(QByteArray("dengan query: " + j).constData())
+            << true << kosong << (jalur + u"?a=b"_s) << u"/dashboard"_s;
     }
 }
 
-void TestRouter::redirect()
-{
+void TestRouter::redirect() {
     QFETCH(bool, masuk);
     QFETCH(QString, halaman);
     QFETCH(QString, lokasi);
@@ -125,8 +173,7 @@ void TestRouter::redirect()
     QCOMPARE(rute::redirect(masuk, kunci(halaman), lokasi), tujuan);
 }
 
-void TestRouter::pushMenjawabNilaiPop_data()
-{
+void TestRouter::pushMenjawabNilaiPop_data() {
     QTest::addColumn<bool>("adaNilai");
     QTest::addColumn<QString>("nilai"); // JSON text
     QTest::newRow("true setelah simpan") << true << u"true"_s;
@@ -134,8 +181,7 @@ void TestRouter::pushMenjawabNilaiPop_data()
     QTest::newRow("tanpa nilai") << false << u"null"_s;
 }
 
-void TestRouter::pushMenjawabNilaiPop()
-{
+void TestRouter::pushMenjawabNilaiPop() {
     QFETCH(bool, adaNilai);
     QFETCH(QString, nilai);
     SesiPalsu sesi{true, QStringList{}};
@@ -173,8 +219,7 @@ void TestRouter::pushMenjawabNilaiPop()
     QCOMPARE(r.lokasi(), u"/po"_s);
 }
 
-void TestRouter::goMenjawabPushYangTerbuang()
-{
+void TestRouter::goMenjawabPushYangTerbuang() {
     SesiPalsu sesi{true, QStringList{}};
     Router r(ruteUji(), sesi.redirect(), u"/dashboard"_s);
     Pendorong a, b;
@@ -188,8 +233,7 @@ void TestRouter::goMenjawabPushYangTerbuang()
     QVERIFY(b.hasil && b.hasil->is_null());
 }
 
-void TestRouter::pushYangDialihkan()
-{
+void TestRouter::pushYangDialihkan() {
     SesiPalsu sesi{true, QStringList{u"po"_s}};
     Router r(ruteUji(), sesi.redirect(), u"/po"_s);
     Pendorong p;
@@ -200,11 +244,12 @@ void TestRouter::pushYangDialihkan()
     QCOMPARE(r.kedalaman(), 1);
 }
 
-void TestRouter::halamanTidakDitemukan()
-{
+void TestRouter::halamanTidakDitemukan() {
     SesiPalsu sesi{true, QStringList{}};
     std::vector<Rute> tanpaDashboard;
-    tanpaDashboard.push_back({u"/login"_s, [](const RuteCocok& c) { return halamanUji(c, u"/login"_s); }});
+    tanpaDashboard.push_back({u"/login"_s, [](const RuteCocok& c) {
+                                  return halamanUji(c, u"/login"_s);
+                              }});
     Router r(std::move(tanpaDashboard), sesi.redirect(), u"/tidak/ada?x=<b>1</b>"_s);
 
     auto* halaman = qobject_cast<HalamanTidakDitemukan*>(r.halamanAtas());
@@ -226,8 +271,7 @@ void TestRouter::halamanTidakDitemukan()
     QCOMPARE(r.halamanAtas()->findChild<QLabel*>(u"jalurTidakDitemukan"_s)->text(), u"/dashboard"_s);
 }
 
-void TestRouter::parameterId_data()
-{
+void TestRouter::parameterId_data() {
     QTest::addColumn<QString>("lokasi");
     QTest::addColumn<qint64>("id");
     QTest::newRow("angka") << u"/pesan/42"_s << qint64(42);
@@ -237,8 +281,7 @@ void TestRouter::parameterId_data()
     QTest::newRow("dengan query") << u"/pesan/7?judul=x"_s << qint64(7);
 }
 
-void TestRouter::parameterId()
-{
+void TestRouter::parameterId() {
     QFETCH(QString, lokasi);
     QFETCH(qint64, id);
     SesiPalsu sesi{true, QStringList{}};
@@ -248,8 +291,7 @@ void TestRouter::parameterId()
     QCOMPARE(r.halamanAtas()->property("lokasi").toString(), lokasi);
 }
 
-void TestRouter::segarkanSaatSesiBerubah()
-{
+void TestRouter::segarkanSaatSesiBerubah() {
     SesiPalsu sesi;
     Router r(ruteUji(), sesi.redirect(), u"/login"_s);
     QCOMPARE(r.lokasi(), u"/login"_s);
@@ -287,8 +329,7 @@ void TestRouter::segarkanSaatSesiBerubah()
     QCOMPARE(spy.size(), 0);
 }
 
-void TestRouter::navigatorDitemukanDariHalaman()
-{
+void TestRouter::navigatorDitemukanDariHalaman() {
     SesiPalsu sesi{true, QStringList{}};
     auto r = std::make_unique<Router>(ruteUji(), sesi.redirect(), u"/dashboard"_s);
     auto* anak = new QWidget(r->halamanAtas());
@@ -297,8 +338,7 @@ void TestRouter::navigatorDitemukanDariHalaman()
     QCOMPARE(navigasi::dari(&lepas), nullptr);
 }
 
-void TestRouter::routerHilangSaatMenunggu()
-{
+void TestRouter::routerHilangSaatMenunggu() {
     SesiPalsu sesi{true, QStringList{}};
     auto r = std::make_unique<Router>(ruteUji(), sesi.redirect(), u"/po"_s);
     Pendorong p;
@@ -307,6 +347,79 @@ void TestRouter::routerHilangSaatMenunggu()
     r.reset();
     QVERIFY(layar.isNull());
     QVERIFY(p.hasil && p.hasil->is_null());
+}
+
+void TestRouter::goSaatPushMenunggu_data() {
+    QTest::addColumn<int>("lanjut");
+    QTest::addColumn<QString>("lokasiAkhir");
+    QTest::addColumn<int>("kedalamanAkhir");
+    using L = HalamanPendorong::Lanjut;
+    QTest::newRow("pendorong diam") << int(L::Diam) << u"/dashboard"_s << 1;
+    QTest::newRow("pendorong lalu go") << int(L::Go) << u"/po"_s << 1;
+    QTest::newRow("pendorong lalu push") << int(L::Push) << u"/po/buat"_s << 2;
+    QTest::newRow("pendorong lalu pop") << int(L::Pop) << u"/dashboard"_s << 1;
+}
+
+// A page waits for the page it pushed (which itself waits for one more) when the side menu replaces the
+// stack: every waiting push answers null once, the pages go, and the pusher may navigate again at once.
+void TestRouter::goSaatPushMenunggu() {
+    QFETCH(int, lanjut);
+    QFETCH(QString, lokasiAkhir);
+    QFETCH(int, kedalamanAkhir);
+    SesiPalsu sesi{true, QStringList{}};
+    std::vector<Rute> rute = ruteUji();
+    QList<QPointer<HalamanPendorong>> pendorong;
+    for (const QString& p : {u"/dashboard"_s, u"/antrean-offline"_s}) {
+        rute.insert(rute.begin(), Rute{p, [&pendorong, p](const RuteCocok&) {
+                                           auto* h = new HalamanPendorong;
+                                           h->setObjectName(p);
+                                           pendorong << h;
+                                           return h;
+                                       }});
+    }
+    Router r(std::move(rute), sesi.redirect(), u"/dashboard"_s);
+    r.tampilan()->show();
+    QPointer<HalamanPendorong> dashboard = pendorong.at(0);
+    dashboard->lanjut = HalamanPendorong::Lanjut(lanjut);
+    dashboard->buka(u"/antrean-offline"_s);
+    QPointer<HalamanPendorong> antrean = pendorong.at(1);
+    antrean->buka(u"/po/buat"_s);
+    QCOMPARE(r.kedalaman(), 3);
+
+    r.go(u"/dashboard"_s);
+    QVERIFY(dashboard && dashboard->hasil && dashboard->hasil->is_null());
+    QVERIFY(antrean && antrean->hasil && antrean->hasil->is_null());
+    QCOMPARE(r.lokasi(), lokasiAkhir);
+    QCOMPARE(r.kedalaman(), kedalamanAkhir);
+    QCOMPARE(qobject_cast<QStackedWidget*>(r.tampilan())->currentWidget(), r.halamanAtas());
+    QTRY_VERIFY(dashboard.isNull() && antrean.isNull());
+
+    // The same once more from the new stack, then the router goes while a push still waits.
+    Pendorong p;
+    p.dorong(r, u"/ganti-password"_s);
+    r.go(u"/po"_s);
+    QVERIFY(p.hasil && p.hasil->is_null());
+    QCOMPARE(r.kedalaman(), 1);
+}
+
+void TestRouter::halamanTahuJalanKembaliSaatTampil() {
+    SesiPalsu sesi{true, QStringList{}};
+    std::vector<Rute> rute = ruteUji();
+    QPointer<HalamanKembali> terakhir;
+    rute.push_back(Rute{u"/profil"_s, [&terakhir](const RuteCocok&) {
+                            auto* h = new HalamanKembali;
+                            terakhir = h;
+                            return h;
+                        }});
+    Router r(std::move(rute), sesi.redirect(), u"/dashboard"_s);
+    r.tampilan()->show();
+    Pendorong p;
+    p.dorong(r, u"/profil"_s);
+    QVERIFY(terakhir && terakhir->isVisible());
+    QCOMPARE(terakhir->bisaKembali, std::optional<bool>(true));
+    QCOMPARE(r.lokasi(), u"/profil"_s);
+    r.go(u"/profil"_s);
+    QCOMPARE(terakhir->bisaKembali, std::optional<bool>(false));
 }
 
 QTEST_MAIN(TestRouter)

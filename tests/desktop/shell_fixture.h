@@ -20,13 +20,14 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <functional>
+
 class NavigatorPalsu final : public Navigator {
 
 public:
     QStringList langkah; // "go /x", "push /y"
     void go(const QString& path) override { langkah << QStringLiteral("go ") + path; }
-    QCoro::Task<Json> push(QString path, Json) override
-    {
+    QCoro::Task<Json> push(QString path, Json) override {
         langkah << QStringLiteral("push ") + path;
         co_return Json();
     }
@@ -47,12 +48,16 @@ struct DesktopPalsu {
     int jumlahAkhiri = 0;
     std::unique_ptr<desktop::Desktop> desktop;
 
-    DesktopPalsu(const QUrl& alamatManifest, bool tersembunyi)
-    {
+    // The user check in place of the stand-in, given the window its dialog belongs to.
+    using BuatVerifikasi = std::function<std::unique_ptr<UserVerification>(JendelaUtama* jendela)>;
+
+    DesktopPalsu(const QUrl& alamatManifest, bool tersembunyi, bool adaTray = true,
+                 BuatVerifikasi buatVerifikasi = {}) {
         desktop::Desktop::Bagian b;
         b.jendela = new JendelaUtama();
         auto t = std::make_unique<tray::Palsu>();
         tray = t.get();
+        tray->ada = adaTray;
         b.tray = std::move(t);
         auto s = std::make_unique<startup_entry::Memori>();
         startup = s.get();
@@ -60,9 +65,13 @@ struct DesktopPalsu {
         auto n = std::make_unique<desktop_notifications::Memori>();
         notifikasi = n.get();
         b.notifikasi = std::move(n);
-        auto v = std::make_unique<user_verification::Palsu>();
-        verifikasi = v.get();
-        b.verifikasi = std::move(v);
+        if (buatVerifikasi) {
+            b.verifikasi = buatVerifikasi(b.jendela);
+        } else {
+            auto v = std::make_unique<user_verification::Palsu>();
+            verifikasi = v.get();
+            b.verifikasi = std::move(v);
+        }
         auto i = std::make_unique<installer::Palsu>();
         installer = i.get();
         b.installer = std::move(i);
@@ -74,7 +83,9 @@ struct DesktopPalsu {
         b.jam = std::move(j);
         b.versi = {QStringLiteral("1.4.0"), QStringLiteral("14")};
         b.alamatManifest = alamatManifest;
-        b.akhiriProgram = [this] { ++jumlahAkhiri; };
+        b.akhiriProgram = [this] {
+            ++jumlahAkhiri;
+        };
         desktop = std::make_unique<desktop::Desktop>(std::move(b));
         desktop::siapkan(*desktop, tersembunyi);
     }
@@ -98,11 +109,11 @@ struct ShellFixture {
     QWidget* kolom = nullptr;
     QPointer<DesktopShell> shell;
 
-    explicit ShellFixture(bool masuk, bool tersembunyi = false)
+    explicit ShellFixture(bool masuk, bool tersembunyi = false, bool adaTray = true,
+                          DesktopPalsu::BuatVerifikasi buatVerifikasi = {})
         : palsu(std::make_unique<DesktopPalsu>(QUrl(env.server.alamat(QStringLiteral("/unduh/versi.json"))),
-                                              tersembunyi))
-        , jumlahAkhiri(palsu->jumlahAkhiri)
-    {
+                                               tersembunyi, adaTray, std::move(buatVerifikasi)))
+        , jumlahAkhiri(palsu->jumlahAkhiri) {
         if (masuk)
             env.masuk();
         env.isiLayanan(layanan);

@@ -1,25 +1,104 @@
 // The desktop shell: docking at 900 pixels, shortcuts, the idle lock and its unlock paths,
 // hide-on-close, the tray menu and its actions.
 #include "desktop/layar_kunci.h"
+#include "desktop/verifikasi_sandi.h"
 #include "features/menu/menu_samping.h"
 #include "shared/theme.h"
+#include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/message_bar.h"
 
 #include "shell_fixture.h"
 #include "tunggu.h"
 
+#include <QDialog>
+#include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QtTest>
 
 using namespace std::chrono_literals;
 using Status = UserVerification::Hasil::Status;
 
+namespace {
+
+// The account check behind the password dialog: "benar" is the password, "rusak" breaks the check itself.
+QCoro::Task<user_verification::HasilPam> periksaPalsu(QString, QByteArray sandi) {
+    using S = user_verification::HasilPam::Status;
+    if (sandi == "benar")
+        co_return user_verification::HasilPam{S::Cocok, 0, {}};
+    if (sandi == "rusak")
+        co_return user_verification::HasilPam{S::Galat, 28, QStringLiteral("layanan mati")};
+    co_return user_verification::HasilPam{S::Salah, 7, {}};
+}
+
+// The real password dialog over the stand-in check, on a machine where the check is always there.
+class SandiUji final : public UserVerification {
+public:
+    explicit SandiUji(JendelaUtama* jendela)
+        : v_([j = QPointer<JendelaUtama>(jendela)]() -> QWidget* { return j.data(); }, &periksaPalsu) {}
+    QCoro::Task<bool> tersedia() override { co_return true; }
+    QCoro::Task<Hasil> verifikasi(QString alasan) override { return v_.verifikasi(std::move(alasan)); }
+
+private:
+    VerifikasiSandi v_;
+};
+
+DialogSandi* dialogSandi() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* d = qobject_cast<DialogSandi*>(w); d && d->isVisible())
+            return d;
+    }
+    return nullptr;
+}
+
+QDialog* dialogDesktop() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* d = qobject_cast<QDialog*>(w); d && d->objectName() == QStringLiteral("dialogDesktop"))
+            return d;
+    }
+    return nullptr;
+}
+
+QCoro::Task<std::optional<QString>> simpanBerhasil(int* jumlah) {
+    ++*jumlah;
+    co_return std::nullopt;
+}
+
+// A sheet with one text field, as a feature's form would open it; answers the field.
+QLineEdit* bukaLembar(ShellFixture& f, int* simpan, std::optional<QCoro::Task<bool>>& tugas) {
+    auto* isian = new QLineEdit;
+    isian->setObjectName(QStringLiteral("isianLembar"));
+    tugas.emplace(dialog_kit::jalankanForm(
+        f.isian(), QStringLiteral("Catatan"), isian, [simpan] { return simpanBerhasil(simpan); },
+        dialog_kit::Bentuk::Lembar));
+    return isian;
+}
+
+bool diLayarKunci(ShellFixture& f, const QPoint& diJendela) {
+    QWidget* w = f.jendela()->childAt(diJendela);
+    return w && (w == f.shell->layarKunci() || f.shell->layarKunci()->isAncestorOf(w));
+}
+
+} // namespace
+
 class TestShell : public QObject {
     Q_OBJECT
 
+    // With KASORA_GAMBAR_KUNCI set (a run on a real display), the whole screen is saved there.
+    static void simpanLayar(ShellFixture& f) {
+        const QString path = qEnvironmentVariable("KASORA_GAMBAR_KUNCI");
+        if (path.isEmpty())
+            return;
+        f.jendela()->raise();
+        f.jendela()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(f.jendela()));
+        f.jendela()->repaint();
+        QCoreApplication::processEvents();
+        QVERIFY(f.jendela()->screen()->grabWindow(0).save(path));
+    }
+
 private slots:
-    void tataLetakDiBatas900_data()
-    {
+    void tataLetakDiBatas900_data() {
         QTest::addColumn<bool>("masuk");
         QTest::addColumn<int>("lebar");
         QTest::addColumn<bool>("docked");
@@ -29,8 +108,7 @@ private slots:
         QTest::newRow("1600 masuk") << true << 1600 << true << 1100;
         QTest::newRow("1600 keluar") << false << 1600 << false << 1600;
     }
-    void tataLetakDiBatas900()
-    {
+    void tataLetakDiBatas900() {
         QFETCH(bool, masuk);
         QFETCH(int, lebar);
         QFETCH(bool, docked);
@@ -50,8 +128,7 @@ private slots:
         }
     }
 
-    void dockMengikutiSesi()
-    {
+    void dockMengikutiSesi() {
         ShellFixture f(false);
         f.jendela()->show();
         f.jendela()->resize(1200, 800);
@@ -64,8 +141,7 @@ private slots:
         QVERIFY(f.isian()->isVisible());
     }
 
-    void menuDockedPergiKeDashboardLaluPush()
-    {
+    void menuDockedPergiKeDashboardLaluPush() {
         ShellFixture f(false);
         f.env.masuk();
         f.shell->menuDocked()->findChild<QAbstractButton*>(QStringLiteral("menuItem:/pettycash"))->click();
@@ -73,8 +149,7 @@ private slots:
         QCOMPARE(f.nav.langkah, (QStringList{"go /dashboard", "push /pettycash", "go /dashboard"}));
     }
 
-    void pintasan_data()
-    {
+    void pintasan_data() {
         QTest::addColumn<bool>("masuk");
         QTest::addColumn<int>("tombol");
         QTest::addColumn<int>("mod");
@@ -88,8 +163,7 @@ private slots:
         QTest::newRow("ctrl+shift+n") << true << int(Qt::Key_N) << ctrlShift << QStringList{};
         QTest::newRow("alt+n") << true << int(Qt::Key_N) << int(Qt::AltModifier) << QStringList{};
     }
-    void pintasan()
-    {
+    void pintasan() {
         QFETCH(bool, masuk);
         QFETCH(int, tombol);
         QFETCH(int, mod);
@@ -106,8 +180,7 @@ private slots:
         QCOMPARE(f.nav.langkah, langkah);
     }
 
-    void ctrlLMengunciDanTerkunciHanyaCtrlL()
-    {
+    void ctrlLMengunciDanTerkunciHanyaCtrlL() {
         ShellFixture f(false);
         f.env.masuk();
         f.jendela()->show();
@@ -127,8 +200,7 @@ private slots:
         QVERIFY(!f.isian()->hasFocus());
     }
 
-    void mulaiDenganSesiTersimpanTerkunci()
-    {
+    void mulaiDenganSesiTersimpanTerkunci() {
         theme::pasang(*qApp, theme::buildQorTheme());
         ShellFixture f(true, true);
         QVERIFY(!f.jendela()->isVisible());
@@ -141,8 +213,7 @@ private slots:
         qApp->setStyleSheet(QString());
     }
 
-    void tanpaSesiTidakTerkunciLaluTetapTerbuka()
-    {
+    void tanpaSesiTidakTerkunciLaluTetapTerbuka() {
         ShellFixture f(false);
         QVERIFY(f.jendela()->isVisible());
         QVERIFY(!f.shell->terkunci());
@@ -150,8 +221,7 @@ private slots:
         QVERIFY(!f.shell->layarKunciTampak());
     }
 
-    void kunciSaatDiam()
-    {
+    void kunciSaatDiam() {
         ShellFixture f(false);
         // Signed out: the idle time passes without a lock.
         f.jam->majukan(600s);
@@ -178,8 +248,7 @@ private slots:
         QVERIFY(f.shell->layarKunciTampak());
     }
 
-    void bukaKunci_data()
-    {
+    void bukaKunci_data() {
         QTest::addColumn<bool>("tersedia");
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("tetapTerkunci");
@@ -192,8 +261,7 @@ private slots:
                                         << layar_kunci::awalanGalat() + QStringLiteral("layanan mati");
         QTest::newRow("tidak tersedia") << false << int(Status::Berhasil) << false << false << QString();
     }
-    void bukaKunci()
-    {
+    void bukaKunci() {
         QFETCH(bool, tersedia);
         QFETCH(int, status);
         QFETCH(bool, tetapTerkunci);
@@ -224,8 +292,215 @@ private slots:
         }
     }
 
-    void keluarPaksaTanpaServer()
-    {
+    // The real password dialog: however it ends without the right password, the lock screen stays usable.
+    void bukaKunciDenganDialogSandi_data() {
+        QTest::addColumn<QStringList>("langkah"); // "sandi:<text>" typed and entered, "esc", "batal"
+        QTest::addColumn<bool>("terbuka");
+        QTest::addColumn<QString>("pesan");
+        QTest::newRow("Esc") << QStringList{"esc"} << false << QString();
+        QTest::newRow("Batal") << QStringList{"batal"} << false << QString();
+        QTest::newRow("salah lalu Esc") << QStringList{"sandi:keliru", "esc"} << false << QString();
+        QTest::newRow("salah lalu Batal") << QStringList{"sandi:keliru", "batal"} << false << QString();
+        QTest::newRow("salah tiga kali") << QStringList{"sandi:a", "sandi:b", "sandi:c"} << false << QString();
+        QTest::newRow("salah lalu benar") << QStringList{"sandi:keliru", "sandi:benar"} << true << QString();
+        QTest::newRow("pemeriksaan rusak")
+            << QStringList{"sandi:rusak"} << false << layar_kunci::awalanGalat() + QStringLiteral("layanan mati");
+    }
+    void bukaKunciDenganDialogSandi() {
+        QFETCH(QStringList, langkah);
+        QFETCH(bool, terbuka);
+        QFETCH(QString, pesan);
+        ShellFixture f(true, false, true, [](JendelaUtama* j) { return std::make_unique<SandiUji>(j); });
+        QVERIFY(QTest::qWaitForWindowExposed(f.jendela()));
+        QVERIFY(f.shell->layarKunciTampak());
+        LayarKunci* layar = f.shell->layarKunci();
+        QSignalSpy bar(MessageBarHost::dari(f.shell), &MessageBarHost::ditampilkan);
+
+        layar->tombolBuka()->click();
+        QTRY_VERIFY(dialogSandi());
+        QPointer<DialogSandi> d = dialogSandi();
+        QVERIFY(!layar->tombolBuka()->isEnabled());
+        for (const QString& l : langkah) {
+            QVERIFY(d && d->isVisible());
+            if (l.startsWith(QStringLiteral("sandi:"))) {
+                d->kolomSandi()->setText(l.mid(6));
+                QTest::keyClick(d->kolomSandi(), Qt::Key_Return);
+            } else if (l == QStringLiteral("esc")) {
+                QTest::keyClick(d->kolomSandi(), Qt::Key_Escape);
+            } else {
+                for (QPushButton* b : d->findChildren<QPushButton*>())
+                    if (b->text() == QStringLiteral("Batal"))
+                        b->click();
+            }
+        }
+        QTRY_VERIFY(d.isNull()); // closed and gone
+        QTRY_COMPARE(f.shell->layarKunciTampak(), !terbuka);
+        QVERIFY(f.env.session->sudahMasuk());
+        if (terbuka)
+            return;
+        QTRY_VERIFY(layar->tombolBuka()->isEnabled());
+        QVERIFY(layar->tombolKeluar()->isEnabled());
+        if (pesan.isEmpty()) {
+            QCOMPARE(bar.size(), 0);
+        } else {
+            QCOMPARE(bar.size(), 1);
+            QCOMPARE(bar.at(0).at(0).toString(), pesan);
+            // The lock's own message shows over the lock screen.
+            bool tampak = false;
+            for (QLabel* l : f.jendela()->findChildren<QLabel*>())
+                tampak = tampak || (l->text() == pesan && l->isVisible());
+            QVERIFY(tampak);
+        }
+
+        // Another try goes through.
+        layar->tombolBuka()->click();
+        QTRY_VERIFY(dialogSandi());
+        dialogSandi()->kolomSandi()->setText(QStringLiteral("benar"));
+        QTest::keyClick(dialogSandi()->kolomSandi(), Qt::Key_Return);
+        QTRY_VERIFY(!f.shell->layarKunciTampak());
+    }
+
+    // While locked nothing but the lock screen can be seen or used; afterwards everything is back as it was.
+    void kunciMenahanDialogDanLembar() {
+        dialog_kit::bersihkanJawaban();
+        ShellFixture f(false);
+        f.env.masuk();
+        f.jendela()->resize(1000, 760);
+        QVERIFY(QTest::qWaitForWindowExposed(f.jendela()));
+        int simpan = 0;
+        std::optional<QCoro::Task<bool>> lembar;
+        QLineEdit* isian = bukaLembar(f, &simpan, lembar);
+        QPointer<dialog_kit::Panel> panel = dialog_kit::panelTerbuka().back();
+        QVERIFY(panel->isVisible());
+        QTest::keyClicks(isian, QStringLiteral("sebagian catatan"));
+        const QPoint tengahLembar = panel->mapTo(f.jendela(), panel->rect().center());
+        // And a dialog window of its own.
+        const auto sistem = dialog_desktop::buatSistem();
+        auto tanya = sistem->tanya(f.isian(), QStringLiteral("Versi baru"), QStringLiteral("Pasang sekarang?"),
+                                   QStringLiteral("Nanti"), QStringLiteral("Pasang"));
+        QPointer<QDialog> jendelaDialog = dialogDesktop();
+        QVERIFY(jendelaDialog && jendelaDialog->isVisible());
+
+        // Ctrl+L from that other window.
+        QTest::keyClick(jendelaDialog, Qt::Key_L, Qt::ControlModifier);
+        QVERIFY(f.shell->layarKunciTampak());
+        QVERIFY(!panel->isVisible());
+        QVERIFY(!isian->isEnabled());
+        QVERIFY(!jendelaDialog->isVisible());
+        QVERIFY(!jendelaDialog->isEnabled());
+        QTest::keyClicks(isian, QStringLiteral("xy"));
+        QCOMPARE(isian->text(), QStringLiteral("sebagian catatan"));
+        QVERIFY(diLayarKunci(f, tengahLembar));
+        QVERIFY(f.shell->layarKunci()->tombolBuka()->hasFocus() || !f.jendela()->isActiveWindow());
+        // Opened while locked: held as it shows.
+        auto lagi = dialog_kit::konfirmasi(f.isian(), QStringLiteral("Hapus?"), QStringLiteral("Yakin?"));
+        QPointer<dialog_kit::Panel> panelLagi = dialog_kit::panelTerbuka().back();
+        QVERIFY(panelLagi.data() != panel.data());
+        QVERIFY(!panelLagi->isVisible());
+        QVERIFY(diLayarKunci(f, panelLagi->mapTo(f.jendela(), panelLagi->rect().center())));
+        simpanLayar(f);
+
+        f.verifikasi->jawaban.push_back({Status::Berhasil, {}, {}});
+        f.shell->layarKunci()->tombolBuka()->click();
+        QTRY_VERIFY(!f.shell->layarKunciTampak());
+        QVERIFY(panel->isVisible());
+        QVERIFY(isian->isEnabled());
+        QCOMPARE(isian->text(), QStringLiteral("sebagian catatan"));
+        QVERIFY(jendelaDialog && jendelaDialog->isVisible() && jendelaDialog->isEnabled());
+        QVERIFY(panelLagi->isVisible());
+
+        // Each still answers.
+        panelLagi->tutup(QVariant(true));
+        QVERIFY(tes::tunggu(std::move(lagi)));
+        jendelaDialog->accept();
+        QVERIFY(tes::tunggu(std::move(tanya)));
+        panel->findChild<QPushButton*>(QStringLiteral("tombolSimpan"))->click();
+        QVERIFY(tes::tunggu(std::move(*lembar)));
+        QCOMPARE(simpan, 1);
+    }
+
+    // Leaving the locked run closes what was held: nothing of it comes back for the next user.
+    void keluarSaatTerkunciMenutupYangDitahan_data() {
+        QTest::addColumn<bool>("paksa");
+        QTest::newRow("Keluar & login ulang") << true;
+        QTest::newRow("sesi berakhir") << false;
+    }
+    void keluarSaatTerkunciMenutupYangDitahan() {
+        QFETCH(bool, paksa);
+        dialog_kit::bersihkanJawaban();
+        ShellFixture f(false);
+        f.env.masuk();
+        QVERIFY(QTest::qWaitForWindowExposed(f.jendela()));
+        int simpan = 0;
+        std::optional<QCoro::Task<bool>> lembar;
+        bukaLembar(f, &simpan, lembar);
+        const auto sistem = dialog_desktop::buatSistem();
+        auto tanya = sistem->tanya(f.isian(), QStringLiteral("Versi baru"), QStringLiteral("Pasang sekarang?"),
+                                   QStringLiteral("Nanti"), QStringLiteral("Pasang"));
+        f.shell->kunci();
+        QVERIFY(f.shell->layarKunciTampak());
+        if (paksa)
+            f.shell->layarKunci()->tombolKeluar()->click();
+        else
+            f.env.session->clear();
+        QTRY_VERIFY(!f.env.session->sudahMasuk());
+        QVERIFY(!tes::tunggu(std::move(*lembar)));
+        QVERIFY(!tes::tunggu(std::move(tanya)));
+        QCOMPARE(simpan, 0);
+        QVERIFY(dialog_kit::panelTerbuka().isEmpty());
+        QTRY_VERIFY(!dialogDesktop());
+    }
+
+    // Typing or clicking in a sheet or another window counts as activity; Ctrl+L locks from there too.
+    void aktivitasDiDialogMenundaKunci() {
+        dialog_kit::bersihkanJawaban();
+        ShellFixture f(false);
+        f.env.masuk();
+        QVERIFY(QTest::qWaitForWindowExposed(f.jendela()));
+        int simpan = 0;
+        std::optional<QCoro::Task<bool>> lembar;
+        QLineEdit* isian = bukaLembar(f, &simpan, lembar);
+        QDialog lain;
+        auto* isianLain = new QLineEdit(&lain);
+        lain.show();
+        f.shell->mulaiTimerDiam();
+
+        f.jam->majukan(599s);
+        QTest::keyClick(isian, Qt::Key_A);
+        f.jam->majukan(599s);
+        QTest::mouseClick(isian, Qt::LeftButton);
+        f.jam->majukan(599s);
+        QTest::keyClick(isianLain, Qt::Key_B);
+        f.jam->majukan(599s);
+        QTest::mouseClick(isianLain, Qt::LeftButton);
+        f.jam->majukan(599s);
+        QVERIFY(!f.shell->terkunci());
+        QCOMPARE(isian->text(), QStringLiteral("a"));
+
+        // The page's shortcuts stay with the page; Ctrl+L works anywhere.
+        QTest::keyClick(isian, Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(f.nav.langkah, QStringList{});
+        QTest::keyClick(isian, Qt::Key_L, Qt::ControlModifier);
+        QVERIFY(f.shell->layarKunciTampak());
+        QVERIFY(!lain.isVisible());
+    }
+
+    void tanpaTrayTutupBerartiKeluar() {
+        ShellFixture f(false, false, false);
+        QVERIFY(f.jendela()->isVisible());
+        f.jendela()->close();
+        QCOMPARE(f.jumlahAkhiri, 1);
+        QVERIFY(f.tray->dihapus);
+        QVERIFY(f.notifikasi->tercatat.empty());
+    }
+
+    void tanpaTrayMulaiDiTrayTetapTampil() {
+        ShellFixture f(true, true, false);
+        QVERIFY(f.jendela()->isVisible());
+        QVERIFY(f.shell->layarKunciTampak());
+    }
+
+    void keluarPaksaTanpaServer() {
         ShellFixture f(true);
         f.shell->layarKunci()->tombolKeluar()->click();
         QTRY_VERIFY(!f.env.session->sudahMasuk());
@@ -233,8 +508,7 @@ private slots:
         QCOMPARE(f.env.server.jumlah(QStringLiteral("logout")), 0);
     }
 
-    void keluarLewatJalanLainMenyimpanKunci()
-    {
+    void keluarLewatJalanLainMenyimpanKunci() {
         ShellFixture f(true);
         QVERIFY(f.shell->layarKunciTampak());
         f.env.session->clear();
@@ -244,16 +518,16 @@ private slots:
         QVERIFY(f.shell->layarKunciTampak());
     }
 
-    void tutupDuaKali()
-    {
+    void tutupDuaKali() {
         ShellFixture f(false);
         QVERIFY(f.jendela()->isVisible());
         f.jendela()->close();
         QVERIFY(!f.jendela()->isVisible());
         QCOMPARE(f.notifikasi->tercatat.size(), size_t(1));
         QCOMPARE(f.notifikasi->tercatat[0].judul, QStringLiteral("Kasora masih berjalan"));
-        QCOMPARE(f.notifikasi->tercatat[0].isi,
-                 QStringLiteral("Klik ikon di pojok kanan bawah untuk membuka. Pilih Keluar di menu ikon untuk menutup."));
+        QCOMPARE(
+            f.notifikasi->tercatat[0].isi,
+            QStringLiteral("Klik ikon di pojok kanan bawah untuk membuka. Pilih Keluar di menu ikon untuk menutup."));
         f.tray->klikKiri();
         QVERIFY(f.jendela()->isVisible());
         f.jendela()->close();
@@ -265,8 +539,7 @@ private slots:
         QCOMPARE(f.nav.langkah, QStringList{});
     }
 
-    void menuTrayDanCentangStartup()
-    {
+    void menuTrayDanCentangStartup() {
         ShellFixture f(false);
         QStringList kunci;
         for (const auto& i : f.tray->menu)
@@ -287,8 +560,7 @@ private slots:
         QCOMPARE(f.tray->tooltip, QStringLiteral("Kasora 1.4.0"));
     }
 
-    void aksiTray()
-    {
+    void aksiTray() {
         ShellFixture f(false, true);
         f.env.masuk();
         QVERIFY(!f.jendela()->isVisible());
@@ -304,8 +576,7 @@ private slots:
         QVERIFY(!f.jendela()->cegatTutup());
     }
 
-    void notifikasiDiklikMendorongRute()
-    {
+    void notifikasiDiklikMendorongRute() {
         ShellFixture f(false);
         f.shell->notif(QStringLiteral("Pesan baru"), QStringLiteral("3 pesan belum dibaca"), QStringLiteral("/pesan"));
         f.notifikasi->klik(f.notifikasi->tercatat.back().id);

@@ -8,6 +8,7 @@
 #include "shared/widgets/pilihan_kit.h"
 #include "shared/widgets/tombol.h"
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QClipboard>
@@ -16,7 +17,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QtTest>
 
 class TstKitForm : public QObject {
@@ -31,7 +35,12 @@ private slots:
     void angka();
     void teksBanyakBarisDanMaks();
     void pilihan();
+    void pilihanKodeTersimpan_data();
+    void pilihanKodeTersimpan();
+    void pilihanRodaUntukHalaman();
+    void pilihanDaftarTerbuka();
     void tanggal();
+    void tanggalTersimpanDiLuarBatas();
     void centangDanChip();
     void labelLayar();
 };
@@ -163,8 +172,126 @@ void TstKitForm::pilihan()
     k.setOpsi({{QStringLiteral("KTR"), QStringLiteral("Kantor")}});
     QVERIFY(!k.kode());
     QCOMPARE(dipilih.size(), 1);
-    k.pilih(QStringLiteral("TIDAK-ADA"));
+    k.pilih(std::nullopt);
     QVERIFY(!k.kode());
+}
+
+void TstKitForm::pilihanKodeTersimpan_data()
+{
+    QTest::addColumn<QString>("teksKosong"); // the "nothing chosen" row, or none
+    QTest::addColumn<QString>("nama");       // the stored value's label as given
+    QTest::addColumn<QString>("terlihat");
+    QTest::newRow("dengan nama") << "-"
+                                 << "Tol Lama"
+                                 << "Tol Lama";
+    QTest::newRow("tanpa nama") << "-"
+                                << ""
+                                << "TC009";
+    QTest::newRow("tanpa baris kosong") << ""
+                                        << ""
+                                        << "TC009";
+}
+
+// A stored code the options lack is kept as an option of its own and handed back unchanged.
+void TstKitForm::pilihanKodeTersimpan()
+{
+    QFETCH(QString, teksKosong);
+    QFETCH(QString, nama);
+    QFETCH(QString, terlihat);
+    const std::vector<OpsiPilihan> opsi{{QStringLiteral("TC004"), QStringLiteral("Tol")},
+                                        {QStringLiteral("KN001"), QStringLiteral("Snack")}};
+    KolomPilihan k(QStringLiteral("Kategori"), teksKosong);
+    k.setOpsi(opsi);
+    QSignalSpy dipilih(&k, &KolomPilihan::dipilih);
+    k.pilih(QStringLiteral("TC009"), nama);
+    QCOMPARE(k.kode(), std::optional<QString>(QStringLiteral("TC009")));
+    QCOMPARE(k.nama(), terlihat);
+    QCOMPARE(dipilih.size(), 1);
+    const int baris = static_cast<int>(opsi.size()) + (teksKosong.isEmpty() ? 0 : 1) + 1;
+    QCOMPARE(k.comboBox()->count(), baris);
+    QCOMPARE(k.opsi(), opsi); // the offered options stay as given
+
+    // Reloading options that still lack it keeps it; the user may choose another and come back.
+    k.setOpsi(opsi);
+    QCOMPARE(k.kode(), std::optional<QString>(QStringLiteral("TC009")));
+    k.comboBox()->setCurrentIndex(k.comboBox()->findData(QStringLiteral("KN001")));
+    QCOMPARE(k.kode(), std::optional<QString>(QStringLiteral("KN001")));
+    k.comboBox()->setCurrentIndex(k.comboBox()->findData(QStringLiteral("TC009")));
+    QCOMPARE(k.kode(), std::optional<QString>(QStringLiteral("TC009")));
+
+    // Once it is offered, it stands once, under the offered label.
+    k.setOpsi({{QStringLiteral("TC009"), QStringLiteral("Tol Baru")}});
+    QCOMPARE(k.kode(), std::optional<QString>(QStringLiteral("TC009")));
+    QCOMPARE(k.nama(), QStringLiteral("Tol Baru"));
+    QCOMPARE(k.comboBox()->count(), teksKosong.isEmpty() ? 1 : 2);
+}
+
+// A wheel turned over a closed drop-down leaves the choice as it was and is handed on (not accepted), so Qt gives
+// it to the page around it, which scrolls.
+void TstKitForm::pilihanRodaUntukHalaman()
+{
+    QScrollArea gulir;
+    auto* isi = new QWidget;
+    auto* v = new QVBoxLayout(isi);
+    auto* k = new KolomPilihan(QStringLiteral("Jenis Request"), QString());
+    k->setOpsi({{QStringLiteral("BAYAR"), QStringLiteral("BAYAR")},
+                {QStringLiteral("REIMBURSE"), QStringLiteral("REIMBURSE")},
+                {QStringLiteral("BELI"), QStringLiteral("BELI")}});
+    k->pilih(QStringLiteral("BAYAR"));
+    v->addWidget(k);
+    v->addSpacing(2000);
+    gulir.setWidget(isi);
+    gulir.setWidgetResizable(true);
+    gulir.resize(400, 300);
+    gulir.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&gulir));
+    QSignalSpy dipilih(k, &KolomPilihan::dipilih);
+    QComboBox* combo = k->comboBox();
+    const QPoint tengah = combo->rect().center();
+    for (const int arah : {-120, -120, 120, -120}) {
+        QWheelEvent roda(tengah, combo->mapToGlobal(tengah), QPoint(), QPoint(0, arah), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(combo, &roda);
+        QVERIFY(!roda.isAccepted());
+    }
+    QCOMPARE(k->kode(), std::optional<QString>(QStringLiteral("BAYAR")));
+    QVERIFY(dipilih.isEmpty());
+    QCOMPARE(combo->focusPolicy(), Qt::StrongFocus);
+}
+
+// The open list shows ten rows (the rest scroll into view) in the theme's colours.
+void TstKitForm::pilihanDaftarTerbuka()
+{
+    QWidget w;
+    auto* v = new QVBoxLayout(&w);
+    auto* k = new KolomPilihan(QStringLiteral("Status"), QStringLiteral("Semua"));
+    std::vector<OpsiPilihan> opsi;
+    for (int i = 1; i <= 14; ++i)
+        opsi.push_back({QString::number(i), QStringLiteral("Status %1").arg(i)});
+    opsi.push_back({QStringLiteral("DITOLAK"), QStringLiteral("DITOLAK")});
+    k->setOpsi(opsi);
+    v->addWidget(k);
+    v->addStretch();
+    w.resize(400, 200);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QComboBox* combo = k->comboBox();
+    combo->showPopup();
+    QAbstractItemView* daftar = combo->view();
+    QTRY_VERIFY(daftar->isVisible());
+    const int tinggiBaris = daftar->sizeHintForRow(0);
+    QVERIFY(tinggiBaris > 0);
+    const int terlihat = daftar->viewport()->height() / tinggiBaris;
+    QVERIFY2(terlihat >= 9 && terlihat <= 10, qPrintable(QString::number(terlihat)));
+    QVERIFY(daftar->verticalScrollBar()->maximum() > 0);
+    // The last rows are reached by scrolling the list.
+    daftar->scrollTo(daftar->model()->index(combo->count() - 1, 0));
+    QVERIFY(daftar->visualRect(daftar->model()->index(combo->count() - 1, 0)).intersects(daftar->viewport()->rect()));
+    // A row that is neither chosen nor under the pointer has the page's surface colour.
+    const QImage gambar = daftar->viewport()->grab().toImage();
+    const QRect baris = daftar->visualRect(daftar->model()->index(combo->count() - 3, 0));
+    QCOMPARE(gambar.pixelColor(baris.right() - 4, baris.center().y()), theme::c(theme::warna::permukaan));
+    combo->hidePopup();
 }
 
 void TstKitForm::tanggal()
@@ -190,6 +317,26 @@ void TstKitForm::tanggal()
     QCOMPARE(r.dari()->iso(), QStringLiteral("2025-03-01"));
     r.dari()->setTanggal(QDate(2025, 3, 20)); // a start after the end pushes the end on
     QCOMPARE(r.sampai()->iso(), QStringLiteral("2025-03-20"));
+}
+
+// Limits bound what the calendar offers; a stored date outside them stays as it is until a new one is picked.
+void TstKitForm::tanggalTersimpanDiLuarBatas()
+{
+    KolomTanggal t(QStringLiteral("Mulai"));
+    t.setTanggal(QDate(2024, 3, 10));
+    t.setBatas(QDate(2025, 1, 1), QDate(2028, 1, 1));
+    QCOMPARE(t.iso(), QStringLiteral("2024-03-10"));
+    QCOMPARE(t.teks(), QStringLiteral("10/03/2024"));
+    t.setTanggal(QDate(2029, 5, 1));
+    QCOMPARE(t.iso(), QStringLiteral("2029-05-01"));
+    QCOMPARE(t.kalender()->minimumDate(), QDate(2025, 1, 1));
+    QCOMPARE(t.kalender()->maximumDate(), QDate(2028, 1, 1));
+    t.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&t));
+    t.bukaKalender();
+    QTRY_VERIFY(t.kalender()->isVisible());
+    emit t.kalender()->clicked(QDate(2025, 2, 3));
+    QCOMPARE(t.iso(), QStringLiteral("2025-02-03"));
 }
 
 void TstKitForm::centangDanChip()

@@ -3,8 +3,10 @@
 #include "core/api_client.h"
 #include "core/hasil_aksi.h"
 #include "core/layanan.h"
+#include "core/session.h"
 
-AdsState AdsState::salin(bool loading, std::optional<QString> error) const {
+AdsState AdsState::salin(bool loading, std::optional<QString> error) const
+{
     AdsState s = *this;
     s.loading = loading;
     s.error = std::move(error);
@@ -13,14 +15,29 @@ AdsState AdsState::salin(bool loading, std::optional<QString> error) const {
 
 AdsController::AdsController(Layanan& layanan, QObject* parent)
     : QObject(parent)
-    , layanan_(layanan) {}
+    , layanan_(layanan)
+{
+    connect(&layanan_.session(), &SessionStore::berubah, this, [this] {
+        if (!layanan_.session().sudahMasuk())
+            reset();
+    });
+}
 
-void AdsController::setState(AdsState s) {
+void AdsController::setState(AdsState s)
+{
     state_ = std::move(s);
     emit berubah();
 }
 
-QCoro::Task<> AdsController::muat() {
+void AdsController::reset()
+{
+    // Also drops a load still waiting for the server.
+    ++generasi_;
+    setState(AdsState{});
+}
+
+QCoro::Task<> AdsController::muat()
+{
     const quint64 gen = ++generasi_;
     setState(state_.salin(true, std::nullopt));
     const QString aksi = QStringLiteral("laporan-ads");

@@ -21,7 +21,8 @@ struct AdsState {
     AdsState salin(bool loading, std::optional<QString> error) const;
 };
 
-// Lives for the whole run (Layanan::kontroler<AdsController>()).
+// Lives for the whole run (Layanan::kontroler<AdsController>()); it empties itself when the session is cleared, so
+// the next user never sees the previous user's report.
 class AdsController final : public QObject {
     Q_OBJECT
 public:
@@ -36,6 +37,7 @@ signals:
 
 private:
     void setState(AdsState s);
+    void reset();
 
     Layanan& layanan_;
     AdsState state_;

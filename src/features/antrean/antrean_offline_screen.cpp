@@ -126,6 +126,10 @@ AntreanOfflineScreen::AntreanOfflineScreen(Layanan& layanan, QWidget* parent)
     appBar_->tambahAksi(cincin_);
     appBar_->tambahAksi(tombolSinkron_);
     connect(tombolSinkron_, &QToolButton::clicked, this, [this] { _sinkronSekarang(); });
+    connect(appBar_, &AppBar::kembali, this, [this] {
+        if (Navigator* n = navigasi::dari(this))
+            n->pop();
+    });
     kolom->addWidget(appBar_);
 
     tumpuk_ = new QStackedWidget;
@@ -139,6 +143,12 @@ AntreanOfflineScreen::AntreanOfflineScreen(Layanan& layanan, QWidget* parent)
     tumpuk_->addWidget(daftar_);
     kolom->addWidget(tumpuk_, 1);
     _muat();
+}
+
+void AntreanOfflineScreen::showEvent(QShowEvent* e) {
+    Navigator* n = navigasi::dari(this);
+    appBar_->setTombolKembali(n && n->bisaPop());
+    QWidget::showEvent(e);
 }
 
 AntreanOfflineScreen::~AntreanOfflineScreen() = default;

@@ -53,6 +53,9 @@ public:
     QCoro::Task<> _dialogTidakPasti(AntreanItem item);
     QWidget* _kartu(const AntreanItem& item);
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     struct Baris {
         enum class Jenis { Judul, Item, Jarak } jenis;

@@ -51,6 +51,9 @@ QCoro::Task<> logoutDenganKonfirmasi(QWidget* konteksMentah, Layanan& layanan, L
     const int jumlah = hitungMenunggu(layanan);
     if (jumlah > 0) {
         auto* panel = new dialog_kit::Panel(konteks, QString::fromUtf8(kJudul), dialog_kit::Bentuk::Dialog);
+        panel->setObjectName(QStringLiteral("dialogKonfirmasiLogout"));
+        // A stray click beside it must not decide about unsent data; "Batal" and Esc close it.
+        panel->setTutupKlikLuar(false);
         auto* teks = new QLabel(pesanKonfirmasi(jumlah));
         teks->setTextFormat(Qt::PlainText);
         teks->setWordWrap(true);

@@ -4,13 +4,15 @@
 #include "core/api_client.h"
 #include "core/hasil_aksi.h"
 #include "core/layanan.h"
+#include "core/session.h"
 
 #include <QPointer>
 #include <QStringList>
 
 #include <exception>
 
-PengeluaranPribadiState PengeluaranPribadiState::salin(std::optional<QString> error, bool loading) const {
+PengeluaranPribadiState PengeluaranPribadiState::salin(std::optional<QString> error, bool loading) const
+{
     PengeluaranPribadiState s = *this;
     s.error = std::move(error);
     s.loading = loading;
@@ -19,20 +21,35 @@ PengeluaranPribadiState PengeluaranPribadiState::salin(std::optional<QString> er
 
 PengeluaranPribadiController::PengeluaranPribadiController(Layanan& layanan, QObject* parent)
     : QObject(parent)
-    , layanan_(layanan) {}
+    , layanan_(layanan)
+{
+    connect(&layanan_.session(), &SessionStore::berubah, this, [this] {
+        if (!layanan_.session().sudahMasuk())
+            reset();
+    });
+}
 
-PengeluaranPribadiController& pengeluaranPribadiControllerProvider(Layanan& layanan) {
+PengeluaranPribadiController& pengeluaranPribadiControllerProvider(Layanan& layanan)
+{
     return layanan.kontroler<PengeluaranPribadiController>();
 }
 
-void PengeluaranPribadiController::setState(PengeluaranPribadiState s) {
+void PengeluaranPribadiController::setState(PengeluaranPribadiState s)
+{
     state_ = std::move(s);
     emit berubah();
 }
 
+void PengeluaranPribadiController::reset()
+{
+    ++generasi_;
+    setState(PengeluaranPribadiState{});
+}
+
 namespace pengeluaran_pribadi {
 
-Json bodySimpan(const QString& keterangan, double nominal, const QString& kodeKategori, std::optional<bool> ppn) {
+Json bodySimpan(const QString& keterangan, double nominal, const QString& kodeKategori, std::optional<bool> ppn)
+{
     Json form = Json::object();
     form["keterangan"] = json::s(keterangan);
     form["nominal"] = nominal;
@@ -44,7 +61,8 @@ Json bodySimpan(const QString& keterangan, double nominal, const QString& kodeKa
     return body;
 }
 
-Json bodyFoto(const Json& id, const QString& tipe, Json data) {
+Json bodyFoto(const Json& id, const QString& tipe, Json data)
+{
     Json body = Json::object();
     body["id"] = id;
     body["tipe"] = json::s(tipe);
@@ -53,24 +71,29 @@ Json bodyFoto(const Json& id, const QString& tipe, Json data) {
     return body;
 }
 
-QString namaFoto(const QString& tipe) {
+QString namaFoto(const QString& tipe)
+{
     return tipe == QLatin1String("tf") ? QStringLiteral("Bukti TF") : QStringLiteral("Invoice");
 }
 
-QString pesanFotoGagal(const QStringList& baris) {
+QString pesanFotoGagal(const QStringList& baris)
+{
     return QStringLiteral("Pengeluaran tersimpan, tapi foto gagal diunggah, ") + baris.join(QStringLiteral("; ")) +
            QStringLiteral(". Coba unggah ulang lewat daftar.");
 }
 
-bool adaPpn(const QString& pemilik) {
+bool adaPpn(const QString& pemilik)
+{
     return pemilik == QLatin1String("JEB") || pemilik == QLatin1String("KAF");
 }
 
-bool ppnBisaDiubah(const QString& pemilik) {
+bool ppnBisaDiubah(const QString& pemilik)
+{
     return pemilik == QLatin1String("JEB");
 }
 
-QString labelPpn(const QString& ppn) {
+QString labelPpn(const QString& ppn)
+{
     if (ppn == QLatin1String("1"))
         return QStringLiteral("PPN");
     if (ppn == QLatin1String("0"))
@@ -85,14 +108,16 @@ const QString kFileTakTerbaca = QStringLiteral("file foto tidak bisa dibaca");
 
 } // namespace
 
-QCoro::Task<> PengeluaranPribadiController::muat() {
+QCoro::Task<> PengeluaranPribadiController::muat()
+{
     QPointer<PengeluaranPribadiController> self(this);
+    const quint64 generasi = generasi_;
     setState(state_.salin(std::nullopt, true));
     Json body = Json::object();
     body["filter"] = Json::object();
     const Json reply =
         co_await layanan_.apiClient().post(QStringLiteral("daftar-pengeluaran-pribadi"), std::move(body));
-    if (!self)
+    if (!self || generasi != generasi_)
         co_return;
     if (json::benar(reply, "ok")) {
         PengeluaranPribadiState s;
@@ -106,7 +131,8 @@ QCoro::Task<> PengeluaranPribadiController::muat() {
 }
 
 QCoro::Task<std::optional<QString>> PengeluaranPribadiController::unggahFoto(QString id, QString tipe,
-                                                                             pilih_foto::FileFoto foto) {
+                                                                           pilih_foto::FileFoto foto)
+{
     Json body = pengeluaran_pribadi::bodyFoto(json::dariTeks(id), tipe,
                                               LampiranFoto{foto.path, QStringLiteral("image/jpeg")}.keJson());
     std::optional<QString> sebab;
@@ -126,15 +152,15 @@ QCoro::Task<std::optional<QString>> PengeluaranPribadiController::unggahFoto(QSt
 }
 
 QCoro::Task<std::optional<QString>> PengeluaranPribadiController::antrekanFoto(QString idAksi, QString tipe,
-                                                                               pilih_foto::FileFoto foto) {
+                                                                             pilih_foto::FileFoto foto)
+{
     // The expense's id is known only once the queued expense is sent: the sender fills it from its reply.
-    Json body =
-        pengeluaran_pribadi::bodyFoto(json::dariTeks(QStringLiteral("@hasil:") + idAksi + QStringLiteral(":id")), tipe,
-                                      LampiranFoto{foto.path, QStringLiteral("image/jpeg")}.keJson());
+    Json body = pengeluaran_pribadi::bodyFoto(json::dariTeks(QStringLiteral("@hasil:") + idAksi + QStringLiteral(":id")),
+                                              tipe, LampiranFoto{foto.path, QStringLiteral("image/jpeg")}.keJson());
     std::optional<QString> sebab;
     try {
-        co_await layanan_.apiClient().antreanTambahItemSusulan(QStringLiteral("upload-file-pengeluaran-pribadi"),
-                                                               idAksi, std::move(body));
+        co_await layanan_.apiClient().antreanTambahItemSusulan(QStringLiteral("upload-file-pengeluaran-pribadi"), idAksi,
+                                                               std::move(body));
     } catch (const LampiranGagalDibaca&) {
         sebab = kFileTakTerbaca;
     } catch (const std::exception& e) {
@@ -148,7 +174,8 @@ QCoro::Task<std::optional<QString>> PengeluaranPribadiController::antrekanFoto(Q
 QCoro::Task<Json> PengeluaranPribadiController::simpan(QString keterangan, double nominal, QString kodeKategori,
                                                        std::optional<bool> ppn,
                                                        std::optional<pilih_foto::FileFoto> fotoTf,
-                                                       std::optional<pilih_foto::FileFoto> fotoInvoice) {
+                                                       std::optional<pilih_foto::FileFoto> fotoInvoice)
+{
     QPointer<PengeluaranPribadiController> self(this);
     Json body = pengeluaran_pribadi::bodySimpan(keterangan, nominal, kodeKategori, ppn);
     Json reply;
@@ -196,7 +223,8 @@ QCoro::Task<Json> PengeluaranPribadiController::simpan(QString keterangan, doubl
 }
 
 QCoro::Task<std::optional<QString>> PengeluaranPribadiController::uploadFile(QString id, QString tipe,
-                                                                             QString dataBase64) {
+                                                                           QString dataBase64)
+{
     QPointer<PengeluaranPribadiController> self(this);
     Json body = pengeluaran_pribadi::bodyFoto(json::dariTeks(id), tipe, json::dariTeks(dataBase64));
     const Json reply =
@@ -207,7 +235,8 @@ QCoro::Task<std::optional<QString>> PengeluaranPribadiController::uploadFile(QSt
     co_return hasil;
 }
 
-QCoro::Task<std::optional<QString>> PengeluaranPribadiController::setPpn(QString id, QString ppn) {
+QCoro::Task<std::optional<QString>> PengeluaranPribadiController::setPpn(QString id, QString ppn)
+{
     QPointer<PengeluaranPribadiController> self(this);
     Json body = Json::object();
     body["id"] = json::s(id);
@@ -219,6 +248,7 @@ QCoro::Task<std::optional<QString>> PengeluaranPribadiController::setPpn(QString
     co_return hasil;
 }
 
-QCoro::Task<Json> PengeluaranPribadiController::daftarKategori() {
+QCoro::Task<Json> PengeluaranPribadiController::daftarKategori()
+{
     co_return co_await layanan_.apiClient().post(QStringLiteral("daftar-kategori"));
 }

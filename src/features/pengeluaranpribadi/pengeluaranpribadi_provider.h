@@ -24,6 +24,8 @@ struct PengeluaranPribadiState {
     PengeluaranPribadiState salin(std::optional<QString> error, bool loading) const;
 };
 
+// Lives for the whole run (pengeluaranPribadiControllerProvider); it empties itself when the session is cleared, so
+// the next user never sees the previous user's expenses or fund holder.
 class PengeluaranPribadiController : public QObject {
     Q_OBJECT
 public:
@@ -51,6 +53,7 @@ signals:
 
 private:
     void setState(PengeluaranPribadiState s);
+    void reset();
     // One photo after a sent save; a failure line ("Bukti TF: ...") or nothing.
     QCoro::Task<std::optional<QString>> unggahFoto(QString id, QString tipe, pilih_foto::FileFoto foto);
     // One photo after a queued save, as a follow-up of the queued expense; a failure line or nothing.
@@ -58,6 +61,7 @@ private:
 
     Layanan& layanan_;
     PengeluaranPribadiState state_;
+    quint64 generasi_ = 0; // bumped by reset(); list replies of an older generation are dropped
 };
 
 PengeluaranPribadiController& pengeluaranPribadiControllerProvider(Layanan& layanan);

@@ -3,13 +3,15 @@
 #include "core/api_client.h"
 #include "core/hasil_aksi.h"
 #include "core/layanan.h"
+#include "core/session.h"
 #include "shared/theme.h"
 
 #include <QPointer>
 
 #include <cmath>
 
-PermintaanDanaState PermintaanDanaState::salin(std::optional<QString> error, bool loading) const {
+PermintaanDanaState PermintaanDanaState::salin(std::optional<QString> error, bool loading) const
+{
     PermintaanDanaState s = *this;
     s.error = std::move(error);
     s.loading = loading;
@@ -18,24 +20,41 @@ PermintaanDanaState PermintaanDanaState::salin(std::optional<QString> error, boo
 
 PermintaanDanaController::PermintaanDanaController(Layanan& layanan, QObject* parent)
     : QObject(parent)
-    , layanan_(layanan) {}
+    , layanan_(layanan)
+{
+    connect(&layanan_.session(), &SessionStore::berubah, this, [this] {
+        if (!layanan_.session().sudahMasuk())
+            reset();
+    });
+}
 
-PermintaanDanaController& permintaanDanaControllerProvider(Layanan& layanan) {
+PermintaanDanaController& permintaanDanaControllerProvider(Layanan& layanan)
+{
     return layanan.kontroler<PermintaanDanaController>();
 }
 
-void PermintaanDanaController::setState(PermintaanDanaState s) {
+void PermintaanDanaController::setState(PermintaanDanaState s)
+{
     state_ = std::move(s);
     emit berubah();
 }
 
-QCoro::Task<> PermintaanDanaController::muat() {
+void PermintaanDanaController::reset()
+{
+    ++generasi_;
+    setState(PermintaanDanaState{});
+}
+
+
+QCoro::Task<> PermintaanDanaController::muat()
+{
     QPointer<PermintaanDanaController> self(this);
+    const quint64 generasi = generasi_;
     setState(state_.salin(std::nullopt, true));
     Json body = Json::object();
     body["filterStatus"] = "";
     const Json reply = co_await layanan_.apiClient().post(QStringLiteral("daftar-permintaan-dana"), std::move(body));
-    if (!self)
+    if (!self || generasi != generasi_)
         co_return;
     if (json::benar(reply, "ok")) {
         PermintaanDanaState s;
@@ -44,10 +63,12 @@ QCoro::Task<> PermintaanDanaController::muat() {
         setState(std::move(s));
         co_return;
     }
-    setState(state_.salin(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat permintaan dana")), false));
+    setState(state_.salin(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat permintaan dana")),
+                          false));
 }
 
-QCoro::Task<std::optional<QString>> PermintaanDanaController::hapus(QString no) {
+QCoro::Task<std::optional<QString>> PermintaanDanaController::hapus(QString no)
+{
     QPointer<PermintaanDanaController> self(this);
     Json body = permintaan_dana::bodyNo(no);
     const Json reply = co_await layanan_.apiClient().post(QStringLiteral("hapus-permintaan-dana"), std::move(body));
@@ -57,7 +78,8 @@ QCoro::Task<std::optional<QString>> PermintaanDanaController::hapus(QString no) 
     co_return hasil;
 }
 
-QCoro::Task<std::optional<QString>> PermintaanDanaController::uploadBuktiTf(QString no, QString dataBase64) {
+QCoro::Task<std::optional<QString>> PermintaanDanaController::uploadBuktiTf(QString no, QString dataBase64)
+{
     QPointer<PermintaanDanaController> self(this);
     Json body = Json::object();
     body["no"] = json::s(no);
@@ -73,20 +95,23 @@ QCoro::Task<std::optional<QString>> PermintaanDanaController::uploadBuktiTf(QStr
     co_return hasil;
 }
 
-QCoro::Task<Json> PermintaanDanaController::rincian(QString no) {
+QCoro::Task<Json> PermintaanDanaController::rincian(QString no)
+{
     Json body = permintaan_dana::bodyNo(no);
     co_return co_await layanan_.apiClient().post(QStringLiteral("rincian-permintaan-dana"), std::move(body));
 }
 
 namespace permintaan_dana {
 
-Json bodyNo(const QString& no) {
+Json bodyNo(const QString& no)
+{
     Json b = Json::object();
     b["no"] = json::s(no);
     return b;
 }
 
-QString keteranganTagihan(const Json& baris) {
+QString keteranganTagihan(const Json& baris)
+{
     QString teks = json::teks(baris, "judul");
     const QString nomor = json::teks(baris, "nomor");
     const QString vendor = json::teks(baris, "vendor");
@@ -99,11 +124,13 @@ QString keteranganTagihan(const Json& baris) {
     return teks;
 }
 
-QString kunciTagihan(const Json& id, const Json& periode) {
+QString kunciTagihan(const Json& id, const Json& periode)
+{
     return json::teks(id) + QLatin1Char('|') + json::teks(periode);
 }
 
-QString keteranganRequest(const Json& baris) {
+QString keteranganRequest(const Json& baris)
+{
     QString teks = json::teks(baris, "no") + QStringLiteral(" - ") + json::teks(baris, "judul");
     const QString vendor = json::teks(baris, "vendor");
     if (!vendor.isEmpty())
@@ -111,7 +138,8 @@ QString keteranganRequest(const Json& baris) {
     return teks;
 }
 
-QString judulPilihanRequest(const Json& baris) {
+QString judulPilihanRequest(const Json& baris)
+{
     QString teks = json::teks(baris, "no") + QLatin1Char(' ') + json::teks(baris, "judul");
     const QString vendor = json::teks(baris, "vendor");
     if (!vendor.isEmpty())
@@ -119,31 +147,35 @@ QString judulPilihanRequest(const Json& baris) {
     return teks;
 }
 
-qint64 nominalBulat(const Json& nilai) {
+qint64 nominalBulat(const Json& nilai)
+{
     const double v = std::round(json::angka(nilai));
     if (!(v > -9.0e18 && v < 9.0e18))
         return 0;
     return static_cast<qint64>(v);
 }
 
-qint64 nominalBulat(const Json& obj, std::string_view key) {
+qint64 nominalBulat(const Json& obj, std::string_view key)
+{
     const Json* v = json::ambil(obj, key);
     return v ? nominalBulat(*v) : 0;
 }
 
-QString namaFilePdf(const QString& no) {
+QString namaFilePdf(const QString& no)
+{
     QString aman;
     aman.reserve(no.size());
     for (QChar ch : no) {
         const char16_t u = ch.unicode();
-        const bool boleh =
-            (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'-' || u == u'_';
+        const bool boleh = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') ||
+                           u == u'-' || u == u'_';
         aman += boleh ? ch : QLatin1Char('_');
     }
     return QStringLiteral("permintaan_dana_") + aman.left(80) + QStringLiteral(".pdf");
 }
 
-QColor warnaStatus(const QString& status) {
+QColor warnaStatus(const QString& status)
+{
     if (status == QLatin1String("Approved"))
         return theme::c(theme::warna::statusHijau);
     if (status == QLatin1String("Waiting Approval"))

@@ -23,7 +23,8 @@ struct PermintaanDanaState {
     PermintaanDanaState salin(std::optional<QString> error, bool loading) const;
 };
 
-// Lives for the whole run (permintaanDanaControllerProvider), so a reopened list first shows its last rows.
+// Lives for the whole run (permintaanDanaControllerProvider), so a reopened list first shows its last rows; it
+// empties itself when the session is cleared, so the next user never sees the previous user's requests.
 class PermintaanDanaController : public QObject {
     Q_OBJECT
 public:
@@ -45,9 +46,11 @@ signals:
 
 private:
     void setState(PermintaanDanaState s);
+    void reset();
 
     Layanan& layanan_;
     PermintaanDanaState state_;
+    quint64 generasi_ = 0; // bumped by reset(); list replies of an older generation are dropped
 };
 
 PermintaanDanaController& permintaanDanaControllerProvider(Layanan& layanan);

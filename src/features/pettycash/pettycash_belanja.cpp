@@ -25,11 +25,13 @@ using namespace std::chrono_literals;
 
 namespace pettycash {
 
-bool kategoriEtoll(const QString& kode) {
+bool kategoriEtoll(const QString& kode)
+{
     return kode == QLatin1String("TC004") || kode == QLatin1String("TC007");
 }
 
-std::vector<OpsiPilihan> opsiKategori(const Json& kategori) {
+std::vector<OpsiPilihan> opsiKategori(const Json& kategori)
+{
     std::vector<OpsiPilihan> opsi;
     if (!kategori.is_object())
         return opsi;
@@ -47,7 +49,8 @@ std::vector<OpsiPilihan> opsiKategori(const Json& kategori) {
     return opsi;
 }
 
-std::vector<OpsiPilihan> opsiKartu(const std::vector<Json>& kartu) {
+std::vector<OpsiPilihan> opsiKartu(const std::vector<Json>& kartu)
+{
     std::vector<OpsiPilihan> opsi;
     for (const Json& k : kartu) {
         const auto kode = json::teksOpsional(k, "kode");
@@ -71,7 +74,8 @@ namespace {
 constexpr const char* kAds = "AP001";
 const QString kLengkapi = QStringLiteral("Lengkapi semua kolom dulu");
 
-QLabel* catatanAbu(const QString& t) {
+QLabel* catatanAbu(const QString& t)
+{
     auto* l = new QLabel(t);
     l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
@@ -80,7 +84,8 @@ QLabel* catatanAbu(const QString& t) {
     return l;
 }
 
-double angkaRupiah(const KolomRupiah* k) {
+double angkaRupiah(const KolomRupiah* k)
+{
     return k ? static_cast<double>(k->nilai().value_or(0)) : 0;
 }
 
@@ -90,10 +95,8 @@ double angkaRupiah(const KolomRupiah* k) {
 
 FormBelanja::FormBelanja(Mode mode, PettyCashController& pc, const Json& kategori, const Json& kegiatan,
                          std::vector<Json> kartu, const Json& baris, QWidget* parent)
-    : QWidget(parent)
-    , mode_(mode)
-    , pc_(pc)
-    , adaKegiatan_(kegiatan.is_array() && !kegiatan.empty()) {
+    : QWidget(parent), mode_(mode), pc_(pc), adaKegiatan_(kegiatan.is_array() && !kegiatan.empty())
+{
     setObjectName(QStringLiteral("formBelanja"));
     setMinimumWidth(460);
     auto* v = new QVBoxLayout(this);
@@ -159,11 +162,16 @@ FormBelanja::FormBelanja(Mode mode, PettyCashController& pc, const Json& kategor
         const Json* kredit = json::ambil(baris, "kredit");
         nominal_->setNilai(static_cast<qint64>(std::llround(json::angka(kredit ? *kredit : Json(), 0))));
         judul_->setTeks(json::teks(baris, "judulTraining"));
+        // The row's own codes stay chosen also when the pot no longer offers them.
         const QString kat = json::teks(baris, "kategori");
-        kategori_->pilih(kat.isEmpty() ? std::nullopt : std::optional<QString>(kat));
+        kategori_->pilih(kat.isEmpty() ? std::nullopt : std::optional<QString>(kat), json::teks(baris, "kategoriNama"));
         const QString keg = json::teks(baris, "kegId");
-        if (kegiatan_)
-            kegiatan_->pilih(keg.isEmpty() ? std::nullopt : std::optional<QString>(keg));
+        if (!keg.isEmpty()) {
+            if (kegiatan_)
+                kegiatan_->pilih(keg, json::teks(baris, "kegNama"));
+            else
+                kegiatanBaris_ = keg;
+        }
         const QString kode = json::teks(baris, "kodeEtoll");
         kartu_->pilih(kode.isEmpty() ? std::nullopt : std::optional<QString>(kode));
     } else if (kegiatan_ && !opsiKeg.empty()) {
@@ -182,13 +190,15 @@ FormBelanja::FormBelanja(Mode mode, PettyCashController& pc, const Json& kategor
     perbaruiTampilan();
 }
 
-void FormBelanja::perbaruiTampilan() {
+void FormBelanja::perbaruiTampilan()
+{
     const QString kode = kategori_->kode().value_or(QString());
     tempatKartu_->setVisible(pettycash::kategoriEtoll(kode));
     judul_->setVisible(kode == QLatin1String(kAds));
 }
 
-void FormBelanja::tampilkanSaran() {
+void FormBelanja::tampilkanSaran()
+{
     while (QLayoutItem* it = saranLayout_->takeAt(0)) {
         if (QWidget* w = it->widget())
             w->deleteLater();
@@ -219,7 +229,8 @@ void FormBelanja::tampilkanSaran() {
     emit saranBerubah();
 }
 
-QCoro::Task<> FormBelanja::mintaSaran() {
+QCoro::Task<> FormBelanja::mintaSaran()
+{
     QPointer<FormBelanja> diri(this);
     auto tugas11 = pc_.sarankanKategori(keterangan_->teks());
     const Json reply = co_await std::move(tugas11);
@@ -242,15 +253,16 @@ QCoro::Task<> FormBelanja::mintaSaran() {
     perbaruiTampilan();
 }
 
-void FormBelanja::hentikan() {
+void FormBelanja::hentikan()
+{
     berhenti_ = true;
     jeda_.stop();
 }
 
-std::optional<QString> FormBelanja::periksa() const {
+std::optional<QString> FormBelanja::periksa() const
+{
     const QString kode = kategori_->kode().value_or(QString());
-    const bool tanpaKegiatan =
-        mode_ == Mode::Ubah ? (!kegiatan_ || !kegiatan_->kode()) : (kegiatan_ && !kegiatan_->kode());
+    const bool tanpaKegiatan = kegiatan_ ? !kegiatan_->kode() : mode_ == Mode::Ubah && !kegiatanBaris_;
     if (keterangan_->teks().trimmed().isEmpty() || kode.isEmpty() || tanpaKegiatan)
         return kLengkapi;
     if (!(angkaRupiah(nominal_) > 0))
@@ -262,11 +274,12 @@ std::optional<QString> FormBelanja::periksa() const {
     return std::nullopt;
 }
 
-pettycash::Belanja FormBelanja::nilai() const {
+pettycash::Belanja FormBelanja::nilai() const
+{
     pettycash::Belanja b;
     b.keterangan = keterangan_->teks().trimmed();
     b.kodeKategori = kategori_->kode().value_or(QString());
-    b.kegiatanId = kegiatan_ ? kegiatan_->kode().value_or(QString()) : QString();
+    b.kegiatanId = (kegiatan_ ? kegiatan_->kode() : kegiatanBaris_).value_or(QString());
     b.nominal = angkaRupiah(nominal_);
     b.judulTraining = judul_->teks().trimmed();
     if (pettycash::kategoriEtoll(b.kodeKategori))
@@ -277,8 +290,8 @@ pettycash::Belanja FormBelanja::nilai() const {
 // ---- FormBelanjaGabungan ----
 
 FormBelanjaGabungan::FormBelanjaGabungan(const Json& kategori, const Json& kegiatan, QWidget* parent)
-    : QWidget(parent)
-    , opsiKegiatan_(KolomPilihan::dariBaris(kegiatan)) {
+    : QWidget(parent), opsiKegiatan_(KolomPilihan::dariBaris(kegiatan))
+{
     setObjectName(QStringLiteral("formBelanjaGabungan"));
     setMinimumWidth(480);
     auto* v = new QVBoxLayout(this);
@@ -296,9 +309,8 @@ FormBelanjaGabungan::FormBelanjaGabungan(const Json& kategori, const Json& kegia
     judul_->setObjectName(QStringLiteral("kolomJudulTraining"));
     judul_->hide();
     v->addWidget(judul_);
-    connect(kategori_, &KolomPilihan::dipilih, this, [this](const std::optional<QString>& k) {
-        judul_->setVisible(k.value_or(QString()) == QLatin1String(kAds));
-    });
+    connect(kategori_, &KolomPilihan::dipilih, this,
+            [this](const std::optional<QString>& k) { judul_->setVisible(k.value_or(QString()) == QLatin1String(kAds)); });
 
     auto* judulBagian = new QLabel(QStringLiteral("Bagi ke Kegiatan"));
     judulBagian->setFont(theme::huruf(14, 700));
@@ -320,7 +332,8 @@ FormBelanjaGabungan::FormBelanjaGabungan(const Json& kategori, const Json& kegia
     tambahBagian(k.size() > 1 ? json::teksOpsional(k.at(1), "kode") : std::nullopt);
 }
 
-void FormBelanjaGabungan::tambahBagian(const std::optional<QString>& kegiatan) {
+void FormBelanjaGabungan::tambahBagian(const std::optional<QString>& kegiatan)
+{
     auto* baris = new QWidget;
     baris->setObjectName(QStringLiteral("barisBagian"));
     auto* h = new QHBoxLayout(baris);
@@ -343,7 +356,8 @@ void FormBelanjaGabungan::tambahBagian(const std::optional<QString>& kegiatan) {
     perbarui();
 }
 
-void FormBelanjaGabungan::hapusBagian(QWidget* baris) {
+void FormBelanjaGabungan::hapusBagian(QWidget* baris)
+{
     if (bagian_.size() <= 2)
         return;
     for (auto it = bagian_.begin(); it != bagian_.end(); ++it)
@@ -356,13 +370,15 @@ void FormBelanjaGabungan::hapusBagian(QWidget* baris) {
     perbarui();
 }
 
-void FormBelanjaGabungan::perbarui() {
+void FormBelanjaGabungan::perbarui()
+{
     const bool boleh = bagian_.size() > 2;
     for (const Bagian& b : bagian_)
         b.hapus->setEnabled(boleh);
 }
 
-std::vector<pettycash::Bagian> FormBelanjaGabungan::splits() const {
+std::vector<pettycash::Bagian> FormBelanjaGabungan::splits() const
+{
     std::vector<pettycash::Bagian> hasil;
     for (const Bagian& b : bagian_) {
         const auto keg = b.kegiatan->kode();
@@ -373,7 +389,8 @@ std::vector<pettycash::Bagian> FormBelanjaGabungan::splits() const {
     return hasil;
 }
 
-std::optional<QString> FormBelanjaGabungan::periksa() const {
+std::optional<QString> FormBelanjaGabungan::periksa() const
+{
     if (keterangan_->teks().trimmed().isEmpty() || !kategori_->kode())
         return QStringLiteral("Lengkapi keterangan dan kategori dulu");
     if (splits().size() < 2)
@@ -386,7 +403,8 @@ std::optional<QString> FormBelanjaGabungan::periksa() const {
 namespace {
 
 QCoro::Task<std::optional<QString>> simpanBelanja(PettyCashController* pc, QPointer<FormBelanja> form, QString no,
-                                                  QString idBaris) {
+                                                  QString idBaris)
+{
     if (!form)
         co_return QStringLiteral("Gagal");
     if (const auto pesan = form->periksa())
@@ -401,20 +419,22 @@ QCoro::Task<std::optional<QString>> simpanBelanja(PettyCashController* pc, QPoin
 }
 
 QCoro::Task<std::optional<QString>> simpanGabungan(PettyCashController* pc, QPointer<FormBelanjaGabungan> form,
-                                                   QString no) {
+                                                   QString no)
+{
     if (!form)
         co_return QStringLiteral("Gagal");
     if (const auto pesan = form->periksa())
         co_return pesan;
-    auto tugas13 =
-        pc->tambahBelanjaShared(no, form->keterangan()->teks().trimmed(), form->kategori()->kode().value_or(QString()),
-                                form->splits(), form->judul()->teks().trimmed());
+    auto tugas13 = pc->tambahBelanjaShared(no, form->keterangan()->teks().trimmed(),
+                                               form->kategori()->kode().value_or(QString()), form->splits(),
+                                               form->judul()->teks().trimmed());
     co_return co_await std::move(tugas13);
 }
 
 } // namespace
 
-QCoro::Task<> PettyCashDetailScreen::_bukaTambahBelanja() {
+QCoro::Task<> PettyCashDetailScreen::_bukaTambahBelanja()
+{
     QPointer<PettyCashDetailScreen> diri(this);
     PettyCashController* pc = &pc_;
     std::vector<Json> kartu = co_await pc->daftarKartuEtollPilihan();
@@ -436,7 +456,8 @@ QCoro::Task<> PettyCashDetailScreen::_bukaTambahBelanja() {
     co_await _muat();
 }
 
-QCoro::Task<> PettyCashDetailScreen::_bukaEditBelanja(Json baris) {
+QCoro::Task<> PettyCashDetailScreen::_bukaEditBelanja(Json baris)
+{
     QPointer<PettyCashDetailScreen> diri(this);
     PettyCashController* pc = &pc_;
     std::vector<Json> kartu = co_await pc->daftarKartuEtollPilihan();
@@ -448,8 +469,8 @@ QCoro::Task<> PettyCashDetailScreen::_bukaEditBelanja(Json baris) {
     const QString no = noPettyCash_;
     const QString idBaris = json::teks(baris, "idBaris");
     auto tugas15 = dialog_kit::jalankanForm(
-        this, QStringLiteral("Ubah Belanja"), form,
-        [pc, pf, no, idBaris] { return simpanBelanja(pc, pf, no, idBaris); }, dialog_kit::Bentuk::Lembar);
+        this, QStringLiteral("Ubah Belanja"), form, [pc, pf, no, idBaris] { return simpanBelanja(pc, pf, no, idBaris); },
+        dialog_kit::Bentuk::Lembar);
     const bool simpan = co_await std::move(tugas15);
     if (!diri || !simpan)
         co_return;
@@ -457,7 +478,8 @@ QCoro::Task<> PettyCashDetailScreen::_bukaEditBelanja(Json baris) {
     co_await _muat();
 }
 
-QCoro::Task<> PettyCashDetailScreen::_konfirmasiHapusBelanja(Json baris) {
+QCoro::Task<> PettyCashDetailScreen::_konfirmasiHapusBelanja(Json baris)
+{
     QPointer<PettyCashDetailScreen> diri(this);
     const QString judul = QStringLiteral("Hapus Belanja?");
     const QString pesan = QStringLiteral("\"") + json::teks(baris, "keterangan") + QStringLiteral("\" akan dihapus.");
@@ -474,7 +496,8 @@ QCoro::Task<> PettyCashDetailScreen::_konfirmasiHapusBelanja(Json baris) {
         co_await _muat();
 }
 
-QCoro::Task<> PettyCashDetailScreen::_bukaBelanjaGabungan() {
+QCoro::Task<> PettyCashDetailScreen::_bukaBelanjaGabungan()
+{
     QPointer<PettyCashDetailScreen> diri(this);
     const Json& kegiatan = json::larik(detail_, "kegiatan");
     if (kegiatan.size() < 2) {

@@ -80,6 +80,7 @@ private:
     KolomPilihan* kartu_;
     KolomTeks* judul_;
     KolomPilihan* kegiatan_ = nullptr;
+    std::optional<QString> kegiatanBaris_; // editing in a pot without activities: the row's own activity
     KolomRupiah* nominal_;
     std::vector<Json> saran_;
     QTimer jeda_;

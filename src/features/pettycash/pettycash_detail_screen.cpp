@@ -23,6 +23,7 @@
 #include "shared/widgets/tombol.h"
 #include "shared/widgets/tombol_melayang.h"
 
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -570,9 +571,13 @@ QCoro::Task<> PettyCashDetailScreen::_tambahBukti(QString idBaris) {
         auto tugas4 = pc_.uploadBukti(idBaris, foto->path);
         reply = co_await std::move(tugas4);
     } catch (const std::exception&) {
-        // The photo could not be read or copied: nothing was sent or queued.
+        // Nothing was sent or queued: either the photo cannot be read, or it (or the item) could not be written
+        // into the offline queue.
         if (diri)
-            kabar(QStringLiteral("Foto tidak bisa dibaca, pilih foto lain"), false);
+            kabar(QFile(foto->path).open(QIODevice::ReadOnly)
+                      ? QStringLiteral("Bukti gagal disimpan ke antrean offline, coba lagi nanti")
+                      : QStringLiteral("Foto tidak bisa dibaca, pilih foto lain"),
+                  false);
         co_return;
     }
     if (!diri)

@@ -48,6 +48,8 @@ QString pesanGagal(const Json& reply, const QString& bawaan);
 
 } // namespace pettycash
 
+// Lives for the whole run (Layanan::kontroler<PettyCashController>()), so a reopened list first shows its last
+// rows; it empties itself when the session is cleared, so the next user never sees the previous user's pots.
 class PettyCashController : public QObject {
     Q_OBJECT
 public:
@@ -102,9 +104,11 @@ signals:
 
 private:
     void setState(PettyCashListState s);
+    void reset();
     QCoro::Task<Json> kirim(QString aksi, std::optional<Json> body);
     QCoro::Task<std::optional<QString>> aksi(QString nama, Json body, QString bawaan);
 
     Layanan& layanan_;
     PettyCashListState state_;
+    quint64 generasi_ = 0; // bumped by reset(); list replies of an older generation are dropped
 };

@@ -222,7 +222,8 @@ QWidget* RequestCreateScreen::bangunSederhana() {
     v->addWidget(bagianItem_);
     tambahBaris(item_, wadahItem_, false, Baris{});
 
-    nominal_ = new KolomRupiah(QStringLiteral("Estimasi Harga"));
+    // The kind never changes in edit mode, so the label is settled here.
+    nominal_ = new KolomRupiah(labelNominal(modeEdit_ ? dariExisting(existing_).jenis : jenis_));
     nominal_->setObjectName(QStringLiteral("kolomNominal"));
     v->addWidget(nominal_);
 

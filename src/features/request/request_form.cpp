@@ -42,6 +42,11 @@ bool pakaiItem(const QString& jenis)
     return jenis == QLatin1String("BAYAR") || jenis == QLatin1String("REIMBURSE");
 }
 
+QString labelNominal(const QString& jenis)
+{
+    return kJenis.contains(jenis) ? QStringLiteral("Estimasi Harga") : QStringLiteral("Nominal");
+}
+
 std::variant<QString, Json> susun(const Isian& in)
 {
     const QString judul = in.judul.trimmed();

@@ -52,6 +52,8 @@ struct Isian {
 
 // BAYAR and REIMBURSE carry receipt items.
 bool pakaiItem(const QString& jenis);
+// The label of the single amount field: "Estimasi Harga", or "Nominal" for a kind outside the four.
+QString labelNominal(const QString& jenis);
 // The checks in order; the first that fails answers its message, else the form map to send.
 std::variant<QString, Json> susun(const Isian& isian);
 

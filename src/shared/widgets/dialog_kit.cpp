@@ -136,7 +136,7 @@ protected:
         p.fillRect(rect(), QColor(0x1C, 0x25, 0x33, 0x73));
     }
     void mousePressEvent(QMouseEvent* e) override {
-        if (!panel_->geometry().contains(e->position().toPoint()) && !panel_->sibuk())
+        if (!panel_->geometry().contains(e->position().toPoint()) && !panel_->sibuk() && panel_->tutupKlikLuar())
             panel_->tutup(QVariant());
         e->accept();
     }
@@ -390,7 +390,7 @@ QCoro::Task<bool> konfirmasi(QWidget* konteks, QString judul, QString pesan, QSt
     tombol::setBahaya(ya, bahaya);
     panel->tambahTombol(ya, QVariant(true));
     const QVariant v = co_await panel->tunggu();
-    co_return v.typeId() == QMetaType::Bool&& v.toBool();
+    co_return v.typeId() == QMetaType::Bool && v.toBool();
 }
 
 QCoro::Task<bool> konfirmasiHapus(QWidget* konteks, QString judul, QString pesan, QString teksYa) {

@@ -1,6 +1,7 @@
 // Dialogs and bottom sheets drawn inside the window over a dimmed page and awaited as tasks; a click on the
-// dimmed page or Esc closes them like "Batal". Every modal of the program goes through here, and tests answer
-// the next one with setNextAnswer / setNextFileName so that no test ever waits on a person.
+// dimmed page (unless the panel says otherwise) or Esc closes them like "Batal". Every modal of the program goes
+// through here, and tests answer the next one with setNextAnswer / setNextFileName so that no test ever waits on a
+// person.
 #pragma once
 
 #include <QPointer>
@@ -75,6 +76,9 @@ public:
     // alive until the work ends.
     void setSibuk(bool sibuk);
     bool sibuk() const { return sibuk_; }
+    // Whether a click on the dimmed page outside the panel closes it (the default); Esc closes it either way.
+    void setTutupKlikLuar(bool tutup) { tutupKlikLuar_ = tutup; }
+    bool tutupKlikLuar() const { return tutupKlikLuar_; }
 
 signals:
     void selesai(const QVariant& hasil);
@@ -97,6 +101,7 @@ private:
     void kabari(const Kejadian& k);
     bool tertutup_ = false;
     bool sibuk_ = false;
+    bool tutupKlikLuar_ = true;
 };
 
 // ---- test hooks ----

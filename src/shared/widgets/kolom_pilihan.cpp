@@ -7,11 +7,28 @@
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace {
+
+// A closed drop-down hands the mouse wheel to the page around it, so scrolling never changes the choice; the open
+// list scrolls as usual.
+class ComboTanpaRoda final : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void wheelEvent(QWheelEvent* e) override { e->ignore(); }
+};
+
+} // namespace
 
 KolomPilihan::KolomPilihan(const QString& label, const QString& teksKosong, QWidget* parent)
     : QWidget(parent)
     , teksKosong_(teksKosong)
-    , combo_(new QComboBox)
+    , combo_(new ComboTanpaRoda)
     , pesan_(new QLabel)
     , isian_(new QWidget)
 {
@@ -34,6 +51,8 @@ KolomPilihan::KolomPilihan(const QString& label, const QString& teksKosong, QWid
     combo_->setProperty("kasoraDalamKolom", true);
     combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo_->setMinimumContentsLength(8);
+    combo_->setMaxVisibleItems(10);
+    combo_->setFocusPolicy(Qt::StrongFocus); // no focus from a passing wheel either
     label_kit::abaikan(combo_);
     dalam->addWidget(combo_);
     luar->addWidget(isian_);
@@ -66,17 +85,31 @@ std::vector<OpsiPilihan> KolomPilihan::dariBaris(const Json& baris, std::string_
     return hasil;
 }
 
-void KolomPilihan::setOpsi(const std::vector<OpsiPilihan>& opsi)
+bool KolomPilihan::ditawarkan(const QString& kode) const
 {
-    const auto sebelum = kode();
-    mengisi_ = true;
-    opsi_ = opsi;
+    return std::any_of(opsi_.begin(), opsi_.end(), [&kode](const OpsiPilihan& o) { return o.kode == kode; });
+}
+
+void KolomPilihan::isiDaftar()
+{
     combo_->clear();
     if (!teksKosong_.isEmpty())
         combo_->addItem(teksKosong_, QVariant());
     for (const auto& o : opsi_)
         combo_->addItem(o.nama, o.kode);
-    pilih(sebelum);
+    if (tersimpan_)
+        combo_->addItem(tersimpan_->nama, tersimpan_->kode);
+}
+
+void KolomPilihan::setOpsi(const std::vector<OpsiPilihan>& opsi)
+{
+    const auto sebelum = kode();
+    mengisi_ = true;
+    opsi_ = opsi;
+    if (tersimpan_ && ditawarkan(tersimpan_->kode))
+        tersimpan_.reset();
+    isiDaftar();
+    pilihBaris(sebelum);
     mengisi_ = false;
     if (kode() != sebelum)
         emit dipilih(kode());
@@ -95,7 +128,21 @@ QString KolomPilihan::nama() const
     return kode() ? combo_->currentText() : QString();
 }
 
-void KolomPilihan::pilih(const std::optional<QString>& kode)
+void KolomPilihan::pilih(const std::optional<QString>& kode, const QString& nama)
+{
+    if (kode && !ditawarkan(*kode) && (!tersimpan_ || tersimpan_->kode != *kode)) {
+        const auto sebelum = this->kode();
+        const bool mengisi = mengisi_;
+        mengisi_ = true;
+        tersimpan_ = OpsiPilihan{*kode, nama.isEmpty() ? *kode : nama};
+        isiDaftar();
+        pilihBaris(sebelum);
+        mengisi_ = mengisi;
+    }
+    pilihBaris(kode);
+}
+
+void KolomPilihan::pilihBaris(const std::optional<QString>& kode)
 {
     int indeks = teksKosong_.isEmpty() ? -1 : 0;
     if (kode) {

@@ -1,4 +1,6 @@
-// KolomPilihan: a labelled drop-down of option rows (kode/nama or id/nama) that keeps the user's choice.
+// KolomPilihan: a labelled drop-down of option rows (kode/nama or id/nama) that keeps the user's choice, and keeps a
+// stored code that the options lack. A closed drop-down leaves the mouse wheel to the page; its list shows up to
+// ten rows.
 #pragma once
 
 #include "core/json.h"
@@ -30,13 +32,14 @@ public:
     static std::vector<OpsiPilihan> dariBaris(const Json& baris, std::string_view kunciKode = "kode",
                                               std::string_view kunciNama = "nama");
 
-    // Replaces the options; the current choice stays when its code is still offered.
+    // Replaces the options; the current choice stays when its code is still offered (a kept stored code stays).
     void setOpsi(const std::vector<OpsiPilihan>& opsi);
     const std::vector<OpsiPilihan>& opsi() const { return opsi_; }
     std::optional<QString> kode() const;
     QString nama() const;
-    // Chooses the option with this code (nothing, or an unknown code: no choice).
-    void pilih(const std::optional<QString>& kode);
+    // Chooses the option with this code; nothing: no choice. A code the options lack (a stored value no longer
+    // offered) is kept as an option of its own, labelled nama or else the code, and kode() hands it back unchanged.
+    void pilih(const std::optional<QString>& kode, const QString& nama = {});
     void setError(const std::optional<QString>& error);
     QComboBox* comboBox() const { return combo_; }
 
@@ -47,8 +50,14 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    bool ditawarkan(const QString& kode) const;
+    // Fills the list: the empty row, the options, then the kept stored code.
+    void isiDaftar();
+    void pilihBaris(const std::optional<QString>& kode);
+
     QString teksKosong_;
     std::vector<OpsiPilihan> opsi_;
+    std::optional<OpsiPilihan> tersimpan_; // a chosen code the options lack
     QComboBox* combo_;
     QLabel* pesan_;
     QWidget* isian_;

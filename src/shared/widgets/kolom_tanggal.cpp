@@ -47,11 +47,8 @@ KolomTanggal::KolomTanggal(const QString& label, const QString& hint, QWidget* p
 
 void KolomTanggal::setTanggal(const std::optional<QDate>& tanggal)
 {
-    std::optional<QDate> t = tanggal && tanggal->isValid() ? tanggal : std::nullopt;
-    if (t && min_.isValid() && *t < min_)
-        t = min_;
-    if (t && maks_.isValid() && *t > maks_)
-        t = maks_;
+    // A date given here (a stored one) stays as it is; the limits bound only what the calendar offers.
+    const std::optional<QDate> t = tanggal && tanggal->isValid() ? tanggal : std::nullopt;
     const bool beda = t != tanggal_;
     tanggal_ = t;
     setTeks(t ? t->toString(QStringLiteral("dd/MM/yyyy")) : QString());
@@ -67,13 +64,10 @@ QString KolomTanggal::iso() const
 
 void KolomTanggal::setBatas(const QDate& min, const QDate& maks)
 {
-    min_ = min;
-    maks_ = maks;
     if (min.isValid())
         kalender_->setMinimumDate(min);
     if (maks.isValid())
         kalender_->setMaximumDate(maks);
-    setTanggal(tanggal_);
 }
 
 void KolomTanggal::bukaKalender()

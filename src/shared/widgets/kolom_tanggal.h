@@ -17,9 +17,11 @@ public:
                           QWidget* parent = nullptr);
 
     std::optional<QDate> tanggal() const { return tanggal_; }
+    // Any valid date is taken as it is, also one outside the limits (a stored date stays unchanged).
     void setTanggal(const std::optional<QDate>& tanggal);
     // "yyyy-MM-dd", or the empty text when no date is chosen.
     QString iso() const;
+    // The days the calendar offers; the date already held is not changed.
     void setBatas(const QDate& min, const QDate& maks);
     // Opens the calendar under the field.
     void bukaKalender();
@@ -35,7 +37,6 @@ private:
     std::optional<QDate> tanggal_;
     QCalendarWidget* kalender_;
     QToolButton* hapus_;
-    QDate min_, maks_;
 };
 
 class KolomRentangTanggal : public QWidget {

@@ -3,11 +3,11 @@
 #include "lingkungan_layar.h"
 #include "shared/widgets/message_bar.h"
 
+#include <QPushButton>
 #include <QtTest>
 
 namespace {
-QCoro::Task<> catatLogout(int* jumlah)
-{
+QCoro::Task<> catatLogout(int* jumlah) {
     ++*jumlah;
     co_return;
 }
@@ -16,8 +16,7 @@ QCoro::Task<> catatLogout(int* jumlah)
 class TestKonfirmasiLogout : public QObject {
     Q_OBJECT
 private slots:
-    void tanpaItemLangsungLogout()
-    {
+    void tanpaItemLangsungLogout() {
         LingkunganLayar l;
         QVERIFY(l.siap());
         l.tambah(QStringLiteral("gagal"), QDateTime::currentDateTime(), StatusAntrean::gagal);
@@ -26,20 +25,19 @@ private slots:
         QWidget layar;
         int logout = 0;
         dialog_kit::setNextAnswer(QStringLiteral("batal")); // would be used if a dialog were shown
-        tes::tunggu(konfirmasi_logout::logoutDenganKonfirmasi(&layar, *l.layanan, [&] { return catatLogout(&logout); }));
+        tes::tunggu(
+            konfirmasi_logout::logoutDenganKonfirmasi(&layar, *l.layanan, [&] { return catatLogout(&logout); }));
         QCOMPARE(logout, 1);
         // No dialog took the answer.
         QVERIFY(!tes::tunggu(dialog_kit::konfirmasi(&layar, QStringLiteral("x"), QStringLiteral("y"))));
     }
 
-    void batalAtauDitutup_data()
-    {
+    void batalAtauDitutup_data() {
         QTest::addColumn<QVariant>("jawaban");
         QTest::newRow("Batal") << QVariant(QStringLiteral("batal"));
         QTest::newRow("ditutup") << QVariant();
     }
-    void batalAtauDitutup()
-    {
+    void batalAtauDitutup() {
         QFETCH(QVariant, jawaban);
         LingkunganLayar l;
         QVERIFY(l.siap());
@@ -47,14 +45,68 @@ private slots:
         QWidget layar;
         int logout = 0;
         dialog_kit::setNextAnswer(jawaban);
-        tes::tunggu(konfirmasi_logout::logoutDenganKonfirmasi(&layar, *l.layanan, [&] { return catatLogout(&logout); }));
+        tes::tunggu(
+            konfirmasi_logout::logoutDenganKonfirmasi(&layar, *l.layanan, [&] { return catatLogout(&logout); }));
         QCOMPARE(logout, 0);
         QCOMPARE(l.store->jumlahMenunggu(QStringLiteral("budi")), 1);
         QVERIFY(l.env.session->sudahMasuk());
     }
 
-    void kirimDuluMasihOffline()
-    {
+    // A click beside the question decides nothing: only "Batal" or Esc close it, and both keep the user in.
+    void klikDiLuarTidakMenutup_data() {
+        QTest::addColumn<bool>("denganEsc");
+        QTest::newRow("lalu Batal") << false;
+        QTest::newRow("lalu Esc") << true;
+    }
+    void klikDiLuarTidakMenutup() {
+        QFETCH(bool, denganEsc);
+        LingkunganLayar l;
+        QVERIFY(l.siap());
+        l.tambah(QStringLiteral("a"), QDateTime::currentDateTime());
+        QWidget layar;
+        layar.resize(800, 600);
+        layar.show();
+        int logout = 0;
+        auto tugas =
+            konfirmasi_logout::logoutDenganKonfirmasi(&layar, *l.layanan, [&] { return catatLogout(&logout); });
+        QCOMPARE(dialog_kit::panelTerbuka().size(), 1);
+        QPointer<dialog_kit::Panel> panel = dialog_kit::panelTerbuka().at(0);
+        QCOMPARE(panel->objectName(), QStringLiteral("dialogKonfirmasiLogout"));
+        QVERIFY(panel->isVisible());
+        QWidget* tirai = panel->parentWidget();
+        QVERIFY(!panel->geometry().contains(QPoint(5, 5)));
+        QTest::mouseClick(tirai, Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(panel && !panel->tertutup());
+        QVERIFY(panel->isVisible());
+
+        if (denganEsc) {
+            QTest::keyClick(panel, Qt::Key_Escape);
+        } else {
+            for (QPushButton* b : panel->findChildren<QPushButton*>())
+                if (b->text() == QStringLiteral("Batal"))
+                    b->click();
+        }
+        tes::tunggu(std::move(tugas));
+        QCOMPARE(logout, 0);
+        QVERIFY(dialog_kit::panelTerbuka().isEmpty());
+        QCOMPARE(l.store->jumlahMenunggu(QStringLiteral("budi")), 1);
+        QVERIFY(l.env.session->sudahMasuk());
+    }
+
+    // Other dialogs still close on a click beside them, like "Batal".
+    void dialogLainTertutupKlikDiLuar() {
+        dialog_kit::bersihkanJawaban();
+        QWidget layar;
+        layar.resize(800, 600);
+        layar.show();
+        auto tugas = dialog_kit::konfirmasi(&layar, QStringLiteral("Hapus?"), QStringLiteral("Yakin?"));
+        QCOMPARE(dialog_kit::panelTerbuka().size(), 1);
+        QTest::mouseClick(dialog_kit::panelTerbuka().at(0)->parentWidget(), Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(!tes::tunggu(std::move(tugas)));
+        QVERIFY(dialog_kit::panelTerbuka().isEmpty());
+    }
+
+    void kirimDuluMasihOffline() {
         LingkunganLayar l;
         QVERIFY(l.siap());
         l.tambah(QStringLiteral("a"), QDateTime::currentDateTime().addSecs(-20));
@@ -64,7 +116,8 @@ private slots:
         layar.show();
         int logout = 0;
         dialog_kit::setNextAnswer(QStringLiteral("kirim"));
-        tes::tunggu(konfirmasi_logout::logoutDenganKonfirmasi(&layar, *l.layanan, [&] { return catatLogout(&logout); }));
+        tes::tunggu(
+            konfirmasi_logout::logoutDenganKonfirmasi(&layar, *l.layanan, [&] { return catatLogout(&logout); }));
         QCOMPARE(logout, 0);
         const auto bar = MessageBarHost::dari(&layar)->terlihat();
         QCOMPARE(bar.size(), 1);
@@ -75,8 +128,7 @@ private slots:
     }
 
     // Items that end failed no longer hold the sign-out back.
-    void kirimDuluLaluLogout()
-    {
+    void kirimDuluLaluLogout() {
         LingkunganLayar l;
         QVERIFY(l.siap());
         l.tambah(QStringLiteral("a"), QDateTime::currentDateTime().addSecs(-20));
@@ -87,14 +139,14 @@ private slots:
         QWidget layar;
         int logout = 0;
         dialog_kit::setNextAnswer(QStringLiteral("kirim"));
-        tes::tunggu(konfirmasi_logout::logoutDenganKonfirmasi(&layar, *l.layanan, [&] { return catatLogout(&logout); }));
+        tes::tunggu(
+            konfirmasi_logout::logoutDenganKonfirmasi(&layar, *l.layanan, [&] { return catatLogout(&logout); }));
         QCOMPARE(logout, 1);
         QCOMPARE(l.env.server.jumlah(QStringLiteral("buat-request")), 2);
         QCOMPARE(l.store->cari(QStringLiteral("b"))->status, StatusAntrean::gagal);
     }
 
-    void buangLaluLogout()
-    {
+    void buangLaluLogout() {
         LingkunganLayar l;
         QVERIFY(l.siap());
         QStringList salinan;
@@ -110,7 +162,8 @@ private slots:
         QWidget layar;
         int logout = 0;
         dialog_kit::setNextAnswer(QStringLiteral("buang"));
-        tes::tunggu(konfirmasi_logout::logoutDenganKonfirmasi(&layar, *l.layanan, [&] { return catatLogout(&logout); }));
+        tes::tunggu(
+            konfirmasi_logout::logoutDenganKonfirmasi(&layar, *l.layanan, [&] { return catatLogout(&logout); }));
         QCOMPARE(logout, 1);
         QCOMPARE(l.store->milikUser(QStringLiteral("budi")).size(), std::size_t(1));
         QCOMPARE(l.store->milikUser(QStringLiteral("budi"))[0].idAksi, QStringLiteral("gagal"));
@@ -120,8 +173,7 @@ private slots:
         QCOMPARE(l.env.server.permintaan().size(), 0);
     }
 
-    void layarHilangSaatMenunggu()
-    {
+    void layarHilangSaatMenunggu() {
         LingkunganLayar l;
         QVERIFY(l.siap());
         l.tambah(QStringLiteral("a"), QDateTime::currentDateTime());
@@ -136,8 +188,7 @@ private slots:
         QCOMPARE(logout, 0);
     }
 
-    void teksDialog()
-    {
+    void teksDialog() {
         QCOMPARE(konfirmasi_logout::pesanKonfirmasi(3),
                  QStringLiteral("Ada 3 data yang belum sempat dikirim ke server (masih menunggu koneksi). Kalau logout "
                                 "sekarang tanpa dikirim dulu, data itu TIDAK otomatis terkirim kalau akun lain login "

@@ -256,6 +256,58 @@ private slots:
         QVERIFY(bar(&s.w).contains(QStringLiteral("Belanja diubah")));
     }
 
+    // Editing saves the row's own codes unchanged: its activity in a pot without activities, and a category,
+    // activity or card the pot no longer offers (shown as an option of its own).
+    void ubahKodeTersimpan_data()
+    {
+        QTest::addColumn<Json>("kegiatan");
+        QTest::addColumn<Json>("baris");
+        QTest::addColumn<QString>("kategoriTampil");
+        QTest::addColumn<QString>("dikirim");
+        QTest::newRow("pot tanpa kegiatan")
+            << Json::array()
+            << Json::parse(R"({"idBaris": 31, "keterangan": "Snack rapat", "tipe": "PENGELUARAN", "kredit": 25000,
+                              "kategori": "KN001", "kegId": "UMUM-7", "kegNama": "Umum"})")
+            << QStringLiteral("Konsumsi, Snack")
+            << QStringLiteral(
+                   R"({"idBaris":"31","keterangan":"Snack rapat","kodeKategori":"KN001","kegiatanId":"UMUM-7","nominal":25000,"judulTraining":""})");
+        QTest::newRow("kategori dan kegiatan lama")
+            << duaKegiatan()
+            << Json::parse(R"({"idBaris": 32, "keterangan": "Konsumsi", "tipe": "PENGELUARAN", "kredit": 30000,
+                              "kategori": "KN099", "kategoriNama": "Konsumsi Lama", "kegId": "K9",
+                              "kegNama": "Kegiatan Lama"})")
+            << QStringLiteral("Konsumsi Lama")
+            << QStringLiteral(
+                   R"({"idBaris":"32","keterangan":"Konsumsi","kodeKategori":"KN099","kegiatanId":"K9","nominal":30000,"judulTraining":""})");
+        QTest::newRow("kartu lama")
+            << duaKegiatan()
+            << Json::parse(R"({"idBaris": 33, "keterangan": "Tol", "tipe": "PENGELUARAN", "kredit": 12000,
+                              "kategori": "TC004", "kegId": "K1", "kodeEtoll": "E9"})")
+            << QStringLiteral("Transport, Tol")
+            << QStringLiteral(
+                   R"({"idBaris":"33","keterangan":"Tol","kodeKategori":"TC004","kegiatanId":"K1","nominal":12000,"judulTraining":"","kodeEtoll":"E9"})");
+    }
+
+    void ubahKodeTersimpan()
+    {
+        QFETCH(Json, kegiatan);
+        QFETCH(Json, baris);
+        QFETCH(QString, kategoriTampil);
+        QFETCH(QString, dikirim);
+        LingkunganPc l;
+        QVERIFY(l.siap());
+        Layar s(l, kegiatan);
+        std::shared_ptr<bool> selesai;
+        auto* f = buka<FormBelanja>(s.w._bukaEditBelanja(baris), selesai);
+        QVERIFY(f);
+        QCOMPARE(f->kategori()->nama(), kategoriTampil);
+        tekanSimpan(panelAtas());
+        QTRY_VERIFY(*selesai);
+        QCOMPARE(l.jumlah("edit-belanja"), 1);
+        QCOMPARE(form(l.body("edit-belanja").front()), dikirim);
+        QVERIFY(bar(&s.w).contains(QStringLiteral("Belanja diubah")));
+    }
+
     void hapus()
     {
         LingkunganPc l;

@@ -2,8 +2,9 @@
 // (also queued without a connection), submit, closing and the approval inbox.
 #include "core/antrean/antrean_store.h"
 #include "features/pettycash/pettycash_detail_screen.h"
-#include "lingkungan_pettycash.h"
 #include "shared/widgets/bilah_kemajuan.h"
+#include "lingkungan_pettycash.h"
+#include "platform/folders.h"
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/foto_terproteksi.h"
 #include "shared/widgets/snackbar_hasil.h"
@@ -17,7 +18,8 @@ using namespace pc_tes;
 
 namespace {
 
-Json transaksi() {
+Json transaksi()
+{
     return Json::parse(R"([
       {"idBaris": 11, "tanggal": "2025-03-07", "keterangan": "Snack peserta", "tipe": "PENGELUARAN", "kredit": 150000,
        "bukti": "3", "kategori": "KN001", "kategoriNama": "Konsumsi", "kegId": "K1", "kegNama": "Training K3"},
@@ -28,46 +30,49 @@ Json transaksi() {
     ])");
 }
 
-Json detail(const char* status, Json tambahan = Json::object(), Json rows = transaksi()) {
-    Json pot{
-        {"noPettyCash", "PC-01"}, {"saldo", 1250000}, {"deposit", 2000000}, {"picNama", "Sari"}, {"status", status}};
+Json detail(const char* status, Json tambahan = Json::object(), Json rows = transaksi())
+{
+    Json pot{{"noPettyCash", "PC-01"}, {"saldo", 1250000}, {"deposit", 2000000}, {"picNama", "Sari"}, {"status", status}};
     for (auto it = tambahan.begin(); it != tambahan.end(); ++it)
         pot[it.key()] = it.value();
-    return ok(
-        Json{{"pot", pot},
-             {"transaksi", rows},
-             {"bisaInput", std::string(status) == "Active"},
-             {"kategori", Json::parse(R"({"Konsumsi": [{"kode": "KN001", "nama": "Snack"}]})")},
-             {"kegiatan", Json::parse(R"([{"kode": "K1", "nama": "Training K3"}, {"kode": "K2", "nama": "Rapat"}])")}});
+    return ok(Json{{"pot", pot},
+                   {"transaksi", rows},
+                   {"bisaInput", std::string(status) == "Active"},
+                   {"kategori", Json::parse(R"({"Konsumsi": [{"kode": "KN001", "nama": "Snack"}]})")},
+                   {"kegiatan", Json::parse(R"([{"kode": "K1", "nama": "Training K3"}, {"kode": "K2", "nama": "Rapat"}])")}});
 }
 
-Json pagu() {
+Json pagu()
+{
     return ok(Json{{"data", Json::parse(R"([
       {"grup": "Konsumsi", "pagu": 1000000, "realisasi": 1300000, "persen": 130, "lewat": true},
       {"grup": "Transport", "pagu": 500000, "realisasi": 125000, "persen": 25.5, "lewat": false}])")}});
 }
 
 struct Layar {
-    explicit Layar(LingkunganPc& l)
-        : w(*l.layanan, QStringLiteral("PC-01")) {
+    explicit Layar(LingkunganPc& l) : w(*l.layanan, QStringLiteral("PC-01"))
+    {
         navigasi::pasang(&w, &nav);
         w.resize(640, 1700);
         w.show();
     }
-    QStringList teks() const {
+    QStringList teks() const
+    {
         QStringList out;
         for (const QLabel* l : w.findChildren<QLabel*>())
             if (l->isVisibleTo(&w))
                 out << l->text();
         return out;
     }
-    QWidget* kartu(const QString& id) const {
+    QWidget* kartu(const QString& id) const
+    {
         for (QWidget* k : w.findChildren<QWidget*>(QStringLiteral("kartuTransaksi")))
             if (k->property("idBaris").toString() == id)
                 return k;
         return nullptr;
     }
-    QStringList tombol() const {
+    QStringList tombol() const
+    {
         QStringList out;
         for (QPushButton* b : w.findChild<QWidget*>(QStringLiteral("blokStatus"))->findChildren<QPushButton*>())
             out << b->text();
@@ -77,7 +82,8 @@ struct Layar {
     PettyCashDetailScreen w;
 };
 
-bool termuat(LingkunganPc& l, Layar& s, int kali = 1) {
+bool termuat(LingkunganPc& l, Layar& s, int kali = 1)
+{
     return l.jumlah("daftar-transaksi") >= kali && !s.w.memuat() &&
            (s.w.error() || (l.jumlah("cek-pagu") >= kali && s.w.findChild<QWidget*>(QStringLiteral("blokStatus"))));
 }
@@ -87,7 +93,8 @@ bool termuat(LingkunganPc& l, Layar& s, int kali = 1) {
 class TestPotView : public QObject {
     Q_OBJECT
 private slots:
-    void angkaPot() {
+    void angkaPot()
+    {
         LingkunganPc l;
         QVERIFY(l.siap());
         l.izin({});
@@ -138,7 +145,8 @@ private slots:
         QVERIFY(simpanGambar(&s.w, QStringLiteral("pot_view_active")));
     }
 
-    void jumlahBukti_data() {
+    void jumlahBukti_data()
+    {
         QTest::addColumn<QString>("bukti");
         QTest::addColumn<int>("n");
         QTest::newRow("tidak ada") << "" << 0;
@@ -148,7 +156,8 @@ private slots:
         QTest::newRow("pecahan") << "1.5" << 0;
         QTest::newRow("null") << "null" << 0;
     }
-    void jumlahBukti() {
+    void jumlahBukti()
+    {
         QFETCH(QString, bukti);
         QFETCH(int, n);
         Json baris = Json::object();
@@ -158,7 +167,8 @@ private slots:
     }
 
     // Which buttons the status and the user's permissions allow.
-    void blokStatus_data() {
+    void blokStatus_data()
+    {
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("noPnl");
         QTest::addColumn<bool>("bolehUbah");
@@ -166,25 +176,19 @@ private slots:
         QTest::addColumn<QStringList>("tombol");
         QTest::addColumn<bool>("catatan");
         const QStringList semua{QStringLiteral("PETTYCASH_APPROVE"), QStringLiteral("PERMINTAAN_DANA_FINANCE")};
-        QTest::newRow("menunggu, penyetuju")
-            << "Waiting Approval"
-            << "" << false << semua << QStringList{QStringLiteral("Setujui / Tolak")} << false;
-        QTest::newRow("menunggu, bukan penyetuju") << "Waiting Approval"
-                                                   << "" << true << QStringList{} << QStringList{} << false;
-        QTest::newRow("draft PNL, finance")
-            << "Draft"
-            << "PNL-3" << true << semua << QStringList{QStringLiteral("Pilah Dana")} << false;
-        QTest::newRow("draft PNL, bukan finance") << "Draft"
-                                                  << "PNL-3" << true << QStringList{} << QStringList{} << true;
-        QTest::newRow("draft boleh ubah")
-            << "Draft"
-            << "" << true << QStringList{} << QStringList{QStringLiteral("Ajukan untuk Disetujui")} << false;
-        QTest::newRow("draft tidak boleh ubah") << "Draft"
-                                                << "" << false << semua << QStringList{} << false;
-        QTest::newRow("closing") << "Closing"
-                                 << "" << true << semua << QStringList{} << false;
+        QTest::newRow("menunggu, penyetuju") << "Waiting Approval" << "" << false << semua
+                                             << QStringList{QStringLiteral("Setujui / Tolak")} << false;
+        QTest::newRow("menunggu, bukan penyetuju") << "Waiting Approval" << "" << true << QStringList{} << QStringList{} << false;
+        QTest::newRow("draft PNL, finance") << "Draft" << "PNL-3" << true << semua << QStringList{QStringLiteral("Pilah Dana")}
+                                            << false;
+        QTest::newRow("draft PNL, bukan finance") << "Draft" << "PNL-3" << true << QStringList{} << QStringList{} << true;
+        QTest::newRow("draft boleh ubah") << "Draft" << "" << true << QStringList{}
+                                          << QStringList{QStringLiteral("Ajukan untuk Disetujui")} << false;
+        QTest::newRow("draft tidak boleh ubah") << "Draft" << "" << false << semua << QStringList{} << false;
+        QTest::newRow("closing") << "Closing" << "" << true << semua << QStringList{} << false;
     }
-    void blokStatus() {
+    void blokStatus()
+    {
         QFETCH(QString, status);
         QFETCH(QString, noPnl);
         QFETCH(bool, bolehUbah);
@@ -200,9 +204,8 @@ private slots:
         Layar s(l);
         QTRY_VERIFY(termuat(l, s));
         QCOMPARE(s.tombol(), tombol);
-        QCOMPARE(
-            s.teks().contains(QStringLiteral("Menunggu Finance memilah dana, lalu persetujuan Direktur Operasional.")),
-            catatan);
+        QCOMPARE(s.teks().contains(QStringLiteral("Menunggu Finance memilah dana, lalu persetujuan Direktur Operasional.")),
+                 catatan);
         // No ledger rows, no caps heading for an empty cap list.
         QVERIFY(s.teks().contains(QStringLiteral("Belum ada transaksi.")));
         QVERIFY(!s.teks().contains(QStringLiteral("Anggaran per Pos (dari Request)")));
@@ -212,7 +215,8 @@ private slots:
     }
 
     // A failed load shows only its text; the next good one shows the pot again; a failed cap check keeps the caps.
-    void gagalLaluBerhasil() {
+    void gagalLaluBerhasil()
+    {
         LingkunganPc l;
         QVERIFY(l.siap());
         l.setel("daftar-transaksi", Json{{"ok", false}});
@@ -235,7 +239,8 @@ private slots:
         QVERIFY(s.teks().contains(QStringLiteral("130%")));
     }
 
-    void setujuiMembukaInboxLaluMuatUlang() {
+    void setujuiMembukaInboxLaluMuatUlang()
+    {
         LingkunganPc l;
         QVERIFY(l.siap());
         l.izin({QStringLiteral("PETTYCASH_APPROVE")});
@@ -250,7 +255,8 @@ private slots:
         QTRY_COMPARE(l.jumlah("daftar-transaksi"), 2);
     }
 
-    void submitDanClosing() {
+    void submitDanClosing()
+    {
         LingkunganPc l;
         QVERIFY(l.siap());
         l.setel("daftar-transaksi", detail("Draft", Json{{"bolehUbah", true}}));
@@ -281,7 +287,8 @@ private slots:
     }
 
     // The receipts sheet: its photos, deleting one (the sheet stays), and adding one from there.
-    void lembarBukti() {
+    void lembarBukti()
+    {
         LingkunganPc l;
         QVERIFY(l.siap());
         l.setel("daftar-transaksi", detail("Active"));
@@ -323,7 +330,8 @@ private slots:
 
     // Online: sent, success message, reload. Without a connection: queued with a copy of the photo, the amber
     // message, and the pot read again from the stored copy.
-    void unggahBukti() {
+    void unggahBukti()
+    {
         LingkunganPc l;
         QVERIFY(l.siap());
         l.setel("daftar-transaksi", detail("Active"));
@@ -336,8 +344,7 @@ private slots:
         tes::tunggu(s.w._tambahBukti(QStringLiteral("11")));
         QVERIFY(bar(&s.w).contains(QStringLiteral("Bukti berhasil diunggah")));
         QCOMPARE(l.jumlah("upload-bukti"), 1);
-        QCOMPARE(json::teks(json::objek(l.body("upload-bukti").front(), "form"), "mimeType"),
-                 QStringLiteral("image/jpeg"));
+        QCOMPARE(json::teks(json::objek(l.body("upload-bukti").front(), "form"), "mimeType"), QStringLiteral("image/jpeg"));
         QCOMPARE(l.jumlah("daftar-transaksi"), 2);
 
         l.env.server.hentikan();
@@ -357,6 +364,19 @@ private slots:
         dialog_kit::setNextAnswer(QDir(l.env.rumah.akar()).filePath(QStringLiteral("hilang.jpg")));
         tes::tunggu(s.w._tambahBukti(QStringLiteral("11")));
         QVERIFY(bar(&s.w).contains(QStringLiteral("Foto tidak bisa dibaca, pilih foto lain")));
+        QCOMPARE(l.store->milikUser(QStringLiteral("budi")).size(), std::size_t(1));
+
+        // A readable photo that cannot be written into the queue says so, not that the photo is unreadable.
+        const QString folderAntrean = QDir(folders::dukunganAplikasi()).filePath(QStringLiteral("antrean"));
+        QVERIFY(QDir(folderAntrean).removeRecursively());
+        QFile penghalang(folderAntrean);
+        QVERIFY(penghalang.open(QIODevice::WriteOnly));
+        penghalang.close();
+        dialog_kit::setNextAnswer(foto);
+        tes::tunggu(s.w._tambahBukti(QStringLiteral("11")));
+        const QStringList pesan = bar(&s.w);
+        QVERIFY2(pesan.contains(QStringLiteral("Bukti gagal disimpan ke antrean offline, coba lagi nanti")),
+                 qPrintable(pesan.join(QStringLiteral(" | "))));
         QCOMPARE(l.store->milikUser(QStringLiteral("budi")).size(), std::size_t(1));
     }
 };

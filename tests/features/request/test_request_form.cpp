@@ -463,6 +463,74 @@ private slots:
                         "jumlahPeserta":12,"subList":[{"grup":"Konsumsi","nominal":1500000.0}]}})"))));
     }
 
+    // An edit sends the stored values the user did not change: a fund source outside KTR/WUN/JEB and budget dates
+    // outside the date picker's range.
+    void editMenyimpanNilaiTersimpan_data()
+    {
+        QTest::addColumn<QString>("existing");
+        QTest::addColumn<QString>("harapan"); // keys of the sent form and their values
+        QTest::newRow("sumber dana lain")
+            << R"({"no": "RQ-4", "jenis": "BAYAR", "judul": "Sewa", "vendor": "PT Sewa", "diminta": 50000.0,
+                  "sumberDana": "BNI", "items": [{"keterangan": "Sewa", "nominal": 50000.0}]})"
+            << R"({"sumberDana": "BNI"})";
+        QTest::newRow("tanggal lama")
+            << R"({"no": "RQ-9", "jenis": "BUDGET", "judul": "Inhouse", "klien": "PT Baja", "picKasId": "7",
+                  "tanggalMulaiRaw": "2024-03-10", "tanggalSelesaiRaw": "2024-03-12", "pnlUrl": "/files/pnl.xlsx"})"
+            << R"({"tanggalMulai": "2024-03-10", "tanggalSelesai": "2024-03-12"})";
+        QTest::newRow("tanggal jauh ke depan")
+            << R"({"no": "RQ-9", "jenis": "BUDGET", "judul": "Inhouse", "klien": "PT Baja", "picKasId": "7",
+                  "tanggalMulaiRaw": "2031-07-01", "pnlUrl": "/files/pnl.xlsx"})"
+            << R"({"tanggalMulai": "2031-07-01", "tanggalSelesai": "2031-07-01"})";
+    }
+
+    void editMenyimpanNilaiTersimpan()
+    {
+        QFETCH(QString, existing);
+        QFETCH(QString, harapan);
+        LingkunganLayar l;
+        QVERIFY(l.siap());
+        Layar::setelMuatBudget(l);
+        l.env.server.setel(QStringLiteral("edit-request"), TestServer::Balasan::json(Json{{"ok", true}}));
+        Layar s(l, dariTeks(existing.toUtf8().constData()));
+        if (s.w.jenis() == QLatin1String("BUDGET")) {
+            s.tungguMuatBudget();
+            Layar::ketik(s.teks("kolomPeserta"), QStringLiteral("12"));
+        }
+        QSignalSpy tutup(&s.w, &RequestCreateScreen::ditutup);
+        s.tombol("tombolSimpan")->click();
+        QTRY_COMPARE(tutup.size(), 1);
+        const Json form = json::objek(l.env.server.permintaanAksi(QStringLiteral("edit-request")).at(0).json(), "form");
+        const Json harap = dariTeks(harapan.toUtf8().constData());
+        for (auto it = harap.begin(); it != harap.end(); ++it)
+            QCOMPARE(json::teks(form, it.key()), json::teks(it.value()));
+    }
+
+    void labelNominal_data()
+    {
+        QTest::addColumn<QString>("jenis");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("BELI") << "BELI"
+                              << "Estimasi Harga";
+        QTest::newRow("jenis lain") << "SEWA"
+                                    << "Nominal";
+    }
+
+    // The single amount field of an edited request whose kind is outside the four is labelled "Nominal".
+    void labelNominal()
+    {
+        QFETCH(QString, jenis);
+        QFETCH(QString, label);
+        LingkunganLayar l;
+        QVERIFY(l.siap());
+        Json r = dariTeks(R"({"no": "RQ-5", "judul": "Proyektor", "diminta": 2500000.0})");
+        r["jenis"] = json::s(jenis);
+        Layar s(l, r);
+        QCOMPARE(s.ambil<KolomPilihan>("pilihJenis")->kode(), std::optional<QString>(jenis));
+        QVERIFY(s.teks("kolomNominal")->isVisible());
+        QCOMPARE(s.teks("kolomNominal")->label(), label);
+        QCOMPARE(s.teks("kolomNominal")->teks(), QStringLiteral("2.500.000"));
+    }
+
     void filePnl_data()
     {
         QTest::addColumn<QString>("nama");

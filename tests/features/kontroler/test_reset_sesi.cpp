@@ -1,0 +1,213 @@
+// Every controller that lives for the whole run (made by Layanan::kontroler) shows nothing of a user once the
+// session is cleared: not after sign-out, not to the next user whose first load fails, and not when a load of
+// the previous user answers after the sign-out.
+#include "core/antrean/antrean_store.h"
+#include "core/antrean/antrean_sync_service.h"
+#include "core/layanan.h"
+#include "core/session.h"
+#include "features/ads/ads_provider.h"
+#include "features/dashboard/dashboard_provider.h"
+#include "features/pengeluaranpribadi/pengeluaranpribadi_provider.h"
+#include "features/permintaandana/permintaandana_provider.h"
+#include "features/pettycash/pettycash_provider.h"
+#include "features/profil/profil_provider.h"
+#include "features/request/request_provider.h"
+
+#include "fixture_antrean.h"
+#include "tugas_latar.h"
+#include "tunggu.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QtTest>
+
+#include <functional>
+#include <map>
+
+using namespace std::chrono_literals;
+using Balasan = TestServer::Balasan;
+
+namespace {
+
+// How the walk drives one controller.
+struct Jalan {
+    // The list action and its reply for the first user; empty for a controller that loads nothing itself.
+    QString aksi;
+    Json balasan;
+    // Loads the controller (or, without an action, gives it the first user's data another way).
+    std::function<QCoro::Task<>(LingkunganLayanan&)> muat;
+    // Whether what the controller shows holds anything of the first user.
+    std::function<bool(LingkunganLayanan&)> adaDataBudi;
+};
+
+Json baris(const char* kunci, const char* nilai)
+{
+    return Json::array({Json{{kunci, nilai}}});
+}
+
+Json ok(Json isi)
+{
+    isi["ok"] = true;
+    return isi;
+}
+
+template <class T> T& k(LingkunganLayanan& l)
+{
+    return l.layanan->kontroler<T>();
+}
+
+QCoro::Task<> simpanItemLama(LingkunganLayanan& l)
+{
+    AntreanItem it;
+    it.idAksi = QStringLiteral("aksi-budi-1");
+    it.userId = QStringLiteral("budi");
+    it.endpoint = QStringLiteral("buat-request");
+    it.dibuatPada = QDateTime::currentDateTime().addDays(-5);
+    co_await l.store->simpan(std::move(it));
+}
+
+// Every whole-run controller of the program, by class name.
+const std::map<QString, Jalan>& semuaJalan()
+{
+    static const std::map<QString, Jalan> jalan{
+        {QStringLiteral("ProfilController"),
+         {QStringLiteral("profil-saya"), ok({{"nama", "Budi Santoso"}, {"izin", Json::array({"PETTYCASH_APPROVE"})}}),
+          [](LingkunganLayanan& l) { return k<ProfilController>(l).muat(); },
+          [](LingkunganLayanan& l) {
+              const ProfilState& s = k<ProfilController>(l).state();
+              return !s.nama.isEmpty() || !s.izin.isEmpty();
+          }}},
+        {QStringLiteral("DashboardController"),
+         {QStringLiteral("data-dashboard"), ok({{"nama", "Budi Santoso"}, {"kartu", baris("label", "Saldo Kas")}}),
+          [](LingkunganLayanan& l) { return k<DashboardController>(l).muat(); },
+          [](LingkunganLayanan& l) {
+              const DashboardState& s = k<DashboardController>(l).state();
+              return !s.nama.isEmpty() || !s.kartu.empty();
+          }}},
+        {QStringLiteral("AdsController"),
+         {QStringLiteral("laporan-ads"), ok({{"data", baris("judul", "K3 Umum Batch 12")}}),
+          [](LingkunganLayanan& l) { return k<AdsController>(l).muat(); },
+          [](LingkunganLayanan& l) {
+              return !k<AdsController>(l).state().data.empty();
+          }}},
+        {QStringLiteral("RequestListController"),
+         {QStringLiteral("daftar-request"), ok({{"data", baris("no", "RQ-BUDI-1")}}),
+          [](LingkunganLayanan& l) { return k<RequestListController>(l).muat(); },
+          [](LingkunganLayanan& l) {
+              return !k<RequestListController>(l).state().data.empty();
+          }}},
+        {QStringLiteral("PettyCashController"),
+         {QStringLiteral("daftar-pot"), ok({{"data", baris("noPettyCash", "PC-BUDI-1")}}),
+          [](LingkunganLayanan& l) { return k<PettyCashController>(l).muat(); },
+          [](LingkunganLayanan& l) {
+              return !k<PettyCashController>(l).state().data.empty();
+          }}},
+        {QStringLiteral("PermintaanDanaController"),
+         {QStringLiteral("daftar-permintaan-dana"), ok({{"data", baris("no", "PD-BUDI-1")}}),
+          [](LingkunganLayanan& l) { return k<PermintaanDanaController>(l).muat(); },
+          [](LingkunganLayanan& l) {
+              return !k<PermintaanDanaController>(l).state().data.empty();
+          }}},
+        {QStringLiteral("PengeluaranPribadiController"),
+         {QStringLiteral("daftar-pengeluaran-pribadi"), ok({{"pemilik", "JEB"}, {"data", baris("id", "77")}}),
+          [](LingkunganLayanan& l) { return k<PengeluaranPribadiController>(l).muat(); },
+          [](LingkunganLayanan& l) {
+              const PengeluaranPribadiState& s = k<PengeluaranPribadiController>(l).state();
+              return !s.pemilik.isEmpty() || !s.data.empty();
+          }}},
+        // The queue's sender keeps no rows of its own; what it offers is the signed-in user's part of the queue.
+        {QStringLiteral("AntreanSyncService"),
+         {QString(), Json(), [](LingkunganLayanan& l) { return simpanItemLama(l); },
+          [](LingkunganLayanan& l) {
+              return !k<AntreanSyncService>(l).itemPerluKonfirmasi().empty();
+          }}},
+    };
+    return jalan;
+}
+
+// Whole-run controllers that hold nothing of a signed-in user, with the reason.
+const QSet<QString>& tanpaDataPengguna()
+{
+    static const QSet<QString> daftar{
+        QStringLiteral("RequestCreateController"), // thin server calls, nothing kept between them
+        QStringLiteral("AuthController"),          // the sign-in form's state, emptied by every good sign-in
+    };
+    return daftar;
+}
+
+} // namespace
+
+class TestResetSesi : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The walk below knows every controller the program makes with Layanan::kontroler.
+    void walkMengenalSemuaKontroler()
+    {
+        const QRegularExpression pola(QStringLiteral(R"(kontroler<\s*(\w{2,})\s*>)"));
+        QSet<QString> ditemukan;
+        QDirIterator it(QStringLiteral(KASORA_SUMBER), {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QString isi = QString::fromUtf8(f.readAll());
+            for (const auto& m : pola.globalMatch(isi))
+                ditemukan.insert(m.captured(1));
+        }
+        QVERIFY(ditemukan.contains(QStringLiteral("PettyCashController")));
+        for (const QString& nama : std::as_const(ditemukan))
+            QVERIFY2(semuaJalan().count(nama) || tanpaDataPengguna().contains(nama),
+                     qPrintable(nama + QStringLiteral(" lives for the whole run but is not walked here")));
+    }
+
+    void kosongSetelahSesiDihapus_data()
+    {
+        QTest::addColumn<QString>("nama");
+        for (const auto& [nama, jalan] : semuaJalan())
+            QTest::newRow(qPrintable(nama)) << nama;
+    }
+
+    // Budi loads his data and signs out: nothing of it stays, also for Sari whose first load fails, and a load of
+    // Budi's that answers after the sign-out is dropped.
+    void kosongSetelahSesiDihapus()
+    {
+        QFETCH(QString, nama);
+        const Jalan& jalan = semuaJalan().at(nama);
+        LingkunganLayanan l(QStringLiteral("budi"));
+        QVERIFY(l.siap());
+        TestServer& server = l.env.server;
+        if (!jalan.aksi.isEmpty())
+            server.setel(jalan.aksi, Balasan::json(jalan.balasan));
+        tes::tunggu(jalan.muat(l));
+        QVERIFY(jalan.adaDataBudi(l));
+
+        l.layanan->session().clear();
+        QVERIFY(!jalan.adaDataBudi(l));
+
+        l.env.masuk(QStringLiteral("sari"));
+        if (!jalan.aksi.isEmpty()) {
+            server.setel(jalan.aksi, Balasan::json(Json{{"ok", false}, {"error", "Server sibuk"}}));
+            tes::tunggu(jalan.muat(l));
+        }
+        QVERIFY(!jalan.adaDataBudi(l));
+
+        if (jalan.aksi.isEmpty())
+            return;
+        // Budi again; his load is still on its way when the session ends.
+        l.layanan->session().clear();
+        l.env.masuk(QStringLiteral("budi"));
+        const int sebelum = server.jumlah(jalan.aksi);
+        server.setel(jalan.aksi, Balasan::json(jalan.balasan).denganTunda(300ms));
+        const auto selesai = tes::mulaiVoid(jalan.muat(l));
+        QTRY_COMPARE(server.jumlah(jalan.aksi), sebelum + 1);
+        l.layanan->session().clear();
+        QTRY_VERIFY(*selesai);
+        QVERIFY(!jalan.adaDataBudi(l));
+    }
+};
+
+QTEST_MAIN(TestResetSesi)
+#include "test_reset_sesi.moc"
