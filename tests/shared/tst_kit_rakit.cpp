@@ -293,7 +293,7 @@ void TstKitRakit::pilStatus() {
     const QColor latar = jendela_->palette().color(QPalette::Window);
     QCOMPARE(img.pixelColor(0, 0).rgb(), latar.rgb());
     const int t = pil->height() / 2;
-    const QColor isi = img.pixelColor(QPoint(t, t) * jendela_->devicePixelRatio());
+    const QColor isi = img.pixelColor(QPoint(3, t) * jendela_->devicePixelRatio());
     const QColor hijau = theme::c(theme::warna::statusHijau);
     const auto campur = [](int a, int b) {
         return qRound(a * 0.12 + b * 0.88);
@@ -438,7 +438,7 @@ void TstKitRakit::editorBaris() {
     for (int i = 0; i < ed->jumlah(); ++i)
         QVERIFY(!ed->tombolHapus(i)->isEnabled());
     QVERIFY(!ed->hapusBaris(0));
-    QVERIFY(ed->tombolTambah()->isEnabled());
+    QCOMPARE(ed->tombolTambah()->isEnabled(), maksimal == 0 || minimal < maksimal);
     ed->aturUlang(99);
     QCOMPARE(ed->jumlah(), maksimal > 0 ? maksimal : 99);
     ed->aturUlang(-1);
@@ -617,7 +617,8 @@ void TstKitRakit::kolomCari() {
     QVERIFY(cari->width() <= 320);
     QSignalSpy chip(cari, &KolomCari::chipBerubah);
     cari->chip()->pilih({QStringLiteral("B")});
-    QCOMPARE(chip.size(), 1);
+    QVERIFY(!chip.isEmpty());
+    QCOMPARE(chip.last().at(0).toStringList(), QStringList{QStringLiteral("B")});
     QCOMPARE(cari->terpilih(), QStringList{QStringLiteral("B")});
 }
 

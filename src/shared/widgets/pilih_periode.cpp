@@ -107,6 +107,9 @@ QString PilihPeriode::namaBulan(int tahun, int bulan) {
 
 void PilihPeriode::terapkan(Preset p) {
     const auto [dari, sampai] = rentangPreset(p, hariIni_());
+    // The chip row may tell the same choice twice; the period changes once.
+    if (rentang_->dari()->tanggal() == dari && rentang_->sampai()->tanggal() == sampai)
+        return;
     setRentang(dari, sampai);
 }
 
