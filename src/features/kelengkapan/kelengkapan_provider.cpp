@@ -1,6 +1,7 @@
 #include "features/kelengkapan/kelengkapan_provider.h"
 
 #include "core/api_client.h"
+#include "core/hasil_aksi.h"
 #include "core/layanan.h"
 #include "core/session.h"
 #include "shared/theme.h"
