@@ -15,12 +15,6 @@
 #include <cmath>
 
 namespace {
-std::optional<QString> galatAtau(const Json& reply, const QString& cadangan) {
-    if (json::benar(reply, "ok"))
-        return std::nullopt;
-    return json::teksOpsional(reply, "error").value_or(cadangan);
-}
-
 Json bodyMinta(const QString& refTipe, const QString& refId, const QString& catatan) {
     Json b = Json::object();
     b["refTipe"] = json::dariTeks(refTipe);
@@ -68,7 +62,7 @@ QCoro::Task<> KelengkapanController::muat() {
     if (!self || ke != muatKe_)
         co_return;
     if (!json::benar(reply, "ok")) {
-        setState(state_.salin(galatAtau(reply, QStringLiteral("Gagal memuat kelengkapan dokumen")), false));
+        setState(state_.salin(hasil_aksi::galat(reply, QStringLiteral("Gagal memuat kelengkapan dokumen")), false));
         co_return;
     }
     KelengkapanState s;
@@ -81,7 +75,7 @@ QCoro::Task<std::optional<QString>> KelengkapanController::mintaKelengkapan(QStr
                                                                             QString catatan) {
     const Json reply =
         co_await layanan_.apiClient().post(QStringLiteral("minta-kelengkapan"), bodyMinta(refTipe, refId, catatan));
-    co_return galatAtau(reply, QStringLiteral("Gagal meminta kelengkapan"));
+    co_return hasil_aksi::galat(reply, QStringLiteral("Gagal meminta kelengkapan"));
 }
 
 QCoro::Task<std::optional<QString>> KelengkapanController::tandaiDilengkapi(qint64 id) {
@@ -89,7 +83,7 @@ QCoro::Task<std::optional<QString>> KelengkapanController::tandaiDilengkapi(qint
     Json body = Json::object();
     body["id"] = id;
     const Json reply = co_await layanan_.apiClient().post(QStringLiteral("tandai-dilengkapi"), std::move(body));
-    if (const auto galat = galatAtau(reply, QStringLiteral("Gagal menandai selesai")))
+    if (const auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal menandai selesai")))
         co_return galat;
     if (self)
         co_await muat();

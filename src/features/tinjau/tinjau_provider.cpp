@@ -1,18 +1,11 @@
 #include "features/tinjau/tinjau_provider.h"
 
 #include "core/api_client.h"
+#include "core/hasil_aksi.h"
 #include "core/layanan.h"
 #include "core/session.h"
 
 #include <QPointer>
-
-namespace {
-std::optional<QString> galatAtau(const Json& reply, const QString& cadangan) {
-    if (json::benar(reply, "ok"))
-        return std::nullopt;
-    return json::teksOpsional(reply, "error").value_or(cadangan);
-}
-} // namespace
 
 TinjauState TinjauState::salin(std::optional<QString> error_, bool loading_) const {
     TinjauState s = *this;
@@ -52,7 +45,7 @@ QCoro::Task<> TinjauController::muat() {
     if (!self || ke != muatKe_)
         co_return;
     if (!json::benar(reply, "ok")) {
-        setState(state_.salin(galatAtau(reply, QStringLiteral("Gagal memuat data")), false));
+        setState(state_.salin(hasil_aksi::galat(reply, QStringLiteral("Gagal memuat data")), false));
         co_return;
     }
     TinjauState s;
@@ -71,7 +64,7 @@ QCoro::Task<std::optional<QString>> TinjauController::perbaiki(QString idBaris, 
     body["idBaris"] = json::dariTeks(idBaris);
     body["kodeBaru"] = json::dariTeks(kodeBaru);
     const Json reply = co_await layanan_.apiClient().post(QStringLiteral("perbaiki-kategori"), std::move(body));
-    if (const auto galat = galatAtau(reply, QStringLiteral("Gagal memperbaiki kategori")))
+    if (const auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal memperbaiki kategori")))
         co_return galat;
     if (self)
         co_await muat();
