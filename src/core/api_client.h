@@ -38,7 +38,7 @@ public:
     struct Opsi {
         std::chrono::milliseconds batasSambung{20000}; // connect time-out
         std::chrono::milliseconds batasTerima{20000};  // receive time-out
-        std::chrono::milliseconds jedaUlang{1000};      // retry n waits n times this
+        std::chrono::milliseconds jedaUlang{1000};     // retry n waits n times this
     };
 
     // Builds the client over the shared services; the cookie store lives in "<documents>/.cookies/".
@@ -75,8 +75,8 @@ public:
     // {"ok": true, "_diantrekan": true, "idAksi": ...}. Fails (throws) only for local failures (an attachment
     // that cannot be read or copied, the queue that cannot be written).
     QCoro::Task<Json> postBisaDiantrekan(QString action, Json body);
-    // Queues a follow-up "upload-file-pengeluaran-pribadi" that waits for its parent; answers its idAksi.
-    QCoro::Task<QString> antreanTambahItemSusulan(QString idAksiInduk, Json body);
+    // Queues a follow-up action (the caller names it) that waits for its parent; answers its idAksi.
+    QCoro::Task<QString> antreanTambahItemSusulan(QString action, QString idAksiInduk, Json body);
     // Sends a queued item again under its own idempotency key with "dibuatOfflinePada"; transport failures
     // answer _offline or _tidakPasti replies. Throws LampiranGagalDibaca when a copy cannot be read.
     QCoro::Task<Json> kirimUlangAntrean(AntreanItem item);
@@ -97,14 +97,15 @@ private:
             Lainnya,      // any other failure (TLS, dropped connection, cancel, ...)
         };
         Jenis jenis = Jenis::Lainnya;
-        int status = 0;       // the HTTP status, when there was one
-        QByteArray isi;       // the body
-        QByteArray jenisIsi;  // the Content-Type header
-        QString pesan;        // what went wrong, when not Jawaban
+        int status = 0;      // the HTTP status, when there was one
+        QByteArray isi;      // the body
+        QByteArray jenisIsi; // the Content-Type header
+        QString pesan;       // what went wrong, when not Jawaban
     };
 
     // A POST of the payload to the action's address with the given headers (in order; later wins).
-    QCoro::Task<Kiriman> _kirimPost(QString action, QByteArray payload, QList<std::pair<QByteArray, QByteArray>> headers);
+    QCoro::Task<Kiriman> _kirimPost(QString action, QByteArray payload,
+                                    QList<std::pair<QByteArray, QByteArray>> headers);
     // Waits for a request under the connect and receive time-outs and classifies it; owns the reply.
     QCoro::Task<Kiriman> _tunggu(QNetworkReply* reply);
     // The headers of an action call: Content-Type, then the caller's, then the session's CSRF token.
@@ -112,6 +113,11 @@ private:
     // A server answer that is a JSON object marks the connection online and passes the session-expiry
     // test; anything else is nothing (the caller answers "Respons server tidak dikenal").
     QCoro::Task<std::optional<Json>> _terimaObjek(Kiriman kiriman);
+    // The reply map of an exchange the server answered (Jawaban): its JSON object, or the failure
+    // "Respons server tidak dikenal". Every road that sends an action reads the answer here.
+    QCoro::Task<Json> _balasanDariJawaban(Kiriman kiriman);
+    // "Gagal terhubung ke server: " and what went wrong, as a failure reply.
+    static Json _balasanGagalTerhubung(const Kiriman& kiriman);
     // A reply that says the session ended clears the session and wipes local data.
     QCoro::Task<> _tanganiSesiHabis(Json reply);
     // Every LampiranFoto at any depth becomes the Base64 text of its file; throws LampiranGagalDibaca.

@@ -20,17 +20,17 @@ const QString kSesiHabis = QStringLiteral("Sesi habis, silakan login ulang");
 const QString kTidakPasti = QStringLiteral("Status tidak pasti, cek di daftar sebelum mengirim ulang");
 const QString kServerBermasalah = QStringLiteral("Server sedang bermasalah, dicoba lagi nanti");
 
-QString uuidBaru() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+QString uuidBaru() {
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
 
-Json balasanUlang(const QString& error, const char* tanda, bool nilai)
-{
+Json balasanUlang(const QString& error, const char* tanda, bool nilai) {
     Json out = api_client::balasanGagal(error);
     out[tanda] = nilai;
     return out;
 }
 
-QString ekstensi(const QString& mimeType)
-{
+QString ekstensi(const QString& mimeType) {
     if (mimeType.contains(QLatin1String("png")))
         return QStringLiteral("png");
     if (mimeType.contains(QLatin1String("webp")))
@@ -38,8 +38,7 @@ QString ekstensi(const QString& mimeType)
     return QStringLiteral("jpg");
 }
 
-QByteArray bacaSemua(const QString& path, const char* awalPesan)
-{
+QByteArray bacaSemua(const QString& path, const char* awalPesan) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw LampiranGagalDibaca(awalPesan + path.toStdString());
@@ -50,8 +49,7 @@ QByteArray bacaSemua(const QString& path, const char* awalPesan)
 }
 
 // A new private file (0600) with the bytes, on stable storage when this returns.
-void tulisPribadi(const QString& path, const QByteArray& isi)
-{
+void tulisPribadi(const QString& path, const QByteArray& isi) {
     QFile f(path);
     const bool ok = f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner) &&
                     f.write(isi) == isi.size() && f.flush() && ::fsync(f.handle()) == 0;
@@ -65,26 +63,22 @@ void tulisPribadi(const QString& path, const QByteArray& isi)
 } // namespace
 
 QCoro::Task<std::unique_ptr<ApiClient>> ApiClient::create(SessionStore& session, ConnectivityStatus& connectivity,
-                                                          PreferencesStore& prefs, AntreanStore& antrean, Opsi opsi)
-{
+                                                          PreferencesStore& prefs, AntreanStore& antrean, Opsi opsi) {
     auto client = co_await create(session, connectivity, prefs, opsi);
     client->setAntreanStore(&antrean);
     co_return client;
 }
 
 QCoro::Task<std::unique_ptr<ApiClient>> ApiClient::create(SessionStore& session, ConnectivityStatus& connectivity,
-                                                          PreferencesStore& prefs, AntreanStore& antrean)
-{
+                                                          PreferencesStore& prefs, AntreanStore& antrean) {
     return create(session, connectivity, prefs, antrean, Opsi{});
 }
 
-QCoro::Task<Json> ApiClient::postBisaDiantrekan(QString action, Json body)
-{
+QCoro::Task<Json> ApiClient::postBisaDiantrekan(QString action, Json body) {
     return _kirimAtauAntrekan(std::move(action), std::move(body));
 }
 
-QCoro::Task<Json> ApiClient::_kirimAtauAntrekan(QString action, Json body)
-{
+QCoro::Task<Json> ApiClient::_kirimAtauAntrekan(QString action, Json body) {
     const std::optional<QString> user = session_.namaUser();
     if (!user)
         co_return api_client::balasanGagal(kSesiHabis);
@@ -99,17 +93,15 @@ QCoro::Task<Json> ApiClient::_kirimAtauAntrekan(QString action, Json body)
     Kiriman k = co_await _kirimPost(action, json::dumpBytes(payload), hdr);
     switch (k.jenis) {
     case Kiriman::Jenis::Jawaban: {
-        auto reply = co_await _terimaObjek(std::move(k));
-        if (!reply)
-            co_return api_client::balasanGagal(QString::fromUtf8(api_client::kTidakDikenal));
-        co_return std::move(*reply);
+        auto tugas = _balasanDariJawaban(std::move(k));
+        co_return co_await std::move(tugas);
     }
     case Kiriman::Jenis::TanpaKoneksi:
         break;
     case Kiriman::Jenis::BatasTerima:
     case Kiriman::Jenis::GagalServer:
     case Kiriman::Jenis::Lainnya:
-        co_return api_client::balasanGagal(QString::fromUtf8(api_client::kGagalTerhubung) + k.pesan);
+        co_return _balasanGagalTerhubung(k);
     }
 
     connectivity_.set(true);
@@ -140,8 +132,7 @@ QCoro::Task<Json> ApiClient::_kirimAtauAntrekan(QString action, Json body)
     co_return out;
 }
 
-Json ApiClient::_keluarkanLampiran(const Json& nilai, const QString& folder, QStringList& salinan)
-{
+Json ApiClient::_keluarkanLampiran(const Json& nilai, const QString& folder, QStringList& salinan) {
     if (const auto lampiran = LampiranFoto::dariJson(nilai)) {
         const QByteArray isi = bacaSemua(lampiran->path, "Lampiran tidak bisa dibaca: ");
         const QString tujuan = QDir(folder).filePath(uuidBaru() + QLatin1Char('.') + ekstensi(lampiran->mimeType));
@@ -165,8 +156,7 @@ Json ApiClient::_keluarkanLampiran(const Json& nilai, const QString& folder, QSt
     return nilai;
 }
 
-QCoro::Task<QString> ApiClient::antreanTambahItemSusulan(QString idAksiInduk, Json body)
-{
+QCoro::Task<QString> ApiClient::antreanTambahItemSusulan(QString action, QString idAksiInduk, Json body) {
     if (!antrean_)
         throw std::logic_error("Antrean offline belum tersedia");
     // A follow-up belongs to its parent's user, also when it is queued while nobody is signed in,
@@ -183,7 +173,7 @@ QCoro::Task<QString> ApiClient::antreanTambahItemSusulan(QString idAksiInduk, Js
         AntreanItem item;
         item.idAksi = idAksi;
         item.userId = user;
-        item.endpoint = QStringLiteral("upload-file-pengeluaran-pribadi");
+        item.endpoint = action;
         item.body = _keluarkanLampiran(body, folder, salinan);
         item.lampiran = salinan;
         item.dibuatPada = antrean_store::waktuAntreBaru();
@@ -197,8 +187,7 @@ QCoro::Task<QString> ApiClient::antreanTambahItemSusulan(QString idAksiInduk, Js
     co_return idAksi;
 }
 
-Json ApiClient::_isiUlangBody(const Json& nilai, const AntreanItem& item) const
-{
+Json ApiClient::_isiUlangBody(const Json& nilai, const AntreanItem& item) const {
     if (nilai.is_string()) {
         static const QRegularExpression lampiran(QStringLiteral("^@lampiran:([0-9]+)\\z"));
         static const QRegularExpression hasil(QStringLiteral("^@hasil:([^:]+):([\\s\\S]+)\\z"));
@@ -236,8 +225,7 @@ Json ApiClient::_isiUlangBody(const Json& nilai, const AntreanItem& item) const
     return nilai;
 }
 
-QCoro::Task<Json> ApiClient::kirimUlangAntrean(AntreanItem item)
-{
+QCoro::Task<Json> ApiClient::kirimUlangAntrean(AntreanItem item) {
     Headers tambahan;
     tambahan.insert(QStringLiteral("X-Idempotency-Key"), item.idAksi);
     const auto hdr = _headerAksi(tambahan);
@@ -249,10 +237,8 @@ QCoro::Task<Json> ApiClient::kirimUlangAntrean(AntreanItem item)
     Kiriman k = co_await _kirimPost(item.endpoint, json::dumpBytes(isi), hdr);
     switch (k.jenis) {
     case Kiriman::Jenis::Jawaban: {
-        auto reply = co_await _terimaObjek(std::move(k));
-        if (!reply)
-            co_return api_client::balasanGagal(QString::fromUtf8(api_client::kTidakDikenal));
-        co_return std::move(*reply);
+        auto tugas = _balasanDariJawaban(std::move(k));
+        co_return co_await std::move(tugas);
     }
     case Kiriman::Jenis::TanpaKoneksi:
         connectivity_.set(true);
@@ -267,8 +253,7 @@ QCoro::Task<Json> ApiClient::kirimUlangAntrean(AntreanItem item)
     co_return balasanUlang(QString::fromUtf8(api_client::kGagalTerhubung) + k.pesan, "_offline", false);
 }
 
-QCoro::Task<Json> ApiClient::postKeputusanBisaDiantrekan(QString action, Json body, QString idData, QString keputusan)
-{
+QCoro::Task<Json> ApiClient::postKeputusanBisaDiantrekan(QString action, Json body, QString idData, QString keputusan) {
     Json isi = body.is_object() ? std::move(body) : Json::object();
     isi["idData"] = json::dariTeks(idData);
     isi["keputusan"] = json::dariTeks(keputusan);

@@ -16,6 +16,7 @@ class PreferencesStore;
 class SecureStore;
 class SessionStore;
 class AntreanStore;
+class Izin;
 
 // A slot read before main filled it fails with its own message.
 class LayananBelumDiisi : public std::logic_error {
@@ -38,6 +39,8 @@ public:
     PreferencesStore& preferences() const;
     SecureStore& secureStore() const;
     ConnectivityEvents& connectivityEvents() const; // has a default that never reports
+    // The signed-in user's permission keys (core/izin.h); always present, empty until the profile feeds it.
+    Izin& izin() const;
     // Whether main gave the queue store (tests of single screens may run without one).
     bool adaAntreanStore() const { return antreanStore_ != nullptr; }
 
@@ -51,8 +54,7 @@ public:
     void setConnectivityEvents(ConnectivityEvents* v) { connectivityEvents_ = v; }
 
     // Controllers that live for the whole run, made on first use with (Layanan&), owned here.
-    template <class T> T& kontroler()
-    {
+    template <class T> T& kontroler() {
         auto it = kontroler_.find(std::type_index(typeid(T)));
         if (it == kontroler_.end()) {
             auto obj = std::make_shared<T>(*this);
@@ -71,5 +73,6 @@ private:
     ConnectivityEvents* connectivityEvents_ = nullptr;
     mutable std::unique_ptr<ConnectivityStatus> connectivityBawaan_;
     mutable std::unique_ptr<ConnectivityEvents> eventsBawaan_;
+    mutable std::unique_ptr<Izin> izin_;
     std::unordered_map<std::type_index, std::shared_ptr<QObject>> kontroler_;
 };

@@ -103,6 +103,9 @@ QPushButton[gaya="text"]:disabled { color: @garisTua; }
 QPushButton[gaya="chip"] { color: @tombolGaris; background: @permukaan; border: 1px solid @garis; border-radius: 16px;
                           padding: 0px 14px; min-height: 30px; max-height: 30px; font-weight: 600; }
 QPushButton[gaya="chip"]:checked { color: @primer; background: @seretAktif; border: 1px solid @primer; }
+QPushButton[bahaya="true"][gaya="filled"], QPushButton[bahaya="true"][gaya="raised"] { background: @galat; color: white; }
+QPushButton[bahaya="true"][gaya="outlined"], QPushButton[bahaya="true"][gaya="text"] { color: @galat; }
+QPushButton[bahaya="true"][gaya="filled"]:disabled, QPushButton[bahaya="true"][gaya="raised"]:disabled { background: @garis; color: @sekunder; }
 QToolButton[gaya="ikon"] { border: none; background: transparent; border-radius: 18px; padding: 6px; }
 QToolButton[gaya="ikon"]:hover { background: @isianKolom; }
 QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QDateEdit, QSpinBox, QDoubleSpinBox {
@@ -142,7 +145,7 @@ QMenu::item:selected { background: @isianKolom; }
         {"@primerGelap", 0xFF1257B8},       {"@primer", warna::primer},     {"@permukaan", warna::permukaan},
         {"@tinta", warna::tinta},           {"@sekunder", warna::sekunder}, {"@tombolGaris", warna::tombolGaris},
         {"@garisTua", 0xFFB3BECC},          {"@garis", warna::garis},       {"@isianKolom", warna::isianKolom},
-        {"@seretAktif", warna::seretAktif}, {"@sorotPrimer", 0x1F1766D6},
+        {"@seretAktif", warna::seretAktif}, {"@sorotPrimer", 0x1F1766D6},   {"@galat", warna::galat},
     };
     for (const auto& [kunci, nilai] : nama)
         s.replace(QLatin1String(kunci), css(nilai));

@@ -2,6 +2,7 @@
 
 #include "boxstore/kopa.h"
 #include "core/antrean/nilai_kotak.h"
+#include "core/session.h"
 #include "platform/folders.h"
 #include "platform/secure_store.h"
 
@@ -231,4 +232,9 @@ int AntreanStore::jumlahMenunggu(const QString& userId) const {
 void AntreanStore::hapus(const QString& idAksi) {
     box_->deleteKey(kopa::BoxKey(json::s(idAksi)));
     emit berubah();
+}
+
+int AntreanStore::jumlahMenungguSesi(const SessionStore& sesi) const {
+    const std::optional<QString>& user = sesi.namaUser();
+    return user ? jumlahMenunggu(*user) : 0;
 }

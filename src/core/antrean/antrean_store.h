@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <vector>
 
+class SessionStore;
 class SecureStore;
 namespace kopa {
 class BoxImpl;
@@ -47,6 +48,8 @@ public:
     // The user's items (userId equal exactly), oldest first.
     std::vector<AntreanItem> milikUser(const QString& userId) const;
     int jumlahMenunggu(const QString& userId) const;
+    // Waiting items of the user signed in to sesi; 0 when nobody is signed in.
+    int jumlahMenungguSesi(const SessionStore& sesi) const;
     // Deletes the entry of that idAksi (nothing when there is none).
     void hapus(const QString& idAksi);
     kopa::BoxImpl& box() const { return *box_; }

@@ -1,6 +1,7 @@
 #include "features/ads/ads_provider.h"
 
 #include "core/api_client.h"
+#include "core/hasil_aksi.h"
 #include "core/layanan.h"
 #include "core/session.h"
 
@@ -51,7 +52,7 @@ QCoro::Task<> AdsController::muat()
                 s.data.push_back(b);
         setState(std::move(s));
     } else {
-        const QString e = json::teksOpsional(reply, "error").value_or(QString());
+        const QString e = hasil_aksi::pesan(reply, QString());
         AdsState s;
         s.loading = false;
         s.error = e.isEmpty() ? QStringLiteral("Gagal memuat laporan Ads") : e;

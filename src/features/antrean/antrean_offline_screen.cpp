@@ -64,17 +64,17 @@ std::optional<QString> ruteDaftar(const QString& endpoint) {
 QColor warnaStatus(StatusAntrean s) {
     switch (s) {
     case StatusAntrean::menunggu:
-        return QColor(0xE6, 0x51, 0x00); // orange
+        return theme::c(theme::warna::statusOranyeTua);
     case StatusAntrean::terkirim:
-        return QColor(0x2E, 0x7D, 0x32); // green
+        return theme::c(theme::warna::statusHijau);
     case StatusAntrean::gagal:
         return theme::c(theme::warna::galat); // red
     case StatusAntrean::konflik:
-        return QColor(0x7B, 0x1F, 0xA2); // purple
+        return theme::c(theme::warna::statusUngu);
     case StatusAntrean::tidakPasti:
-        return QColor(0x54, 0x6E, 0x7A); // blue-grey
+        return theme::c(theme::warna::statusAbuBiru);
     }
-    return QColor(Qt::gray);
+    return theme::c(theme::warna::statusAbu);
 }
 
 QString badgeStatus(StatusAntrean s) {

@@ -2,9 +2,9 @@
 
 #include "core/antrean/antrean_store.h"
 #include "core/antrean/antrean_sync_service.h"
+#include "core/keluar.h"
 #include "core/layanan.h"
 #include "core/session.h"
-#include "features/auth/auth_provider.h"
 #include "shared/theme.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/message_bar.h"
@@ -21,15 +21,14 @@ namespace konfirmasi_logout {
 
 namespace {
 
-constexpr QRgb kOranye = 0xFFE65100;
+constexpr QRgb kOranye = theme::warna::statusOranyeTua;
 
 int hitungMenunggu(Layanan& layanan) {
-    const auto user = layanan.session().namaUser();
-    return user ? layanan.antreanStore().jumlahMenunggu(*user) : 0;
+    return layanan.antreanStore().jumlahMenungguSesi(layanan.session());
 }
 
 QCoro::Task<> logoutAuth(Layanan* layanan) {
-    co_await layanan->kontroler<AuthController>().logout();
+    co_await keluar::keluar(*layanan);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "features/auth/auth_provider.h"
 
 #include "core/api_client.h"
+#include "core/hasil_aksi.h"
 #include "core/json.h"
+#include "core/keluar.h"
 #include "core/layanan.h"
 #include "core/session.h"
 #include "platform/secure_store.h"
@@ -12,8 +14,7 @@ const QString kTanpaToken = QStringLiteral("Login berhasil tapi server tidak men
 } // namespace
 
 LoginState LoginState::salin(std::optional<QString> errorBaru, bool loadingBaru, std::optional<bool> perlu2faBaru,
-                             std::optional<bool> bisaIngatBaru) const
-{
+                             std::optional<bool> bisaIngatBaru) const {
     LoginState s = *this;
     s.error = std::move(errorBaru);
     s.loading = loadingBaru;
@@ -24,16 +25,16 @@ LoginState LoginState::salin(std::optional<QString> errorBaru, bool loadingBaru,
     return s;
 }
 
-AuthController::AuthController(Layanan& layanan, QObject* parent) : QObject(parent), layanan_(layanan) {}
+AuthController::AuthController(Layanan& layanan, QObject* parent)
+    : QObject(parent)
+    , layanan_(layanan) {}
 
-void AuthController::setState(LoginState s)
-{
+void AuthController::setState(LoginState s) {
     state_ = std::move(s);
     emit berubah();
 }
 
-QCoro::Task<bool> AuthController::login(QString idLogin, QString password, bool ingat, QString kode)
-{
+QCoro::Task<bool> AuthController::login(QString idLogin, QString password, bool ingat, QString kode) {
     setState(state_.salin(std::nullopt, true));
     const QString kunciIngat = auth_provider::_kunciIngat(idLogin);
 
@@ -70,20 +71,16 @@ QCoro::Task<bool> AuthController::login(QString idLogin, QString password, bool 
     }
 
     const bool perlu2fa = json::benar(reply, "perlu2fa") || (!kode.isEmpty() && state_.perlu2fa);
-    setState(state_.salin(json::teksOpsional(reply, "error").value_or(kGagalLogin), false, perlu2fa,
-                          json::benar(reply, "bisaIngat")));
+    setState(state_.salin(hasil_aksi::pesan(reply, kGagalLogin), false, perlu2fa, json::benar(reply, "bisaIngat")));
     co_return false;
 }
 
-QCoro::Task<> AuthController::logout()
-{
-    ApiClient& api = layanan_.apiClient();
-    // The server's answer, a failure included, changes nothing here.
-    co_await api.post(QStringLiteral("logout"));
-    co_await api.bersihkanDataLokal();
-    layanan_.session().clear();
+QCoro::Task<> AuthController::logout() {
+    co_await keluar::keluar(layanan_);
 }
 
 namespace auth_provider {
-QString _kunciIngat(const QString& idLogin) { return QStringLiteral("qor_ingat_") + idLogin.trimmed().toLower(); }
+QString _kunciIngat(const QString& idLogin) {
+    return QStringLiteral("qor_ingat_") + idLogin.trimmed().toLower();
+}
 } // namespace auth_provider

@@ -1,6 +1,7 @@
 #include "features/backup/backup_screen.h"
 
 #include "core/api_client.h"
+#include "core/hasil_aksi.h"
 #include "core/layanan.h"
 #include "shared/ikon.h"
 #include "shared/navigasi.h"
@@ -16,11 +17,10 @@
 
 namespace {
 
-constexpr QRgb kBiruPucat = 0xFFE8F1FD;
-constexpr QRgb kBiruTeks = 0xFF1D4ED8;
+constexpr QRgb kBiruPucat = theme::warna::infoIsi;
+constexpr QRgb kBiruTeks = theme::warna::infoTeks;
 
-QString atauStrip(const QString& t)
-{
+QString atauStrip(const QString& t) {
     return t.isEmpty() ? QStringLiteral("-") : t;
 }
 
@@ -30,8 +30,7 @@ BackupScreen::BackupScreen(Layanan& layanan, QWidget* parent)
     : QWidget(parent)
     , layanan_(layanan)
     , halaman_(new HalamanDaftar(QStringLiteral("Backup Database"), QStringLiteral("Belum ada file backup.")))
-    , catatan_(new QLabel(QStringLiteral("Unduh file backup tetap lewat web, daftar di sini cuma untuk memantau.")))
-{
+    , catatan_(new QLabel(QStringLiteral("Unduh file backup tetap lewat web, daftar di sini cuma untuk memantau."))) {
     setObjectName(QStringLiteral("backupScreen"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -42,8 +41,9 @@ BackupScreen::BackupScreen(Layanan& layanan, QWidget* parent)
     catatan->setTextFormat(Qt::PlainText);
     catatan->setWordWrap(true);
     catatan->setFont(theme::huruf(13));
-    catatan->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 12px; padding: 10px 12px; }")
-                               .arg(theme::css(kBiruPucat), theme::css(kBiruTeks)));
+    catatan->setStyleSheet(
+        QStringLiteral("QLabel { background: %1; color: %2; border-radius: 12px; padding: 10px 12px; }")
+            .arg(theme::css(kBiruPucat), theme::css(kBiruTeks)));
     halaman_->tambahKepala(catatan);
 
     halaman_->setMuat([this] { return _muat(); });
@@ -57,15 +57,13 @@ BackupScreen::BackupScreen(Layanan& layanan, QWidget* parent)
 
 BackupScreen::~BackupScreen() = default;
 
-void BackupScreen::showEvent(QShowEvent* e)
-{
+void BackupScreen::showEvent(QShowEvent* e) {
     Navigator* n = navigasi::dari(this);
     halaman_->appBar()->setTombolKembali(n && n->bisaPop());
     QWidget::showEvent(e);
 }
 
-QString BackupScreen::_ukuran(const Json& ukuran)
-{
+QString BackupScreen::_ukuran(const Json& ukuran) {
     double n = 0;
     if (ukuran.is_number()) {
         n = json::angka(ukuran);
@@ -82,8 +80,7 @@ QString BackupScreen::_ukuran(const Json& ukuran)
     return QString::number(n, 'g', 15) + QStringLiteral(" B");
 }
 
-void BackupScreen::tampilkan()
-{
+void BackupScreen::tampilkan() {
     // While loading only the spinner shows; the rows come back with the answer (or stay after a failure).
     catatan_->setVisible(!loading_);
     if (loading_)
@@ -92,8 +89,7 @@ void BackupScreen::tampilkan()
         halaman_->tampilkan(false, error_, rows_);
 }
 
-QCoro::Task<> BackupScreen::_muat()
-{
+QCoro::Task<> BackupScreen::_muat() {
     QPointer<BackupScreen> diri(this);
     loading_ = true;
     tampilkan();
@@ -109,14 +105,13 @@ QCoro::Task<> BackupScreen::_muat()
                 rows_.push_back(b);
         error_.reset();
     } else {
-        const QString e = json::teksOpsional(reply, "error").value_or(QString());
+        const QString e = hasil_aksi::pesan(reply, QString());
         error_ = e.isEmpty() ? QStringLiteral("Gagal memuat daftar backup") : e;
     }
     tampilkan();
 }
 
-QWidget* BackupScreen::kartu(const Json& baris) const
-{
+QWidget* BackupScreen::kartu(const Json& baris) const {
     auto* isi = new QWidget;
     auto* l = new QHBoxLayout(isi);
     l->setContentsMargins(16, 12, 16, 12);

@@ -1,7 +1,7 @@
 #include "features/closing/closing_provider.h"
 
 #include "core/api_client.h"
-#include "core/galat_balasan.h"
+#include "core/hasil_aksi.h"
 #include "core/layanan.h"
 #include "core/session.h"
 
@@ -45,7 +45,7 @@ QCoro::Task<> ClosingController::muat() {
     if (!self || ke != muatKe_)
         co_return;
     if (!json::benar(reply, "ok")) {
-        setState(state_.salin(galat_balasan::dari(reply, QStringLiteral("Gagal memuat closing")), false));
+        setState(state_.salin(hasil_aksi::galat(reply, QStringLiteral("Gagal memuat closing")), false));
         co_return;
     }
     ClosingState s;
@@ -61,7 +61,7 @@ QCoro::Task<std::optional<QString>> ClosingController::putuskan(QString aksi, QS
     Json body = Json::object();
     body["noPC"] = json::dariTeks(noPC);
     const Json reply = co_await layanan_.apiClient().post(aksi, std::move(body));
-    if (const auto galat = galat_balasan::dari(reply, cadangan))
+    if (const auto galat = hasil_aksi::galat(reply, cadangan))
         co_return galat;
     if (self)
         co_await muat();

@@ -7,8 +7,6 @@
 #include "features/dashboard/dashboard_provider.h"
 #include "features/menu/laci_menu.h"
 #include "features/menu/menu_samping.h"
-#include "shared/widgets/lencana.h"
-#include "shared/widgets/tile_daftar.h"
 #include "features/pesan/tombol_pesan.h"
 #include "features/profil/profil_provider.h"
 #include "shared/format.h"
@@ -17,9 +15,11 @@
 #include "shared/theme.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/dialog_kit.h"
+#include "shared/widgets/lencana.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/spinner.h"
+#include "shared/widgets/tile_daftar.h"
 #include "shared/widgets/tombol.h"
 
 #include <QHBoxLayout>
@@ -40,8 +40,7 @@
 
 namespace dashboard {
 
-std::optional<QString> ruteHalaman(const QString& kunci)
-{
+std::optional<QString> ruteHalaman(const QString& kunci) {
     static const QHash<QString, QString> peta = {
         {QStringLiteral("pettycash"), QStringLiteral("/pettycash")},
         {QStringLiteral("invoice"), QStringLiteral("/invoice")},
@@ -83,8 +82,7 @@ std::optional<QString> ruteHalaman(const QString& kunci)
     return it.value();
 }
 
-RingkasanTugas ringkasTugas(const std::vector<Json>& tugas)
-{
+RingkasanTugas ringkasTugas(const std::vector<Json>& tugas) {
     RingkasanTugas r;
     std::vector<Json> lain;
     for (const Json& t : tugas) {
@@ -103,15 +101,13 @@ RingkasanTugas ringkasTugas(const std::vector<Json>& tugas)
     return r;
 }
 
-QString teksLencana(qint64 total)
-{
+QString teksLencana(qint64 total) {
     if (total <= 0)
         return {};
     return total > 99 ? QStringLiteral("99+") : QString::number(total);
 }
 
-QString nilaiKartu(const Json& kartu)
-{
+QString nilaiKartu(const Json& kartu) {
     if (json::teks(kartu, "tipe") == QLatin1String("uang")) {
         const Json* nilai = json::ambil(kartu, "nilai");
         return format::formatRupiah(nilai ? *nilai : Json());
@@ -119,8 +115,7 @@ QString nilaiKartu(const Json& kartu)
     return json::teks(kartu, "nilai");
 }
 
-QColor warnaTugas(const Json& tugas)
-{
+QColor warnaTugas(const Json& tugas) {
     const QString w = json::teks(tugas, "warna");
     if (w == QLatin1String("danger"))
         return theme::c(theme::warna::galat);
@@ -136,8 +131,8 @@ namespace {
 // A tappable area with rounded corners and a soft highlight under the pointer.
 class AreaKetuk final : public QAbstractButton {
 public:
-    explicit AreaKetuk(QWidget* parent = nullptr) : QAbstractButton(parent)
-    {
+    explicit AreaKetuk(QWidget* parent = nullptr)
+        : QAbstractButton(parent) {
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover, true);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -145,8 +140,7 @@ public:
     QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QSize(100, 40); }
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
+    void paintEvent(QPaintEvent*) override {
         if (!underMouse() && !isDown())
             return;
         QPainter p(this);
@@ -159,8 +153,7 @@ protected:
     }
 };
 
-QLabel* teks(const QString& isi, const QFont& f, QWidget* parent = nullptr)
-{
+QLabel* teks(const QString& isi, const QFont& f, QWidget* parent = nullptr) {
     auto* l = new QLabel(isi, parent);
     l->setTextFormat(Qt::PlainText);
     l->setFont(f);
@@ -168,8 +161,7 @@ QLabel* teks(const QString& isi, const QFont& f, QWidget* parent = nullptr)
     return l;
 }
 
-void tembus(QWidget* w)
-{
+void tembus(QWidget* w) {
     w->setAttribute(Qt::WA_TransparentForMouseEvents);
     for (QWidget* c : w->findChildren<QWidget*>())
         c->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -179,29 +171,26 @@ void tembus(QWidget* w)
 
 // ---- GridKartu ----
 
-GridKartu::GridKartu(QWidget* parent) : QWidget(parent)
-{
+GridKartu::GridKartu(QWidget* parent)
+    : QWidget(parent) {
     setObjectName(QStringLiteral("gridKartu"));
     QSizePolicy sp(QSizePolicy::Preferred, QSizePolicy::Fixed);
     sp.setHeightForWidth(true);
     setSizePolicy(sp);
 }
 
-void GridKartu::tambah(QWidget* tile)
-{
+void GridKartu::tambah(QWidget* tile) {
     tile->setParent(this);
     tile_.push_back(tile);
     updateGeometry();
     tata();
 }
 
-int GridKartu::kolomUntuk(int lebar) const
-{
+int GridKartu::kolomUntuk(int lebar) const {
     return std::max(1, static_cast<int>(std::ceil(static_cast<double>(lebar) / (kLebarMaks + kJarak))));
 }
 
-int GridKartu::heightForWidth(int lebar) const
-{
+int GridKartu::heightForWidth(int lebar) const {
     if (tile_.empty())
         return 0;
     const int kolom = kolomUntuk(lebar - 2 * kBayang);
@@ -209,19 +198,16 @@ int GridKartu::heightForWidth(int lebar) const
     return baris * kTinggi + (baris - 1) * kJarak + 2 * kBayang;
 }
 
-QSize GridKartu::sizeHint() const
-{
+QSize GridKartu::sizeHint() const {
     const int lebar = kLebarMaks * 2 + kJarak + 2 * kBayang;
     return {lebar, heightForWidth(lebar)};
 }
 
-QSize GridKartu::minimumSizeHint() const
-{
+QSize GridKartu::minimumSizeHint() const {
     return {0, 0};
 }
 
-void GridKartu::resizeEvent(QResizeEvent* e)
-{
+void GridKartu::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     tata();
     const int h = heightForWidth(width());
@@ -229,8 +215,7 @@ void GridKartu::resizeEvent(QResizeEvent* e)
         setMinimumHeight(h);
 }
 
-void GridKartu::tata()
-{
+void GridKartu::tata() {
     // Each card gets kBayang around its face for its shadows (the card's own margin).
     const int lebar = width() - 2 * kBayang;
     const int kolom = kolomUntuk(lebar);
@@ -247,14 +232,17 @@ void GridKartu::tata()
 // ---- DashboardScreen ----
 
 DashboardScreen::DashboardScreen(Layanan& layanan, QWidget* parent)
-    : QWidget(parent), layanan_(layanan), controller_(layanan.kontroler<DashboardController>())
-{
+    : QWidget(parent)
+    , layanan_(layanan)
+    , controller_(layanan.kontroler<DashboardController>()) {
     setObjectName(QStringLiteral("dashboardScreen"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(0);
 
     bar_ = new AppBar(QStringLiteral("Kasora"), this);
+    // The home page: the menu button stands where other pages have their back arrow.
+    bar_->setTombolKembali(false);
     tombolDrawer_ = tombol::ikon(QStringLiteral("menu"), QStringLiteral("Menu"), bar_);
     tombolDrawer_->setObjectName(QStringLiteral("tombolDrawer"));
     if (auto* lb = qobject_cast<QHBoxLayout*>(bar_->layout()))
@@ -272,8 +260,7 @@ DashboardScreen::DashboardScreen(Layanan& layanan, QWidget* parent)
     connect(kunci, &QToolButton::clicked, this, [this] { bukaRute(QStringLiteral("/ganti-password")); });
     QToolButton* keluar = bar_->tambahAksiIkon(QStringLiteral("logout"), QStringLiteral("Keluar"));
     keluar->setObjectName(QStringLiteral("tombolKeluar"));
-    connect(keluar, &QToolButton::clicked, this,
-            [this] { konfirmasi_logout::logoutDenganKonfirmasi(this, layanan_); });
+    connect(keluar, &QToolButton::clicked, this, [this] { konfirmasi_logout::logoutDenganKonfirmasi(this, layanan_); });
     l->addWidget(bar_);
 
     gulir_ = new QScrollArea(this);
@@ -306,40 +293,35 @@ DashboardScreen::DashboardScreen(Layanan& layanan, QWidget* parent)
     muatJumlahAntrean();
 }
 
-bool DashboardScreen::event(QEvent* e)
-{
+bool DashboardScreen::event(QEvent* e) {
     if (e->type() == MenuSampingAktif::tipeEvent() || e->type() == QEvent::ParentChange)
         perbaruiDrawer();
     return QWidget::event(e);
 }
 
-void DashboardScreen::perbaruiDrawer()
-{
+void DashboardScreen::perbaruiDrawer() {
     tombolDrawer_->setVisible(!MenuSampingAktif::di(this));
 }
 
-void DashboardScreen::muatJumlahAntrean()
-{
-    const std::optional<QString>& user = layanan_.session().namaUser();
-    if (!user)
+void DashboardScreen::muatJumlahAntrean() {
+    // Without a signed-in user the badge keeps what it shows.
+    if (!layanan_.session().namaUser())
         return;
-    const int n = layanan_.antreanStore().jumlahMenunggu(*user);
+    const int n = layanan_.antreanStore().jumlahMenungguSesi(layanan_.session());
     if (n == jumlahAntrean_)
         return;
     jumlahAntrean_ = n;
     render();
 }
 
-QCoro::Task<> DashboardScreen::segarkan()
-{
+QCoro::Task<> DashboardScreen::segarkan() {
     QPointer<DashboardScreen> self(this);
     co_await controller_.muat();
     if (self)
         muatJumlahAntrean();
 }
 
-QCoro::Task<> DashboardScreen::bukaRute(QString rute)
-{
+QCoro::Task<> DashboardScreen::bukaRute(QString rute) {
     QPointer<DashboardScreen> self(this);
     Navigator* nav = navigasi::dari(this);
     if (!nav)
@@ -349,8 +331,7 @@ QCoro::Task<> DashboardScreen::bukaRute(QString rute)
         muatJumlahAntrean();
 }
 
-QCoro::Task<> DashboardScreen::buka(std::optional<QString> kunci)
-{
+QCoro::Task<> DashboardScreen::buka(std::optional<QString> kunci) {
     if (!kunci)
         co_return;
     const std::optional<QString> rute = dashboard::ruteHalaman(*kunci);
@@ -362,8 +343,7 @@ QCoro::Task<> DashboardScreen::buka(std::optional<QString> kunci)
     co_await bukaRute(*rute);
 }
 
-void DashboardScreen::drawerMenu()
-{
+void DashboardScreen::drawerMenu() {
     QPointer<DashboardScreen> self(this);
     LaciMenu::buka(
         this, layanan_.kontroler<ProfilController>(),
@@ -374,8 +354,7 @@ void DashboardScreen::drawerMenu()
         jumlahAntrean_);
 }
 
-QCoro::Task<> DashboardScreen::bukaLonceng()
-{
+QCoro::Task<> DashboardScreen::bukaLonceng() {
     QPointer<DashboardScreen> self(this);
     const dashboard::RingkasanTugas r = dashboard::ringkasTugas(controller_.state().tugas);
     auto* panel = new dialog_kit::Panel(this, QStringLiteral("Tugas Menunggu"), dialog_kit::Bentuk::Lembar);
@@ -410,8 +389,7 @@ QCoro::Task<> DashboardScreen::bukaLonceng()
     co_await buka(json::teksOpsional(r.urut[static_cast<std::size_t>(i)], "page"));
 }
 
-QWidget* DashboardScreen::kartuRingkasan(const Json& kartu)
-{
+QWidget* DashboardScreen::kartuRingkasan(const Json& kartu) {
     auto* area = new AreaKetuk;
     area->setObjectName(QStringLiteral("kartuRingkasan"));
     auto* l = new QVBoxLayout(area);
@@ -436,8 +414,7 @@ QWidget* DashboardScreen::kartuRingkasan(const Json& kartu)
     return new NeuCard(area, QMargins(GridKartu::kBayang, GridKartu::kBayang, GridKartu::kBayang, GridKartu::kBayang));
 }
 
-void DashboardScreen::render()
-{
+void DashboardScreen::render() {
     const DashboardState& s = controller_.state();
     const dashboard::RingkasanTugas tugas = dashboard::ringkasTugas(s.tugas);
     lonceng_->setLencana(dashboard::teksLencana(tugas.total));
@@ -470,14 +447,15 @@ void DashboardScreen::render()
             kecil.setPointSizeF(11.5);
             tile->labelSubjudul()->setFont(kecil);
             connect(tile, &QAbstractButton::clicked, this, [this] { bukaRute(QStringLiteral("/antrean-offline")); });
-            l->addWidget(new NeuCard(tile, QMargins(0, 0, 0, 12), theme::c(0xFFFFF7ED)));
+            l->addWidget(new NeuCard(tile, QMargins(0, 0, 0, 12), theme::c(theme::warna::peringatanIsi)));
         }
 
         if (s.error) {
             auto* galat = teks(*s.error, theme::huruf(14));
             galat->setObjectName(QStringLiteral("galatDashboard"));
-            galat->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 8px; padding: 12px; }")
-                                     .arg(theme::css(theme::warna::galatIsi), theme::css(theme::warna::galatTeks)));
+            galat->setStyleSheet(
+                QStringLiteral("QLabel { background: %1; color: %2; border-radius: 8px; padding: 12px; }")
+                    .arg(theme::css(theme::warna::galatIsi), theme::css(theme::warna::galatTeks)));
             l->addWidget(galat);
             l->addSpacing(12);
         }
@@ -507,7 +485,8 @@ void DashboardScreen::render()
             QString judul = QString::number(tugas.total) + QStringLiteral(" tugas menunggu");
             if (tugas.mendesak > 0)
                 judul += QStringLiteral(", ") + QString::number(tugas.mendesak) + QStringLiteral(" mendesak");
-            const QColor warnaLonceng = tugas.mendesak > 0 ? theme::c(theme::warna::galat) : theme::c(dashboard::kOranye);
+            const QColor warnaLonceng =
+                tugas.mendesak > 0 ? theme::c(theme::warna::galat) : theme::c(dashboard::kOranye);
             auto* bel = ikon::label(u"notifications", 26, warnaLonceng);
             bel->setObjectName(QStringLiteral("ikonTugas"));
             bel->setProperty("warna", warnaLonceng);

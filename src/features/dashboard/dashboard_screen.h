@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "shared/theme.h"
 
 #include <QString>
 #include <QWidget>
@@ -23,7 +24,7 @@ class TombolPesan;
 namespace dashboard {
 
 inline constexpr const char* kBelumTersedia = "Modul ini belum tersedia di app, buka lewat web dulu.";
-inline constexpr QRgb kOranye = 0xFFEA580C;
+inline constexpr QRgb kOranye = theme::warna::peringatan;
 
 // The route of a page key, or nothing for a key the program has no page for.
 std::optional<QString> ruteHalaman(const QString& kunci);
@@ -31,7 +32,7 @@ std::optional<QString> ruteHalaman(const QString& kunci);
 struct RingkasanTugas {
     std::vector<Json> urut; // jumlah above 0; "danger" rows first, each part in the server's order
     qint64 total = 0;
-    qint64 mendesak = 0;    // sum of the "danger" rows
+    qint64 mendesak = 0; // sum of the "danger" rows
 };
 RingkasanTugas ringkasTugas(const std::vector<Json>& tugas);
 

@@ -1,7 +1,7 @@
 #include "features/history/history_provider.h"
 
 #include "core/api_client.h"
-#include "core/galat_balasan.h"
+#include "core/hasil_aksi.h"
 #include "core/layanan.h"
 #include "core/session.h"
 
@@ -48,7 +48,7 @@ QCoro::Task<> HistoryController::muat() {
     if (!self || ke != muatKe_)
         co_return;
     if (!json::benar(reply, "ok")) {
-        setState(state_.salin(galat_balasan::dari(reply, QStringLiteral("Gagal memuat riwayat")), false));
+        setState(state_.salin(hasil_aksi::galat(reply, QStringLiteral("Gagal memuat riwayat")), false));
         co_return;
     }
     HistoryState s;
@@ -65,7 +65,7 @@ QCoro::Task<std::optional<QString>> HistoryController::tandaiPrioritas(QString m
     body["modul"] = json::dariTeks(modul);
     body["no"] = json::dariTeks(no);
     const Json reply = co_await layanan_.apiClient().post(QStringLiteral("tandai-prioritas"), std::move(body));
-    if (const auto galat = galat_balasan::dari(reply, QStringLiteral("Gagal menandai prioritas")))
+    if (const auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal menandai prioritas")))
         co_return galat;
     if (self)
         co_await muat();

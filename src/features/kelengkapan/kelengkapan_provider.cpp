@@ -1,7 +1,7 @@
 #include "features/kelengkapan/kelengkapan_provider.h"
 
 #include "core/api_client.h"
-#include "core/galat_balasan.h"
+#include "core/hasil_aksi.h"
 #include "core/layanan.h"
 #include "core/session.h"
 #include "shared/theme.h"
@@ -62,7 +62,7 @@ QCoro::Task<> KelengkapanController::muat() {
     if (!self || ke != muatKe_)
         co_return;
     if (!json::benar(reply, "ok")) {
-        setState(state_.salin(galat_balasan::dari(reply, QStringLiteral("Gagal memuat kelengkapan dokumen")), false));
+        setState(state_.salin(hasil_aksi::galat(reply, QStringLiteral("Gagal memuat kelengkapan dokumen")), false));
         co_return;
     }
     KelengkapanState s;
@@ -75,7 +75,7 @@ QCoro::Task<std::optional<QString>> KelengkapanController::mintaKelengkapan(QStr
                                                                             QString catatan) {
     const Json reply =
         co_await layanan_.apiClient().post(QStringLiteral("minta-kelengkapan"), bodyMinta(refTipe, refId, catatan));
-    co_return galat_balasan::dari(reply, QStringLiteral("Gagal meminta kelengkapan"));
+    co_return hasil_aksi::galat(reply, QStringLiteral("Gagal meminta kelengkapan"));
 }
 
 QCoro::Task<std::optional<QString>> KelengkapanController::tandaiDilengkapi(qint64 id) {
@@ -83,7 +83,7 @@ QCoro::Task<std::optional<QString>> KelengkapanController::tandaiDilengkapi(qint
     Json body = Json::object();
     body["id"] = id;
     const Json reply = co_await layanan_.apiClient().post(QStringLiteral("tandai-dilengkapi"), std::move(body));
-    if (const auto galat = galat_balasan::dari(reply, QStringLiteral("Gagal menandai selesai")))
+    if (const auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal menandai selesai")))
         co_return galat;
     if (self)
         co_await muat();

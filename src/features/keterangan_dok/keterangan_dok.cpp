@@ -1,6 +1,7 @@
 #include "features/keterangan_dok/keterangan_dok.h"
 
 #include "core/api_client.h"
+#include "core/hasil_aksi.h"
 #include "core/layanan.h"
 #include "features/pesan/pesan.h"
 #include "shared/ikon.h"
@@ -51,7 +52,7 @@ QCoro::Task<> bukaDiskusiDokumen(QWidget* konteks, Layanan& layanan, QString ref
     if (!k)
         co_return;
     if (!json::benar(reply, "ok")) {
-        message_bar::tampilkan(k, json::teksOpsional(reply, "error").value_or(QStringLiteral("Gagal membuka diskusi")),
+        message_bar::tampilkan(k, hasil_aksi::pesan(reply, QStringLiteral("Gagal membuka diskusi")),
                                theme::c(theme::warna::galat));
         co_return;
     }
@@ -176,7 +177,7 @@ QCoro::Task<> KeteranganDok::tambah() {
         co_return;
     const bool ok = json::benar(reply, "ok");
     kabar(ok ? QStringLiteral("Catatan tersimpan")
-             : json::teksOpsional(reply, "error").value_or(QStringLiteral("Gagal menyimpan catatan")),
+             : hasil_aksi::pesan(reply, QStringLiteral("Gagal menyimpan catatan")),
           ok);
     // The reload may remove this block with its card: the callback runs from a copy.
     if (ok && onBerubah_) {
@@ -196,7 +197,7 @@ QCoro::Task<> KeteranganDok::hapus(Json idCatatan) {
     if (!self)
         co_return;
     if (!json::benar(reply, "ok"))
-        kabar(json::teksOpsional(reply, "error").value_or(QStringLiteral("Gagal menghapus")), false);
+        kabar(hasil_aksi::pesan(reply, QStringLiteral("Gagal menghapus")), false);
     if (onBerubah_) {
         const Berubah berubah = onBerubah_;
         co_await berubah();

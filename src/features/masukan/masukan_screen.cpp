@@ -1,10 +1,10 @@
 // The list "Masukan Menu": every suggestion sent from the sheet, with support, comments, delete and decisions.
 #include "features/masukan/masukan_screen.h"
+#include "core/hasil_aksi.h"
 
 #include "core/api_client.h"
 #include "core/layanan.h"
 #include "features/masukan/gambar_zoom.h"
-#include "shared/widgets/tata_alir.h"
 #include "shared/ikon.h"
 #include "shared/navigasi.h"
 #include "shared/theme.h"
@@ -18,6 +18,7 @@
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/spinner.h"
+#include "shared/widgets/tata_alir.h"
 #include "shared/widgets/tombol.h"
 
 #include <QApplication>
@@ -34,15 +35,13 @@
 
 namespace {
 
-const QStringList& semuaStatus()
-{
+const QStringList& semuaStatus() {
     static const QStringList s = {QStringLiteral("BARU"), QStringLiteral("DISETUJUI"), QStringLiteral("DIKERJAKAN"),
                                   QStringLiteral("SELESAI"), QStringLiteral("DITOLAK")};
     return s;
 }
 
-std::vector<OpsiPilihan> opsiStatus()
-{
+std::vector<OpsiPilihan> opsiStatus() {
     std::vector<OpsiPilihan> o;
     for (const QString& s : semuaStatus())
         o.push_back({s, s});
@@ -50,8 +49,7 @@ std::vector<OpsiPilihan> opsiStatus()
 }
 
 // A named icon drawn as its outline only (the outlined form of a filled glyph).
-QIcon ikonGaris(QStringView nama, const QColor& warna, int ukuran)
-{
+QIcon ikonGaris(QStringView nama, const QColor& warna, int ukuran) {
     const QString g = ikon::glyph(nama);
     if (g.isEmpty())
         return {};
@@ -72,8 +70,8 @@ QIcon ikonGaris(QStringView nama, const QColor& warna, int ukuran)
     return QIcon(pm);
 }
 
-QLabel* teks(const QString& isi, const QString& nama, int ukuran = 14, int bobot = 400, QRgb warna = theme::warna::tinta)
-{
+QLabel* teks(const QString& isi, const QString& nama, int ukuran = 14, int bobot = 400,
+             QRgb warna = theme::warna::tinta) {
     auto* l = new QLabel(isi);
     l->setObjectName(nama);
     l->setTextFormat(Qt::PlainText);
@@ -85,8 +83,7 @@ QLabel* teks(const QString& isi, const QString& nama, int ukuran = 14, int bobot
 }
 
 // A small pill with a text (not a choice: the status, kind and priority shown on a card).
-QLabel* chip(const QString& isi, const QString& nama, const QColor& latar, const QColor& tinta)
-{
+QLabel* chip(const QString& isi, const QString& nama, const QColor& latar, const QColor& tinta) {
     auto* l = new QLabel(isi);
     l->setObjectName(nama);
     l->setTextFormat(Qt::PlainText);
@@ -96,8 +93,7 @@ QLabel* chip(const QString& isi, const QString& nama, const QColor& latar, const
     return l;
 }
 
-QString nomor(qint64 id)
-{
+QString nomor(qint64 id) {
     return QString::number(id);
 }
 
@@ -108,8 +104,7 @@ MasukanScreen::MasukanScreen(Layanan& layanan, QWidget* parent)
     , layanan_(layanan)
     , halaman_(new HalamanDaftar(QStringLiteral("Masukan Menu"), QStringLiteral("Belum ada masukan.")))
     , pilihStatus_(new KolomPilihan(QStringLiteral("Status"), QStringLiteral("Semua")))
-    , spinner_(new Spinner(24, 2.5))
-{
+    , spinner_(new Spinner(24, 2.5)) {
     setObjectName(QStringLiteral("masukanScreen"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -143,28 +138,25 @@ MasukanScreen::MasukanScreen(Layanan& layanan, QWidget* parent)
 
 MasukanScreen::~MasukanScreen() = default;
 
-void MasukanScreen::showEvent(QShowEvent* e)
-{
+void MasukanScreen::showEvent(QShowEvent* e) {
     Navigator* n = navigasi::dari(this);
     halaman_->appBar()->setTombolKembali(n && n->bisaPop());
     QWidget::showEvent(e);
 }
 
-QColor MasukanScreen::_warnaStatus(const QString& status)
-{
+QColor MasukanScreen::_warnaStatus(const QString& status) {
     if (status == QLatin1String("DISETUJUI"))
         return theme::c(theme::warna::primer);
     if (status == QLatin1String("DIKERJAKAN"))
-        return QColor(0xEA, 0x58, 0x0C);
+        return theme::c(theme::warna::peringatan);
     if (status == QLatin1String("SELESAI"))
         return theme::c(theme::warna::sukses);
     if (status == QLatin1String("DITOLAK"))
         return theme::c(theme::warna::galat);
-    return QColor(0x6B, 0x72, 0x80);
+    return theme::c(theme::warna::abuNetral);
 }
 
-void MasukanScreen::tampilkan()
-{
+void MasukanScreen::tampilkan() {
     // The cards are made again; the comment field being typed in keeps the focus and its cursor.
     if (QWidget* f = QApplication::focusWidget(); f && isAncestorOf(f)) {
         const QVariant id = f->property("kasoraKomentarId");
@@ -178,8 +170,7 @@ void MasukanScreen::tampilkan()
     halaman_->tampilkan(loading_, error_, rows_);
 }
 
-QCoro::Task<> MasukanScreen::_muat()
-{
+QCoro::Task<> MasukanScreen::_muat() {
     QPointer<MasukanScreen> diri(this);
     const quint64 gen = ++generasi_;
     loading_ = true;
@@ -195,7 +186,7 @@ QCoro::Task<> MasukanScreen::_muat()
     if (json::benar(reply, "ok")) {
         error_.reset();
     } else {
-        const QString e = json::teksOpsional(reply, "error").value_or(QString());
+        const QString e = hasil_aksi::pesan(reply, QString());
         error_ = e.isEmpty() ? QStringLiteral("Gagal memuat") : e;
     }
     admin_ = json::benar(reply, "admin");
@@ -206,8 +197,7 @@ QCoro::Task<> MasukanScreen::_muat()
     tampilkan();
 }
 
-QCoro::Task<bool> MasukanScreen::_aksi(QString aksi, Json body, std::optional<QString> pesanSukses)
-{
+QCoro::Task<bool> MasukanScreen::_aksi(QString aksi, Json body, std::optional<QString> pesanSukses) {
     QPointer<MasukanScreen> diri(this);
     const QString kunci = nomor(json::bulat(body, "id"));
     halaman_->mulaiAksi(kunci);
@@ -216,7 +206,7 @@ QCoro::Task<bool> MasukanScreen::_aksi(QString aksi, Json body, std::optional<QS
         co_return false;
     const bool ok = json::benar(reply, "ok");
     if (!ok) {
-        const QString e = json::teksOpsional(reply, "error").value_or(QString());
+        const QString e = hasil_aksi::pesan(reply, QString());
         message_bar::tampilkan(this, e.isEmpty() ? QStringLiteral("Gagal") : e, theme::c(theme::warna::galat));
     } else if (pesanSukses) {
         message_bar::tampilkan(this, *pesanSukses, theme::c(theme::warna::sukses));
@@ -241,8 +231,7 @@ QCoro::Task<bool> MasukanScreen::_aksi(QString aksi, Json body, std::optional<QS
     co_return ok;
 }
 
-QCoro::Task<> MasukanScreen::kirimKomentar(qint64 id)
-{
+QCoro::Task<> MasukanScreen::kirimKomentar(qint64 id) {
     if (halaman_->sedangBerjalan(nomor(id)))
         co_return;
     // Taken as typed (the server answers for an empty one); the field empties at once.
@@ -261,8 +250,7 @@ QCoro::Task<> MasukanScreen::kirimKomentar(qint64 id)
     co_await _aksi(aksi, body);
 }
 
-QCoro::Task<> MasukanScreen::_ubahStatus(Json baris)
-{
+QCoro::Task<> MasukanScreen::_ubahStatus(Json baris) {
     QPointer<MasukanScreen> diri(this);
     struct Pilihan {
         QString status;
@@ -304,8 +292,7 @@ QCoro::Task<> MasukanScreen::_ubahStatus(Json baris)
     co_await _aksi(aksi, body, pesan);
 }
 
-QCoro::Task<> MasukanScreen::_lihatFoto(QString alamat)
-{
+QCoro::Task<> MasukanScreen::_lihatFoto(QString alamat) {
     QPointer<MasukanScreen> diri(this);
     const std::optional<QByteArray> isi = co_await layanan_.apiClient().unduhFile(alamat);
     if (!diri)
@@ -323,8 +310,7 @@ QCoro::Task<> MasukanScreen::_lihatFoto(QString alamat)
     co_await dialog_kit::tampilkan(panel);
 }
 
-QWidget* MasukanScreen::_kartu(const Json& baris)
-{
+QWidget* MasukanScreen::_kartu(const Json& baris) {
     const qint64 id = json::bulat(baris, "id");
     auto* isi = new QWidget;
     auto* l = new QVBoxLayout(isi);
@@ -368,8 +354,9 @@ QWidget* MasukanScreen::_kartu(const Json& baris)
         auto* kotak = teks(QStringLiteral("Balasan Admin: ") + balasan, QStringLiteral("balasanMasukan"), 13);
         QColor pucat = theme::c(theme::warna::primer);
         pucat.setAlpha(0x1A);
-        kotak->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 10px; padding: 8px 10px; }")
-                                 .arg(pucat.name(QColor::HexArgb), theme::css(theme::warna::tinta)));
+        kotak->setStyleSheet(
+            QStringLiteral("QLabel { background: %1; color: %2; border-radius: 10px; padding: 8px 10px; }")
+                .arg(pucat.name(QColor::HexArgb), theme::css(theme::warna::tinta)));
         l->addWidget(kotak);
     }
 
@@ -389,8 +376,9 @@ QWidget* MasukanScreen::_kartu(const Json& baris)
         b->setIcon(saya ? ikon::icon(u"thumb_up", theme::c(theme::warna::primer), 18)
                         : ikonGaris(u"thumb_up", theme::c(theme::warna::tombolGaris), 18));
         // The server decides what a repeated press means.
-        connect(b, &QPushButton::clicked, this,
-                [this, id] { _aksi(QStringLiteral("dukung-masukan"), Json{{"id", id}}); });
+        connect(b, &QPushButton::clicked, this, [this, id] {
+            _aksi(QStringLiteral("dukung-masukan"), Json{{"id", id}});
+        });
         ta->addWidget(b);
     }
     if (admin_) {
@@ -403,8 +391,9 @@ QWidget* MasukanScreen::_kartu(const Json& baris)
         auto* b = tombol::buat(QStringLiteral("Hapus"), tombol::Gaya::Text);
         b->setObjectName(QStringLiteral("tombolHapus"));
         b->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::warna::galat)));
-        connect(b, &QPushButton::clicked, this,
-                [this, id] { _aksi(QStringLiteral("hapus-masukan"), Json{{"id", id}}, QStringLiteral("Dihapus")); });
+        connect(b, &QPushButton::clicked, this, [this, id] {
+            _aksi(QStringLiteral("hapus-masukan"), Json{{"id", id}}, QStringLiteral("Dihapus"));
+        });
         ta->addWidget(b);
     }
     if (ta->count() > 0)

@@ -1,8 +1,8 @@
 #include "features/masukan/tombol_masukan.h"
 
+#include "core/izin.h"
 #include "core/layanan.h"
 #include "features/masukan/masukan_screen.h"
-#include "features/profil/profil_provider.h"
 #include "shared/ikon.h"
 #include "shared/navigasi.h"
 #include "shared/theme.h"
@@ -35,7 +35,7 @@ QPoint posisiTombol(QSize jendela, QSize tombol) {
 
 namespace {
 
-constexpr QRgb kAmber = 0xFFF59E0B;
+constexpr QRgb kAmber = theme::warna::amberTerang;
 
 // The widget that carries nav's pages, found in the window of w.
 QWidget* pembawa(QWidget* w, Navigator* nav) {
@@ -71,7 +71,7 @@ TombolMasukan::TombolMasukan(Layanan& layanan, Navigator& nav, QWidget* parent)
     setProperty(message_bar::kJagaBawah, true);
     connect(this, &QToolButton::clicked, this, [this] { buka(); });
     connect(&nav, &Navigator::lokasiBerubah, this, &TombolMasukan::perbarui);
-    connect(&layanan_.kontroler<ProfilController>(), &ProfilController::berubah, this, &TombolMasukan::perbarui);
+    connect(&layanan_.izin(), &Izin::berubah, this, &TombolMasukan::perbarui);
     if (parent)
         parent->installEventFilter(this);
     perbarui();
@@ -83,9 +83,7 @@ void TombolMasukan::setDitahan(bool ditahan) {
 }
 
 void TombolMasukan::perbarui() {
-    const bool tampil =
-        !ditahan_ && nav_ &&
-        masukan_screen::tombolTampil(layanan_.kontroler<ProfilController>().state().izin, nav_->lokasi());
+    const bool tampil = !ditahan_ && nav_ && masukan_screen::tombolTampil(layanan_.izin().kunci(), nav_->lokasi());
     setVisible(tampil);
     if (tampil) {
         tata();

@@ -1,4 +1,5 @@
 #include "features/menu/laci_menu.h"
+#include "shared/theme.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -6,8 +7,7 @@
 #include <QPointer>
 
 LaciMenu::LaciMenu(QWidget* host, ProfilController& profil, MenuSamping::Navigasi navigasi, int jumlahAntrean)
-    : QWidget(host)
-{
+    : QWidget(host) {
     setObjectName(QStringLiteral("laciMenu"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFocusPolicy(Qt::StrongFocus);
@@ -24,9 +24,7 @@ LaciMenu::LaciMenu(QWidget* host, ProfilController& profil, MenuSamping::Navigas
     menu_->setGeometry(0, 0, std::min(kLebar, width()), height());
 }
 
-LaciMenu* LaciMenu::buka(QWidget* host, ProfilController& profil, MenuSamping::Navigasi navigasi,
-                         int jumlahAntrean)
-{
+LaciMenu* LaciMenu::buka(QWidget* host, ProfilController& profil, MenuSamping::Navigasi navigasi, int jumlahAntrean) {
     auto* laci = new LaciMenu(host, profil, std::move(navigasi), jumlahAntrean);
     laci->show();
     laci->raise();
@@ -34,10 +32,11 @@ LaciMenu* LaciMenu::buka(QWidget* host, ProfilController& profil, MenuSamping::N
     return laci;
 }
 
-void LaciMenu::tutup() { close(); }
+void LaciMenu::tutup() {
+    close();
+}
 
-bool LaciMenu::eventFilter(QObject* o, QEvent* e)
-{
+bool LaciMenu::eventFilter(QObject* o, QEvent* e) {
     if (o == parentWidget() && e->type() == QEvent::Resize) {
         setGeometry(parentWidget()->rect());
         menu_->setGeometry(0, 0, std::min(kLebar, width()), height());
@@ -45,14 +44,12 @@ bool LaciMenu::eventFilter(QObject* o, QEvent* e)
     return QWidget::eventFilter(o, e);
 }
 
-void LaciMenu::mousePressEvent(QMouseEvent* e)
-{
+void LaciMenu::mousePressEvent(QMouseEvent* e) {
     if (!menu_->geometry().contains(e->position().toPoint()))
         tutup();
 }
 
-void LaciMenu::keyPressEvent(QKeyEvent* e)
-{
+void LaciMenu::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {
         tutup();
         return;
@@ -60,8 +57,7 @@ void LaciMenu::keyPressEvent(QKeyEvent* e)
     QWidget::keyPressEvent(e);
 }
 
-void LaciMenu::paintEvent(QPaintEvent*)
-{
+void LaciMenu::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), QColor(0, 0, 0, 0x66));
+    p.fillRect(rect(), theme::c(theme::warna::tirai));
 }

@@ -2,6 +2,7 @@
 
 #include "core/antrean/lampiran_foto.h"
 #include "core/api_client.h"
+#include "core/hasil_aksi.h"
 #include "core/layanan.h"
 #include "core/session.h"
 
@@ -105,12 +106,6 @@ QString labelPpn(const QString& ppn)
 namespace {
 const QString kFileTakTerbaca = QStringLiteral("file foto tidak bisa dibaca");
 
-std::optional<QString> hasilAksi(const Json& reply, const QString& bawaan)
-{
-    if (json::benar(reply, "ok"))
-        return std::nullopt;
-    return json::teksOpsional(reply, "error").value_or(bawaan);
-}
 } // namespace
 
 QCoro::Task<> PengeluaranPribadiController::muat()
@@ -132,7 +127,7 @@ QCoro::Task<> PengeluaranPribadiController::muat()
         setState(std::move(s));
         co_return;
     }
-    setState(state_.salin(json::teksOpsional(reply, "error").value_or(QStringLiteral("Gagal memuat data")), false));
+    setState(state_.salin(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat data")), false));
 }
 
 QCoro::Task<std::optional<QString>> PengeluaranPribadiController::unggahFoto(QString id, QString tipe,
@@ -150,7 +145,7 @@ QCoro::Task<std::optional<QString>> PengeluaranPribadiController::unggahFoto(QSt
         sebab = QString::fromStdString(e.what());
     }
     if (!sebab && !json::benar(reply, "ok"))
-        sebab = json::teksOpsional(reply, "error").value_or(QStringLiteral("gagal diunggah"));
+        sebab = hasil_aksi::pesan(reply, QStringLiteral("gagal diunggah"));
     if (!sebab)
         co_return std::nullopt;
     co_return pengeluaran_pribadi::namaFoto(tipe) + QStringLiteral(": ") + *sebab;
@@ -164,7 +159,8 @@ QCoro::Task<std::optional<QString>> PengeluaranPribadiController::antrekanFoto(Q
                                               tipe, LampiranFoto{foto.path, QStringLiteral("image/jpeg")}.keJson());
     std::optional<QString> sebab;
     try {
-        co_await layanan_.apiClient().antreanTambahItemSusulan(idAksi, std::move(body));
+        co_await layanan_.apiClient().antreanTambahItemSusulan(QStringLiteral("upload-file-pengeluaran-pribadi"), idAksi,
+                                                               std::move(body));
     } catch (const LampiranGagalDibaca&) {
         sebab = kFileTakTerbaca;
     } catch (const std::exception& e) {
@@ -233,7 +229,7 @@ QCoro::Task<std::optional<QString>> PengeluaranPribadiController::uploadFile(QSt
     Json body = pengeluaran_pribadi::bodyFoto(json::dariTeks(id), tipe, json::dariTeks(dataBase64));
     const Json reply =
         co_await layanan_.apiClient().post(QStringLiteral("upload-file-pengeluaran-pribadi"), std::move(body));
-    const auto hasil = hasilAksi(reply, QStringLiteral("Gagal mengunggah file"));
+    const auto hasil = hasil_aksi::galat(reply, QStringLiteral("Gagal mengunggah file"));
     if (!hasil && self)
         co_await muat();
     co_return hasil;
@@ -246,7 +242,7 @@ QCoro::Task<std::optional<QString>> PengeluaranPribadiController::setPpn(QString
     body["id"] = json::s(id);
     body["ppn"] = json::s(ppn);
     const Json reply = co_await layanan_.apiClient().post(QStringLiteral("set-ppn-pengeluaran-tumi"), std::move(body));
-    const auto hasil = hasilAksi(reply, QStringLiteral("Gagal mengubah PPN"));
+    const auto hasil = hasil_aksi::galat(reply, QStringLiteral("Gagal mengubah PPN"));
     if (!hasil && self)
         co_await muat();
     co_return hasil;

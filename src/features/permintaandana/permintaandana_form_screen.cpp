@@ -1,8 +1,8 @@
 #include "core/api_client.h"
+#include "core/hasil_aksi.h"
 #include "core/layanan.h"
 #include "features/permintaandana/permintaandana_provider.h"
 #include "features/permintaandana/permintaandana_screen.h"
-#include "shared/widgets/tata_alir.h"
 #include "shared/format.h"
 #include "shared/ikon.h"
 #include "shared/navigasi.h"
@@ -15,6 +15,7 @@
 #include "shared/widgets/pilihan_kit.h"
 #include "shared/widgets/pratinjau_pdf.h"
 #include "shared/widgets/spinner.h"
+#include "shared/widgets/tata_alir.h"
 #include "shared/widgets/tombol.h"
 
 #include <QCheckBox>
@@ -31,8 +32,7 @@
 
 namespace {
 
-QLabel* labelTebal(const QString& teks, int ukuran = 15)
-{
+QLabel* labelTebal(const QString& teks, int ukuran = 15) {
     auto* l = new QLabel(teks);
     l->setTextFormat(Qt::PlainText);
     l->setFont(theme::huruf(ukuran, 700));
@@ -50,8 +50,7 @@ BarisRincianDana::BarisRincianDana(const QString& noRequest_, QWidget* parent)
                                                      : QStringLiteral("Keterangan (dari Request)")))
     , nominal_(new KolomRupiah(QStringLiteral("Nominal")))
     , kelompok_(new KolomTeks(QStringLiteral("Kelompok (opsional)")))
-    , hapus_(tombol::ikon(QStringLiteral("close"), QStringLiteral("Hapus baris")))
-{
+    , hapus_(tombol::ikon(QStringLiteral("close"), QStringLiteral("Hapus baris"))) {
     setObjectName(QStringLiteral("barisRincian"));
     keterangan_->setObjectName(QStringLiteral("kolomKeterangan"));
     nominal_->setObjectName(QStringLiteral("kolomNominal"));
@@ -78,14 +77,12 @@ BarisRincianDana::BarisRincianDana(const QString& noRequest_, QWidget* parent)
     }
 }
 
-bool BarisRincianDana::kosongBawaan() const
-{
+bool BarisRincianDana::kosongBawaan() const {
     return noRequest.isEmpty() && idTagihanRutin == 0 && keterangan_->teks().trimmed().isEmpty() &&
            nominal_->teks().trimmed().isEmpty();
 }
 
-qint64 BarisRincianDana::angka() const
-{
+qint64 BarisRincianDana::angka() const {
     return nominal_->nilai().value_or(0);
 }
 
@@ -98,8 +95,7 @@ PermintaanDanaCreateScreen::PermintaanDanaCreateScreen(Layanan& layanan, const J
     , banner_(new ErrorBanner)
     , kolomBaris_(new QVBoxLayout)
     , simpan_(tombol::buat(QStringLiteral("Simpan"), tombol::Gaya::Raised))
-    , cincinSimpan_(new Spinner(18, 2))
-{
+    , cincinSimpan_(new Spinner(18, 2)) {
     setObjectName(QStringLiteral("permintaanDanaCreateScreen"));
     if (extra.is_object()) {
         if (const Json* no = json::ambil(extra, "no"); no && !no->is_null())
@@ -153,9 +149,12 @@ PermintaanDanaCreateScreen::PermintaanDanaCreateScreen(Layanan& layanan, const J
     bagian.append(simpan_);
 
     PratinjauPdf::Opsi opsi;
-    opsi.keterangan = [](const Json&) { return QStringLiteral("(nama penyetuju terisi setelah disetujui)"); };
-    pratinjau_ = new PratinjauPdf(layanan_.apiClient(), QStringLiteral("pratinjau-permintaan-dana"),
-                                  [this] { return payload(); }, QStringLiteral("Pratinjau PDF Anggaran"), opsi);
+    opsi.keterangan = [](const Json&) {
+        return QStringLiteral("(nama penyetuju terisi setelah disetujui)");
+    };
+    pratinjau_ = new PratinjauPdf(
+        layanan_.apiClient(), QStringLiteral("pratinjau-permintaan-dana"), [this] { return payload(); },
+        QStringLiteral("Pratinjau PDF Anggaran"), opsi);
     pratinjau_->setObjectName(QStringLiteral("pratinjauPdf"));
 
     auto* l = new QVBoxLayout(this);
@@ -188,13 +187,11 @@ void PermintaanDanaCreateScreen::showEvent(QShowEvent* e)
 
 PermintaanDanaCreateScreen::~PermintaanDanaCreateScreen() = default;
 
-bool PermintaanDanaCreateScreen::submit() const
-{
+bool PermintaanDanaCreateScreen::submit() const {
     return submit_ && submit_->dicentang();
 }
 
-BarisRincianDana* PermintaanDanaCreateScreen::tambahBaris(const QString& noRequest)
-{
+BarisRincianDana* PermintaanDanaCreateScreen::tambahBaris(const QString& noRequest) {
     auto* b = new BarisRincianDana(noRequest);
     baris_.push_back(b);
     kolomBaris_->addWidget(b);
@@ -207,8 +204,7 @@ BarisRincianDana* PermintaanDanaCreateScreen::tambahBaris(const QString& noReque
     return b;
 }
 
-void PermintaanDanaCreateScreen::hapusBaris(BarisRincianDana* b)
-{
+void PermintaanDanaCreateScreen::hapusBaris(BarisRincianDana* b) {
     if (baris_.size() <= 1)
         return; // the last line stays
     const auto it = std::find(baris_.begin(), baris_.end(), b);
@@ -222,8 +218,7 @@ void PermintaanDanaCreateScreen::hapusBaris(BarisRincianDana* b)
     rincianBerubah();
 }
 
-void PermintaanDanaCreateScreen::_kosongBawaanDibuang()
-{
+void PermintaanDanaCreateScreen::_kosongBawaanDibuang() {
     std::vector<BarisRincianDana*> sisa;
     for (BarisRincianDana* b : baris_) {
         if (b->kosongBawaan()) {
@@ -237,35 +232,30 @@ void PermintaanDanaCreateScreen::_kosongBawaanDibuang()
     baris_ = std::move(sisa);
 }
 
-void PermintaanDanaCreateScreen::perbaruiTombolHapus()
-{
+void PermintaanDanaCreateScreen::perbaruiTombolHapus() {
     const bool boleh = baris_.size() > 1;
     for (BarisRincianDana* b : baris_)
         b->tombolHapus()->setEnabled(boleh);
 }
 
-void PermintaanDanaCreateScreen::rincianBerubah()
-{
+void PermintaanDanaCreateScreen::rincianBerubah() {
     // A line added or removed changes the preview's body; fields of a new line are watched from now on.
     pratinjau_->jadwal();
 }
 
-void PermintaanDanaCreateScreen::setError(std::optional<QString> error)
-{
+void PermintaanDanaCreateScreen::setError(std::optional<QString> error) {
     error_ = std::move(error);
     banner_->setTeks(error_);
 }
 
-void PermintaanDanaCreateScreen::setMenyimpan(bool ya)
-{
+void PermintaanDanaCreateScreen::setMenyimpan(bool ya) {
     menyimpan_ = ya;
     simpan_->setEnabled(!ya);
     simpan_->setText(ya ? QString() : QStringLiteral("Simpan"));
     cincinSimpan_->setVisible(ya);
 }
 
-Json PermintaanDanaCreateScreen::payload() const
-{
+Json PermintaanDanaCreateScreen::payload() const {
     Json rincian = Json::array();
     for (const BarisRincianDana* b : baris_)
         rincian.push_back(Json{{"keterangan", json::s(b->keterangan()->teks().trimmed())}, {"nominal", b->angka()}});
@@ -275,8 +265,7 @@ Json PermintaanDanaCreateScreen::payload() const
     return body;
 }
 
-Json PermintaanDanaCreateScreen::rincianTersimpan() const
-{
+Json PermintaanDanaCreateScreen::rincianTersimpan() const {
     Json hasil = Json::array();
     for (const BarisRincianDana* b : baris_) {
         const QString keterangan = b->keterangan()->teks().trimmed();
@@ -295,16 +284,16 @@ Json PermintaanDanaCreateScreen::rincianTersimpan() const
     return hasil;
 }
 
-QCoro::Task<> PermintaanDanaCreateScreen::_isiTagihanRutin(bool lapor)
-{
+QCoro::Task<> PermintaanDanaCreateScreen::_isiTagihanRutin(bool lapor) {
     QPointer<PermintaanDanaCreateScreen> diri(this);
     Json body = permintaan_dana::bodyNo(no_.value_or(QString()));
-    const Json reply = co_await layanan_.apiClient().post(QStringLiteral("daftar-tagihan-rutin-untuk-pd"), std::move(body));
+    const Json reply =
+        co_await layanan_.apiClient().post(QStringLiteral("daftar-tagihan-rutin-untuk-pd"), std::move(body));
     if (!diri)
         co_return;
     if (!json::benar(reply, "ok")) {
         if (lapor)
-            setError(json::teksOpsional(reply, "error").value_or(QStringLiteral("Gagal memuat Tagihan Rutin")));
+            setError(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat Tagihan Rutin")));
         co_return;
     }
     const std::vector<Json> baru = tagihanBelumAda(reply);
@@ -317,15 +306,14 @@ QCoro::Task<> PermintaanDanaCreateScreen::_isiTagihanRutin(bool lapor)
     tambahkanTagihan(baru);
 }
 
-QCoro::Task<> PermintaanDanaCreateScreen::_pilihRequest()
-{
+QCoro::Task<> PermintaanDanaCreateScreen::_pilihRequest() {
     QPointer<PermintaanDanaCreateScreen> diri(this);
     Json body = permintaan_dana::bodyNo(no_.value_or(QString()));
     const Json reply = co_await layanan_.apiClient().post(QStringLiteral("daftar-request-untuk-pd"), std::move(body));
     if (!diri)
         co_return;
     if (!json::benar(reply, "ok")) {
-        setError(json::teksOpsional(reply, "error").value_or(QStringLiteral("Gagal memuat Request")));
+        setError(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat Request")));
         co_return;
     }
     const std::vector<Json> tawaran = requestBelumDiambil(reply);
@@ -388,8 +376,7 @@ QCoro::Task<> PermintaanDanaCreateScreen::_pilihRequest()
     tambahkanRequest(terpilih);
 }
 
-QCoro::Task<> PermintaanDanaCreateScreen::_submit()
-{
+QCoro::Task<> PermintaanDanaCreateScreen::_submit() {
     if (menyimpan_)
         co_return;
     QPointer<PermintaanDanaCreateScreen> diri(this);
@@ -408,7 +395,7 @@ QCoro::Task<> PermintaanDanaCreateScreen::_submit()
     setMenyimpan(false);
     if (!json::benar(reply, "ok")) {
         // Every line and the switch stay as they were.
-        setError(json::teksOpsional(reply, "error").value_or(QStringLiteral("Gagal menyimpan permintaan dana")));
+        setError(hasil_aksi::pesan(reply, QStringLiteral("Gagal menyimpan permintaan dana")));
         co_return;
     }
     const QString pesan = modeEdit() ? QStringLiteral("Permintaan dana tersimpan")
@@ -420,8 +407,7 @@ QCoro::Task<> PermintaanDanaCreateScreen::_submit()
         n->pop(Json(true));
 }
 
-void PermintaanDanaCreateScreen::isiDariRincian(const Json& rincian)
-{
+void PermintaanDanaCreateScreen::isiDariRincian(const Json& rincian) {
     for (const Json& r : rincian) {
         BarisRincianDana* b = tambahBaris(json::teks(r, "noRequest"));
         b->keterangan()->setTeks(json::teks(r, "keterangan"));
@@ -432,8 +418,7 @@ void PermintaanDanaCreateScreen::isiDariRincian(const Json& rincian)
     }
 }
 
-std::vector<Json> PermintaanDanaCreateScreen::tagihanBelumAda(const Json& reply) const
-{
+std::vector<Json> PermintaanDanaCreateScreen::tagihanBelumAda(const Json& reply) const {
     QSet<QString> sudahAda;
     for (const BarisRincianDana* b : baris_)
         if (b->idTagihanRutin > 0)
@@ -448,8 +433,7 @@ std::vector<Json> PermintaanDanaCreateScreen::tagihanBelumAda(const Json& reply)
     return baru;
 }
 
-void PermintaanDanaCreateScreen::tambahkanTagihan(const std::vector<Json>& tagihan)
-{
+void PermintaanDanaCreateScreen::tambahkanTagihan(const std::vector<Json>& tagihan) {
     _kosongBawaanDibuang();
     for (const Json& r : tagihan) {
         BarisRincianDana* b = tambahBaris();
@@ -465,8 +449,7 @@ void PermintaanDanaCreateScreen::tambahkanTagihan(const std::vector<Json>& tagih
     rincianBerubah();
 }
 
-std::vector<Json> PermintaanDanaCreateScreen::requestBelumDiambil(const Json& reply) const
-{
+std::vector<Json> PermintaanDanaCreateScreen::requestBelumDiambil(const Json& reply) const {
     QSet<QString> sudahDiambil;
     for (const BarisRincianDana* b : baris_)
         if (b->dariRequest())
@@ -478,8 +461,7 @@ std::vector<Json> PermintaanDanaCreateScreen::requestBelumDiambil(const Json& re
     return tawaran;
 }
 
-void PermintaanDanaCreateScreen::tambahkanRequest(const std::vector<Json>& request)
-{
+void PermintaanDanaCreateScreen::tambahkanRequest(const std::vector<Json>& request) {
     setError(std::nullopt);
     _kosongBawaanDibuang();
     for (const Json& r : request) {
@@ -493,8 +475,7 @@ void PermintaanDanaCreateScreen::tambahkanRequest(const std::vector<Json>& reque
     rincianBerubah();
 }
 
-Json PermintaanDanaCreateScreen::bodySimpan(Json rincian) const
-{
+Json PermintaanDanaCreateScreen::bodySimpan(Json rincian) const {
     Json form = Json::object();
     form["rincian"] = std::move(rincian);
     Json body = Json::object();

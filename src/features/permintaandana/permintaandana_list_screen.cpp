@@ -1,16 +1,15 @@
 #include "core/api_client.h"
+#include "core/hasil_aksi.h"
 #include "core/layanan.h"
 #include "core/temp_files.h"
 #include "features/kelengkapan/kelengkapan_provider.h"
 #include "features/keterangan_dok/keterangan_dok.h"
 #include "features/permintaandana/permintaandana_provider.h"
 #include "features/permintaandana/permintaandana_screen.h"
-#include "shared/widgets/tata_alir.h"
 #include "shared/format.h"
 #include "shared/ikon.h"
 #include "shared/navigasi.h"
 #include "shared/theme.h"
-#include "shared/widgets/teks_label.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/dialog_kit.h"
@@ -19,6 +18,8 @@
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/pilih_foto.h"
+#include "shared/widgets/tata_alir.h"
+#include "shared/widgets/teks_label.h"
 #include "shared/widgets/tombol.h"
 
 #include <QFile>
@@ -33,23 +34,19 @@ namespace {
 const char* kPropAksi = "kasoraAksiKartu"; // buttons disabled while the card's action runs
 const char* kPropNo = "kasoraNoPd";
 
-QLabel* teks(const QString& isi, int ukuran, int bobot = 400, const QString& warnaCss = {})
-{
+QLabel* teks(const QString& isi, int ukuran, int bobot = 400, const QString& warnaCss = {}) {
     return teks_label::teksPilih(isi, ukuran, bobot, warnaCss);
 }
 
-QString atauStrip(const QString& s)
-{
+QString atauStrip(const QString& s) {
     return s.isEmpty() ? QStringLiteral("-") : s;
 }
 
-void merah(QWidget* konteks, const QString& pesan)
-{
+void merah(QWidget* konteks, const QString& pesan) {
     message_bar::tampilkan(konteks, pesan, theme::c(theme::warna::galat));
 }
 
-void hijau(QWidget* konteks, const QString& pesan)
-{
+void hijau(QWidget* konteks, const QString& pesan) {
     message_bar::tampilkan(konteks, pesan, theme::c(theme::warna::sukses));
 }
 
@@ -59,8 +56,7 @@ PermintaanDanaListScreen::PermintaanDanaListScreen(Layanan& layanan, QWidget* pa
     : QWidget(parent)
     , layanan_(layanan)
     , controller_(permintaanDanaControllerProvider(layanan))
-    , halaman_(new HalamanDaftar(QStringLiteral("Permintaan Dana"), QStringLiteral("Belum ada permintaan dana.")))
-{
+    , halaman_(new HalamanDaftar(QStringLiteral("Permintaan Dana"), QStringLiteral("Belum ada permintaan dana."))) {
     setObjectName(QStringLiteral("permintaanDanaListScreen"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -77,15 +73,13 @@ PermintaanDanaListScreen::PermintaanDanaListScreen(Layanan& layanan, QWidget* pa
 
 PermintaanDanaListScreen::~PermintaanDanaListScreen() = default;
 
-void PermintaanDanaListScreen::showEvent(QShowEvent* e)
-{
+void PermintaanDanaListScreen::showEvent(QShowEvent* e) {
     Navigator* n = navigasi::dari(this);
     halaman_->appBar()->setTombolKembali(n && n->bisaPop());
     QWidget::showEvent(e); // the list page loads right after its first frame
 }
 
-void PermintaanDanaListScreen::tampilkan()
-{
+void PermintaanDanaListScreen::tampilkan() {
     const PermintaanDanaState& s = controller_.state();
     if (s.loading)
         halaman_->tampilkan(true, std::nullopt, {});
@@ -93,20 +87,17 @@ void PermintaanDanaListScreen::tampilkan()
         halaman_->tampilkan(false, s.error, s.data);
 }
 
-void PermintaanDanaListScreen::mulai(const QString& no)
-{
+void PermintaanDanaListScreen::mulai(const QString& no) {
     sedangDiproses_.insert(no);
     segarkanKartu(no);
 }
 
-void PermintaanDanaListScreen::selesai(const QString& no)
-{
+void PermintaanDanaListScreen::selesai(const QString& no) {
     sedangDiproses_.remove(no);
     segarkanKartu(no);
 }
 
-void PermintaanDanaListScreen::segarkanKartu(const QString& no)
-{
+void PermintaanDanaListScreen::segarkanKartu(const QString& no) {
     const bool jalan = sedangDiproses_.contains(no);
     for (int i : halaman_->daftar()->barisTerbuat()) {
         QWidget* w = halaman_->daftar()->widgetBaris(i);
@@ -118,8 +109,7 @@ void PermintaanDanaListScreen::segarkanKartu(const QString& no)
     }
 }
 
-QWidget* PermintaanDanaListScreen::kartu(const Json& baris)
-{
+QWidget* PermintaanDanaListScreen::kartu(const Json& baris) {
     const QString no = json::teks(baris, "no");
     const QString status = json::teks(baris, "status");
     const bool jalan = sedangDiproses_.contains(no);
@@ -147,14 +137,14 @@ QWidget* PermintaanDanaListScreen::kartu(const Json& baris)
 
     const auto pemohon = json::teksOpsional(baris, "pemohon");
     const auto tanggal = json::teksOpsional(baris, "tanggal");
-    l->addWidget(teks(atauStrip(pemohon.value_or(QString())) + QStringLiteral(" · ") +
-                          atauStrip(tanggal.value_or(QString())),
-                      12, 400, theme::css(theme::warna::sekunder)));
+    l->addWidget(
+        teks(atauStrip(pemohon.value_or(QString())) + QStringLiteral(" · ") + atauStrip(tanggal.value_or(QString())),
+             12, 400, theme::css(theme::warna::sekunder)));
 
     auto* jumlah = new QHBoxLayout;
     const Json* diminta = json::ambil(baris, "diminta");
-    auto* labelDiminta = teks(QStringLiteral("Diminta: ") + format::formatRupiah(diminta ? *diminta : Json(0)), 14,
-                              700, theme::css(theme::warna::primer));
+    auto* labelDiminta = teks(QStringLiteral("Diminta: ") + format::formatRupiah(diminta ? *diminta : Json(0)), 14, 700,
+                              theme::css(theme::warna::primer));
     labelDiminta->setObjectName(QStringLiteral("dimintaPd"));
     jumlah->addWidget(labelDiminta, 1);
     const Json* disetujui = json::ambil(baris, "disetujui");
@@ -169,7 +159,8 @@ QWidget* PermintaanDanaListScreen::kartu(const Json& baris)
 
     const bool adaBukti = !json::teks(baris, "buktiTfUrl").isEmpty();
     if (adaBukti) {
-        auto* bukti = teks(QStringLiteral("✓ Bukti transfer sudah diunggah"), 12, 600, theme::css(theme::warna::sukses));
+        auto* bukti =
+            teks(QStringLiteral("✓ Bukti transfer sudah diunggah"), 12, 600, theme::css(theme::warna::sukses));
         bukti->setObjectName(QStringLiteral("buktiTfPd"));
         l->addWidget(bukti);
     }
@@ -188,8 +179,9 @@ QWidget* PermintaanDanaListScreen::kartu(const Json& baris)
         return b;
     };
     const Json row = baris;
-    connect(tombolKecil(QStringLiteral("Rincian"), QStringLiteral("receipt_long"), QStringLiteral("tombolRincian"), false),
-            &QPushButton::clicked, this, [this, row] { _rincian(row); });
+    connect(
+        tombolKecil(QStringLiteral("Rincian"), QStringLiteral("receipt_long"), QStringLiteral("tombolRincian"), false),
+        &QPushButton::clicked, this, [this, row] { _rincian(row); });
     connect(tombolKecil(QStringLiteral("Download PDF"), QStringLiteral("picture_as_pdf"),
                         QStringLiteral("tombolDownloadPdf"), true),
             &QPushButton::clicked, this, [this, row] { _downloadPdf(row); });
@@ -203,8 +195,8 @@ QWidget* PermintaanDanaListScreen::kartu(const Json& baris)
     if (status == QLatin1String("Draft")) {
         QPushButton* hapus =
             tombolKecil(QStringLiteral("Hapus"), QStringLiteral("delete"), QStringLiteral("tombolHapus"), true);
-        hapus->setStyleSheet(QStringLiteral("padding: 6px 12px; border-radius: 10px; color: %1;")
-                                 .arg(theme::css(theme::warna::galat)));
+        hapus->setStyleSheet(
+            QStringLiteral("padding: 6px 12px; border-radius: 10px; color: %1;").arg(theme::css(theme::warna::galat)));
         hapus->setIcon(ikon::icon(QStringLiteral("delete"), theme::c(theme::warna::galat), 18));
         connect(hapus, &QPushButton::clicked, this, [this, row] { _hapus(row); });
     }
@@ -224,15 +216,14 @@ QWidget* PermintaanDanaListScreen::kartu(const Json& baris)
     return kartu;
 }
 
-QCoro::Task<> PermintaanDanaListScreen::_rincian(Json baris)
-{
+QCoro::Task<> PermintaanDanaListScreen::_rincian(Json baris) {
     QPointer<PermintaanDanaListScreen> diri(this);
     const QString no = json::teks(baris, "no");
     const Json reply = co_await controller_.rincian(no);
     if (!diri)
         co_return;
     if (!json::benar(reply, "ok")) {
-        merah(this, json::teksOpsional(reply, "error").value_or(QStringLiteral("Gagal memuat rincian")));
+        merah(this, hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat rincian")));
         co_return;
     }
     auto* panel = new dialog_kit::Panel(this, QString(), dialog_kit::Bentuk::Lembar);
@@ -277,8 +268,7 @@ QCoro::Task<> PermintaanDanaListScreen::_rincian(Json baris)
     co_await dialog_kit::tampilkan(panel);
 }
 
-QCoro::Task<> PermintaanDanaListScreen::_downloadPdf(Json baris)
-{
+QCoro::Task<> PermintaanDanaListScreen::_downloadPdf(Json baris) {
     QPointer<PermintaanDanaListScreen> diri(this);
     const QString no = json::teks(baris, "no");
     if (sedangDiproses_.contains(no))
@@ -295,7 +285,7 @@ QCoro::Task<> PermintaanDanaListScreen::_downloadPdf(Json baris)
         co_return;
     selesai(no);
     if (!file) {
-        merah(this, json::teksOpsional(reply, "error").value_or(QStringLiteral("Gagal mengunduh PDF")));
+        merah(this, hasil_aksi::pesan(reply, QStringLiteral("Gagal mengunduh PDF")));
         co_return;
     }
     // The number becomes part of a file name: only safe characters, and always inside the documents folder.
@@ -311,15 +301,14 @@ QCoro::Task<> PermintaanDanaListScreen::_downloadPdf(Json baris)
     co_await dokumen_lokal::bukaDokumenLokal(this, *path);
 }
 
-QCoro::Task<> PermintaanDanaListScreen::_edit(Json baris)
-{
+QCoro::Task<> PermintaanDanaListScreen::_edit(Json baris) {
     QPointer<PermintaanDanaListScreen> diri(this);
     const QString no = json::teks(baris, "no");
     const Json reply = co_await controller_.rincian(no);
     if (!diri)
         co_return;
     if (!json::benar(reply, "ok")) {
-        merah(this, json::teksOpsional(reply, "error").value_or(QStringLiteral("Gagal memuat rincian")));
+        merah(this, hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat rincian")));
         co_return;
     }
     Navigator* nav = navigasi::dari(this);
@@ -336,8 +325,7 @@ QCoro::Task<> PermintaanDanaListScreen::_edit(Json baris)
     }
 }
 
-QCoro::Task<> PermintaanDanaListScreen::_uploadBuktiTf(Json baris)
-{
+QCoro::Task<> PermintaanDanaListScreen::_uploadBuktiTf(Json baris) {
     QPointer<PermintaanDanaListScreen> diri(this);
     const QString no = json::teks(baris, "no");
     if (sedangDiproses_.contains(no))
@@ -363,8 +351,7 @@ QCoro::Task<> PermintaanDanaListScreen::_uploadBuktiTf(Json baris)
         hijau(this, QStringLiteral("Bukti transfer tersimpan"));
 }
 
-QCoro::Task<> PermintaanDanaListScreen::_hapus(Json baris)
-{
+QCoro::Task<> PermintaanDanaListScreen::_hapus(Json baris) {
     QPointer<PermintaanDanaListScreen> diri(this);
     const QString no = json::teks(baris, "no");
     if (sedangDiproses_.contains(no))
@@ -386,8 +373,7 @@ QCoro::Task<> PermintaanDanaListScreen::_hapus(Json baris)
         hijau(this, QStringLiteral("Dihapus"));
 }
 
-QCoro::Task<> PermintaanDanaListScreen::_mintaKelengkapan(Json baris)
-{
+QCoro::Task<> PermintaanDanaListScreen::_mintaKelengkapan(Json baris) {
     const QString jenis = QStringLiteral("PERMINTAAN_DANA");
     const QString no = json::teks(baris, "no");
     co_await kelengkapan_provider::bukaMintaKelengkapan(this, layanan_, jenis, no);

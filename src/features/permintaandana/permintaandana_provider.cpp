@@ -1,8 +1,10 @@
 #include "features/permintaandana/permintaandana_provider.h"
 
 #include "core/api_client.h"
+#include "core/hasil_aksi.h"
 #include "core/layanan.h"
 #include "core/session.h"
+#include "shared/theme.h"
 
 #include <QPointer>
 
@@ -43,15 +45,6 @@ void PermintaanDanaController::reset()
     setState(PermintaanDanaState{});
 }
 
-namespace {
-// Nothing when ok is true, else the reply's error or the fixed text.
-std::optional<QString> hasilAksi(const Json& reply, const QString& bawaan)
-{
-    if (json::benar(reply, "ok"))
-        return std::nullopt;
-    return json::teksOpsional(reply, "error").value_or(bawaan);
-}
-} // namespace
 
 QCoro::Task<> PermintaanDanaController::muat()
 {
@@ -70,7 +63,7 @@ QCoro::Task<> PermintaanDanaController::muat()
         setState(std::move(s));
         co_return;
     }
-    setState(state_.salin(json::teksOpsional(reply, "error").value_or(QStringLiteral("Gagal memuat permintaan dana")),
+    setState(state_.salin(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat permintaan dana")),
                           false));
 }
 
@@ -79,7 +72,7 @@ QCoro::Task<std::optional<QString>> PermintaanDanaController::hapus(QString no)
     QPointer<PermintaanDanaController> self(this);
     Json body = permintaan_dana::bodyNo(no);
     const Json reply = co_await layanan_.apiClient().post(QStringLiteral("hapus-permintaan-dana"), std::move(body));
-    const auto hasil = hasilAksi(reply, QStringLiteral("Gagal menghapus permintaan dana"));
+    const auto hasil = hasil_aksi::galat(reply, QStringLiteral("Gagal menghapus permintaan dana"));
     if (!hasil && self)
         co_await muat();
     co_return hasil;
@@ -96,7 +89,7 @@ QCoro::Task<std::optional<QString>> PermintaanDanaController::uploadBuktiTf(QStr
     body["file"] = std::move(file);
     const Json reply =
         co_await layanan_.apiClient().post(QStringLiteral("upload-bukti-tf-permintaan-dana"), std::move(body));
-    const auto hasil = hasilAksi(reply, QStringLiteral("Gagal mengunggah bukti transfer"));
+    const auto hasil = hasil_aksi::galat(reply, QStringLiteral("Gagal mengunggah bukti transfer"));
     if (!hasil && self)
         co_await muat();
     co_return hasil;
@@ -184,13 +177,13 @@ QString namaFilePdf(const QString& no)
 QColor warnaStatus(const QString& status)
 {
     if (status == QLatin1String("Approved"))
-        return QColor(0x2E, 0x7D, 0x32);
+        return theme::c(theme::warna::statusHijau);
     if (status == QLatin1String("Waiting Approval"))
-        return QColor(0xEF, 0x6C, 0x00);
+        return theme::c(theme::warna::statusOranye);
     if (status == QLatin1String("Rejected"))
-        return QColor(0xC6, 0x28, 0x28);
+        return theme::c(theme::warna::statusMerah);
     if (status == QLatin1String("Draft"))
-        return QColor(0x75, 0x75, 0x75);
+        return theme::c(theme::warna::statusAbu);
     QColor c(Qt::black);
     c.setAlphaF(0.45F);
     return c;

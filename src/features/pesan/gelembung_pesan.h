@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "shared/theme.h"
 
 #include <QColor>
 #include <QWidget>
@@ -12,10 +13,10 @@
 class ApiClient;
 
 namespace gelembung_pesan {
-inline constexpr QRgb kBiru = 0xFF1766D6;
-inline constexpr QRgb kAbu = 0xFFDDE3EB;
-inline constexpr QRgb kInternal = 0xFFFFF4D6;
-inline constexpr QRgb kCoklatInternal = 0xFF92400E;
+inline constexpr QRgb kBiru = theme::warna::primer;
+inline constexpr QRgb kAbu = theme::warna::isianKolom;
+inline constexpr QRgb kInternal = theme::warna::internalIsi;
+inline constexpr QRgb kCoklatInternal = theme::warna::internalTeks;
 inline constexpr const char* kDisembunyikan = "Pesan disembunyikan Admin";
 inline constexpr const char* kDibaca = "  Dibaca";
 

@@ -1,10 +1,9 @@
 #include "features/pesan/pesan_list_screen.h"
 
 #include "core/api_client.h"
+#include "core/hasil_aksi.h"
 #include "core/layanan.h"
-#include "shared/widgets/lencana.h"
 #include "features/pesan/pesan.h"
-#include "shared/widgets/tile_daftar.h"
 #include "shared/ikon.h"
 #include "shared/navigasi.h"
 #include "shared/theme.h"
@@ -13,8 +12,10 @@
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/kolom_teks.h"
+#include "shared/widgets/lencana.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
+#include "shared/widgets/tile_daftar.h"
 #include "shared/widgets/tombol.h"
 
 #include <QLineEdit>
@@ -26,23 +27,20 @@
 
 namespace pesan_list {
 
-bool ruangTerlihat(const Json& ruang, const QString& cari)
-{
+bool ruangTerlihat(const Json& ruang, const QString& cari) {
     if (cari.isEmpty())
         return true;
     return json::teks(ruang, "judul").toLower().contains(cari.toLower());
 }
 
-bool userTerlihat(const Json& user, const QString& cari)
-{
+bool userTerlihat(const Json& user, const QString& cari) {
     if (cari.isEmpty())
         return true;
     const QString teks = json::teks(user, "nama") + QLatin1Char(' ') + json::teks(user, "role");
     return teks.toLower().contains(cari.toLower());
 }
 
-QString ringkasan(const Json& ruang)
-{
+QString ringkasan(const Json& ruang) {
     const Json* terakhir = json::ambil(ruang, "terakhir");
     if (!terakhir || !terakhir->is_object())
         return QStringLiteral("Belum ada pesan");
@@ -55,8 +53,7 @@ QString ringkasan(const Json& ruang)
 
 namespace {
 
-KolomTeks* buatKolomCari(const QString& hint, QWidget* parent)
-{
+KolomTeks* buatKolomCari(const QString& hint, QWidget* parent) {
     auto* k = new KolomTeks(QString(), hint, 1, parent);
     k->tambahAkhiran(ikon::label(u"search", 20, theme::c(theme::warna::sekunder)));
     return k;
@@ -67,8 +64,9 @@ KolomTeks* buatKolomCari(const QString& hint, QWidget* parent)
 // ---- PilihUser ----
 
 PilihUser::PilihUser(std::vector<Json> user, QWidget* parent)
-    : QWidget(parent), user_(std::move(user)), cari_(buatKolomCari(QStringLiteral("Cari nama"), this))
-{
+    : QWidget(parent)
+    , user_(std::move(user))
+    , cari_(buatKolomCari(QStringLiteral("Cari nama"), this)) {
     setObjectName(QStringLiteral("pilihUser"));
     cari_->lineEdit()->setObjectName(QStringLiteral("cariUser"));
     auto* l = new QVBoxLayout(this);
@@ -92,8 +90,7 @@ PilihUser::PilihUser(std::vector<Json> user, QWidget* parent)
     cari_->lineEdit()->setFocus();
 }
 
-void PilihUser::bangun()
-{
+void PilihUser::bangun() {
     while (QLayoutItem* it = daftar_->takeAt(0)) {
         if (QWidget* w = it->widget())
             w->deleteLater();
@@ -119,9 +116,9 @@ void PilihUser::bangun()
 // ---- PesanListScreen ----
 
 PesanListScreen::PesanListScreen(Layanan& layanan, QWidget* parent)
-    : QWidget(parent), layanan_(layanan),
-      halaman_(new HalamanDaftar(QStringLiteral("Pesan"), QStringLiteral("Belum ada percakapan"), this))
-{
+    : QWidget(parent)
+    , layanan_(layanan)
+    , halaman_(new HalamanDaftar(QStringLiteral("Pesan"), QStringLiteral("Belum ada percakapan"), this)) {
     setObjectName(QStringLiteral("pesanListScreen"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -165,21 +162,18 @@ PesanListScreen::PesanListScreen(Layanan& layanan, QWidget* parent)
     halaman_->muatUlang();
 }
 
-void PesanListScreen::resizeEvent(QResizeEvent* e)
-{
+void PesanListScreen::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     tataTombol();
 }
 
-void PesanListScreen::tataTombol()
-{
+void PesanListScreen::tataTombol() {
     const QSize s = chatBaru_->sizeHint().expandedTo(QSize(148, 48));
     chatBaru_->setGeometry(width() - s.width() - 20, height() - s.height() - 20, s.width(), s.height());
     chatBaru_->raise();
 }
 
-QCoro::Task<> PesanListScreen::muat()
-{
+QCoro::Task<> PesanListScreen::muat() {
     QPointer<PesanListScreen> self(this);
     const Json reply = co_await layanan_.apiClient().post(QStringLiteral("daftar-ruang-pesan"), Json::object());
     if (!self)
@@ -190,13 +184,12 @@ QCoro::Task<> PesanListScreen::muat()
         const Json& data = json::larik(reply, "data");
         ruang_.assign(data.begin(), data.end());
     } else {
-        error_ = json::teksOpsional(reply, "error").value_or(QStringLiteral("Gagal memuat pesan"));
+        error_ = hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat pesan"));
     }
     tampilkan();
 }
 
-void PesanListScreen::tampilkan()
-{
+void PesanListScreen::tampilkan() {
     std::vector<Json> terlihat;
     for (const Json& r : ruang_) {
         if (pesan_list::ruangTerlihat(r, teksCari_))
@@ -205,8 +198,7 @@ void PesanListScreen::tampilkan()
     halaman_->tampilkan(loading_, error_, std::move(terlihat));
 }
 
-QWidget* PesanListScreen::kartuRuang(const Json& ruang)
-{
+QWidget* PesanListScreen::kartuRuang(const Json& ruang) {
     const qint64 id = json::bulat(ruang, "id");
     const QString judul = json::teks(ruang, "judul");
     const qint64 belum = json::bulat(ruang, "belumDibaca");
@@ -240,8 +232,7 @@ QWidget* PesanListScreen::kartuRuang(const Json& ruang)
     return new NeuCard(tile);
 }
 
-QCoro::Task<> PesanListScreen::buka(qint64 ruangId, QString judul)
-{
+QCoro::Task<> PesanListScreen::buka(qint64 ruangId, QString judul) {
     QPointer<PesanListScreen> self(this);
     Navigator* nav = navigasi::dari(this);
     if (!nav)
@@ -252,16 +243,14 @@ QCoro::Task<> PesanListScreen::buka(qint64 ruangId, QString judul)
     muat();
 }
 
-QCoro::Task<> PesanListScreen::chatBaru()
-{
+QCoro::Task<> PesanListScreen::chatBaru() {
     QPointer<PesanListScreen> self(this);
     const Json reply = co_await layanan_.apiClient().post(QStringLiteral("pilihan-user-pesan"), Json::object());
     if (!self)
         co_return;
     if (!json::benar(reply, "ok")) {
-        message_bar::tampilkan(
-            this, json::teksOpsional(reply, "error").value_or(QStringLiteral("Gagal memuat daftar user")),
-            theme::c(theme::warna::tinta));
+        message_bar::tampilkan(this, hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat daftar user")),
+                               theme::c(theme::warna::tinta));
         co_return;
     }
     const Json& data = json::larik(reply, "data");
@@ -294,7 +283,7 @@ QCoro::Task<> PesanListScreen::chatBaru()
     if (!self)
         co_return;
     if (!json::benar(hasil, "ok")) {
-        message_bar::tampilkan(this, json::teksOpsional(hasil, "error").value_or(QStringLiteral("Gagal membuka chat")),
+        message_bar::tampilkan(this, hasil_aksi::pesan(hasil, QStringLiteral("Gagal membuka chat")),
                                theme::c(theme::warna::tinta));
         co_return;
     }

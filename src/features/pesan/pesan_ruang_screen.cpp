@@ -1,6 +1,7 @@
 #include "features/pesan/pesan_ruang_screen.h"
 
 #include "core/api_client.h"
+#include "core/hasil_aksi.h"
 #include "core/layanan.h"
 #include "features/pesan/gelembung_pesan.h"
 #include "features/pesan/pesan.h"
@@ -34,8 +35,10 @@ enum Area { kSpinner = 0, kKeterangan = 1, kDaftar = 2 };
 } // namespace
 
 PesanRuangScreen::PesanRuangScreen(Layanan& layanan, qint64 ruangId, const QString& judulAwal, QWidget* parent)
-    : QWidget(parent), layanan_(layanan), ruangId_(ruangId), judul_(judulAwal)
-{
+    : QWidget(parent)
+    , layanan_(layanan)
+    , ruangId_(ruangId)
+    , judul_(judulAwal) {
     setObjectName(QStringLiteral("pesanRuangScreen"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -113,15 +116,13 @@ PesanRuangScreen::PesanRuangScreen(Layanan& layanan, qint64 ruangId, const QStri
 
 PesanRuangScreen::~PesanRuangScreen() = default;
 
-void PesanRuangScreen::aturTinggiInput()
-{
+void PesanRuangScreen::aturTinggiInput() {
     QPlainTextEdit* e = input_->textEdit();
     const int baris = std::clamp(static_cast<int>(e->document()->size().height()), 1, 4);
     e->setFixedHeight(e->fontMetrics().lineSpacing() * baris + 12);
 }
 
-int PesanRuangScreen::indeksMilikTerakhir() const
-{
+int PesanRuangScreen::indeksMilikTerakhir() const {
     for (int i = static_cast<int>(pesan_.size()) - 1; i >= 0; --i) {
         if (json::benar(pesan_[static_cast<std::size_t>(i)], "milikSaya"))
             return i;
@@ -129,8 +130,7 @@ int PesanRuangScreen::indeksMilikTerakhir() const
     return -1;
 }
 
-int PesanRuangScreen::indeksDibaca() const
-{
+int PesanRuangScreen::indeksDibaca() const {
     if (tipe_ != QLatin1String("PRIBADI"))
         return -1;
     const int i = indeksMilikTerakhir();
@@ -139,8 +139,7 @@ int PesanRuangScreen::indeksDibaca() const
     return dibacaLawan_ >= json::bulat(pesan_[static_cast<std::size_t>(i)], "id") ? i : -1;
 }
 
-QWidget* PesanRuangScreen::buatBaris(int i)
-{
+QWidget* PesanRuangScreen::buatBaris(int i) {
     if (i < 0 || static_cast<std::size_t>(i) >= pesan_.size())
         return nullptr;
     const int lebarMaks = static_cast<int>(window()->width() * 0.78);
@@ -148,8 +147,7 @@ QWidget* PesanRuangScreen::buatBaris(int i)
                                       layanan_.apiClient());
 }
 
-void PesanRuangScreen::perbaruiArea()
-{
+void PesanRuangScreen::perbaruiArea() {
     if (loading_) {
         area_->setCurrentIndex(kSpinner);
     } else if (pesan_.empty()) {
@@ -163,8 +161,7 @@ void PesanRuangScreen::perbaruiArea()
     }
 }
 
-void PesanRuangScreen::perbaruiInput()
-{
+void PesanRuangScreen::perbaruiInput() {
     internal_->setVisible(bolehInternal_);
     lampir_->setEnabled(!mengirim_);
     kirim_->setEnabled(!mengirim_);
@@ -177,8 +174,7 @@ void PesanRuangScreen::perbaruiInput()
     }
 }
 
-QCoro::Task<> PesanRuangScreen::ambil()
-{
+QCoro::Task<> PesanRuangScreen::ambil() {
     QPointer<PesanRuangScreen> self(this);
     const qint64 setelahId = pesan_.empty() ? 0 : json::bulat(pesan_.back(), "id");
     Json body = {{"ruangId", ruangId_}, {"setelahId", setelahId}};
@@ -188,7 +184,7 @@ QCoro::Task<> PesanRuangScreen::ambil()
 
     if (!json::benar(reply, "ok")) {
         loading_ = false;
-        error_ = json::teksOpsional(reply, "error").value_or(QStringLiteral("Gagal memuat pesan"));
+        error_ = hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat pesan"));
         perbaruiArea();
         emit diambil();
         co_return;
@@ -233,8 +229,7 @@ QCoro::Task<> PesanRuangScreen::ambil()
     emit diambil();
 }
 
-void PesanRuangScreen::keBawah()
-{
+void PesanRuangScreen::keBawah() {
     QPointer<PesanRuangScreen> self(this);
     QTimer::singleShot(0, this, [self] {
         if (!self || !self->daftar_->isVisible())
@@ -256,8 +251,7 @@ void PesanRuangScreen::keBawah()
     });
 }
 
-QCoro::Task<> PesanRuangScreen::kirim(std::optional<Json> file)
-{
+QCoro::Task<> PesanRuangScreen::kirim(std::optional<Json> file) {
     const QString teks = input_->teks().trimmed();
     if ((teks.isEmpty() && !file) || mengirim_)
         co_return;
@@ -279,13 +273,12 @@ QCoro::Task<> PesanRuangScreen::kirim(std::optional<Json> file)
         input_->setTeks(QString());
         ambil();
     } else {
-        message_bar::tampilkan(this, json::teksOpsional(reply, "error").value_or(QStringLiteral("Pesan gagal dikirim")),
+        message_bar::tampilkan(this, hasil_aksi::pesan(reply, QStringLiteral("Pesan gagal dikirim")),
                                theme::c(theme::warna::tinta));
     }
 }
 
-QCoro::Task<> PesanRuangScreen::lampirFoto()
-{
+QCoro::Task<> PesanRuangScreen::lampirFoto() {
     if (mengirim_)
         co_return;
     QPointer<PesanRuangScreen> self(this);

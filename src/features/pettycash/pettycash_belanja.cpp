@@ -2,10 +2,10 @@
 
 #include "core/layanan.h"
 #include "features/pettycash/pettycash_detail_screen.h"
-#include "features/pettycash/pettycash_kit.h"
 #include "shared/theme.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/kolom_pilihan.h"
+#include "shared/widgets/kolom_saran.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/pilihan_kit.h"
@@ -483,7 +483,7 @@ QCoro::Task<> PettyCashDetailScreen::_konfirmasiHapusBelanja(Json baris)
     QPointer<PettyCashDetailScreen> diri(this);
     const QString judul = QStringLiteral("Hapus Belanja?");
     const QString pesan = QStringLiteral("\"") + json::teks(baris, "keterangan") + QStringLiteral("\" akan dihapus.");
-    auto tugas16 = pettycash_kit::konfirmasiHapus(this, judul, pesan);
+    auto tugas16 = dialog_kit::konfirmasiHapus(this, judul, pesan);
     const bool ya = co_await std::move(tugas16);
     if (!diri || !ya)
         co_return;

@@ -1,16 +1,15 @@
 #include "features/pettycash/pettycash_detail_screen.h"
 
 #include "core/api_client.h"
+#include "core/izin.h"
 #include "core/layanan.h"
-#include "features/pettycash/pettycash_kit.h"
 #include "features/pettycash/pettycash_provider.h"
-#include "features/profil/profil_provider.h"
 #include "shared/format.h"
 #include "shared/ikon.h"
 #include "shared/navigasi.h"
 #include "shared/theme.h"
-#include "shared/widgets/teks_label.h"
 #include "shared/widgets/app_bar.h"
+#include "shared/widgets/bilah_kemajuan.h"
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/foto_terproteksi.h"
@@ -19,7 +18,10 @@
 #include "shared/widgets/pilih_foto.h"
 #include "shared/widgets/snackbar_hasil.h"
 #include "shared/widgets/spinner.h"
+#include "shared/widgets/teks_label.h"
+#include "shared/widgets/tile_daftar.h"
 #include "shared/widgets/tombol.h"
+#include "shared/widgets/tombol_melayang.h"
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -37,8 +39,7 @@
 
 namespace pettycash {
 
-int jumlahBukti(const Json& baris)
-{
+int jumlahBukti(const Json& baris) {
     const Json* b = json::ambil(baris, "bukti");
     if (!b)
         return 0;
@@ -56,14 +57,12 @@ int jumlahBukti(const Json& baris)
     return 0;
 }
 
-bool bisaDiubah(const Json& baris, const QString& statusPot)
-{
+bool bisaDiubah(const Json& baris, const QString& statusPot) {
     return json::teks(baris, "tipe") == QLatin1String("PENGELUARAN") && statusPot == QLatin1String("Active") &&
            json::teks(baris, "sharedGroup").isEmpty();
 }
 
-QString teksPagu(const Json& pagu)
-{
+QString teksPagu(const Json& pagu) {
     const double realisasi = json::angka(pagu, "realisasi");
     const double batas = json::angka(pagu, "pagu");
     QString t = QStringLiteral("Realisasi ") + format::formatRupiah(realisasi) + QStringLiteral(" dari pagu ") +
@@ -85,16 +84,16 @@ namespace {
 using teks_label::abu;
 using teks_label::teks;
 
-QString atauStrip(const QString& t)
-{
+QString atauStrip(const QString& t) {
     return t.isEmpty() ? QStringLiteral("-") : t;
 }
 
 // The receipts sheet's own state: its rows, redrawn after a deletion. Its buttons call back into the pot view.
 class LembarBukti final : public QWidget {
 public:
-    LembarBukti(ApiClient& api, std::vector<Json> baris) : api_(api), baris_(std::move(baris))
-    {
+    LembarBukti(ApiClient& api, std::vector<Json> baris)
+        : api_(api)
+        , baris_(std::move(baris)) {
         setObjectName(QStringLiteral("lembarBukti"));
         setMinimumWidth(420);
         kolom_ = new QVBoxLayout(this);
@@ -104,16 +103,14 @@ public:
     std::function<void(Json id)> onHapus;
     std::function<void()> onTambah;
 
-    void buang(const QString& id)
-    {
-        baris_.erase(std::remove_if(baris_.begin(), baris_.end(),
-                                    [&](const Json& b) { return json::teks(b, "id") == id; }),
-                     baris_.end());
+    void buang(const QString& id) {
+        baris_.erase(
+            std::remove_if(baris_.begin(), baris_.end(), [&](const Json& b) { return json::teks(b, "id") == id; }),
+            baris_.end());
         gambar();
     }
 
-    void gambar()
-    {
+    void gambar() {
         while (QLayoutItem* it = kolom_->takeAt(0)) {
             if (QWidget* w = it->widget())
                 w->deleteLater();
@@ -162,11 +159,10 @@ private:
 };
 
 // Deletes one receipt for the sheet: confirmation, "hapus-bukti", then the sheet's list and the pot view.
-QCoro::Task<> hapusBukti(QPointer<PettyCashDetailScreen> layar, QPointer<LembarBukti> lembar,
-                         PettyCashController* pc, Json id)
-{
+QCoro::Task<> hapusBukti(QPointer<PettyCashDetailScreen> layar, QPointer<LembarBukti> lembar, PettyCashController* pc,
+                         Json id) {
     const QString judul = QStringLiteral("Hapus Foto?");
-    auto tugas1 = pettycash_kit::konfirmasiHapus(lembar ? static_cast<QWidget*>(lembar) : layar, judul, QString());
+    auto tugas1 = dialog_kit::konfirmasiHapus(lembar ? static_cast<QWidget*>(lembar) : layar, judul, QString());
     const bool ya = co_await std::move(tugas1);
     if (!ya || !layar)
         co_return;
@@ -189,8 +185,7 @@ PettyCashDetailScreen::PettyCashDetailScreen(Layanan& layanan, QString noPettyCa
     : QWidget(parent)
     , layanan_(layanan)
     , pc_(layanan.kontroler<PettyCashController>())
-    , noPettyCash_(std::move(noPettyCash))
-{
+    , noPettyCash_(std::move(noPettyCash)) {
     setObjectName(QStringLiteral("pettyCashDetailScreen"));
     auto* kolom = new QVBoxLayout(this);
     kolom->setContentsMargins(0, 0, 0, 0);
@@ -229,7 +224,7 @@ PettyCashDetailScreen::PettyCashDetailScreen(Layanan& layanan, QString noPettyCa
 
     auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
     connect(f5, &QShortcut::activated, this, [this] { _muat(); });
-    connect(&layanan_.kontroler<ProfilController>(), &ProfilController::berubah, this, [this] {
+    connect(&layanan_.izin(), &Izin::berubah, this, [this] {
         if (!loading_ && !error_)
             bangunBaris();
     });
@@ -239,35 +234,29 @@ PettyCashDetailScreen::PettyCashDetailScreen(Layanan& layanan, QString noPettyCa
 
 PettyCashDetailScreen::~PettyCashDetailScreen() = default;
 
-QPushButton* PettyCashDetailScreen::tombolBelanja() const
-{
+QPushButton* PettyCashDetailScreen::tombolBelanja() const {
     return fab_->tombol();
 }
 
-void PettyCashDetailScreen::showEvent(QShowEvent* e)
-{
+void PettyCashDetailScreen::showEvent(QShowEvent* e) {
     Navigator* n = navigasi::dari(this);
     appBar_->setTombolKembali(n && n->bisaPop());
     QWidget::showEvent(e);
 }
 
-QString PettyCashDetailScreen::statusPot() const
-{
+QString PettyCashDetailScreen::statusPot() const {
     return json::teks(json::objek(detail_, "pot"), "status");
 }
 
-bool PettyCashDetailScreen::punyaIzin(const QString& izin) const
-{
-    return layanan_.kontroler<ProfilController>().state().izin.contains(izin);
+bool PettyCashDetailScreen::punyaIzin(const QString& izin) const {
+    return layanan_.izin().punya(izin);
 }
 
-void PettyCashDetailScreen::kabar(const QString& t, bool ok)
-{
+void PettyCashDetailScreen::kabar(const QString& t, bool ok) {
     message_bar::tampilkan(this, t, theme::c(ok ? theme::warna::sukses : theme::warna::galat));
 }
 
-void PettyCashDetailScreen::tampilkan()
-{
+void PettyCashDetailScreen::tampilkan() {
     if (loading_) {
         tumpuk_->setCurrentIndex(0);
         fab_->tombol()->hide();
@@ -284,8 +273,7 @@ void PettyCashDetailScreen::tampilkan()
     bangunBaris();
 }
 
-void PettyCashDetailScreen::bangunBaris()
-{
+void PettyCashDetailScreen::bangunBaris() {
     transaksi_.clear();
     for (const Json& t : json::larik(detail_, "transaksi"))
         if (t.is_object())
@@ -306,8 +294,7 @@ void PettyCashDetailScreen::bangunBaris()
     daftar_->setJumlah(static_cast<int>(baris_.size()), true);
 }
 
-QCoro::Task<> PettyCashDetailScreen::_muat()
-{
+QCoro::Task<> PettyCashDetailScreen::_muat() {
     QPointer<PettyCashDetailScreen> diri(this);
     loading_ = true;
     tampilkan();
@@ -335,8 +322,7 @@ QCoro::Task<> PettyCashDetailScreen::_muat()
         bangunBaris();
 }
 
-QWidget* PettyCashDetailScreen::buatBaris(int i)
-{
+QWidget* PettyCashDetailScreen::buatBaris(int i) {
     if (i < 0 || static_cast<std::size_t>(i) >= baris_.size())
         return nullptr;
     const Baris& b = baris_[static_cast<std::size_t>(i)];
@@ -371,8 +357,7 @@ QWidget* PettyCashDetailScreen::buatBaris(int i)
     return nullptr;
 }
 
-QWidget* PettyCashDetailScreen::kartuKepala()
-{
+QWidget* PettyCashDetailScreen::kartuKepala() {
     const Json& pot = json::objek(detail_, "pot");
     auto* isi = new QWidget;
     auto* v = new QVBoxLayout(isi);
@@ -382,7 +367,8 @@ QWidget* PettyCashDetailScreen::kartuKepala()
     const Json* deposit = json::ambil(pot, "deposit");
     auto* lSaldo = teks(QStringLiteral("Saldo: ") + format::formatRupiah(saldo ? *saldo : Json(0)), 22, 700);
     lSaldo->setObjectName(QStringLiteral("saldo"));
-    auto* lDeposit = teks(QStringLiteral("Deposit: ") + format::formatRupiah(deposit ? *deposit : Json(0)), 14, 400, abu());
+    auto* lDeposit =
+        teks(QStringLiteral("Deposit: ") + format::formatRupiah(deposit ? *deposit : Json(0)), 14, 400, abu());
     lDeposit->setObjectName(QStringLiteral("deposit"));
     auto* lPic = teks(QStringLiteral("PIC: ") + atauStrip(json::teks(pot, "picNama")) + QStringLiteral(" · Status: ") +
                           atauStrip(json::teks(pot, "status")),
@@ -396,8 +382,7 @@ QWidget* PettyCashDetailScreen::kartuKepala()
     return kartu;
 }
 
-QWidget* PettyCashDetailScreen::blokStatus()
-{
+QWidget* PettyCashDetailScreen::blokStatus() {
     const Json& pot = json::objek(detail_, "pot");
     const QString status = json::teks(pot, "status");
     const bool dariPnl = !json::teks(pot, "noPnl").isEmpty();
@@ -418,7 +403,8 @@ QWidget* PettyCashDetailScreen::blokStatus()
         v->addWidget(b);
     } else if (status == QLatin1String("Draft") && dariPnl) {
         if (punyaIzin(QStringLiteral("PERMINTAAN_DANA_FINANCE"))) {
-            auto* b = tombolPenuh(QStringLiteral("Pilah Dana"), QStringLiteral("tombolPilahDana"), tombol::Gaya::Filled);
+            auto* b =
+                tombolPenuh(QStringLiteral("Pilah Dana"), QStringLiteral("tombolPilahDana"), tombol::Gaya::Filled);
             connect(b, &QPushButton::clicked, this, [this] { _bukaPilahDana(); });
             v->addWidget(b);
         } else {
@@ -428,31 +414,30 @@ QWidget* PettyCashDetailScreen::blokStatus()
             v->addWidget(l);
         }
     } else if (status == QLatin1String("Draft") && json::benar(pot, "bolehUbah")) {
-        auto* b = tombolPenuh(QStringLiteral("Ajukan untuk Disetujui"), QStringLiteral("tombolAjukan"),
-                              tombol::Gaya::Filled);
+        auto* b =
+            tombolPenuh(QStringLiteral("Ajukan untuk Disetujui"), QStringLiteral("tombolAjukan"), tombol::Gaya::Filled);
         connect(b, &QPushButton::clicked, this, [this] { _submitPot(); });
         v->addWidget(b);
     } else if (status == QLatin1String("Active")) {
         auto* baris = new QHBoxLayout;
         baris->setSpacing(8);
         auto* topUp = tombolPenuh(QStringLiteral("Top Up"), QStringLiteral("tombolTopUp"), tombol::Gaya::Outlined);
-        auto* gabungan =
-            tombolPenuh(QStringLiteral("Belanja Gabungan"), QStringLiteral("tombolBelanjaGabungan"), tombol::Gaya::Outlined);
+        auto* gabungan = tombolPenuh(QStringLiteral("Belanja Gabungan"), QStringLiteral("tombolBelanjaGabungan"),
+                                     tombol::Gaya::Outlined);
         connect(topUp, &QPushButton::clicked, this, [this] { _bukaTopUp(); });
         connect(gabungan, &QPushButton::clicked, this, [this] { _bukaBelanjaGabungan(); });
         baris->addWidget(topUp);
         baris->addWidget(gabungan);
         v->addLayout(baris);
-        auto* closing =
-            tombolPenuh(QStringLiteral("Ajukan Closing"), QStringLiteral("tombolAjukanClosing"), tombol::Gaya::Outlined);
+        auto* closing = tombolPenuh(QStringLiteral("Ajukan Closing"), QStringLiteral("tombolAjukanClosing"),
+                                    tombol::Gaya::Outlined);
         connect(closing, &QPushButton::clicked, this, [this] { _ajukanClosing(); });
         v->addWidget(closing);
     }
     return blok;
 }
 
-QWidget* PettyCashDetailScreen::_kartuPagu(const Json& pagu)
-{
+QWidget* PettyCashDetailScreen::_kartuPagu(const Json& pagu) {
     const bool lewat = json::benar(pagu, "lewat");
     const QColor warna = theme::c(lewat ? theme::warna::galat : theme::warna::primer);
     const QString css = QStringLiteral("color: %1;").arg(theme::css(warna.rgba()));
@@ -482,8 +467,7 @@ QWidget* PettyCashDetailScreen::_kartuPagu(const Json& pagu)
     return kartu;
 }
 
-QWidget* PettyCashDetailScreen::_baris(const Json& baris, const QString& statusPot)
-{
+QWidget* PettyCashDetailScreen::_baris(const Json& baris, const QString& statusPot) {
     const bool keluar = json::teks(baris, "tipe") == QLatin1String("PENGELUARAN");
     QString sub = json::teks(baris, "tanggal") + QStringLiteral(" · ") + atauStrip(json::teks(baris, "kategoriNama"));
     const QString keg = json::teks(baris, "kegNama");
@@ -495,8 +479,9 @@ QWidget* PettyCashDetailScreen::_baris(const Json& baris, const QString& statusP
     bv->setContentsMargins(0, 0, 0, 0);
     bv->setSpacing(2);
     const Json* nilai = json::ambil(baris, keluar ? "kredit" : "debit");
-    auto* jumlah = teks(format::formatRupiah(json::angka(nilai ? *nilai : Json(), 0)), 14, 700,
-                        QStringLiteral("color: %1;").arg(theme::css(keluar ? theme::warna::galat : theme::warna::sukses)));
+    auto* jumlah =
+        teks(format::formatRupiah(json::angka(nilai ? *nilai : Json(), 0)), 14, 700,
+             QStringLiteral("color: %1;").arg(theme::css(keluar ? theme::warna::galat : theme::warna::sukses)));
     jumlah->setObjectName(QStringLiteral("jumlahTransaksi"));
     jumlah->setWordWrap(false);
     jumlah->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -505,8 +490,9 @@ QWidget* PettyCashDetailScreen::_baris(const Json& baris, const QString& statusP
         auto* bawah = new QHBoxLayout;
         bawah->setSpacing(2);
         const int n = pettycash::jumlahBukti(baris);
-        auto* chip = tombol::buat(n < 1 ? QStringLiteral("Tambah bukti") : QString::number(n) + QStringLiteral(" bukti"),
-                                  tombol::Gaya::Text, n < 1 ? QStringLiteral("camera_alt") : QStringLiteral("check_circle"));
+        auto* chip =
+            tombol::buat(n < 1 ? QStringLiteral("Tambah bukti") : QString::number(n) + QStringLiteral(" bukti"),
+                         tombol::Gaya::Text, n < 1 ? QStringLiteral("camera_alt") : QStringLiteral("check_circle"));
         chip->setObjectName(QStringLiteral("chipBukti"));
         chip->setIcon(n < 1 ? ikon::icon(u"camera_alt", theme::c(theme::warna::sekunder), 18)
                             : ikon::icon(u"check_circle", theme::c(theme::warna::sukses), 18));
@@ -527,7 +513,7 @@ QWidget* PettyCashDetailScreen::_baris(const Json& baris, const QString& statusP
         }
         bv->addLayout(bawah);
     }
-    auto* ubin = new UbinDaftar(nullptr, atauStrip(json::teks(baris, "keterangan")), sub, belakang);
+    auto* ubin = TileDaftar::bungkus(nullptr, atauStrip(json::teks(baris, "keterangan")), sub, belakang);
     ubin->setCursor(Qt::ArrowCursor);
     ubin->labelJudul()->setFont(theme::huruf(14, 600));
     auto* kartu = new NeuCard(ubin);
@@ -536,8 +522,7 @@ QWidget* PettyCashDetailScreen::_baris(const Json& baris, const QString& statusP
     return kartu;
 }
 
-QCoro::Task<> PettyCashDetailScreen::_bukaDaftarBukti(QString idBaris)
-{
+QCoro::Task<> PettyCashDetailScreen::_bukaDaftarBukti(QString idBaris) {
     if (idBaris.isEmpty())
         co_return;
     QPointer<PettyCashDetailScreen> diri(this);
@@ -557,8 +542,12 @@ QCoro::Task<> PettyCashDetailScreen::_bukaDaftarBukti(QString idBaris)
     auto* lembar = new LembarBukti(layanan_.apiClient(), std::move(rows));
     QPointer<LembarBukti> pl(lembar);
     PettyCashController* pc = &pc_;
-    lembar->onHapus = [diri, pl, pc](Json id) { hapusBukti(diri, pl, pc, id); };
-    lembar->onTambah = [panel] { panel->tutup(QStringLiteral("tambah")); };
+    lembar->onHapus = [diri, pl, pc](Json id) {
+        hapusBukti(diri, pl, pc, id);
+    };
+    lembar->onTambah = [panel] {
+        panel->tutup(QStringLiteral("tambah"));
+    };
     lembar->gambar();
     panel->isi()->addWidget(lembar);
     auto tugas2 = dialog_kit::tampilkan(panel);
@@ -569,8 +558,7 @@ QCoro::Task<> PettyCashDetailScreen::_bukaDaftarBukti(QString idBaris)
         co_await _tambahBukti(idBaris);
 }
 
-QCoro::Task<> PettyCashDetailScreen::_tambahBukti(QString idBaris)
-{
+QCoro::Task<> PettyCashDetailScreen::_tambahBukti(QString idBaris) {
     if (idBaris.isEmpty())
         co_return;
     QPointer<PettyCashDetailScreen> diri(this);
@@ -599,8 +587,7 @@ QCoro::Task<> PettyCashDetailScreen::_tambahBukti(QString idBaris)
         co_await _muat();
 }
 
-QCoro::Task<> PettyCashDetailScreen::_submitPot()
-{
+QCoro::Task<> PettyCashDetailScreen::_submitPot() {
     QPointer<PettyCashDetailScreen> diri(this);
     const auto hasil = co_await pc_.submitPot(noPettyCash_);
     if (!diri)
@@ -610,11 +597,11 @@ QCoro::Task<> PettyCashDetailScreen::_submitPot()
         co_await _muat();
 }
 
-QCoro::Task<> PettyCashDetailScreen::_ajukanClosing()
-{
+QCoro::Task<> PettyCashDetailScreen::_ajukanClosing() {
     QPointer<PettyCashDetailScreen> diri(this);
     const QString judul = QStringLiteral("Ajukan Closing?");
-    const QString pesan = QStringLiteral("Pot ini akan berhenti bisa dipakai belanja sampai diverifikasi Finance/Admin.");
+    const QString pesan =
+        QStringLiteral("Pot ini akan berhenti bisa dipakai belanja sampai diverifikasi Finance/Admin.");
     auto tugas5 = dialog_kit::konfirmasi(this, judul, pesan, QStringLiteral("Ajukan"));
     const bool ya = co_await std::move(tugas5);
     if (!diri || !ya)
@@ -627,8 +614,7 @@ QCoro::Task<> PettyCashDetailScreen::_ajukanClosing()
         co_await _muat();
 }
 
-QCoro::Task<> PettyCashDetailScreen::_bukaApproval()
-{
+QCoro::Task<> PettyCashDetailScreen::_bukaApproval() {
     QPointer<PettyCashDetailScreen> diri(this);
     Navigator* n = navigasi::dari(this);
     if (!n)

@@ -1,16 +1,15 @@
 // The pot view's activities sheet and form, the allocation "Pilah Dana" and the top-up.
 #include "core/layanan.h"
 #include "features/pettycash/pettycash_detail_screen.h"
-#include "features/pettycash/pettycash_kit.h"
 #include "features/pettycash/pettycash_provider.h"
 #include "shared/format.h"
 #include "shared/ikon.h"
 #include "shared/theme.h"
-#include "shared/widgets/teks_label.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
+#include "shared/widgets/teks_label.h"
 #include "shared/widgets/tombol.h"
 
 #include <QHBoxLayout>
@@ -29,8 +28,7 @@ namespace {
 using teks_label::abu;
 using teks_label::teks;
 
-std::vector<Json> barisKegiatan(const Json& reply)
-{
+std::vector<Json> barisKegiatan(const Json& reply) {
     std::vector<Json> rows;
     for (const Json& r : json::larik(reply, "kegiatan"))
         if (r.is_object())
@@ -41,8 +39,8 @@ std::vector<Json> barisKegiatan(const Json& reply)
 // The activities sheet's own state: its copy of the list, redrawn after an edit or a deletion.
 class LembarKegiatan final : public QWidget {
 public:
-    explicit LembarKegiatan(std::vector<Json> rows) : rows_(std::move(rows))
-    {
+    explicit LembarKegiatan(std::vector<Json> rows)
+        : rows_(std::move(rows)) {
         setObjectName(QStringLiteral("lembarKegiatan"));
         setMinimumWidth(460);
         auto* v = new QVBoxLayout(this);
@@ -73,21 +71,18 @@ public:
     std::function<void(Json)> onHapus;
     std::function<void()> onTambah;
 
-    void ganti(std::vector<Json> rows)
-    {
+    void ganti(std::vector<Json> rows) {
         rows_ = std::move(rows);
         gambar();
     }
-    void buang(const QString& kode)
-    {
+    void buang(const QString& kode) {
         std::erase_if(rows_, [&](const Json& r) { return json::teks(r, "kode") == kode; });
         gambar();
     }
     const std::vector<Json>& rows() const { return rows_; }
 
 private:
-    void gambar()
-    {
+    void gambar() {
         while (QLayoutItem* it = kolom_->takeAt(0)) {
             if (QWidget* w = it->widget())
                 w->deleteLater();
@@ -109,10 +104,11 @@ private:
             lNama->setObjectName(QStringLiteral("namaKegiatan"));
             const Json* anggaran = json::ambil(r, "anggaran");
             const Json* realisasi = json::ambil(r, "realisasi");
-            auto* lSub = teks(QString::number(json::bulat(r, "peserta")) + QStringLiteral(" peserta · Rencana ") +
-                                  format::formatRupiah(anggaran ? *anggaran : Json(0)) + QStringLiteral(" · Terpakai ") +
-                                  format::formatRupiah(realisasi ? *realisasi : Json(0)),
-                              12, 400, abu());
+            auto* lSub =
+                teks(QString::number(json::bulat(r, "peserta")) + QStringLiteral(" peserta · Rencana ") +
+                         format::formatRupiah(anggaran ? *anggaran : Json(0)) + QStringLiteral(" · Terpakai ") +
+                         format::formatRupiah(realisasi ? *realisasi : Json(0)),
+                     12, 400, abu());
             lSub->setObjectName(QStringLiteral("subKegiatan"));
             kiri->addWidget(lNama);
             kiri->addWidget(lSub);
@@ -144,8 +140,7 @@ private:
 
 // Edit from the sheet: the form over the sheet, then the sheet's list read again (kept when that fails).
 QCoro::Task<> ubahDariLembar(QPointer<PettyCashDetailScreen> layar, QPointer<LembarKegiatan> lembar,
-                             PettyCashController* pc, Json row)
-{
+                             PettyCashController* pc, Json row) {
     if (!layar)
         co_return;
     co_await layar->_bukaFormKegiatan(row);
@@ -158,14 +153,13 @@ QCoro::Task<> ubahDariLembar(QPointer<PettyCashDetailScreen> layar, QPointer<Lem
 }
 
 QCoro::Task<> hapusDariLembar(QPointer<PettyCashDetailScreen> layar, QPointer<LembarKegiatan> lembar,
-                              PettyCashController* pc, Json row)
-{
+                              PettyCashController* pc, Json row) {
     const QString judul = QStringLiteral("Hapus Kegiatan?");
     const QString pesan = QStringLiteral("Cuma bisa dihapus kalau belum ada transaksi belanja.");
     QWidget* konteks = lembar ? static_cast<QWidget*>(lembar) : static_cast<QWidget*>(layar);
     if (!konteks)
         co_return;
-    auto tugas20 = pettycash_kit::konfirmasiHapus(konteks, judul, pesan);
+    auto tugas20 = dialog_kit::konfirmasiHapus(konteks, judul, pesan);
     const bool ya = co_await std::move(tugas20);
     if (!ya || !layar)
         co_return;
@@ -191,16 +185,14 @@ struct FormKegiatan {
 };
 
 // The quantity as a whole number; anything else (a decimal point included) counts as 0.
-qint64 bacaBulat(const QString& t)
-{
+qint64 bacaBulat(const QString& t) {
     bool ok = false;
     const qint64 n = t.trimmed().toLongLong(&ok);
     return ok ? n : 0;
 }
 
 QCoro::Task<std::optional<QString>> simpanKegiatan(PettyCashController* pc, std::shared_ptr<FormKegiatan> f,
-                                                   QString noPettyCash, std::optional<QString> kode)
-{
+                                                   QString noPettyCash, std::optional<QString> kode) {
     if (!f->nama || !f->peserta || !f->anggaran)
         co_return QStringLiteral("Gagal");
     const QString nama = f->nama->teks().trimmed();
@@ -224,8 +216,7 @@ struct FormPilah {
 };
 
 // Every character other than 0-9 is dropped; nothing left reads as 0.
-double bacaDigit(const QString& t)
-{
+double bacaDigit(const QString& t) {
     QString d;
     for (QChar c : t)
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
@@ -237,8 +228,7 @@ double bacaDigit(const QString& t)
     return ok && std::isfinite(n) ? n : 0;
 }
 
-QCoro::Task<std::optional<QString>> simpanPilah(PettyCashController* pc, std::shared_ptr<FormPilah> f, QString noPC)
-{
+QCoro::Task<std::optional<QString>> simpanPilah(PettyCashController* pc, std::shared_ptr<FormPilah> f, QString noPC) {
     std::vector<pettycash::Bagian> items;
     for (const auto& [kode, kolom] : f->kolom)
         items.push_back({kode, kolom ? bacaDigit(kolom->teks()) : 0});
@@ -256,8 +246,7 @@ struct FormTopUp {
     QPointer<KolomTeks> keterangan;
 };
 
-QCoro::Task<std::optional<QString>> simpanTopUp(PettyCashController* pc, std::shared_ptr<FormTopUp> f, QString no)
-{
+QCoro::Task<std::optional<QString>> simpanTopUp(PettyCashController* pc, std::shared_ptr<FormTopUp> f, QString no) {
     if (!f->nominal || !f->keterangan)
         co_return QStringLiteral("Gagal");
     const double nominal = static_cast<double>(f->nominal->nilai().value_or(0));
@@ -269,8 +258,7 @@ QCoro::Task<std::optional<QString>> simpanTopUp(PettyCashController* pc, std::sh
 
 } // namespace
 
-QCoro::Task<> PettyCashDetailScreen::_bukaKelolaKegiatan()
-{
+QCoro::Task<> PettyCashDetailScreen::_bukaKelolaKegiatan() {
     QPointer<PettyCashDetailScreen> diri(this);
     PettyCashController* pc = &pc_;
     const Json reply = co_await pc->daftarKegiatan(noPettyCash_);
@@ -284,9 +272,15 @@ QCoro::Task<> PettyCashDetailScreen::_bukaKelolaKegiatan()
     panel->setObjectName(QStringLiteral("lembarKelolaKegiatan"));
     auto* lembar = new LembarKegiatan(barisKegiatan(reply));
     QPointer<LembarKegiatan> pl(lembar);
-    lembar->onUbah = [diri, pl, pc](Json r) { ubahDariLembar(diri, pl, pc, std::move(r)); };
-    lembar->onHapus = [diri, pl, pc](Json r) { hapusDariLembar(diri, pl, pc, std::move(r)); };
-    lembar->onTambah = [panel] { panel->tutup(QStringLiteral("tambah")); };
+    lembar->onUbah = [diri, pl, pc](Json r) {
+        ubahDariLembar(diri, pl, pc, std::move(r));
+    };
+    lembar->onHapus = [diri, pl, pc](Json r) {
+        hapusDariLembar(diri, pl, pc, std::move(r));
+    };
+    lembar->onTambah = [panel] {
+        panel->tutup(QStringLiteral("tambah"));
+    };
     panel->isi()->addWidget(lembar);
     auto tugas24 = dialog_kit::tampilkan(panel);
     const QVariant hasil = co_await std::move(tugas24);
@@ -296,8 +290,7 @@ QCoro::Task<> PettyCashDetailScreen::_bukaKelolaKegiatan()
         co_await _bukaFormKegiatan();
 }
 
-QCoro::Task<bool> PettyCashDetailScreen::_bukaFormKegiatan(std::optional<Json> kegiatan)
-{
+QCoro::Task<bool> PettyCashDetailScreen::_bukaFormKegiatan(std::optional<Json> kegiatan) {
     QPointer<PettyCashDetailScreen> diri(this);
     auto f = std::make_shared<FormKegiatan>();
     auto* isi = new QWidget;
@@ -327,7 +320,8 @@ QCoro::Task<bool> PettyCashDetailScreen::_bukaFormKegiatan(std::optional<Json> k
     PettyCashController* pc = &pc_;
     const QString no = noPettyCash_;
     const QString judul = kegiatan ? QStringLiteral("Ubah Kegiatan") : QStringLiteral("Tambah Kegiatan");
-    auto tugas25 = dialog_kit::jalankanForm(this, judul, isi, [pc, f, no, kode] { return simpanKegiatan(pc, f, no, kode); });
+    auto tugas25 =
+        dialog_kit::jalankanForm(this, judul, isi, [pc, f, no, kode] { return simpanKegiatan(pc, f, no, kode); });
     const bool simpan = co_await std::move(tugas25);
     if (!diri || !simpan)
         co_return false;
@@ -336,8 +330,7 @@ QCoro::Task<bool> PettyCashDetailScreen::_bukaFormKegiatan(std::optional<Json> k
     co_return true;
 }
 
-QCoro::Task<> PettyCashDetailScreen::_bukaPilahDana()
-{
+QCoro::Task<> PettyCashDetailScreen::_bukaPilahDana() {
     QPointer<PettyCashDetailScreen> diri(this);
     PettyCashController* pc = &pc_;
     const Json reply = co_await pc->daftarKegiatan(noPettyCash_);
@@ -366,7 +359,8 @@ QCoro::Task<> PettyCashDetailScreen::_bukaPilahDana()
             continue; // two activities with one code share one field
         const Json* a = json::ambil(r, "anggaran");
         const Json anggaran = a ? *a : Json(0);
-        auto* kolom = new KolomTeks(json::teks(r, "nama"), QStringLiteral("Anggaran PNL ") + format::formatRupiah(anggaran));
+        auto* kolom =
+            new KolomTeks(json::teks(r, "nama"), QStringLiteral("Anggaran PNL ") + format::formatRupiah(anggaran));
         kolom->setObjectName(QStringLiteral("kolomPilah"));
         kolom->setProperty("kode", kode);
         kolom->setAwalan(QStringLiteral("Rp "));
@@ -375,10 +369,9 @@ QCoro::Task<> PettyCashDetailScreen::_bukaPilahDana()
         f->kolom.emplace_back(kode, kolom);
     }
     const QString no = noPettyCash_;
-    auto tugas26 = dialog_kit::jalankanForm(this, QStringLiteral("Pilah Dana dari PNL"), isi,
-                                                         [pc, f, no] { return simpanPilah(pc, f, no); },
-                                                         dialog_kit::Bentuk::Dialog,
-                                                         QStringLiteral("Teruskan ke Direktur Operasional"));
+    auto tugas26 = dialog_kit::jalankanForm(
+        this, QStringLiteral("Pilah Dana dari PNL"), isi, [pc, f, no] { return simpanPilah(pc, f, no); },
+        dialog_kit::Bentuk::Dialog, QStringLiteral("Teruskan ke Direktur Operasional"));
     const bool simpan = co_await std::move(tugas26);
     if (!diri || !simpan)
         co_return;
@@ -389,8 +382,7 @@ QCoro::Task<> PettyCashDetailScreen::_bukaPilahDana()
     co_await _muat();
 }
 
-QCoro::Task<> PettyCashDetailScreen::_bukaTopUp()
-{
+QCoro::Task<> PettyCashDetailScreen::_bukaTopUp() {
     QPointer<PettyCashDetailScreen> diri(this);
     auto f = std::make_shared<FormTopUp>();
     auto* isi = new QWidget;
@@ -407,9 +399,9 @@ QCoro::Task<> PettyCashDetailScreen::_bukaTopUp()
     v->addWidget(f->keterangan);
     PettyCashController* pc = &pc_;
     const QString no = noPettyCash_;
-    auto tugas27 = dialog_kit::jalankanForm(this, QStringLiteral("Top Up Saldo"), isi,
-                                                         [pc, f, no] { return simpanTopUp(pc, f, no); },
-                                                         dialog_kit::Bentuk::Dialog, QStringLiteral("Top Up"));
+    auto tugas27 = dialog_kit::jalankanForm(
+        this, QStringLiteral("Top Up Saldo"), isi, [pc, f, no] { return simpanTopUp(pc, f, no); },
+        dialog_kit::Bentuk::Dialog, QStringLiteral("Top Up"));
     const bool simpan = co_await std::move(tugas27);
     if (!diri || !simpan)
         co_return;

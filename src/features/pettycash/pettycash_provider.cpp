@@ -2,6 +2,7 @@
 
 #include "core/antrean/lampiran_foto.h"
 #include "core/api_client.h"
+#include "core/hasil_aksi.h"
 #include "core/layanan.h"
 #include "core/session.h"
 
@@ -30,7 +31,7 @@ Json angkaJson(double nilai)
 
 QString pesanGagal(const Json& reply, const QString& bawaan)
 {
-    const QString e = json::teksOpsional(reply, "error").value_or(QString());
+    const QString e = hasil_aksi::pesan(reply, QString());
     return e.isEmpty() ? bawaan : e;
 }
 

@@ -1,10 +1,9 @@
 #include "features/pettycash/pettycash_screen.h"
 
+#include "core/izin.h"
 #include "core/layanan.h"
 #include "features/keterangan_dok/keterangan_dok.h"
-#include "features/pettycash/pettycash_kit.h"
 #include "features/pettycash/pettycash_provider.h"
-#include "features/profil/profil_provider.h"
 #include "shared/format.h"
 #include "shared/ikon.h"
 #include "shared/navigasi.h"
@@ -17,7 +16,9 @@
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
+#include "shared/widgets/tile_daftar.h"
 #include "shared/widgets/tombol.h"
+#include "shared/widgets/tombol_melayang.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,28 +32,25 @@
 
 namespace pettycash {
 
-QColor warnaStatus(const QString& status)
-{
+QColor warnaStatus(const QString& status) {
     if (status == QLatin1String("Active"))
-        return QColor(0x2E, 0x7D, 0x32);
+        return theme::c(theme::warna::statusHijau);
     if (status == QLatin1String("Waiting Approval"))
-        return QColor(0xEF, 0x6C, 0x00);
+        return theme::c(theme::warna::statusOranye);
     if (status == QLatin1String("Closing"))
-        return QColor(0x15, 0x65, 0xC0);
+        return theme::c(theme::warna::statusBiru);
     if (status == QLatin1String("Completed"))
-        return QColor(0x75, 0x75, 0x75);
+        return theme::c(theme::warna::statusAbu);
     QColor c(Qt::black);
     c.setAlphaF(0.45);
     return c;
 }
 
-QString ruteDetail(const QString& noPettyCash)
-{
+QString ruteDetail(const QString& noPettyCash) {
     return QStringLiteral("/pettycash/") + QString::fromLatin1(QUrl::toPercentEncoding(noPettyCash));
 }
 
-QString noDariRute(const QString& param)
-{
+QString noDariRute(const QString& param) {
     return QUrl::fromPercentEncoding(param.toUtf8());
 }
 
@@ -60,24 +58,20 @@ QString noDariRute(const QString& param)
 
 namespace {
 
-QString atauStrip(const QString& t)
-{
+QString atauStrip(const QString& t) {
     return t.isEmpty() ? QStringLiteral("-") : t;
 }
 
-QColor merah()
-{
+QColor merah() {
     return theme::c(theme::warna::galat);
 }
 
-QColor hijau()
-{
+QColor hijau() {
     return theme::c(theme::warna::sukses);
 }
 
 // The wallet icon in the status colour on a circle of the same colour at 15 %.
-QWidget* lingkaranStatus(const QColor& warna)
-{
+QWidget* lingkaranStatus(const QColor& warna) {
     auto* l = ikon::label(u"account_balance_wallet", 22, warna);
     l->setObjectName(QStringLiteral("ikonStatus"));
     l->setFixedSize(40, 40);
@@ -97,11 +91,10 @@ PettyCashListScreen::PettyCashListScreen(Layanan& layanan, QWidget* parent)
     : QWidget(parent)
     , layanan_(layanan)
     , pc_(layanan.kontroler<PettyCashController>())
-    , halaman_(new HalamanDaftar(QStringLiteral("Petty Cash"), QStringLiteral("Belum ada pot.")))
-{
+    , halaman_(new HalamanDaftar(QStringLiteral("Petty Cash"), QStringLiteral("Belum ada pot."))) {
     setObjectName(QStringLiteral("pettyCashListScreen"));
-    auto& profil = layanan_.kontroler<ProfilController>();
-    hitung_ = new HitungPilih(halaman_, profil.state().izin.contains(QStringLiteral("HITUNG_PILIH")));
+    Izin& izin = layanan_.izin();
+    hitung_ = new HitungPilih(halaman_, izin.punya(QStringLiteral("HITUNG_PILIH")));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(hitung_);
@@ -114,9 +107,8 @@ PettyCashListScreen::PettyCashListScreen(Layanan& layanan, QWidget* parent)
             n->pop();
     });
     connect(&pc_, &PettyCashController::berubah, this, &PettyCashListScreen::tampilkan);
-    connect(&profil, &ProfilController::berubah, this, [this, &profil] {
-        hitung_->setBoleh(profil.state().izin.contains(QStringLiteral("HITUNG_PILIH")));
-    });
+    connect(&izin, &Izin::berubah, this,
+            [this, &izin] { hitung_->setBoleh(izin.punya(QStringLiteral("HITUNG_PILIH"))); });
 
     fab_ = new TombolMelayang(this, QStringLiteral("Buat Pot"), QStringLiteral("add"));
     fab_->tombol()->setObjectName(QStringLiteral("tombolBuatPot"));
@@ -126,20 +118,17 @@ PettyCashListScreen::PettyCashListScreen(Layanan& layanan, QWidget* parent)
 
 PettyCashListScreen::~PettyCashListScreen() = default;
 
-QPushButton* PettyCashListScreen::tombolBuat() const
-{
+QPushButton* PettyCashListScreen::tombolBuat() const {
     return fab_->tombol();
 }
 
-void PettyCashListScreen::showEvent(QShowEvent* e)
-{
+void PettyCashListScreen::showEvent(QShowEvent* e) {
     Navigator* n = navigasi::dari(this);
     halaman_->appBar()->setTombolKembali(n && n->bisaPop());
     QWidget::showEvent(e);
 }
 
-void PettyCashListScreen::tampilkan()
-{
+void PettyCashListScreen::tampilkan() {
     const PettyCashListState& s = pc_.state();
     // While loading only the spinner shows; the rows come back with the answer (and stay after a failure).
     if (s.loading)
@@ -148,8 +137,7 @@ void PettyCashListScreen::tampilkan()
         halaman_->tampilkan(false, s.error, s.data);
 }
 
-QWidget* PettyCashListScreen::kartu(const Json& baris)
-{
+QWidget* PettyCashListScreen::kartu(const Json& baris) {
     const QString no = json::teks(baris, "noPettyCash");
     const QString status = json::teks(baris, "status");
     const QColor warna = pettycash::warnaStatus(status);
@@ -174,16 +162,18 @@ QWidget* PettyCashListScreen::kartu(const Json& baris)
         bl->addWidget(hapus);
     }
 
-    auto* ubin = new UbinDaftar(lingkaranStatus(warna), atauStrip(no),
-                                atauStrip(json::teks(baris, "picNama")) + QStringLiteral(" · ") + atauStrip(status),
-                                belakang);
+    auto* ubin = TileDaftar::bungkus(
+        lingkaranStatus(warna), atauStrip(no),
+        atauStrip(json::teks(baris, "picNama")) + QStringLiteral(" · ") + atauStrip(status), belakang);
     ubin->setObjectName(QStringLiteral("ubinPot"));
-    connect(ubin, &UbinDaftar::diklik, this, [this, no] { _bukaDetail(no); });
+    connect(ubin, &TileDaftar::clicked, this, [this, no] { _bukaDetail(no); });
 
     QPointer<PettyCashListScreen> diri(this);
     auto* catatan = new KeteranganDok(layanan_, QStringLiteral("PC"), no, baris, [diri]() -> QCoro::Task<> {
         // Not a capturing coroutine: the body only forwards to the controller's task.
-        return diri ? diri->pc_.muat() : []() -> QCoro::Task<> { co_return; }();
+        return diri ? diri->pc_.muat() : []() -> QCoro::Task<> {
+            co_return;
+        }();
     });
     auto* card = new NeuCard(ubin, std::nullopt, std::nullopt, catatan);
     card->setObjectName(QStringLiteral("kartuPot"));
@@ -191,8 +181,7 @@ QWidget* PettyCashListScreen::kartu(const Json& baris)
     return card;
 }
 
-void PettyCashListScreen::_bukaDetail(const QString& noPettyCash)
-{
+void PettyCashListScreen::_bukaDetail(const QString& noPettyCash) {
     if (Navigator* n = navigasi::dari(this))
         n->push(pettycash::ruteDetail(noPettyCash));
 }
@@ -208,8 +197,7 @@ struct FormPot {
     Json balasan;
 };
 
-QCoro::Task<std::optional<QString>> simpanPot(PettyCashController* pc, std::shared_ptr<FormPot> f)
-{
+QCoro::Task<std::optional<QString>> simpanPot(PettyCashController* pc, std::shared_ptr<FormPot> f) {
     const double deposit = f->deposit ? static_cast<double>(f->deposit->nilai().value_or(0)) : 0;
     if (deposit <= 0)
         co_return QStringLiteral("Deposit awal harus lebih dari 0");
@@ -225,8 +213,7 @@ QCoro::Task<std::optional<QString>> simpanPot(PettyCashController* pc, std::shar
 
 } // namespace
 
-QCoro::Task<> PettyCashListScreen::_buatPot()
-{
+QCoro::Task<> PettyCashListScreen::_buatPot() {
     QPointer<PettyCashListScreen> diri(this);
     PettyCashController* pc = &pc_;
     const Json reply = co_await pc->daftarUserAktif();
@@ -264,18 +251,16 @@ QCoro::Task<> PettyCashListScreen::_buatPot()
     const bool simpan = co_await std::move(tugas9);
     if (!diri || !simpan)
         co_return;
-    message_bar::tampilkan(this,
-                           QStringLiteral("Pot ") + json::teks(f->balasan, "noPettyCash") + QStringLiteral(" diajukan"),
-                           hijau());
+    message_bar::tampilkan(
+        this, QStringLiteral("Pot ") + json::teks(f->balasan, "noPettyCash") + QStringLiteral(" diajukan"), hijau());
 }
 
-QCoro::Task<> PettyCashListScreen::_hapusPot(Json baris)
-{
+QCoro::Task<> PettyCashListScreen::_hapusPot(Json baris) {
     QPointer<PettyCashListScreen> diri(this);
     const QString no = json::teks(baris, "noPettyCash");
     const QString judul = QStringLiteral("Hapus Pot?");
     const QString pesan = QStringLiteral("Pot ") + no + QStringLiteral(" (Draft) akan dihapus. Lanjutkan?");
-    auto tugas10 = pettycash_kit::konfirmasiHapus(this, judul, pesan);
+    auto tugas10 = dialog_kit::konfirmasiHapus(this, judul, pesan);
     const bool ya = co_await std::move(tugas10);
     if (!diri || !ya)
         co_return;

@@ -1,6 +1,8 @@
 #include "features/profil/profil_provider.h"
 
 #include "core/api_client.h"
+#include "core/hasil_aksi.h"
+#include "core/izin.h"
 #include "core/json.h"
 #include "core/layanan.h"
 #include "core/session.h"
@@ -8,8 +10,7 @@
 #include <QPointer>
 
 ProfilState ProfilState::salin(std::optional<bool> loading, std::optional<QString> error,
-                               std::optional<QString> fotoUrl) const
-{
+                               std::optional<QString> fotoUrl) const {
     ProfilState s = *this;
     if (loading)
         s.loading = *loading;
@@ -19,28 +20,28 @@ ProfilState ProfilState::salin(std::optional<bool> loading, std::optional<QStrin
     return s;
 }
 
-ProfilController::ProfilController(Layanan& layanan, QObject* parent) : QObject(parent), layanan_(layanan)
-{
+ProfilController::ProfilController(Layanan& layanan, QObject* parent)
+    : QObject(parent)
+    , layanan_(layanan) {
     connect(&layanan_.session(), &SessionStore::berubah, this, [this] {
         if (!layanan_.session().sudahMasuk())
             reset();
     });
 }
 
-void ProfilController::setState(ProfilState s)
-{
+void ProfilController::setState(ProfilState s) {
     state_ = std::move(s);
+    // The permission keys screens test live in core; they follow every state, the empty one after a reset too.
+    layanan_.izin().setKunci(state_.izin);
     emit berubah();
 }
 
-void ProfilController::reset()
-{
+void ProfilController::reset() {
     ++generasi_;
     setState(ProfilState{});
 }
 
-QCoro::Task<> ProfilController::muat()
-{
+QCoro::Task<> ProfilController::muat() {
     QPointer<ProfilController> self(this);
     const quint64 generasi = generasi_;
     setState(state_.salin(true, std::nullopt));
@@ -48,9 +49,8 @@ QCoro::Task<> ProfilController::muat()
     if (!self || generasi != generasi_)
         co_return;
 
-    if (!json::benar(reply, "ok")) {
-        const auto pesan = json::teksOpsional(reply, "error");
-        setState(state_.salin(false, pesan.value_or(QStringLiteral("Gagal memuat profil"))));
+    if (const auto pesan = hasil_aksi::galat(reply, QStringLiteral("Gagal memuat profil"))) {
+        setState(state_.salin(false, pesan));
         co_return;
     }
 
@@ -74,14 +74,13 @@ QCoro::Task<> ProfilController::muat()
         layanan_.session().setRole(role);
 }
 
-QCoro::Task<std::optional<QString>> ProfilController::gantiFoto(QString base64)
-{
+QCoro::Task<std::optional<QString>> ProfilController::gantiFoto(QString base64) {
     QPointer<ProfilController> self(this);
     const quint64 generasi = generasi_;
     Json body = {{"file", {{"mimeType", "image/jpeg"}, {"dataBase64", json::s(base64)}}}};
     const Json reply = co_await layanan_.apiClient().post(QStringLiteral("ubah-foto-profil"), std::move(body));
-    if (!json::benar(reply, "ok"))
-        co_return json::teksOpsional(reply, "error").value_or(QStringLiteral("Gagal mengganti foto"));
+    if (auto pesan = hasil_aksi::galat(reply, QStringLiteral("Gagal mengganti foto")))
+        co_return pesan;
     if (self && generasi == generasi_)
         setState(state_.salin(std::nullopt, std::nullopt, json::teks(reply, "fotoUrl")));
     co_return std::nullopt;

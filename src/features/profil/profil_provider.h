@@ -27,7 +27,8 @@ struct ProfilState {
 };
 
 // Lives for the whole run (Layanan::kontroler<ProfilController>()). It empties itself as soon as the
-// session is cleared, so the next user never sees the previous user's menu or permissions.
+// session is cleared, so the next user never sees the previous user's menu or permissions. It feeds the
+// permission keys of core (Layanan::izin()) that screens test.
 class ProfilController : public QObject {
     Q_OBJECT
 public:

@@ -1,4 +1,5 @@
 // The card actions that move an approved request towards payment or correct its category.
+#include "core/hasil_aksi.h"
 #include "features/request/request_list_screen.h"
 
 #include "shared/ikon.h"
@@ -34,8 +35,8 @@ struct HasilBeli {
 // The content of "Tandai Sudah Dibeli": the final price and the receipt and warranty photos.
 class FormTandaiDibeli : public QWidget {
 public:
-    FormTandaiDibeli(double diminta, std::shared_ptr<HasilBeli> hasil) : hasil_(std::move(hasil))
-    {
+    FormTandaiDibeli(double diminta, std::shared_ptr<HasilBeli> hasil)
+        : hasil_(std::move(hasil)) {
         setObjectName(QStringLiteral("formTandaiDibeli"));
         auto* v = new QVBoxLayout(this);
         v->setContentsMargins(0, 0, 0, 0);
@@ -55,8 +56,7 @@ public:
         perbarui();
     }
 
-    QCoro::Task<std::optional<QString>> periksa()
-    {
+    QCoro::Task<std::optional<QString>> periksa() {
         const double harga = static_cast<double>(harga_->nilai().value_or(0));
         // The dialog stays open with the price and photos, and shows the message.
         if (harga <= 0 || struk.empty())
@@ -71,8 +71,7 @@ public:
     std::optional<FotoMap> garansi;
 
 private:
-    QCoro::Task<> tambahStruk()
-    {
+    QCoro::Task<> tambahStruk() {
         if (static_cast<int>(struk.size()) >= kMaksStruk)
             co_return;
         QPointer<FormTandaiDibeli> diri(this);
@@ -82,8 +81,7 @@ private:
         struk.push_back(std::move(*foto));
         perbarui();
     }
-    QCoro::Task<> ambilGaransi()
-    {
+    QCoro::Task<> ambilGaransi() {
         QPointer<FormTandaiDibeli> diri(this);
         auto foto = co_await RequestListScreen::_ambilFoto(this);
         if (!diri || !foto)
@@ -91,8 +89,7 @@ private:
         garansi = std::move(*foto);
         perbarui();
     }
-    void perbarui()
-    {
+    void perbarui() {
         const QColor hijau = theme::c(theme::warna::sukses);
         const QColor abu = theme::c(theme::warna::tombolGaris);
         if (struk.empty()) {
@@ -113,20 +110,17 @@ private:
     QPushButton* garansi_;
 };
 
-QCoro::Task<std::optional<QString>> tanpaForm()
-{
+QCoro::Task<std::optional<QString>> tanpaForm() {
     co_return QStringLiteral("Form sudah ditutup");
 }
 
-QString potong(const QString& s)
-{
+QString potong(const QString& s) {
     return s.size() > kMaksLabelKategori ? s.left(kMaksLabelKategori - 1) + QChar(0x2026) : s;
 }
 
 } // namespace
 
-QCoro::Task<std::optional<FotoMap>> RequestListScreen::_ambilFoto(QWidget* konteks)
-{
+QCoro::Task<std::optional<FotoMap>> RequestListScreen::_ambilFoto(QWidget* konteks) {
     QPointer<QWidget> k(konteks);
     const auto foto = co_await pilih_foto::pilihSumberFoto(konteks);
     if (!k || !foto)
@@ -149,8 +143,7 @@ QCoro::Task<std::optional<FotoMap>> RequestListScreen::_ambilFoto(QWidget* konte
     co_return m;
 }
 
-QCoro::Task<> RequestListScreen::_bukaTandaiDibeli(Json r)
-{
+QCoro::Task<> RequestListScreen::_bukaTandaiDibeli(Json r) {
     const QString no = json::teks(r, "no");
     QPointer<RequestListScreen> diri(this);
     auto hasil = std::make_shared<HasilBeli>();
@@ -166,12 +159,13 @@ QCoro::Task<> RequestListScreen::_bukaTandaiDibeli(Json r)
     if (!diri || !simpan)
         co_return;
     RequestListController* c = &ctrl_;
-    const AksiBaris aksi = [c, no, hasil] { return c->tandaiDibeli(no, hasil->garansi, hasil->struk, hasil->harga); };
+    const AksiBaris aksi = [c, no, hasil] {
+        return c->tandaiDibeli(no, hasil->garansi, hasil->struk, hasil->harga);
+    };
     _prosesAksi(no, aksi);
 }
 
-QCoro::Task<> RequestListScreen::_bukaTandaiDibayar(Json r)
-{
+QCoro::Task<> RequestListScreen::_bukaTandaiDibayar(Json r) {
     const QString no = json::teks(r, "no");
     QPointer<RequestListScreen> diri(this);
     auto foto = co_await _ambilFoto(this);
@@ -179,12 +173,13 @@ QCoro::Task<> RequestListScreen::_bukaTandaiDibayar(Json r)
         co_return;
     RequestListController* c = &ctrl_;
     FotoMap bukti = std::move(*foto);
-    const AksiBaris aksi = [c, no, bukti] { return c->tandaiDibayar(no, bukti); };
+    const AksiBaris aksi = [c, no, bukti] {
+        return c->tandaiDibayar(no, bukti);
+    };
     _prosesAksi(no, aksi);
 }
 
-QCoro::Task<> RequestListScreen::_ajukanSudahDibayar(Json r)
-{
+QCoro::Task<> RequestListScreen::_ajukanSudahDibayar(Json r) {
     const QString no = json::teks(r, "no");
     QPointer<RequestListScreen> diri(this);
     auto foto = co_await _ambilFoto(this);
@@ -192,52 +187,56 @@ QCoro::Task<> RequestListScreen::_ajukanSudahDibayar(Json r)
         co_return;
     RequestListController* c = &ctrl_;
     FotoMap bukti = std::move(*foto);
-    const AksiBaris aksi = [c, no, bukti] { return c->ajukanBayar(no, bukti); };
+    const AksiBaris aksi = [c, no, bukti] {
+        return c->ajukanBayar(no, bukti);
+    };
     _prosesAksi(no, aksi);
 }
 
-QCoro::Task<> RequestListScreen::_konfirmasiKlaim(Json r)
-{
+QCoro::Task<> RequestListScreen::_konfirmasiKlaim(Json r) {
     const QString no = json::teks(r, "no");
     QPointer<RequestListScreen> diri(this);
     const bool ya = co_await dialog_kit::konfirmasi(
         this, QStringLiteral("Konfirmasi dibayar?"),
-        QStringLiteral("Request %1 dianggap sudah dibayar memakai bukti dari pemohon. Status berubah jadi Dibayar.").arg(no),
+        QStringLiteral("Request %1 dianggap sudah dibayar memakai bukti dari pemohon. Status berubah jadi Dibayar.")
+            .arg(no),
         QStringLiteral("Konfirmasi"), QStringLiteral("Batal"));
     if (!diri || !ya)
         co_return;
     RequestListController* c = &ctrl_;
-    const AksiBaris aksi = [c, no] { return c->konfirmasiKlaim(no); };
+    const AksiBaris aksi = [c, no] {
+        return c->konfirmasiKlaim(no);
+    };
     _prosesAksi(no, aksi);
 }
 
-QCoro::Task<> RequestListScreen::_tolakKlaim(Json r)
-{
+QCoro::Task<> RequestListScreen::_tolakKlaim(Json r) {
     const QString no = json::teks(r, "no");
     QPointer<RequestListScreen> diri(this);
     // The reason is required: an empty one keeps the dialog open with its message.
-    const auto alasan = co_await dialog_kit::mintaTeks(this, QStringLiteral("Tolak pengajuan dibayar"),
-                                                       QStringLiteral("Alasan (wajib)"), {}, 0, 2, true,
-                                                       QStringLiteral("Tolak"));
+    const auto alasan =
+        co_await dialog_kit::mintaTeks(this, QStringLiteral("Tolak pengajuan dibayar"),
+                                       QStringLiteral("Alasan (wajib)"), {}, 0, 2, true, QStringLiteral("Tolak"));
     if (!diri || !alasan)
         co_return;
     const QString teks = alasan->trimmed();
     if (teks.isEmpty())
         co_return;
     RequestListController* c = &ctrl_;
-    const AksiBaris aksi = [c, no, teks] { return c->tolakKlaim(no, teks); };
+    const AksiBaris aksi = [c, no, teks] {
+        return c->tolakKlaim(no, teks);
+    };
     _prosesAksi(no, aksi);
 }
 
-QCoro::Task<> RequestListScreen::_bukaUbahKategori(Json r)
-{
+QCoro::Task<> RequestListScreen::_bukaUbahKategori(Json r) {
     const QString no = json::teks(r, "no");
     QPointer<RequestListScreen> diri(this);
     const Json reply = co_await ctrl_.daftarKategori();
     if (!diri)
         co_return;
     if (!json::benar(reply, "ok")) {
-        message_bar::tampilkan(this, json::teksOpsional(reply, "error").value_or(QStringLiteral("Gagal memuat kategori")),
+        message_bar::tampilkan(this, hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat kategori")),
                                theme::c(theme::warna::galat));
         co_return;
     }
@@ -282,6 +281,8 @@ QCoro::Task<> RequestListScreen::_bukaUbahKategori(Json r)
     RequestListController* c = &ctrl_;
     const QString k = *kode;
     const QString j = teksJudul.trimmed();
-    const AksiBaris aksi = [c, no, k, j] { return c->ubahKategori(no, k, j); };
+    const AksiBaris aksi = [c, no, k, j] {
+        return c->ubahKategori(no, k, j);
+    };
     _prosesAksi(no, aksi);
 }

@@ -1,10 +1,9 @@
 #include "features/request/request_list_screen.h"
 
+#include "core/izin.h"
 #include "core/layanan.h"
 #include "features/kelengkapan/kelengkapan_provider.h"
 #include "features/keterangan_dok/keterangan_dok.h"
-#include "features/profil/profil_provider.h"
-#include "shared/widgets/tata_alir.h"
 #include "shared/format.h"
 #include "shared/navigasi.h"
 #include "shared/theme.h"
@@ -14,6 +13,7 @@
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/pilihan_kit.h"
+#include "shared/widgets/tata_alir.h"
 #include "shared/widgets/tombol.h"
 
 #include <QHBoxLayout>
@@ -29,31 +29,38 @@ namespace {
 const QString kApproved = QStringLiteral("Approved");
 const QString kBayar = QStringLiteral("BAYAR");
 
-QString rgba(const QColor& c, double alfa)
-{
+QString rgba(const QColor& c, double alfa) {
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(alfa);
 }
 } // namespace
 
-QString label(Aksi a)
-{
+QString label(Aksi a) {
     switch (a) {
-    case Aksi::KonfirmasiDibayar: return QStringLiteral("Konfirmasi Dibayar");
-    case Aksi::TolakPengajuan: return QStringLiteral("Tolak Pengajuan");
-    case Aksi::AjukanSudahDibayar: return QStringLiteral("Ajukan Sudah Dibayar");
-    case Aksi::Edit: return QStringLiteral("Edit");
-    case Aksi::TandaiDibeli: return QStringLiteral("Tandai Dibeli");
-    case Aksi::TandaiDibayar: return QStringLiteral("Tandai Dibayar");
-    case Aksi::UbahKategori: return QStringLiteral("Ubah Kategori");
-    case Aksi::Hapus: return QStringLiteral("Hapus");
-    case Aksi::Ingatkan: return QStringLiteral("Ingatkan");
-    case Aksi::MintaKelengkapan: return QStringLiteral("Minta Kelengkapan");
+    case Aksi::KonfirmasiDibayar:
+        return QStringLiteral("Konfirmasi Dibayar");
+    case Aksi::TolakPengajuan:
+        return QStringLiteral("Tolak Pengajuan");
+    case Aksi::AjukanSudahDibayar:
+        return QStringLiteral("Ajukan Sudah Dibayar");
+    case Aksi::Edit:
+        return QStringLiteral("Edit");
+    case Aksi::TandaiDibeli:
+        return QStringLiteral("Tandai Dibeli");
+    case Aksi::TandaiDibayar:
+        return QStringLiteral("Tandai Dibayar");
+    case Aksi::UbahKategori:
+        return QStringLiteral("Ubah Kategori");
+    case Aksi::Hapus:
+        return QStringLiteral("Hapus");
+    case Aksi::Ingatkan:
+        return QStringLiteral("Ingatkan");
+    case Aksi::MintaKelengkapan:
+        return QStringLiteral("Minta Kelengkapan");
     }
     return {};
 }
 
-std::vector<Aksi> aksiKartu(const Json& r, bool finance)
-{
+std::vector<Aksi> aksiKartu(const Json& r, bool finance) {
     const QString status = json::teks(r, "status");
     const QString jenis = json::teks(r, "jenis");
     const bool klaim = !json::teks(r, "klaimBayarUrl").isEmpty();
@@ -82,21 +89,19 @@ std::vector<Aksi> aksiKartu(const Json& r, bool finance)
     return out;
 }
 
-QColor warnaStatus(const QString& status)
-{
+QColor warnaStatus(const QString& status) {
     if (status == QLatin1String("Approved") || status == QLatin1String("Paid"))
-        return QColor(0x2E, 0x7D, 0x32);
+        return theme::c(theme::warna::statusHijau);
     if (status == QLatin1String("Waiting Approval"))
-        return QColor(0xEF, 0x6C, 0x00);
+        return theme::c(theme::warna::statusOranye);
     if (status == QLatin1String("Rejected"))
         return theme::c(theme::warna::galat);
     if (status == QLatin1String("Draft"))
-        return QColor(0x75, 0x75, 0x75);
-    return QColor(0, 0, 0, 0x61);
+        return theme::c(theme::warna::statusAbu);
+    return theme::c(theme::warna::statusRedup);
 }
 
-std::vector<Json> saring(const std::vector<Json>& data, const QString& filter)
-{
+std::vector<Json> saring(const std::vector<Json>& data, const QString& filter) {
     if (filter.isEmpty())
         return data;
     std::vector<Json> out;
@@ -106,8 +111,7 @@ std::vector<Json> saring(const std::vector<Json>& data, const QString& filter)
     return out;
 }
 
-QString teksItem(const Json& r)
-{
+QString teksItem(const Json& r) {
     const Json& items = json::larik(r, "items");
     if (items.empty())
         return {};
@@ -123,8 +127,7 @@ QString teksItem(const Json& r)
     return QStringLiteral("Item: ") + bagian.join(QStringLiteral(" · "));
 }
 
-const std::vector<std::pair<QString, QString>>& chipStatus()
-{
+const std::vector<std::pair<QString, QString>>& chipStatus() {
     static const std::vector<std::pair<QString, QString>> chip{
         {QString(), QStringLiteral("Semua")},
         {QStringLiteral("Waiting Approval"), QStringLiteral("Waiting Approval")},
@@ -142,8 +145,7 @@ using namespace request_list;
 
 namespace {
 
-QLabel* teks(const QString& s, int ukuran = 14, int bobot = 400, const QString& warna = {})
-{
+QLabel* teks(const QString& s, int ukuran = 14, int bobot = 400, const QString& warna = {}) {
     auto* l = new QLabel(s);
     l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
@@ -153,21 +155,21 @@ QLabel* teks(const QString& s, int ukuran = 14, int bobot = 400, const QString& 
     return l;
 }
 
-QString atauStrip(const QString& s)
-{
+QString atauStrip(const QString& s) {
     return s.isEmpty() ? QStringLiteral("-") : s;
 }
 
-const QString kMerah = QStringLiteral("#C62828");
-const QString kOranye = QStringLiteral("#E65100");
-const QString kHijau = QStringLiteral("#2E7D32");
-const QString kBiru = QStringLiteral("#1565C0");
+const QString kMerah = theme::css(theme::warna::statusMerah);
+const QString kOranye = theme::css(theme::warna::statusOranyeTua);
+const QString kHijau = theme::css(theme::warna::statusHijau);
+const QString kBiru = theme::css(theme::warna::statusBiru);
 
 } // namespace
 
 RequestListScreen::RequestListScreen(Layanan& layanan, QWidget* parent)
-    : QWidget(parent), layanan_(layanan), ctrl_(layanan.kontroler<RequestListController>())
-{
+    : QWidget(parent)
+    , layanan_(layanan)
+    , ctrl_(layanan.kontroler<RequestListController>()) {
     setObjectName(QStringLiteral("requestListScreen"));
     halaman_ = new HalamanDaftar(QStringLiteral("Daftar Request"), QStringLiteral("Tidak ada request."));
     halaman_->setKembaliOtomatis();
@@ -199,15 +201,15 @@ RequestListScreen::RequestListScreen(Layanan& layanan, QWidget* parent)
     gulir->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     halaman_->tambahKepala(gulir);
 
-    ProfilController& profil = layanan_.kontroler<ProfilController>();
-    hitung_ = new HitungPilih(halaman_, profil.state().izin.contains(QStringLiteral("HITUNG_PILIH")));
+    Izin& izin = layanan_.izin();
+    hitung_ = new HitungPilih(halaman_, izin.punya(QStringLiteral("HITUNG_PILIH")));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(hitung_);
 
     connect(&ctrl_, &RequestListController::berubah, this, &RequestListScreen::tampilkan);
-    connect(&profil, &ProfilController::berubah, this, [this, &profil] {
-        hitung_->setBoleh(profil.state().izin.contains(QStringLiteral("HITUNG_PILIH")));
+    connect(&izin, &Izin::berubah, this, [this, &izin] {
+        hitung_->setBoleh(izin.punya(QStringLiteral("HITUNG_PILIH")));
         tampilkan(); // the finance buttons follow the permission keys
     });
     tampilkan();
@@ -215,32 +217,27 @@ RequestListScreen::RequestListScreen(Layanan& layanan, QWidget* parent)
 
 RequestListScreen::~RequestListScreen() = default;
 
-bool RequestListScreen::finance() const
-{
-    return layanan_.kontroler<ProfilController>().state().izin.contains(QStringLiteral("PERMINTAAN_DANA_FINANCE"));
+bool RequestListScreen::finance() const {
+    return layanan_.izin().punya(QStringLiteral("PERMINTAAN_DANA_FINANCE"));
 }
 
-void RequestListScreen::setFilter(const QString& filter)
-{
+void RequestListScreen::setFilter(const QString& filter) {
     filter_ = filter;
     if (chip_->kode().value_or(QString()) != filter || chip_->terpilih().isEmpty())
         chip_->pilih({filter});
     tampilkan();
 }
 
-bool RequestListScreen::sedangBerjalan(const QString& no) const
-{
+bool RequestListScreen::sedangBerjalan(const QString& no) const {
     return halaman_->sedangBerjalan(no);
 }
 
-void RequestListScreen::tampilkan()
-{
+void RequestListScreen::tampilkan() {
     const RequestListState& s = ctrl_.state();
     halaman_->tampilkan(s.loading, s.error, saring(s.data, filter_));
 }
 
-QWidget* RequestListScreen::_kartu(const Json& r)
-{
+QWidget* RequestListScreen::_kartu(const Json& r) {
     const QString no = json::teks(r, "no");
     const QString status = json::teks(r, "status");
     const QString jenis = json::teks(r, "jenis");
@@ -263,11 +260,10 @@ QWidget* RequestListScreen::_kartu(const Json& r)
     atas->addWidget(badge, 0, Qt::AlignTop);
     v->addLayout(atas);
 
-    v->addWidget(teks(QStringList{jenis, no, atauStrip(json::teks(r, "tanggal"))}.join(QStringLiteral(" · ")), 12, 400,
-                      abu));
-    v->addWidget(teks(atauStrip(json::teks(r, "pemohon")) + QStringLiteral(" · ") +
-                          atauStrip(json::teks(r, "kategoriNama")),
-                      12));
+    v->addWidget(
+        teks(QStringList{jenis, no, atauStrip(json::teks(r, "tanggal"))}.join(QStringLiteral(" · ")), 12, 400, abu));
+    v->addWidget(teks(
+        atauStrip(json::teks(r, "pemohon")) + QStringLiteral(" · ") + atauStrip(json::teks(r, "kategoriNama")), 12));
 
     auto* angka = new QHBoxLayout;
     auto* diminta = teks(QStringLiteral("Diminta: ") + format::formatRupiah(json::angka(r, "diminta")), 14, 700, kBiru);
@@ -297,9 +293,9 @@ QWidget* RequestListScreen::_kartu(const Json& r)
         QString oleh = json::teks(r, "klaimBayarOleh");
         if (oleh.isEmpty())
             oleh = QStringLiteral("pemohon");
-        v->addWidget(teks(QStringLiteral("Menunggu konfirmasi dibayar (bukti dari %1, %2)")
-                              .arg(oleh, json::teks(r, "klaimBayarAt")),
-                          13, 700, kOranye));
+        v->addWidget(teks(
+            QStringLiteral("Menunggu konfirmasi dibayar (bukti dari %1, %2)").arg(oleh, json::teks(r, "klaimBayarAt")),
+            13, 700, kOranye));
     }
     const QString catatanKlaim = json::teks(r, "klaimBayarCatatan");
     if (approved && !catatanKlaim.isEmpty())
@@ -319,9 +315,10 @@ QWidget* RequestListScreen::_kartu(const Json& r)
                            .arg(kMerah, theme::css(theme::warna::garis));
         if (a == Aksi::Ingatkan) {
             gaya = tombol::Gaya::Filled;
-            gayaLain = QStringLiteral("QPushButton { background: #F57C00; color: white; } "
+            gayaLain = QStringLiteral("QPushButton { background: %3; color: white; } "
                                       "QPushButton:disabled { background: %1; color: %2; }")
-                           .arg(theme::css(theme::warna::garis), theme::css(theme::warna::sekunder));
+                           .arg(theme::css(theme::warna::garis), theme::css(theme::warna::sekunder),
+                                theme::css(theme::warna::statusAmber));
         }
         auto* b = tombol::buat(label(a), gaya);
         b->setObjectName(QStringLiteral("aksi_") + label(a));
@@ -340,26 +337,44 @@ QWidget* RequestListScreen::_kartu(const Json& r)
     return kartu;
 }
 
-void RequestListScreen::jalankan(Aksi a, const Json& r)
-{
+void RequestListScreen::jalankan(Aksi a, const Json& r) {
     if (sedangBerjalan(json::teks(r, "no")))
         return;
     switch (a) {
-    case Aksi::KonfirmasiDibayar: _konfirmasiKlaim(r); break;
-    case Aksi::TolakPengajuan: _tolakKlaim(r); break;
-    case Aksi::AjukanSudahDibayar: _ajukanSudahDibayar(r); break;
-    case Aksi::Edit: _edit(r); break;
-    case Aksi::TandaiDibeli: _bukaTandaiDibeli(r); break;
-    case Aksi::TandaiDibayar: _bukaTandaiDibayar(r); break;
-    case Aksi::UbahKategori: _bukaUbahKategori(r); break;
-    case Aksi::Hapus: _konfirmasiHapus(r); break;
-    case Aksi::Ingatkan: _ingatkan(r); break;
-    case Aksi::MintaKelengkapan: _mintaKelengkapan(r); break;
+    case Aksi::KonfirmasiDibayar:
+        _konfirmasiKlaim(r);
+        break;
+    case Aksi::TolakPengajuan:
+        _tolakKlaim(r);
+        break;
+    case Aksi::AjukanSudahDibayar:
+        _ajukanSudahDibayar(r);
+        break;
+    case Aksi::Edit:
+        _edit(r);
+        break;
+    case Aksi::TandaiDibeli:
+        _bukaTandaiDibeli(r);
+        break;
+    case Aksi::TandaiDibayar:
+        _bukaTandaiDibayar(r);
+        break;
+    case Aksi::UbahKategori:
+        _bukaUbahKategori(r);
+        break;
+    case Aksi::Hapus:
+        _konfirmasiHapus(r);
+        break;
+    case Aksi::Ingatkan:
+        _ingatkan(r);
+        break;
+    case Aksi::MintaKelengkapan:
+        _mintaKelengkapan(r);
+        break;
     }
 }
 
-QCoro::Task<> RequestListScreen::_prosesAksi(QString no, AksiBaris aksi)
-{
+QCoro::Task<> RequestListScreen::_prosesAksi(QString no, AksiBaris aksi) {
     // Not a coroutine itself: the action's task is chained, so no callable crosses a suspension point.
     halaman_->mulaiAksi(no);
     QPointer<RequestListScreen> diri(this);
@@ -374,8 +389,7 @@ QCoro::Task<> RequestListScreen::_prosesAksi(QString no, AksiBaris aksi)
     });
 }
 
-QCoro::Task<> RequestListScreen::_edit(Json r)
-{
+QCoro::Task<> RequestListScreen::_edit(Json r) {
     Navigator* nav = navigasi::dari(this);
     if (!nav)
         co_return;
@@ -387,29 +401,30 @@ QCoro::Task<> RequestListScreen::_edit(Json r)
         co_await ctrl_.muat();
 }
 
-QCoro::Task<> RequestListScreen::_ingatkan(Json r)
-{
+QCoro::Task<> RequestListScreen::_ingatkan(Json r) {
     const QString no = json::teks(r, "no");
     RequestListController* c = &ctrl_;
-    const AksiBaris aksi = [c, no] { return c->ingatkan(no); };
+    const AksiBaris aksi = [c, no] {
+        return c->ingatkan(no);
+    };
     return _prosesAksi(no, aksi);
 }
 
-QCoro::Task<> RequestListScreen::_mintaKelengkapan(Json r)
-{
+QCoro::Task<> RequestListScreen::_mintaKelengkapan(Json r) {
     return kelengkapan_provider::bukaMintaKelengkapan(this, layanan_, QStringLiteral("REQUEST"), json::teks(r, "no"));
 }
 
-QCoro::Task<> RequestListScreen::_konfirmasiHapus(Json r)
-{
+QCoro::Task<> RequestListScreen::_konfirmasiHapus(Json r) {
     const QString no = json::teks(r, "no");
     QPointer<RequestListScreen> diri(this);
-    const bool ya = co_await dialog_kit::konfirmasi(this, QStringLiteral("Hapus Request?"),
-                                                    QStringLiteral("Request %1 (Draft) akan dihapus. Lanjutkan?").arg(no),
-                                                    QStringLiteral("Hapus"), QStringLiteral("Batal"));
+    const bool ya = co_await dialog_kit::konfirmasi(
+        this, QStringLiteral("Hapus Request?"), QStringLiteral("Request %1 (Draft) akan dihapus. Lanjutkan?").arg(no),
+        QStringLiteral("Hapus"), QStringLiteral("Batal"));
     if (!diri || !ya)
         co_return;
     RequestListController* c = &ctrl_;
-    const AksiBaris aksi = [c, no] { return c->hapus(no); };
+    const AksiBaris aksi = [c, no] {
+        return c->hapus(no);
+    };
     _prosesAksi(no, aksi);
 }

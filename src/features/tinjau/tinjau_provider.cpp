@@ -1,7 +1,7 @@
 #include "features/tinjau/tinjau_provider.h"
 
 #include "core/api_client.h"
-#include "core/galat_balasan.h"
+#include "core/hasil_aksi.h"
 #include "core/layanan.h"
 #include "core/session.h"
 
@@ -45,7 +45,7 @@ QCoro::Task<> TinjauController::muat() {
     if (!self || ke != muatKe_)
         co_return;
     if (!json::benar(reply, "ok")) {
-        setState(state_.salin(galat_balasan::dari(reply, QStringLiteral("Gagal memuat data")), false));
+        setState(state_.salin(hasil_aksi::galat(reply, QStringLiteral("Gagal memuat data")), false));
         co_return;
     }
     TinjauState s;
@@ -64,7 +64,7 @@ QCoro::Task<std::optional<QString>> TinjauController::perbaiki(QString idBaris, 
     body["idBaris"] = json::dariTeks(idBaris);
     body["kodeBaru"] = json::dariTeks(kodeBaru);
     const Json reply = co_await layanan_.apiClient().post(QStringLiteral("perbaiki-kategori"), std::move(body));
-    if (const auto galat = galat_balasan::dari(reply, QStringLiteral("Gagal memperbaiki kategori")))
+    if (const auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal memperbaiki kategori")))
         co_return galat;
     if (self)
         co_await muat();

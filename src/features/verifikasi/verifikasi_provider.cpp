@@ -1,7 +1,7 @@
 #include "features/verifikasi/verifikasi_provider.h"
 
 #include "core/api_client.h"
-#include "core/galat_balasan.h"
+#include "core/hasil_aksi.h"
 #include "core/layanan.h"
 #include "core/session.h"
 
@@ -69,7 +69,7 @@ QCoro::Task<> VerifikasiController::muat(QString status) {
     if (!self || ke != muatKe_)
         co_return;
     if (!json::benar(reply, "ok")) {
-        setState(state_.salin(galat_balasan::dari(reply, QStringLiteral("Gagal memuat verifikasi")), false));
+        setState(state_.salin(hasil_aksi::galat(reply, QStringLiteral("Gagal memuat verifikasi")), false));
         co_return;
     }
     VerifikasiState s;
@@ -91,7 +91,7 @@ QCoro::Task<std::optional<QString>> VerifikasiController::tandai(QString tipe, Q
     body["status"] = json::dariTeks(status);
     body["catatan"] = json::dariTeks(catatan);
     const Json reply = co_await layanan_.apiClient().post(QStringLiteral("tandai-verifikasi"), std::move(body));
-    if (const auto galat = galat_balasan::dari(reply, QStringLiteral("Gagal menandai verifikasi")))
+    if (const auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal menandai verifikasi")))
         co_return galat;
     if (self) {
         auto muatLagi = muat(filter_);

@@ -1,5 +1,6 @@
 #include "shared/widgets/app_bar.h"
 
+#include "shared/navigasi.h"
 #include "shared/theme.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/label_kit.h"
@@ -7,6 +8,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMetaMethod>
 #include <QShortcut>
 #include <QToolButton>
 
@@ -24,7 +26,7 @@ AppBar::AppBar(const QString& judul, QWidget* parent)
     l->setSpacing(8);
     kembali_->setObjectName(QStringLiteral("appBarKembali"));
     kembali_->hide();
-    connect(kembali_, &QToolButton::clicked, this, &AppBar::kembali);
+    connect(kembali_, &QToolButton::clicked, this, &AppBar::klikKembali);
     // Alt+Left goes back, as the arrow does, while the arrow is shown and no dialog or sheet is open over it.
     auto* pintas = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), kembali_);
     pintas->setContext(Qt::WindowShortcut);
@@ -63,5 +65,27 @@ QToolButton* AppBar::tambahAksiIkon(const QString& namaIkon, const QString& tool
 }
 
 void AppBar::setTombolKembali(bool tampil) {
+    kembaliTetap_ = true;
     kembali_->setVisible(tampil);
+}
+
+bool AppBar::tombolKembaliTampil() const {
+    return !kembali_->isHidden();
+}
+
+void AppBar::showEvent(QShowEvent* e) {
+    if (!kembaliTetap_) {
+        Navigator* n = navigasi::dari(this);
+        kembali_->setVisible(n && n->bisaPop());
+    }
+    QWidget::showEvent(e);
+}
+
+void AppBar::klikKembali() {
+    if (isSignalConnected(QMetaMethod::fromSignal(&AppBar::kembali))) {
+        emit kembali();
+        return;
+    }
+    if (Navigator* n = navigasi::dari(this); n && n->bisaPop())
+        n->pop();
 }

@@ -23,6 +23,7 @@ public:
     int jumlah() const { return static_cast<int>(tinggi_.size()); }
     // Space around the column of rows.
     void setPadding(QMargins padding);
+    QMargins padding() const { return padding_; }
 
     // The made widget of row i, or nullptr while it is out of view.
     QWidget* widgetBaris(int i) const;

@@ -373,18 +373,30 @@ QCoro::Task<QVariant> tampilkan(Panel* panel) {
     co_return co_await panel->tunggu();
 }
 
-QCoro::Task<bool> konfirmasi(QWidget* konteks, QString judul, QString pesan, QString teksYa, QString teksBatal) {
+QCoro::Task<bool> konfirmasi(QWidget* konteks, QString judul, QString pesan, QString teksYa, QString teksBatal,
+                             bool bahaya) {
     if (auto j = ambilJawaban())
         co_return j->typeId() == QMetaType::Bool && j->toBool();
     auto* panel = new Panel(konteks, judul, Bentuk::Dialog);
     auto* label = new QLabel(pesan);
+    label->setObjectName(QStringLiteral("pesanKonfirmasi"));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
+    label->setVisible(!pesan.isEmpty());
     panel->isi()->addWidget(label);
     panel->tambahTombol(tombol::buat(teksBatal, tombol::Gaya::Text), QVariant(false));
-    panel->tambahTombol(tombol::buat(teksYa, tombol::Gaya::Filled), QVariant(true));
+    auto* ya = tombol::buat(teksYa, tombol::Gaya::Filled);
+    ya->setObjectName(bahaya ? QStringLiteral("tombolYaHapus") : QStringLiteral("tombolYa"));
+    tombol::setBahaya(ya, bahaya);
+    panel->tambahTombol(ya, QVariant(true));
     const QVariant v = co_await panel->tunggu();
-    co_return v.isValid() && v.toBool();
+    co_return v.typeId() == QMetaType::Bool && v.toBool();
+}
+
+QCoro::Task<bool> konfirmasiHapus(QWidget* konteks, QString judul, QString pesan, QString teksYa) {
+    auto tugas =
+        konfirmasi(konteks, std::move(judul), std::move(pesan), std::move(teksYa), QStringLiteral("Batal"), true);
+    co_return co_await std::move(tugas);
 }
 
 QCoro::Task<std::optional<int>> pilih(QWidget* konteks, QString judul, QList<Opsi> opsi) {

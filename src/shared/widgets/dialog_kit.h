@@ -116,9 +116,13 @@ void bersihkanJawaban();
 QList<Panel*> panelTerbuka();
 
 // ---- awaitable modals ----
-// Asks a yes/no question; true only for the yes button.
+// Asks a yes/no question; true only for the yes button (objectName "tombolYa", or "tombolYaHapus" when bahaya:
+// then it is red, for deleting and voiding). An empty pesan leaves the message line out.
 QCoro::Task<bool> konfirmasi(QWidget* konteks, QString judul, QString pesan, QString teksYa = QStringLiteral("Ya"),
-                             QString teksBatal = QStringLiteral("Batal"));
+                             QString teksBatal = QStringLiteral("Batal"), bool bahaya = false);
+// konfirmasi with a red "Hapus" (or teksYa) as the yes button.
+QCoro::Task<bool> konfirmasiHapus(QWidget* konteks, QString judul, QString pesan,
+                                  QString teksYa = QStringLiteral("Hapus"));
 
 struct Opsi {
     QString teks;

@@ -2,6 +2,7 @@
 
 #include "shared/navigasi.h"
 #include "shared/theme.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/error_banner.h"
@@ -176,19 +177,7 @@ QWidget* HalamanDaftar::buatKartu(int i) {
 }
 
 void HalamanDaftar::terapkanAksi(QWidget* kartu, const QString& nomor) {
-    const bool jalan = berjalan_.contains(nomor);
-    for (QAbstractButton* b : kartu->findChildren<QAbstractButton*>()) {
-        // Remember which buttons the card itself disabled, so they stay disabled after the action.
-        if (jalan) {
-            if (!b->property("kasoraDimatikanAksi").toBool() && b->isEnabled()) {
-                b->setProperty("kasoraDimatikanAksi", true);
-                b->setEnabled(false);
-            }
-        } else if (b->property("kasoraDimatikanAksi").toBool()) {
-            b->setProperty("kasoraDimatikanAksi", false);
-            b->setEnabled(true);
-        }
-    }
+    AksiBerjalan::terapkan(kartu, berjalan_.contains(nomor));
 }
 
 void HalamanDaftar::segarkanAksi(const QString& nomor) {

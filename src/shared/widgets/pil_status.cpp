@@ -5,37 +5,49 @@
 
 #include <QPainter>
 
+namespace {
+constexpr int kDatar = 10; // inner spacing left and right
+constexpr int kTegak = 3;  // inner spacing above and below
+} // namespace
+
 PilStatus::PilStatus(const QString& teks, const QColor& warna, QWidget* parent)
-    : QLabel(teks, parent) {
+    : QLabel(parent) {
     setObjectName(QStringLiteral("pilStatus"));
     setTextFormat(Qt::PlainText);
-    setAlignment(Qt::AlignCenter);
     setFont(theme::huruf(11, 700));
+    setAlignment(Qt::AlignCenter);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setContentsMargins(10, 3, 10, 3);
     label_kit::abaikan(this);
-    setWarna(warna);
+    setStatus(teks, warna);
 }
 
-void PilStatus::setWarna(const QColor& warna) {
-    warna_ = warna;
-    QPalette pal = palette();
-    pal.setColor(QPalette::WindowText, warna);
-    setPalette(pal);
+void PilStatus::setStatus(const QString& teks, const QColor& warna) {
+    warna_ = warna.isValid() ? warna : theme::c(theme::warna::statusAbu);
+    setText(teks);
+    updateGeometry();
     update();
 }
 
-void PilStatus::paintEvent(QPaintEvent* e) {
-    {
-        // The ground: the status colour at 12 % of its own opacity, with fully rounded ends.
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QColor isi = warna_;
-        isi.setAlphaF(warna_.alphaF() * 0.12);
-        p.setPen(Qt::NoPen);
-        p.setBrush(isi);
-        const qreal r = height() / 2.0;
-        p.drawRoundedRect(QRectF(rect()), r, r);
-    }
-    QLabel::paintEvent(e);
+QColor PilStatus::warnaIsi() const {
+    QColor c = warna_;
+    c.setAlphaF(0.12);
+    return c;
+}
+
+QSize PilStatus::sizeHint() const {
+    const QFontMetrics fm(font());
+    return {fm.horizontalAdvance(text()) + 2 * kDatar, fm.height() + 2 * kTegak};
+}
+
+void PilStatus::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const qreal jari = r.height() / 2.0;
+    p.setPen(Qt::NoPen);
+    p.setBrush(warnaIsi());
+    p.drawRoundedRect(r, jari, jari);
+    p.setPen(warna_);
+    p.setFont(font());
+    p.drawText(rect(), Qt::AlignCenter, text());
 }

@@ -1,18 +1,23 @@
-// PilStatus: a status shown as a pill: small bold text in the status colour on the same colour at 12 % opacity,
-// with fully rounded ends.
+// PilStatus: the status pill every screen shows a document's status with: small bold text in the status colour
+// on the same colour at 12 % opacity, with fully rounded ends.
 #pragma once
 
 #include <QColor>
 #include <QLabel>
-#include <QString>
 
 class PilStatus final : public QLabel {
     Q_OBJECT
 public:
+    // The colour is one of theme::warna's status colours; the text is the server's status word, unchanged.
     explicit PilStatus(const QString& teks, const QColor& warna, QWidget* parent = nullptr);
 
-    void setWarna(const QColor& warna);
+    void setStatus(const QString& teks, const QColor& warna);
     QColor warna() const { return warna_; }
+    // The fill: the colour at 12 % opacity.
+    QColor warnaIsi() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent* e) override;

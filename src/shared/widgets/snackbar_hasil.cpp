@@ -1,22 +1,12 @@
 #include "shared/widgets/snackbar_hasil.h"
 
-#include "shared/theme.h"
-#include "shared/widgets/message_bar.h"
+#include "core/hasil_aksi.h"
+#include "shared/widgets/aksi_kit.h"
 
 namespace snackbar_hasil {
 
-void tampilkanHasilAksi(QWidget* konteks, const Json& reply, const QString& teksSukses)
-{
-    using namespace std::chrono_literals;
-    const bool ok = json::benar(reply, "ok");
-    if (ok && json::benar(reply, "_diantrekan")) {
-        message_bar::tampilkan(konteks, QString::fromUtf8(kTeksDiantrekan), theme::c(theme::warna::antre), 4000ms);
-    } else if (ok) {
-        message_bar::tampilkan(konteks, teksSukses, theme::c(theme::warna::sukses));
-    } else {
-        const auto error = json::teksOpsional(reply, "error");
-        message_bar::tampilkan(konteks, error.value_or(QStringLiteral("Gagal")), theme::c(theme::warna::galat));
-    }
+void tampilkanHasilAksi(QWidget* konteks, const Json& reply, const QString& teksSukses) {
+    aksi_kit::tampilkanHasil(konteks, HasilAksi::dari(reply), teksSukses);
 }
 
 } // namespace snackbar_hasil

@@ -12,8 +12,7 @@
 
 namespace {
 
-void tembus(QWidget* w)
-{
+void tembus(QWidget* w) {
     w->setAttribute(Qt::WA_TransparentForMouseEvents);
     for (QWidget* c : w->findChildren<QWidget*>())
         c->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -23,18 +22,31 @@ void tembus(QWidget* w)
 
 TileDaftar::TileDaftar(QWidget* leading, const QString& judul, const QString& subjudul, QWidget* trailing, bool padat,
                        QWidget* parent)
-    : QAbstractButton(parent), judul_(new LabelPotong(judul)), subjudul_(new LabelPotong(subjudul))
-{
+    : TileDaftar(padat ? Jenis::Padat : Jenis::Potong, leading, judul, subjudul, trailing, parent) {}
+
+TileDaftar* TileDaftar::bungkus(QWidget* leading, const QString& judul, const QString& subjudul, QWidget* trailing,
+                                QWidget* parent) {
+    return new TileDaftar(Jenis::Bungkus, leading, judul, subjudul, trailing, parent);
+}
+
+TileDaftar::TileDaftar(Jenis jenis, QWidget* leading, const QString& judul, const QString& subjudul, QWidget* trailing,
+                       QWidget* parent)
+    : QAbstractButton(parent)
+    , judul_(new LabelPotong(judul))
+    , subjudul_(new LabelPotong(subjudul))
+    , jenis_(jenis) {
+    const bool padat = jenis == Jenis::Padat;
+    const bool bungkus = jenis == Jenis::Bungkus;
     setObjectName(QStringLiteral("tileDaftar"));
     setText(judul);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Expanding, bungkus ? QSizePolicy::Preferred : QSizePolicy::Fixed);
     setAttribute(Qt::WA_Hover, true);
 
     auto* l = new QHBoxLayout(this);
     l->setContentsMargins(16, padat ? 6 : 10, 16, padat ? 6 : 10);
-    l->setSpacing(16);
+    l->setSpacing(bungkus ? 14 : 16);
     if (leading) {
         tembus(leading);
         l->addWidget(leading, 0, Qt::AlignVCenter);
@@ -43,36 +55,42 @@ TileDaftar::TileDaftar(QWidget* leading, const QString& judul, const QString& su
     teks->setSpacing(2);
     judul_->setObjectName(QStringLiteral("tileJudul"));
     judul_->setTextFormat(Qt::PlainText);
-    judul_->setFont(theme::huruf(15, 600));
+    judul_->setFont(theme::huruf(15, bungkus ? 700 : 600));
     judul_->setMinimumWidth(10);
-    judul_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    tembus(judul_);
-    teks->addWidget(judul_);
     subjudul_->setObjectName(QStringLiteral("tileSubjudul"));
     subjudul_->setTextFormat(Qt::PlainText);
     subjudul_->setFont(theme::huruf(13));
     subjudul_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::warna::sekunder)));
-    subjudul_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     subjudul_->setVisible(!subjudul.isEmpty());
-    tembus(subjudul_);
+    for (LabelPotong* label : {judul_, subjudul_}) {
+        label->setPotong(!bungkus);
+        label->setWordWrap(bungkus);
+        label->setSizePolicy(bungkus ? QSizePolicy::Preferred : QSizePolicy::Ignored, QSizePolicy::Preferred);
+        tembus(label);
+    }
+    teks->addWidget(judul_);
     teks->addWidget(subjudul_);
     l->addLayout(teks, 1);
     if (trailing) {
-        tembus(trailing);
+        // A wrapping row keeps its trailing buttons; a plain row is one button as a whole.
+        if (!bungkus)
+            tembus(trailing);
         l->addWidget(trailing, 0, Qt::AlignVCenter);
     }
 }
 
-void LabelPotong::paintEvent(QPaintEvent*)
-{
+void LabelPotong::paintEvent(QPaintEvent* e) {
+    if (!potong_) {
+        QLabel::paintEvent(e);
+        return;
+    }
     QPainter p(this);
     const QRect r = contentsRect();
     const QString t = fontMetrics().elidedText(text(), Qt::ElideRight, r.width());
     style()->drawItemText(&p, r, Qt::AlignLeft | Qt::AlignVCenter, palette(), isEnabled(), t, foregroundRole());
 }
 
-QWidget* TileDaftar::avatarIkon(const QString& namaIkon, QWidget* parent)
-{
+QWidget* TileDaftar::avatarIkon(const QString& namaIkon, QWidget* parent) {
     QColor pucat = theme::c(theme::warna::primer);
     pucat.setAlpha(0x24);
     auto* a = ikon::label(namaIkon, 22, theme::c(theme::warna::primer), parent);
@@ -88,27 +106,30 @@ QWidget* TileDaftar::avatarIkon(const QString& namaIkon, QWidget* parent)
     return a;
 }
 
-QSize TileDaftar::sizeHint() const
-{
+QSize TileDaftar::sizeHint() const {
     return layout() ? layout()->sizeHint() : QSize(200, 56);
 }
 
-void TileDaftar::enterEvent(QEnterEvent* e)
-{
+QSize TileDaftar::minimumSizeHint() const {
+    // A wrapping row may shrink in width and grows in height through heightForWidth.
+    if (jenis_ == Jenis::Bungkus && layout())
+        return layout()->totalMinimumSize();
+    return sizeHint();
+}
+
+void TileDaftar::enterEvent(QEnterEvent* e) {
     sorot_ = true;
     update();
     QAbstractButton::enterEvent(e);
 }
 
-void TileDaftar::leaveEvent(QEvent* e)
-{
+void TileDaftar::leaveEvent(QEvent* e) {
     sorot_ = false;
     update();
     QAbstractButton::leaveEvent(e);
 }
 
-void TileDaftar::paintEvent(QPaintEvent*)
-{
+void TileDaftar::paintEvent(QPaintEvent*) {
     if (!sorot_ && !isDown() && !hasFocus())
         return;
     QPainter p(this);

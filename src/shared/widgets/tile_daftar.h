@@ -1,36 +1,46 @@
-// TileDaftar: a clickable list row (leading widget, title over subtitle, trailing widget), like a list tile.
-// (Kit candidate: the room list, the user chooser and the dashboard's task sheet use it.)
+// TileDaftar: a clickable list row (leading widget, title over a grey subtitle, trailing widget) that emits
+// clicked() when pressed anywhere outside its own buttons. One line each, cut with an ellipsis; or, made with
+// bungkus(), a bold title and subtitle that wrap, with the trailing widget's buttons kept clickable.
 #pragma once
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QString>
 
-// A one-line label cut with an ellipsis at its width; text() keeps the whole text.
+// A one-line label cut with an ellipsis at its width; text() keeps the whole text. With setPotong(false) it is a
+// plain label (wrapping when word wrap is on).
 class LabelPotong final : public QLabel {
     Q_OBJECT
 public:
     using QLabel::QLabel;
+    void setPotong(bool potong) { potong_ = potong; }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+
+private:
+    bool potong_ = true;
 };
 
 class TileDaftar final : public QAbstractButton {
     Q_OBJECT
 public:
     // leading and trailing may be null; an empty subtitle leaves its line out. Dense rows are lower.
-    TileDaftar(QWidget* leading, const QString& judul, const QString& subjudul, QWidget* trailing,
-               bool padat = false, QWidget* parent = nullptr);
+    TileDaftar(QWidget* leading, const QString& judul, const QString& subjudul, QWidget* trailing, bool padat = false,
+               QWidget* parent = nullptr);
+    // A row whose bold title and subtitle wrap and whose trailing widget (delete or edit buttons) stays usable.
+    static TileDaftar* bungkus(QWidget* leading, const QString& judul, const QString& subjudul, QWidget* trailing,
+                               QWidget* parent = nullptr);
 
     QLabel* labelJudul() const { return judul_; }
     QLabel* labelSubjudul() const { return subjudul_; }
+    bool terbungkus() const { return jenis_ == Jenis::Bungkus; }
 
     // A filled circle (40 px) with a Material icon in the primary colour, for the leading place.
     static QWidget* avatarIkon(const QString& namaIkon, QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -38,7 +48,12 @@ protected:
     void leaveEvent(QEvent* e) override;
 
 private:
-    QLabel* judul_;
-    QLabel* subjudul_;
+    enum class Jenis { Potong, Padat, Bungkus };
+    TileDaftar(Jenis jenis, QWidget* leading, const QString& judul, const QString& subjudul, QWidget* trailing,
+               QWidget* parent);
+
+    LabelPotong* judul_;
+    LabelPotong* subjudul_;
+    Jenis jenis_;
     bool sorot_ = false;
 };

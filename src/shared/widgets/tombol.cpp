@@ -12,32 +12,66 @@
 namespace tombol {
 namespace {
 
-const char* namaGaya(Gaya g)
-{
+const char* namaGaya(Gaya g) {
     switch (g) {
-    case Gaya::Raised: return theme::gaya::raised;
-    case Gaya::Filled: return theme::gaya::filled;
-    case Gaya::Outlined: return theme::gaya::outlined;
-    case Gaya::Text: return theme::gaya::text;
+    case Gaya::Raised:
+        return theme::gaya::raised;
+    case Gaya::Filled:
+        return theme::gaya::filled;
+    case Gaya::Outlined:
+        return theme::gaya::outlined;
+    case Gaya::Text:
+        return theme::gaya::text;
     }
     return theme::gaya::filled;
 }
 
-QColor warnaTeks(Gaya g)
-{
+QColor warnaTeks(Gaya g, bool merah) {
+    if (merah && (g == Gaya::Outlined || g == Gaya::Text))
+        return theme::c(theme::warna::galat);
     switch (g) {
     case Gaya::Raised:
-    case Gaya::Filled: return Qt::white;
-    case Gaya::Outlined: return theme::c(theme::warna::tombolGaris);
-    case Gaya::Text: return theme::c(theme::warna::primer);
+    case Gaya::Filled:
+        return Qt::white;
+    case Gaya::Outlined:
+        return theme::c(theme::warna::tombolGaris);
+    case Gaya::Text:
+        return theme::c(theme::warna::primer);
     }
     return Qt::white;
 }
 
+Gaya gayaDari(const QPushButton* b) {
+    const QString n = b->property("gaya").toString();
+    if (n == QLatin1String(theme::gaya::raised))
+        return Gaya::Raised;
+    if (n == QLatin1String(theme::gaya::outlined))
+        return Gaya::Outlined;
+    if (n == QLatin1String(theme::gaya::text))
+        return Gaya::Text;
+    return Gaya::Filled;
+}
+
+void warnaiIkon(QPushButton* b, Gaya gaya) {
+    const QString namaIkon = b->property("kasoraIkon").toString();
+    if (!namaIkon.isEmpty())
+        b->setIcon(::ikon::icon(namaIkon, warnaTeks(gaya, b->property(theme::kPropBahaya).toBool()), 18));
+}
+
 } // namespace
 
-void setGaya(QPushButton* b, Gaya gaya)
-{
+bool bahaya(const QPushButton* b) {
+    return b && b->property(theme::kPropBahaya).toBool();
+}
+
+void setBahaya(QPushButton* b, bool merah) {
+    b->setProperty(theme::kPropBahaya, merah);
+    warnaiIkon(b, gayaDari(b));
+    b->style()->unpolish(b);
+    b->style()->polish(b);
+}
+
+void setGaya(QPushButton* b, Gaya gaya) {
     b->setProperty("gaya", QString::fromLatin1(namaGaya(gaya)));
     if (gaya == Gaya::Raised) {
         auto* bayangan = new QGraphicsDropShadowEffect(b);
@@ -48,15 +82,12 @@ void setGaya(QPushButton* b, Gaya gaya)
     } else {
         b->setGraphicsEffect(nullptr);
     }
-    const QString namaIkon = b->property("kasoraIkon").toString();
-    if (!namaIkon.isEmpty())
-        b->setIcon(::ikon::icon(namaIkon, warnaTeks(gaya), 18));
+    warnaiIkon(b, gaya);
     b->style()->unpolish(b);
     b->style()->polish(b);
 }
 
-QPushButton* buat(const QString& teks, Gaya gaya, const QString& namaIkon, QWidget* parent)
-{
+QPushButton* buat(const QString& teks, Gaya gaya, const QString& namaIkon, QWidget* parent) {
     auto* b = new QPushButton(teks, parent);
     b->setCursor(Qt::PointingHandCursor);
     if (!namaIkon.isEmpty()) {
@@ -68,8 +99,7 @@ QPushButton* buat(const QString& teks, Gaya gaya, const QString& namaIkon, QWidg
     return b;
 }
 
-QToolButton* ikon(const QString& namaIkon, const QString& tooltip, QWidget* parent)
-{
+QToolButton* ikon(const QString& namaIkon, const QString& tooltip, QWidget* parent) {
     auto* b = new QToolButton(parent);
     b->setProperty("gaya", QStringLiteral("ikon"));
     b->setIcon(::ikon::icon(namaIkon, theme::c(theme::warna::tinta), 22));

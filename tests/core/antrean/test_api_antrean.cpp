@@ -14,10 +14,11 @@
 using namespace std::chrono_literals;
 
 namespace {
-Json form(const Json& isi) { return Json{{"form", isi}}; }
+Json form(const Json& isi) {
+    return Json{{"form", isi}};
+}
 
-QString teksHeader(const TestServer::Permintaan& p, const char* nama)
-{
+QString teksHeader(const TestServer::Permintaan& p, const char* nama) {
     return QString::fromUtf8(p.headerNilai(nama).value_or(QByteArray()));
 }
 } // namespace
@@ -26,8 +27,7 @@ class TestApiAntrean : public QObject {
     Q_OBJECT
 private slots:
     // Only a missing connection queues a write; a late answer or a server error is reported.
-    void diantrekanAtauDilaporkan_data()
-    {
+    void diantrekanAtauDilaporkan_data() {
         QTest::addColumn<QString>("keadaan");
         QTest::addColumn<bool>("diantrekan");
         QTest::newRow("koneksi ditolak") << "tolak" << true;
@@ -36,8 +36,7 @@ private slots:
         QTest::newRow("server 500") << "500" << false;
         QTest::newRow("server 503") << "503" << false;
     }
-    void diantrekanAtauDilaporkan()
-    {
+    void diantrekanAtauDilaporkan() {
         QFETCH(QString, keadaan);
         QFETCH(bool, diantrekan);
         LingkunganAntrean l;
@@ -56,8 +55,8 @@ private slots:
             l.env.server.setel(QStringLiteral("buat-request"),
                                TestServer::Balasan::json(Json{{"ok", false}, {"error", "rusak"}}, keadaan.toInt()));
         }
-        const Json reply = tes::tunggu(l.env.api->postBisaDiantrekan(QStringLiteral("buat-request"),
-                                                                       form(Json{{"jumlah", 1}})));
+        const Json reply =
+            tes::tunggu(l.env.api->postBisaDiantrekan(QStringLiteral("buat-request"), form(Json{{"jumlah", 1}})));
         const auto items = l.store->semua();
         if (diantrekan) {
             QCOMPARE(reply.size(), std::size_t(3));
@@ -79,15 +78,15 @@ private slots:
         }
     }
 
-    void dikirimDenganKunciDanToken()
-    {
+    void dikirimDenganKunciDanToken() {
         LingkunganAntrean l;
         QVERIFY(l.siap());
         l.env.masuk(QStringLiteral("budi"), QStringLiteral("tok-1"));
         l.env.server.setel(QStringLiteral("buat-po"), TestServer::Balasan::json(Json{{"ok", true}, {"noPO", "PO-1"}}));
         const QString foto = l.berkas(QStringLiteral("f.jpg"), QByteArray("\xff\xd8isi", 5));
         const Json reply = tes::tunggu(l.env.api->postBisaDiantrekan(
-            QStringLiteral("buat-po"), form(Json{{"foto", LampiranFoto{foto, QStringLiteral("image/jpeg")}.keJson()}})));
+            QStringLiteral("buat-po"),
+            form(Json{{"foto", LampiranFoto{foto, QStringLiteral("image/jpeg")}.keJson()}})));
         QCOMPARE(reply, (Json{{"ok", true}, {"noPO", "PO-1"}}));
         QVERIFY(l.store->semua().empty());
         const auto p = l.env.server.permintaanAksi(QStringLiteral("buat-po")).value(0);
@@ -98,8 +97,7 @@ private slots:
         QVERIFY(!p.json().contains("dibuatOfflinePada"));
     }
 
-    void tanpaSesiTidakDikirim()
-    {
+    void tanpaSesiTidakDikirim() {
         LingkunganAntrean l;
         QVERIFY(l.siap());
         const Json reply =
@@ -110,8 +108,7 @@ private slots:
     }
 
     // Attachments are copied privately and replaced by placeholders; other values stay as they were.
-    void lampiranDisalinDanDiganti()
-    {
+    void lampiranDisalinDanDiganti() {
         LingkunganAntrean l;
         QVERIFY(l.siap());
         l.env.masuk(QStringLiteral("budi"));
@@ -137,7 +134,8 @@ private slots:
         QCOMPARE(item->body["form"]["lain"]["pdf"], Json("@lampiran:2"));
         QCOMPARE(item->body["form"]["lain"]["besar"], Json("@lampiran:3"));
         QCOMPARE(item->lampiran.size(), 4);
-        const QStringList ext{QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpg"), QStringLiteral("jpg")};
+        const QStringList ext{QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpg"),
+                              QStringLiteral("jpg")};
         const QList<QByteArray> isiAsli{png, jpg, QByteArrayLiteral("%PDF"), QByteArrayLiteral("PNG besar")};
         const QString folder = tes::tunggu(antrean_store::direktoriLampiranAntrean());
         QCOMPARE(tes::modus(folder), 0700);
@@ -154,16 +152,16 @@ private slots:
     }
 
     // A file that cannot be read fails the call itself: nothing is queued and no copy is left behind.
-    void lampiranTakTerbacaMenggagalkan()
-    {
+    void lampiranTakTerbacaMenggagalkan() {
         LingkunganAntrean l;
         QVERIFY(l.siap());
         l.env.masuk(QStringLiteral("budi"));
         l.env.server.hentikan();
         const QString ada = l.berkas(QStringLiteral("ada.jpg"), QByteArrayLiteral("x"));
-        const Json isi{{"foto", Json::array({LampiranFoto{ada, QStringLiteral("image/jpeg")}.keJson(),
-                                             LampiranFoto{QStringLiteral("/tidak/ada.jpg"), QStringLiteral("image/jpeg")}
-                                                 .keJson()})}};
+        const Json isi{
+            {"foto",
+             Json::array({LampiranFoto{ada, QStringLiteral("image/jpeg")}.keJson(),
+                          LampiranFoto{QStringLiteral("/tidak/ada.jpg"), QStringLiteral("image/jpeg")}.keJson()})}};
         QVERIFY_THROWS_EXCEPTION(LampiranGagalDibaca,
                                  tes::tunggu(l.env.api->postBisaDiantrekan(QStringLiteral("buat-request"), form(isi))));
         QVERIFY(l.store->semua().empty());
@@ -172,8 +170,7 @@ private slots:
     }
 
     // The resend carries the first attempt's key, the queueing time and the copies' bytes.
-    void kirimUlangSamaKunci()
-    {
+    void kirimUlangSamaKunci() {
         LingkunganAntrean l;
         QVERIFY(l.siap());
         l.env.masuk(QStringLiteral("budi"), QStringLiteral("tok-2"));
@@ -189,7 +186,8 @@ private slots:
         auto item = *l.store->cari(json::teks(reply, "idAksi"));
         item.body["dibuatOfflinePada"] = "lama";
         QVERIFY(l.env.server.mulaiLagi());
-        l.env.server.setel(QStringLiteral("buat-request"), TestServer::Balasan::json(Json{{"ok", true}, {"noRQ", "RQ-9"}}));
+        l.env.server.setel(QStringLiteral("buat-request"),
+                           TestServer::Balasan::json(Json{{"ok", true}, {"noRQ", "RQ-9"}}));
         for (int kali = 0; kali < 2; ++kali) {
             const Json hasil = tes::tunggu(l.env.api->kirimUlangAntrean(item));
             QCOMPARE(hasil, (Json{{"ok", true}, {"noRQ", "RQ-9"}}));
@@ -210,24 +208,29 @@ private slots:
         QVERIFY(!l.env.connectivity.offline());
     }
 
-    void hasilKirimUlang_data()
-    {
+    void hasilKirimUlang_data() {
         QTest::addColumn<QString>("keadaan");
         QTest::addColumn<QString>("error");
         QTest::addColumn<QString>("tanda");
         QTest::addColumn<bool>("nilaiTanda");
         QTest::addColumn<bool>("offline");
-        QTest::newRow("ditolak") << "tolak" << "Tidak bisa terhubung ke server, cek koneksi internet" << "_offline"
-                                 << true << true;
-        QTest::newRow("batas terima") << "diam" << "Status tidak pasti, cek di daftar sebelum mengirim ulang"
+        QTest::newRow("ditolak") << "tolak"
+                                 << "Tidak bisa terhubung ke server, cek koneksi internet"
+                                 << "_offline" << true << true;
+        QTest::newRow("batas terima") << "diam"
+                                      << "Status tidak pasti, cek di daftar sebelum mengirim ulang"
                                       << "_tidakPasti" << true << false;
-        QTest::newRow("server 502") << "502" << "Server sedang bermasalah, dicoba lagi nanti" << "_offline" << true
-                                    << false;
-        QTest::newRow("putus") << "putus" << "Gagal terhubung ke server: " << "_offline" << false << false;
-        QTest::newRow("bukan json") << "teks" << "Respons server tidak dikenal" << "" << false << false;
+        QTest::newRow("server 502") << "502"
+                                    << "Server sedang bermasalah, dicoba lagi nanti"
+                                    << "_offline" << true << false;
+        QTest::newRow("putus") << "putus"
+                               << "Gagal terhubung ke server: "
+                               << "_offline" << false << false;
+        QTest::newRow("bukan json") << "teks"
+                                    << "Respons server tidak dikenal"
+                                    << "" << false << false;
     }
-    void hasilKirimUlang()
-    {
+    void hasilKirimUlang() {
         QFETCH(QString, keadaan);
         QFETCH(QString, error);
         QFETCH(QString, tanda);
@@ -267,8 +270,7 @@ private slots:
         QCOMPARE(l.env.connectivity.offline(), offline);
     }
 
-    void kirimUlangSalinanHilangGagal()
-    {
+    void kirimUlangSalinanHilangGagal() {
         LingkunganAntrean l;
         QVERIFY(l.siap());
         AntreanItem item;
@@ -283,8 +285,7 @@ private slots:
     }
 
     // A follow-up takes values from its parent's reply with their JSON type, or null without a parent.
-    void susulanDariHasilInduk()
-    {
+    void susulanDariHasilInduk() {
         LingkunganAntrean l;
         QVERIFY(l.siap());
         l.env.masuk(QStringLiteral("budi"));
@@ -299,11 +300,12 @@ private slots:
 
         const QString foto = l.berkas(QStringLiteral("s.webp"), QByteArrayLiteral("RIFFwebp"));
         const QString id = tes::tunggu(l.env.api->antreanTambahItemSusulan(
-            induk.idAksi, Json{{"id", "@hasil:induk-1:id"},
-                               {"no", "@hasil:induk-1:no"},
-                               {"ab", "@hasil:induk-1:a:b"},
-                               {"tak", "@hasil:induk-1:tidakada"},
-                               {"foto", LampiranFoto{foto, QStringLiteral("image/webp")}.keJson()}}));
+            QStringLiteral("upload-file-pengeluaran-pribadi"), induk.idAksi,
+            Json{{"id", "@hasil:induk-1:id"},
+                 {"no", "@hasil:induk-1:no"},
+                 {"ab", "@hasil:induk-1:a:b"},
+                 {"tak", "@hasil:induk-1:tidakada"},
+                 {"foto", LampiranFoto{foto, QStringLiteral("image/webp")}.keJson()}}));
         QCOMPARE(l.env.server.permintaan().size(), 0);
         const auto item = l.store->cari(id);
         QVERIFY(item);
@@ -329,8 +331,7 @@ private slots:
     }
 
     // Queued while nobody is signed in, a follow-up belongs to its parent's user.
-    void susulanTanpaSesiIkutUserInduk()
-    {
+    void susulanTanpaSesiIkutUserInduk() {
         LingkunganAntrean l;
         QVERIFY(l.siap());
         AntreanItem induk;
@@ -339,16 +340,17 @@ private slots:
         induk.endpoint = QStringLiteral("simpan-pengeluaran-pribadi");
         induk.dibuatPada = QDateTime::currentDateTime();
         tes::tunggu(l.store->simpan(induk));
-        const QString id = tes::tunggu(l.env.api->antreanTambahItemSusulan(induk.idAksi, Json{{"x", 1}}));
+        const QString id = tes::tunggu(l.env.api->antreanTambahItemSusulan(
+            QStringLiteral("upload-file-pengeluaran-pribadi"), induk.idAksi, Json{{"x", 1}}));
         QCOMPARE(l.store->cari(id)->userId, QStringLiteral("sari"));
         QCOMPARE(l.store->jumlahMenunggu(QStringLiteral("sari")), 2);
         // With no parent to follow, the follow-up has no user.
-        const QString yatim = tes::tunggu(l.env.api->antreanTambahItemSusulan(QStringLiteral("hilang"), Json::object()));
+        const QString yatim = tes::tunggu(l.env.api->antreanTambahItemSusulan(
+            QStringLiteral("upload-file-pengeluaran-pribadi"), QStringLiteral("hilang"), Json::object()));
         QCOMPARE(l.store->cari(yatim)->userId, QString());
     }
 
-    void keputusanTidakPernahDiantrekan()
-    {
+    void keputusanTidakPernahDiantrekan() {
         LingkunganAntrean l;
         QVERIFY(l.siap());
         l.env.masuk(QStringLiteral("budi"));
@@ -358,12 +360,16 @@ private slots:
             QStringLiteral("RQ-1"), QStringLiteral("tolak")));
         QVERIFY(json::benar(reply, "ok"));
         const auto p = l.env.server.permintaanAksi(QStringLiteral("reject-request")).value(0);
-        QCOMPARE(p.json(), (Json{{"noRQ", "RQ-1"}, {"alasan", "x"}, {"keputusan", "tolak"}, {"idData", "RQ-1"},
+        QCOMPARE(p.json(), (Json{{"noRQ", "RQ-1"},
+                                 {"alasan", "x"},
+                                 {"keputusan", "tolak"},
+                                 {"idData", "RQ-1"},
                                  {"statusAwal", "Waiting Approval"}}));
         QVERIFY(!p.adaHeader("X-Idempotency-Key"));
         l.env.server.hentikan();
-        const Json offline = tes::tunggu(l.env.api->postKeputusanBisaDiantrekan(
-            QStringLiteral("approve-request"), Json{{"noRQ", "RQ-2"}}, QStringLiteral("RQ-2"), QStringLiteral("setuju")));
+        const Json offline = tes::tunggu(
+            l.env.api->postKeputusanBisaDiantrekan(QStringLiteral("approve-request"), Json{{"noRQ", "RQ-2"}},
+                                                   QStringLiteral("RQ-2"), QStringLiteral("setuju")));
         QCOMPARE(offline, (Json{{"ok", false}, {"error", "Tidak bisa terhubung ke server, cek koneksi internet"}}));
         QVERIFY(l.store->semua().empty());
     }

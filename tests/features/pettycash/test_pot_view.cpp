@@ -2,7 +2,7 @@
 // (also queued without a connection), submit, closing and the approval inbox.
 #include "core/antrean/antrean_store.h"
 #include "features/pettycash/pettycash_detail_screen.h"
-#include "features/pettycash/pettycash_kit.h"
+#include "shared/widgets/bilah_kemajuan.h"
 #include "lingkungan_pettycash.h"
 #include "platform/folders.h"
 #include "shared/widgets/daftar_kartu.h"

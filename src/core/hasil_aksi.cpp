@@ -1,0 +1,25 @@
+#include "core/hasil_aksi.h"
+
+HasilAksi HasilAksi::dari(const Json& reply, const QString& cadangan) {
+    if (json::benar(reply, "ok"))
+        return {json::benar(reply, "_diantrekan") ? Jenis::Diantrekan : Jenis::Ok, {}};
+    return gagal(hasil_aksi::pesan(reply, cadangan));
+}
+
+std::optional<QString> HasilAksi::galat() const {
+    if (ok())
+        return std::nullopt;
+    return pesan;
+}
+
+namespace hasil_aksi {
+
+std::optional<QString> galat(const Json& reply, const QString& cadangan) {
+    return HasilAksi::dari(reply, cadangan).galat();
+}
+
+QString pesan(const Json& reply, const QString& cadangan) {
+    return json::teksOpsional(reply, "error").value_or(cadangan);
+}
+
+} // namespace hasil_aksi

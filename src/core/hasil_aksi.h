@@ -1,0 +1,36 @@
+// HasilAksi: the outcome of a server write as screens read it (done, kept in the offline queue, or failed with
+// a text), made in one place from the reply map.
+#pragma once
+
+#include "core/json.h"
+
+#include <QString>
+
+#include <optional>
+
+struct HasilAksi {
+    enum class Jenis { Ok, Diantrekan, Gagal };
+
+    Jenis jenis = Jenis::Gagal;
+    QString pesan; // the failure text; empty unless Gagal
+
+    // Only `ok` exactly true is success (absent, false or the text "true" are failures); with `_diantrekan`
+    // exactly true as well the write waits in the offline queue. A failure carries the reply's `error` as text,
+    // or cadangan when the reply has none (an `error` of null counts as none).
+    static HasilAksi dari(const Json& reply, const QString& cadangan = QStringLiteral("Gagal"));
+    static HasilAksi sukses() { return {Jenis::Ok, {}}; }
+    static HasilAksi gagal(QString pesan) { return {Jenis::Gagal, std::move(pesan)}; }
+
+    // Done or queued: the write will reach the server.
+    bool ok() const { return jenis != Jenis::Gagal; }
+    bool diantrekan() const { return jenis == Jenis::Diantrekan; }
+    // Nothing when ok, else the failure text (the controllers' "nothing on success" convention).
+    std::optional<QString> galat() const;
+};
+
+namespace hasil_aksi {
+// Nothing when the reply's `ok` is exactly true, else its `error` as text or cadangan.
+std::optional<QString> galat(const Json& reply, const QString& cadangan);
+// The reply's `error` as text, or cadangan; for replies already known to be failures.
+QString pesan(const Json& reply, const QString& cadangan);
+} // namespace hasil_aksi

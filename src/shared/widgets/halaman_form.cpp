@@ -1,0 +1,103 @@
+#include "shared/widgets/halaman_form.h"
+
+#include "shared/widgets/app_bar.h"
+#include "shared/widgets/error_banner.h"
+#include "shared/widgets/pratinjau_pdf.h"
+#include "shared/widgets/tombol.h"
+#include "shared/widgets/tombol_memuat.h"
+
+#include <QFrame>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+HalamanForm::HalamanForm(const QString& judul, const QString& teksSimpan, QWidget* parent)
+    : QWidget(parent)
+    , appBar_(new AppBar(judul, this))
+    , banner_(new ErrorBanner)
+    , simpan_(new TombolMemuat(teksSimpan))
+    , kolom_(new QWidget)
+    , kolomIsi_(new QWidget)
+    , isi_(new QVBoxLayout(kolomIsi_))
+    , gulir_(new QScrollArea(this)) {
+    setObjectName(QStringLiteral("halamanForm"));
+    banner_->setObjectName(QStringLiteral("errorForm"));
+    simpan_->setObjectName(QStringLiteral("tombolSimpan"));
+    tombol::setGaya(simpan_, tombol::Gaya::Filled);
+    simpan_->setMinimumHeight(48);
+    connect(simpan_, &QPushButton::clicked, this, [this] { simpan(); });
+
+    isi_->setContentsMargins(0, 0, 0, 0);
+    isi_->setSpacing(12);
+    auto* k = new QVBoxLayout(kolom_);
+    k->setContentsMargins(0, 0, 0, 0);
+    k->setSpacing(12);
+    k->addWidget(banner_);
+    k->addWidget(kolomIsi_);
+    k->addWidget(simpan_);
+
+    auto* wadah = new QWidget;
+    auto* lw = new QVBoxLayout(wadah);
+    lw->setContentsMargins(16, 16, 16, 16);
+    lw->addWidget(kolom_);
+    lw->addStretch(1);
+    gulir_->setObjectName(QStringLiteral("gulirForm"));
+    gulir_->setFrameShape(QFrame::NoFrame);
+    gulir_->setWidgetResizable(true);
+    gulir_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    gulir_->setWidget(wadah);
+
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    l->addWidget(appBar_);
+    l->addWidget(gulir_, 1);
+}
+
+void HalamanForm::tambah(QWidget* w) {
+    isi_->addWidget(w);
+}
+
+void HalamanForm::setError(const std::optional<QString>& pesan) {
+    banner_->setTeks(pesan);
+}
+
+void HalamanForm::setSibuk(bool sibuk) {
+    sibuk_ = sibuk;
+    kolomIsi_->setEnabled(!sibuk);
+    simpan_->setMemuat(sibuk);
+}
+
+void HalamanForm::setSimpan(Simpan simpan) {
+    simpanFn_ = std::move(simpan);
+}
+
+QCoro::Task<bool> HalamanForm::simpan() {
+    if (sibuk_ || !simpanFn_)
+        co_return false;
+    QPointer<HalamanForm> diri(this);
+    setError(std::nullopt);
+    setSibuk(true);
+    auto tugas = simpanFn_();
+    const std::optional<QString> pesan = co_await std::move(tugas);
+    if (!diri)
+        co_return false;
+    setSibuk(false);
+    if (pesan) {
+        setError(pesan);
+        co_return false;
+    }
+    emit tersimpan();
+    co_return true;
+}
+
+void HalamanForm::setPratinjau(QWidget* pratinjau) {
+    if (pratinjau_ || !pratinjau)
+        return;
+    pratinjau_ = pratinjau;
+    kolom_->setParent(nullptr);
+    auto* berdua = new FormDenganPratinjau({kolom_}, pratinjau, 16, this);
+    layout()->replaceWidget(gulir_, berdua);
+    delete gulir_;
+    gulir_ = nullptr;
+}

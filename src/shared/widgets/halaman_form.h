@@ -1,0 +1,69 @@
+// HalamanForm: the page of every form: app bar (with its back arrow), the form's fields in a scroll area under an
+// error banner, and a save button with a spinner; while the save runs the fields and the button are disabled
+// (one click, one write) and a failed save keeps everything typed and shows its message in the banner.
+//
+//   auto* hal = new HalamanForm(QStringLiteral("Buat Request"));
+//   hal->tambah(kolomJudul);                 // fields in order
+//   hal->setSimpan([this] { return _simpan(); });   // nothing on success, else the message
+//   connect(hal, &HalamanForm::tersimpan, this, [this] { navigasi::dari(this)->pop(true); });
+//   hal->setPratinjau(new PratinjauPdf(...));        // optional: form and live preview side by side
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class AppBar;
+class ErrorBanner;
+class QScrollArea;
+class QVBoxLayout;
+class TombolMemuat;
+
+class HalamanForm : public QWidget {
+    Q_OBJECT
+public:
+    // Answers nothing when the save went through (done or queued), else the message to show.
+    using Simpan = std::function<QCoro::Task<std::optional<QString>>()>;
+
+    explicit HalamanForm(const QString& judul, const QString& teksSimpan = QStringLiteral("Simpan"),
+                         QWidget* parent = nullptr);
+
+    AppBar* appBar() const { return appBar_; }
+    ErrorBanner* banner() const { return banner_; }
+    TombolMemuat* tombolSimpan() const { return simpan_; }
+    // The column the fields stand in (between the banner and the save button).
+    QVBoxLayout* isi() const { return isi_; }
+    void tambah(QWidget* w);
+
+    void setError(const std::optional<QString>& pesan);
+    // Busy: the fields and the save button are disabled and the button turns its spinner.
+    void setSibuk(bool sibuk);
+    bool sibuk() const { return sibuk_; }
+
+    void setSimpan(Simpan simpan);
+    // What the save button runs: nothing while busy; else busy, the save, then the banner or tersimpan().
+    // Answers true when saved; false when refused, failed, or the page went away meanwhile.
+    QCoro::Task<bool> simpan();
+
+    // Shows the form beside (or above) a live preview, each scrolling, instead of the plain scroll area.
+    void setPratinjau(QWidget* pratinjau);
+    QWidget* pratinjau() const { return pratinjau_; }
+
+signals:
+    void tersimpan();
+
+private:
+    AppBar* appBar_;
+    ErrorBanner* banner_;
+    TombolMemuat* simpan_;
+    QWidget* kolom_;
+    QWidget* kolomIsi_;
+    QVBoxLayout* isi_;
+    QScrollArea* gulir_;
+    QWidget* pratinjau_ = nullptr;
+    Simpan simpanFn_;
+    bool sibuk_ = false;
+};

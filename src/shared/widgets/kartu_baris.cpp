@@ -1,0 +1,158 @@
+#include "shared/widgets/kartu_baris.h"
+
+#include "shared/format.h"
+#include "shared/theme.h"
+#include "shared/widgets/neu_card.h"
+#include "shared/widgets/pil_status.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Calls back on a left click released inside the watched widget (buttons take their own clicks first).
+class PenangkapKlik final : public QObject {
+public:
+    PenangkapKlik(QWidget* w, std::function<void()> klik)
+        : QObject(w)
+        , klik_(std::move(klik)) {
+        w->installEventFilter(this);
+        w->setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonRelease) {
+            auto* m = static_cast<QMouseEvent*>(e);
+            auto* w = static_cast<QWidget*>(o);
+            if (m->button() == Qt::LeftButton && w->rect().contains(m->position().toPoint()) && klik_)
+                klik_();
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    std::function<void()> klik_;
+};
+
+} // namespace
+
+KartuBaris::KartuBaris(QString judul)
+    : judul_(std::move(judul)) {}
+
+KartuBaris& KartuBaris::status(QString teks, QColor warna) {
+    status_ = std::make_pair(std::move(teks), warna);
+    return *this;
+}
+
+KartuBaris& KartuBaris::baris(QString teks) {
+    if (!teks.isEmpty())
+        isi_.append({Isi::Jenis::Teks, std::move(teks)});
+    return *this;
+}
+
+KartuBaris& KartuBaris::baris(const QString& label, const QString& nilai) {
+    if (!nilai.isEmpty())
+        isi_.append({Isi::Jenis::Teks, label + QStringLiteral(": ") + nilai});
+    return *this;
+}
+
+KartuBaris& KartuBaris::jumlah(double rupiah) {
+    isi_.append({Isi::Jenis::Jumlah, {}, rupiah});
+    return *this;
+}
+
+KartuBaris& KartuBaris::tambah(QWidget* w) {
+    if (w)
+        isi_.append({Isi::Jenis::Widget, {}, 0, w});
+    return *this;
+}
+
+KartuBaris& KartuBaris::aksi(QPushButton* tombol) {
+    if (tombol)
+        aksi_.append(tombol);
+    return *this;
+}
+
+KartuBaris& KartuBaris::catatan(QWidget* footer) {
+    catatan_ = footer;
+    return *this;
+}
+
+KartuBaris& KartuBaris::saatDiklik(std::function<void()> klik) {
+    klik_ = std::move(klik);
+    return *this;
+}
+
+NeuCard* KartuBaris::buat(QWidget* parent) {
+    auto* isi = new QWidget;
+    isi->setObjectName(QStringLiteral("kartuIsi"));
+    auto* kolom = new QVBoxLayout(isi);
+    kolom->setContentsMargins(16, 14, 16, 14);
+    kolom->setSpacing(6);
+
+    auto* atas = new QHBoxLayout;
+    atas->setSpacing(8);
+    auto* judul = new QLabel(judul_);
+    judul->setObjectName(QStringLiteral("kartuJudul"));
+    judul->setTextFormat(Qt::PlainText);
+    judul->setWordWrap(true);
+    judul->setFont(theme::huruf(15, 700));
+    atas->addWidget(judul, 1);
+    if (status_)
+        atas->addWidget(new PilStatus(status_->first, status_->second), 0, Qt::AlignTop);
+    kolom->addLayout(atas);
+
+    const QString abu = QStringLiteral("color: %1;").arg(theme::css(theme::warna::sekunder));
+    for (const Isi& i : isi_) {
+        switch (i.jenis) {
+        case Isi::Jenis::Teks: {
+            auto* l = new QLabel(i.teks);
+            l->setObjectName(QStringLiteral("kartuDetail"));
+            l->setTextFormat(Qt::PlainText);
+            l->setWordWrap(true);
+            l->setFont(theme::huruf(13));
+            l->setStyleSheet(abu);
+            kolom->addWidget(l);
+            break;
+        }
+        case Isi::Jenis::Jumlah: {
+            auto* l = new QLabel(format::formatRupiah(i.rupiah));
+            l->setObjectName(QStringLiteral("kartuJumlah"));
+            l->setTextFormat(Qt::PlainText);
+            l->setFont(theme::huruf(15, 800));
+            l->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::warna::primer)));
+            kolom->addWidget(l);
+            break;
+        }
+        case Isi::Jenis::Widget:
+            kolom->addWidget(i.widget);
+            break;
+        }
+    }
+
+    if (!aksi_.isEmpty()) {
+        auto* baris = new QWidget;
+        baris->setObjectName(QStringLiteral("kartuAksi"));
+        auto* l = new QHBoxLayout(baris);
+        l->setContentsMargins(0, 4, 0, 0);
+        l->setSpacing(8);
+        l->addStretch(1);
+        for (QPushButton* b : aksi_)
+            l->addWidget(b);
+        kolom->addWidget(baris);
+    }
+
+    auto* kartu = new NeuCard(isi, std::nullopt, std::nullopt, catatan_, parent);
+    kartu->setObjectName(QStringLiteral("kartuBaris"));
+    if (klik_)
+        new PenangkapKlik(isi, std::move(klik_));
+    isi_.clear();
+    aksi_.clear();
+    catatan_ = nullptr;
+    return kartu;
+}

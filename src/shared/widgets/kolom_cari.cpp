@@ -1,0 +1,68 @@
+#include "shared/widgets/kolom_cari.h"
+
+#include "shared/ikon.h"
+#include "shared/theme.h"
+#include "shared/widgets/label_kit.h"
+#include "shared/widgets/pilihan_kit.h"
+
+#include <QFrame>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+KolomCari::KolomCari(const QString& petunjuk, const std::vector<OpsiPilihan>& chip, bool banyak, QWidget* parent)
+    : QWidget(parent)
+    , edit_(new QLineEdit(this)) {
+    setObjectName(QStringLiteral("kolomCari"));
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(8);
+    edit_->setObjectName(QStringLiteral("teksCari"));
+    edit_->setPlaceholderText(petunjuk);
+    edit_->setClearButtonEnabled(true);
+    edit_->addAction(ikon::icon(QStringLiteral("search"), theme::c(theme::warna::sekunder), 20),
+                     QLineEdit::LeadingPosition);
+    label_kit::tandai(edit_, label_kit::Jenis::Kolom, petunjuk);
+    l->addWidget(edit_);
+    if (!chip.empty()) {
+        chip_ = new BarisChip(chip, banyak);
+        gulir_ = new QScrollArea(this);
+        gulir_->setObjectName(QStringLiteral("gulirChip"));
+        gulir_->setFrameShape(QFrame::NoFrame);
+        gulir_->setWidgetResizable(true);
+        gulir_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        gulir_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        gulir_->setWidget(chip_);
+        gulir_->setFixedHeight(chip_->sizeHint().height() + 12);
+        l->addWidget(gulir_);
+        connect(chip_, &BarisChip::berubah, this, &KolomCari::chipBerubah);
+    }
+    jeda_.setSingleShot(true);
+    jeda_.setInterval(kJedaMs);
+    connect(&jeda_, &QTimer::timeout, this, &KolomCari::kirim);
+    connect(edit_, &QLineEdit::textChanged, this, [this] { jeda_.start(); });
+    connect(edit_, &QLineEdit::returnPressed, this, [this] {
+        jeda_.stop();
+        kirim();
+    });
+}
+
+QString KolomCari::teks() const {
+    return edit_->text().trimmed();
+}
+
+void KolomCari::setTeks(const QString& teks) {
+    edit_->setText(teks);
+}
+
+QStringList KolomCari::terpilih() const {
+    return chip_ ? chip_->terpilih() : QStringList();
+}
+
+void KolomCari::kirim() {
+    const QString t = teks();
+    if (t == terakhir_)
+        return;
+    terakhir_ = t;
+    emit cari(t);
+}

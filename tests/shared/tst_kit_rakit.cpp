@@ -1,0 +1,826 @@
+// The kit's building blocks for cards, forms, actions and hubs: each made, driven as a user would, and checked
+// for what it promises (one click one write, outcome bars, form save and busy state, row limits, tab counts,
+// switches that follow only the server, sections with sums, period presets, the floating button's room).
+#include "kit_tes.h"
+#include "shared/navigasi.h"
+#include "shared/theme.h"
+#include "shared/widgets/aksi_kit.h"
+#include "shared/widgets/app_bar.h"
+#include "shared/widgets/bilah_kemajuan.h"
+#include "shared/widgets/daftar_kartu.h"
+#include "shared/widgets/dialog_kit.h"
+#include "shared/widgets/editor_baris.h"
+#include "shared/widgets/error_banner.h"
+#include "shared/widgets/halaman_form.h"
+#include "shared/widgets/halaman_tab.h"
+#include "shared/widgets/kartu_baris.h"
+#include "shared/widgets/kolom_cari.h"
+#include "shared/widgets/kolom_saran.h"
+#include "shared/widgets/kolom_tanggal.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/neu_card.h"
+#include "shared/widgets/pil_status.h"
+#include "shared/widgets/pilih_periode.h"
+#include "shared/widgets/pilihan_kit.h"
+#include "shared/widgets/pilihan_segmen.h"
+#include "shared/widgets/pratinjau_pdf.h"
+#include "shared/widgets/saklar_server.h"
+#include "shared/widgets/seksi_daftar.h"
+#include "shared/widgets/tile_daftar.h"
+#include "shared/widgets/tile_lipat.h"
+#include "shared/widgets/tombol.h"
+#include "shared/widgets/tombol_melayang.h"
+#include "shared/widgets/tombol_memuat.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtTest>
+#include <qcorosignal.h>
+#include <qcorotimer.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace std::chrono_literals;
+
+Q_DECLARE_METATYPE(PilihPeriode::Preset)
+
+namespace {
+
+// Holds a task until the test lets it go, so the test can look at the screen while the work runs.
+class Gerbang : public QObject {
+    Q_OBJECT
+public:
+    int dipanggil = 0;
+    QCoro::Task<HasilAksi> tahan(Json reply) {
+        ++dipanggil;
+        co_await qCoro(this, &Gerbang::lepas);
+        co_return HasilAksi::dari(reply);
+    }
+    QCoro::Task<std::optional<QString>> tahanSimpan(std::optional<QString> jawaban) {
+        ++dipanggil;
+        co_await qCoro(this, &Gerbang::lepas);
+        co_return jawaban;
+    }
+    QStringList ditanya;
+    QCoro::Task<QStringList> saran(QString teks) {
+        ditanya << teks;
+        co_await qCoro(this, &Gerbang::lepas);
+        co_return QStringList{teks + QStringLiteral(" Dasar"), teks + QStringLiteral(" Lanjut")};
+    }
+signals:
+    void lepas();
+};
+
+// A navigator with a stack of names, for the app bar's own back arrow.
+class NavUji : public Navigator {
+public:
+    QStringList tumpuk{QStringLiteral("/a")};
+    int pop_ = 0;
+    void go(const QString& path) override { tumpuk = {path}; }
+    QCoro::Task<Json> push(QString path, Json) override {
+        tumpuk << path;
+        co_return Json();
+    }
+    void pop(Json) override {
+        ++pop_;
+        if (tumpuk.size() > 1)
+            tumpuk.removeLast();
+    }
+    QString lokasi() const override { return tumpuk.last(); }
+    bool bisaPop() const override { return tumpuk.size() > 1; }
+};
+
+QList<MessageBarHost::Bar> bar(QWidget* w) {
+    return MessageBarHost::dari(w)->terlihat();
+}
+
+QColor piksel(QWidget* w, QPoint p) {
+    return w->grab().toImage().pixelColor(p * w->devicePixelRatio());
+}
+
+} // namespace
+
+class TstKitRakit : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { kit_tes::pasangTema(); }
+    void init();
+    void cleanup();
+
+    void aksiHasilBar_data();
+    void aksiHasilBar();
+    void aksiSatuKlikSatuTulis();
+    void aksiKonteksHilang();
+    void konfirmasiBahaya();
+    void pilStatus();
+    void kartuBaris();
+    void formSimpan_data();
+    void formSimpan();
+    void formSibukDanPratinjau();
+    void editorBaris_data();
+    void editorBaris();
+    void editorBarisBerubah();
+    void halamanTab();
+    void tileLipat();
+    void saklarServer();
+    void pilihanSegmen();
+    void seksiDaftar();
+    void kolomCari();
+    void presetPeriode_data();
+    void presetPeriode();
+    void pilihBulan();
+    void tombolMelayang();
+    void kolomSaran();
+    void bilahKemajuan_data();
+    void bilahKemajuan();
+    void tileBungkus();
+    void appBarKembali();
+    void gambar();
+
+private:
+    std::unique_ptr<QWidget> jendela_;
+    QVBoxLayout* isi_ = nullptr;
+};
+
+void TstKitRakit::init() {
+    dialog_kit::bersihkanJawaban();
+    jendela_ = std::make_unique<QWidget>();
+    jendela_->resize(640, 600);
+    jendela_->setAutoFillBackground(true);
+    isi_ = new QVBoxLayout(jendela_.get());
+    jendela_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(jendela_.get()));
+}
+
+void TstKitRakit::cleanup() {
+    if (auto* host = MessageBarHost::dari(jendela_.get()))
+        host->bersihkan();
+    jendela_.reset();
+}
+
+// ---- actions ----
+
+void TstKitRakit::aksiHasilBar_data() {
+    QTest::addColumn<QByteArray>("balasan");
+    QTest::addColumn<QString>("teks");
+    QTest::addColumn<QRgb>("warna");
+    QTest::newRow("ok hijau") << QByteArray(R"({"ok":true})") << QStringLiteral("Tersimpan") << theme::warna::sukses;
+    QTest::newRow("antre amber, bukan teks sukses")
+        << QByteArray(R"({"ok":true,"_diantrekan":true})") << QStringLiteral("Tersimpan, akan dikirim saat online")
+        << theme::warna::antre;
+    QTest::newRow("gagal dengan error") << QByteArray(R"({"ok":false,"error":"Saldo kurang"})")
+                                        << QStringLiteral("Saldo kurang") << theme::warna::galat;
+    QTest::newRow("gagal tanpa error") << QByteArray(R"({"ok":false})") << QStringLiteral("Gagal")
+                                       << theme::warna::galat;
+    QTest::newRow("ok teks true merah") << QByteArray(R"({"ok":"true"})") << QStringLiteral("Gagal")
+                                        << theme::warna::galat;
+}
+
+void TstKitRakit::aksiHasilBar() {
+    QFETCH(QByteArray, balasan);
+    QFETCH(QString, teks);
+    QFETCH(QRgb, warna);
+    AksiBerjalan set;
+    Gerbang g;
+    const Json reply = json::parse(balasan).value();
+    auto hasil = kit_tes::mulai(aksi_kit::jalankan(
+        jendela_.get(), set, QStringLiteral("PD/1"), [&g, reply] { return g.tahan(reply); },
+        QStringLiteral("Tersimpan")));
+    QVERIFY(bar(jendela_.get()).isEmpty());
+    emit g.lepas();
+    QTRY_VERIFY(hasil->selesai);
+    QVERIFY(hasil->hasil->has_value());
+    const auto b = bar(jendela_.get());
+    QCOMPARE(b.size(), 1);
+    QCOMPARE(b.front().teks, teks);
+    QCOMPARE(b.front().warna.rgba(), warna);
+    QVERIFY(!set.berjalan(QStringLiteral("PD/1")));
+}
+
+void TstKitRakit::aksiSatuKlikSatuTulis() {
+    AksiBerjalan set;
+    Gerbang g;
+    auto* kartu = new QWidget;
+    auto* setuju = tombol::buat(QStringLiteral("Setujui"), tombol::Gaya::Filled, {}, kartu);
+    auto* mati = tombol::buat(QStringLiteral("Bayar"), tombol::Gaya::Outlined, {}, kartu);
+    mati->setEnabled(false); // disabled by the card for its own reason
+    auto* lain = tombol::buat(QStringLiteral("Lain"), tombol::Gaya::Filled);
+    isi_->addWidget(kartu);
+    isi_->addWidget(lain);
+    set.ikat(kartu, QStringLiteral("PD/1"));
+    set.ikat(lain, QStringLiteral("PD/2"));
+
+    const Json ok = Json{{"ok", true}};
+    auto pertama = kit_tes::mulai(aksi_kit::jalankan(
+        jendela_.get(), set, QStringLiteral("PD/1"), [&g, ok] { return g.tahan(ok); }, QStringLiteral("Disetujui")));
+    QVERIFY(set.berjalan(QStringLiteral("PD/1")));
+    QVERIFY(!setuju->isEnabled());
+    QVERIFY(lain->isEnabled()); // other rows stay usable
+
+    // A second click while the first runs sends nothing.
+    auto kedua = kit_tes::mulai(aksi_kit::jalankan(
+        jendela_.get(), set, QStringLiteral("PD/1"), [&g, ok] { return g.tahan(ok); }, QStringLiteral("Disetujui")));
+    QVERIFY(kedua->selesai);
+    QVERIFY(!kedua->hasil->has_value());
+    QCOMPARE(g.dipanggil, 1);
+
+    emit g.lepas();
+    QTRY_VERIFY(pertama->selesai);
+    QVERIFY(setuju->isEnabled());
+    QVERIFY(!mati->isEnabled()); // stays as the card left it
+    QCOMPARE(bar(jendela_.get()).size(), 1);
+}
+
+void TstKitRakit::aksiKonteksHilang() {
+    AksiBerjalan set;
+    Gerbang g;
+    auto* layar = new QWidget(jendela_.get());
+    const Json ok = Json{{"ok", true}};
+    auto hasil = kit_tes::mulai(aksi_kit::jalankan(
+        layar, set, QStringLiteral("X"), [&g, ok] { return g.tahan(ok); }, QStringLiteral("Selesai")));
+    delete layar;
+    emit g.lepas();
+    QTRY_VERIFY(hasil->selesai);
+    QVERIFY(bar(jendela_.get()).isEmpty()); // a closed screen gets no message
+    QVERIFY(!set.berjalan(QStringLiteral("X")));
+}
+
+void TstKitRakit::konfirmasiBahaya() {
+    auto jawab = kit_tes::mulai(dialog_kit::konfirmasiHapus(jendela_.get(), QStringLiteral("Hapus pot?"), QString()));
+    QTRY_VERIFY(!dialog_kit::panelTerbuka().isEmpty());
+    dialog_kit::Panel* p = dialog_kit::panelTerbuka().back();
+    auto* ya = p->findChild<QPushButton*>(QStringLiteral("tombolYaHapus"));
+    QVERIFY(ya);
+    QCOMPARE(ya->text(), QStringLiteral("Hapus"));
+    QVERIFY(tombol::bahaya(ya));
+    QVERIFY(p->findChild<QLabel*>(QStringLiteral("pesanKonfirmasi"))->isHidden()); // empty message left out
+    QTRY_VERIFY(ya->isVisible());
+    QCOMPARE(piksel(ya, QPoint(8, ya->height() / 2)).rgb(), theme::c(theme::warna::galat).rgb());
+    ya->click();
+    QTRY_VERIFY(jawab->selesai);
+    QCOMPARE(*jawab->hasil, true);
+
+    // The plain question keeps the primary colour.
+    auto biasa =
+        kit_tes::mulai(dialog_kit::konfirmasi(jendela_.get(), QStringLiteral("Kirim?"), QStringLiteral("Yakin?")));
+    QTRY_VERIFY(!dialog_kit::panelTerbuka().isEmpty());
+    auto* yaBiasa = dialog_kit::panelTerbuka().back()->findChild<QPushButton*>(QStringLiteral("tombolYa"));
+    QVERIFY(yaBiasa && !tombol::bahaya(yaBiasa));
+    QTRY_VERIFY(yaBiasa->isVisible());
+    QCOMPARE(piksel(yaBiasa, QPoint(8, yaBiasa->height() / 2)).rgb(), theme::c(theme::warna::primer).rgb());
+    dialog_kit::panelTerbuka().back()->tutup(QVariant());
+    QTRY_VERIFY(biasa->selesai);
+    QCOMPARE(*biasa->hasil, false);
+}
+
+// ---- cards ----
+
+void TstKitRakit::pilStatus() {
+    auto* pil = new PilStatus(QStringLiteral("DISETUJUI"), theme::c(theme::warna::statusHijau));
+    isi_->addWidget(pil, 0, Qt::AlignLeft);
+    QTRY_VERIFY(pil->isVisible());
+    QVERIFY(pil->font().bold());
+    QCOMPARE(pil->warna(), theme::c(theme::warna::statusHijau));
+    // Drawn over the page: fully rounded, so the corner shows the page; the rounded end shows the colour at 12 %.
+    const QImage img = jendela_->grab(QRect(pil->mapTo(jendela_.get(), QPoint(0, 0)), pil->size())).toImage();
+    const QColor latar = jendela_->palette().color(QPalette::Window);
+    QCOMPARE(img.pixelColor(0, 0).rgb(), latar.rgb());
+    const int t = pil->height() / 2;
+    const QColor isi = img.pixelColor(QPoint(3, t) * jendela_->devicePixelRatio());
+    const QColor hijau = theme::c(theme::warna::statusHijau);
+    const auto campur = [](int a, int b) {
+        return qRound(a * 0.12 + b * 0.88);
+    };
+    QVERIFY2(std::abs(isi.red() - campur(hijau.red(), latar.red())) <= 3, qPrintable(isi.name()));
+    QVERIFY2(std::abs(isi.green() - campur(hijau.green(), latar.green())) <= 3, qPrintable(isi.name()));
+    QVERIFY2(std::abs(isi.blue() - campur(hijau.blue(), latar.blue())) <= 3, qPrintable(isi.name()));
+}
+
+void TstKitRakit::kartuBaris() {
+    int dibuka = 0;
+    int dihapus = 0;
+    auto* hapus = tombol::buat(QStringLiteral("Hapus"), tombol::Gaya::Text);
+    hapus->setObjectName(QStringLiteral("tombolHapus"));
+    connect(hapus, &QPushButton::clicked, this, [&] { ++dihapus; });
+    auto* catatan = new QLabel(QStringLiteral("2 catatan"));
+    NeuCard* kartu = KartuBaris(QStringLiteral("RQ/2025/001"))
+                         .status(QStringLiteral("MENUNGGU"), theme::c(theme::warna::statusOranye))
+                         .baris(QStringLiteral("Tanggal"), QStringLiteral("07/03/2025"))
+                         .baris(QString())                           // left out
+                         .baris(QStringLiteral("Sumber"), QString()) // left out
+                         .baris(QStringLiteral("Konsumsi rapat"))
+                         .jumlah(1500000)
+                         .aksi(hapus)
+                         .catatan(catatan)
+                         .saatDiklik([&] { ++dibuka; })
+                         .buat();
+    isi_->addWidget(kartu);
+    QCOMPARE(kartu->findChild<QLabel*>(QStringLiteral("kartuJudul"))->text(), QStringLiteral("RQ/2025/001"));
+    QCOMPARE(kartu->findChild<PilStatus*>()->text(), QStringLiteral("MENUNGGU"));
+    QStringList detail;
+    for (auto* l : kartu->findChildren<QLabel*>(QStringLiteral("kartuDetail")))
+        detail << l->text();
+    QCOMPARE(detail, (QStringList{QStringLiteral("Tanggal: 07/03/2025"), QStringLiteral("Konsumsi rapat")}));
+    auto* jumlah = kartu->findChild<QLabel*>(QStringLiteral("kartuJumlah"));
+    QCOMPARE(jumlah->text(), QStringLiteral("Rp1.500.000"));
+    QVERIFY(jumlah->font().weight() >= QFont::Bold);
+    QCOMPARE(kartu->footer(), catatan);
+    QVERIFY(kartu->findChild<QWidget*>(QStringLiteral("kartuAksi"))->isAncestorOf(hapus));
+
+    QTRY_VERIFY(hapus->isVisible());
+    QTest::mouseClick(hapus, Qt::LeftButton);
+    QCOMPARE(dihapus, 1);
+    QCOMPARE(dibuka, 0); // the button's click does not open the card
+    QTest::mouseClick(kartu->findChild<QLabel*>(QStringLiteral("kartuJudul")), Qt::LeftButton);
+    QCOMPARE(dibuka, 1);
+}
+
+// ---- forms ----
+
+void TstKitRakit::formSimpan_data() {
+    QTest::addColumn<std::optional<QString>>("jawaban");
+    QTest::newRow("berhasil") << std::optional<QString>();
+    QTest::newRow("ditolak") << std::optional<QString>(QStringLiteral("Judul wajib diisi"));
+}
+
+void TstKitRakit::formSimpan() {
+    QFETCH(std::optional<QString>, jawaban);
+    Gerbang g;
+    auto* hal = new HalamanForm(QStringLiteral("Buat Request"));
+    auto* kolom = new QLineEdit;
+    hal->tambah(kolom);
+    hal->setSimpan([&g, jawaban] { return g.tahanSimpan(jawaban); });
+    isi_->addWidget(hal);
+    QSignalSpy tersimpan(hal, &HalamanForm::tersimpan);
+    kolom->setText(QStringLiteral("Konsumsi"));
+    hal->setError(QStringLiteral("pesan lama"));
+    hal->tombolSimpan()->click();
+    QVERIFY(hal->banner()->kosong()); // a new try clears the old message
+    emit g.lepas();
+    QTRY_VERIFY(!hal->sibuk());
+    QCOMPARE(tersimpan.size(), jawaban ? 0 : 1);
+    QCOMPARE(hal->banner()->teks(), jawaban.value_or(QString()));
+    QCOMPARE(kolom->text(), QStringLiteral("Konsumsi")); // nothing typed is lost
+    QVERIFY(hal->tombolSimpan()->isEnabled());
+}
+
+void TstKitRakit::formSibukDanPratinjau() {
+    Gerbang g;
+    auto* hal = new HalamanForm(QStringLiteral("Buat Permintaan Dana"), QStringLiteral("Kirim"));
+    auto* kolom = new QLineEdit;
+    hal->tambah(kolom);
+    hal->setSimpan([&g] { return g.tahanSimpan(std::nullopt); });
+    isi_->addWidget(hal);
+    QCOMPARE(hal->tombolSimpan()->text(), QStringLiteral("Kirim"));
+    auto pertama = kit_tes::mulai(hal->simpan());
+    QVERIFY(hal->sibuk());
+    QVERIFY(hal->tombolSimpan()->memuat());
+    QVERIFY(!hal->tombolSimpan()->isEnabled());
+    QVERIFY(!kolom->isEnabled());
+    auto kedua = kit_tes::mulai(hal->simpan());
+    QVERIFY(kedua->selesai);
+    QCOMPARE(*kedua->hasil, false); // one click, one write
+    QCOMPARE(g.dipanggil, 1);
+    emit g.lepas();
+    QTRY_VERIFY(pertama->selesai);
+    QCOMPARE(*pertama->hasil, true);
+    QVERIFY(kolom->isEnabled());
+
+    // With a live preview the form column and the preview share the page.
+    auto* pratinjau = new QLabel(QStringLiteral("pratinjau"));
+    hal->setPratinjau(pratinjau);
+    auto* berdua = hal->findChild<FormDenganPratinjau*>();
+    QVERIFY(berdua);
+    QVERIFY(berdua->isAncestorOf(kolom));
+    QVERIFY(berdua->isAncestorOf(hal->tombolSimpan()));
+    QVERIFY(berdua->isAncestorOf(pratinjau));
+    jendela_->resize(1000, 600);
+    QTRY_VERIFY(berdua->berdampingan());
+}
+
+void TstKitRakit::editorBaris_data() {
+    QTest::addColumn<int>("minimal");
+    QTest::addColumn<int>("maksimal");
+    QTest::newRow("satu sampai tiga") << 1 << 3;
+    QTest::newRow("dua sampai dua") << 2 << 2;
+    QTest::newRow("nol tanpa batas") << 0 << 0;
+}
+
+void TstKitRakit::editorBaris() {
+    QFETCH(int, minimal);
+    QFETCH(int, maksimal);
+    auto* ed = new EditorBaris([](int) { return new QLineEdit; }, minimal, maksimal);
+    isi_->addWidget(ed);
+    QCOMPARE(ed->jumlah(), minimal);
+    const int batas = maksimal > 0 ? maksimal : 5;
+    while (ed->jumlah() < batas)
+        QVERIFY(ed->tambahBaris());
+    if (maksimal > 0) {
+        QVERIFY(!ed->tombolTambah()->isEnabled());
+        QVERIFY(!ed->tambahBaris());
+        QCOMPARE(ed->jumlah(), maksimal);
+    } else {
+        QVERIFY(ed->tombolTambah()->isEnabled());
+    }
+    // Remove down to the minimum: the last rows that must stay cannot be removed.
+    while (ed->jumlah() > minimal) {
+        QVERIFY(ed->tombolHapus(0)->isEnabled());
+        ed->tombolHapus(0)->click();
+    }
+    QCOMPARE(ed->jumlah(), minimal);
+    for (int i = 0; i < ed->jumlah(); ++i)
+        QVERIFY(!ed->tombolHapus(i)->isEnabled());
+    QVERIFY(!ed->hapusBaris(0));
+    QCOMPARE(ed->tombolTambah()->isEnabled(), maksimal == 0 || minimal < maksimal);
+    ed->aturUlang(99);
+    QCOMPARE(ed->jumlah(), maksimal > 0 ? maksimal : 99);
+    ed->aturUlang(-1);
+    QCOMPARE(ed->jumlah(), minimal);
+}
+
+void TstKitRakit::editorBarisBerubah() {
+    auto* ed = new EditorBaris(
+        [](int) {
+            auto* w = new QWidget;
+            auto* l = new QHBoxLayout(w);
+            l->addWidget(new QLineEdit);
+            return w;
+        },
+        1, 0);
+    isi_->addWidget(ed);
+    QSignalSpy berubah(ed, &EditorBaris::berubah);
+    ed->tombolTambah()->click();
+    QCOMPARE(berubah.size(), 1);
+    ed->baris(1)->findChild<QLineEdit*>()->setText(QStringLiteral("250000"));
+    QCOMPARE(berubah.size(), 2);
+    QLineEdit* pertama = ed->baris(0)->findChild<QLineEdit*>();
+    pertama->setText(QStringLiteral("Snack"));
+    ed->tombolHapus(1)->click();
+    QCOMPARE(berubah.size(), 4);
+    QCOMPARE(ed->jumlah(), 1);
+    QCOMPARE(ed->baris(0)->findChild<QLineEdit*>()->text(), QStringLiteral("Snack")); // the right row went
+}
+
+// ---- hubs and controls ----
+
+void TstKitRakit::halamanTab() {
+    auto* hal = new HalamanTab(QStringLiteral("Persetujuan"));
+    hal->tambahTab(new QWidget, QStringLiteral("Menunggu"));
+    hal->tambahTab(new QWidget, QStringLiteral("Riwayat"));
+    isi_->addWidget(hal);
+    hal->setJumlah(0, 3);
+    QCOMPARE(hal->teksTab(0), QStringLiteral("Menunggu (3)"));
+    hal->setJumlah(0, 12);
+    QCOMPARE(hal->teksTab(0), QStringLiteral("Menunggu (12)")); // replaced, never appended twice
+    hal->setJumlah(0, std::nullopt);
+    QCOMPARE(hal->teksTab(0), QStringLiteral("Menunggu"));
+    hal->setJumlah(1, 0);
+    QCOMPARE(hal->teksTab(1), QStringLiteral("Riwayat (0)"));
+    QCOMPARE(hal->label(1), QStringLiteral("Riwayat"));
+    QSignalSpy tab(hal, &HalamanTab::tabBerubah);
+    hal->setIndeksSekarang(1);
+    QCOMPARE(tab.size(), 1);
+}
+
+void TstKitRakit::tileLipat() {
+    auto* isi = new QLabel(QStringLiteral("Rincian"));
+    auto* tile = new TileLipat(QStringLiteral("Maret 2025"), QStringLiteral("4 transaksi"), isi);
+    isi_->addWidget(tile);
+    QSignalSpy dibuka(tile, &TileLipat::dibuka);
+    QTRY_VERIFY(tile->kepala()->isVisible());
+    QVERIFY(!isi->isVisible());
+    QTest::mouseClick(tile->kepala(), Qt::LeftButton);
+    QVERIFY(tile->terbuka());
+    QTRY_VERIFY(isi->isVisible());
+    tile->kepala()->setFocus();
+    QTest::keyClick(tile->kepala(), Qt::Key_Space);
+    QVERIFY(!tile->terbuka());
+    QVERIFY(!isi->isVisible());
+    QCOMPARE(dibuka.size(), 2);
+    QCOMPARE(dibuka.at(0).at(0).toBool(), true);
+    QCOMPARE(dibuka.at(1).at(0).toBool(), false);
+}
+
+void TstKitRakit::saklarServer() {
+    auto* s = new SaklarServer(QStringLiteral("Aktif"));
+    isi_->addWidget(s, 0, Qt::AlignLeft);
+    QSignalSpy minta(s, &SaklarServer::dimintaUbah);
+    QTRY_VERIFY(s->isVisible());
+    // The knob sits at the right end of the track only when on.
+    const auto kenopKanan = [s] {
+        return piksel(s, QPoint(34, s->height() / 2)).rgb() == QColor(Qt::white).rgb();
+    };
+    QVERIFY(!kenopKanan());
+    QTest::mouseClick(s, Qt::LeftButton);
+    QCOMPARE(minta.size(), 1);
+    QCOMPARE(minta.at(0).at(0).toBool(), true);
+    QVERIFY(!s->nyala()); // snaps back: only the server moves it
+    QVERIFY(!kenopKanan());
+    s->setNyala(true); // the reload answered
+    QVERIFY(kenopKanan());
+    s->setFocus();
+    QTest::keyClick(s, Qt::Key_Space);
+    QCOMPARE(minta.size(), 2);
+    QCOMPARE(minta.at(1).at(0).toBool(), false);
+    QVERIFY(s->nyala());
+    // While the request runs the switch takes no clicks.
+    AksiBerjalan set;
+    set.ikat(s, QStringLiteral("saklar"));
+    set.mulai(QStringLiteral("saklar"));
+    QTest::mouseClick(s, Qt::LeftButton);
+    QCOMPARE(minta.size(), 2);
+    set.selesai(QStringLiteral("saklar"));
+    QVERIFY(s->isEnabled());
+}
+
+void TstKitRakit::pilihanSegmen() {
+    auto* seg = new PilihanSegmen(
+        {{QStringLiteral("BELI"), QStringLiteral("Beli")}, {QStringLiteral("BAYAR"), QStringLiteral("Bayar")}});
+    isi_->addWidget(seg);
+    QCOMPARE(seg->kode(), std::optional<QString>(QStringLiteral("BELI")));
+    QSignalSpy berubah(seg, &PilihanSegmen::berubah);
+    QSignalSpy diklik(seg, &PilihanSegmen::diklik);
+    QTRY_VERIFY(seg->tombol(QStringLiteral("BELI"))->isVisible());
+    QTest::mouseClick(seg->tombol(QStringLiteral("BELI")), Qt::LeftButton);
+    QCOMPARE(berubah.size(), 0);
+    QCOMPARE(diklik.size(), 1); // a click on the chosen segment is reported too
+    QVERIFY(seg->tombol(QStringLiteral("BELI"))->isChecked());
+    QTest::mouseClick(seg->tombol(QStringLiteral("BAYAR")), Qt::LeftButton);
+    QCOMPARE(berubah.size(), 1);
+    QCOMPARE(berubah.at(0).at(0).toString(), QStringLiteral("BAYAR"));
+    QCOMPARE(diklik.size(), 2);
+    seg->pilih(QStringLiteral("BELI"));
+    QCOMPARE(berubah.size(), 1); // set by the screen: no signal
+    QCOMPARE(seg->kode(), std::optional<QString>(QStringLiteral("BELI")));
+    seg->pilih(QStringLiteral("TIDAK_ADA"));
+    QCOMPARE(seg->kode(), std::optional<QString>(QStringLiteral("BELI")));
+}
+
+void TstKitRakit::seksiDaftar() {
+    const std::vector<Json> baris = {
+        Json{{"bulan", "Maret"}, {"nominal", 1000}},
+        Json{{"bulan", "Februari"}, {"nominal", "2500"}},
+        Json{{"bulan", "Maret"}, {"nominal", 2000}},
+        Json{{"bulan", "Februari"}, {"nominal", "x"}},
+    };
+    const auto seksi = seksi_daftar::kelompokkan(
+        baris, [](const Json& b) { return json::teks(b, "bulan"); },
+        [](const Json& b) { return json::angka(b, "nominal"); });
+    QCOMPARE(seksi.size(), std::size_t(2));
+    QCOMPARE(seksi[0].judul, QStringLiteral("Maret")); // in the order first met
+    QCOMPARE(seksi[0].baris.size(), std::size_t(2));
+    QCOMPARE(seksi[0].jumlah, 3000.0);
+    QCOMPARE(seksi[1].jumlah, 2500.0);
+    const auto rata = seksi_daftar::ratakan(seksi);
+    QCOMPARE(rata.size(), std::size_t(6));
+    QVERIFY(seksi_daftar::kepala(rata[0]));
+    QVERIFY(!seksi_daftar::kepala(rata[1]));
+    QVERIFY(seksi_daftar::kepala(rata[3]));
+    QVERIFY(!seksi_daftar::kepala(Json{{"_seksi", 5}})); // a server row never passes for a header
+    std::unique_ptr<QWidget> kepala(seksi_daftar::buatKepala(rata[0]));
+    QCOMPARE(kepala->findChild<QLabel*>(QStringLiteral("judulSeksi"))->text(), QStringLiteral("Maret"));
+    QCOMPARE(kepala->findChild<QLabel*>(QStringLiteral("jumlahSeksi"))->text(), QStringLiteral("2 item · Rp3.000"));
+}
+
+void TstKitRakit::kolomCari() {
+    auto* cari =
+        new KolomCari(QStringLiteral("Cari nomor..."), {{QStringLiteral("A"), QStringLiteral("Menunggu")},
+                                                        {QStringLiteral("B"), QStringLiteral("Disetujui")},
+                                                        {QStringLiteral("C"), QStringLiteral("Ditolak")},
+                                                        {QStringLiteral("D"), QStringLiteral("Dibayar sebagian")},
+                                                        {QStringLiteral("E"), QStringLiteral("Lunas")},
+                                                        {QStringLiteral("F"), QStringLiteral("Dibatalkan")}});
+    isi_->addWidget(cari);
+    jendela_->resize(320, 400);
+    QSignalSpy dicari(cari, &KolomCari::cari);
+    QTRY_VERIFY(cari->lineEdit()->isVisible());
+    QTest::keyClicks(cari->lineEdit(), QStringLiteral(" RQ/7 "));
+    QCOMPARE(dicari.size(), 0); // waits for the pause
+    QTRY_COMPARE(dicari.size(), 1);
+    QCOMPARE(dicari.at(0).at(0).toString(), QStringLiteral("RQ/7"));
+    QTest::keyClick(cari->lineEdit(), Qt::Key_Return);
+    QCOMPARE(dicari.size(), 1); // the same text is not searched twice
+    QTest::keyClick(cari->lineEdit(), Qt::Key_Backspace);
+    QTest::keyClick(cari->lineEdit(), Qt::Key_Backspace);
+    QTest::keyClick(cari->lineEdit(), Qt::Key_Return);
+    QCOMPARE(dicari.size(), 2); // Enter searches at once
+    QCOMPARE(dicari.at(1).at(0).toString(), QStringLiteral("RQ/"));
+    // The chips scroll sideways inside a narrow page instead of widening it.
+    QTRY_VERIFY(cari->gulirChip()->horizontalScrollBar()->maximum() > 0);
+    QVERIFY(cari->width() <= 320);
+    QSignalSpy chip(cari, &KolomCari::chipBerubah);
+    cari->chip()->pilih({QStringLiteral("B")});
+    QVERIFY(!chip.isEmpty());
+    QCOMPARE(chip.last().at(0).toStringList(), QStringList{QStringLiteral("B")});
+    QCOMPARE(cari->terpilih(), QStringList{QStringLiteral("B")});
+}
+
+void TstKitRakit::presetPeriode_data() {
+    using P = PilihPeriode::Preset;
+    QTest::addColumn<QDate>("hari");
+    QTest::addColumn<P>("preset");
+    QTest::addColumn<QDate>("dari");
+    QTest::addColumn<QDate>("sampai");
+    QTest::newRow("hari ini") << QDate(2025, 3, 7) << P::HariIni << QDate(2025, 3, 7) << QDate(2025, 3, 7);
+    QTest::newRow("minggu dari senin") << QDate(2025, 3, 7) << P::MingguIni << QDate(2025, 3, 3) << QDate(2025, 3, 9);
+    QTest::newRow("minggu pada hari minggu")
+        << QDate(2025, 3, 9) << P::MingguIni << QDate(2025, 3, 3) << QDate(2025, 3, 9);
+    QTest::newRow("bulan kabisat") << QDate(2024, 2, 10) << P::BulanIni << QDate(2024, 2, 1) << QDate(2024, 2, 29);
+    QTest::newRow("bulan lalu dari januari")
+        << QDate(2025, 1, 31) << P::BulanLalu << QDate(2024, 12, 1) << QDate(2024, 12, 31);
+    QTest::newRow("bulan lalu dari 31 maret")
+        << QDate(2025, 3, 31) << P::BulanLalu << QDate(2025, 2, 1) << QDate(2025, 2, 28);
+    QTest::newRow("tahun ini") << QDate(2025, 6, 15) << P::TahunIni << QDate(2025, 1, 1) << QDate(2025, 12, 31);
+}
+
+void TstKitRakit::presetPeriode() {
+    QFETCH(QDate, hari);
+    QFETCH(PilihPeriode::Preset, preset);
+    QFETCH(QDate, dari);
+    QFETCH(QDate, sampai);
+    auto* p = new PilihPeriode([hari] { return hari; });
+    isi_->addWidget(p);
+    QSignalSpy spy(p, &PilihPeriode::periodeBerubah);
+    p->terapkan(preset);
+    QCOMPARE(p->rentang()->dari()->tanggal(), std::optional<QDate>(dari));
+    QCOMPARE(p->rentang()->sampai()->tanggal(), std::optional<QDate>(sampai));
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(spy.at(0).at(0).toDate(), dari);
+    QCOMPARE(spy.at(0).at(1).toDate(), sampai);
+}
+
+void TstKitRakit::pilihBulan() {
+    auto* p = new PilihPeriode([] { return QDate(2025, 1, 15); });
+    isi_->addWidget(p);
+    QSignalSpy spy(p, &PilihPeriode::periodeBerubah);
+    // The preset chips fill the range too.
+    p->preset()->pilih({QStringLiteral("bulan")});
+    QCOMPARE(p->rentang()->sampai()->iso(), QStringLiteral("2025-01-31"));
+    // The month menu lists the last 24 months, newest first.
+    const auto aksi = p->menuBulan()->actions();
+    QCOMPARE(aksi.size(), 24);
+    QCOMPARE(aksi.front()->text(), QStringLiteral("Januari 2025"));
+    QCOMPARE(aksi.at(1)->text(), QStringLiteral("Desember 2024"));
+    aksi.at(1)->trigger();
+    QCOMPARE(p->rentang()->dari()->iso(), QStringLiteral("2024-12-01"));
+    QCOMPARE(p->rentang()->sampai()->iso(), QStringLiteral("2024-12-31"));
+    QVERIFY(p->preset()->terpilih().isEmpty()); // a month is no preset
+    QCOMPARE(spy.size(), 2);
+    // A date set by hand leaves the presets too, and is reported.
+    p->preset()->pilih({QStringLiteral("tahun")});
+    p->rentang()->sampai()->setTanggal(QDate(2025, 2, 1));
+    QVERIFY(p->preset()->terpilih().isEmpty());
+    QCOMPARE(spy.size(), 4);
+}
+
+void TstKitRakit::tombolMelayang() {
+    auto* tab = new Tab;
+    auto* daftarA = new DaftarKartu;
+    auto* daftarB = new DaftarKartu;
+    tab->addTab(daftarA, QStringLiteral("A"));
+    tab->addTab(daftarB, QStringLiteral("B"));
+    isi_->addWidget(tab);
+    auto* fab = new TombolMelayang(jendela_.get(), QStringLiteral("Buat Pot"), QStringLiteral("add"));
+    const int bawahAsli = daftarB->padding().bottom();
+    fab->ikutiTab(tab);
+    QCOMPARE(daftarA->padding().bottom(), fab->ruang());
+    QCOMPARE(daftarB->padding().bottom(), bawahAsli);
+    tab->setCurrentIndex(1);
+    QCOMPARE(daftarB->padding().bottom(), fab->ruang()); // the room follows the tab
+    QVERIFY(fab->ruang() >= 48 + 40);
+    jendela_->resize(700, 500);
+    QTRY_COMPARE(fab->tombol()->geometry().bottomRight() + QPoint(21, 21),
+                 QPoint(jendela_->width(), jendela_->height()));
+}
+
+void TstKitRakit::kolomSaran() {
+    Gerbang g;
+    auto* k = new KolomSaran(
+        QStringLiteral("Judul Training"), [&g](QString t) { return g.saran(t); }, 2);
+    isi_->addWidget(k);
+    QSignalSpy diterima(k, &KolomSaran::saranDiterima);
+    QTRY_VERIFY(k->lineEdit()->isVisible());
+    QTest::keyClicks(k->lineEdit(), QStringLiteral("K"));
+    QVERIFY(g.ditanya.isEmpty()); // too short to ask
+    QTest::keyClicks(k->lineEdit(), QStringLiteral("3"));
+    QCOMPARE(g.ditanya, QStringList{QStringLiteral("K3")});
+    emit g.lepas();
+    QTRY_COMPARE(diterima.size(), 1);
+    QCOMPARE(k->saran(), (QStringList{QStringLiteral("K3 Dasar"), QStringLiteral("K3 Lanjut")}));
+    // An answer for a field that is gone is dropped without touching it.
+    QTest::keyClicks(k->lineEdit(), QStringLiteral("X"));
+    QCOMPARE(g.ditanya.size(), 2);
+    delete k;
+    emit g.lepas();
+    QCOMPARE(diterima.size(), 1);
+}
+
+void TstKitRakit::bilahKemajuan_data() {
+    QTest::addColumn<double>("nilai");
+    QTest::addColumn<double>("hasil");
+    QTest::newRow("separuh") << 0.5 << 0.5;
+    QTest::newRow("minus jadi nol") << -0.3 << 0.0;
+    QTest::newRow("lebih dari penuh") << 1.7 << 1.0;
+    QTest::newRow("bukan angka") << std::numeric_limits<double>::quiet_NaN() << 0.0;
+    QTest::newRow("tak hingga") << std::numeric_limits<double>::infinity() << 0.0;
+}
+
+void TstKitRakit::bilahKemajuan() {
+    QFETCH(double, nilai);
+    QFETCH(double, hasil);
+    BilahKemajuan b(nilai, theme::c(theme::warna::statusBiru));
+    QCOMPARE(b.nilai(), hasil);
+}
+
+void TstKitRakit::tileBungkus() {
+    int hapus = 0;
+    auto* belakang = new QToolButton;
+    belakang->setObjectName(QStringLiteral("hapus"));
+    connect(belakang, &QToolButton::clicked, this, [&] { ++hapus; });
+    TileDaftar* tile = TileDaftar::bungkus(nullptr, QStringLiteral("Snack rapat koordinasi bulanan divisi keuangan"),
+                                           QStringLiteral("Rp250.000 · 07/03/2025"), belakang);
+    QVERIFY(tile->terbungkus());
+    isi_->addWidget(tile);
+    jendela_->resize(260, 400);
+    QSignalSpy klik(tile, &TileDaftar::clicked);
+    QTRY_VERIFY(belakang->isVisible());
+    QTest::mouseClick(belakang, Qt::LeftButton);
+    QCOMPARE(hapus, 1);
+    QCOMPARE(klik.size(), 0);
+    QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(20, tile->height() / 2));
+    QCOMPARE(klik.size(), 1);
+    QVERIFY(tile->labelJudul()->wordWrap());
+    QVERIFY(tile->height() >= tile->labelJudul()->heightForWidth(tile->labelJudul()->width()));
+}
+
+void TstKitRakit::appBarKembali() {
+    NavUji nav;
+    navigasi::pasang(jendela_.get(), &nav);
+    auto* bar = new AppBar(QStringLiteral("Rincian"));
+    isi_->addWidget(bar);
+    auto* kembali = bar->findChild<QToolButton*>(QStringLiteral("appBarKembali"));
+    bar->hide();
+    bar->show();
+    QVERIFY(!bar->tombolKembaliTampil()); // nothing underneath
+    nav.tumpuk << QStringLiteral("/b");
+    bar->hide();
+    bar->show();
+    QVERIFY(bar->tombolKembaliTampil());
+    QTRY_VERIFY(kembali->isVisible());
+    kembali->click();
+    QCOMPARE(nav.pop_, 1); // pops by itself
+    // A screen that handles the arrow itself is asked instead.
+    nav.tumpuk << QStringLiteral("/b");
+    int diminta = 0;
+    connect(bar, &AppBar::kembali, this, [&] { ++diminta; });
+    kembali->click();
+    QCOMPARE(diminta, 1);
+    QCOMPARE(nav.pop_, 1);
+    // A fixed choice wins over the navigator.
+    bar->setTombolKembali(false);
+    bar->hide();
+    bar->show();
+    QVERIFY(!bar->tombolKembaliTampil());
+}
+
+void TstKitRakit::gambar() {
+    jendela_->resize(720, 900);
+    auto* aksi = tombol::buat(QStringLiteral("Batalkan"), tombol::Gaya::Outlined);
+    tombol::setBahaya(aksi);
+    isi_->addWidget(KartuBaris(QStringLiteral("PD/2025/014"))
+                        .status(QStringLiteral("DISETUJUI"), theme::c(theme::warna::statusHijau))
+                        .baris(QStringLiteral("Minggu"), QStringLiteral("10/03/2025 - 16/03/2025"))
+                        .jumlah(12500000)
+                        .tambah(new BilahKemajuan(0.6, theme::c(theme::warna::statusBiru)))
+                        .aksi(aksi)
+                        .aksi(tombol::buat(QStringLiteral("Bayar"), tombol::Gaya::Filled))
+                        .buat());
+    auto* tab = new HalamanTab(QStringLiteral("Persetujuan"));
+    tab->tambahTab(new QLabel(QStringLiteral("…")), QStringLiteral("Menunggu"));
+    tab->tambahTab(new QLabel(QStringLiteral("…")), QStringLiteral("Riwayat"));
+    tab->setJumlah(0, 4);
+    isi_->addWidget(tab);
+    isi_->addWidget(new PilihanSegmen({{QStringLiteral("BELI"), QStringLiteral("Beli")},
+                                       {QStringLiteral("BAYAR"), QStringLiteral("Bayar")},
+                                       {QStringLiteral("LAIN"), QStringLiteral("Lainnya")}}));
+    auto* saklar = new SaklarServer(QStringLiteral("Aktif"));
+    saklar->setNyala(true);
+    isi_->addWidget(saklar);
+    isi_->addWidget(new TileLipat(QStringLiteral("Maret 2025"), QStringLiteral("4 transaksi"),
+                                  new QLabel(QStringLiteral("Rincian")), true));
+    isi_->addWidget(new KolomCari(QStringLiteral("Cari..."), {{QStringLiteral("A"), QStringLiteral("Semua")},
+                                                              {QStringLiteral("B"), QStringLiteral("Menunggu")}}));
+    isi_->addWidget(new PilihPeriode([] { return QDate(2025, 3, 7); }));
+    isi_->addWidget(new EditorBaris([](int) { return new QLineEdit; }, 1, 5));
+    QVERIFY(kit_tes::simpanGambar(jendela_.get(), QStringLiteral("kit_rakit")));
+}
+
+QTEST_MAIN(TstKitRakit)
+#include "tst_kit_rakit.moc"
