@@ -79,8 +79,7 @@ void fixChecksums(std::vector<std::uint8_t>& bytes)
         const std::uint32_t length = getUint32(&bytes[pos]);
         if (length < 8 || length > bytes.size() - pos)
             break;
-        putUint32(&bytes[pos + length - 4],
-                  kopa::Crc32::compute(&bytes[pos], length - 4, cipher().keyCrc()));
+        putUint32(&bytes[pos + length - 4], kopa::Crc32::compute(&bytes[pos], length - 4, cipher().keyCrc()));
         pos += length;
     }
 }

@@ -33,7 +33,9 @@ std::vector<BoxValue> sampleValues()
             BoxValue(BoxList(ListKind::boolean, {true, false})),
             BoxValue(BoxList(ListKind::text, {"a", "b"})),
             BoxValue(BoxList(ListKind::any, {1, "x", BoxValue()})),
-            BoxValue(BoxMap{{"idAksi", "0f8fad5b-d9cb-469f-a165-70867728950e"}, {"jumlahPercobaan", 2}, {"body", BoxMap{{"form", BoxMap{{"a", 1}}}}}}),
+            BoxValue(BoxMap{{"idAksi", "0f8fad5b-d9cb-469f-a165-70867728950e"},
+                            {"jumlahPercobaan", 2},
+                            {"body", BoxMap{{"form", BoxMap{{"a", 1}}}}}}),
             BoxValue(DateTime{1'700'000'000'000'000, true}),
             BoxValue(DateTimeWithoutTZ{86'400'000'000}),
             BoxValue(BigInt::parse("-123456789012345678901234567890"))};
@@ -55,7 +57,9 @@ int main()
         BinaryWriterImpl one(registry);
         one.write(values[i]);
         save("value-" + std::to_string(i), 3, one.toBytes());
-        file.writeFrame(Frame::withValue(i % 2 ? BoxKey(static_cast<int>(i)) : BoxKey("kunci-" + std::to_string(i)), values[i]), cipher);
+        file.writeFrame(
+            Frame::withValue(i % 2 ? BoxKey(static_cast<int>(i)) : BoxKey("kunci-" + std::to_string(i)), values[i]),
+            cipher);
     }
     file.writeFrame(Frame::deletion(BoxKey(1)), cipher);
     file.writeFrame(Frame::deletion(BoxKey("kunci-0")), cipher);

@@ -87,7 +87,8 @@ void writeBoxFile(const fs::path& file, int overwrites)
     for (int i = 0; i < overwrites; ++i)
         writer.writeFrame(Frame::withValue(entryKey(i), entryValue(i + 1)), cipher);
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(writer.toBytes().data()), static_cast<std::streamsize>(writer.toBytes().size()));
+    out.write(reinterpret_cast<const char*>(writer.toBytes().data()),
+              static_cast<std::streamsize>(writer.toBytes().size()));
 }
 
 fs::path preparedOpenFolder()
@@ -117,7 +118,8 @@ void BM_Open10k(benchmark::State& state)
         store.reset();
         state.ResumeTiming();
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs::file_size(folder / "antrean_offline.kopa")));
+    state.SetBytesProcessed(
+        static_cast<std::int64_t>(state.iterations() * fs::file_size(folder / "antrean_offline.kopa")));
 }
 BENCHMARK(BM_Open10k)->Name("Open/10k")->Unit(benchmark::kMillisecond);
 
@@ -176,7 +178,8 @@ void BM_DurablePuts(benchmark::State& state)
         box->close();
         state.ResumeTiming();
     }
-    state.counters["puts/s"] = benchmark::Counter(static_cast<double>(kEntries), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["puts/s"] =
+        benchmark::Counter(static_cast<double>(kEntries), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_DurablePuts)->Name("DurablePuts/10k")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
@@ -191,8 +194,8 @@ void BM_SqliteInserts(benchmark::State& state)
         fs::create_directories(folder);
         sqlite3* db = nullptr;
         sqlite3_open((folder / "antrean.db").c_str(), &db);
-        sqlite3_exec(db, "PRAGMA synchronous=FULL; CREATE TABLE antrean (id TEXT PRIMARY KEY, isi BLOB)", nullptr, nullptr,
-                     nullptr);
+        sqlite3_exec(db, "PRAGMA synchronous=FULL; CREATE TABLE antrean (id TEXT PRIMARY KEY, isi BLOB)", nullptr,
+                     nullptr, nullptr);
         sqlite3_stmt* insert = nullptr;
         sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO antrean VALUES (?, ?)", -1, &insert, nullptr);
         std::vector<std::vector<std::uint8_t>> payloads;
@@ -216,7 +219,8 @@ void BM_SqliteInserts(benchmark::State& state)
         sqlite3_close(db);
         state.ResumeTiming();
     }
-    state.counters["inserts/s"] = benchmark::Counter(static_cast<double>(kEntries), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["inserts/s"] =
+        benchmark::Counter(static_cast<double>(kEntries), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_SqliteInserts)->Name("Sqlite/Inserts10k")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

@@ -11,7 +11,8 @@ namespace {
 const QColor kOranyeTua(0xC2, 0x41, 0x0C);
 }
 
-BannerOffline::BannerOffline(QWidget* parent) : QWidget(parent)
+BannerOffline::BannerOffline(QWidget* parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("bannerOffline"));
     setProperty(message_bar::kJagaBawah, true); // message bars stack above it

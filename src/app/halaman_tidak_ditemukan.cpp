@@ -27,7 +27,8 @@ HalamanTidakDitemukan::HalamanTidakDitemukan(const QString& path, Navigator& nav
     jalur->setTextInteractionFlags(Qt::TextSelectableByMouse);
     jalur->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::warna::sekunder)));
 
-    QPushButton* kembali = tombol::buat(QStringLiteral("Kembali ke Dashboard"), tombol::Gaya::Filled, QStringLiteral("home"), this);
+    QPushButton* kembali =
+        tombol::buat(QStringLiteral("Kembali ke Dashboard"), tombol::Gaya::Filled, QStringLiteral("home"), this);
     kembali->setObjectName(QStringLiteral("tombolKeDashboard"));
     kembali->setCursor(Qt::PointingHandCursor);
     QPointer<Navigator> n(&nav);

@@ -26,19 +26,22 @@ Q_LOGGING_CATEGORY(lcMulai, "kasora.mulai")
 namespace mulai {
 
 Program::Program() = default;
-Program::~Program() {
+Program::~Program()
+{
     // The root goes first, while the services it uses still stand; then the rest in reverse order.
     appSendiri.reset();
     delete app.data();
 }
 
-bool adaTray(const QStringList& argumen) {
+bool adaTray(const QStringList& argumen)
+{
     return argumen.contains(QStringLiteral("--tray"));
 }
 
 namespace {
 
-QCoro::Task<> langkah(Program& p, Bahan& bahan, const QStringList& argumen) {
+QCoro::Task<> langkah(Program& p, Bahan& bahan, const QStringList& argumen)
+{
     // One locale for the whole run, whatever the machine's: English (United States). Indonesian texts and
     // rupiah amounts are written by the program itself.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -95,7 +98,8 @@ QCoro::Task<> langkah(Program& p, Bahan& bahan, const QStringList& argumen) {
 
 } // namespace
 
-QCoro::Task<Hasil> siapkan(Bahan bahan, QStringList argumen) {
+QCoro::Task<Hasil> siapkan(Bahan bahan, QStringList argumen)
+{
     auto program = std::make_unique<Program>();
     QString galat;
     try {
@@ -113,7 +117,8 @@ QCoro::Task<Hasil> siapkan(Bahan bahan, QStringList argumen) {
     co_return h;
 }
 
-int gagal(const QString& galat, const KotakPesan& tampilkan) {
+int gagal(const QString& galat, const KotakPesan& tampilkan)
+{
     const QString teks = QStringLiteral("Kasora tidak bisa dimulai: ") + galat;
     qCCritical(lcMulai).noquote() << teks;
     if (tampilkan)
@@ -121,7 +126,8 @@ int gagal(const QString& galat, const KotakPesan& tampilkan) {
     return 1;
 }
 
-KotakPesan kotakPesanSistem() {
+KotakPesan kotakPesanSistem()
+{
     return [](const QString& judul, const QString& teks) {
         QMessageBox kotak(QMessageBox::Critical, judul, teks, QMessageBox::Ok);
         kotak.setTextFormat(Qt::PlainText);
@@ -129,7 +135,8 @@ KotakPesan kotakPesanSistem() {
     };
 }
 
-Bahan bahanSistem() {
+Bahan bahanSistem()
+{
     Bahan b;
     b.pathPreferensi = preferences_store::pathBawaan();
     b.buatSecureStore = [] {

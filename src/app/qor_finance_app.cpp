@@ -20,7 +20,8 @@
 #include <chrono>
 
 QorFinanceApp::QorFinanceApp(Layanan& layanan, desktop::Desktop* desktop, QWidget* parent)
-    : QWidget(parent), layanan_(layanan)
+    : QWidget(parent)
+    , layanan_(layanan)
 {
     setObjectName(QStringLiteral("qorFinanceApp"));
     setWindowTitle(QStringLiteral("Kasora"));

@@ -13,7 +13,8 @@ Q_LOGGING_CATEGORY(lcRouter, "kasora.router")
 // The wait of one push: resolved once, with the value the page was popped with.
 class Router::Penantian {
 public:
-    void selesaikan(Json nilai) {
+    void selesaikan(Json nilai)
+    {
         if (selesai_)
             return;
         selesai_ = true;
@@ -39,7 +40,8 @@ private:
 
 namespace router {
 
-QString jalurSaja(const QString& lokasi) {
+QString jalurSaja(const QString& lokasi)
+{
     qsizetype akhir = lokasi.size();
     for (QChar c : {QLatin1Char('?'), QLatin1Char('#')}) {
         const qsizetype i = lokasi.indexOf(c);
@@ -49,7 +51,8 @@ QString jalurSaja(const QString& lokasi) {
     return lokasi.left(akhir);
 }
 
-bool cocok(const QString& pola, const QString& path, QHash<QString, QString>* param) {
+bool cocok(const QString& pola, const QString& path, QHash<QString, QString>* param)
+{
     const QStringList a = pola.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     const QStringList b = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (a.size() != b.size())
@@ -68,7 +71,8 @@ bool cocok(const QString& pola, const QString& path, QHash<QString, QString>* pa
 
 } // namespace router
 
-qint64 RuteCocok::angka(const QString& nama) const {
+qint64 RuteCocok::angka(const QString& nama) const
+{
     bool ok = false;
     const qint64 n = param.value(nama).toLongLong(&ok);
     return ok ? n : 0;
@@ -78,13 +82,15 @@ Router::Router(std::vector<Rute> rute, Redirect redirect, const QString& awal, Q
     : Navigator(parent)
     , rute_(std::move(rute))
     , redirect_(std::move(redirect))
-    , layar_(new QStackedWidget) {
+    , layar_(new QStackedWidget)
+{
     layar_->setObjectName(QStringLiteral("routerLayar"));
     navigasi::pasang(layar_, this);
     go(awal);
 }
 
-Router::~Router() {
+Router::~Router()
+{
     // Pages go first, so that whoever still waits for a push finds its own page gone.
     std::vector<Entri> sisa = std::exchange(tumpukan_, {});
     delete layar_.data();
@@ -93,19 +99,23 @@ Router::~Router() {
             e.penantian->selesaikan(nullptr);
 }
 
-QWidget* Router::tampilan() const {
+QWidget* Router::tampilan() const
+{
     return layar_;
 }
 
-QWidget* Router::halamanAtas() const {
+QWidget* Router::halamanAtas() const
+{
     return tumpukan_.empty() ? nullptr : tumpukan_.back().halaman.data();
 }
 
-QString Router::lokasi() const {
+QString Router::lokasi() const
+{
     return tumpukan_.empty() ? QStringLiteral("/") : tumpukan_.back().lokasi;
 }
 
-QString Router::arahkan(const QString& lokasi) const {
+QString Router::arahkan(const QString& lokasi) const
+{
     // A redirect may lead to another guarded place; follow it a few steps, never forever.
     QString sekarang = lokasi;
     for (int langkah = 0; langkah < 8 && redirect_; ++langkah) {
@@ -118,7 +128,8 @@ QString Router::arahkan(const QString& lokasi) const {
     return sekarang;
 }
 
-QWidget* Router::bangun(const QString& lokasi, const Json& extra) {
+QWidget* Router::bangun(const QString& lokasi, const Json& extra)
+{
     const QString path = router::jalurSaja(lokasi);
     for (const Rute& r : rute_) {
         RuteCocok c;
@@ -131,7 +142,8 @@ QWidget* Router::bangun(const QString& lokasi, const Json& extra) {
     return new HalamanTidakDitemukan(path, *this);
 }
 
-void Router::tambah(const QString& lokasi, const Json& extra, std::shared_ptr<Penantian> penantian) {
+void Router::tambah(const QString& lokasi, const Json& extra, std::shared_ptr<Penantian> penantian)
+{
     if (!layar_)
         return; // the window is already being torn down
     QWidget* halaman = bangun(lokasi, extra);
@@ -141,7 +153,8 @@ void Router::tambah(const QString& lokasi, const Json& extra, std::shared_ptr<Pe
     layar_->setCurrentWidget(halaman);
 }
 
-void Router::buang(Entri& e, const Json& nilai) {
+void Router::buang(Entri& e, const Json& nilai)
+{
     if (e.halaman) {
         if (layar_)
             layar_->removeWidget(e.halaman);
@@ -152,7 +165,8 @@ void Router::buang(Entri& e, const Json& nilai) {
         e.penantian->selesaikan(nilai);
 }
 
-void Router::go(const QString& path) {
+void Router::go(const QString& path)
+{
     const QString tujuan = arahkan(path);
     std::vector<Entri> lama = std::exchange(tumpukan_, {});
     tambah(tujuan, nullptr, nullptr);
@@ -162,7 +176,8 @@ void Router::go(const QString& path) {
         buang(*it, nullptr);
 }
 
-QCoro::Task<Json> Router::push(QString path, Json extra) {
+QCoro::Task<Json> Router::push(QString path, Json extra)
+{
     const QString tujuan = arahkan(path);
     if (tujuan != path) {
         // Redirected (signed out, or a page the user may not open): no page to answer.
@@ -177,7 +192,8 @@ QCoro::Task<Json> Router::push(QString path, Json extra) {
     co_return nilai;
 }
 
-void Router::pop(Json nilai) {
+void Router::pop(Json nilai)
+{
     if (tumpukan_.size() < 2) {
         qCWarning(lcRouter) << "pop on the last page ignored";
         return;
@@ -191,7 +207,8 @@ void Router::pop(Json nilai) {
     buang(atas, nilai);
 }
 
-void Router::segarkan() {
+void Router::segarkan()
+{
     const QString sekarang = lokasi();
     if (arahkan(sekarang) != sekarang)
         go(sekarang);

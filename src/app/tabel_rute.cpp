@@ -14,11 +14,11 @@
 #include "features/masukan/masukan_screen.h"
 #include "features/pengeluaranpribadi/pengeluaranpribadi_screen.h"
 #include "features/permintaandana/permintaandana_screen.h"
-#include "features/pettycash/pettycash_detail_screen.h"
-#include "features/pettycash/pettycash_screen.h"
 #include "features/pesan/pesan.h"
 #include "features/pesan/pesan_list_screen.h"
 #include "features/pesan/pesan_ruang_screen.h"
+#include "features/pettycash/pettycash_detail_screen.h"
+#include "features/pettycash/pettycash_screen.h"
 #include "features/profil/profil_screen.h"
 #include "features/request/request_create_screen.h"
 #include "features/request/request_list_screen.h"
@@ -30,7 +30,9 @@ namespace rute {
 namespace {
 template <class Screen> Rute halaman(const char* path, Layanan* l)
 {
-    return {QString::fromLatin1(path), [l](const RuteCocok&) { return new Screen(*l); }};
+    return {QString::fromLatin1(path), [l](const RuteCocok&) {
+                return new Screen(*l);
+            }};
 }
 } // namespace
 
@@ -47,8 +49,9 @@ std::vector<Rute> daftar(Layanan& layanan)
                      return new PettyCashDetailScreen(*l, pettycash::noDariRute(c.param.value(QStringLiteral("no"))));
                  }});
     // A new request; pushed with a request row the form edits that request.
-    r.push_back({QStringLiteral("/request-create"),
-                 [l](const RuteCocok& c) { return new RequestCreateScreen(*l, c.extra); }});
+    r.push_back({QStringLiteral("/request-create"), [l](const RuteCocok& c) {
+                     return new RequestCreateScreen(*l, c.extra);
+                 }});
     r.push_back(halaman<GantiPasswordScreen>("/ganti-password", l));
     r.push_back(halaman<ProfilScreen>("/profil", l));
     r.push_back(halaman<PesanListScreen>("/pesan", l));
@@ -57,8 +60,9 @@ std::vector<Rute> daftar(Layanan& layanan)
                  }});
     r.push_back(halaman<PengeluaranPribadiScreen>("/pengeluaranpribadi", l));
     // Opened with {"no", "rincian"} the form edits that fund request.
-    r.push_back({QStringLiteral("/permintaandana/buat"),
-                 [l](const RuteCocok& c) { return new PermintaanDanaCreateScreen(*l, c.extra); }});
+    r.push_back({QStringLiteral("/permintaandana/buat"), [l](const RuteCocok& c) {
+                     return new PermintaanDanaCreateScreen(*l, c.extra);
+                 }});
     r.push_back(halaman<BackupScreen>("/backup", l));
     r.push_back(halaman<AdsScreen>("/ads", l));
     r.push_back(halaman<RequestListScreen>("/request/daftar", l));

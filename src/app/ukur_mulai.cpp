@@ -29,7 +29,11 @@ long long vmRssKb()
 // no paint of its own, so the first paint of any widget inside it counts.
 class PengamatCat final : public QObject {
 public:
-    explicit PengamatCat(QWidget& jendela) : QObject(&jendela), jendela_(&jendela) {}
+    explicit PengamatCat(QWidget& jendela)
+        : QObject(&jendela)
+        , jendela_(&jendela)
+    {
+    }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override

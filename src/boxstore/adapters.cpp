@@ -15,7 +15,8 @@ std::int64_t readMilliseconds(BinaryReaderImpl& reader)
 {
     const std::int64_t ms = reader.readInt();
     if (ms < -kMaxMilliseconds || ms > kMaxMilliseconds)
-        throw RangeError("Invalid date-time: " + std::to_string(ms) + " milliseconds lies outside the date-time range.");
+        throw RangeError("Invalid date-time: " + std::to_string(ms) +
+                         " milliseconds lies outside the date-time range.");
     return ms;
 }
 

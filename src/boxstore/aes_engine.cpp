@@ -13,7 +13,8 @@ namespace {
 }
 } // namespace
 
-AesEngine::AesEngine(const std::uint8_t* key, bool forEncryption) : ctx_(EVP_CIPHER_CTX_new())
+AesEngine::AesEngine(const std::uint8_t* key, bool forEncryption)
+    : ctx_(EVP_CIPHER_CTX_new())
 {
     if (!ctx_)
         cryptoFailure();

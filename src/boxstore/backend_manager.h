@@ -15,8 +15,8 @@ class BackendManagerInterface {
 public:
     virtual ~BackendManagerInterface() = default;
     virtual std::unique_ptr<StorageBackendVm> open(const std::string& name,
-                                                   const std::optional<std::filesystem::path>& home,
-                                                   bool crashRecovery, KopaAesCipher cipher) = 0;
+                                                   const std::optional<std::filesystem::path>& home, bool crashRecovery,
+                                                   KopaAesCipher cipher) = 0;
 };
 
 class BackendManager : public BackendManagerInterface {

@@ -13,11 +13,22 @@ namespace kopa {
 class BoxKey {
 public:
     template <class T>
-        requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-    BoxKey(T n) : v_(static_cast<std::int64_t>(n)) {}
-    BoxKey(std::string s) : v_(std::move(s)) {}
-    BoxKey(std::string_view s) : v_(std::string(s)) {}
-    BoxKey(const char* s) : v_(std::string(s)) {}
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) BoxKey(T n)
+        : v_(static_cast<std::int64_t>(n))
+    {
+    }
+    BoxKey(std::string s)
+        : v_(std::move(s))
+    {
+    }
+    BoxKey(std::string_view s)
+        : v_(std::string(s))
+    {
+    }
+    BoxKey(const char* s)
+        : v_(std::string(s))
+    {
+    }
 
     bool isInt() const { return v_.index() == 0; }
     std::int64_t asInt() const { return std::get<0>(v_); }

@@ -80,21 +80,30 @@ bool BoxValue::operator==(const BoxValue& other) const
     if (v_.index() != other.v_.index())
         return false;
     switch (kind()) {
-    case ValueKind::bytes: return *asBytes() == *other.asBytes();
-    case ValueKind::list: return *asList() == *other.asList();
-    case ValueKind::map: return *asMap() == *other.asMap();
-    default: return v_ == other.v_; // scalars by value, key lists and objects by identity
+    case ValueKind::bytes:
+        return *asBytes() == *other.asBytes();
+    case ValueKind::list:
+        return *asList() == *other.asList();
+    case ValueKind::map:
+        return *asMap() == *other.asMap();
+    default:
+        return v_ == other.v_; // scalars by value, key lists and objects by identity
     }
 }
 
 std::size_t BoxValue::hash() const
 {
     switch (kind()) {
-    case ValueKind::absent: return 0x5bd1e995;
-    case ValueKind::integer: return hashDouble(static_cast<double>(*asInt()));
-    case ValueKind::floating: return hashDouble(*asDouble());
-    case ValueKind::boolean: return *asBool() ? 1231 : 1237;
-    case ValueKind::text: return std::hash<std::string>{}(*asText());
+    case ValueKind::absent:
+        return 0x5bd1e995;
+    case ValueKind::integer:
+        return hashDouble(static_cast<double>(*asInt()));
+    case ValueKind::floating:
+        return hashDouble(*asDouble());
+    case ValueKind::boolean:
+        return *asBool() ? 1231 : 1237;
+    case ValueKind::text:
+        return std::hash<std::string>{}(*asText());
     case ValueKind::bytes: {
         std::size_t h = 17;
         for (auto b : *asBytes())
@@ -113,11 +122,16 @@ std::size_t BoxValue::hash() const
             h = combine(h, combine(k.hash(), v.hash()));
         return h;
     }
-    case ValueKind::dateTime: return combine(std::hash<std::int64_t>{}(asDateTime()->microsecondsSinceEpoch), asDateTime()->isUtc);
-    case ValueKind::dateTimeWithoutTZ: return std::hash<std::int64_t>{}(asDateTimeWithoutTZ()->microsecondsSinceEpoch) + 3;
-    case ValueKind::bigInt: return std::hash<std::string>{}(asBigInt()->toString()) + 5;
-    case ValueKind::keyList: return std::hash<const void*>{}(asKeyList());
-    case ValueKind::object: return std::hash<const void*>{}(asObject());
+    case ValueKind::dateTime:
+        return combine(std::hash<std::int64_t>{}(asDateTime()->microsecondsSinceEpoch), asDateTime()->isUtc);
+    case ValueKind::dateTimeWithoutTZ:
+        return std::hash<std::int64_t>{}(asDateTimeWithoutTZ()->microsecondsSinceEpoch) + 3;
+    case ValueKind::bigInt:
+        return std::hash<std::string>{}(asBigInt()->toString()) + 5;
+    case ValueKind::keyList:
+        return std::hash<const void*>{}(asKeyList());
+    case ValueKind::object:
+        return std::hash<const void*>{}(asObject());
     }
     return 0;
 }
@@ -125,28 +139,45 @@ std::size_t BoxValue::hash() const
 std::string BoxValue::typeName() const
 {
     switch (kind()) {
-    case ValueKind::absent: return "Null";
-    case ValueKind::integer: return "int";
-    case ValueKind::floating: return "double";
-    case ValueKind::boolean: return "bool";
-    case ValueKind::text: return "String";
-    case ValueKind::bytes: return "Uint8List";
+    case ValueKind::absent:
+        return "Null";
+    case ValueKind::integer:
+        return "int";
+    case ValueKind::floating:
+        return "double";
+    case ValueKind::boolean:
+        return "bool";
+    case ValueKind::text:
+        return "String";
+    case ValueKind::bytes:
+        return "Uint8List";
     case ValueKind::list: {
         switch (asList()->kind()) {
-        case ListKind::integer: return "List<int>";
-        case ListKind::floating: return "List<double>";
-        case ListKind::boolean: return "List<bool>";
-        case ListKind::text: return "List<String>";
-        case ListKind::any: return "List<dynamic>";
+        case ListKind::integer:
+            return "List<int>";
+        case ListKind::floating:
+            return "List<double>";
+        case ListKind::boolean:
+            return "List<bool>";
+        case ListKind::text:
+            return "List<String>";
+        case ListKind::any:
+            return "List<dynamic>";
         }
         return "List";
     }
-    case ValueKind::map: return "Map<dynamic, dynamic>";
-    case ValueKind::dateTime: return "DateTime";
-    case ValueKind::dateTimeWithoutTZ: return "DateTimeWithoutTZ";
-    case ValueKind::bigInt: return "BigInt";
-    case ValueKind::keyList: return "KopaList";
-    case ValueKind::object: return asObject() ? asObject()->typeName() : "Null";
+    case ValueKind::map:
+        return "Map<dynamic, dynamic>";
+    case ValueKind::dateTime:
+        return "DateTime";
+    case ValueKind::dateTimeWithoutTZ:
+        return "DateTimeWithoutTZ";
+    case ValueKind::bigInt:
+        return "BigInt";
+    case ValueKind::keyList:
+        return "KopaList";
+    case ValueKind::object:
+        return asObject() ? asObject()->typeName() : "Null";
     }
     return "unknown";
 }

@@ -56,8 +56,19 @@ public:
 };
 
 enum class ValueKind {
-    absent, integer, floating, boolean, text, bytes, list, map,
-    dateTime, dateTimeWithoutTZ, bigInt, keyList, object
+    absent,
+    integer,
+    floating,
+    boolean,
+    text,
+    bytes,
+    list,
+    map,
+    dateTime,
+    dateTimeWithoutTZ,
+    bigInt,
+    keyList,
+    object
 };
 
 // Element kind of a list; it survives a round trip.
@@ -66,32 +77,76 @@ enum class ListKind { any, integer, floating, boolean, text };
 class BoxValue {
 public:
     // Texts are shared and immutable, which keeps a value (and a map entry) small.
-    using Storage = std::variant<std::monostate, std::int64_t, double, bool, std::shared_ptr<const std::string>,
-                                 std::shared_ptr<ByteArray>, std::shared_ptr<BoxList>,
-                                 std::shared_ptr<BoxMap>, DateTime, DateTimeWithoutTZ, BigInt,
-                                 std::shared_ptr<KopaListImpl>, std::shared_ptr<const BoxObject>>;
+    using Storage =
+        std::variant<std::monostate, std::int64_t, double, bool, std::shared_ptr<const std::string>,
+                     std::shared_ptr<ByteArray>, std::shared_ptr<BoxList>, std::shared_ptr<BoxMap>, DateTime,
+                     DateTimeWithoutTZ, BigInt, std::shared_ptr<KopaListImpl>, std::shared_ptr<const BoxObject>>;
 
     BoxValue() = default;
     BoxValue(std::nullptr_t) {}
     template <class T>
-        requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-    BoxValue(T n) : v_(static_cast<std::int64_t>(n)) {}
-    BoxValue(double x) : v_(x) {}
-    BoxValue(bool b) : v_(b) {}
-    BoxValue(std::string s) : v_(std::make_shared<const std::string>(std::move(s))) {}
-    BoxValue(std::string_view s) : v_(std::make_shared<const std::string>(s)) {}
-    BoxValue(const char* s) : v_(std::make_shared<const std::string>(s)) {}
-    BoxValue(ByteArray bytes) : v_(std::make_shared<ByteArray>(std::move(bytes))) {}
-    BoxValue(std::shared_ptr<ByteArray> bytes) : v_(std::move(bytes)) {}
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) BoxValue(T n)
+        : v_(static_cast<std::int64_t>(n))
+    {
+    }
+    BoxValue(double x)
+        : v_(x)
+    {
+    }
+    BoxValue(bool b)
+        : v_(b)
+    {
+    }
+    BoxValue(std::string s)
+        : v_(std::make_shared<const std::string>(std::move(s)))
+    {
+    }
+    BoxValue(std::string_view s)
+        : v_(std::make_shared<const std::string>(s))
+    {
+    }
+    BoxValue(const char* s)
+        : v_(std::make_shared<const std::string>(s))
+    {
+    }
+    BoxValue(ByteArray bytes)
+        : v_(std::make_shared<ByteArray>(std::move(bytes)))
+    {
+    }
+    BoxValue(std::shared_ptr<ByteArray> bytes)
+        : v_(std::move(bytes))
+    {
+    }
     BoxValue(BoxList list);
-    BoxValue(std::shared_ptr<BoxList> list) : v_(std::move(list)) {}
+    BoxValue(std::shared_ptr<BoxList> list)
+        : v_(std::move(list))
+    {
+    }
     BoxValue(BoxMap map);
-    BoxValue(std::shared_ptr<BoxMap> map) : v_(std::move(map)) {}
-    BoxValue(DateTime t) : v_(t) {}
-    BoxValue(DateTimeWithoutTZ t) : v_(t) {}
-    BoxValue(BigInt n) : v_(std::move(n)) {}
-    BoxValue(std::shared_ptr<KopaListImpl> list) : v_(std::move(list)) {}
-    BoxValue(std::shared_ptr<const BoxObject> object) : v_(std::move(object)) {}
+    BoxValue(std::shared_ptr<BoxMap> map)
+        : v_(std::move(map))
+    {
+    }
+    BoxValue(DateTime t)
+        : v_(t)
+    {
+    }
+    BoxValue(DateTimeWithoutTZ t)
+        : v_(t)
+    {
+    }
+    BoxValue(BigInt n)
+        : v_(std::move(n))
+    {
+    }
+    BoxValue(std::shared_ptr<KopaListImpl> list)
+        : v_(std::move(list))
+    {
+    }
+    BoxValue(std::shared_ptr<const BoxObject> object)
+        : v_(std::move(object))
+    {
+    }
 
     ValueKind kind() const { return static_cast<ValueKind>(v_.index()); }
     bool isAbsent() const { return kind() == ValueKind::absent; }
@@ -119,8 +174,7 @@ public:
     std::string typeName() const;
 
 private:
-    template <class T>
-    T* ptr() const
+    template <class T> T* ptr() const
     {
         auto* p = std::get_if<std::shared_ptr<T>>(&v_);
         return p ? p->get() : nullptr;
@@ -134,7 +188,10 @@ class BoxList {
 public:
     BoxList() = default;
     explicit BoxList(ListKind kind, std::vector<BoxValue> items = {})
-        : kind_(kind), items_(std::move(items)) {}
+        : kind_(kind)
+        , items_(std::move(items))
+    {
+    }
 
     ListKind kind() const { return kind_; }
     std::vector<BoxValue>& items() { return items_; }
@@ -176,7 +233,13 @@ private:
     void rebuildIndex();
 };
 
-inline BoxValue::BoxValue(BoxList list) : v_(std::make_shared<BoxList>(std::move(list))) {}
-inline BoxValue::BoxValue(BoxMap map) : v_(std::make_shared<BoxMap>(std::move(map))) {}
+inline BoxValue::BoxValue(BoxList list)
+    : v_(std::make_shared<BoxList>(std::move(list)))
+{
+}
+inline BoxValue::BoxValue(BoxMap map)
+    : v_(std::make_shared<BoxMap>(std::move(map)))
+{
+}
 
 } // namespace kopa

@@ -5,7 +5,8 @@
 namespace kopa {
 
 BufferedFileReader::BufferedFileReader(const file_io::File& file, std::size_t bufferSize)
-    : file_(file), buffer_(bufferSize)
+    : file_(file)
+    , buffer_(bufferSize)
 {
 }
 

@@ -33,7 +33,10 @@ private:
 class BufferedFileWriter {
 public:
     static constexpr std::size_t kThreshold = 64000;
-    explicit BufferedFileWriter(file_io::File& file) : file_(file) {}
+    explicit BufferedFileWriter(file_io::File& file)
+        : file_(file)
+    {
+    }
 
     // Collects the bytes; writes the collection once it reaches the threshold.
     void write(const std::uint8_t* bytes, std::size_t n);

@@ -11,9 +11,18 @@
 namespace kopa::file_io {
 
 namespace {
-int openFile(const std::filesystem::path& p, int flags, int mode) { return ::open(p.c_str(), flags, mode); }
-int syncFd(int fd) { return ::fdatasync(fd); }
-int truncateFd(int fd, std::uint64_t n) { return ::ftruncate(fd, static_cast<off_t>(n)); }
+int openFile(const std::filesystem::path& p, int flags, int mode)
+{
+    return ::open(p.c_str(), flags, mode);
+}
+int syncFd(int fd)
+{
+    return ::fdatasync(fd);
+}
+int truncateFd(int fd, std::uint64_t n)
+{
+    return ::ftruncate(fd, static_cast<off_t>(n));
+}
 constexpr int kCloexec = O_CLOEXEC;
 } // namespace
 
@@ -22,14 +31,23 @@ void fail(const char* what, const std::filesystem::path& path, int error)
     throw std::filesystem::filesystem_error(what, path, std::error_code(error, std::generic_category()));
 }
 
-File::File(const std::filesystem::path& path, Mode mode) : path_(path)
+File::File(const std::filesystem::path& path, Mode mode)
+    : path_(path)
 {
     int flags = kCloexec;
     switch (mode) {
-    case Mode::read: flags |= O_RDONLY; break;
-    case Mode::write: flags |= O_WRONLY | O_CREAT; break;
-    case Mode::truncate: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
-    case Mode::createNew: flags |= O_WRONLY | O_CREAT | O_EXCL; break;
+    case Mode::read:
+        flags |= O_RDONLY;
+        break;
+    case Mode::write:
+        flags |= O_WRONLY | O_CREAT;
+        break;
+    case Mode::truncate:
+        flags |= O_WRONLY | O_CREAT | O_TRUNC;
+        break;
+    case Mode::createNew:
+        flags |= O_WRONLY | O_CREAT | O_EXCL;
+        break;
     }
     do {
         fd_ = openFile(path, flags, 0600);
@@ -44,7 +62,9 @@ File::~File()
         ::close(fd_);
 }
 
-File::File(File&& other) noexcept : fd_(other.fd_), path_(std::move(other.path_))
+File::File(File&& other) noexcept
+    : fd_(other.fd_)
+    , path_(std::move(other.path_))
 {
     other.fd_ = -1;
 }

@@ -9,10 +9,10 @@
 namespace kopa::file_io {
 
 enum class Mode {
-    read,         // existing file, read only
-    write,        // created if missing (0600), write only, contents kept
-    truncate,     // created if missing (0600) or emptied, write only
-    createNew,    // must not exist yet (0600), write only
+    read,      // existing file, read only
+    write,     // created if missing (0600), write only, contents kept
+    truncate,  // created if missing (0600) or emptied, write only
+    createNew, // must not exist yet (0600), write only
 };
 
 // An open file descriptor that closes itself.

@@ -43,7 +43,8 @@ int compareTexts(const std::string& a, const std::string& b)
     const bool special = (ba >= 0xEE && bb >= 0xEE) && ((ba >= 0xF0) != (bb >= 0xF0));
     if (!special)
         return ba < bb ? -1 : 1;
-    const auto mismatch = std::make_pair(a.begin() + static_cast<std::ptrdiff_t>(at), b.begin() + static_cast<std::ptrdiff_t>(at));
+    const auto mismatch =
+        std::make_pair(a.begin() + static_cast<std::ptrdiff_t>(at), b.begin() + static_cast<std::ptrdiff_t>(at));
     // Byte order equals code point order; UTF-16 order differs only between a
     // supplementary character (a surrogate pair) and one of U+E000 to U+FFFF.
     std::size_t i = static_cast<std::size_t>(mismatch.first - a.begin());

@@ -10,7 +10,10 @@ namespace kopa {
 class KopaError : public std::runtime_error {
 public:
     explicit KopaError(const std::string& message)
-        : std::runtime_error("KopaError: " + message), message_(message) {}
+        : std::runtime_error("KopaError: " + message)
+        , message_(message)
+    {
+    }
     const std::string& message() const noexcept { return message_; }
 
 private:

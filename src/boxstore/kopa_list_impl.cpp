@@ -6,7 +6,9 @@
 namespace kopa {
 
 KopaListImpl::KopaListImpl(std::string boxName, std::vector<BoxKey> keys, KopaImpl* kopa)
-    : boxName_(std::move(boxName)), keys_(std::move(keys)), kopa_(kopa)
+    : boxName_(std::move(boxName))
+    , keys_(std::move(keys))
+    , kopa_(kopa)
 {
 }
 

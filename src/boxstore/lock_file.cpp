@@ -11,7 +11,8 @@ namespace {
 // True when the path still names the locked file (a holder may have deleted it meanwhile).
 bool sameFile(const file_io::File& file, const std::filesystem::path& path)
 {
-    struct stat opened {}, named {};
+    struct stat opened {
+    }, named{};
     if (::fstat(file.fd(), &opened) != 0 || ::stat(path.c_str(), &named) != 0)
         return false;
     return opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
@@ -19,7 +20,8 @@ bool sameFile(const file_io::File& file, const std::filesystem::path& path)
 
 } // namespace
 
-LockFile::LockFile(std::filesystem::path path) : path_(std::move(path))
+LockFile::LockFile(std::filesystem::path path)
+    : path_(std::move(path))
 {
     for (;;) {
         file_io::File candidate(path_, file_io::Mode::write);

@@ -12,15 +12,13 @@ namespace kopa {
 
 class ReadWriteSync {
 public:
-    template <class Task>
-    decltype(auto) syncWrite(Task&& task)
+    template <class Task> decltype(auto) syncWrite(Task&& task)
     {
         Running running(*this);
         return std::forward<Task>(task)();
     }
 
-    template <class Task>
-    decltype(auto) syncReadWrite(Task&& task)
+    template <class Task> decltype(auto) syncReadWrite(Task&& task)
     {
         Running running(*this);
         return std::forward<Task>(task)();
@@ -31,7 +29,8 @@ public:
 private:
     // A failed task still counts as finished for the tasks behind it.
     struct Running {
-        explicit Running(ReadWriteSync& sync) : sync_(sync)
+        explicit Running(ReadWriteSync& sync)
+            : sync_(sync)
         {
             if (sync_.running_)
                 throw std::logic_error("Box file work started while other file work of the box is running.");

@@ -28,11 +28,13 @@ namespace {
 const QByteArray kUserAgent = QByteArrayLiteral("QORFinanceMobile/1.0 (Android)");
 
 // Transport errors Qt reports below the HTTP layer (network and proxy classes).
-bool galatJaringan(QNetworkReply::NetworkError e) {
+bool galatJaringan(QNetworkReply::NetworkError e)
+{
     return e > QNetworkReply::NoError && e < 200;
 }
 
-bool galatTanpaKoneksi(QNetworkReply::NetworkError e, bool tersambung) {
+bool galatTanpaKoneksi(QNetworkReply::NetworkError e, bool tersambung)
+{
     switch (e) {
     case QNetworkReply::ConnectionRefusedError:
     case QNetworkReply::HostNotFoundError:
@@ -52,7 +54,9 @@ bool galatTanpaKoneksi(QNetworkReply::NetworkError e, bool tersambung) {
 struct ApiClient::Impl {
     Impl(PreferencesStore& p, Opsi o)
         : prefs(p)
-        , opsi(o) {}
+        , opsi(o)
+    {
+    }
     PreferencesStore& prefs;
     Opsi opsi;
     QNetworkAccessManager* http = nullptr; // owned by the client (QObject child)
@@ -64,7 +68,8 @@ ApiClient::ApiClient(SessionStore& session, ConnectivityStatus& connectivity, Pr
     : QObject(parent)
     , d_(std::make_unique<Impl>(prefs, opsi))
     , session_(session)
-    , connectivity_(connectivity) {
+    , connectivity_(connectivity)
+{
     const QString folderCookie = QDir(folders::dokumen()).filePath(QStringLiteral(".cookies"));
     folders::buatPribadi(folderCookie);
     d_->http = new QNetworkAccessManager(this);
@@ -76,7 +81,8 @@ ApiClient::ApiClient(SessionStore& session, ConnectivityStatus& connectivity, Pr
 ApiClient::~ApiClient() = default;
 
 QCoro::Task<std::unique_ptr<ApiClient>> ApiClient::create(SessionStore& session, ConnectivityStatus& connectivity,
-                                                          PreferencesStore& prefs, Opsi opsi) {
+                                                          PreferencesStore& prefs, Opsi opsi)
+{
     std::unique_ptr<ApiClient> client(new ApiClient(session, connectivity, prefs, opsi));
     // Documents left over from an earlier run; not waited for.
     temp_files::hapusDokumenSementara();
@@ -84,15 +90,18 @@ QCoro::Task<std::unique_ptr<ApiClient>> ApiClient::create(SessionStore& session,
 }
 
 QCoro::Task<std::unique_ptr<ApiClient>> ApiClient::create(SessionStore& session, ConnectivityStatus& connectivity,
-                                                          PreferencesStore& prefs) {
+                                                          PreferencesStore& prefs)
+{
     return create(session, connectivity, prefs, Opsi{});
 }
 
-PersistentCookieJar& ApiClient::cookieJar() const {
+PersistentCookieJar& ApiClient::cookieJar() const
+{
     return *d_->jar;
 }
 
-QList<std::pair<QByteArray, QByteArray>> ApiClient::_headerAksi(const Headers& tambahan) const {
+QList<std::pair<QByteArray, QByteArray>> ApiClient::_headerAksi(const Headers& tambahan) const
+{
     QList<std::pair<QByteArray, QByteArray>> out;
     out.append({QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")});
     for (auto it = tambahan.cbegin(); it != tambahan.cend(); ++it)
@@ -103,7 +112,8 @@ QList<std::pair<QByteArray, QByteArray>> ApiClient::_headerAksi(const Headers& t
 }
 
 QCoro::Task<ApiClient::Kiriman> ApiClient::_kirimPost(QString action, QByteArray payload,
-                                                      QList<std::pair<QByteArray, QByteArray>> headers) {
+                                                      QList<std::pair<QByteArray, QByteArray>> headers)
+{
     QNetworkRequest req(QUrl(konfigurasi::alamatApi() + action));
     req.setHeader(QNetworkRequest::UserAgentHeader, kUserAgent);
     for (const auto& [nama, nilai] : headers)
@@ -111,7 +121,8 @@ QCoro::Task<ApiClient::Kiriman> ApiClient::_kirimPost(QString action, QByteArray
     co_return co_await _tunggu(d_->http->post(req, payload));
 }
 
-QCoro::Task<ApiClient::Kiriman> ApiClient::_tunggu(QNetworkReply* mentah) {
+QCoro::Task<ApiClient::Kiriman> ApiClient::_tunggu(QNetworkReply* mentah)
+{
     // The reply may die before it finishes (the client and its access manager destroyed mid-request):
     // then the timers stop and nothing touches it again.
     QPointer<QNetworkReply> reply(mentah);
@@ -205,7 +216,8 @@ QCoro::Task<ApiClient::Kiriman> ApiClient::_tunggu(QNetworkReply* mentah) {
     co_return k;
 }
 
-QCoro::Task<std::optional<Json>> ApiClient::_terimaObjek(Kiriman kiriman) {
+QCoro::Task<std::optional<Json>> ApiClient::_terimaObjek(Kiriman kiriman)
+{
     auto obj = api_client::objekJson(kiriman.jenisIsi, kiriman.isi);
     if (!obj)
         co_return std::nullopt;
@@ -214,7 +226,8 @@ QCoro::Task<std::optional<Json>> ApiClient::_terimaObjek(Kiriman kiriman) {
     co_return obj;
 }
 
-QCoro::Task<> ApiClient::_tanganiSesiHabis(Json reply) {
+QCoro::Task<> ApiClient::_tanganiSesiHabis(Json reply)
+{
     if (json::benar(reply, "ok"))
         co_return;
     const QString error = json::teks(reply, "error");
@@ -224,7 +237,8 @@ QCoro::Task<> ApiClient::_tanganiSesiHabis(Json reply) {
     co_await bersihkanDataLokal();
 }
 
-Json ApiClient::_isiLampiran(const Json& nilai) {
+Json ApiClient::_isiLampiran(const Json& nilai)
+{
     if (const auto lampiran = LampiranFoto::dariJson(nilai)) {
         QFile f(lampiran->path);
         if (!f.open(QIODevice::ReadOnly))
@@ -249,7 +263,8 @@ Json ApiClient::_isiLampiran(const Json& nilai) {
     return nilai;
 }
 
-QCoro::Task<Json> ApiClient::post(QString action, std::optional<Json> body, Headers headers) {
+QCoro::Task<Json> ApiClient::post(QString action, std::optional<Json> body, Headers headers)
+{
     const bool bisaDicache = api_client::_bisaDicache(action);
     const QString kunci = api_client::_kunciCache(session_.namaUser(), action, body);
 
@@ -300,18 +315,21 @@ QCoro::Task<Json> ApiClient::post(QString action, std::optional<Json> body, Head
     co_return _balasanGagalTerhubung(k);
 }
 
-QCoro::Task<Json> ApiClient::_balasanDariJawaban(Kiriman kiriman) {
+QCoro::Task<Json> ApiClient::_balasanDariJawaban(Kiriman kiriman)
+{
     auto reply = co_await _terimaObjek(std::move(kiriman));
     if (!reply)
         co_return api_client::balasanGagal(QString::fromUtf8(api_client::kTidakDikenal));
     co_return std::move(*reply);
 }
 
-Json ApiClient::_balasanGagalTerhubung(const Kiriman& kiriman) {
+Json ApiClient::_balasanGagalTerhubung(const Kiriman& kiriman)
+{
     return api_client::balasanGagal(QString::fromUtf8(api_client::kGagalTerhubung) + kiriman.pesan);
 }
 
-QCoro::Task<std::optional<QByteArray>> ApiClient::unduhFile(QString alamat) {
+QCoro::Task<std::optional<QByteArray>> ApiClient::unduhFile(QString alamat)
+{
     const QUrl url(konfigurasi::arahkanUrlFile(alamat));
     // Only web addresses: a server-given link never reads a local file.
     if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
@@ -325,7 +343,8 @@ QCoro::Task<std::optional<QByteArray>> ApiClient::unduhFile(QString alamat) {
     co_return std::nullopt;
 }
 
-QCoro::Task<> ApiClient::bersihkanDataLokal() {
+QCoro::Task<> ApiClient::bersihkanDataLokal()
+{
     d_->prefs.hapusBerawalan(QStringLiteral("cache_"));
     d_->jar->hapusSemua(); // a file-system failure here is ignored
     co_await temp_files::hapusDokumenSementara();
@@ -333,14 +352,16 @@ QCoro::Task<> ApiClient::bersihkanDataLokal() {
 
 namespace api_client {
 
-Json balasanGagal(const QString& error) {
+Json balasanGagal(const QString& error)
+{
     Json out = Json::object();
     out["ok"] = false;
     out["error"] = json::dariTeks(error);
     return out;
 }
 
-std::optional<Json> objekJson(const QByteArray& jenisIsi, const QByteArray& isi) {
+std::optional<Json> objekJson(const QByteArray& jenisIsi, const QByteArray& isi)
+{
     const QByteArray jenis = jenisIsi.split(';').value(0).trimmed().toLower();
     const bool json =
         jenis == "application/json" || jenis == "text/json" || (jenis.endsWith("+json") && jenis.indexOf('/') > 0);
@@ -352,7 +373,8 @@ std::optional<Json> objekJson(const QByteArray& jenisIsi, const QByteArray& isi)
     return v;
 }
 
-bool _bisaDicache(const QString& action) {
+bool _bisaDicache(const QString& action)
+{
     static const QStringList tepat = {QStringLiteral("trial-balance"), QStringLiteral("neraca"),
                                       QStringLiteral("laba-rugi"), QStringLiteral("buku-besar"),
                                       QStringLiteral("profil-saya")};
@@ -364,14 +386,16 @@ bool _bisaDicache(const QString& action) {
     return std::any_of(awalan.cbegin(), awalan.cend(), [&](const QString& a) { return action.startsWith(a); });
 }
 
-bool _endpointBaca(const QString& action) {
+bool _endpointBaca(const QString& action)
+{
     static const QRegularExpression pola(
         QStringLiteral("^(daftar|ringkasan|detail|data|jumlah|laporan|rekap)-|^(profil-saya|tugas-saya|ping-sesi|"
                        "isi-pesan|status-dua-langkah|cek-integritas-data|cek-pagu|tren-kantor)\\z"));
     return pola.match(action).hasMatch();
 }
 
-QString _kunciCache(const std::optional<QString>& namaUser, const QString& action, const std::optional<Json>& body) {
+QString _kunciCache(const std::optional<QString>& namaUser, const QString& action, const std::optional<Json>& body)
+{
     const QString badan = body ? QString::fromStdString(json::dump(*body)) : QStringLiteral("{}");
     return QStringLiteral("cache_") + namaUser.value_or(QStringLiteral("null")) + QLatin1Char('_') + action +
            QLatin1Char('_') + badan;

@@ -20,17 +20,20 @@ const QString kSesiHabis = QStringLiteral("Sesi habis, silakan login ulang");
 const QString kTidakPasti = QStringLiteral("Status tidak pasti, cek di daftar sebelum mengirim ulang");
 const QString kServerBermasalah = QStringLiteral("Server sedang bermasalah, dicoba lagi nanti");
 
-QString uuidBaru() {
+QString uuidBaru()
+{
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
-Json balasanUlang(const QString& error, const char* tanda, bool nilai) {
+Json balasanUlang(const QString& error, const char* tanda, bool nilai)
+{
     Json out = api_client::balasanGagal(error);
     out[tanda] = nilai;
     return out;
 }
 
-QString ekstensi(const QString& mimeType) {
+QString ekstensi(const QString& mimeType)
+{
     if (mimeType.contains(QLatin1String("png")))
         return QStringLiteral("png");
     if (mimeType.contains(QLatin1String("webp")))
@@ -38,7 +41,8 @@ QString ekstensi(const QString& mimeType) {
     return QStringLiteral("jpg");
 }
 
-QByteArray bacaSemua(const QString& path, const char* awalPesan) {
+QByteArray bacaSemua(const QString& path, const char* awalPesan)
+{
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw LampiranGagalDibaca(awalPesan + path.toStdString());
@@ -49,7 +53,8 @@ QByteArray bacaSemua(const QString& path, const char* awalPesan) {
 }
 
 // A new private file (0600) with the bytes, on stable storage when this returns.
-void tulisPribadi(const QString& path, const QByteArray& isi) {
+void tulisPribadi(const QString& path, const QByteArray& isi)
+{
     QFile f(path);
     const bool ok = f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner) &&
                     f.write(isi) == isi.size() && f.flush() && ::fsync(f.handle()) == 0;
@@ -63,22 +68,26 @@ void tulisPribadi(const QString& path, const QByteArray& isi) {
 } // namespace
 
 QCoro::Task<std::unique_ptr<ApiClient>> ApiClient::create(SessionStore& session, ConnectivityStatus& connectivity,
-                                                          PreferencesStore& prefs, AntreanStore& antrean, Opsi opsi) {
+                                                          PreferencesStore& prefs, AntreanStore& antrean, Opsi opsi)
+{
     auto client = co_await create(session, connectivity, prefs, opsi);
     client->setAntreanStore(&antrean);
     co_return client;
 }
 
 QCoro::Task<std::unique_ptr<ApiClient>> ApiClient::create(SessionStore& session, ConnectivityStatus& connectivity,
-                                                          PreferencesStore& prefs, AntreanStore& antrean) {
+                                                          PreferencesStore& prefs, AntreanStore& antrean)
+{
     return create(session, connectivity, prefs, antrean, Opsi{});
 }
 
-QCoro::Task<Json> ApiClient::postBisaDiantrekan(QString action, Json body) {
+QCoro::Task<Json> ApiClient::postBisaDiantrekan(QString action, Json body)
+{
     return _kirimAtauAntrekan(std::move(action), std::move(body));
 }
 
-QCoro::Task<Json> ApiClient::_kirimAtauAntrekan(QString action, Json body) {
+QCoro::Task<Json> ApiClient::_kirimAtauAntrekan(QString action, Json body)
+{
     const std::optional<QString> user = session_.namaUser();
     if (!user)
         co_return api_client::balasanGagal(kSesiHabis);
@@ -132,7 +141,8 @@ QCoro::Task<Json> ApiClient::_kirimAtauAntrekan(QString action, Json body) {
     co_return out;
 }
 
-Json ApiClient::_keluarkanLampiran(const Json& nilai, const QString& folder, QStringList& salinan) {
+Json ApiClient::_keluarkanLampiran(const Json& nilai, const QString& folder, QStringList& salinan)
+{
     if (const auto lampiran = LampiranFoto::dariJson(nilai)) {
         const QByteArray isi = bacaSemua(lampiran->path, "Lampiran tidak bisa dibaca: ");
         const QString tujuan = QDir(folder).filePath(uuidBaru() + QLatin1Char('.') + ekstensi(lampiran->mimeType));
@@ -156,7 +166,8 @@ Json ApiClient::_keluarkanLampiran(const Json& nilai, const QString& folder, QSt
     return nilai;
 }
 
-QCoro::Task<QString> ApiClient::antreanTambahItemSusulan(QString action, QString idAksiInduk, Json body) {
+QCoro::Task<QString> ApiClient::antreanTambahItemSusulan(QString action, QString idAksiInduk, Json body)
+{
     if (!antrean_)
         throw std::logic_error("Antrean offline belum tersedia");
     // A follow-up belongs to its parent's user, also when it is queued while nobody is signed in,
@@ -187,7 +198,8 @@ QCoro::Task<QString> ApiClient::antreanTambahItemSusulan(QString action, QString
     co_return idAksi;
 }
 
-Json ApiClient::_isiUlangBody(const Json& nilai, const AntreanItem& item) const {
+Json ApiClient::_isiUlangBody(const Json& nilai, const AntreanItem& item) const
+{
     if (nilai.is_string()) {
         static const QRegularExpression lampiran(QStringLiteral("^@lampiran:([0-9]+)\\z"));
         static const QRegularExpression hasil(QStringLiteral("^@hasil:([^:]+):([\\s\\S]+)\\z"));
@@ -225,7 +237,8 @@ Json ApiClient::_isiUlangBody(const Json& nilai, const AntreanItem& item) const 
     return nilai;
 }
 
-QCoro::Task<Json> ApiClient::kirimUlangAntrean(AntreanItem item) {
+QCoro::Task<Json> ApiClient::kirimUlangAntrean(AntreanItem item)
+{
     Headers tambahan;
     tambahan.insert(QStringLiteral("X-Idempotency-Key"), item.idAksi);
     const auto hdr = _headerAksi(tambahan);
@@ -253,7 +266,8 @@ QCoro::Task<Json> ApiClient::kirimUlangAntrean(AntreanItem item) {
     co_return balasanUlang(QString::fromUtf8(api_client::kGagalTerhubung) + k.pesan, "_offline", false);
 }
 
-QCoro::Task<Json> ApiClient::postKeputusanBisaDiantrekan(QString action, Json body, QString idData, QString keputusan) {
+QCoro::Task<Json> ApiClient::postKeputusanBisaDiantrekan(QString action, Json body, QString idData, QString keputusan)
+{
     Json isi = body.is_object() ? std::move(body) : Json::object();
     isi["idData"] = json::dariTeks(idData);
     isi["keputusan"] = json::dariTeks(keputusan);

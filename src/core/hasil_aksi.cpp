@@ -1,12 +1,14 @@
 #include "core/hasil_aksi.h"
 
-HasilAksi HasilAksi::dari(const Json& reply, const QString& cadangan) {
+HasilAksi HasilAksi::dari(const Json& reply, const QString& cadangan)
+{
     if (json::benar(reply, "ok"))
         return {json::benar(reply, "_diantrekan") ? Jenis::Diantrekan : Jenis::Ok, {}};
     return gagal(hasil_aksi::pesan(reply, cadangan));
 }
 
-std::optional<QString> HasilAksi::galat() const {
+std::optional<QString> HasilAksi::galat() const
+{
     if (ok())
         return std::nullopt;
     return pesan;
@@ -14,11 +16,13 @@ std::optional<QString> HasilAksi::galat() const {
 
 namespace hasil_aksi {
 
-std::optional<QString> galat(const Json& reply, const QString& cadangan) {
+std::optional<QString> galat(const Json& reply, const QString& cadangan)
+{
     return HasilAksi::dari(reply, cadangan).galat();
 }
 
-QString pesan(const Json& reply, const QString& cadangan) {
+QString pesan(const Json& reply, const QString& cadangan)
+{
     return json::teksOpsional(reply, "error").value_or(cadangan);
 }
 

@@ -1,9 +1,12 @@
 #include "core/izin.h"
 
 Izin::Izin(QObject* parent)
-    : QObject(parent) {}
+    : QObject(parent)
+{
+}
 
-void Izin::setKunci(const QStringList& kunci) {
+void Izin::setKunci(const QStringList& kunci)
+{
     if (kunci == kunci_)
         return;
     kunci_ = kunci;

@@ -20,7 +20,10 @@ const Json& kosongObjek()
 PengamatKunci pengamat = nullptr;
 } // namespace
 
-void setPengamatKunci(PengamatKunci p) { pengamat = p; }
+void setPengamatKunci(PengamatKunci p)
+{
+    pengamat = p;
+}
 
 const Json* ambil(const Json& v, std::string_view key)
 {
@@ -119,7 +122,10 @@ qint64 bulat(const Json& obj, std::string_view key, qint64 bawaan)
     return v ? bulat(*v, bawaan) : bawaan;
 }
 
-bool benar(const Json& v) { return v.is_boolean() && v.get<bool>(); }
+bool benar(const Json& v)
+{
+    return v.is_boolean() && v.get<bool>();
+}
 
 bool benar(const Json& obj, std::string_view key)
 {
@@ -160,8 +166,14 @@ std::optional<Json> parse(const QByteArray& utf8)
     return parse(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
-std::string dump(const Json& v) { return v.dump(-1, ' ', false, Json::error_handler_t::replace); }
+std::string dump(const Json& v)
+{
+    return v.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
 
-QByteArray dumpBytes(const Json& v) { return QByteArray::fromStdString(dump(v)); }
+QByteArray dumpBytes(const Json& v)
+{
+    return QByteArray::fromStdString(dump(v));
+}
 
 } // namespace json

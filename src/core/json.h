@@ -51,8 +51,17 @@ std::string dump(const Json& v);
 QByteArray dumpBytes(const Json& v);
 
 // Edges between QString and JSON strings.
-inline Json dariTeks(const QString& s) { return Json(s.toStdString()); }
-inline std::string s(const QString& q) { return q.toStdString(); }
-inline QString q(const std::string& s) { return QString::fromStdString(s); }
+inline Json dariTeks(const QString& s)
+{
+    return Json(s.toStdString());
+}
+inline std::string s(const QString& q)
+{
+    return q.toStdString();
+}
+inline QString q(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
 
 } // namespace json

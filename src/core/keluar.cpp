@@ -6,7 +6,8 @@
 
 namespace keluar {
 
-QCoro::Task<> keluar(Layanan& layanan) {
+QCoro::Task<> keluar(Layanan& layanan)
+{
     ApiClient& api = layanan.apiClient();
     co_await api.post(QStringLiteral("logout"));
     co_await api.bersihkanDataLokal();

@@ -25,8 +25,7 @@ Setelan& setelanTes()
 QString asalDari(const QString& alamat)
 {
     const QUrl url(alamat);
-    return url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
-               .toString() +
+    return url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo).toString() +
            QLatin1Char('/');
 }
 

@@ -5,7 +5,8 @@
 #include "platform/connectivity_events.h"
 
 namespace {
-template <class T> T& isi(T* p, const char* pesan) {
+template <class T> T& isi(T* p, const char* pesan)
+{
     if (!p)
         throw LayananBelumDiisi(pesan);
     return *p;
@@ -15,23 +16,29 @@ template <class T> T& isi(T* p, const char* pesan) {
 Layanan::Layanan() = default;
 Layanan::~Layanan() = default;
 
-ApiClient& Layanan::apiClient() const {
+ApiClient& Layanan::apiClient() const
+{
     return isi(apiClient_, "apiClientProvider belum di-override, lihat main().");
 }
-SessionStore& Layanan::session() const {
+SessionStore& Layanan::session() const
+{
     return isi(session_, "sessionProvider belum di-override, lihat main().");
 }
-AntreanStore& Layanan::antreanStore() const {
+AntreanStore& Layanan::antreanStore() const
+{
     return isi(antreanStore_, "antreanStoreProvider belum di-override, lihat main().");
 }
-PreferencesStore& Layanan::preferences() const {
+PreferencesStore& Layanan::preferences() const
+{
     return isi(preferences_, "preferencesProvider belum di-override, lihat main().");
 }
-SecureStore& Layanan::secureStore() const {
+SecureStore& Layanan::secureStore() const
+{
     return isi(secureStore_, "secureStoreProvider belum di-override, lihat main().");
 }
 
-ConnectivityStatus& Layanan::connectivity() const {
+ConnectivityStatus& Layanan::connectivity() const
+{
     if (connectivity_)
         return *connectivity_;
     if (!connectivityBawaan_)
@@ -39,7 +46,8 @@ ConnectivityStatus& Layanan::connectivity() const {
     return *connectivityBawaan_;
 }
 
-ConnectivityEvents& Layanan::connectivityEvents() const {
+ConnectivityEvents& Layanan::connectivityEvents() const
+{
     if (connectivityEvents_)
         return *connectivityEvents_;
     if (!eventsBawaan_)
@@ -47,7 +55,8 @@ ConnectivityEvents& Layanan::connectivityEvents() const {
     return *eventsBawaan_;
 }
 
-Izin& Layanan::izin() const {
+Izin& Layanan::izin() const
+{
     if (!izin_)
         izin_ = std::make_unique<Izin>();
     return *izin_;

@@ -54,7 +54,8 @@ public:
     void setConnectivityEvents(ConnectivityEvents* v) { connectivityEvents_ = v; }
 
     // Controllers that live for the whole run, made on first use with (Layanan&), owned here.
-    template <class T> T& kontroler() {
+    template <class T> T& kontroler()
+    {
         auto it = kontroler_.find(std::type_index(typeid(T)));
         if (it == kontroler_.end()) {
             auto obj = std::make_shared<T>(*this);

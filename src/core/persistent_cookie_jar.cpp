@@ -21,12 +21,16 @@ bool kedaluwarsa(const QNetworkCookie& c, const QDateTime& kini)
 } // namespace
 
 PersistentCookieJar::PersistentCookieJar(QString folder, QObject* parent)
-    : QNetworkCookieJar(parent), folder_(std::move(folder))
+    : QNetworkCookieJar(parent)
+    , folder_(std::move(folder))
 {
     muat();
 }
 
-QString PersistentCookieJar::pathFile() const { return QDir(folder_).filePath(kNamaFile); }
+QString PersistentCookieJar::pathFile() const
+{
+    return QDir(folder_).filePath(kNamaFile);
+}
 
 void PersistentCookieJar::muat()
 {

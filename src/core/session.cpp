@@ -35,7 +35,9 @@ QCoro::Task<std::unique_ptr<SessionStore>> SessionStore::create(PreferencesStore
     co_return std::make_unique<SessionStore>(prefs);
 }
 
-SessionStore::SessionStore(PreferencesStore& prefs, QObject* parent) : QObject(parent), prefs_(prefs)
+SessionStore::SessionStore(PreferencesStore& prefs, QObject* parent)
+    : QObject(parent)
+    , prefs_(prefs)
 {
     muatDariPreferensi();
 }

@@ -11,7 +11,10 @@
 namespace temp_files {
 
 namespace {
-QString pathDokumen() { return QDir(folders::sementara()).filePath(QStringLiteral("dokumen")); }
+QString pathDokumen()
+{
+    return QDir(folders::sementara()).filePath(QStringLiteral("dokumen"));
+}
 
 // A link in the shared temporary folder is never followed: it is removed like a stale file.
 void buangTautan(const QString& path)

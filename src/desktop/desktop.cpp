@@ -17,18 +17,21 @@ namespace desktop {
 Desktop::Desktop(Bagian bagian, QObject* parent)
     : QObject(parent)
     , b_(std::move(bagian))
-    , jendela_(b_.jendela) {
+    , jendela_(b_.jendela)
+{
     if (!b_.akhiriProgram)
         b_.akhiriProgram = [] {
             QCoreApplication::quit();
         };
 }
 
-Desktop::~Desktop() {
+Desktop::~Desktop()
+{
     delete jendela_.data();
 }
 
-void Desktop::akhiri() {
+void Desktop::akhiri()
+{
     if (berakhir_)
         return;
     berakhir_ = true;
@@ -38,11 +41,13 @@ void Desktop::akhiri() {
     b_.akhiriProgram();
 }
 
-InfoVersi versiProgram() {
+InfoVersi versiProgram()
+{
     return {QStringLiteral(KASORA_VERSI), QStringLiteral(KASORA_BUILD)};
 }
 
-void siapkan(Desktop& d, bool mulaiTersembunyi) {
+void siapkan(Desktop& d, bool mulaiTersembunyi)
+{
     JendelaUtama* w = d.jendela();
     // Without a tray a hidden window could never be opened again.
     if (!mulaiTersembunyi || !d.tray().tersedia())
@@ -53,7 +58,8 @@ void siapkan(Desktop& d, bool mulaiTersembunyi) {
     d.tray().tampilkan();
 }
 
-QCoro::Task<std::unique_ptr<Desktop>> siapkanDesktop(bool mulaiTersembunyi) {
+QCoro::Task<std::unique_ptr<Desktop>> siapkanDesktop(bool mulaiTersembunyi)
+{
     QCoreApplication::setApplicationName(QStringLiteral("Kasora"));
     const InfoVersi versi = versiProgram();
     QCoreApplication::setApplicationVersion(versi.versi);

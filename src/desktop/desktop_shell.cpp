@@ -29,7 +29,8 @@
 
 namespace {
 
-QWidget* wadahKolom(QWidget* parent, const char* nama) {
+QWidget* wadahKolom(QWidget* parent, const char* nama)
+{
     auto* w = new QWidget(parent);
     w->setObjectName(QString::fromLatin1(nama));
     auto* l = new QVBoxLayout(w);
@@ -42,7 +43,9 @@ QWidget* wadahKolom(QWidget* parent, const char* nama) {
 
 DesktopShell::DesktopShell(Layanan& layanan, Navigator& navigator, QWidget* kolomHalaman, desktop::Desktop& desktop,
                            QWidget* parent)
-    : DesktopShell(layanan, navigator, kolomHalaman, desktop, Opsi{}, parent) {}
+    : DesktopShell(layanan, navigator, kolomHalaman, desktop, Opsi{}, parent)
+{
+}
 
 DesktopShell::DesktopShell(Layanan& layanan, Navigator& navigator, QWidget* kolomHalaman, desktop::Desktop& desktop,
                            Opsi opsi, QWidget* parent)
@@ -51,7 +54,8 @@ DesktopShell::DesktopShell(Layanan& layanan, Navigator& navigator, QWidget* kolo
     , nav_(navigator)
     , desktop_(desktop)
     , opsi_(opsi)
-    , kolom_(kolomHalaman) {
+    , kolom_(kolomHalaman)
+{
     setObjectName(QStringLiteral("desktopShell"));
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -142,24 +146,29 @@ DesktopShell::DesktopShell(Layanan& layanan, Navigator& navigator, QWidget* kolo
     setFocus();
 }
 
-DesktopShell::~DesktopShell() {
+DesktopShell::~DesktopShell()
+{
     qApp->removeEventFilter(this);
 }
 
-bool DesktopShell::sudahMasuk() const {
+bool DesktopShell::sudahMasuk() const
+{
     return layanan_.session().sudahMasuk();
 }
 
-bool DesktopShell::layarKunciTampak() const {
+bool DesktopShell::layarKunciTampak() const
+{
     return terkunci_ && sudahMasuk();
 }
 
-void DesktopShell::resizeEvent(QResizeEvent* e) {
+void DesktopShell::resizeEvent(QResizeEvent* e)
+{
     QWidget::resizeEvent(e);
     tataLetak();
 }
 
-void DesktopShell::tataLetak() {
+void DesktopShell::tataLetak()
+{
     const int w = width();
     const int h = height();
     tataLetak_->setGeometry(rect());
@@ -194,7 +203,8 @@ void DesktopShell::tataLetak() {
     }
 }
 
-void DesktopShell::perbaruiKunci() {
+void DesktopShell::perbaruiKunci()
+{
     const bool tampak = layarKunciTampak();
     // Nothing else of the program stays in sight or reach: open dialogs, sheets and other windows are held.
     if (tampak)
@@ -219,27 +229,31 @@ void DesktopShell::perbaruiKunci() {
     }
 }
 
-void DesktopShell::navigasiMenu(const QString& rute) {
+void DesktopShell::navigasiMenu(const QString& rute)
+{
     nav_.go(QStringLiteral("/dashboard"));
     if (rute != QLatin1String("/dashboard"))
         nav_.push(rute);
 }
 
-void DesktopShell::tampilkan(const QString& rute) {
+void DesktopShell::tampilkan(const QString& rute)
+{
     if (JendelaUtama* w = desktop_.jendela())
         w->tampilkanDanFokus();
     if (!rute.isEmpty() && sudahMasuk())
         nav_.push(rute);
 }
 
-void DesktopShell::kunci() {
+void DesktopShell::kunci()
+{
     if (!sudahMasuk())
         return;
     terkunci_ = true;
     perbaruiKunci();
 }
 
-QCoro::Task<> DesktopShell::bukaKunci() {
+QCoro::Task<> DesktopShell::bukaKunci()
+{
     if (sibukKunci_)
         co_return;
     QPointer<DesktopShell> self(this);
@@ -278,7 +292,8 @@ QCoro::Task<> DesktopShell::bukaKunci() {
     }
 }
 
-QCoro::Task<> DesktopShell::keluarPaksa() {
+QCoro::Task<> DesktopShell::keluarPaksa()
+{
     if (sibukKunci_)
         co_return;
     QPointer<DesktopShell> self(this);
@@ -294,11 +309,13 @@ QCoro::Task<> DesktopShell::keluarPaksa() {
     perbaruiKunci();
 }
 
-void DesktopShell::mulaiTimerDiam() {
+void DesktopShell::mulaiTimerDiam()
+{
     timerDiam_->mulai();
 }
 
-void DesktopShell::susunMenuTray() {
+void DesktopShell::susunMenuTray()
+{
     startupTercentang_ = desktop_.startup().ada();
     using J = ItemMenuTray::Jenis;
     desktop_.tray().setMenu({
@@ -313,7 +330,8 @@ void DesktopShell::susunMenuTray() {
     });
 }
 
-QCoro::Task<> DesktopShell::onTrayMenuItemClick(QString kunci) {
+QCoro::Task<> DesktopShell::onTrayMenuItemClick(QString kunci)
+{
     QPointer<DesktopShell> self(this);
     if (kunci == QLatin1String("buka")) {
         tampilkan();
@@ -337,7 +355,8 @@ QCoro::Task<> DesktopShell::onTrayMenuItemClick(QString kunci) {
     Q_UNUSED(self)
 }
 
-void DesktopShell::onWindowClose() {
+void DesktopShell::onWindowClose()
+{
     // Hidden without a tray icon the program would run on with no way back: closing quits instead.
     if (!desktop_.tray().tersedia()) {
         desktop_.akhiri();
@@ -352,21 +371,25 @@ void DesktopShell::onWindowClose() {
           QStringLiteral("Klik ikon di pojok kanan bawah untuk membuka. Pilih Keluar di menu ikon untuk menutup."));
 }
 
-void DesktopShell::notif(const QString& judul, const QString& isi, const QString& rute) {
+void DesktopShell::notif(const QString& judul, const QString& isi, const QString& rute)
+{
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     ruteNotif_.insert(id, rute);
     desktop_.notifikasi().tampilkan(id, judul, isi);
 }
 
-QCoro::Task<> DesktopShell::cekNotifikasi() {
+QCoro::Task<> DesktopShell::cekNotifikasi()
+{
     co_await poll_->cek();
 }
 
-QCoro::Task<> DesktopShell::cekVersiBaru(bool diam) {
+QCoro::Task<> DesktopShell::cekVersiBaru(bool diam)
+{
     co_await pembaruan_->cek(diam);
 }
 
-bool DesktopShell::jalankanPintasan(int key) {
+bool DesktopShell::jalankanPintasan(int key)
+{
     switch (key) {
     case Qt::Key_N:
         if (sudahMasuk() && !layarKunciTampak())
@@ -388,7 +411,8 @@ bool DesktopShell::jalankanPintasan(int key) {
     }
 }
 
-bool DesktopShell::eventFilter(QObject* o, QEvent* e) {
+bool DesktopShell::eventFilter(QObject* o, QEvent* e)
+{
     const QEvent::Type t = e->type();
     if (t != QEvent::KeyPress && t != QEvent::ShortcutOverride && t != QEvent::MouseButtonPress &&
         t != QEvent::MouseButtonDblClick && t != QEvent::Wheel && t != QEvent::TouchBegin)

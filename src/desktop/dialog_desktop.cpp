@@ -20,7 +20,8 @@ namespace {
 class PenjagaDialog final : public QObject {
     Q_OBJECT
 public:
-    explicit PenjagaDialog(QDialog* d) {
+    explicit PenjagaDialog(QDialog* d)
+    {
         connect(d, &QDialog::finished, this, &PenjagaDialog::kabari);
         connect(d, &QObject::destroyed, this, [this] { kabari(QDialog::Rejected); });
     }
@@ -29,7 +30,8 @@ signals:
     void selesai(int hasil);
 
 private:
-    void kabari(int hasil) {
+    void kabari(int hasil)
+    {
         if (std::exchange(sudah_, true))
             return;
         emit selesai(hasil);
@@ -37,7 +39,8 @@ private:
     bool sudah_ = false;
 };
 
-QDialog* buatDialog(QWidget* induk, const QString& judul, const QString& isi) {
+QDialog* buatDialog(QWidget* induk, const QString& judul, const QString& isi)
+{
     auto* d = new QDialog(induk ? induk->window() : nullptr);
     d->setObjectName(QStringLiteral("dialogDesktop"));
     d->setWindowTitle(judul);
@@ -64,7 +67,8 @@ QDialog* buatDialog(QWidget* induk, const QString& judul, const QString& isi) {
 
 class Sistem final : public DialogDesktop {
 public:
-    QCoro::Task<bool> tanya(QWidget* induk, QString judul, QString isi, QString tidak, QString ya) override {
+    QCoro::Task<bool> tanya(QWidget* induk, QString judul, QString isi, QString tidak, QString ya) override
+    {
         QPointer<QDialog> d = buatDialog(induk, judul, isi);
         auto* baris = new QHBoxLayout();
         baris->addStretch(1);
@@ -84,7 +88,8 @@ public:
         co_return hasil == QDialog::Accepted;
     }
 
-    QCoro::Task<> info(QWidget* induk, QString judul, QString isi) override {
+    QCoro::Task<> info(QWidget* induk, QString judul, QString isi) override
+    {
         QPointer<QDialog> d = buatDialog(induk, judul, isi);
         auto* baris = new QHBoxLayout();
         baris->addStretch(1);
@@ -102,18 +107,21 @@ public:
 
 } // namespace
 
-QCoro::Task<int> tungguSelesai(QDialog* d) {
+QCoro::Task<int> tungguSelesai(QDialog* d)
+{
     if (!d)
         co_return QDialog::Rejected;
     PenjagaDialog penjaga(d);
     co_return co_await qCoro(&penjaga, &PenjagaDialog::selesai);
 }
 
-std::unique_ptr<DialogDesktop> buatSistem() {
+std::unique_ptr<DialogDesktop> buatSistem()
+{
     return std::make_unique<Sistem>();
 }
 
-QCoro::Task<bool> Palsu::tanya(QWidget*, QString judul, QString isi, QString, QString) {
+QCoro::Task<bool> Palsu::tanya(QWidget*, QString judul, QString isi, QString, QString)
+{
     tercatat.push_back({QStringLiteral("tanya"), judul, isi});
     bool ya = false;
     if (!jawaban.empty()) {
@@ -123,7 +131,8 @@ QCoro::Task<bool> Palsu::tanya(QWidget*, QString judul, QString isi, QString, QS
     co_return ya;
 }
 
-QCoro::Task<> Palsu::info(QWidget*, QString judul, QString isi) {
+QCoro::Task<> Palsu::info(QWidget*, QString judul, QString isi)
+{
     tercatat.push_back({QStringLiteral("info"), judul, isi});
     co_return;
 }

@@ -1,9 +1,15 @@
 #include "desktop/jam.h"
 
-JamSistem::JamSistem(QObject* parent) : Jam(parent) { mulai_.start(); }
+JamSistem::JamSistem(QObject* parent)
+    : Jam(parent)
+{
+    mulai_.start();
+}
 
 TimerDiam::TimerDiam(Jam& jam, std::chrono::milliseconds batas, QObject* parent)
-    : QObject(parent), jam_(jam), batas_(batas)
+    : QObject(parent)
+    , jam_(jam)
+    , batas_(batas)
 {
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, &TimerDiam::periksa);

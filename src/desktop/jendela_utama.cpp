@@ -9,7 +9,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-JendelaUtama::JendelaUtama(QWidget* parent) : QWidget(parent)
+JendelaUtama::JendelaUtama(QWidget* parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("jendelaUtama"));
     setWindowTitle(QStringLiteral("Kasora"));

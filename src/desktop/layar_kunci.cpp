@@ -10,7 +10,8 @@
 
 namespace layar_kunci {
 
-QString petunjuk() {
+QString petunjuk()
+{
 #ifdef Q_OS_WIN
     return QStringLiteral("Buka dengan Windows Hello (PIN atau sidik jari laptop).");
 #else
@@ -18,7 +19,8 @@ QString petunjuk() {
 #endif
 }
 
-QString awalanGalat() {
+QString awalanGalat()
+{
 #ifdef Q_OS_WIN
     return QStringLiteral("Windows Hello gagal: ");
 #else
@@ -30,19 +32,22 @@ namespace {
 constexpr const char* kTandaBagian = "kasoraBagianKunci";
 }
 
-void tandaiBagian(QWidget* w) {
+void tandaiBagian(QWidget* w)
+{
     if (w)
         w->setProperty(kTandaBagian, true);
 }
 
-bool bagian(const QWidget* w) {
+bool bagian(const QWidget* w)
+{
     return w && w->property(kTandaBagian).toBool();
 }
 
 } // namespace layar_kunci
 
 LayarKunci::LayarKunci(QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent)
+{
     setObjectName(QStringLiteral("layarKunci"));
     setAttribute(Qt::WA_StyledBackground, true);
     setAutoFillBackground(true);
@@ -93,12 +98,14 @@ LayarKunci::LayarKunci(QWidget* parent)
     connect(keluar_, &QPushButton::clicked, this, &LayarKunci::keluarDiminta);
 }
 
-void LayarKunci::setSibuk(bool sibuk) {
+void LayarKunci::setSibuk(bool sibuk)
+{
     buka_->setEnabled(!sibuk);
     keluar_->setEnabled(!sibuk);
 }
 
-void LayarKunci::paintEvent(QPaintEvent*) {
+void LayarKunci::paintEvent(QPaintEvent*)
+{
     QPainter p(this);
     p.fillRect(rect(), theme::c(theme::warna::permukaan));
 }

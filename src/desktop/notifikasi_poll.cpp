@@ -7,7 +7,10 @@
 #include <QPointer>
 
 PollNotifikasi::PollNotifikasi(ApiClient& api, SessionStore& session, Notif notif, QObject* parent)
-    : QObject(parent), api_(api), session_(session), notif_(std::move(notif))
+    : QObject(parent)
+    , api_(api)
+    , session_(session)
+    , notif_(std::move(notif))
 {
 }
 

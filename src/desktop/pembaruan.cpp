@@ -59,9 +59,10 @@ QString versiAman(const QString& versi)
     QString hasil;
     hasil.reserve(versi.size());
     for (const QChar c : versi) {
-        const bool boleh = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-                           || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.')
-                           || c == QLatin1Char('_') || c == QLatin1Char('-');
+        const bool boleh = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+                           (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+                           (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.') ||
+                           c == QLatin1Char('_') || c == QLatin1Char('-');
         if (boleh)
             hasil += c;
     }
@@ -127,11 +128,15 @@ QCoro::Task<HasilUnduh> unduh(QNetworkAccessManager& nam, QUrl url, QString path
 } // namespace pembaruan
 
 PemeriksaPembaruan::PemeriksaPembaruan(Bagian bagian, QObject* parent)
-    : QObject(parent), b_(std::move(bagian)), nam_(new QNetworkAccessManager(this))
+    : QObject(parent)
+    , b_(std::move(bagian))
+    , nam_(new QNetworkAccessManager(this))
 {
     nam_->setCookieJar(nullptr);
     if (!b_.folderSementara)
-        b_.folderSementara = [] { return folders::sementara(); };
+        b_.folderSementara = [] {
+            return folders::sementara();
+        };
 }
 
 PemeriksaPembaruan::~PemeriksaPembaruan() = default;
@@ -182,8 +187,8 @@ QCoro::Task<> PemeriksaPembaruan::cek(bool diam)
         QWidget* induk = b_.induk ? b_.induk() : nullptr;
         if (!diam && induk)
             co_await b_.dialog->info(induk, QStringLiteral("Versi terbaru"),
-                                     QStringLiteral("Anda sudah memakai versi terbaru (") + versi.versi
-                                         + QStringLiteral(")."));
+                                     QStringLiteral("Anda sudah memakai versi terbaru (") + versi.versi +
+                                         QStringLiteral(")."));
         co_return;
     }
 
@@ -191,7 +196,8 @@ QCoro::Task<> PemeriksaPembaruan::cek(bool diam)
     if (!induk)
         co_return;
     const QString isi =
-        QString(tawaran->catatan + QStringLiteral("\n\nApp akan ditutup sebentar untuk memasang versi baru.")).trimmed();
+        QString(tawaran->catatan + QStringLiteral("\n\nApp akan ditutup sebentar untuk memasang versi baru."))
+            .trimmed();
     const bool setuju = co_await b_.dialog->tanya(induk, QStringLiteral("Versi baru ") + tawaran->versi, isi,
                                                   QStringLiteral("Nanti"), QStringLiteral("Perbarui sekarang"));
     if (!self || !setuju)

@@ -16,20 +16,25 @@ PenahanKunci::PenahanKunci(QWidget* layarKunci, QWidget* halaman, QWidget* jende
     : QObject(parent)
     , layar_(layarKunci)
     , halaman_(halaman)
-    , jendela_(jendela) {}
+    , jendela_(jendela)
+{
+}
 
-QWidget* PenahanKunci::jendela() const {
+QWidget* PenahanKunci::jendela() const
+{
     if (jendela_)
         return jendela_;
     return layar_ ? layar_->window() : nullptr;
 }
 
-PenahanKunci::~PenahanKunci() {
+PenahanKunci::~PenahanKunci()
+{
     if (aktif_)
         qApp->removeEventFilter(this);
 }
 
-bool PenahanKunci::perluDitahan(const QWidget* w) const {
+bool PenahanKunci::perluDitahan(const QWidget* w) const
+{
     // The way to the lock screen stays (also while the page is not yet in the main window).
     if (!layar_ || !w || w == layar_ || w == halaman_ || layar_kunci::bagian(w) || w->isAncestorOf(layar_))
         return false;
@@ -52,7 +57,8 @@ bool PenahanKunci::perluDitahan(const QWidget* w) const {
     return w->parentWidget() == utama;
 }
 
-void PenahanKunci::tahanSatu(QWidget* w) {
+void PenahanKunci::tahanSatu(QWidget* w)
+{
     if (w->isWindow() && w->windowType() == Qt::Popup) {
         w->close(); // a menu or a drop-down list closes and is not brought back
         return;
@@ -67,7 +73,8 @@ void PenahanKunci::tahanSatu(QWidget* w) {
     w->hide();
 }
 
-void PenahanKunci::tahan() {
+void PenahanKunci::tahan()
+{
     if (aktif_ || !layar_)
         return;
     aktif_ = true;
@@ -92,13 +99,15 @@ void PenahanKunci::tahan() {
     qApp->installEventFilter(this);
 }
 
-void PenahanKunci::izinkanSelama(const std::function<void()>& f) {
+void PenahanKunci::izinkanSelama(const std::function<void()>& f)
+{
     const bool lama = std::exchange(izin_, true);
     f();
     izin_ = lama;
 }
 
-std::vector<PenahanKunci::Ditahan> PenahanKunci::ambilSemua() {
+std::vector<PenahanKunci::Ditahan> PenahanKunci::ambilSemua()
+{
     if (aktif_) {
         aktif_ = false;
         qApp->removeEventFilter(this);
@@ -111,7 +120,8 @@ std::vector<PenahanKunci::Ditahan> PenahanKunci::ambilSemua() {
     return semua;
 }
 
-void PenahanKunci::lepas() {
+void PenahanKunci::lepas()
+{
     const std::vector<Ditahan> semua = ambilSemua();
     for (const Ditahan& d : semua) {
         if (!d.widget)
@@ -126,7 +136,8 @@ void PenahanKunci::lepas() {
     }
 }
 
-void PenahanKunci::tutupSemua() {
+void PenahanKunci::tutupSemua()
+{
     const std::vector<Ditahan> semua = ambilSemua();
     fokus_ = nullptr;
     // Topmost first; a closed panel's waiter runs at once and may close or delete others.
@@ -152,7 +163,8 @@ void PenahanKunci::tutupSemua() {
     }
 }
 
-bool PenahanKunci::eventFilter(QObject* o, QEvent* e) {
+bool PenahanKunci::eventFilter(QObject* o, QEvent* e)
+{
     if (e->type() == QEvent::ShowToParent && aktif_ && o->isWidgetType()) {
         auto* w = static_cast<QWidget*>(o);
         if (izin_)

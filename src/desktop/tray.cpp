@@ -14,7 +14,8 @@ public:
     explicit Sistem(QObject* parent)
         : TrayDesktop(parent)
         , ikon_(new QSystemTrayIcon(this))
-        , menu_(new QMenu()) {
+        , menu_(new QMenu())
+    {
         ikon_->setContextMenu(menu_.get());
         connect(ikon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
             // A right press opens the context menu by itself; releases and others do nothing.
@@ -24,7 +25,8 @@ public:
     }
 
     bool tersedia() const override { return QSystemTrayIcon::isSystemTrayAvailable(); }
-    void setMenu(const QList<ItemMenuTray>& item) override {
+    void setMenu(const QList<ItemMenuTray>& item) override
+    {
         menu_->clear();
         for (const ItemMenuTray& i : item) {
             if (i.jenis == ItemMenuTray::Jenis::Pemisah) {
@@ -58,14 +60,16 @@ class Balon final : public DesktopNotifications {
 public:
     Balon(Sistem& tray, QObject* parent)
         : DesktopNotifications(parent)
-        , tray_(&tray) {
+        , tray_(&tray)
+    {
         // The tray reports a click on its latest balloon only.
         connect(tray.ikon(), &QSystemTrayIcon::messageClicked, this, [this] {
             if (!terakhir_.isEmpty())
                 emit diklik(terakhir_);
         });
     }
-    void tampilkan(const QString& id, const QString& judul, const QString& isi) override {
+    void tampilkan(const QString& id, const QString& judul, const QString& isi) override
+    {
         if (!tray_)
             return;
         terakhir_ = id;
@@ -79,18 +83,21 @@ private:
 
 } // namespace
 
-std::unique_ptr<TrayDesktop> buatSistem(QObject* parent) {
+std::unique_ptr<TrayDesktop> buatSistem(QObject* parent)
+{
     return std::make_unique<Sistem>(parent);
 }
 
-std::unique_ptr<DesktopNotifications> buatNotifikasiBalon(TrayDesktop& t, QObject* parent) {
+std::unique_ptr<DesktopNotifications> buatNotifikasiBalon(TrayDesktop& t, QObject* parent)
+{
     auto* sistem = qobject_cast<Sistem*>(&t);
     if (!sistem)
         return nullptr;
     return std::make_unique<Balon>(*sistem, parent);
 }
 
-const ItemMenuTray* Palsu::item(const QString& kunci) const {
+const ItemMenuTray* Palsu::item(const QString& kunci) const
+{
     for (const ItemMenuTray& i : menu) {
         if (i.kunci == kunci)
             return &i;

@@ -63,14 +63,16 @@ public:
     bool ada = true; // whether the desktop has a tray
 
     bool tersedia() const override { return ada; }
-    void setMenu(const QList<ItemMenuTray>& item) override {
+    void setMenu(const QList<ItemMenuTray>& item) override
+    {
         menu = item;
         ++jumlahSetMenu;
     }
     void setIkon(const QIcon&) override {}
     void setTooltip(const QString& teks) override { tooltip = teks; }
     void tampilkan() override { tampak = true; }
-    void hapus() override {
+    void hapus() override
+    {
         tampak = false;
         dihapus = true;
     }

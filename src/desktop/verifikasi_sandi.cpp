@@ -15,7 +15,8 @@ using Status = UserVerification::Hasil::Status;
 DialogSandi::DialogSandi(QString akun, QString alasan, Pemeriksa pemeriksa, QWidget* parent)
     : QDialog(parent)
     , akun_(std::move(akun))
-    , pemeriksa_(std::move(pemeriksa)) {
+    , pemeriksa_(std::move(pemeriksa))
+{
     setObjectName(QStringLiteral("dialogSandi"));
     layar_kunci::tandaiBagian(this); // asked for by the lock screen, so it stays usable over it
     setWindowTitle(alasan);
@@ -62,13 +63,15 @@ DialogSandi::DialogSandi(QString akun, QString alasan, Pemeriksa pemeriksa, QWid
     connect(buka_, &QPushButton::clicked, this, [this] { periksa(); });
 }
 
-void DialogSandi::reject() {
+void DialogSandi::reject()
+{
     if (sibuk_)
         return;
     akhiri({Status::Batal, {}, {}}, false);
 }
 
-void DialogSandi::akhiri(UserVerification::Hasil h, bool terima) {
+void DialogSandi::akhiri(UserVerification::Hasil h, bool terima)
+{
     if (sudahSelesai_)
         return;
     sudahSelesai_ = true;
@@ -81,7 +84,8 @@ void DialogSandi::akhiri(UserVerification::Hasil h, bool terima) {
     emit selesai();
 }
 
-QCoro::Task<> DialogSandi::periksa() {
+QCoro::Task<> DialogSandi::periksa()
+{
     if (sibuk_ || sudahSelesai_)
         co_return;
     QPointer<DialogSandi> self(this);
@@ -119,18 +123,21 @@ QCoro::Task<> DialogSandi::periksa() {
 
 VerifikasiSandi::VerifikasiSandi(std::function<QWidget*()> induk, DialogSandi::Pemeriksa pemeriksa)
     : induk_(std::move(induk))
-    , pemeriksa_(std::move(pemeriksa)) {
+    , pemeriksa_(std::move(pemeriksa))
+{
     if (!pemeriksa_)
         pemeriksa_ = [](QString akun, QByteArray sandi) {
             return user_verification::periksaSandi(akun, sandi);
         };
 }
 
-QCoro::Task<bool> VerifikasiSandi::tersedia() {
+QCoro::Task<bool> VerifikasiSandi::tersedia()
+{
     co_return user_verification::pamBisaDipakai();
 }
 
-QCoro::Task<UserVerification::Hasil> VerifikasiSandi::verifikasi(QString alasan) {
+QCoro::Task<UserVerification::Hasil> VerifikasiSandi::verifikasi(QString alasan)
+{
     QPointer<DialogSandi> d =
         new DialogSandi(user_verification::namaAkun(), alasan, pemeriksa_, induk_ ? induk_() : nullptr);
     d->setAttribute(Qt::WA_DeleteOnClose);

@@ -28,7 +28,8 @@ QStringList jenisSekarang(const QNetworkInformation& info)
 
 class ConnectivityEventsSistem final : public ConnectivityEvents {
 public:
-    explicit ConnectivityEventsSistem(QObject* parent) : ConnectivityEvents(parent)
+    explicit ConnectivityEventsSistem(QObject* parent)
+        : ConnectivityEvents(parent)
     {
         // No backend on this machine is not an error: then no event ever comes.
         if (!QNetworkInformation::loadDefaultBackend())

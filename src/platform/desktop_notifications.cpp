@@ -18,12 +18,13 @@ const QString kJalur = QStringLiteral("/org/freedesktop/Notifications");
 class DBus final : public DesktopNotifications {
     Q_OBJECT
 public:
-    DBus(QString namaAplikasi, QObject* parent) : DesktopNotifications(parent), nama_(std::move(namaAplikasi))
+    DBus(QString namaAplikasi, QObject* parent)
+        : DesktopNotifications(parent)
+        , nama_(std::move(namaAplikasi))
     {
         // The bus connects its signals to slots by name only.
         auto bus = QDBusConnection::sessionBus();
-        bus.connect(kLayanan, kJalur, kLayanan, QStringLiteral("ActionInvoked"), this,
-                    SLOT(saatAksi(uint, QString)));
+        bus.connect(kLayanan, kJalur, kLayanan, QStringLiteral("ActionInvoked"), this, SLOT(saatAksi(uint, QString)));
         bus.connect(kLayanan, kJalur, kLayanan, QStringLiteral("NotificationClosed"), this,
                     SLOT(saatTutup(uint, uint)));
     }
@@ -68,8 +69,8 @@ std::unique_ptr<DesktopNotifications> buatDBus(const QString& namaAplikasi, QObj
     auto bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || !bus.interface())
         return nullptr;
-    if (!bus.interface()->isServiceRegistered(kLayanan).value()
-        && !bus.interface()->activatableServiceNames().value().contains(kLayanan))
+    if (!bus.interface()->isServiceRegistered(kLayanan).value() &&
+        !bus.interface()->activatableServiceNames().value().contains(kLayanan))
         return nullptr;
     return std::make_unique<DBus>(namaAplikasi, parent);
 }

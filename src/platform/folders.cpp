@@ -21,11 +21,23 @@ QString pilih(QStandardPaths::StandardLocation lokasi, const char* subTes)
 }
 } // namespace
 
-QString dokumen() { return pilih(QStandardPaths::DocumentsLocation, "documents"); }
-QString dukunganAplikasi() { return pilih(QStandardPaths::AppLocalDataLocation, "support"); }
-QString sementara() { return pilih(QStandardPaths::TempLocation, "temp"); }
+QString dokumen()
+{
+    return pilih(QStandardPaths::DocumentsLocation, "documents");
+}
+QString dukunganAplikasi()
+{
+    return pilih(QStandardPaths::AppLocalDataLocation, "support");
+}
+QString sementara()
+{
+    return pilih(QStandardPaths::TempLocation, "temp");
+}
 
-void alihkanKe(const QString& root) { akarTes() = root; }
+void alihkanKe(const QString& root)
+{
+    akarTes() = root;
+}
 
 bool buatPribadi(const QString& path)
 {

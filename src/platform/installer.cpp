@@ -22,7 +22,10 @@ public:
 };
 } // namespace
 
-std::unique_ptr<Installer> buatSistem() { return std::make_unique<Sistem>(); }
+std::unique_ptr<Installer> buatSistem()
+{
+    return std::make_unique<Sistem>();
+}
 
 Installer::Hasil Palsu::jalankan(const QString& path, const QStringList& argumen)
 {

@@ -34,5 +34,8 @@ private:
 } // namespace
 
 namespace preferences_store {
-std::unique_ptr<PreferencesStore> buatMemori() { return std::make_unique<PreferencesMemori>(); }
+std::unique_ptr<PreferencesStore> buatMemori()
+{
+    return std::make_unique<PreferencesMemori>();
+}
 } // namespace preferences_store

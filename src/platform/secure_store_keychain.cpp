@@ -72,5 +72,8 @@ public:
 } // namespace
 
 namespace secure_store {
-std::unique_ptr<SecureStore> buatKeychain() { return std::make_unique<SecureStoreKeychain>(); }
+std::unique_ptr<SecureStore> buatKeychain()
+{
+    return std::make_unique<SecureStoreKeychain>();
+}
 } // namespace secure_store

@@ -85,7 +85,11 @@ namespace {
 
 class Xdg final : public StartupEntry {
 public:
-    Xdg(QString program, QString folder) : program_(std::move(program)), folder_(std::move(folder)) {}
+    Xdg(QString program, QString folder)
+        : program_(std::move(program))
+        , folder_(std::move(folder))
+    {
+    }
 
     QString file() const { return QDir(folder_).filePath(QStringLiteral("kasora.desktop")); }
 
@@ -101,11 +105,11 @@ public:
         const QString isi = QStringLiteral("[Desktop Entry]\n"
                                            "Type=Application\n"
                                            "Name=Kasora\n"
-                                           "Exec=")
-                            + execDesktop(program_)
-                            + QStringLiteral("\n"
-                                             "Terminal=false\n"
-                                             "X-GNOME-Autostart-enabled=true\n");
+                                           "Exec=") +
+                            execDesktop(program_) +
+                            QStringLiteral("\n"
+                                           "Terminal=false\n"
+                                           "X-GNOME-Autostart-enabled=true\n");
         f.write(isi.toUtf8());
         return f.commit();
     }
@@ -120,7 +124,10 @@ private:
 #ifdef Q_OS_WIN
 class Registry final : public StartupEntry {
 public:
-    explicit Registry(QString program) : program_(std::move(program)) {}
+    explicit Registry(QString program)
+        : program_(std::move(program))
+    {
+    }
     bool ada() const override { return settings().contains(QStringLiteral("Kasora")); }
     bool buat() override
     {

@@ -90,7 +90,10 @@ HasilPam jalankanPam(const QByteArray& akun, QByteArray* sandi)
 
 } // namespace
 
-QString layananPam() { return QStringLiteral("kasora"); }
+QString layananPam()
+{
+    return QStringLiteral("kasora");
+}
 
 QString namaAkun()
 {

@@ -41,8 +41,8 @@ QString formatRupiah(std::int64_t jumlah)
 {
     // The magnitude in unsigned arithmetic, so the smallest int64 has no overflow.
     const bool negatif = jumlah < 0;
-    const std::uint64_t besar = negatif ? std::uint64_t{0} - static_cast<std::uint64_t>(jumlah)
-                                        : static_cast<std::uint64_t>(jumlah);
+    const std::uint64_t besar =
+        negatif ? std::uint64_t{0} - static_cast<std::uint64_t>(jumlah) : static_cast<std::uint64_t>(jumlah);
     return susun(QString::number(besar), negatif);
 }
 

@@ -17,8 +17,8 @@ QString formatRupiah(double jumlah);
 QString formatRupiah(std::int64_t jumlah);
 QString formatRupiah(std::uint64_t jumlah);
 template <std::integral T>
-    requires(!std::same_as<T, bool> && !std::same_as<T, std::int64_t> && !std::same_as<T, std::uint64_t>)
-QString formatRupiah(T jumlah)
+requires(!std::same_as<T, bool> && !std::same_as<T, std::int64_t> && !std::same_as<T, std::uint64_t>) QString
+    formatRupiah(T jumlah)
 {
     if constexpr (std::is_signed_v<T>)
         return formatRupiah(static_cast<std::int64_t>(jumlah));

@@ -15,15 +15,18 @@
 
 namespace theme {
 
-QString css(QRgb argb) {
+QString css(QRgb argb)
+{
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(qRed(argb)).arg(qGreen(argb)).arg(qBlue(argb)).arg(qAlpha(argb));
 }
 
-QString keluargaHuruf() {
+QString keluargaHuruf()
+{
     return QStringLiteral("Inter");
 }
 
-bool muatHuruf() {
+bool muatHuruf()
+{
     static const bool ada = [] {
         bool inter = false;
         for (const char* nama : {"Inter-Regular.otf", "Inter-Medium.otf", "Inter-SemiBold.otf", "Inter-Bold.otf",
@@ -37,7 +40,8 @@ bool muatHuruf() {
     return ada;
 }
 
-QFont huruf(int pixelSize, int bobot) {
+QFont huruf(int pixelSize, int bobot)
+{
     QFont f(keluargaHuruf());
     f.setPixelSize(pixelSize);
     f.setWeight(static_cast<QFont::Weight>(bobot));
@@ -47,7 +51,8 @@ QFont huruf(int pixelSize, int bobot) {
 
 namespace {
 
-QPalette buatPalette() {
+QPalette buatPalette()
+{
     QPalette p;
     const QColor permukaan = c(warna::permukaan);
     const QColor tinta = c(warna::tinta);
@@ -84,7 +89,8 @@ QPalette buatPalette() {
 }
 
 // The style sheet, written with the palette's names and filled in with their values.
-QString buatStyleSheet() {
+QString buatStyleSheet()
+{
     QString s = QStringLiteral(R"(
 QToolTip { color: white; background: @tinta; border: none; padding: 6px 8px; border-radius: 6px; }
 QWidget#kasoraAppBar { background: @permukaan; }
@@ -154,7 +160,8 @@ QMenu::item:selected { background: @isianKolom; }
 
 // A text as shown on a button, tab or check box: texts come from data ("Makan & Snack"), so "&" is never
 // a shortcut marker; "&&", the escaped form some texts carry, shows one "&".
-QString teksTampil(const QString& teks) {
+QString teksTampil(const QString& teks)
+{
     QString t = teks;
     return t.replace(QLatin1String("&&"), QLatin1String("&"));
 }
@@ -166,7 +173,8 @@ public:
     using QProxyStyle::QProxyStyle;
 
     void drawItemText(QPainter* p, const QRect& r, int flags, const QPalette& pal, bool enabled, const QString& teks,
-                      QPalette::ColorRole peran) const override {
+                      QPalette::ColorRole peran) const override
+    {
         if (flags & (Qt::TextShowMnemonic | Qt::TextHideMnemonic)) {
             QProxyStyle::drawItemText(p, r, flags & ~(Qt::TextShowMnemonic | Qt::TextHideMnemonic), pal, enabled,
                                       teksTampil(teks), peran);
@@ -176,7 +184,8 @@ public:
     }
 
     QSize sizeFromContents(ContentsType jenis, const QStyleOption* opt, const QSize& isi,
-                           const QWidget* w) const override {
+                           const QWidget* w) const override
+    {
         QSize ukuran = QProxyStyle::sizeFromContents(jenis, opt, isi, w);
         // The widget measured its text with "&" taken as a marker; make room for the text as drawn.
         QString teks;
@@ -195,7 +204,8 @@ public:
         return ukuran;
     }
 
-    void drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p, const QWidget* w) const override {
+    void drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p, const QWidget* w) const override
+    {
         if (pe == PE_IndicatorCheckBox) {
             // An outlined box on white, filled with the primary colour and a white tick when checked.
             const QRectF r = QRectF(opt->rect).adjusted(1, 1, -1, -1);
@@ -248,7 +258,8 @@ public:
     using QObject::QObject;
 
 protected:
-    bool eventFilter(QObject* o, QEvent* e) override {
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
         if (e->type() != QEvent::KeyPress)
             return false;
         const auto* ke = static_cast<QKeyEvent*>(e);
@@ -266,7 +277,8 @@ protected:
 
 } // namespace
 
-QorTheme buildQorTheme() {
+QorTheme buildQorTheme()
+{
     muatHuruf();
     QorTheme t;
     t.palette = buatPalette();
@@ -275,7 +287,8 @@ QorTheme buildQorTheme() {
     return t;
 }
 
-void pasang(QApplication& app, const QorTheme& tema) {
+void pasang(QApplication& app, const QorTheme& tema)
+{
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(new GayaKasora(fusion));
     static QPointer<TombolEnter> enter;

@@ -54,7 +54,8 @@ inline constexpr QRgb infoTeks = 0xFF1D4ED8;      // information box text
 inline constexpr QRgb tirai = 0x66000000;         // dimming under a drawer
 } // namespace warna
 
-inline QColor c(QRgb argb) {
+inline QColor c(QRgb argb)
+{
     return QColor::fromRgba(argb);
 }
 // "#AARRGGBB"-free CSS form "rgba(r,g,b,a)" of a named colour, for style sheets.

@@ -36,7 +36,8 @@ struct LayananUji {
     ConnectivityEvents events;
     Layanan layanan;
 
-    LayananUji() {
+    LayananUji()
+    {
         layanan.setPreferences(env.prefs.get());
         layanan.setSecureStore(&antrean.secure);
         layanan.setConnectivityEvents(&events);
@@ -45,7 +46,8 @@ struct LayananUji {
     }
 };
 
-BannerOffline* banner(QorFinanceApp& app) {
+BannerOffline* banner(QorFinanceApp& app)
+{
     return app.findChild<BannerOffline*>(u"bannerOffline"_s);
 }
 
@@ -68,7 +70,8 @@ private slots:
     void argumenTray();
 };
 
-void TestApp::jendela() {
+void TestApp::jendela()
+{
     LayananUji u;
     QorFinanceApp app(u.layanan);
     QCOMPARE(app.windowTitle(), u"Kasora"_s);
@@ -78,7 +81,8 @@ void TestApp::jendela() {
     QVERIFY(qobject_cast<LoginScreen*>(app.router().halamanAtas()));
 }
 
-void TestApp::bannerOfflineMengikutiStatus() {
+void TestApp::bannerOfflineMengikutiStatus()
+{
     LayananUji u;
     QorFinanceApp app(u.layanan);
     app.show();
@@ -98,7 +102,8 @@ void TestApp::bannerOfflineMengikutiStatus() {
     QVERIFY(!b->isVisible());
 }
 
-void TestApp::bannerOfflineSetelahPanggilanGagal() {
+void TestApp::bannerOfflineSetelahPanggilanGagal()
+{
     LayananUji u;
     QorFinanceApp app(u.layanan);
     app.show();
@@ -117,7 +122,8 @@ void TestApp::bannerOfflineSetelahPanggilanGagal() {
     QVERIFY(!b->isVisible());
 }
 
-void TestApp::peristiwaKoneksi_data() {
+void TestApp::peristiwaKoneksi_data()
+{
     QTest::addColumn<QStringList>("jenis");
     QTest::addColumn<int>("sinkron");
     QTest::newRow("hanya none") << QStringList{u"none"_s} << 0;
@@ -128,7 +134,8 @@ void TestApp::peristiwaKoneksi_data() {
     QTest::newRow("none dua kali") << QStringList{u"none"_s, u"none"_s} << 0;
 }
 
-void TestApp::peristiwaKoneksi() {
+void TestApp::peristiwaKoneksi()
+{
     QFETCH(QStringList, jenis);
     QFETCH(int, sinkron);
     LayananUji u;
@@ -138,7 +145,8 @@ void TestApp::peristiwaKoneksi() {
     QCOMPARE(spy.size(), sinkron);
 }
 
-void TestApp::ruteTerpasang_data() {
+void TestApp::ruteTerpasang_data()
+{
     QTest::addColumn<QString>("path");
     for (const char* p : {"/dashboard", "/pettycash", "/request-create", "/ganti-password", "/profil", "/pesan",
                           "/pesan/7", "/pengeluaranpribadi", "/permintaandana/buat", "/backup", "/ads",
@@ -147,7 +155,8 @@ void TestApp::ruteTerpasang_data() {
 }
 
 // Every screen that exists is reachable by its path (none falls to the not-found page).
-void TestApp::ruteTerpasang() {
+void TestApp::ruteTerpasang()
+{
     QFETCH(QString, path);
     LayananUji u;
     QorFinanceApp app(u.layanan);
@@ -160,7 +169,8 @@ void TestApp::ruteTerpasang() {
     QVERIFY(!qobject_cast<HalamanTidakDitemukan*>(r.halamanAtas()));
 }
 
-void TestApp::redirectMengikutiSesi() {
+void TestApp::redirectMengikutiSesi()
+{
     LayananUji u;
     QorFinanceApp app(u.layanan);
     Router& r = app.router();
@@ -189,14 +199,16 @@ void TestApp::redirectMengikutiSesi() {
     QCOMPARE(r.kedalaman(), 1);
 }
 
-void TestApp::mulaiDenganSesiTersimpan_data() {
+void TestApp::mulaiDenganSesiTersimpan_data()
+{
     QTest::addColumn<bool>("tersimpan");
     QTest::addColumn<QString>("lokasi");
     QTest::newRow("dengan sesi") << true << u"/dashboard"_s;
     QTest::newRow("tanpa sesi") << false << u"/login"_s;
 }
 
-void TestApp::mulaiDenganSesiTersimpan() {
+void TestApp::mulaiDenganSesiTersimpan()
+{
     QFETCH(bool, tersimpan);
     QFETCH(QString, lokasi);
     RumahSementara rumah;
@@ -243,7 +255,8 @@ void TestApp::mulaiDenganSesiTersimpan() {
     konfigurasi::setelUntukTes(QString(), QString());
 }
 
-void TestApp::mulaiGagal() {
+void TestApp::mulaiGagal()
+{
     RumahSementara rumah;
     // The preferences file cannot be made: its folder is a plain file.
     const QString berkas = QDir(rumah.akar()).filePath(u"bukan-folder"_s);
@@ -279,7 +292,8 @@ void TestApp::mulaiGagal() {
     QVERIFY(teks[0].size() > u"Kasora tidak bisa dimulai: "_s.size());
 }
 
-void TestApp::argumenTray() {
+void TestApp::argumenTray()
+{
     QVERIFY(mulai::adaTray({u"kasora"_s, u"--tray"_s}));
     QVERIFY(!mulai::adaTray({u"kasora"_s}));
     QVERIFY(!mulai::adaTray({u"kasora"_s, u"--trayx"_s}));

@@ -22,7 +22,8 @@ using Balasan = TestServer::Balasan;
 class TestAppDesktop : public QObject {
     Q_OBJECT
 private slots:
-    void tombolMasukanTidakDiAtasLayarKunci() {
+    void tombolMasukanTidakDiAtasLayarKunci()
+    {
         LingkunganLayanan f; // signed in: a run with a saved session starts locked
         QVERIFY(f.siap());
         f.env.server.setel(u"profil-saya"_s,
@@ -53,17 +54,35 @@ private slots:
         QVERIFY(!tombol->isVisible());
     }
 
-    void halamanSempitPunyaJalanKembali_data() {
+    void halamanSempitPunyaJalanKembali_data()
+    {
         QTest::addColumn<QString>("path");
-        for (const char* p :
-             {"/pettycash", "/request-create", "/ganti-password", "/profil", "/pesan", "/pesan/7",
-              "/pengeluaranpribadi", "/backup", "/ads", "/permintaandana/daftar", "/masukan", "/antrean-offline",
-              "/request/daftar", "/permintaandana/buat", "/approval", "/kelengkapan", "/verifikasi", "/tinjau", "/closing", "/history"})
+        for (const char* p : {"/pettycash",
+                              "/request-create",
+                              "/ganti-password",
+                              "/profil",
+                              "/pesan",
+                              "/pesan/7",
+                              "/pengeluaranpribadi",
+                              "/backup",
+                              "/ads",
+                              "/permintaandana/daftar",
+                              "/masukan",
+                              "/antrean-offline",
+                              "/request/daftar",
+                              "/permintaandana/buat",
+                              "/approval",
+                              "/kelengkapan",
+                              "/verifikasi",
+                              "/tinjau",
+                              "/closing",
+                              "/history"})
             QTest::newRow(p) << QString::fromLatin1(p);
     }
     // Below 900 pixels there is no docked menu: a page opened over the dashboard (as the drawer opens it)
     // shows a back arrow that leads back there.
-    void halamanSempitPunyaJalanKembali() {
+    void halamanSempitPunyaJalanKembali()
+    {
         QFETCH(QString, path);
         LingkunganLayanan f;
         QVERIFY(f.siap());

@@ -15,7 +15,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // A page that says which route made it.
-QWidget* halamanUji(const RuteCocok& c, const QString& nama) {
+QWidget* halamanUji(const RuteCocok& c, const QString& nama)
+{
     auto* w = new QLabel(nama);
     w->setObjectName(nama);
     w->setProperty("lokasi", c.lokasi);
@@ -24,7 +25,8 @@ QWidget* halamanUji(const RuteCocok& c, const QString& nama) {
     return w;
 }
 
-std::vector<Rute> ruteUji() {
+std::vector<Rute> ruteUji()
+{
     std::vector<Rute> r;
     for (const char* p : {"/login", "/dashboard", "/backup", "/po", "/po/buat", "/ganti-password"})
         r.push_back({QString::fromLatin1(p), [p](const RuteCocok& c) {
@@ -40,7 +42,8 @@ std::vector<Rute> ruteUji() {
 struct SesiPalsu {
     bool masuk = false;
     std::optional<QStringList> halaman;
-    Router::Redirect redirect() {
+    Router::Redirect redirect()
+    {
         return [this](const QString& lokasi) {
             return rute::redirect(masuk, halaman, lokasi);
         };
@@ -50,7 +53,8 @@ struct SesiPalsu {
 // Pushes path and keeps what the push answers.
 struct Pendorong {
     std::optional<Json> hasil;
-    QCoro::Task<> dorong(Navigator& nav, QString path, Json extra = nullptr) {
+    QCoro::Task<> dorong(Navigator& nav, QString path, Json extra = nullptr)
+    {
         hasil = co_await nav.push(std::move(path), std::move(extra));
     }
 };
@@ -62,7 +66,8 @@ public:
     Lanjut lanjut = Lanjut::Diam;
     std::optional<Json> hasil;
 
-    QCoro::Task<> buka(QString path) {
+    QCoro::Task<> buka(QString path)
+    {
         QPointer<HalamanPendorong> self(this);
         Navigator* nav = navigasi::dari(this);
         const Json h = co_await nav->push(std::move(path));
@@ -91,7 +96,8 @@ public:
     std::optional<bool> bisaKembali;
 
 protected:
-    void showEvent(QShowEvent* e) override {
+    void showEvent(QShowEvent* e) override
+    {
         QLabel::showEvent(e);
         if (Navigator* n = navigasi::dari(this))
             bisaKembali = n->bisaPop();
@@ -121,13 +127,15 @@ private slots:
 };
 
 // Page keys in a table cell: "-" for no list at all, else the keys separated by ",".
-std::optional<QStringList> kunci(const QString& sel) {
+std::optional<QStringList> kunci(const QString& sel)
+{
     if (sel == u"-"_s)
         return std::nullopt;
     return sel.split(u',', Qt::SkipEmptyParts);
 }
 
-void TestRouter::redirect_data() {
+void TestRouter::redirect_data()
+{
     QTest::addColumn<bool>("masuk");
     QTest::addColumn<QString>("halaman");
     QTest::addColumn<QString>("lokasi");
@@ -165,7 +173,8 @@ void TestRouter::redirect_data() {
     }
 }
 
-void TestRouter::redirect() {
+void TestRouter::redirect()
+{
     QFETCH(bool, masuk);
     QFETCH(QString, halaman);
     QFETCH(QString, lokasi);
@@ -173,7 +182,8 @@ void TestRouter::redirect() {
     QCOMPARE(rute::redirect(masuk, kunci(halaman), lokasi), tujuan);
 }
 
-void TestRouter::pushMenjawabNilaiPop_data() {
+void TestRouter::pushMenjawabNilaiPop_data()
+{
     QTest::addColumn<bool>("adaNilai");
     QTest::addColumn<QString>("nilai"); // JSON text
     QTest::newRow("true setelah simpan") << true << u"true"_s;
@@ -181,7 +191,8 @@ void TestRouter::pushMenjawabNilaiPop_data() {
     QTest::newRow("tanpa nilai") << false << u"null"_s;
 }
 
-void TestRouter::pushMenjawabNilaiPop() {
+void TestRouter::pushMenjawabNilaiPop()
+{
     QFETCH(bool, adaNilai);
     QFETCH(QString, nilai);
     SesiPalsu sesi{true, QStringList{}};
@@ -219,7 +230,8 @@ void TestRouter::pushMenjawabNilaiPop() {
     QCOMPARE(r.lokasi(), u"/po"_s);
 }
 
-void TestRouter::goMenjawabPushYangTerbuang() {
+void TestRouter::goMenjawabPushYangTerbuang()
+{
     SesiPalsu sesi{true, QStringList{}};
     Router r(ruteUji(), sesi.redirect(), u"/dashboard"_s);
     Pendorong a, b;
@@ -233,7 +245,8 @@ void TestRouter::goMenjawabPushYangTerbuang() {
     QVERIFY(b.hasil && b.hasil->is_null());
 }
 
-void TestRouter::pushYangDialihkan() {
+void TestRouter::pushYangDialihkan()
+{
     SesiPalsu sesi{true, QStringList{u"po"_s}};
     Router r(ruteUji(), sesi.redirect(), u"/po"_s);
     Pendorong p;
@@ -244,7 +257,8 @@ void TestRouter::pushYangDialihkan() {
     QCOMPARE(r.kedalaman(), 1);
 }
 
-void TestRouter::halamanTidakDitemukan() {
+void TestRouter::halamanTidakDitemukan()
+{
     SesiPalsu sesi{true, QStringList{}};
     std::vector<Rute> tanpaDashboard;
     tanpaDashboard.push_back({u"/login"_s, [](const RuteCocok& c) {
@@ -271,7 +285,8 @@ void TestRouter::halamanTidakDitemukan() {
     QCOMPARE(r.halamanAtas()->findChild<QLabel*>(u"jalurTidakDitemukan"_s)->text(), u"/dashboard"_s);
 }
 
-void TestRouter::parameterId_data() {
+void TestRouter::parameterId_data()
+{
     QTest::addColumn<QString>("lokasi");
     QTest::addColumn<qint64>("id");
     QTest::newRow("angka") << u"/pesan/42"_s << qint64(42);
@@ -281,7 +296,8 @@ void TestRouter::parameterId_data() {
     QTest::newRow("dengan query") << u"/pesan/7?judul=x"_s << qint64(7);
 }
 
-void TestRouter::parameterId() {
+void TestRouter::parameterId()
+{
     QFETCH(QString, lokasi);
     QFETCH(qint64, id);
     SesiPalsu sesi{true, QStringList{}};
@@ -291,7 +307,8 @@ void TestRouter::parameterId() {
     QCOMPARE(r.halamanAtas()->property("lokasi").toString(), lokasi);
 }
 
-void TestRouter::segarkanSaatSesiBerubah() {
+void TestRouter::segarkanSaatSesiBerubah()
+{
     SesiPalsu sesi;
     Router r(ruteUji(), sesi.redirect(), u"/login"_s);
     QCOMPARE(r.lokasi(), u"/login"_s);
@@ -329,7 +346,8 @@ void TestRouter::segarkanSaatSesiBerubah() {
     QCOMPARE(spy.size(), 0);
 }
 
-void TestRouter::navigatorDitemukanDariHalaman() {
+void TestRouter::navigatorDitemukanDariHalaman()
+{
     SesiPalsu sesi{true, QStringList{}};
     auto r = std::make_unique<Router>(ruteUji(), sesi.redirect(), u"/dashboard"_s);
     auto* anak = new QWidget(r->halamanAtas());
@@ -338,7 +356,8 @@ void TestRouter::navigatorDitemukanDariHalaman() {
     QCOMPARE(navigasi::dari(&lepas), nullptr);
 }
 
-void TestRouter::routerHilangSaatMenunggu() {
+void TestRouter::routerHilangSaatMenunggu()
+{
     SesiPalsu sesi{true, QStringList{}};
     auto r = std::make_unique<Router>(ruteUji(), sesi.redirect(), u"/po"_s);
     Pendorong p;
@@ -349,7 +368,8 @@ void TestRouter::routerHilangSaatMenunggu() {
     QVERIFY(p.hasil && p.hasil->is_null());
 }
 
-void TestRouter::goSaatPushMenunggu_data() {
+void TestRouter::goSaatPushMenunggu_data()
+{
     QTest::addColumn<int>("lanjut");
     QTest::addColumn<QString>("lokasiAkhir");
     QTest::addColumn<int>("kedalamanAkhir");
@@ -362,7 +382,8 @@ void TestRouter::goSaatPushMenunggu_data() {
 
 // A page waits for the page it pushed (which itself waits for one more) when the side menu replaces the
 // stack: every waiting push answers null once, the pages go, and the pusher may navigate again at once.
-void TestRouter::goSaatPushMenunggu() {
+void TestRouter::goSaatPushMenunggu()
+{
     QFETCH(int, lanjut);
     QFETCH(QString, lokasiAkhir);
     QFETCH(int, kedalamanAkhir);
@@ -402,7 +423,8 @@ void TestRouter::goSaatPushMenunggu() {
     QCOMPARE(r.kedalaman(), 1);
 }
 
-void TestRouter::halamanTahuJalanKembaliSaatTampil() {
+void TestRouter::halamanTahuJalanKembaliSaatTampil()
+{
     SesiPalsu sesi{true, QStringList{}};
     std::vector<Rute> rute = ruteUji();
     QPointer<HalamanKembali> terakhir;

@@ -172,7 +172,8 @@ bool runOnce(const std::filesystem::path& home, std::mt19937& random, int round)
             }
         };
         while (!childDone && std::chrono::steady_clock::now() < deadline) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             readAcks(static_cast<int>(std::max<std::int64_t>(0, left.count())));
         }
         ::kill(child, SIGKILL);
@@ -213,9 +214,11 @@ int main(int argc, char** argv)
     }
     const std::filesystem::path home = argv[1];
     const bool quick = std::getenv("KASORA_QUICK") != nullptr;
-    const int rounds = quick ? 1 : (std::getenv("KASORA_CRASH_ROUNDS") ? std::atoi(std::getenv("KASORA_CRASH_ROUNDS")) : 20);
-    const unsigned seed = std::getenv("KASORA_CRASH_SEED") ? static_cast<unsigned>(std::atoi(std::getenv("KASORA_CRASH_SEED")))
-                                                           : std::random_device{}();
+    const int rounds =
+        quick ? 1 : (std::getenv("KASORA_CRASH_ROUNDS") ? std::atoi(std::getenv("KASORA_CRASH_ROUNDS")) : 20);
+    const unsigned seed = std::getenv("KASORA_CRASH_SEED")
+                              ? static_cast<unsigned>(std::atoi(std::getenv("KASORA_CRASH_SEED")))
+                              : std::random_device{}();
     std::cout << "seed " << seed << std::endl;
     std::mt19937 random(seed);
     for (int round = 1; round <= rounds; ++round) {

@@ -25,7 +25,11 @@ namespace {
 // Collects what the store prints to a standard stream.
 class Capture {
 public:
-    explicit Capture(std::ostream& stream) : stream_(stream), old_(stream.rdbuf(buffer_.rdbuf())) {}
+    explicit Capture(std::ostream& stream)
+        : stream_(stream)
+        , old_(stream.rdbuf(buffer_.rdbuf()))
+    {
+    }
     ~Capture() { stream_.rdbuf(old_); }
     QString text() const { return QString::fromStdString(buffer_.str()); }
 
@@ -62,7 +66,8 @@ std::vector<std::string> frameKeys(const fs::path& file, const KopaImpl& registr
         auto frame = reader.readFrame(cipher, static_cast<std::int64_t>(reader.usedBytes()));
         if (!frame)
             return {"<unsound>"};
-        keys.push_back((frame->deleted ? "-" : "") + (frame->key.isInt() ? std::to_string(frame->key.asInt()) : frame->key.asText()));
+        keys.push_back((frame->deleted ? "-" : "") +
+                       (frame->key.isInt() ? std::to_string(frame->key.asInt()) : frame->key.asText()));
     }
     return keys;
 }
@@ -256,8 +261,7 @@ private slots:
         box->put("c", 5);
         QCOMPARE(box->deletedEntries(), std::size_t{2});
         KopaAesCipher cipher = boxtest::cipher();
-        QCOMPARE(frameKeys(boxFile, *store, cipher),
-                 (std::vector<std::string>{"c", "a", "7", "b", "a", "-c", "c"}));
+        QCOMPARE(frameKeys(boxFile, *store, cipher), (std::vector<std::string>{"c", "a", "7", "b", "a", "-c", "c"}));
         box->compact();
         QCOMPARE(box->deletedEntries(), std::size_t{0});
         QCOMPARE(frameKeys(boxFile, *store, cipher), (std::vector<std::string>{"7", "b", "a", "c"}));
@@ -329,7 +333,7 @@ private slots:
         const auto size = fs::file_size(boxFile);
         // Let the file grow by only a few bytes: the next append fails half-way.
         std::signal(SIGXFSZ, SIG_IGN);
-        rlimit old {};
+        rlimit old{};
         ::getrlimit(RLIMIT_FSIZE, &old);
         rlimit small = old;
         small.rlim_cur = size + 20;

@@ -234,7 +234,9 @@ private slots:
         const auto size = fs::file_size(boxFile());
         QCOMPARE(errorText([&] { box->put(-1, 2); }),
                  QStringLiteral("KopaError: Integer keys need to be in the range 0 - 0xFFFFFFFF."));
-        QCOMPARE(errorText([&] { box->putAll({{"b", 2}, {std::string(300, 'x'), 3}}); }),
+        QCOMPARE(errorText([&] {
+                     box->putAll({{"b", 2}, {std::string(300, 'x'), 3}});
+                 }),
                  QStringLiteral("KopaError: String keys need to be at most 255 UTF-8 bytes long."));
         QCOMPARE(errorText([&] { box->put("a", BigInt::parse(std::string(300, '1'))); }),
                  QStringLiteral("KopaError: Cannot write, a BigInt has more than 255 characters."));

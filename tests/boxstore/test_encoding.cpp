@@ -24,8 +24,7 @@ public:
     std::string typeName() const override { return "Kwitansi"; }
 };
 
-template <class E>
-QString errorOf(const std::function<void()>& f)
+template <class E> QString errorOf(const std::function<void()>& f)
 {
     try {
         f();
@@ -50,7 +49,8 @@ private slots:
     {
         QTest::addColumn<BoxValue>("value");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("map a->1") << BoxValue(BoxMap{{"a", 1}}) << QByteArray("0b0100000004010000006101000000000000f03f");
+        QTest::newRow("map a->1") << BoxValue(BoxMap{{"a", 1}})
+                                  << QByteArray("0b0100000004010000006101000000000000f03f");
         QTest::newRow("absent") << BoxValue() << QByteArray("00");
         QTest::newRow("true") << BoxValue(true) << QByteArray("0301");
         QTest::newRow("false") << BoxValue(false) << QByteArray("0300");
@@ -62,17 +62,15 @@ private slots:
                                   << QByteArray("0601000000000000000000f03f");
         QTest::newRow("bool list") << BoxValue(BoxList(ListKind::boolean, {true, false}))
                                    << QByteArray("08020000000100");
-        QTest::newRow("text list") << BoxValue(BoxList(ListKind::text, {"ab"}))
-                                   << QByteArray("0901000000020000006162");
+        QTest::newRow("text list") << BoxValue(BoxList(ListKind::text, {"ab"})) << QByteArray("0901000000020000006162");
         QTest::newRow("empty text list") << BoxValue(BoxList(ListKind::text)) << QByteArray("0900000000");
-        QTest::newRow("text list with absent") << BoxValue(BoxList(ListKind::text, {"a", BoxValue()}))
-                                               << QByteArray("0a0200000004010000006100");
-        QTest::newRow("utc date-time, -1 microsecond") << BoxValue(DateTime{-1, true})
-                                                       << QByteArray("12000000000000f0bf01");
-        QTest::newRow("local date-time 1 ms") << BoxValue(DateTime{1999, false})
-                                              << QByteArray("12000000000000f03f00");
-        QTest::newRow("date-time without zone") << BoxValue(DateTimeWithoutTZ{2000})
-                                                << QByteArray("100000000000000040");
+        QTest::newRow("text list with absent")
+            << BoxValue(BoxList(ListKind::text, {"a", BoxValue()})) << QByteArray("0a0200000004010000006100");
+        QTest::newRow("utc date-time, -1 microsecond")
+            << BoxValue(DateTime{-1, true}) << QByteArray("12000000000000f0bf01");
+        QTest::newRow("local date-time 1 ms") << BoxValue(DateTime{1999, false}) << QByteArray("12000000000000f03f00");
+        QTest::newRow("date-time without zone")
+            << BoxValue(DateTimeWithoutTZ{2000}) << QByteArray("100000000000000040");
         QTest::newRow("big integer") << BoxValue(BigInt::parse("-12")) << QByteArray("11032d3132");
     }
 
@@ -94,11 +92,11 @@ private slots:
         QTest::newRow("bytes") << BoxValue(ByteArray{0, 255, 7});
         QTest::newRow("float list") << BoxValue(BoxList(ListKind::floating, {1.25, -3.5}));
         QTest::newRow("any list") << BoxValue(BoxList(ListKind::any, {1, "x", BoxValue(), 2.5, true}));
-        QTest::newRow("nested map") << BoxValue(BoxMap{
-                                           {"body", BoxMap{{"form", BoxMap{{"jumlah", 150000}, {"catatan", "kopi"}}}}},
-                                           {"lampiran", BoxList(ListKind::text, {"/tmp/a.jpg"})},
-                                           {"selesaiPada", BoxValue()},
-                                           {7, false}});
+        QTest::newRow("nested map") << BoxValue(
+            BoxMap{{"body", BoxMap{{"form", BoxMap{{"jumlah", 150000}, {"catatan", "kopi"}}}}},
+                   {"lampiran", BoxList(ListKind::text, {"/tmp/a.jpg"})},
+                   {"selesaiPada", BoxValue()},
+                   {7, false}});
         QTest::newRow("utc date-time") << BoxValue(DateTime{1'700'000'000'123'000, true});
         QTest::newRow("local date-time") << BoxValue(DateTime{-86'400'000'000, false});
         QTest::newRow("date-time without zone") << BoxValue(DateTimeWithoutTZ{5'000});
@@ -221,11 +219,15 @@ private slots:
         QTest::newRow("negative int key") << 0 << "KopaError: Integer keys need to be in the range 0 - 0xFFFFFFFF.";
         QTest::newRow("int key 2^32") << 1 << "KopaError: Integer keys need to be in the range 0 - 0xFFFFFFFF.";
         QTest::newRow("text key 256 bytes") << 2 << "KopaError: String keys need to be at most 255 UTF-8 bytes long.";
-        QTest::newRow("text key 128 two-byte chars") << 3 << "KopaError: String keys need to be at most 255 UTF-8 bytes long.";
-        QTest::newRow("big integer of 256 chars") << 4 << "KopaError: Cannot write, a BigInt has more than 255 characters.";
-        QTest::newRow("unknown type") << 5 << "KopaError: Cannot write, unknown type: Kwitansi. Did you forget to register an adapter?";
+        QTest::newRow("text key 128 two-byte chars")
+            << 3 << "KopaError: String keys need to be at most 255 UTF-8 bytes long.";
+        QTest::newRow("big integer of 256 chars")
+            << 4 << "KopaError: Cannot write, a BigInt has more than 255 characters.";
+        QTest::newRow("unknown type")
+            << 5 << "KopaError: Cannot write, unknown type: Kwitansi. Did you forget to register an adapter?";
         QTest::newRow("malformed UTF-8 text") << 6 << "KopaError: Cannot write, the text is not valid UTF-8.";
-        QTest::newRow("typed list with other element") << 7 << "KopaError: Cannot write, a List<int> holds a value of type String.";
+        QTest::newRow("typed list with other element")
+            << 7 << "KopaError: Cannot write, a List<int> holds a value of type String.";
     }
 
     void unrepresentableWritesFail()
@@ -238,14 +240,30 @@ private slots:
         const QString got = errorOf<KopaError>([&] {
             BinaryWriterImpl writer(registry);
             switch (which) {
-            case 0: writer.writeKey(BoxKey(-1)); break;
-            case 1: writer.writeKey(BoxKey(std::int64_t{1} << 32)); break;
-            case 2: writer.writeKey(BoxKey(std::string(256, 'x'))); break;
-            case 3: writer.writeKey(BoxKey(twoByte)); break;
-            case 4: writer.write(BigInt::parse(std::string(256, '9'))); break;
-            case 5: writer.write(BoxValue(std::shared_ptr<const BoxObject>(std::make_shared<Unregistered>()))); break;
-            case 6: writer.write(BoxValue(std::string("\xC3\x28"))); break;
-            case 7: writer.write(BoxList(ListKind::integer, {1, "dua"})); break;
+            case 0:
+                writer.writeKey(BoxKey(-1));
+                break;
+            case 1:
+                writer.writeKey(BoxKey(std::int64_t{1} << 32));
+                break;
+            case 2:
+                writer.writeKey(BoxKey(std::string(256, 'x')));
+                break;
+            case 3:
+                writer.writeKey(BoxKey(twoByte));
+                break;
+            case 4:
+                writer.write(BigInt::parse(std::string(256, '9')));
+                break;
+            case 5:
+                writer.write(BoxValue(std::shared_ptr<const BoxObject>(std::make_shared<Unregistered>())));
+                break;
+            case 6:
+                writer.write(BoxValue(std::string("\xC3\x28")));
+                break;
+            case 7:
+                writer.write(BoxList(ListKind::integer, {1, "dua"}));
+                break;
             }
         });
         QCOMPARE(got, error);
@@ -264,11 +282,17 @@ private slots:
         QTest::newRow("any list count past end") << QByteArray("0affffffff") << notEnough;
         QTest::newRow("map without value") << QByteArray("0b010000000400000000") << notEnough;
         QTest::newRow("big integer short") << QByteArray("11053132") << notEnough;
-        QTest::newRow("id 13") << QByteArray("0d") << "KopaError: Cannot read, unknown typeId: 13. Did you forget to register an adapter?";
-        QTest::newRow("id 14") << QByteArray("0e") << "KopaError: Cannot read, unknown typeId: 14. Did you forget to register an adapter?";
-        QTest::newRow("id 15") << QByteArray("0f") << "KopaError: Cannot read, unknown typeId: 15. Did you forget to register an adapter?";
-        QTest::newRow("id 255") << QByteArray("ff") << "KopaError: Cannot read, unknown typeId: 255. Did you forget to register an adapter?";
-        QTest::newRow("key list with key type 2") << QByteArray("0c0100000001780200") << "KopaError: Unsupported key type. Frame might be corrupted.";
+        QTest::newRow("id 13") << QByteArray("0d")
+                               << "KopaError: Cannot read, unknown typeId: 13. Did you forget to register an adapter?";
+        QTest::newRow("id 14") << QByteArray("0e")
+                               << "KopaError: Cannot read, unknown typeId: 14. Did you forget to register an adapter?";
+        QTest::newRow("id 15") << QByteArray("0f")
+                               << "KopaError: Cannot read, unknown typeId: 15. Did you forget to register an adapter?";
+        QTest::newRow("id 255")
+            << QByteArray("ff")
+            << "KopaError: Cannot read, unknown typeId: 255. Did you forget to register an adapter?";
+        QTest::newRow("key list with key type 2")
+            << QByteArray("0c0100000001780200") << "KopaError: Unsupported key type. Frame might be corrupted.";
         QTest::newRow("malformed UTF-8 text") << QByteArray("0402000000c328") << "format";
         QTest::newRow("overlong UTF-8") << QByteArray("0402000000c0af") << "format";
         QTest::newRow("encoded surrogate") << QByteArray("0403000000eda080") << "format";

@@ -291,7 +291,8 @@ private slots:
             FrameHelper::framesFromBytes(frame, keystore, registry, cipher);
             QFAIL("no error");
         } catch (const KopaError& e) {
-            QCOMPARE(QString::fromStdString(e.message()), QStringLiteral("Unsupported key type. Frame might be corrupted."));
+            QCOMPARE(QString::fromStdString(e.message()),
+                     QStringLiteral("Unsupported key type. Frame might be corrupted."));
         }
         // A value part that is no whole number of blocks is refused the same way.
         std::vector<std::uint8_t> odd = fromHex("1600000000010000000102030405060708090a0b0c00000000");

@@ -24,8 +24,14 @@ Json j(std::string_view teks)
         qFatal("JSON tes tidak sah");
     return *v;
 }
-QString teksDump(const Json& v) { return QString::fromStdString(json::dump(v)); }
-Json gagal(const char* error) { return api_client::balasanGagal(QString::fromUtf8(error)); }
+QString teksDump(const Json& v)
+{
+    return QString::fromStdString(json::dump(v));
+}
+Json gagal(const char* error)
+{
+    return api_client::balasanGagal(QString::fromUtf8(error));
+}
 
 enum class Kegagalan { Ditolak, BatasSambung, BatasTerima, Server503, Putus };
 } // namespace
@@ -94,8 +100,8 @@ private slots:
         QTest::addColumn<bool>("masuk");
         QTest::addColumn<std::optional<Json>>("body");
         QTest::addColumn<QByteArray>("isiTerkirim");
-        QTest::newRow("masuk dengan isi") << true << std::optional<Json>(j(R"({"b":"é","a":[1,2.5]})"))
-                                          << QByteArray(R"({"b":"é","a":[1,2.5]})");
+        QTest::newRow("masuk dengan isi")
+            << true << std::optional<Json>(j(R"({"b":"é","a":[1,2.5]})")) << QByteArray(R"({"b":"é","a":[1,2.5]})");
         QTest::newRow("belum masuk tanpa isi") << false << std::optional<Json>() << QByteArray("{}");
     }
     void bentukPermintaan()
@@ -131,11 +137,11 @@ private slots:
         QTest::addColumn<QList<int>>("status");
         QTest::addColumn<int>("jumlahKirim");
         QTest::addColumn<bool>("berhasil");
-        QTest::newRow("baca 503 tiga kali") << QStringLiteral("daftar-backup") << QList<int>{503, 503, 503} << 3
-                                            << false;
+        QTest::newRow("baca 503 tiga kali")
+            << QStringLiteral("daftar-backup") << QList<int>{503, 503, 503} << 3 << false;
         QTest::newRow("baca pulih") << QStringLiteral("daftar-backup") << QList<int>{503, 200} << 2 << true;
-        QTest::newRow("laporan diulang tak dicache") << QStringLiteral("laporan-ads") << QList<int>{502, 502, 502}
-                                                     << 3 << false;
+        QTest::newRow("laporan diulang tak dicache")
+            << QStringLiteral("laporan-ads") << QList<int>{502, 502, 502} << 3 << false;
         QTest::newRow("profil-saya") << QStringLiteral("profil-saya") << QList<int>{500, 200} << 2 << true;
         QTest::newRow("tulis sekali") << QStringLiteral("buat-request") << QList<int>{500} << 1 << false;
         QTest::newRow("rincian tak diulang") << QStringLiteral("rincian-request") << QList<int>{500} << 1 << false;
@@ -295,7 +301,8 @@ private slots:
         QTest::addColumn<bool>("habis");
         QTest::newRow("tidak valid di tengah")
             << 200 << QByteArray(R"({"ok":false,"error":"Maaf: Sesi tidak valid. Silakan masuk lagi."})") << true;
-        QTest::newRow("sesi habis 401") << 401 << QByteArray(R"({"ok":false,"error":"Sesi habis, silakan login ulang"})")
+        QTest::newRow("sesi habis 401") << 401
+                                        << QByteArray(R"({"ok":false,"error":"Sesi habis, silakan login ulang"})")
                                         << true;
         QTest::newRow("ok true") << 200 << QByteArray(R"({"ok":true,"error":"Sesi habis"})") << false;
         QTest::newRow("huruf kecil") << 200 << QByteArray(R"({"ok":false,"error":"sesi habis"})") << false;
@@ -377,9 +384,9 @@ private slots:
         QFETCH(QString, letak);
         LingkunganApi e;
         QVERIFY(e.siap());
-        const Json lampiran = LampiranFoto{QDir(e.rumah.akar()).filePath(QStringLiteral("hilang.jpg")),
-                                           QStringLiteral("image/jpeg")}
-                                  .keJson();
+        const Json lampiran =
+            LampiranFoto{QDir(e.rumah.akar()).filePath(QStringLiteral("hilang.jpg")), QStringLiteral("image/jpeg")}
+                .keJson();
         Json body = Json::object();
         if (letak == QLatin1String("atas"))
             body["foto"] = lampiran;
@@ -396,11 +403,11 @@ private slots:
         QTest::addColumn<QString>("kunci");
         QTest::newRow("tanpa user tanpa isi")
             << std::optional<QString>() << std::optional<Json>() << QStringLiteral("cache_null_daftar-po_{}");
-        QTest::newRow("urutan dan unicode") << std::optional<QString>(QStringLiteral("budi"))
-                                            << std::optional<Json>(j(R"({"b":[1,2.5],"a":"é"})"))
-                                            << QStringLiteral(R"(cache_budi_daftar-po_{"b":[1,2.5],"a":"é"})");
-        QTest::newRow("isi kosong") << std::optional<QString>(QStringLiteral("budi")) << std::optional<Json>(Json::object())
-                                    << QStringLiteral("cache_budi_daftar-po_{}");
+        QTest::newRow("urutan dan unicode")
+            << std::optional<QString>(QStringLiteral("budi")) << std::optional<Json>(j(R"({"b":[1,2.5],"a":"é"})"))
+            << QStringLiteral(R"(cache_budi_daftar-po_{"b":[1,2.5],"a":"é"})");
+        QTest::newRow("isi kosong") << std::optional<QString>(QStringLiteral("budi"))
+                                    << std::optional<Json>(Json::object()) << QStringLiteral("cache_budi_daftar-po_{}");
     }
     void kunciCache()
     {

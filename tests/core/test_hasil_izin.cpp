@@ -10,7 +10,8 @@ Q_DECLARE_METATYPE(HasilAksi::Jenis)
 class TestHasilIzin : public QObject {
     Q_OBJECT
 private slots:
-    void dariBalasan_data() {
+    void dariBalasan_data()
+    {
         QTest::addColumn<QByteArray>("balasan");
         QTest::addColumn<HasilAksi::Jenis>("jenis");
         QTest::addColumn<QString>("pesan");
@@ -32,7 +33,8 @@ private slots:
         QTest::newRow("error kosong tetap kosong") << QByteArray(R"({"ok":false,"error":""})") << J::Gagal << QString();
         QTest::newRow("bukan objek") << QByteArray(R"([true])") << J::Gagal << QStringLiteral("Cadangan");
     }
-    void dariBalasan() {
+    void dariBalasan()
+    {
         QFETCH(QByteArray, balasan);
         QFETCH(HasilAksi::Jenis, jenis);
         QFETCH(QString, pesan);
@@ -51,7 +53,8 @@ private slots:
 
     void cadanganBawaanGagal() { QCOMPARE(HasilAksi::dari(Json::object()).pesan, QStringLiteral("Gagal")); }
 
-    void izinBerubahHanyaBilaBeda() {
+    void izinBerubahHanyaBilaBeda()
+    {
         Izin izin;
         QSignalSpy spy(&izin, &Izin::berubah);
         izin.setKunci({QStringLiteral("HITUNG_PILIH")});
@@ -67,7 +70,8 @@ private slots:
         QCOMPARE(spy.size(), 2);
     }
 
-    void izinDariLayanan() {
+    void izinDariLayanan()
+    {
         // Present without main filling anything, and one object for the whole run.
         Layanan layanan;
         Izin& a = layanan.izin();

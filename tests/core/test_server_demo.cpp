@@ -15,12 +15,14 @@
 
 namespace {
 
-QString folderContoh() {
+QString folderContoh()
+{
     return QFINDTESTDATA("../fixtures");
 }
 
 // Every text in a reply map that names a file of the server.
-void kumpulkanTautan(const Json& v, QStringList& hasil) {
+void kumpulkanTautan(const Json& v, QStringList& hasil)
+{
     if (v.is_string()) {
         const QString t = QString::fromStdString(v.get<std::string>());
         if (t.contains(QLatin1String("/files/")))
@@ -31,7 +33,8 @@ void kumpulkanTautan(const Json& v, QStringList& hasil) {
     }
 }
 
-int statusGet(const QString& alamat) {
+int statusGet(const QString& alamat)
+{
     QNetworkAccessManager nam;
     std::unique_ptr<QNetworkReply> r(nam.get(QNetworkRequest(QUrl(alamat))));
     QSignalSpy selesai(r.get(), &QNetworkReply::finished);
@@ -45,7 +48,8 @@ int statusGet(const QString& alamat) {
 class TestServerDemo : public QObject {
     Q_OBJECT
 private slots:
-    void tautanContohTerbuka_data() {
+    void tautanContohTerbuka_data()
+    {
         QTest::addColumn<QString>("alamat");
         QVERIFY(!folderContoh().isEmpty());
         QDirIterator it(folderContoh(), {QStringLiteral("*.json")}, QDir::Files);
@@ -63,7 +67,8 @@ private slots:
     }
 
     // A link in a sample reply is opened as a screen opens it (the client's download over the session).
-    void tautanContohTerbuka() {
+    void tautanContohTerbuka()
+    {
         QFETCH(QString, alamat);
         LingkunganApi e;
         QVERIFY(e.siap());
@@ -77,7 +82,8 @@ private slots:
         QCOMPARE(*isi, f.readAll());
     }
 
-    void hanyaFolderFile_data() {
+    void hanyaFolderFile_data()
+    {
         QTest::addColumn<QString>("path");
         QTest::addColumn<int>("status");
         QTest::newRow("file") << QStringLiteral("/files/nota.pdf") << 200;
@@ -88,7 +94,8 @@ private slots:
         QTest::newRow("tidak ada") << QStringLiteral("/files/tidak-ada.pdf") << 404;
     }
 
-    void hanyaFolderFile() {
+    void hanyaFolderFile()
+    {
         QFETCH(QString, path);
         QFETCH(int, status);
         TestServer server;

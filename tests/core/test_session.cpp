@@ -45,8 +45,8 @@ private slots:
         QTest::addColumn<bool>("diberitahu");
         const QStringList ab = {QStringLiteral("a"), QStringLiteral("b")};
         QTest::newRow("sama") << std::optional<QStringList>(ab) << ab << false;
-        QTest::newRow("urutan lain") << std::optional<QStringList>(ab) << QStringList{QStringLiteral("b"), QStringLiteral("a")}
-                                     << true;
+        QTest::newRow("urutan lain") << std::optional<QStringList>(ab)
+                                     << QStringList{QStringLiteral("b"), QStringLiteral("a")} << true;
         QTest::newRow("tambah satu") << std::optional<QStringList>(ab) << (ab + QStringList{QStringLiteral("c")})
                                      << true;
         QTest::newRow("belum ada ke kosong") << std::optional<QStringList>() << QStringList{} << true;

@@ -15,7 +15,10 @@
 using Balasan = TestServer::Balasan;
 
 namespace {
-Json j(std::string_view teks) { return json::parse(teks).value_or(Json(nullptr)); }
+Json j(std::string_view teks)
+{
+    return json::parse(teks).value_or(Json(nullptr));
+}
 
 void tulisFile(const QString& path, const QByteArray& isi)
 {
@@ -38,7 +41,8 @@ private slots:
         const QByteArray pdf("%PDF-1.4\n\x00\x01\xff", 12);
         QTest::newRow("200") << 200 << pdf << std::optional<QByteArray>(pdf);
         QTest::newRow("204 kosong") << 204 << QByteArray() << std::optional<QByteArray>(QByteArray());
-        QTest::newRow("404 halaman galat") << 404 << QByteArray("<html>Not found</html>") << std::optional<QByteArray>();
+        QTest::newRow("404 halaman galat")
+            << 404 << QByteArray("<html>Not found</html>") << std::optional<QByteArray>();
         QTest::newRow("403") << 403 << QByteArray("{\"ok\":false}") << std::optional<QByteArray>();
         QTest::newRow("500") << 500 << QByteArray("<html>error</html>") << std::optional<QByteArray>();
     }
@@ -95,11 +99,10 @@ private slots:
     {
         LingkunganApi e;
         QVERIFY(e.siap());
-        e.server.setel(QStringLiteral("login"),
-                       Balasan::json(j(R"({"ok":true})"))
-                           .denganCookie("sesi=abc; Path=/; HttpOnly")
-                           .denganCookie("tetap=1; Max-Age=3600; Path=/")
-                           .denganCookie("hapus=1; Max-Age=0; Path=/"));
+        e.server.setel(QStringLiteral("login"), Balasan::json(j(R"({"ok":true})"))
+                                                    .denganCookie("sesi=abc; Path=/; HttpOnly")
+                                                    .denganCookie("tetap=1; Max-Age=3600; Path=/")
+                                                    .denganCookie("hapus=1; Max-Age=0; Path=/"));
         e.server.setel(QStringLiteral("profil-saya"), Balasan::json(j(R"({"ok":true})")));
         tes::tunggu(e.api->post(QStringLiteral("login")));
 
@@ -245,14 +248,14 @@ private slots:
         QTest::newRow("server lain") << QStringLiteral("http://127.0.0.1:8080/api/")
                                      << QStringLiteral("https://keuangan.qor.co.id/f/a.pdf?x=1")
                                      << QStringLiteral("http://127.0.0.1:8080/f/a.pdf?x=1");
-        QTest::newRow("host lain tak berubah") << QStringLiteral("http://127.0.0.1:8080/api/")
-                                               << QStringLiteral("https://cdn.contoh.id/f/a.pdf")
-                                               << QStringLiteral("https://cdn.contoh.id/f/a.pdf");
-        QTest::newRow("relatif tak berubah") << QStringLiteral("http://127.0.0.1:8080/api/")
-                                             << QStringLiteral("/f/a.pdf") << QStringLiteral("/f/a.pdf");
-        QTest::newRow("awalan host lebih panjang") << QStringLiteral("http://127.0.0.1:8080/api/")
-                                                   << QStringLiteral("https://keuangan.qor.co.id.lain/f")
-                                                   << QStringLiteral("https://keuangan.qor.co.id.lain/f");
+        QTest::newRow("host lain tak berubah")
+            << QStringLiteral("http://127.0.0.1:8080/api/") << QStringLiteral("https://cdn.contoh.id/f/a.pdf")
+            << QStringLiteral("https://cdn.contoh.id/f/a.pdf");
+        QTest::newRow("relatif tak berubah")
+            << QStringLiteral("http://127.0.0.1:8080/api/") << QStringLiteral("/f/a.pdf") << QStringLiteral("/f/a.pdf");
+        QTest::newRow("awalan host lebih panjang")
+            << QStringLiteral("http://127.0.0.1:8080/api/") << QStringLiteral("https://keuangan.qor.co.id.lain/f")
+            << QStringLiteral("https://keuangan.qor.co.id.lain/f");
     }
     void arahkanUrlFile()
     {

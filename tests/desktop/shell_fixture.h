@@ -27,7 +27,8 @@ class NavigatorPalsu final : public Navigator {
 public:
     QStringList langkah; // "go /x", "push /y"
     void go(const QString& path) override { langkah << QStringLiteral("go ") + path; }
-    QCoro::Task<Json> push(QString path, Json) override {
+    QCoro::Task<Json> push(QString path, Json) override
+    {
         langkah << QStringLiteral("push ") + path;
         co_return Json();
     }
@@ -51,8 +52,8 @@ struct DesktopPalsu {
     // The user check in place of the stand-in, given the window its dialog belongs to.
     using BuatVerifikasi = std::function<std::unique_ptr<UserVerification>(JendelaUtama* jendela)>;
 
-    DesktopPalsu(const QUrl& alamatManifest, bool tersembunyi, bool adaTray = true,
-                 BuatVerifikasi buatVerifikasi = {}) {
+    DesktopPalsu(const QUrl& alamatManifest, bool tersembunyi, bool adaTray = true, BuatVerifikasi buatVerifikasi = {})
+    {
         desktop::Desktop::Bagian b;
         b.jendela = new JendelaUtama();
         auto t = std::make_unique<tray::Palsu>();
@@ -113,7 +114,8 @@ struct ShellFixture {
                           DesktopPalsu::BuatVerifikasi buatVerifikasi = {})
         : palsu(std::make_unique<DesktopPalsu>(QUrl(env.server.alamat(QStringLiteral("/unduh/versi.json"))),
                                                tersembunyi, adaTray, std::move(buatVerifikasi)))
-        , jumlahAkhiri(palsu->jumlahAkhiri) {
+        , jumlahAkhiri(palsu->jumlahAkhiri)
+    {
         if (masuk)
             env.masuk();
         env.isiLayanan(layanan);

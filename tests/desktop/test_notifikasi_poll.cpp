@@ -21,8 +21,14 @@ private:
     std::unique_ptr<PollNotifikasi> poll;
     std::vector<Notif> tampil;
 
-    void pesan(qint64 n) { env->server.antrekan("jumlah-pesan-belum-dibaca", TestServer::Balasan::json({{"ok", true}, {"jumlah", n}})); }
-    void tugas(const Json& rows) { env->server.antrekan("data-dashboard", TestServer::Balasan::json({{"ok", true}, {"tugas", rows}})); }
+    void pesan(qint64 n)
+    {
+        env->server.antrekan("jumlah-pesan-belum-dibaca", TestServer::Balasan::json({{"ok", true}, {"jumlah", n}}));
+    }
+    void tugas(const Json& rows)
+    {
+        env->server.antrekan("data-dashboard", TestServer::Balasan::json({{"ok", true}, {"tugas", rows}}));
+    }
     void cek() { tes::tunggu(poll->cek()); }
 
 private slots:
@@ -104,10 +110,12 @@ private slots:
         env->server.setel("jumlah-pesan-belum-dibaca", TestServer::Balasan::json({{"ok", true}, {"jumlah", 0}}));
         tugas({{{"label", "Approval"}, {"jumlah", 1}}, {{"label", "Verifikasi"}, {"jumlah", 4}}});
         cek();
-        tugas({{{"label", "Approval"}, {"jumlah", 1}}, {{"label", "Verifikasi"}, {"jumlah", 2}},
+        tugas({{{"label", "Approval"}, {"jumlah", 1}},
+               {{"label", "Verifikasi"}, {"jumlah", 2}},
                {{"label", "Baru"}, {"jumlah", 7}}});
         cek();
-        tugas({{{"label", "Approval"}, {"jumlah", 3}}, {{"label", "Verifikasi"}, {"jumlah", 3}},
+        tugas({{{"label", "Approval"}, {"jumlah", 3}},
+               {{"label", "Verifikasi"}, {"jumlah", 3}},
                {{"label", "Baru"}, {"jumlah", 7}}});
         cek();
         const std::vector<Notif> harap = {
@@ -142,8 +150,9 @@ private slots:
     {
         pesan(1);
         cek();
-        env->server.antrekan("jumlah-pesan-belum-dibaca",
-                             TestServer::Balasan::json({{"ok", true}, {"jumlah", 6}}).denganTunda(std::chrono::milliseconds(200)));
+        env->server.antrekan(
+            "jumlah-pesan-belum-dibaca",
+            TestServer::Balasan::json({{"ok", true}, {"jumlah", 6}}).denganTunda(std::chrono::milliseconds(200)));
         auto t = poll->cek();
         env->masuk(QStringLiteral("pengguna.lain"), QStringLiteral("token-lain"));
         tes::tunggu(std::move(t));

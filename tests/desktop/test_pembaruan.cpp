@@ -36,12 +36,12 @@ private slots:
         QTest::newRow("build sama") << baik << QStringLiteral("15") << false;
         QTest::newRow("build lokal bukan angka") << baik << QStringLiteral("abc") << true;
         QTest::newRow("http") << QByteArray(baik).replace("https://", "http://") << QStringLiteral("14") << false;
-        QTest::newRow("host lain") << QByteArray(baik).replace("keuangan.qor.co.id", "jahat.example") << QStringLiteral("14")
-                                   << false;
+        QTest::newRow("host lain") << QByteArray(baik).replace("keuangan.qor.co.id", "jahat.example")
+                                   << QStringLiteral("14") << false;
         QTest::newRow("digest 63") << QByteArray(baik).replace(kDigest.toLatin1(), QByteArray(63, 'a'))
                                    << QStringLiteral("14") << false;
-        QTest::newRow("digest huruf besar") << QByteArray(baik).replace(kDigest.toLatin1(), QByteArray(64, 'A'))
-                                            << QStringLiteral("14") << true;
+        QTest::newRow("digest huruf besar")
+            << QByteArray(baik).replace(kDigest.toLatin1(), QByteArray(64, 'A')) << QStringLiteral("14") << true;
         QTest::newRow("tanpa url") << json::dumpBytes(Json{{"build", 15}, {"sha256", kDigest.toStdString()}})
                                    << QStringLiteral("14") << false;
         QTest::newRow("build teks") << QByteArray(baik).replace(":15", ":\"15\"") << QStringLiteral("14") << true;
@@ -65,9 +65,12 @@ private slots:
         QTest::addColumn<QString>("versi");
         QTest::addColumn<QString>("nama");
         QTest::newRow("biasa") << QStringLiteral("1.5.0") << QStringLiteral("QOR-Finance-Setup-1.5.0.exe");
-        QTest::newRow("jalur naik") << QStringLiteral("../../.bashrc") << QStringLiteral("QOR-Finance-Setup-.....bashrc.exe");
-        QTest::newRow("pemisah windows") << QStringLiteral("..\\..\\x y") << QStringLiteral("QOR-Finance-Setup-....xy.exe");
-        QTest::newRow("huruf lain") << QStringLiteral("2.0_rc-1 é/") << QStringLiteral("QOR-Finance-Setup-2.0_rc-1.exe");
+        QTest::newRow("jalur naik") << QStringLiteral("../../.bashrc")
+                                    << QStringLiteral("QOR-Finance-Setup-.....bashrc.exe");
+        QTest::newRow("pemisah windows") << QStringLiteral("..\\..\\x y")
+                                         << QStringLiteral("QOR-Finance-Setup-....xy.exe");
+        QTest::newRow("huruf lain") << QStringLiteral("2.0_rc-1 é/")
+                                    << QStringLiteral("QOR-Finance-Setup-2.0_rc-1.exe");
     }
     void namaFileTidakKeluarFolder()
     {
@@ -84,15 +87,18 @@ private slots:
         LingkunganApi env;
         QVERIFY(env.siap());
         const QByteArray isi = QByteArray("MZ") + QByteArray(100000, 'x');
-        env.server.setelPath(QStringLiteral("/unduh/setup.exe"), TestServer::Balasan::teks(isi, "application/octet-stream"));
-        env.server.setelPath(QStringLiteral("/unduh/hilang.exe"), TestServer::Balasan::teks("tidak ada", "text/plain", 404));
+        env.server.setelPath(QStringLiteral("/unduh/setup.exe"),
+                             TestServer::Balasan::teks(isi, "application/octet-stream"));
+        env.server.setelPath(QStringLiteral("/unduh/hilang.exe"),
+                             TestServer::Balasan::teks("tidak ada", "text/plain", 404));
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("setup.exe"));
         QNetworkAccessManager nam;
-        const auto h = tes::tunggu(pembaruan::unduh(nam, QUrl(env.server.alamat(QStringLiteral("/unduh/setup.exe"))), path));
+        const auto h =
+            tes::tunggu(pembaruan::unduh(nam, QUrl(env.server.alamat(QStringLiteral("/unduh/setup.exe"))), path));
         QVERIFY(h.ok);
-        QCOMPARE(pembaruan::sha256File(path),
-                 std::optional<QString>(QString::fromLatin1(QCryptographicHash::hash(isi, QCryptographicHash::Sha256).toHex())));
+        QCOMPARE(pembaruan::sha256File(path), std::optional<QString>(QString::fromLatin1(
+                                                  QCryptographicHash::hash(isi, QCryptographicHash::Sha256).toHex())));
         const auto gagal =
             tes::tunggu(pembaruan::unduh(nam, QUrl(env.server.alamat(QStringLiteral("/unduh/hilang.exe"))), path));
         QVERIFY(!gagal.ok);
@@ -112,7 +118,9 @@ private slots:
         b.alamatManifest = QUrl(env.server.alamat(QStringLiteral("/unduh/versi.json")));
         b.installer = &inst;
         b.dialog = &dialog;
-        b.induk = [&induk]() -> QWidget* { return &induk; };
+        b.induk = [&induk]() -> QWidget* {
+            return &induk;
+        };
         PemeriksaPembaruan p(b);
 
         env.server.setelPath(QStringLiteral("/unduh/versi.json"), TestServer::Balasan::json({{"build", 14}}));
@@ -124,18 +132,20 @@ private slots:
         QCOMPARE(dialog.tercatat[0].isi, QStringLiteral("Anda sudah memakai versi terbaru (1.4.0)."));
 
         // An offer on http is never made: to the user it is the latest version.
-        env.server.setelPath(QStringLiteral("/unduh/versi.json"),
-                             TestServer::Balasan::json({{"build", 20},
-                                                        {"versi", "2.0"},
-                                                        {"url", env.server.alamat(QStringLiteral("/unduh/setup.exe")).toStdString()},
-                                                        {"sha256", kDigest.toStdString()}}));
+        env.server.setelPath(
+            QStringLiteral("/unduh/versi.json"),
+            TestServer::Balasan::json({{"build", 20},
+                                       {"versi", "2.0"},
+                                       {"url", env.server.alamat(QStringLiteral("/unduh/setup.exe")).toStdString()},
+                                       {"sha256", kDigest.toStdString()}}));
         tes::tunggu(p.cek(false));
         QCOMPARE(dialog.tercatat.back().judul, QStringLiteral("Versi terbaru"));
         for (const auto& r : env.server.permintaan())
             QVERIFY(r.path != QLatin1String("/unduh/setup.exe"));
 
         // Not a JSON object.
-        env.server.setelPath(QStringLiteral("/unduh/versi.json"), TestServer::Balasan::teks("[1,2]", "application/json"));
+        env.server.setelPath(QStringLiteral("/unduh/versi.json"),
+                             TestServer::Balasan::teks("[1,2]", "application/json"));
         tes::tunggu(p.cek(true));
         QCOMPARE(dialog.tercatat.size(), size_t(2));
         tes::tunggu(p.cek(false));
@@ -158,8 +168,8 @@ private slots:
         QTest::newRow("cocok huruf besar") << benar.toUpper() << true << QString() << true << 1;
         QTest::newRow("tidak cocok") << QString(64, QLatin1Char('0')) << true << QStringLiteral("Pembaruan dibatalkan")
                                      << false << 0;
-        QTest::newRow("installer tidak bisa jalan") << benar << false << QStringLiteral("Pembaruan tidak bisa dipasang")
-                                                    << true << 0;
+        QTest::newRow("installer tidak bisa jalan")
+            << benar << false << QStringLiteral("Pembaruan tidak bisa dipasang") << true << 0;
     }
     void unduhDanPasang()
     {
@@ -183,12 +193,20 @@ private slots:
         b.alamatManifest = QUrl(env.server.alamat(QStringLiteral("/unduh/versi.json")));
         b.installer = &inst;
         b.dialog = &dialogPalsu;
-        b.induk = [&induk]() -> QWidget* { return &induk; };
-        b.akhiri = [&jumlahAkhiri] { ++jumlahAkhiri; };
-        b.folderSementara = [&dir] { return dir.path(); };
+        b.induk = [&induk]() -> QWidget* {
+            return &induk;
+        };
+        b.akhiri = [&jumlahAkhiri] {
+            ++jumlahAkhiri;
+        };
+        b.folderSementara = [&dir] {
+            return dir.path();
+        };
         PemeriksaPembaruan p(b);
 
-        const Json manifest = {{"build", 15}, {"versi", "1.5.0"}, {"url", "https://keuangan.qor.co.id/x"},
+        const Json manifest = {{"build", 15},
+                               {"versi", "1.5.0"},
+                               {"url", "https://keuangan.qor.co.id/x"},
                                {"sha256", digestManifest.toStdString()}};
         auto t = pembaruan::bacaManifest(manifest, QUrl(QStringLiteral("https://keuangan.qor.co.id/unduh/versi.json")),
                                          QStringLiteral("14"));
@@ -231,7 +249,9 @@ private slots:
         b.alamatManifest = QUrl(env.server.alamat(QStringLiteral("/unduh/versi.json")));
         b.installer = &inst;
         b.dialog = &dialog;
-        b.induk = [&induk]() -> QWidget* { return &induk; };
+        b.induk = [&induk]() -> QWidget* {
+            return &induk;
+        };
         PemeriksaPembaruan p(b);
         env.server.setelPath(QStringLiteral("/unduh/versi.json"),
                              TestServer::Balasan::json({{"build", 15},

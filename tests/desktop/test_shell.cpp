@@ -22,7 +22,8 @@ using Status = UserVerification::Hasil::Status;
 namespace {
 
 // The account check behind the password dialog: "benar" is the password, "rusak" breaks the check itself.
-QCoro::Task<user_verification::HasilPam> periksaPalsu(QString, QByteArray sandi) {
+QCoro::Task<user_verification::HasilPam> periksaPalsu(QString, QByteArray sandi)
+{
     using S = user_verification::HasilPam::Status;
     if (sandi == "benar")
         co_return user_verification::HasilPam{S::Cocok, 0, {}};
@@ -35,7 +36,9 @@ QCoro::Task<user_verification::HasilPam> periksaPalsu(QString, QByteArray sandi)
 class SandiUji final : public UserVerification {
 public:
     explicit SandiUji(JendelaUtama* jendela)
-        : v_([j = QPointer<JendelaUtama>(jendela)]() -> QWidget* { return j.data(); }, &periksaPalsu) {}
+        : v_([j = QPointer<JendelaUtama>(jendela)]() -> QWidget* { return j.data(); }, &periksaPalsu)
+    {
+    }
     QCoro::Task<bool> tersedia() override { co_return true; }
     QCoro::Task<Hasil> verifikasi(QString alasan) override { return v_.verifikasi(std::move(alasan)); }
 
@@ -43,7 +46,8 @@ private:
     VerifikasiSandi v_;
 };
 
-DialogSandi* dialogSandi() {
+DialogSandi* dialogSandi()
+{
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (auto* d = qobject_cast<DialogSandi*>(w); d && d->isVisible())
             return d;
@@ -51,7 +55,8 @@ DialogSandi* dialogSandi() {
     return nullptr;
 }
 
-QDialog* dialogDesktop() {
+QDialog* dialogDesktop()
+{
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (auto* d = qobject_cast<QDialog*>(w); d && d->objectName() == QStringLiteral("dialogDesktop"))
             return d;
@@ -59,13 +64,15 @@ QDialog* dialogDesktop() {
     return nullptr;
 }
 
-QCoro::Task<std::optional<QString>> simpanBerhasil(int* jumlah) {
+QCoro::Task<std::optional<QString>> simpanBerhasil(int* jumlah)
+{
     ++*jumlah;
     co_return std::nullopt;
 }
 
 // A sheet with one text field, as a feature's form would open it; answers the field.
-QLineEdit* bukaLembar(ShellFixture& f, int* simpan, std::optional<QCoro::Task<bool>>& tugas) {
+QLineEdit* bukaLembar(ShellFixture& f, int* simpan, std::optional<QCoro::Task<bool>>& tugas)
+{
     auto* isian = new QLineEdit;
     isian->setObjectName(QStringLiteral("isianLembar"));
     tugas.emplace(dialog_kit::jalankanForm(
@@ -74,7 +81,8 @@ QLineEdit* bukaLembar(ShellFixture& f, int* simpan, std::optional<QCoro::Task<bo
     return isian;
 }
 
-bool diLayarKunci(ShellFixture& f, const QPoint& diJendela) {
+bool diLayarKunci(ShellFixture& f, const QPoint& diJendela)
+{
     QWidget* w = f.jendela()->childAt(diJendela);
     return w && (w == f.shell->layarKunci() || f.shell->layarKunci()->isAncestorOf(w));
 }
@@ -85,7 +93,8 @@ class TestShell : public QObject {
     Q_OBJECT
 
     // With KASORA_GAMBAR_KUNCI set (a run on a real display), the whole screen is saved there.
-    static void simpanLayar(ShellFixture& f) {
+    static void simpanLayar(ShellFixture& f)
+    {
         const QString path = qEnvironmentVariable("KASORA_GAMBAR_KUNCI");
         if (path.isEmpty())
             return;
@@ -98,7 +107,8 @@ class TestShell : public QObject {
     }
 
 private slots:
-    void tataLetakDiBatas900_data() {
+    void tataLetakDiBatas900_data()
+    {
         QTest::addColumn<bool>("masuk");
         QTest::addColumn<int>("lebar");
         QTest::addColumn<bool>("docked");
@@ -108,7 +118,8 @@ private slots:
         QTest::newRow("1600 masuk") << true << 1600 << true << 1100;
         QTest::newRow("1600 keluar") << false << 1600 << false << 1600;
     }
-    void tataLetakDiBatas900() {
+    void tataLetakDiBatas900()
+    {
         QFETCH(bool, masuk);
         QFETCH(int, lebar);
         QFETCH(bool, docked);
@@ -128,7 +139,8 @@ private slots:
         }
     }
 
-    void dockMengikutiSesi() {
+    void dockMengikutiSesi()
+    {
         ShellFixture f(false);
         f.jendela()->show();
         f.jendela()->resize(1200, 800);
@@ -141,7 +153,8 @@ private slots:
         QVERIFY(f.isian()->isVisible());
     }
 
-    void menuDockedPergiKeDashboardLaluPush() {
+    void menuDockedPergiKeDashboardLaluPush()
+    {
         ShellFixture f(false);
         f.env.masuk();
         f.shell->menuDocked()->findChild<QAbstractButton*>(QStringLiteral("menuItem:/pettycash"))->click();
@@ -149,7 +162,8 @@ private slots:
         QCOMPARE(f.nav.langkah, (QStringList{"go /dashboard", "push /pettycash", "go /dashboard"}));
     }
 
-    void pintasan_data() {
+    void pintasan_data()
+    {
         QTest::addColumn<bool>("masuk");
         QTest::addColumn<int>("tombol");
         QTest::addColumn<int>("mod");
@@ -163,7 +177,8 @@ private slots:
         QTest::newRow("ctrl+shift+n") << true << int(Qt::Key_N) << ctrlShift << QStringList{};
         QTest::newRow("alt+n") << true << int(Qt::Key_N) << int(Qt::AltModifier) << QStringList{};
     }
-    void pintasan() {
+    void pintasan()
+    {
         QFETCH(bool, masuk);
         QFETCH(int, tombol);
         QFETCH(int, mod);
@@ -180,7 +195,8 @@ private slots:
         QCOMPARE(f.nav.langkah, langkah);
     }
 
-    void ctrlLMengunciDanTerkunciHanyaCtrlL() {
+    void ctrlLMengunciDanTerkunciHanyaCtrlL()
+    {
         ShellFixture f(false);
         f.env.masuk();
         f.jendela()->show();
@@ -200,7 +216,8 @@ private slots:
         QVERIFY(!f.isian()->hasFocus());
     }
 
-    void mulaiDenganSesiTersimpanTerkunci() {
+    void mulaiDenganSesiTersimpanTerkunci()
+    {
         theme::pasang(*qApp, theme::buildQorTheme());
         ShellFixture f(true, true);
         QVERIFY(!f.jendela()->isVisible());
@@ -213,7 +230,8 @@ private slots:
         qApp->setStyleSheet(QString());
     }
 
-    void tanpaSesiTidakTerkunciLaluTetapTerbuka() {
+    void tanpaSesiTidakTerkunciLaluTetapTerbuka()
+    {
         ShellFixture f(false);
         QVERIFY(f.jendela()->isVisible());
         QVERIFY(!f.shell->terkunci());
@@ -221,7 +239,8 @@ private slots:
         QVERIFY(!f.shell->layarKunciTampak());
     }
 
-    void kunciSaatDiam() {
+    void kunciSaatDiam()
+    {
         ShellFixture f(false);
         // Signed out: the idle time passes without a lock.
         f.jam->majukan(600s);
@@ -248,7 +267,8 @@ private slots:
         QVERIFY(f.shell->layarKunciTampak());
     }
 
-    void bukaKunci_data() {
+    void bukaKunci_data()
+    {
         QTest::addColumn<bool>("tersedia");
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("tetapTerkunci");
@@ -261,7 +281,8 @@ private slots:
                                         << layar_kunci::awalanGalat() + QStringLiteral("layanan mati");
         QTest::newRow("tidak tersedia") << false << int(Status::Berhasil) << false << false << QString();
     }
-    void bukaKunci() {
+    void bukaKunci()
+    {
         QFETCH(bool, tersedia);
         QFETCH(int, status);
         QFETCH(bool, tetapTerkunci);
@@ -293,7 +314,8 @@ private slots:
     }
 
     // The real password dialog: however it ends without the right password, the lock screen stays usable.
-    void bukaKunciDenganDialogSandi_data() {
+    void bukaKunciDenganDialogSandi_data()
+    {
         QTest::addColumn<QStringList>("langkah"); // "sandi:<text>" typed and entered, "esc", "batal"
         QTest::addColumn<bool>("terbuka");
         QTest::addColumn<QString>("pesan");
@@ -306,7 +328,8 @@ private slots:
         QTest::newRow("pemeriksaan rusak")
             << QStringList{"sandi:rusak"} << false << layar_kunci::awalanGalat() + QStringLiteral("layanan mati");
     }
-    void bukaKunciDenganDialogSandi() {
+    void bukaKunciDenganDialogSandi()
+    {
         QFETCH(QStringList, langkah);
         QFETCH(bool, terbuka);
         QFETCH(QString, pesan);
@@ -361,7 +384,8 @@ private slots:
     }
 
     // While locked nothing but the lock screen can be seen or used; afterwards everything is back as it was.
-    void kunciMenahanDialogDanLembar() {
+    void kunciMenahanDialogDanLembar()
+    {
         dialog_kit::bersihkanJawaban();
         ShellFixture f(false);
         f.env.masuk();
@@ -420,12 +444,14 @@ private slots:
     }
 
     // Leaving the locked run closes what was held: nothing of it comes back for the next user.
-    void keluarSaatTerkunciMenutupYangDitahan_data() {
+    void keluarSaatTerkunciMenutupYangDitahan_data()
+    {
         QTest::addColumn<bool>("paksa");
         QTest::newRow("Keluar & login ulang") << true;
         QTest::newRow("sesi berakhir") << false;
     }
-    void keluarSaatTerkunciMenutupYangDitahan() {
+    void keluarSaatTerkunciMenutupYangDitahan()
+    {
         QFETCH(bool, paksa);
         dialog_kit::bersihkanJawaban();
         ShellFixture f(false);
@@ -452,7 +478,8 @@ private slots:
     }
 
     // Typing or clicking in a sheet or another window counts as activity; Ctrl+L locks from there too.
-    void aktivitasDiDialogMenundaKunci() {
+    void aktivitasDiDialogMenundaKunci()
+    {
         dialog_kit::bersihkanJawaban();
         ShellFixture f(false);
         f.env.masuk();
@@ -485,7 +512,8 @@ private slots:
         QVERIFY(!lain.isVisible());
     }
 
-    void tanpaTrayTutupBerartiKeluar() {
+    void tanpaTrayTutupBerartiKeluar()
+    {
         ShellFixture f(false, false, false);
         QVERIFY(f.jendela()->isVisible());
         f.jendela()->close();
@@ -494,13 +522,15 @@ private slots:
         QVERIFY(f.notifikasi->tercatat.empty());
     }
 
-    void tanpaTrayMulaiDiTrayTetapTampil() {
+    void tanpaTrayMulaiDiTrayTetapTampil()
+    {
         ShellFixture f(true, true, false);
         QVERIFY(f.jendela()->isVisible());
         QVERIFY(f.shell->layarKunciTampak());
     }
 
-    void keluarPaksaTanpaServer() {
+    void keluarPaksaTanpaServer()
+    {
         ShellFixture f(true);
         f.shell->layarKunci()->tombolKeluar()->click();
         QTRY_VERIFY(!f.env.session->sudahMasuk());
@@ -508,7 +538,8 @@ private slots:
         QCOMPARE(f.env.server.jumlah(QStringLiteral("logout")), 0);
     }
 
-    void keluarLewatJalanLainMenyimpanKunci() {
+    void keluarLewatJalanLainMenyimpanKunci()
+    {
         ShellFixture f(true);
         QVERIFY(f.shell->layarKunciTampak());
         f.env.session->clear();
@@ -518,7 +549,8 @@ private slots:
         QVERIFY(f.shell->layarKunciTampak());
     }
 
-    void tutupDuaKali() {
+    void tutupDuaKali()
+    {
         ShellFixture f(false);
         QVERIFY(f.jendela()->isVisible());
         f.jendela()->close();
@@ -539,7 +571,8 @@ private slots:
         QCOMPARE(f.nav.langkah, QStringList{});
     }
 
-    void menuTrayDanCentangStartup() {
+    void menuTrayDanCentangStartup()
+    {
         ShellFixture f(false);
         QStringList kunci;
         for (const auto& i : f.tray->menu)
@@ -560,7 +593,8 @@ private slots:
         QCOMPARE(f.tray->tooltip, QStringLiteral("Kasora 1.4.0"));
     }
 
-    void aksiTray() {
+    void aksiTray()
+    {
         ShellFixture f(false, true);
         f.env.masuk();
         QVERIFY(!f.jendela()->isVisible());
@@ -576,7 +610,8 @@ private slots:
         QVERIFY(!f.jendela()->cegatTutup());
     }
 
-    void notifikasiDiklikMendorongRute() {
+    void notifikasiDiklikMendorongRute()
+    {
         ShellFixture f(false);
         f.shell->notif(QStringLiteral("Pesan baru"), QStringLiteral("3 pesan belum dibaca"), QStringLiteral("/pesan"));
         f.notifikasi->klik(f.notifikasi->tercatat.back().id);

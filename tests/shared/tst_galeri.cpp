@@ -139,7 +139,8 @@ void TstGaleri::formDanTombol()
     jumlah->setNilai(2.5);
     grid->addWidget(jumlah, 1, 1);
     auto* sumber = new KolomPilihan(QStringLiteral("Sumber dana"));
-    sumber->setOpsi({{QStringLiteral("KTR"), QStringLiteral("Kantor")}, {QStringLiteral("WUN"), QStringLiteral("WUN")}});
+    sumber->setOpsi(
+        {{QStringLiteral("KTR"), QStringLiteral("Kantor")}, {QStringLiteral("WUN"), QStringLiteral("WUN")}});
     sumber->pilih(QStringLiteral("KTR"));
     grid->addWidget(sumber, 2, 0);
     auto* tanggal = new KolomTanggal(QStringLiteral("Tanggal"));
@@ -233,7 +234,8 @@ void TstGaleri::kartuDanGambar()
     halaman.show();
     QVERIFY(QTest::qWaitForWindowExposed(&halaman));
     hp->pilihRentang(label[0], label[1]);
-    message_bar::tampilkan(&halaman, QStringLiteral("Tersimpan, akan dikirim saat online"), theme::c(theme::warna::antre));
+    message_bar::tampilkan(&halaman, QStringLiteral("Tersimpan, akan dikirim saat online"),
+                           theme::c(theme::warna::antre));
     message_bar::tampilkan(&halaman, QStringLiteral("Request tersimpan"), theme::c(theme::warna::sukses));
     message_bar::tampilkan(&halaman, QStringLiteral("Saldo pettycash tidak cukup"), theme::c(theme::warna::galat));
     QTRY_VERIFY(halaman.findChildren<FotoTerproteksi*>()[1]->keadaan() == FotoTerproteksi::Keadaan::Gagal);
@@ -249,10 +251,16 @@ void TstGaleri::pratinjau()
     auto* nominal = new KolomRupiah(QStringLiteral("Total"));
     nominal->setNilai(12500000);
     PratinjauPdf::Opsi opsi;
-    opsi.keterangan = [](const Json& r) { return QStringLiteral("Total ") + format::formatRupiah(json::ambil(r, "total") ? *json::ambil(r, "total") : Json(0)); };
-    auto* p = new PratinjauPdf(kirimPdf, QStringLiteral("pratinjau-permintaan-dana"),
-                               [keperluan] { return Json{{"form", {{"keperluan", json::s(keperluan->teks())}}}}; },
-                               QStringLiteral("Pratinjau PDF Anggaran"), opsi);
+    opsi.keterangan = [](const Json& r) {
+        return QStringLiteral("Total ") +
+               format::formatRupiah(json::ambil(r, "total") ? *json::ambil(r, "total") : Json(0));
+    };
+    auto* p = new PratinjauPdf(
+        kirimPdf, QStringLiteral("pratinjau-permintaan-dana"),
+        [keperluan] {
+            return Json{{"form", {{"keperluan", json::s(keperluan->teks())}}}};
+        },
+        QStringLiteral("Pratinjau PDF Anggaran"), opsi);
     p->pantau(keperluan);
     FormDenganPratinjau f({keperluan, nominal}, p);
     f.setAutoFillBackground(true);

@@ -20,7 +20,8 @@
 
 namespace {
 
-std::vector<Json> barisContoh(int n) {
+std::vector<Json> barisContoh(int n)
+{
     std::vector<Json> v;
     v.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i)
@@ -29,7 +30,8 @@ std::vector<Json> barisContoh(int n) {
 }
 
 // A card with a title, and two buttons of which the second is disabled by the card itself.
-QWidget* kartuContoh(const Json& baris, int) {
+QWidget* kartuContoh(const Json& baris, int)
+{
     auto* isi = new QWidget;
     auto* l = new QVBoxLayout(isi);
     l->setContentsMargins(16, 12, 16, 12);
@@ -49,8 +51,11 @@ QWidget* kartuContoh(const Json& baris, int) {
 class Halaman : public QObject {
 public:
     explicit Halaman(QObject* p = nullptr)
-        : QObject(p) {}
-    QCoro::Task<> muat() {
+        : QObject(p)
+    {
+    }
+    QCoro::Task<> muat()
+    {
         ++jumlahMuat;
         co_await qCoro(this, &QObject::objectNameChanged); // waits until the test lets it finish
     }
@@ -73,7 +78,8 @@ private slots:
     void gambar();
 };
 
-void TstKitDaftar::lazyLimaRibu() {
+void TstKitDaftar::lazyLimaRibu()
+{
     HalamanDaftar h(QStringLiteral("Request"), QStringLiteral("Belum ada request"));
     h.setPembuatKartu(kartuContoh);
     h.resize(480, 700);
@@ -105,7 +111,8 @@ void TstKitDaftar::lazyLimaRibu() {
     QVERIFY(g.bottom() <= d->viewport()->height() - message_bar::kRuangTombolMengambang);
 }
 
-void TstKitDaftar::keadaan_data() {
+void TstKitDaftar::keadaan_data()
+{
     QTest::addColumn<bool>("loading");
     QTest::addColumn<QString>("error");
     QTest::addColumn<int>("jumlah");
@@ -119,7 +126,8 @@ void TstKitDaftar::keadaan_data() {
     QTest::newRow("ada data") << false << QString() << 3 << "daftar" << false;
 }
 
-void TstKitDaftar::keadaan() {
+void TstKitDaftar::keadaan()
+{
     QFETCH(bool, loading);
     QFETCH(QString, error);
     QFETCH(int, jumlah);
@@ -142,7 +150,8 @@ void TstKitDaftar::keadaan() {
     QCOMPARE(static_cast<int>(h.daftar()->barisTerbuat().size()), jumlah);
 }
 
-void TstKitDaftar::muatUlangF5DanTombol() {
+void TstKitDaftar::muatUlangF5DanTombol()
+{
     Halaman ctl;
     HalamanDaftar h(QStringLiteral("Request"), QStringLiteral("Belum ada request"));
     h.setMuat([&ctl] { return ctl.muat(); });
@@ -170,7 +179,8 @@ void TstKitDaftar::muatUlangF5DanTombol() {
 
 // A reload that hands no rows while it runs (as the screens do) keeps the rows shown, their buttons working;
 // its answer replaces them, also with none.
-void TstKitDaftar::muatUlangTetapTampil() {
+void TstKitDaftar::muatUlangTetapTampil()
+{
     HalamanDaftar h(QStringLiteral("Request"), QStringLiteral("Belum ada request"));
     h.setPembuatKartu(kartuContoh);
     h.resize(480, 600);
@@ -192,7 +202,8 @@ void TstKitDaftar::muatUlangTetapTampil() {
     QVERIFY(h.baris().empty());
 }
 
-void TstKitDaftar::aksiBerjalan() {
+void TstKitDaftar::aksiBerjalan()
+{
     HalamanDaftar h(QStringLiteral("Request"), QStringLiteral("Belum ada request"));
     h.setPembuatKartu(kartuContoh);
     h.setKunci([](const Json& b) { return json::teks(b, "noRequest"); });
@@ -220,7 +231,8 @@ void TstKitDaftar::aksiBerjalan() {
     QVERIFY(!h.sedangBerjalan(QStringLiteral("RQ-1")));
 }
 
-void TstKitDaftar::gambar() {
+void TstKitDaftar::gambar()
+{
     HalamanDaftar h(QStringLiteral("Request Pembayaran"), QStringLiteral("Belum ada request"));
     h.setPembuatKartu(kartuContoh);
     h.resize(480, 560);

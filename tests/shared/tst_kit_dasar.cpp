@@ -51,11 +51,13 @@ private slots:
     void gambar();
 };
 
-void TstKitDasar::initTestCase() {
+void TstKitDasar::initTestCase()
+{
     theme::pasang(*qApp, theme::buildQorTheme());
 }
 
-void TstKitDasar::tema() {
+void TstKitDasar::tema()
+{
     QVERIFY(theme::muatHuruf());
     QCOMPARE(QFontInfo(QApplication::font()).family(), QStringLiteral("Inter"));
     const QPalette p = QApplication::palette();
@@ -68,7 +70,8 @@ void TstKitDasar::tema() {
     QVERIFY(css.contains(QStringLiteral("QPushButton[gaya=\"raised\"]")));
 }
 
-void TstKitDasar::ikonDikenal() {
+void TstKitDasar::ikonDikenal()
+{
     QCOMPARE(ikon::kodeTitik(u"refresh"), std::optional<char32_t>(0xe5d5));
     QVERIFY(!ikon::kodeTitik(u"tidak_ada").has_value());
     QVERIFY(ikon::glyph(u"tidak_ada").isEmpty());
@@ -80,7 +83,8 @@ void TstKitDasar::ikonDikenal() {
     QCOMPARE(ikon::kodeTitik(u"anchor"), std::optional<char32_t>(0xf1cd));
 }
 
-void TstKitDasar::errorBanner_data() {
+void TstKitDasar::errorBanner_data()
+{
     QTest::addColumn<std::optional<QString>>("teks");
     QTest::addColumn<bool>("makanTempat");
     QTest::newRow("tidak ada") << std::optional<QString>() << false;
@@ -89,7 +93,8 @@ void TstKitDasar::errorBanner_data() {
     QTest::newRow("kalimat") << std::optional<QString>(QStringLiteral("Gagal memuat data")) << true;
 }
 
-void TstKitDasar::errorBanner() {
+void TstKitDasar::errorBanner()
+{
     QFETCH(std::optional<QString>, teks);
     QFETCH(bool, makanTempat);
     // Between two fixed blocks in a column with spacing: an empty banner leaves them exactly one spacing apart.
@@ -127,14 +132,16 @@ void TstKitDasar::errorBanner() {
     QTRY_COMPARE(bawah->geometry().top() - atas->geometry().bottom() - 1, 10);
 }
 
-void TstKitDasar::errorBannerTeksPolos() {
+void TstKitDasar::errorBannerTeksPolos()
+{
     ErrorBanner banner(QStringLiteral("<b>bold</b> & <a href='x'>tautan</a>"));
     const QLabel* label = banner.findChild<QLabel*>(QStringLiteral("errorBannerTeks"));
     QCOMPARE(label->textFormat(), Qt::PlainText);
     QCOMPARE(label->text(), QStringLiteral("<b>bold</b> & <a href='x'>tautan</a>"));
 }
 
-void TstKitDasar::neuCardMargin_data() {
+void TstKitDasar::neuCardMargin_data()
+{
     QTest::addColumn<std::optional<QMargins>>("margin");
     QTest::addColumn<QMargins>("harap");
     QTest::newRow("bawaan") << std::optional<QMargins>() << QMargins(0, 6, 0, 6);
@@ -142,7 +149,8 @@ void TstKitDasar::neuCardMargin_data() {
     QTest::newRow("nol") << std::optional<QMargins>(QMargins()) << QMargins();
 }
 
-void TstKitDasar::neuCardMargin() {
+void TstKitDasar::neuCardMargin()
+{
     QFETCH(std::optional<QMargins>, margin);
     QFETCH(QMargins, harap);
     auto* isi = new QLabel(QStringLiteral("Isi"));
@@ -160,14 +168,16 @@ void TstKitDasar::neuCardMargin() {
     QCOMPARE(kartu.marginDiberikan(), margin.has_value());
 }
 
-void TstKitDasar::neuCardWarna_data() {
+void TstKitDasar::neuCardWarna_data()
+{
     QTest::addColumn<std::optional<QColor>>("warna");
     QTest::addColumn<QRgb>("harap");
     QTest::newRow("permukaan") << std::optional<QColor>() << theme::warna::permukaan;
     QTest::newRow("diberikan") << std::optional<QColor>(QColor(0xFF, 0xF4, 0xE5)) << qRgb(0xFF, 0xF4, 0xE5);
 }
 
-void TstKitDasar::neuCardWarna() {
+void TstKitDasar::neuCardWarna()
+{
     QFETCH(std::optional<QColor>, warna);
     QFETCH(QRgb, harap);
     auto* isi = new QWidget;
@@ -186,7 +196,8 @@ void TstKitDasar::neuCardWarna() {
     QVERIFY2(kiriAtas.lightness() > halaman.lightness(), qPrintable(kiriAtas.name(QColor::HexArgb)));
 }
 
-void TstKitDasar::neuCardFooter() {
+void TstKitDasar::neuCardFooter()
+{
     auto* isi = new QLabel(QStringLiteral("Isi"));
     isi->setFixedHeight(30);
     auto* kaki = new QLabel(QStringLiteral("Kaki"));
@@ -205,7 +216,8 @@ void TstKitDasar::neuCardFooter() {
     QCOMPARE(kartu.height() - gk.bottom() - 1, 6 + 6); // 6 below the footer, then the card's own 6
 }
 
-void TstKitDasar::hasilAksi_data() {
+void TstKitDasar::hasilAksi_data()
+{
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<QString>("teks");
     QTest::addColumn<QRgb>("warna");
@@ -229,7 +241,8 @@ void TstKitDasar::hasilAksi_data() {
                                       << theme::warna::galat << 4000;
 }
 
-void TstKitDasar::hasilAksi() {
+void TstKitDasar::hasilAksi()
+{
     QFETCH(QByteArray, reply);
     QFETCH(QString, teks);
     QFETCH(QRgb, warna);
@@ -252,7 +265,8 @@ void TstKitDasar::hasilAksi() {
     QCOMPARE(label->text(), teks);
 }
 
-void TstKitDasar::barBertumpukDanHilang() {
+void TstKitDasar::barBertumpukDanHilang()
+{
     QWidget jendela;
     jendela.resize(500, 400);
     jendela.show();
@@ -268,7 +282,8 @@ void TstKitDasar::barBertumpukDanHilang() {
     QCOMPARE(MessageBarHost::dari(&jendela)->terlihat().front().teks, QStringLiteral("dua"));
 }
 
-void TstKitDasar::gambar() {
+void TstKitDasar::gambar()
+{
     QWidget layar;
     layar.setAutoFillBackground(true);
     auto* l = new QVBoxLayout(&layar);
@@ -298,7 +313,8 @@ void TstKitDasar::gambar() {
     QVERIFY(layar.grab().save(folder + QStringLiteral("/kit_dasar.png")));
 }
 
-void TstKitDasar::ampersandTampil_data() {
+void TstKitDasar::ampersandTampil_data()
+{
     QTest::addColumn<QString>("teks");
     QTest::addColumn<QString>("terlihat");
     QTest::newRow("kategori") << QStringLiteral("Makan & Snack") << QStringLiteral("Makan & Snack");
@@ -309,7 +325,8 @@ void TstKitDasar::ampersandTampil_data() {
 }
 
 // Texts on buttons, tabs, chips and check boxes are drawn as they are: "&" is no shortcut marker.
-void TstKitDasar::ampersandTampil() {
+void TstKitDasar::ampersandTampil()
+{
     QFETCH(QString, teks);
     QFETCH(QString, terlihat);
     auto gambarTeks = [](auto gambar) {
@@ -331,7 +348,8 @@ void TstKitDasar::ampersandTampil() {
 }
 
 // An unticked check box shows its box on the surface colour of pages, sheets and dialogs.
-void TstKitDasar::kotakCentangTerlihat() {
+void TstKitDasar::kotakCentangTerlihat()
+{
     QWidget w;
     w.setAutoFillBackground(true);
     auto* l = new QVBoxLayout(&w);
@@ -358,7 +376,8 @@ void TstKitDasar::kotakCentangTerlihat() {
 }
 
 // Enter presses the focused push or tool button, as Space does, also outside a dialog.
-void TstKitDasar::enterMenekanTombol() {
+void TstKitDasar::enterMenekanTombol()
+{
     QWidget w;
     auto* l = new QVBoxLayout(&w);
     auto* tombol = new QPushButton(QStringLiteral("Simpan"));
@@ -388,7 +407,8 @@ void TstKitDasar::enterMenekanTombol() {
 }
 
 // App bars have one height, with only a title, with icon actions or with a filled button among them.
-void TstKitDasar::appBarSatuTinggi() {
+void TstKitDasar::appBarSatuTinggi()
+{
     QWidget w;
     auto* l = new QVBoxLayout(&w);
     auto* polos = new AppBar(QStringLiteral("Daftar Request"));
@@ -411,7 +431,8 @@ void TstKitDasar::appBarSatuTinggi() {
 
 // Message bars stack above the widgets that keep the window's bottom (the feedback button, the offline
 // banner) while those are shown, and go back to the bottom edge when they hide.
-void TstKitDasar::barDiAtasYangMengambang() {
+void TstKitDasar::barDiAtasYangMengambang()
+{
     QWidget w;
     w.resize(480, 600);
     auto* banner = new QWidget(&w);
@@ -440,7 +461,8 @@ void TstKitDasar::barDiAtasYangMengambang() {
 }
 
 // Alt+Left goes back while the page shows its back arrow, and does nothing without one.
-void TstKitDasar::altKiriKembali() {
+void TstKitDasar::altKiriKembali()
+{
     QWidget w;
     auto* l = new QVBoxLayout(&w);
     auto* bar = new AppBar(QStringLiteral("Rincian"));

@@ -29,7 +29,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QPushButton* tombolBerteks(QWidget* akar, const QString& teks) {
+QPushButton* tombolBerteks(QWidget* akar, const QString& teks)
+{
     for (QPushButton* b : akar->findChildren<QPushButton*>())
         if (b->text() == teks && b->isVisible())
             return b;
@@ -37,7 +38,8 @@ QPushButton* tombolBerteks(QWidget* akar, const QString& teks) {
 }
 
 // The panel's own window (the cover over the test window).
-dialog_kit::Panel* panelTerakhir() {
+dialog_kit::Panel* panelTerakhir()
+{
     const auto p = dialog_kit::panelTerbuka();
     return p.isEmpty() ? nullptr : p.back();
 }
@@ -45,14 +47,16 @@ dialog_kit::Panel* panelTerakhir() {
 struct Simpanan : QObject {
     QStringList diterima;
     QList<std::optional<QString>> jawaban; // one per press
-    QCoro::Task<std::optional<QString>> simpan(QString nilai) {
+    QCoro::Task<std::optional<QString>> simpan(QString nilai)
+    {
         diterima << nilai;
         co_await QCoro::sleepFor(10ms);
         co_return jawaban.isEmpty() ? std::nullopt : jawaban.takeFirst();
     }
 };
 
-QByteArray pngKecil() {
+QByteArray pngKecil()
+{
     QImage img(8, 4, QImage::Format_RGB32);
     img.fill(Qt::red);
     QByteArray b;
@@ -64,7 +68,8 @@ QByteArray pngKecil() {
 
 int usai = 0; // fetches whose wait has ended
 
-QCoro::Task<std::optional<QByteArray>> unduhSegera(std::optional<QByteArray> isi, int* hitung) {
+QCoro::Task<std::optional<QByteArray>> unduhSegera(std::optional<QByteArray> isi, int* hitung)
+{
     ++*hitung;
     co_await QCoro::sleepFor(5ms);
     ++usai;
@@ -107,7 +112,8 @@ private:
     std::unique_ptr<QWidget> jendela_;
 };
 
-void TstKitDialog::init() {
+void TstKitDialog::init()
+{
     dialog_kit::bersihkanJawaban();
     jendela_ = std::make_unique<QWidget>();
     jendela_->resize(640, 560);
@@ -116,13 +122,15 @@ void TstKitDialog::init() {
     QVERIFY(QTest::qWaitForWindowExposed(jendela_.get()));
 }
 
-void TstKitDialog::cleanup() {
+void TstKitDialog::cleanup()
+{
     jendela_.reset();
     dialog_kit::bersihkanJawaban();
     dokumen_lokal::setPembuka({});
 }
 
-void TstKitDialog::jawabanHook_data() {
+void TstKitDialog::jawabanHook_data()
+{
     QTest::addColumn<QVariant>("jawaban");
     QTest::addColumn<bool>("konfirmasi");
     QTest::addColumn<int>("pilih");    // -1: nothing
@@ -133,7 +141,8 @@ void TstKitDialog::jawabanHook_data() {
     QTest::newRow("ditutup") << QVariant() << false << -1 << "-";
 }
 
-void TstKitDialog::jawabanHook() {
+void TstKitDialog::jawabanHook()
+{
     QFETCH(QVariant, jawaban);
     QFETCH(bool, konfirmasi);
     QFETCH(int, pilih);
@@ -161,7 +170,8 @@ void TstKitDialog::jawabanHook() {
     QVERIFY(!f2->hasil->has_value());
 }
 
-void TstKitDialog::klikLuarSepertiBatal_data() {
+void TstKitDialog::klikLuarSepertiBatal_data()
+{
     QTest::addColumn<int>("cara"); // 0: click outside, 1: Esc, 2: "Batal", 3: "Ya"
     QTest::addColumn<bool>("harap");
     QTest::newRow("klik di luar") << 0 << false;
@@ -170,7 +180,8 @@ void TstKitDialog::klikLuarSepertiBatal_data() {
     QTest::newRow("Ya") << 3 << true;
 }
 
-void TstKitDialog::klikLuarSepertiBatal() {
+void TstKitDialog::klikLuarSepertiBatal()
+{
     QFETCH(int, cara);
     QFETCH(bool, harap);
     auto k = kit_tes::mulai(dialog_kit::konfirmasi(jendela_.get(), QStringLiteral("Hapus catatan"),
@@ -199,7 +210,8 @@ void TstKitDialog::klikLuarSepertiBatal() {
     QTRY_VERIFY(jendela_->findChildren<dialog_kit::Panel*>().isEmpty());
 }
 
-void TstKitDialog::formGagalTetapTerbuka() {
+void TstKitDialog::formGagalTetapTerbuka()
+{
     Simpanan s;
     s.jawaban = {QStringLiteral("Nominal melebihi pagu"), std::nullopt};
     auto* kolom = new KolomTeks(QStringLiteral("Keterangan"));
@@ -226,7 +238,8 @@ void TstKitDialog::formGagalTetapTerbuka() {
     QCOMPARE(s.diterima, (QStringList{QStringLiteral("Beli kertas A4"), QStringLiteral("Beli kertas A4")}));
 }
 
-void TstKitDialog::formHookTekanSimpan() {
+void TstKitDialog::formHookTekanSimpan()
+{
     // The hook presses save; a failed save then shows the form with its message instead of losing it.
     Simpanan s;
     s.jawaban = {QStringLiteral("Gagal menyimpan")};
@@ -251,7 +264,8 @@ void TstKitDialog::formHookTekanSimpan() {
     QCOMPARE(s.diterima.size(), 1);
 }
 
-void TstKitDialog::mintaTeksWajib() {
+void TstKitDialog::mintaTeksWajib()
+{
     auto t = kit_tes::mulai(dialog_kit::mintaTeks(jendela_.get(), QStringLiteral("Catatan untuk RQ-1"),
                                                   QStringLiteral("Catatan"), {}, 500, 4));
     dialog_kit::Panel* panel = panelTerakhir();
@@ -266,7 +280,8 @@ void TstKitDialog::mintaTeksWajib() {
     QCOMPARE(t->hasil->value_or(QString()), QStringLiteral("Mohon lampirkan nota"));
 }
 
-void TstKitDialog::fotoSeret_data() {
+void TstKitDialog::fotoSeret_data()
+{
     QTest::addColumn<QString>("nama");
     QTest::addColumn<bool>("diterima");
     QTest::newRow("PNG besar") << "nota.PNG" << true;
@@ -279,7 +294,8 @@ void TstKitDialog::fotoSeret_data() {
     QTest::newRow("tanpa titik lain") << "foto" << false;
 }
 
-void TstKitDialog::fotoSeret() {
+void TstKitDialog::fotoSeret()
+{
     QFETCH(QString, nama);
     QFETCH(bool, diterima);
     QCOMPARE(pilih_foto::diterima(nama), diterima);
@@ -308,7 +324,8 @@ void TstKitDialog::fotoSeret() {
     }
 }
 
-void TstKitDialog::fotoTigaSekaligusDanDialogFile() {
+void TstKitDialog::fotoTigaSekaligusDanDialogFile()
+{
     auto j = kit_tes::mulai(pilih_foto::pilihSumberFoto(jendela_.get()));
     auto* kotak = panelTerakhir()->findChild<KotakSeret*>();
     QMimeData data;
@@ -339,7 +356,8 @@ void TstKitDialog::fotoTigaSekaligusDanDialogFile() {
     QCOMPARE(k->hasil->value().path, QStringLiteral("/tmp/struk.webp"));
 }
 
-void TstKitDialog::namaAman_data() {
+void TstKitDialog::namaAman_data()
+{
     QTest::addColumn<QString>("dari");
     QTest::addColumn<QString>("harap");
     QTest::newRow("biasa") << "Invoice-INV_001.pdf"
@@ -363,7 +381,8 @@ void TstKitDialog::namaAman_data() {
                                 << "a_b.pdf";
 }
 
-void TstKitDialog::namaAman() {
+void TstKitDialog::namaAman()
+{
     QFETCH(QString, dari);
     QFETCH(QString, harap);
     QCOMPARE(dokumen_lokal::namaAman(dari), harap);
@@ -372,7 +391,8 @@ void TstKitDialog::namaAman() {
     QVERIFY(panjang.endsWith(QStringLiteral(".pdf")));
 }
 
-void TstKitDialog::tulisAmanTanpaIzinJalan() {
+void TstKitDialog::tulisAmanTanpaIzinJalan()
+{
     QTemporaryDir dir;
     const auto path =
         dokumen_lokal::tulisAman(dir.path(), QByteArrayLiteral("%PDF-1.4"), QStringLiteral("../x/laporan.pdf"));
@@ -387,7 +407,8 @@ void TstKitDialog::tulisAmanTanpaIzinJalan() {
              QFileDevice::Permissions());
 }
 
-void TstKitDialog::dokumenLokal() {
+void TstKitDialog::dokumenLokal()
+{
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("laporan.pdf"));
     {
@@ -455,7 +476,8 @@ void TstKitDialog::dokumenLokal() {
     QVERIFY(host->terlihat().isEmpty());
 }
 
-void TstKitDialog::fotoTerproteksi_data() {
+void TstKitDialog::fotoTerproteksi_data()
+{
     QTest::addColumn<QString>("alamat");
     QTest::addColumn<int>("isi"); // 0: nothing, 1: a PNG, 2: bytes that are no image
     QTest::addColumn<int>("panggilan");
@@ -467,7 +489,8 @@ void TstKitDialog::fotoTerproteksi_data() {
     QTest::newRow("bukan gambar") << QStringLiteral("/uploads/a.png") << 2 << 1 << int(FotoTerproteksi::Keadaan::Gagal);
 }
 
-void TstKitDialog::fotoTerproteksi() {
+void TstKitDialog::fotoTerproteksi()
+{
     QFETCH(QString, alamat);
     QFETCH(int, isi);
     QFETCH(int, panggilan);
@@ -499,14 +522,16 @@ void TstKitDialog::fotoTerproteksi() {
     QTRY_COMPARE(usai, usaiSebelum + 1); // its reply came and was dropped without touching the element
 }
 
-void TstKitDialog::dialogFileHilangBersamaJendela_data() {
+void TstKitDialog::dialogFileHilangBersamaJendela_data()
+{
     QTest::addColumn<bool>("simpan");
     QTest::newRow("buka") << false;
     QTest::newRow("simpan") << true;
 }
 
 // A file picker deleted with its window (a sign-out while it is open) ends the wait with no file.
-void TstKitDialog::dialogFileHilangBersamaJendela() {
+void TstKitDialog::dialogFileHilangBersamaJendela()
+{
     QFETCH(bool, simpan);
     auto f = simpan ? kit_tes::mulai(
                           dialog_kit::simpanFile(jendela_.get(), QStringLiteral("Simpan PDF"), QStringLiteral("a.pdf")))
@@ -518,7 +543,8 @@ void TstKitDialog::dialogFileHilangBersamaJendela() {
     QVERIFY(f->hasil && !f->hasil->has_value());
 }
 
-void TstKitDialog::angkaTerpilih_data() {
+void TstKitDialog::angkaTerpilih_data()
+{
     QTest::addColumn<QString>("teks");
     QTest::addColumn<QList<double>>("harap");
     QTest::newRow("dua rupiah") << QStringLiteral("Rp 1.500.000 dan Rp250.000") << QList<double>{1500000, 250000};
@@ -538,13 +564,15 @@ void TstKitDialog::angkaTerpilih_data() {
     QTest::newRow("kata saja") << QStringLiteral("Menunggu persetujuan") << QList<double>{};
 }
 
-void TstKitDialog::angkaTerpilih() {
+void TstKitDialog::angkaTerpilih()
+{
     QFETCH(QString, teks);
     QFETCH(QList<double>, harap);
     QCOMPARE(hitung_pilih::angkaTerpilih(teks), harap);
 }
 
-void TstKitDialog::hitungPilihBar() {
+void TstKitDialog::hitungPilihBar()
+{
     // A list of cards: selecting across the cards sums their amounts.
     auto* daftar = new QWidget;
     auto* l = new QVBoxLayout(daftar);
@@ -588,7 +616,8 @@ void TstKitDialog::hitungPilihBar() {
 
 // Part of a label's text, and across labels from the middle of one to the middle of another: only the
 // amounts inside the selected text count.
-void TstKitDialog::hitungPilihSebagian() {
+void TstKitDialog::hitungPilihSebagian()
+{
     auto* daftar = new QWidget;
     auto* l = new QVBoxLayout(daftar);
     const QString teksItem = QStringLiteral("Item: Kertas Rp50.000 (disetujui Rp40.000) · Tinta Rp20.000");
@@ -638,7 +667,8 @@ void TstKitDialog::hitungPilihSebagian() {
     QCOMPARE(h.teksTerpilih(), QStringLiteral("Tinta Rp20.000\nDiminta: Rp70.000"));
 }
 
-void TstKitDialog::gambar() {
+void TstKitDialog::gambar()
+{
     auto* kolom = new KolomTeks(QStringLiteral("Bagian yang dimaksud (mis. kolom Vendor)"));
     kolom->setTeks(QStringLiteral("Kolom Vendor"));
     Simpanan s;

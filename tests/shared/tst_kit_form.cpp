@@ -50,16 +50,26 @@ void TstKitForm::rupiahKetik_data()
     QTest::addColumn<QString>("ketik");
     QTest::addColumn<QString>("terlihat");
     QTest::addColumn<qint64>("nilai"); // -1: nothing
-    QTest::newRow("dengan titik") << "1.500.000" << "1.500.000" << qint64(1500000);
-    QTest::newRow("tanpa titik") << "1500000" << "1.500.000" << qint64(1500000);
-    QTest::newRow("koma desimal") << "1,5" << "1,5" << qint64(1);
-    QTest::newRow("sen diketik") << "1.250.000,00" << "1.250.000,00" << qint64(1250000);
-    QTest::newRow("sen paling dua digit") << "12,3456" << "12,34" << qint64(12);
-    QTest::newRow("koma di depan") << ",5" << ",5" << qint64(-1);
-    QTest::newRow("huruf ditolak") << "12a3" << "123" << qint64(123);
-    QTest::newRow("nol di depan") << "007" << "7" << qint64(7);
-    QTest::newRow("kosong") << "" << "" << qint64(-1);
-    QTest::newRow("batas 15 digit") << "12345678901234567890" << "123.456.789.012.345" << qint64(123456789012345);
+    QTest::newRow("dengan titik") << "1.500.000"
+                                  << "1.500.000" << qint64(1500000);
+    QTest::newRow("tanpa titik") << "1500000"
+                                 << "1.500.000" << qint64(1500000);
+    QTest::newRow("koma desimal") << "1,5"
+                                  << "1,5" << qint64(1);
+    QTest::newRow("sen diketik") << "1.250.000,00"
+                                 << "1.250.000,00" << qint64(1250000);
+    QTest::newRow("sen paling dua digit") << "12,3456"
+                                          << "12,34" << qint64(12);
+    QTest::newRow("koma di depan") << ",5"
+                                   << ",5" << qint64(-1);
+    QTest::newRow("huruf ditolak") << "12a3"
+                                   << "123" << qint64(123);
+    QTest::newRow("nol di depan") << "007"
+                                  << "7" << qint64(7);
+    QTest::newRow("kosong") << ""
+                            << "" << qint64(-1);
+    QTest::newRow("batas 15 digit") << "12345678901234567890"
+                                    << "123.456.789.012.345" << qint64(123456789012345);
 }
 
 void TstKitForm::rupiahKetik()
@@ -109,10 +119,14 @@ void TstKitForm::angka_data()
     QTest::addColumn<QString>("ketik");
     QTest::addColumn<QString>("terlihat");
     QTest::addColumn<double>("nilai");
-    QTest::newRow("desimal titik") << "12.5" << "12.5" << 12.5;
-    QTest::newRow("koma ditolak") << "1,5" << "15" << 15.0;
-    QTest::newRow("huruf ditolak") << "abc" << "" << 0.0;
-    QTest::newRow("titik saja") << "." << "." << 0.0;
+    QTest::newRow("desimal titik") << "12.5"
+                                   << "12.5" << 12.5;
+    QTest::newRow("koma ditolak") << "1,5"
+                                  << "15" << 15.0;
+    QTest::newRow("huruf ditolak") << "abc"
+                                   << "" << 0.0;
+    QTest::newRow("titik saja") << "."
+                                << "." << 0.0;
 }
 
 void TstKitForm::angka()
@@ -153,7 +167,8 @@ void TstKitForm::pilihan()
     QCOMPARE(opsi.size(), std::size_t(3));
     QCOMPARE(opsi[2], (OpsiPilihan{QStringLiteral("JEB"), QStringLiteral("JEB")}));
     const Json user = *json::parse(QByteArrayLiteral(R"([{"id":7,"nama":"Ani"}])"));
-    QCOMPARE(KolomPilihan::dariBaris(user, "id", "nama").front(), (OpsiPilihan{QStringLiteral("7"), QStringLiteral("Ani")}));
+    QCOMPARE(KolomPilihan::dariBaris(user, "id", "nama").front(),
+             (OpsiPilihan{QStringLiteral("7"), QStringLiteral("Ani")}));
     QCOMPARE(KolomPilihan::dariBaris(Json::object()).size(), std::size_t(0));
 
     KolomPilihan k(QStringLiteral("Sumber dana"));
@@ -249,8 +264,8 @@ void TstKitForm::pilihanRodaUntukHalaman()
     QComboBox* combo = k->comboBox();
     const QPoint tengah = combo->rect().center();
     for (const int arah : {-120, -120, 120, -120}) {
-        QWheelEvent roda(tengah, combo->mapToGlobal(tengah), QPoint(), QPoint(0, arah), Qt::NoButton,
-                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent roda(tengah, combo->mapToGlobal(tengah), QPoint(), QPoint(0, arah), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
         QApplication::sendEvent(combo, &roda);
         QVERIFY(!roda.isAccepted());
     }
@@ -390,16 +405,11 @@ void TstKitForm::labelLayar()
     l->addWidget(new KolomTeks(QString(80, QLatin1Char('a'))));
     l->addWidget(new KolomTeks(QString(81, QLatin1Char('b'))));
     const QStringList harap{
-        QStringLiteral("Judul: Buat Request"),
-        QStringLiteral("Kolom: Vendor"),
-        QStringLiteral("Kolom: Cari nomor"),
-        QStringLiteral("Kolom: Nominal"),
-        QStringLiteral("Kolom: Sumber dana"),
-        QStringLiteral("Tab: Menunggu"),
-        QStringLiteral("Tab: Selesai"),
-        QStringLiteral("Pilihan: Bayar tunai"),
-        QStringLiteral("Tombol: Simpan"),
-        QStringLiteral("Kolom: ") + QString(80, QLatin1Char('a')),
+        QStringLiteral("Judul: Buat Request"), QStringLiteral("Kolom: Vendor"),
+        QStringLiteral("Kolom: Cari nomor"),   QStringLiteral("Kolom: Nominal"),
+        QStringLiteral("Kolom: Sumber dana"),  QStringLiteral("Tab: Menunggu"),
+        QStringLiteral("Tab: Selesai"),        QStringLiteral("Pilihan: Bayar tunai"),
+        QStringLiteral("Tombol: Simpan"),      QStringLiteral("Kolom: ") + QString(80, QLatin1Char('a')),
     };
     QCOMPARE(label_kit::labelDiBawah(&layar), harap);
 }

@@ -58,18 +58,21 @@ class Gerbang : public QObject {
     Q_OBJECT
 public:
     int dipanggil = 0;
-    QCoro::Task<HasilAksi> tahan(Json reply) {
+    QCoro::Task<HasilAksi> tahan(Json reply)
+    {
         ++dipanggil;
         co_await qCoro(this, &Gerbang::lepas);
         co_return HasilAksi::dari(reply);
     }
-    QCoro::Task<std::optional<QString>> tahanSimpan(std::optional<QString> jawaban) {
+    QCoro::Task<std::optional<QString>> tahanSimpan(std::optional<QString> jawaban)
+    {
         ++dipanggil;
         co_await qCoro(this, &Gerbang::lepas);
         co_return jawaban;
     }
     QStringList ditanya;
-    QCoro::Task<QStringList> saran(QString teks) {
+    QCoro::Task<QStringList> saran(QString teks)
+    {
         ditanya << teks;
         co_await qCoro(this, &Gerbang::lepas);
         co_return QStringList{teks + QStringLiteral(" Dasar"), teks + QStringLiteral(" Lanjut")};
@@ -84,11 +87,13 @@ public:
     QStringList tumpuk{QStringLiteral("/a")};
     int pop_ = 0;
     void go(const QString& path) override { tumpuk = {path}; }
-    QCoro::Task<Json> push(QString path, Json) override {
+    QCoro::Task<Json> push(QString path, Json) override
+    {
         tumpuk << path;
         co_return Json();
     }
-    void pop(Json) override {
+    void pop(Json) override
+    {
         ++pop_;
         if (tumpuk.size() > 1)
             tumpuk.removeLast();
@@ -97,11 +102,13 @@ public:
     bool bisaPop() const override { return tumpuk.size() > 1; }
 };
 
-QList<MessageBarHost::Bar> bar(QWidget* w) {
+QList<MessageBarHost::Bar> bar(QWidget* w)
+{
     return MessageBarHost::dari(w)->terlihat();
 }
 
-QColor piksel(QWidget* w, QPoint p) {
+QColor piksel(QWidget* w, QPoint p)
+{
     return w->grab().toImage().pixelColor(p * w->devicePixelRatio());
 }
 
@@ -149,7 +156,8 @@ private:
     QVBoxLayout* isi_ = nullptr;
 };
 
-void TstKitRakit::init() {
+void TstKitRakit::init()
+{
     dialog_kit::bersihkanJawaban();
     jendela_ = std::make_unique<QWidget>();
     jendela_->resize(640, 600);
@@ -159,7 +167,8 @@ void TstKitRakit::init() {
     QVERIFY(QTest::qWaitForWindowExposed(jendela_.get()));
 }
 
-void TstKitRakit::cleanup() {
+void TstKitRakit::cleanup()
+{
     if (auto* host = MessageBarHost::dari(jendela_.get()))
         host->bersihkan();
     jendela_.reset();
@@ -167,7 +176,8 @@ void TstKitRakit::cleanup() {
 
 // ---- actions ----
 
-void TstKitRakit::aksiHasilBar_data() {
+void TstKitRakit::aksiHasilBar_data()
+{
     QTest::addColumn<QByteArray>("balasan");
     QTest::addColumn<QString>("teks");
     QTest::addColumn<QRgb>("warna");
@@ -183,7 +193,8 @@ void TstKitRakit::aksiHasilBar_data() {
                                         << theme::warna::galat;
 }
 
-void TstKitRakit::aksiHasilBar() {
+void TstKitRakit::aksiHasilBar()
+{
     QFETCH(QByteArray, balasan);
     QFETCH(QString, teks);
     QFETCH(QRgb, warna);
@@ -204,7 +215,8 @@ void TstKitRakit::aksiHasilBar() {
     QVERIFY(!set.berjalan(QStringLiteral("PD/1")));
 }
 
-void TstKitRakit::aksiSatuKlikSatuTulis() {
+void TstKitRakit::aksiSatuKlikSatuTulis()
+{
     AksiBerjalan set;
     Gerbang g;
     auto* kartu = new QWidget;
@@ -238,7 +250,8 @@ void TstKitRakit::aksiSatuKlikSatuTulis() {
     QCOMPARE(bar(jendela_.get()).size(), 1);
 }
 
-void TstKitRakit::aksiKonteksHilang() {
+void TstKitRakit::aksiKonteksHilang()
+{
     AksiBerjalan set;
     Gerbang g;
     auto* layar = new QWidget(jendela_.get());
@@ -252,7 +265,8 @@ void TstKitRakit::aksiKonteksHilang() {
     QVERIFY(!set.berjalan(QStringLiteral("X")));
 }
 
-void TstKitRakit::konfirmasiBahaya() {
+void TstKitRakit::konfirmasiBahaya()
+{
     auto jawab = kit_tes::mulai(dialog_kit::konfirmasiHapus(jendela_.get(), QStringLiteral("Hapus pot?"), QString()));
     QTRY_VERIFY(!dialog_kit::panelTerbuka().isEmpty());
     dialog_kit::Panel* p = dialog_kit::panelTerbuka().back();
@@ -282,7 +296,8 @@ void TstKitRakit::konfirmasiBahaya() {
 
 // ---- cards ----
 
-void TstKitRakit::pilStatus() {
+void TstKitRakit::pilStatus()
+{
     auto* pil = new PilStatus(QStringLiteral("DISETUJUI"), theme::c(theme::warna::statusHijau));
     isi_->addWidget(pil, 0, Qt::AlignLeft);
     QTRY_VERIFY(pil->isVisible());
@@ -303,7 +318,8 @@ void TstKitRakit::pilStatus() {
     QVERIFY2(std::abs(isi.blue() - campur(hijau.blue(), latar.blue())) <= 3, qPrintable(isi.name()));
 }
 
-void TstKitRakit::kartuBaris() {
+void TstKitRakit::kartuBaris()
+{
     int dibuka = 0;
     int dihapus = 0;
     auto* hapus = tombol::buat(QStringLiteral("Hapus"), tombol::Gaya::Text);
@@ -344,13 +360,15 @@ void TstKitRakit::kartuBaris() {
 
 // ---- forms ----
 
-void TstKitRakit::formSimpan_data() {
+void TstKitRakit::formSimpan_data()
+{
     QTest::addColumn<std::optional<QString>>("jawaban");
     QTest::newRow("berhasil") << std::optional<QString>();
     QTest::newRow("ditolak") << std::optional<QString>(QStringLiteral("Judul wajib diisi"));
 }
 
-void TstKitRakit::formSimpan() {
+void TstKitRakit::formSimpan()
+{
     QFETCH(std::optional<QString>, jawaban);
     Gerbang g;
     auto* hal = new HalamanForm(QStringLiteral("Buat Request"));
@@ -371,7 +389,8 @@ void TstKitRakit::formSimpan() {
     QVERIFY(hal->tombolSimpan()->isEnabled());
 }
 
-void TstKitRakit::formSibukDanPratinjau() {
+void TstKitRakit::formSibukDanPratinjau()
+{
     Gerbang g;
     auto* hal = new HalamanForm(QStringLiteral("Buat Permintaan Dana"), QStringLiteral("Kirim"));
     auto* kolom = new QLineEdit;
@@ -405,7 +424,8 @@ void TstKitRakit::formSibukDanPratinjau() {
     QTRY_VERIFY(berdua->berdampingan());
 }
 
-void TstKitRakit::editorBaris_data() {
+void TstKitRakit::editorBaris_data()
+{
     QTest::addColumn<int>("minimal");
     QTest::addColumn<int>("maksimal");
     QTest::newRow("satu sampai tiga") << 1 << 3;
@@ -413,7 +433,8 @@ void TstKitRakit::editorBaris_data() {
     QTest::newRow("nol tanpa batas") << 0 << 0;
 }
 
-void TstKitRakit::editorBaris() {
+void TstKitRakit::editorBaris()
+{
     QFETCH(int, minimal);
     QFETCH(int, maksimal);
     auto* ed = new EditorBaris([](int) { return new QLineEdit; }, minimal, maksimal);
@@ -445,7 +466,8 @@ void TstKitRakit::editorBaris() {
     QCOMPARE(ed->jumlah(), minimal);
 }
 
-void TstKitRakit::editorBarisBerubah() {
+void TstKitRakit::editorBarisBerubah()
+{
     auto* ed = new EditorBaris(
         [](int) {
             auto* w = new QWidget;
@@ -470,7 +492,8 @@ void TstKitRakit::editorBarisBerubah() {
 
 // ---- hubs and controls ----
 
-void TstKitRakit::halamanTab() {
+void TstKitRakit::halamanTab()
+{
     auto* hal = new HalamanTab(QStringLiteral("Persetujuan"));
     hal->tambahTab(new QWidget, QStringLiteral("Menunggu"));
     hal->tambahTab(new QWidget, QStringLiteral("Riwayat"));
@@ -489,7 +512,8 @@ void TstKitRakit::halamanTab() {
     QCOMPARE(tab.size(), 1);
 }
 
-void TstKitRakit::tileLipat() {
+void TstKitRakit::tileLipat()
+{
     auto* isi = new QLabel(QStringLiteral("Rincian"));
     auto* tile = new TileLipat(QStringLiteral("Maret 2025"), QStringLiteral("4 transaksi"), isi);
     isi_->addWidget(tile);
@@ -508,7 +532,8 @@ void TstKitRakit::tileLipat() {
     QCOMPARE(dibuka.at(1).at(0).toBool(), false);
 }
 
-void TstKitRakit::saklarServer() {
+void TstKitRakit::saklarServer()
+{
     auto* s = new SaklarServer(QStringLiteral("Aktif"));
     isi_->addWidget(s, 0, Qt::AlignLeft);
     QSignalSpy minta(s, &SaklarServer::dimintaUbah);
@@ -540,7 +565,8 @@ void TstKitRakit::saklarServer() {
     QVERIFY(s->isEnabled());
 }
 
-void TstKitRakit::pilihanSegmen() {
+void TstKitRakit::pilihanSegmen()
+{
     auto* seg = new PilihanSegmen(
         {{QStringLiteral("BELI"), QStringLiteral("Beli")}, {QStringLiteral("BAYAR"), QStringLiteral("Bayar")}});
     isi_->addWidget(seg);
@@ -563,7 +589,8 @@ void TstKitRakit::pilihanSegmen() {
     QCOMPARE(seg->kode(), std::optional<QString>(QStringLiteral("BELI")));
 }
 
-void TstKitRakit::seksiDaftar() {
+void TstKitRakit::seksiDaftar()
+{
     const std::vector<Json> baris = {
         Json{{"bulan", "Maret"}, {"nominal", 1000}},
         Json{{"bulan", "Februari"}, {"nominal", "2500"}},
@@ -589,7 +616,8 @@ void TstKitRakit::seksiDaftar() {
     QCOMPARE(kepala->findChild<QLabel*>(QStringLiteral("jumlahSeksi"))->text(), QStringLiteral("2 item · Rp3.000"));
 }
 
-void TstKitRakit::kolomCari() {
+void TstKitRakit::kolomCari()
+{
     auto* cari =
         new KolomCari(QStringLiteral("Cari nomor..."), {{QStringLiteral("A"), QStringLiteral("Menunggu")},
                                                         {QStringLiteral("B"), QStringLiteral("Disetujui")},
@@ -622,7 +650,8 @@ void TstKitRakit::kolomCari() {
     QCOMPARE(cari->terpilih(), QStringList{QStringLiteral("B")});
 }
 
-void TstKitRakit::presetPeriode_data() {
+void TstKitRakit::presetPeriode_data()
+{
     using P = PilihPeriode::Preset;
     QTest::addColumn<QDate>("hari");
     QTest::addColumn<P>("preset");
@@ -640,7 +669,8 @@ void TstKitRakit::presetPeriode_data() {
     QTest::newRow("tahun ini") << QDate(2025, 6, 15) << P::TahunIni << QDate(2025, 1, 1) << QDate(2025, 12, 31);
 }
 
-void TstKitRakit::presetPeriode() {
+void TstKitRakit::presetPeriode()
+{
     QFETCH(QDate, hari);
     QFETCH(PilihPeriode::Preset, preset);
     QFETCH(QDate, dari);
@@ -656,7 +686,8 @@ void TstKitRakit::presetPeriode() {
     QCOMPARE(spy.at(0).at(1).toDate(), sampai);
 }
 
-void TstKitRakit::pilihBulan() {
+void TstKitRakit::pilihBulan()
+{
     auto* p = new PilihPeriode([] { return QDate(2025, 1, 15); });
     isi_->addWidget(p);
     QSignalSpy spy(p, &PilihPeriode::periodeBerubah);
@@ -680,7 +711,8 @@ void TstKitRakit::pilihBulan() {
     QCOMPARE(spy.size(), 4);
 }
 
-void TstKitRakit::tombolMelayang() {
+void TstKitRakit::tombolMelayang()
+{
     auto* tab = new Tab;
     auto* daftarA = new DaftarKartu;
     auto* daftarB = new DaftarKartu;
@@ -700,7 +732,8 @@ void TstKitRakit::tombolMelayang() {
                  QPoint(jendela_->width(), jendela_->height()));
 }
 
-void TstKitRakit::kolomSaran() {
+void TstKitRakit::kolomSaran()
+{
     Gerbang g;
     auto* k = new KolomSaran(
         QStringLiteral("Judul Training"), [&g](QString t) { return g.saran(t); }, 2);
@@ -722,7 +755,8 @@ void TstKitRakit::kolomSaran() {
     QCOMPARE(diterima.size(), 1);
 }
 
-void TstKitRakit::bilahKemajuan_data() {
+void TstKitRakit::bilahKemajuan_data()
+{
     QTest::addColumn<double>("nilai");
     QTest::addColumn<double>("hasil");
     QTest::newRow("separuh") << 0.5 << 0.5;
@@ -732,14 +766,16 @@ void TstKitRakit::bilahKemajuan_data() {
     QTest::newRow("tak hingga") << std::numeric_limits<double>::infinity() << 0.0;
 }
 
-void TstKitRakit::bilahKemajuan() {
+void TstKitRakit::bilahKemajuan()
+{
     QFETCH(double, nilai);
     QFETCH(double, hasil);
     BilahKemajuan b(nilai, theme::c(theme::warna::statusBiru));
     QCOMPARE(b.nilai(), hasil);
 }
 
-void TstKitRakit::tileBungkus() {
+void TstKitRakit::tileBungkus()
+{
     int hapus = 0;
     auto* belakang = new QToolButton;
     belakang->setObjectName(QStringLiteral("hapus"));
@@ -760,7 +796,8 @@ void TstKitRakit::tileBungkus() {
     QVERIFY(tile->height() >= tile->labelJudul()->heightForWidth(tile->labelJudul()->width()));
 }
 
-void TstKitRakit::appBarKembali() {
+void TstKitRakit::appBarKembali()
+{
     NavUji nav;
     navigasi::pasang(jendela_.get(), &nav);
     auto* bar = new AppBar(QStringLiteral("Rincian"));
@@ -790,7 +827,8 @@ void TstKitRakit::appBarKembali() {
     QVERIFY(!bar->tombolKembaliTampil());
 }
 
-void TstKitRakit::gambar() {
+void TstKitRakit::gambar()
+{
     jendela_->resize(720, 900);
     auto* aksi = tombol::buat(QStringLiteral("Batalkan"), tombol::Gaya::Outlined);
     tombol::setBahaya(aksi);

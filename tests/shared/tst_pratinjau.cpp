@@ -65,8 +65,9 @@ void TstPratinjau::muatPertamaDanJeda()
     env.server.setel(QStringLiteral("pratinjau-permintaan-dana"),
                      TestServer::Balasan::json(Json{{"ok", true}, {"pdf", pdfBase64(1)}}));
     Form f;
-    PratinjauPdf p(*env.api, QStringLiteral("pratinjau-permintaan-dana"), [&f] { return f.payload(); },
-                   QStringLiteral("Pratinjau PDF Anggaran"));
+    PratinjauPdf p(
+        *env.api, QStringLiteral("pratinjau-permintaan-dana"), [&f] { return f.payload(); },
+        QStringLiteral("Pratinjau PDF Anggaran"));
     p.pantau(f.catatan);
     f.catatan->show();
     p.resize(400, 500);
@@ -91,7 +92,8 @@ void TstPratinjau::muatPertamaDanJeda()
         QCOMPARE(env.server.jumlah(QStringLiteral("pratinjau-permintaan-dana")), 1);
     }
     QTRY_COMPARE(env.server.jumlah(QStringLiteral("pratinjau-permintaan-dana")), 2);
-    QVERIFY2(sejakTerakhir.elapsed() >= PratinjauPdf::kJedaMs - 20, qPrintable(QString::number(sejakTerakhir.elapsed())));
+    QVERIFY2(sejakTerakhir.elapsed() >= PratinjauPdf::kJedaMs - 20,
+             qPrintable(QString::number(sejakTerakhir.elapsed())));
     QCOMPARE(env.server.permintaanAksi(QStringLiteral("pratinjau-permintaan-dana")).back().json(),
              (Json{{"form", {{"catatan", "aaaaa"}}}}));
     // Returning to the last started request while a wait is pending still loads once more.
@@ -118,8 +120,11 @@ void TstPratinjau::balasanTerbaruSaja()
     Form f;
     f.catatan->setTeks(QStringLiteral("lama"));
     PratinjauPdf::Opsi opsi;
-    opsi.keterangan = [](const Json& r) { return QStringLiteral("versi ") + json::teks(r, "catatan"); };
-    PratinjauPdf p(*env.api, QStringLiteral("pratinjau-po"), [&f] { return f.payload(); }, QStringLiteral("Pratinjau"), opsi);
+    opsi.keterangan = [](const Json& r) {
+        return QStringLiteral("versi ") + json::teks(r, "catatan");
+    };
+    PratinjauPdf p(
+        *env.api, QStringLiteral("pratinjau-po"), [&f] { return f.payload(); }, QStringLiteral("Pratinjau"), opsi);
     p.pantau(f.catatan);
     p.show();
     QTRY_COMPARE(env.server.jumlah(QStringLiteral("pratinjau-po")), 1);
@@ -148,10 +153,10 @@ void TstPratinjau::halamanDanPesan_data()
     QTest::addColumn<bool>("abu");
     QTest::newRow("semua halaman") << 3 << 0 << QString() << 3 << QString() << false;
     QTest::newRow("satu halaman diminta") << 3 << 2 << QString() << 1 << QString() << false;
-    QTest::newRow("halaman 2 dari 1, dengan pesan") << 1 << 2 << QStringLiteral("Belum ada rincian") << 0
-                                                    << QStringLiteral("Belum ada rincian") << true;
-    QTest::newRow("halaman 2 dari 1, tanpa pesan") << 1 << 2 << QString() << 0 << QStringLiteral("Halaman belum ada")
-                                                   << false;
+    QTest::newRow("halaman 2 dari 1, dengan pesan")
+        << 1 << 2 << QStringLiteral("Belum ada rincian") << 0 << QStringLiteral("Belum ada rincian") << true;
+    QTest::newRow("halaman 2 dari 1, tanpa pesan")
+        << 1 << 2 << QString() << 0 << QStringLiteral("Halaman belum ada") << false;
     QTest::newRow("pdf rusak") << -1 << 0 << QString() << 0 << QStringLiteral("Halaman belum ada") << false;
 }
 
@@ -172,7 +177,8 @@ void TstPratinjau::halamanDanPesan()
         opsi.halaman = halaman;
     if (!pesanKosong.isEmpty())
         opsi.pesanKosong = pesanKosong;
-    PratinjauPdf p(*env.api, QStringLiteral("pratinjau-x"), [] { return Json::object(); }, QStringLiteral("P"), opsi);
+    PratinjauPdf p(
+        *env.api, QStringLiteral("pratinjau-x"), [] { return Json::object(); }, QStringLiteral("P"), opsi);
     QSignalSpy dimuat(&p, &PratinjauPdf::dimuat);
     p.show();
     QVERIFY(dimuat.wait(5000));
@@ -197,8 +203,11 @@ void TstPratinjau::gagalSetelahBerhasil()
     env.server.setel(QStringLiteral("pratinjau-x"), TestServer::Balasan::json(Json{{"ok", false}}));
     Form f;
     PratinjauPdf::Opsi opsi;
-    opsi.keterangan = [](const Json& r) { return json::teks(r, "n"); };
-    PratinjauPdf p(*env.api, QStringLiteral("pratinjau-x"), [&f] { return f.payload(); }, QStringLiteral("P"), opsi);
+    opsi.keterangan = [](const Json& r) {
+        return json::teks(r, "n");
+    };
+    PratinjauPdf p(
+        *env.api, QStringLiteral("pratinjau-x"), [&f] { return f.payload(); }, QStringLiteral("P"), opsi);
     p.pantau(f.catatan);
     QSignalSpy dimuat(&p, &PratinjauPdf::dimuat);
     p.show();
@@ -211,7 +220,8 @@ void TstPratinjau::gagalSetelahBerhasil()
     QCOMPARE(p.findChild<QLabel*>(QStringLiteral("pratinjauPesan"))->property("kasoraAbu").toBool(), false);
     QCOMPARE(p.findChild<QLabel*>(QStringLiteral("pratinjauCatatan"))->text(), QStringLiteral("Total Rp1.500"));
     // The server's own error text is shown as it is, as plain text.
-    env.server.setel(QStringLiteral("pratinjau-x"), TestServer::Balasan::json(Json{{"ok", false}, {"error", "<b>Vendor</b> kosong"}}));
+    env.server.setel(QStringLiteral("pratinjau-x"),
+                     TestServer::Balasan::json(Json{{"ok", false}, {"error", "<b>Vendor</b> kosong"}}));
     f.catatan->setTeks(QStringLiteral("ubah lagi"));
     QVERIFY(dimuat.wait(5000));
     auto* label = p.findChild<QLabel*>(QStringLiteral("pratinjauPesan"));
@@ -226,7 +236,8 @@ void TstPratinjau::panelDitutupSebelumBalasan()
     env.server.setel(QStringLiteral("pratinjau-x"),
                      TestServer::Balasan::json(Json{{"ok", true}, {"pdf", pdfBase64(1)}}).denganTunda(300ms));
     env.server.setel(QStringLiteral("ping-lambat"), TestServer::Balasan::json(Json{{"ok", true}}).denganTunda(600ms));
-    auto* p = new PratinjauPdf(*env.api, QStringLiteral("pratinjau-x"), [] { return Json::object(); }, QStringLiteral("P"));
+    auto* p = new PratinjauPdf(
+        *env.api, QStringLiteral("pratinjau-x"), [] { return Json::object(); }, QStringLiteral("P"));
     p->show();
     QTRY_COMPARE(env.server.jumlah(QStringLiteral("pratinjau-x")), 1);
     delete p;

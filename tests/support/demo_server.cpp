@@ -19,13 +19,15 @@ const QByteArray kNamaCookie = QByteArrayLiteral("kasora_sesi");
 // moves onto the configured server).
 const QString kAwalanFile = QStringLiteral("/files/");
 
-QString acak() {
+QString acak()
+{
     QByteArray b(24, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(b.data()), b.size() / 4);
     return QString::fromLatin1(b.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
-Json galat(const char* pesan) {
+Json galat(const char* pesan)
+{
     Json j = Json::object();
     j["ok"] = false;
     j["error"] = pesan;
@@ -35,9 +37,12 @@ Json galat(const char* pesan) {
 } // namespace
 
 DemoServer::DemoServer(QString fixtures)
-    : fixtures_(std::move(fixtures)) {}
+    : fixtures_(std::move(fixtures))
+{
+}
 
-std::optional<Balasan> DemoServer::jawab(const Permintaan& p) {
+std::optional<Balasan> DemoServer::jawab(const Permintaan& p)
+{
     if (p.aksi.isEmpty())
         return fileStatis(p);
     static const QRegularExpression namaSah(QStringLiteral("^[a-z0-9]+(-[a-z0-9]+)*$"));
@@ -58,7 +63,8 @@ std::optional<Balasan> DemoServer::jawab(const Permintaan& p) {
     return Balasan::json(*isi);
 }
 
-std::optional<Json> DemoServer::bacaFixture(const QString& aksi) const {
+std::optional<Json> DemoServer::bacaFixture(const QString& aksi) const
+{
     QFile f(QDir(fixtures_).filePath(aksi + QStringLiteral(".json")));
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
@@ -68,7 +74,8 @@ std::optional<Json> DemoServer::bacaFixture(const QString& aksi) const {
     return v;
 }
 
-Balasan DemoServer::login(const Permintaan& p) {
+Balasan DemoServer::login(const Permintaan& p)
+{
     const Json body = p.json();
     const QString id = json::teks(body, "idLogin").trimmed().toLower();
     const QString password = json::teks(body, "password");
@@ -83,7 +90,8 @@ Balasan DemoServer::login(const Permintaan& p) {
 }
 
 // The session of a request that carries a known session cookie and its CSRF token.
-std::optional<QString> DemoServer::sesiDari(const Permintaan& p) const {
+std::optional<QString> DemoServer::sesiDari(const Permintaan& p) const
+{
     const QByteArray cookie = p.headerNilai("Cookie").value_or(QByteArray());
     const QByteArray token = p.headerNilai("X-CSRF-Token").value_or(QByteArray());
     for (const QByteArray& bagian : cookie.split(';')) {
@@ -98,7 +106,8 @@ std::optional<QString> DemoServer::sesiDari(const Permintaan& p) const {
     return std::nullopt;
 }
 
-Balasan DemoServer::fileStatis(const Permintaan& p) const {
+Balasan DemoServer::fileStatis(const Permintaan& p) const
+{
     const auto tidakAda = [] {
         return Balasan::teks("Tidak ditemukan", "text/plain", 404);
     };

@@ -15,7 +15,9 @@ ApiClient::Opsi LingkunganApi::opsiTes()
     return o;
 }
 
-LingkunganApi::LingkunganApi(ApiClient::Opsi opsi) : prefs(preferences_store::buatMemori()), opsi_(opsi)
+LingkunganApi::LingkunganApi(ApiClient::Opsi opsi)
+    : prefs(preferences_store::buatMemori())
+    , opsi_(opsi)
 {
     if (!server.mulai())
         return;
@@ -36,7 +38,10 @@ void LingkunganApi::buatUlangClient()
     api = tes::tunggu(ApiClient::create(*session, connectivity, *prefs, opsi_));
 }
 
-void LingkunganApi::masuk(const QString& namaUser, const QString& token) { session->setLoggedIn(token, namaUser); }
+void LingkunganApi::masuk(const QString& namaUser, const QString& token)
+{
+    session->setLoggedIn(token, namaUser);
+}
 
 void LingkunganApi::isiLayanan(Layanan& layanan)
 {

@@ -16,6 +16,12 @@ int modus(const QString& path)
 }
 } // namespace tes
 
-RumahSementara::RumahSementara() { folders::alihkanKe(dir_.path()); }
+RumahSementara::RumahSementara()
+{
+    folders::alihkanKe(dir_.path());
+}
 
-RumahSementara::~RumahSementara() { folders::alihkanKe(QString()); }
+RumahSementara::~RumahSementara()
+{
+    folders::alihkanKe(QString());
+}

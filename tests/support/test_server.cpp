@@ -29,17 +29,28 @@ QElapsedTimer& jam()
 QByteArray alasan(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 201: return "Created";
-    case 204: return "No Content";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 204:
+        return "No Content";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 500:
+        return "Internal Server Error";
+    case 502:
+        return "Bad Gateway";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Status";
     }
 }
 
@@ -97,9 +108,13 @@ std::optional<QByteArray> TestServer::Permintaan::headerNilai(QByteArrayView nam
     return std::nullopt;
 }
 
-Json TestServer::Permintaan::json() const { return json::parse(isi).value_or(Json(nullptr)); }
+Json TestServer::Permintaan::json() const
+{
+    return json::parse(isi).value_or(Json(nullptr));
+}
 
-TestServer::TestServer(QObject* parent) : QObject(parent)
+TestServer::TestServer(QObject* parent)
+    : QObject(parent)
 {
     qRegisterMetaType<TestServer::Permintaan>();
     Json tidakAda = Json::object();
@@ -109,7 +124,10 @@ TestServer::TestServer(QObject* parent) : QObject(parent)
     jam();
 }
 
-TestServer::~TestServer() { hentikan(); }
+TestServer::~TestServer()
+{
+    hentikan();
+}
 
 bool TestServer::mulai(quint16 port)
 {
@@ -167,22 +185,40 @@ void TestServer::hentikan()
     }
 }
 
-bool TestServer::mulaiLagi() { return mulai(port_); }
+bool TestServer::mulaiLagi()
+{
+    return mulai(port_);
+}
 
-bool TestServer::berjalan() const { return server_ && server_->isListening(); }
+bool TestServer::berjalan() const
+{
+    return server_ && server_->isListening();
+}
 
-QString TestServer::alamatApi() const { return alamat(QStringLiteral("/api/")); }
+QString TestServer::alamatApi() const
+{
+    return alamat(QStringLiteral("/api/"));
+}
 
 QString TestServer::alamat(const QString& path) const
 {
     return (tls_ ? QStringLiteral("https://127.0.0.1:%1") : QStringLiteral("http://127.0.0.1:%1")).arg(port_) + path;
 }
 
-void TestServer::setel(const QString& aksi, Balasan b) { tetap_.insert(aksi, std::move(b)); }
+void TestServer::setel(const QString& aksi, Balasan b)
+{
+    tetap_.insert(aksi, std::move(b));
+}
 
-void TestServer::antrekan(const QString& aksi, Balasan b) { antrean_[aksi].push_back(std::move(b)); }
+void TestServer::antrekan(const QString& aksi, Balasan b)
+{
+    antrean_[aksi].push_back(std::move(b));
+}
 
-void TestServer::setelPath(const QString& path, Balasan b) { path_.insert(path, std::move(b)); }
+void TestServer::setelPath(const QString& path, Balasan b)
+{
+    path_.insert(path, std::move(b));
+}
 
 QList<TestServer::Permintaan> TestServer::permintaanAksi(const QString& aksi) const
 {

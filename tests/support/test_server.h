@@ -49,9 +49,9 @@ public:
 
     struct Permintaan {
         QByteArray metode;
-        QString path;    // without the query
-        QString query;   // without the "?"
-        QString aksi;    // the path after "/api/", or empty
+        QString path;                                    // without the query
+        QString query;                                   // without the "?"
+        QString aksi;                                    // the path after "/api/", or empty
         QList<std::pair<QByteArray, QByteArray>> header; // as received
         QByteArray isi;
         qint64 waktuMs = 0; // when it was received, on the server's monotonic clock

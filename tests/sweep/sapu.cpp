@@ -55,7 +55,8 @@ QString namaLemparan;
 
 extern "C" {
 [[noreturn]] void __real___cxa_throw(void* obj, std::type_info* jenis, void (*hapus)(void*));
-[[noreturn]] void __wrap___cxa_throw(void* obj, std::type_info* jenis, void (*hapus)(void*)) {
+[[noreturn]] void __wrap___cxa_throw(void* obj, std::type_info* jenis, void (*hapus)(void*))
+{
     ++lemparan;
     namaLemparan = QString::fromLatin1(jenis ? jenis->name() : "?");
     __real___cxa_throw(obj, jenis, hapus);
@@ -64,14 +65,17 @@ extern "C" {
 
 namespace sapu {
 
-int jumlahLemparan() {
+int jumlahLemparan()
+{
     return lemparan.load();
 }
-QString lemparanTerakhir() {
+QString lemparanTerakhir()
+{
     return namaLemparan;
 }
 
-QString Sasaran::nama() const {
+QString Sasaran::nama() const
+{
     if (pembuka < 0)
         return lokasi;
     return lokasi + QStringLiteral(" baris pertama #%1 (%2)").arg(pembuka).arg(jenis);
@@ -83,7 +87,8 @@ namespace {
 constexpr const char* kTanpaData = R"({"ok": true, "data": []})";
 
 // Every key at any depth with the first value seen under it.
-void kumpulkanKunci(const Json& v, std::map<std::string, Json>& hasil) {
+void kumpulkanKunci(const Json& v, std::map<std::string, Json>& hasil)
+{
     if (v.is_object()) {
         for (const auto& [k, x] : v.items()) {
             hasil.try_emplace(k, x);
@@ -96,7 +101,8 @@ void kumpulkanKunci(const Json& v, std::map<std::string, Json>& hasil) {
 }
 
 // v with the value of every occurrence of kunci (at any depth) replaced by baru.
-Json gantiKunci(const Json& v, const std::string& kunci, const Json& baru) {
+Json gantiKunci(const Json& v, const std::string& kunci, const Json& baru)
+{
     if (v.is_object()) {
         Json out = Json::object();
         for (const auto& [k, x] : v.items())
@@ -113,7 +119,8 @@ Json gantiKunci(const Json& v, const std::string& kunci, const Json& baru) {
 }
 
 // v with kunci set to baru in the top object and in every object inside a list.
-Json tambahKunci(Json v, const std::vector<std::string>& kunci, const Json& baru, bool puncak = true) {
+Json tambahKunci(Json v, const std::vector<std::string>& kunci, const Json& baru, bool puncak = true)
+{
     if (v.is_object()) {
         for (Json& x : v)
             x = tambahKunci(x, kunci, baru, false);
@@ -132,7 +139,8 @@ Json tambahKunci(Json v, const std::vector<std::string>& kunci, const Json& baru
 }
 
 // v with every scalar value (at any depth below the top object, "ok" kept) replaced by baru.
-Json gantiSkalar(const Json& v, const Json& baru, bool puncak = true) {
+Json gantiSkalar(const Json& v, const Json& baru, bool puncak = true)
+{
     if (v.is_object()) {
         Json out = Json::object();
         for (const auto& [k, x] : v.items())
@@ -149,7 +157,8 @@ Json gantiSkalar(const Json& v, const Json& baru, bool puncak = true) {
 }
 
 // v with every list replaced by what ganti makes of it.
-template <class F> Json gantiLarik(const Json& v, F ganti) {
+template <class F> Json gantiLarik(const Json& v, F ganti)
+{
     if (v.is_object()) {
         Json out = Json::object();
         for (const auto& [k, x] : v.items())
@@ -162,7 +171,8 @@ template <class F> Json gantiLarik(const Json& v, F ganti) {
 }
 
 // The wrong type for a value: text for a number, a number for text, an object for a list and so on.
-Json tukar(const Json& x) {
+Json tukar(const Json& x)
+{
     if (x.is_number())
         return Json("abc");
     if (x.is_string())
@@ -179,7 +189,8 @@ Json tukar(const Json& x) {
     return Json("abc");
 }
 
-bool adaLarik(const Json& v) {
+bool adaLarik(const Json& v)
+{
     if (v.is_array())
         return true;
     if (v.is_object())
@@ -189,7 +200,8 @@ bool adaLarik(const Json& v) {
     return false;
 }
 
-Json galat(const char* teks) {
+Json galat(const char* teks)
+{
     Json j = Json::object();
     j["ok"] = false;
     if (teks)
@@ -199,7 +211,8 @@ Json galat(const char* teks) {
 
 } // namespace
 
-std::vector<Varian> varianJahat(const Json& contoh, const QSet<QString>& kunciDibaca, bool besar) {
+std::vector<Varian> varianJahat(const Json& contoh, const QSet<QString>& kunciDibaca, bool besar)
+{
     std::vector<Varian> v;
     auto tambah = [&v](QString nama, Balasan b, bool lama = false) {
         v.push_back({std::move(nama), std::move(b), lama});
@@ -306,12 +319,14 @@ const QString kKosong = QStringLiteral("/sapu/kosong");
 const QString kPenanda = QStringLiteral("sapu-penanda");
 
 std::set<std::string>* kunciTercatat = nullptr;
-void catatKunci(std::string_view k) {
+void catatKunci(std::string_view k)
+{
     if (kunciTercatat)
         kunciTercatat->emplace(k);
 }
 
-ApiClient::Opsi opsiSapu() {
+ApiClient::Opsi opsiSapu()
+{
     ApiClient::Opsi o;
     o.batasSambung = 1000ms;
     o.batasTerima = 500ms;
@@ -319,7 +334,8 @@ ApiClient::Opsi opsiSapu() {
     return o;
 }
 
-bool diDalamAppBar(QWidget* w, QWidget* akar) {
+bool diDalamAppBar(QWidget* w, QWidget* akar)
+{
     for (QWidget* p = w; p && p != akar; p = p->parentWidget())
         if (qobject_cast<AppBar*>(p))
             return true;
@@ -327,7 +343,8 @@ bool diDalamAppBar(QWidget* w, QWidget* akar) {
 }
 
 // True when something inside akar (outside its app bar) shows content, an empty sentence or an error.
-bool adaIsi(QWidget* akar) {
+bool adaIsi(QWidget* akar)
+{
     const auto semua = akar->findChildren<QWidget*>();
     for (QWidget* w : semua) {
         if (!w->isVisible() || w->width() <= 0 || w->height() <= 0 || diDalamAppBar(w, akar))
@@ -346,7 +363,8 @@ bool adaIsi(QWidget* akar) {
 }
 
 // What is wrong with what the page shows, or empty.
-QString periksaHalaman(QWidget* halaman) {
+QString periksaHalaman(QWidget* halaman)
+{
     if (!halaman)
         return QStringLiteral("halaman hilang");
     for (Spinner* s : halaman->findChildren<Spinner*>())
@@ -378,7 +396,8 @@ QString periksaHalaman(QWidget* halaman) {
 }
 
 // What is wrong with an open sheet or dialog: its body must show something or its error.
-QString periksaPanel(dialog_kit::Panel* p) {
+QString periksaPanel(dialog_kit::Panel* p)
+{
     if (p->banner() && !p->banner()->kosong())
         return {};
     for (int i = 0; i < p->isi()->count(); ++i) {
@@ -412,7 +431,8 @@ struct Sapu::Impl {
     std::chrono::milliseconds tunda{0};
     std::set<std::string> kunci;
 
-    std::optional<Balasan> jawab(const TestServer::Permintaan& p) {
+    std::optional<Balasan> jawab(const TestServer::Permintaan& p)
+    {
         if (p.aksi.isEmpty())
             return Balasan::teks("Tidak ditemukan", "text/plain", 404);
         Balasan b =
@@ -422,12 +442,14 @@ struct Sapu::Impl {
         return b;
     }
 
-    Json contoh(const QString& aksi) const {
+    Json contoh(const QString& aksi) const
+    {
         auto it = fixture.constFind(aksi);
         return it != fixture.constEnd() ? *it : *json::parse(std::string_view(kTanpaData));
     }
 
-    bool sibuk() const {
+    bool sibuk() const
+    {
         for (Spinner* s : jendela.findChildren<Spinner*>())
             if (s->isVisible())
                 return true;
@@ -444,7 +466,8 @@ struct Sapu::Impl {
     }
 
     // Waits until nothing turns and no request came for hening; false when that never happens.
-    bool tenang(std::chrono::milliseconds hening, std::chrono::milliseconds batas = 20s) {
+    bool tenang(std::chrono::milliseconds hening, std::chrono::milliseconds batas = 20s)
+    {
         QElapsedTimer total;
         total.start();
         QElapsedTimer sunyi;
@@ -466,7 +489,8 @@ struct Sapu::Impl {
     QWidget* halaman() const { return router->halamanAtas(); }
 
     // Closes sheets, pickers and bars and goes to the blank page; waits until the old pages are gone.
-    bool bersihkan() {
+    bool bersihkan()
+    {
         for (dialog_kit::Panel* p : dialog_kit::panelTerbuka())
             p->tutup(QVariant());
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -497,7 +521,8 @@ struct Sapu::Impl {
     }
 
     // The controls of the first row of the page's list, in a fixed order.
-    QList<QWidget*> kontrolBarisPertama() const {
+    QList<QWidget*> kontrolBarisPertama() const
+    {
         QList<QWidget*> out;
         QWidget* h = halaman();
         if (!h)
@@ -519,7 +544,8 @@ struct Sapu::Impl {
         return out;
     }
 
-    bool klik(int pembuka) {
+    bool klik(int pembuka)
+    {
         const QList<QWidget*> k = kontrolBarisPertama();
         if (pembuka < 0 || pembuka >= k.size())
             return false;
@@ -532,7 +558,8 @@ struct Sapu::Impl {
         return true;
     }
 
-    QStringList aksiSejak(qsizetype awal) const {
+    QStringList aksiSejak(qsizetype awal) const
+    {
         QStringList out;
         const auto& p = env.server.permintaan();
         for (qsizetype i = awal; i < p.size(); ++i)
@@ -542,14 +569,16 @@ struct Sapu::Impl {
     }
 
     // Opens s's base (the route); true when it settled.
-    bool bukaRute(const QString& lokasi) {
+    bool bukaRute(const QString& lokasi)
+    {
         router->go(lokasi);
         return tenang(40ms);
     }
 };
 
 Sapu::Sapu()
-    : d(std::make_unique<Impl>()) {
+    : d(std::make_unique<Impl>())
+{
     theme::pasang(*qApp, theme::buildQorTheme());
     QDir dir(QStringLiteral(KASORA_FIXTURES_DIR));
     for (const QString& f : dir.entryList({QStringLiteral("*.json")}, QDir::Files)) {
@@ -590,7 +619,8 @@ Sapu::Sapu()
     json::setPengamatKunci(&catatKunci);
 }
 
-Sapu::~Sapu() {
+Sapu::~Sapu()
+{
     json::setPengamatKunci(nullptr);
     if (d->router)
         d->bersihkan();
@@ -601,15 +631,18 @@ Sapu::~Sapu() {
     d->store.reset();
 }
 
-bool Sapu::siap() const {
+bool Sapu::siap() const
+{
     return d->env.siap() && d->store && d->router;
 }
 
-Json Sapu::contoh(const QString& aksi) const {
+Json Sapu::contoh(const QString& aksi) const
+{
     return d->contoh(aksi);
 }
 
-std::vector<Sasaran> Sapu::temukan(int bagian, int bagianDari) {
+std::vector<Sasaran> Sapu::temukan(int bagian, int bagianDari)
+{
     std::vector<Sasaran> out;
     std::vector<Rute> semua = rute::daftar(*d->layanan);
     for (std::size_t i = 0; i < semua.size(); ++i) {
@@ -679,7 +712,8 @@ std::vector<Sasaran> Sapu::temukan(int bagian, int bagianDari) {
     return out;
 }
 
-QString Sapu::uji(const Sasaran& s, const QString& aksi, const Varian& v) {
+QString Sapu::uji(const Sasaran& s, const QString& aksi, const Varian& v)
+{
     if (!d->bersihkan())
         return QStringLiteral("halaman sebelumnya tidak tertutup");
     d->skrip.clear();
@@ -723,7 +757,8 @@ QString Sapu::uji(const Sasaran& s, const QString& aksi, const Varian& v) {
     return salah;
 }
 
-QString Sapu::ujiTutup(const Sasaran& s) {
+QString Sapu::ujiTutup(const Sasaran& s)
+{
     if (!d->bersihkan())
         return QStringLiteral("halaman sebelumnya tidak tertutup");
     d->skrip.clear();

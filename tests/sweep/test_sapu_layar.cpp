@@ -30,7 +30,8 @@ private:
     int bagianDari_ = 1;
 };
 
-void TestSapuLayar::initTestCase() {
+void TestSapuLayar::initTestCase()
+{
     // KASORA_SAPU_BAGIAN="i/n": this run takes every n-th route starting at i, so that parts run side by side.
     const QStringList b = qEnvironmentVariable("KASORA_SAPU_BAGIAN").split(u'/');
     if (b.size() == 2 && b[1].toInt() > 0) {
@@ -52,12 +53,14 @@ void TestSapuLayar::initTestCase() {
         qInfo().noquote() << "sasaran" << s.nama() << "memuat" << s.aksi.join(u", "_s);
 }
 
-void TestSapuLayar::cleanupTestCase() {
+void TestSapuLayar::cleanupTestCase()
+{
     sapu_.reset();
 }
 
 // Every route of this part was opened, and a list route whose rows open something was followed into it.
-void TestSapuLayar::ruteTersapu() {
+void TestSapuLayar::ruteTersapu()
+{
     QVERIFY(!sasaran_.empty());
     int rute = 0;
     for (const Sasaran& s : sasaran_)
@@ -66,7 +69,8 @@ void TestSapuLayar::ruteTersapu() {
 }
 
 // The check itself: a page that shows nothing at all is reported.
-void TestSapuLayar::halamanKosongTertangkap() {
+void TestSapuLayar::halamanKosongTertangkap()
+{
     Sasaran kosong;
     kosong.lokasi = kosong.pola = u"/sapu/kosong"_s;
     kosong.jenis = u"rute"_s;
@@ -75,13 +79,15 @@ void TestSapuLayar::halamanKosongTertangkap() {
     QCOMPARE(sapu_->uji(kosong, u"daftar-backup"_s, varian.front()), u"halaman kosong (hanya app bar)"_s);
 }
 
-void TestSapuLayar::balasanJahat_data() {
+void TestSapuLayar::balasanJahat_data()
+{
     QTest::addColumn<Sasaran>("sasaran");
     for (const Sasaran& s : sasaran_)
         QTest::newRow(qPrintable(s.nama())) << s;
 }
 
-void TestSapuLayar::balasanJahat() {
+void TestSapuLayar::balasanJahat()
+{
     QFETCH(Sasaran, sasaran);
     QStringList gagal;
     bool besar = true; // the 10,000-row list once per screen
@@ -103,7 +109,8 @@ void TestSapuLayar::balasanJahat() {
     QVERIFY2(gagal.isEmpty(), qPrintable(gagal.join(u"\n"_s)));
 }
 
-void TestSapuLayar::tutupSaatMenunggu() {
+void TestSapuLayar::tutupSaatMenunggu()
+{
     QFETCH(Sasaran, sasaran);
     const QString salah = sapu_->ujiTutup(sasaran);
     QVERIFY2(salah.isEmpty(), qPrintable(salah));

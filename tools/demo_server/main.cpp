@@ -14,7 +14,8 @@
 
 #include <cstdio>
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     QString fixtures = QStringLiteral(KASORA_FIXTURES_DIR);

@@ -5,7 +5,10 @@
 
 namespace antrean_item {
 
-QString namaStatus(StatusAntrean s) { return QString::fromLatin1(kNamaStatus[static_cast<std::size_t>(s)]); }
+QString namaStatus(StatusAntrean s)
+{
+    return QString::fromLatin1(kNamaStatus[static_cast<std::size_t>(s)]);
+}
 
 StatusAntrean _statusDariString(const QString& teks)
 {
@@ -16,12 +19,16 @@ StatusAntrean _statusDariString(const QString& teks)
     return StatusAntrean::menunggu;
 }
 
-QString isoLokal(const QDateTime& t) { return t.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")); }
+QString isoLokal(const QDateTime& t)
+{
+    return t.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+}
 
 QDateTime dariIso(const QString& teks)
 {
-    static const QRegularExpression pola(QStringLiteral(
-        "^(\\d{4})-(\\d{2})-(\\d{2})[T ](\\d{2}):(\\d{2})(?::(\\d{2})(?:[.,](\\d+))?)?(Z|[+-]\\d{2}(?::?\\d{2})?)?\\z"));
+    static const QRegularExpression pola(
+        QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})[T "
+                       "](\\d{2}):(\\d{2})(?::(\\d{2})(?:[.,](\\d+))?)?(Z|[+-]\\d{2}(?::?\\d{2})?)?\\z"));
     const auto m = pola.match(teks.trimmed());
     if (!m.hasMatch())
         return {};
@@ -64,7 +71,10 @@ std::optional<QString> teksAtauKosong(const Json& map, std::string_view kunci)
     return json::teks(*v);
 }
 
-Json atauNull(const std::optional<QString>& t) { return t ? json::dariTeks(*t) : Json(nullptr); }
+Json atauNull(const std::optional<QString>& t)
+{
+    return t ? json::dariTeks(*t) : Json(nullptr);
+}
 
 } // namespace
 

@@ -15,18 +15,21 @@
 
 namespace antrean_store {
 
-QString direktoriLampiranAntreanSegera() {
+QString direktoriLampiranAntreanSegera()
+{
     const QString dir = QDir(folders::dukunganAplikasi()).filePath(QStringLiteral("antrean"));
     if (!folders::buatPribadi(dir))
         throw std::runtime_error("Folder lampiran antrean tidak bisa dibuat: " + dir.toStdString());
     return dir;
 }
 
-QCoro::Task<QString> direktoriLampiranAntrean() {
+QCoro::Task<QString> direktoriLampiranAntrean()
+{
     co_return direktoriLampiranAntreanSegera();
 }
 
-QDateTime waktuAntreBaru() {
+QDateTime waktuAntreBaru()
+{
     static qint64 terakhir = 0;
     qint64 ms = QDateTime::currentMSecsSinceEpoch();
     if (ms <= terakhir)
@@ -35,14 +38,16 @@ QDateTime waktuAntreBaru() {
     return QDateTime::fromMSecsSinceEpoch(ms);
 }
 
-QString teksKunci(const std::vector<std::uint8_t>& kunci) {
+QString teksKunci(const std::vector<std::uint8_t>& kunci)
+{
     QStringList bagian;
     for (const std::uint8_t b : kunci)
         bagian.append(QString::number(b));
     return bagian.join(QLatin1Char(','));
 }
 
-std::optional<std::vector<int>> bacaKunci(const QString& teks) {
+std::optional<std::vector<int>> bacaKunci(const QString& teks)
+{
     const QStringList bagian = teks.split(QLatin1Char(','));
     if (bagian.size() != 32)
         return std::nullopt;
@@ -62,13 +67,15 @@ std::optional<std::vector<int>> bacaKunci(const QString& teks) {
 
 namespace {
 
-bool adaIsi(const QString& path) {
+bool adaIsi(const QString& path)
+{
     const QFileInfo fi(path);
     return fi.exists() && fi.size() > 0;
 }
 
 // Renames path to "<path>.tanpa-kunci-<local time>" (with a number when taken); answers the new path.
-QString sisihkan(const QString& path) {
+QString sisihkan(const QString& path)
+{
     const QString dasar = path + QStringLiteral(".tanpa-kunci-") +
                           QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString tujuan = dasar;
@@ -86,9 +93,12 @@ QString sisihkan(const QString& path) {
 } // namespace
 
 AntreanStore::AntreanStore(std::shared_ptr<kopa::BoxImpl> box)
-    : box_(std::move(box)) {}
+    : box_(std::move(box))
+{
+}
 
-AntreanStore::~AntreanStore() {
+AntreanStore::~AntreanStore()
+{
     try {
         if (box_ && box_->isOpen())
             box_->close();
@@ -97,7 +107,8 @@ AntreanStore::~AntreanStore() {
     }
 }
 
-QCoro::Task<std::unique_ptr<AntreanStore>> AntreanStore::create(SecureStore& secure) {
+QCoro::Task<std::unique_ptr<AntreanStore>> AntreanStore::create(SecureStore& secure)
+{
     const QString home = folders::dokumen();
     if (!QDir().mkpath(home))
         throw AntreanStoreGagal(QStringLiteral("Folder dokumen tidak bisa dibuat: %1").arg(home).toStdString());
@@ -157,7 +168,8 @@ QCoro::Task<std::unique_ptr<AntreanStore>> AntreanStore::create(SecureStore& sec
     co_return store;
 }
 
-std::optional<QString> AntreanStore::pesanDataLama() const {
+std::optional<QString> AntreanStore::pesanDataLama() const
+{
     if (berkasLama_.isEmpty())
         return std::nullopt;
     return QStringLiteral("Data antrean offline sebelumnya tidak bisa dibuka karena kunci enkripsinya hilang. "
@@ -165,17 +177,20 @@ std::optional<QString> AntreanStore::pesanDataLama() const {
         .arg(QFileInfo(berkasLama_).fileName());
 }
 
-QCoro::Task<> AntreanStore::simpan(AntreanItem item) {
+QCoro::Task<> AntreanStore::simpan(AntreanItem item)
+{
     simpanSegera(item);
     co_return;
 }
 
-void AntreanStore::simpanSegera(const AntreanItem& item) {
+void AntreanStore::simpanSegera(const AntreanItem& item)
+{
     box_->put(kopa::BoxKey(json::s(item.idAksi)), keKotak(item));
     emit berubah();
 }
 
-kopa::BoxValue AntreanStore::keKotak(const AntreanItem& item) {
+kopa::BoxValue AntreanStore::keKotak(const AntreanItem& item)
+{
     kopa::BoxValue v = nilai_kotak::keKotak(item.toMap());
     // The attachment list is written as a list of texts, the element kind the item format names (a plain
     // Json array would go as a list of any values); reading takes either.
@@ -188,7 +203,8 @@ kopa::BoxValue AntreanStore::keKotak(const AntreanItem& item) {
     return v;
 }
 
-std::optional<AntreanItem> AntreanStore::cari(const QString& idAksi) const {
+std::optional<AntreanItem> AntreanStore::cari(const QString& idAksi) const
+{
     const kopa::BoxValue v = box_->get(kopa::BoxKey(json::s(idAksi)));
     if (v.isAbsent())
         return std::nullopt;
@@ -200,7 +216,8 @@ std::optional<AntreanItem> AntreanStore::cari(const QString& idAksi) const {
     }
 }
 
-std::vector<AntreanItem> AntreanStore::semua() const {
+std::vector<AntreanItem> AntreanStore::semua() const
+{
     std::vector<AntreanItem> out;
     for (const kopa::BoxValue& v : box_->values()) {
         try {
@@ -212,7 +229,8 @@ std::vector<AntreanItem> AntreanStore::semua() const {
     return out;
 }
 
-std::vector<AntreanItem> AntreanStore::milikUser(const QString& userId) const {
+std::vector<AntreanItem> AntreanStore::milikUser(const QString& userId) const
+{
     std::vector<AntreanItem> out;
     for (AntreanItem& it : semua()) {
         if (it.userId == userId)
@@ -223,18 +241,21 @@ std::vector<AntreanItem> AntreanStore::milikUser(const QString& userId) const {
     return out;
 }
 
-int AntreanStore::jumlahMenunggu(const QString& userId) const {
+int AntreanStore::jumlahMenunggu(const QString& userId) const
+{
     const auto items = milikUser(userId);
     return static_cast<int>(std::count_if(items.begin(), items.end(),
                                           [](const AntreanItem& it) { return it.status == StatusAntrean::menunggu; }));
 }
 
-void AntreanStore::hapus(const QString& idAksi) {
+void AntreanStore::hapus(const QString& idAksi)
+{
     box_->deleteKey(kopa::BoxKey(json::s(idAksi)));
     emit berubah();
 }
 
-int AntreanStore::jumlahMenungguSesi(const SessionStore& sesi) const {
+int AntreanStore::jumlahMenungguSesi(const SessionStore& sesi) const
+{
     const std::optional<QString>& user = sesi.namaUser();
     return user ? jumlahMenunggu(*user) : 0;
 }

@@ -12,7 +12,10 @@
 // Clears the busy flag when the guarded work ends, whichever way it ends.
 class AntreanSyncService::Kunci {
 public:
-    explicit Kunci(AntreanSyncService& s) : s_(s) {}
+    explicit Kunci(AntreanSyncService& s)
+        : s_(s)
+    {
+    }
     ~Kunci() { s_._setSibuk(false); }
     Kunci(const Kunci&) = delete;
     Kunci& operator=(const Kunci&) = delete;
@@ -27,7 +30,11 @@ AntreanSyncService::AntreanSyncService(Layanan& layanan, QObject* parent)
 }
 
 AntreanSyncService::AntreanSyncService(ApiClient& api, AntreanStore& store, SessionStore& session, QObject* parent)
-    : QObject(parent), api_(api), store_(store), session_(session), jam_([] { return QDateTime::currentDateTime(); })
+    : QObject(parent)
+    , api_(api)
+    , store_(store)
+    , session_(session)
+    , jam_([] { return QDateTime::currentDateTime(); })
 {
 }
 

@@ -26,11 +26,13 @@
 
 namespace antrean_offline_screen {
 
-QString _fmtTgl(const QDateTime& t) {
+QString _fmtTgl(const QDateTime& t)
+{
     return t.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
 }
 
-QString labelAksi(const QString& endpoint) {
+QString labelAksi(const QString& endpoint)
+{
     static const QHash<QString, QString> label{
         {QStringLiteral("buat-request"), QStringLiteral("Buat Request")},
         {QStringLiteral("upload-bukti"), QStringLiteral("Bukti Petty Cash")},
@@ -44,7 +46,8 @@ QString labelAksi(const QString& endpoint) {
     return label.value(endpoint, endpoint);
 }
 
-std::optional<QString> ruteDaftar(const QString& endpoint) {
+std::optional<QString> ruteDaftar(const QString& endpoint)
+{
     static const QHash<QString, QString> rute{
         {QStringLiteral("buat-request"), QStringLiteral("/request/daftar")},
         {QStringLiteral("approve-request"), QStringLiteral("/approval")},
@@ -61,7 +64,8 @@ std::optional<QString> ruteDaftar(const QString& endpoint) {
     return *it;
 }
 
-QColor warnaStatus(StatusAntrean s) {
+QColor warnaStatus(StatusAntrean s)
+{
     switch (s) {
     case StatusAntrean::menunggu:
         return theme::c(theme::warna::statusOranyeTua);
@@ -77,7 +81,8 @@ QColor warnaStatus(StatusAntrean s) {
     return theme::c(theme::warna::statusAbu);
 }
 
-QString badgeStatus(StatusAntrean s) {
+QString badgeStatus(StatusAntrean s)
+{
     switch (s) {
     case StatusAntrean::menunggu:
         return QStringLiteral("Menunggu");
@@ -98,7 +103,8 @@ QString badgeStatus(StatusAntrean s) {
 using namespace antrean_offline_screen;
 
 namespace {
-QLabel* teks(const QString& s, const QString& gaya = {}) {
+QLabel* teks(const QString& s, const QString& gaya = {})
+{
     auto* l = new QLabel(s);
     l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
@@ -107,14 +113,16 @@ QLabel* teks(const QString& s, const QString& gaya = {}) {
     return l;
 }
 
-QString rgba(const QColor& c, double alfa) {
+QString rgba(const QColor& c, double alfa)
+{
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(alfa);
 }
 } // namespace
 
 AntreanOfflineScreen::AntreanOfflineScreen(Layanan& layanan, QWidget* parent)
     : QWidget(parent)
-    , layanan_(layanan) {
+    , layanan_(layanan)
+{
     auto* kolom = new QVBoxLayout(this);
     kolom->setContentsMargins(0, 0, 0, 0);
     kolom->setSpacing(0);
@@ -145,7 +153,8 @@ AntreanOfflineScreen::AntreanOfflineScreen(Layanan& layanan, QWidget* parent)
     _muat();
 }
 
-void AntreanOfflineScreen::showEvent(QShowEvent* e) {
+void AntreanOfflineScreen::showEvent(QShowEvent* e)
+{
     Navigator* n = navigasi::dari(this);
     appBar_->setTombolKembali(n && n->bisaPop());
     QWidget::showEvent(e);
@@ -153,7 +162,8 @@ void AntreanOfflineScreen::showEvent(QShowEvent* e) {
 
 AntreanOfflineScreen::~AntreanOfflineScreen() = default;
 
-void AntreanOfflineScreen::_muat() {
+void AntreanOfflineScreen::_muat()
+{
     const auto user = layanan_.session().namaUser();
     items_ = user ? layanan_.antreanStore().milikUser(*user) : std::vector<AntreanItem>{};
     perluKonfirmasi_.clear();
@@ -162,7 +172,8 @@ void AntreanOfflineScreen::_muat() {
     bangunBaris();
 }
 
-void AntreanOfflineScreen::bangunBaris() {
+void AntreanOfflineScreen::bangunBaris()
+{
     baris_.clear();
     std::vector<int> menunggu;
     std::vector<int> riwayat;
@@ -187,7 +198,8 @@ void AntreanOfflineScreen::bangunBaris() {
     daftar_->setJumlah(static_cast<int>(baris_.size()), true);
 }
 
-QWidget* AntreanOfflineScreen::buatBaris(int i) {
+QWidget* AntreanOfflineScreen::buatBaris(int i)
+{
     const Baris& b = baris_.at(static_cast<std::size_t>(i));
     switch (b.jenis) {
     case Baris::Jenis::Judul: {
@@ -205,7 +217,8 @@ QWidget* AntreanOfflineScreen::buatBaris(int i) {
     return new QWidget;
 }
 
-QWidget* AntreanOfflineScreen::_kartu(const AntreanItem& item) {
+QWidget* AntreanOfflineScreen::_kartu(const AntreanItem& item)
+{
     const QColor warna = warnaStatus(item.status);
     const QString abu = QStringLiteral("color: %1;").arg(theme::css(theme::warna::sekunder));
     auto* isi = new QWidget;
@@ -261,7 +274,8 @@ QWidget* AntreanOfflineScreen::_kartu(const AntreanItem& item) {
     return kartu;
 }
 
-void AntreanOfflineScreen::setSibuk(bool ya) {
+void AntreanOfflineScreen::setSibuk(bool ya)
+{
     sibuk_ = ya;
     tombolSinkron_->setVisible(!ya);
     tombolSinkron_->setEnabled(!ya);
@@ -269,7 +283,8 @@ void AntreanOfflineScreen::setSibuk(bool ya) {
     daftar_->setJumlah(static_cast<int>(baris_.size()), true); // cards are made again with their buttons' state
 }
 
-QCoro::Task<> AntreanOfflineScreen::jalankan(QCoro::Task<> tugas) {
+QCoro::Task<> AntreanOfflineScreen::jalankan(QCoro::Task<> tugas)
+{
     QPointer<AntreanOfflineScreen> diri(this);
     std::optional<QString> galat;
     try {
@@ -285,21 +300,24 @@ QCoro::Task<> AntreanOfflineScreen::jalankan(QCoro::Task<> tugas) {
         message_bar::tampilkan(this, *galat, theme::c(theme::warna::galat));
 }
 
-QCoro::Task<> AntreanOfflineScreen::_sinkronSekarang() {
+QCoro::Task<> AntreanOfflineScreen::_sinkronSekarang()
+{
     if (sibuk_)
         co_return;
     setSibuk(true);
     co_await jalankan(layanan_.kontroler<AntreanSyncService>().sinkronkan());
 }
 
-QCoro::Task<> AntreanOfflineScreen::_kirimSatu(QString idAksi) {
+QCoro::Task<> AntreanOfflineScreen::_kirimSatu(QString idAksi)
+{
     if (sibuk_)
         co_return;
     setSibuk(true);
     co_await jalankan(layanan_.kontroler<AntreanSyncService>().kirimSatuPaksa(idAksi));
 }
 
-QCoro::Task<> AntreanOfflineScreen::_cobaLagi(AntreanItem item) {
+QCoro::Task<> AntreanOfflineScreen::_cobaLagi(AntreanItem item)
+{
     if (sibuk_)
         co_return;
     setSibuk(true);
@@ -316,7 +334,8 @@ QCoro::Task<> AntreanOfflineScreen::_cobaLagi(AntreanItem item) {
     co_await jalankan(layanan_.kontroler<AntreanSyncService>().kirimSatuPaksa(item.idAksi));
 }
 
-QCoro::Task<> AntreanOfflineScreen::_dialogTidakPasti(AntreanItem item) {
+QCoro::Task<> AntreanOfflineScreen::_dialogTidakPasti(AntreanItem item)
+{
     QPointer<AntreanOfflineScreen> diri(this);
     const QString label = labelAksi(item.endpoint);
     const auto rute = ruteDaftar(item.endpoint);

@@ -23,29 +23,34 @@ namespace {
 
 constexpr QRgb kOranye = theme::warna::statusOranyeTua;
 
-int hitungMenunggu(Layanan& layanan) {
+int hitungMenunggu(Layanan& layanan)
+{
     return layanan.antreanStore().jumlahMenungguSesi(layanan.session());
 }
 
-QCoro::Task<> logoutAuth(Layanan* layanan) {
+QCoro::Task<> logoutAuth(Layanan* layanan)
+{
     co_await keluar::keluar(*layanan);
 }
 
 } // namespace
 
-QString pesanKonfirmasi(int jumlah) {
+QString pesanKonfirmasi(int jumlah)
+{
     return QStringLiteral("Ada ") + QString::number(jumlah) +
            QStringLiteral(" data yang belum sempat dikirim ke server (masih menunggu koneksi). Kalau logout sekarang "
                           "tanpa dikirim dulu, data itu TIDAK otomatis terkirim kalau akun lain login berikutnya di HP "
                           "ini.");
 }
 
-QCoro::Task<> logoutDenganKonfirmasi(QWidget* konteks, Layanan& layanan) {
+QCoro::Task<> logoutDenganKonfirmasi(QWidget* konteks, Layanan& layanan)
+{
     Layanan* l = &layanan;
     co_await logoutDenganKonfirmasi(konteks, layanan, [l] { return logoutAuth(l); });
 }
 
-QCoro::Task<> logoutDenganKonfirmasi(QWidget* konteksMentah, Layanan& layanan, Logout logout) {
+QCoro::Task<> logoutDenganKonfirmasi(QWidget* konteksMentah, Layanan& layanan, Logout logout)
+{
     QPointer<QWidget> konteks(konteksMentah);
     const std::optional<QString> user = layanan.session().namaUser();
     const int jumlah = hitungMenunggu(layanan);

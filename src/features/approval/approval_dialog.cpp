@@ -15,18 +15,21 @@
 
 namespace approval_dialog {
 
-qint64 rupiahAwal(const Json& nilai) {
+qint64 rupiahAwal(const Json& nilai)
+{
     const double v = json::angka(nilai, 0);
     if (v <= 0)
         return 0;
     return static_cast<qint64>(std::llround(std::min(v, static_cast<double>(KolomRupiah::kMaks))));
 }
 
-double jumlahDari(const KolomRupiah* kolom) {
+double jumlahDari(const KolomRupiah* kolom)
+{
     return static_cast<double>(kolom->nilai().value_or(0));
 }
 
-const std::vector<std::pair<QString, QString>>& opsiPemilikTransfer() {
+const std::vector<std::pair<QString, QString>>& opsiPemilikTransfer()
+{
     static const std::vector<std::pair<QString, QString>> opsi{
         {QString(), QStringLiteral("Saya sendiri")},
         {QStringLiteral("WUN"), QStringLiteral("WUN (Direktur Ops)")},
@@ -44,12 +47,14 @@ namespace {
 
 const Json kKosong;
 
-const Json& nilai(const Json& baris, std::string_view kunci) {
+const Json& nilai(const Json& baris, std::string_view kunci)
+{
     const Json* v = json::ambil(baris, kunci);
     return v ? *v : kKosong;
 }
 
-KolomRupiah* kolomJumlah(const QString& label, const Json& awal, const QString& nama) {
+KolomRupiah* kolomJumlah(const QString& label, const Json& awal, const QString& nama)
+{
     auto* k = new KolomRupiah(label);
     k->setObjectName(nama);
     k->setNilai(rupiahAwal(awal));
@@ -60,14 +65,16 @@ KolomRupiah* kolomJumlah(const QString& label, const Json& awal, const QString& 
 class GulirIsi final : public QScrollArea {
 public:
     explicit GulirIsi(QWidget* isi, int maks)
-        : maks_(maks) {
+        : maks_(maks)
+    {
         setWidget(isi);
         setWidgetResizable(true);
         setFrameShape(QFrame::NoFrame);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     }
-    QSize sizeHint() const override {
+    QSize sizeHint() const override
+    {
         const QSize isi = widget()->sizeHint();
         return {isi.width() + 12, std::min(isi.height(), maks_)};
     }
@@ -77,7 +84,8 @@ private:
     int maks_;
 };
 
-QVBoxLayout* kolomTegak(QWidget* w) {
+QVBoxLayout* kolomTegak(QWidget* w)
+{
     auto* v = new QVBoxLayout(w);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(8);
@@ -89,7 +97,8 @@ QVBoxLayout* kolomTegak(QWidget* w) {
 // ---- FormAlasanTolak ----
 
 FormAlasanTolak::FormAlasanTolak(QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent)
+{
     setObjectName(QStringLiteral("formAlasanTolak"));
     setMinimumWidth(380);
     auto* v = kolomTegak(this);
@@ -98,11 +107,13 @@ FormAlasanTolak::FormAlasanTolak(QWidget* parent)
     v->addWidget(alasan_);
 }
 
-QString FormAlasanTolak::alasan() const {
+QString FormAlasanTolak::alasan() const
+{
     return alasan_->teks().trimmed();
 }
 
-void FormAlasanTolak::showEvent(QShowEvent* e) {
+void FormAlasanTolak::showEvent(QShowEvent* e)
+{
     QWidget::showEvent(e);
     // Focused when the dialog opens, once the panel has taken its place.
     QTimer::singleShot(0, alasan_->editor(), qOverload<>(&QWidget::setFocus));
@@ -111,7 +122,8 @@ void FormAlasanTolak::showEvent(QShowEvent* e) {
 // ---- FormApproveRequest ----
 
 FormApproveRequest::FormApproveRequest(const Json& baris, QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent)
+{
     setObjectName(QStringLiteral("formApproveRequest"));
     setMinimumWidth(420);
     auto* isi = new QWidget;
@@ -147,7 +159,8 @@ FormApproveRequest::FormApproveRequest(const Json& baris, QWidget* parent)
     luar->addWidget(new GulirIsi(isi, 460));
 }
 
-FormApproveRequest::Isian FormApproveRequest::isian() const {
+FormApproveRequest::Isian FormApproveRequest::isian() const
+{
     Isian h;
     if (jumlah_) {
         h.jumlahDisetujui = jumlahDari(jumlah_);
@@ -166,7 +179,8 @@ FormApproveRequest::Isian FormApproveRequest::isian() const {
     return h;
 }
 
-std::optional<QString> FormApproveRequest::periksa() const {
+std::optional<QString> FormApproveRequest::periksa() const
+{
     QSet<QString> terlihat;
     for (const auto& [id, kolom] : item_) {
         if (id.isEmpty() || terlihat.contains(id))
@@ -180,7 +194,8 @@ std::optional<QString> FormApproveRequest::periksa() const {
 // ---- FormApprovePermintaan ----
 
 FormApprovePermintaan::FormApprovePermintaan(const Json& baris, QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent)
+{
     setObjectName(QStringLiteral("formApprovePermintaan"));
     setMinimumWidth(400);
     auto* v = kolomTegak(this);
@@ -198,18 +213,21 @@ FormApprovePermintaan::FormApprovePermintaan(const Json& baris, QWidget* parent)
     v->addWidget(pemilik_);
 }
 
-double FormApprovePermintaan::jumlahDisetujui() const {
+double FormApprovePermintaan::jumlahDisetujui() const
+{
     return jumlahDari(jumlah_);
 }
 
-QString FormApprovePermintaan::pemilikTransfer() const {
+QString FormApprovePermintaan::pemilikTransfer() const
+{
     return pemilik_->kode().value_or(QString());
 }
 
 // ---- FormApprovePot ----
 
 FormApprovePot::FormApprovePot(const Json& baris, const Json& sumberDana, QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent)
+{
     setObjectName(QStringLiteral("formApprovePot"));
     setMinimumWidth(400);
     setMaximumWidth(560);
@@ -230,10 +248,12 @@ FormApprovePot::FormApprovePot(const Json& baris, const Json& sumberDana, QWidge
     v->addWidget(sumber_);
 }
 
-double FormApprovePot::jumlahDisetujui() const {
+double FormApprovePot::jumlahDisetujui() const
+{
     return jumlahDari(jumlah_);
 }
 
-QString FormApprovePot::sumberDana() const {
+QString FormApprovePot::sumberDana() const
+{
     return sumber_->kode().value_or(QString());
 }

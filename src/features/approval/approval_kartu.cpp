@@ -20,25 +20,30 @@ const Json kKosong;
 // Between the small grey lines and body text (12.5 on the nearest whole pixel).
 constexpr int kUkuranKecilSedang = 13;
 
-QString atauStrip(const QString& s) {
+QString atauStrip(const QString& s)
+{
     return s.isEmpty() ? QStringLiteral("-") : s;
 }
 
-QString teksAtauStrip(const Json& baris, std::string_view kunci) {
+QString teksAtauStrip(const Json& baris, std::string_view kunci)
+{
     return atauStrip(json::teks(baris, kunci));
 }
 
-QString rupiah(const Json& baris, std::string_view kunci) {
+QString rupiah(const Json& baris, std::string_view kunci)
+{
     const Json* v = json::ambil(baris, kunci);
     return format::formatRupiah(json::angka(v ? *v : kKosong, 0));
 }
 
 // Small grey: black at 54 % opacity, size 12.
-QLabel* kecil(const QString& s) {
+QLabel* kecil(const QString& s)
+{
     return teks_label::teks(s, 12, 400, QStringLiteral("color: rgba(0,0,0,0.54);"));
 }
 
-QLabel* jumlah(const QString& s, int ukuran = 14) {
+QLabel* jumlah(const QString& s, int ukuran = 14)
+{
     auto* l = teks_label::teks(s, ukuran, 700, QStringLiteral("color: %1;").arg(theme::css(theme::warna::primer)));
     l->setObjectName(QStringLiteral("labelJumlah"));
     return l;
@@ -46,7 +51,8 @@ QLabel* jumlah(const QString& s, int ukuran = 14) {
 
 } // namespace
 
-QString labelTab(JenisApproval jenis) {
+QString labelTab(JenisApproval jenis)
+{
     switch (jenis) {
     case JenisApproval::Request:
         return QStringLiteral("Request (");
@@ -66,7 +72,8 @@ QString labelTab(JenisApproval jenis) {
     return {};
 }
 
-QString kalimatKosong(JenisApproval jenis) {
+QString kalimatKosong(JenisApproval jenis)
+{
     switch (jenis) {
     case JenisApproval::Request:
         return QStringLiteral("Tidak ada Request menunggu persetujuanmu.");
@@ -86,7 +93,8 @@ QString kalimatKosong(JenisApproval jenis) {
     return {};
 }
 
-QString judul(JenisApproval jenis, const Json& baris) {
+QString judul(JenisApproval jenis, const Json& baris)
+{
     switch (jenis) {
     case JenisApproval::Request:
         return json::teks(baris, "no") + QStringLiteral(", ") + json::teks(baris, "jenis");
@@ -106,7 +114,8 @@ QString judul(JenisApproval jenis, const Json& baris) {
 }
 
 QWidget* buat(JenisApproval jenis, const Json& baris, ApiClient& api, std::function<void()> tolak,
-              std::function<void()> setujui) {
+              std::function<void()> setujui)
+{
     auto* isi = new QWidget;
     isi->setObjectName(QStringLiteral("kartuApproval"));
     auto* v = new QVBoxLayout(isi);

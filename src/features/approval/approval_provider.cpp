@@ -10,24 +10,28 @@ namespace {
 
 const QString kWaitingApproval = QStringLiteral("Waiting Approval");
 
-std::vector<Json> barisData(const Json& reply) {
+std::vector<Json> barisData(const Json& reply)
+{
     const Json& data = json::larik(reply, "data");
     return std::vector<Json>(data.begin(), data.end());
 }
 
 // The rows of an optional queue: its data when ok is true, else nothing.
-std::vector<Json> barisOpsional(const Json& reply) {
+std::vector<Json> barisOpsional(const Json& reply)
+{
     return json::benar(reply, "ok") ? barisData(reply) : std::vector<Json>{};
 }
 
-Json bodyTeks(std::initializer_list<std::pair<const char*, QString>> isi) {
+Json bodyTeks(std::initializer_list<std::pair<const char*, QString>> isi)
+{
     Json b = Json::object();
     for (const auto& [k, v] : isi)
         b[k] = json::s(v);
     return b;
 }
 
-Json formCatatan(const QString& catatan) {
+Json formCatatan(const QString& catatan)
+{
     Json form = Json::object();
     form["catatan"] = json::s(catatan);
     return form;
@@ -35,14 +39,16 @@ Json formCatatan(const QString& catatan) {
 
 } // namespace
 
-ApprovalState ApprovalState::salin(std::optional<QString> error_, bool loading_) const {
+ApprovalState ApprovalState::salin(std::optional<QString> error_, bool loading_) const
+{
     ApprovalState s = *this;
     s.error = std::move(error_);
     s.loading = loading_;
     return s;
 }
 
-const std::vector<Json>& ApprovalState::antrean(JenisApproval jenis) const {
+const std::vector<Json>& ApprovalState::antrean(JenisApproval jenis) const
+{
     switch (jenis) {
     case JenisApproval::Request:
         return requests;
@@ -64,37 +70,44 @@ const std::vector<Json>& ApprovalState::antrean(JenisApproval jenis) const {
 
 ApprovalController::ApprovalController(Layanan& layanan, QObject* parent)
     : QObject(parent)
-    , layanan_(layanan) {
+    , layanan_(layanan)
+{
     connect(&layanan_.session(), &SessionStore::berubah, this, [this] {
         if (!layanan_.session().sudahMasuk())
             reset();
     });
 }
 
-ApprovalController& approvalControllerProvider(Layanan& layanan) {
+ApprovalController& approvalControllerProvider(Layanan& layanan)
+{
     return layanan.kontroler<ApprovalController>();
 }
 
-void ApprovalController::setState(ApprovalState s) {
+void ApprovalController::setState(ApprovalState s)
+{
     state_ = std::move(s);
     emit berubah();
 }
 
-void ApprovalController::reset() {
+void ApprovalController::reset()
+{
     ++generasi_;
     berjalan_.clear();
     setState(ApprovalState{});
 }
 
-QString ApprovalController::kunci(JenisApproval jenis, const QString& id) {
+QString ApprovalController::kunci(JenisApproval jenis, const QString& id)
+{
     return QString::number(static_cast<int>(jenis)) + QLatin1Char('|') + id;
 }
 
-bool ApprovalController::sedangDiputuskan(JenisApproval jenis, const QString& id) const {
+bool ApprovalController::sedangDiputuskan(JenisApproval jenis, const QString& id) const
+{
     return berjalan_.contains(kunci(jenis, id));
 }
 
-QString ApprovalController::idBaris(JenisApproval jenis, const Json& baris) {
+QString ApprovalController::idBaris(JenisApproval jenis, const Json& baris)
+{
     switch (jenis) {
     case JenisApproval::Request:
     case JenisApproval::Permintaan:
@@ -112,7 +125,8 @@ QString ApprovalController::idBaris(JenisApproval jenis, const Json& baris) {
     return {};
 }
 
-QCoro::Task<> ApprovalController::muat() {
+QCoro::Task<> ApprovalController::muat()
+{
     QPointer<ApprovalController> self(this);
     const quint64 nomor = ++muatTerakhir_;
     const quint64 generasi = generasi_;
@@ -171,7 +185,8 @@ QCoro::Task<> ApprovalController::muat() {
 
 QCoro::Task<std::optional<QString>> ApprovalController::_putuskan(JenisApproval jenis, QString id, QString aksi,
                                                                   Json body, QString cadangan,
-                                                                  std::optional<QString> keputusan) {
+                                                                  std::optional<QString> keputusan)
+{
     const QString k = kunci(jenis, id);
     if (berjalan_.contains(k))
         co_return QStringLiteral("Keputusan untuk dokumen ini sedang diproses");
@@ -201,7 +216,8 @@ QCoro::Task<std::optional<QString>> ApprovalController::_putuskan(JenisApproval 
 QCoro::Task<std::optional<QString>> ApprovalController::approveRequest(QString noRQ,
                                                                        std::optional<ItemDisetujui> itemDisetujui,
                                                                        QString judulTraining, QString kodeKategori,
-                                                                       QString sumberDana, double jumlahDisetujui) {
+                                                                       QString sumberDana, double jumlahDisetujui)
+{
     Json body = Json::object();
     body["noRQ"] = json::s(noRQ);
     body["jumlahDisetujui"] = jumlahDisetujui;
@@ -219,30 +235,35 @@ QCoro::Task<std::optional<QString>> ApprovalController::approveRequest(QString n
                      QStringLiteral("Gagal menyetujui request"), QStringLiteral("setuju"));
 }
 
-QCoro::Task<std::optional<QString>> ApprovalController::rejectRequest(QString noRQ, QString alasan) {
+QCoro::Task<std::optional<QString>> ApprovalController::rejectRequest(QString noRQ, QString alasan)
+{
     return _putuskan(JenisApproval::Request, noRQ, QStringLiteral("reject-request"),
                      bodyTeks({{"noRQ", noRQ}, {"alasan", alasan}}), QStringLiteral("Gagal menolak request"),
                      QStringLiteral("tolak"));
 }
 
-QCoro::Task<std::optional<QString>> ApprovalController::approvePo(QString noPo) {
+QCoro::Task<std::optional<QString>> ApprovalController::approvePo(QString noPo)
+{
     return _putuskan(JenisApproval::Po, noPo, QStringLiteral("approve-po"), bodyTeks({{"noPo", noPo}}),
                      QStringLiteral("Gagal menyetujui PO"));
 }
 
-QCoro::Task<std::optional<QString>> ApprovalController::rejectPo(QString noPo, QString alasan) {
+QCoro::Task<std::optional<QString>> ApprovalController::rejectPo(QString noPo, QString alasan)
+{
     return _putuskan(JenisApproval::Po, noPo, QStringLiteral("reject-po"),
                      bodyTeks({{"noPo", noPo}, {"alasan", alasan}}), QStringLiteral("Gagal menolak PO"));
 }
 
-QCoro::Task<std::optional<QString>> ApprovalController::setujuiPnl(QString noPnl) {
+QCoro::Task<std::optional<QString>> ApprovalController::setujuiPnl(QString noPnl)
+{
     Json body = bodyTeks({{"noPnl", noPnl}});
     body["form"] = formCatatan(QString());
     return _putuskan(JenisApproval::Pnl, noPnl, QStringLiteral("setujui-pnl"), std::move(body),
                      QStringLiteral("Gagal menyetujui PNL"));
 }
 
-QCoro::Task<std::optional<QString>> ApprovalController::tolakPnl(QString noPnl, QString alasan) {
+QCoro::Task<std::optional<QString>> ApprovalController::tolakPnl(QString noPnl, QString alasan)
+{
     Json body = bodyTeks({{"noPnl", noPnl}});
     body["form"] = formCatatan(alasan);
     return _putuskan(JenisApproval::Pnl, noPnl, QStringLiteral("tolak-pnl"), std::move(body),
@@ -250,7 +271,8 @@ QCoro::Task<std::optional<QString>> ApprovalController::tolakPnl(QString noPnl, 
 }
 
 QCoro::Task<std::optional<QString>> ApprovalController::approvePermintaan(QString no, QString pemilikTransfer,
-                                                                          double jumlahDisetujui) {
+                                                                          double jumlahDisetujui)
+{
     Json body = bodyTeks({{"no", no}});
     body["jumlahDisetujui"] = jumlahDisetujui;
     body["pemilikTransfer"] = json::s(pemilikTransfer);
@@ -258,13 +280,15 @@ QCoro::Task<std::optional<QString>> ApprovalController::approvePermintaan(QStrin
                      QStringLiteral("Gagal menyetujui permintaan dana"));
 }
 
-QCoro::Task<std::optional<QString>> ApprovalController::rejectPermintaan(QString no, QString alasan) {
+QCoro::Task<std::optional<QString>> ApprovalController::rejectPermintaan(QString no, QString alasan)
+{
     return _putuskan(JenisApproval::Permintaan, no, QStringLiteral("reject-permintaan-dana"),
                      bodyTeks({{"no", no}, {"alasan", alasan}}), QStringLiteral("Gagal menolak permintaan dana"));
 }
 
 QCoro::Task<std::optional<QString>> ApprovalController::approvePot(QString noPC, QString sumberDana,
-                                                                   double jumlahDisetujui) {
+                                                                   double jumlahDisetujui)
+{
     Json body = bodyTeks({{"noPC", noPC}});
     body["jumlahDisetujui"] = jumlahDisetujui;
     body["sumberDana"] = json::s(sumberDana);
@@ -272,12 +296,14 @@ QCoro::Task<std::optional<QString>> ApprovalController::approvePot(QString noPC,
                      QStringLiteral("Gagal menyetujui pot"));
 }
 
-QCoro::Task<std::optional<QString>> ApprovalController::rejectPot(QString noPC, QString alasan) {
+QCoro::Task<std::optional<QString>> ApprovalController::rejectPot(QString noPC, QString alasan)
+{
     return _putuskan(JenisApproval::Pot, noPC, QStringLiteral("reject-pot"),
                      bodyTeks({{"noPC", noPC}, {"alasan", alasan}}), QStringLiteral("Gagal menolak pot"));
 }
 
-QCoro::Task<std::optional<QString>> ApprovalController::approvePelepasan(QString idPelepasan) {
+QCoro::Task<std::optional<QString>> ApprovalController::approvePelepasan(QString idPelepasan)
+{
     Json body = bodyTeks({{"idPelepasan", idPelepasan}});
     body["setuju"] = true;
     body["catatan"] = "";
@@ -285,7 +311,8 @@ QCoro::Task<std::optional<QString>> ApprovalController::approvePelepasan(QString
                      QStringLiteral("Gagal menyetujui pelepasan aset"));
 }
 
-QCoro::Task<std::optional<QString>> ApprovalController::tolakPelepasan(QString idPelepasan, QString alasan) {
+QCoro::Task<std::optional<QString>> ApprovalController::tolakPelepasan(QString idPelepasan, QString alasan)
+{
     Json body = bodyTeks({{"idPelepasan", idPelepasan}});
     body["setuju"] = false;
     body["catatan"] = json::s(alasan);
@@ -293,17 +320,20 @@ QCoro::Task<std::optional<QString>> ApprovalController::tolakPelepasan(QString i
                      QStringLiteral("Gagal menolak pelepasan aset"));
 }
 
-QCoro::Task<std::optional<QString>> ApprovalController::approveBuktiInvoice(QString noInvoice) {
+QCoro::Task<std::optional<QString>> ApprovalController::approveBuktiInvoice(QString noInvoice)
+{
     return _putuskan(JenisApproval::BuktiInvoice, noInvoice, QStringLiteral("approve-bukti-pembayaran"),
                      bodyTeks({{"noInvoice", noInvoice}}), QStringLiteral("Gagal menyetujui bukti pembayaran"));
 }
 
-QCoro::Task<std::optional<QString>> ApprovalController::tolakBuktiInvoice(QString noInvoice, QString alasan) {
+QCoro::Task<std::optional<QString>> ApprovalController::tolakBuktiInvoice(QString noInvoice, QString alasan)
+{
     return _putuskan(JenisApproval::BuktiInvoice, noInvoice, QStringLiteral("tolak-bukti-pembayaran"),
                      bodyTeks({{"noInvoice", noInvoice}, {"alasan", alasan}}),
                      QStringLiteral("Gagal menolak bukti pembayaran"));
 }
 
-QCoro::Task<Json> ApprovalController::daftarSumberDana() {
+QCoro::Task<Json> ApprovalController::daftarSumberDana()
+{
     return layanan_.apiClient().post(QStringLiteral("daftar-sumber-dana"));
 }

@@ -29,17 +29,20 @@ namespace {
 enum HalamanTumpuk { kSpinner = 0, kIsi = 1 };
 enum HalamanIsi { kDaftar = 0, kKosong = 1 };
 
-QString kunciLayar(JenisApproval jenis, const QString& id) {
+QString kunciLayar(JenisApproval jenis, const QString& id)
+{
     return QString::number(static_cast<int>(jenis)) + QLatin1Char('|') + id;
 }
 
-JenisApproval jenisKe(int i) {
+JenisApproval jenisKe(int i)
+{
     return static_cast<JenisApproval>(i);
 }
 
 // The dialogs' saves: each reads its form and runs the decision; a message keeps the dialog open.
 QCoro::Task<std::optional<QString>> simpanTolak(ApprovalController* c, QPointer<FormAlasanTolak> f, JenisApproval jenis,
-                                                QString id) {
+                                                QString id)
+{
     if (!f)
         co_return QStringLiteral("Dialog sudah ditutup");
     const QString alasan = f->alasan();
@@ -64,7 +67,8 @@ QCoro::Task<std::optional<QString>> simpanTolak(ApprovalController* c, QPointer<
     co_return std::nullopt;
 }
 
-QCoro::Task<std::optional<QString>> simpanRequest(ApprovalController* c, QPointer<FormApproveRequest> f, QString no) {
+QCoro::Task<std::optional<QString>> simpanRequest(ApprovalController* c, QPointer<FormApproveRequest> f, QString no)
+{
     if (!f)
         co_return QStringLiteral("Dialog sudah ditutup");
     if (auto pesan = f->periksa())
@@ -75,19 +79,22 @@ QCoro::Task<std::optional<QString>> simpanRequest(ApprovalController* c, QPointe
 }
 
 QCoro::Task<std::optional<QString>> simpanPermintaan(ApprovalController* c, QPointer<FormApprovePermintaan> f,
-                                                     QString no) {
+                                                     QString no)
+{
     if (!f)
         co_return QStringLiteral("Dialog sudah ditutup");
     co_return co_await c->approvePermintaan(no, f->pemilikTransfer(), f->jumlahDisetujui());
 }
 
-QCoro::Task<std::optional<QString>> simpanPot(ApprovalController* c, QPointer<FormApprovePot> f, QString no) {
+QCoro::Task<std::optional<QString>> simpanPot(ApprovalController* c, QPointer<FormApprovePot> f, QString no)
+{
     if (!f)
         co_return QStringLiteral("Dialog sudah ditutup");
     co_return co_await c->approvePot(no, f->sumberDana(), f->jumlahDisetujui());
 }
 
-QCoro::Task<std::optional<QString>> setujuiLangsung(ApprovalController* c, JenisApproval jenis, QString id) {
+QCoro::Task<std::optional<QString>> setujuiLangsung(ApprovalController* c, JenisApproval jenis, QString id)
+{
     switch (jenis) {
     case JenisApproval::Po:
         co_return co_await c->approvePo(id);
@@ -110,7 +117,8 @@ QCoro::Task<std::optional<QString>> setujuiLangsung(ApprovalController* c, Jenis
 ApprovalListScreen::ApprovalListScreen(Layanan& layanan, QWidget* parent)
     : QWidget(parent)
     , layanan_(layanan)
-    , ctrl_(approvalControllerProvider(layanan)) {
+    , ctrl_(approvalControllerProvider(layanan))
+{
     setObjectName(QStringLiteral("approvalListScreen"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -148,11 +156,13 @@ ApprovalListScreen::ApprovalListScreen(Layanan& layanan, QWidget* parent)
     tampilkan();
 }
 
-ApprovalListScreen::~ApprovalListScreen() {
+ApprovalListScreen::~ApprovalListScreen()
+{
     *hidup_ = false;
 }
 
-QWidget* ApprovalListScreen::buatHalaman(JenisApproval jenis) {
+QWidget* ApprovalListScreen::buatHalaman(JenisApproval jenis)
+{
     Halaman& h = halaman_[static_cast<size_t>(jenis)];
     h.tumpuk = new QStackedWidget;
     h.tumpuk->setObjectName(QStringLiteral("halamanApproval_%1").arg(static_cast<int>(jenis)));
@@ -194,11 +204,13 @@ QWidget* ApprovalListScreen::buatHalaman(JenisApproval jenis) {
     return h.tumpuk;
 }
 
-DaftarKartu* ApprovalListScreen::daftar(JenisApproval jenis) const {
+DaftarKartu* ApprovalListScreen::daftar(JenisApproval jenis) const
+{
     return halaman_[static_cast<size_t>(jenis)].daftar;
 }
 
-void ApprovalListScreen::showEvent(QShowEvent* e) {
+void ApprovalListScreen::showEvent(QShowEvent* e)
+{
     QWidget::showEvent(e);
     if (sudahTampil_)
         return;
@@ -215,7 +227,8 @@ void ApprovalListScreen::showEvent(QShowEvent* e) {
     });
 }
 
-void ApprovalListScreen::tampilkan() {
+void ApprovalListScreen::tampilkan()
+{
     const ApprovalState& s = ctrl_.state();
     const bool adaError = s.error && !s.error->isEmpty();
     for (int i = 0; i < kJumlahJenisApproval; ++i) {
@@ -232,7 +245,8 @@ void ApprovalListScreen::tampilkan() {
     }
 }
 
-QWidget* ApprovalListScreen::kartu(JenisApproval jenis, int i) {
+QWidget* ApprovalListScreen::kartu(JenisApproval jenis, int i)
+{
     const auto& antrean = ctrl_.state().antrean(jenis);
     if (i < 0 || static_cast<size_t>(i) >= antrean.size())
         return nullptr;
@@ -256,11 +270,13 @@ QWidget* ApprovalListScreen::kartu(JenisApproval jenis, int i) {
     return w;
 }
 
-bool ApprovalListScreen::terkunci(JenisApproval jenis, const QString& id) const {
+bool ApprovalListScreen::terkunci(JenisApproval jenis, const QString& id) const
+{
     return ctrl_.sedangDiputuskan(jenis, id) || membuka_.contains(kunciLayar(jenis, id));
 }
 
-void ApprovalListScreen::segarkanTombol(JenisApproval jenis, const QString& id) {
+void ApprovalListScreen::segarkanTombol(JenisApproval jenis, const QString& id)
+{
     DaftarKartu* d = daftar(jenis);
     const bool kunci = terkunci(jenis, id);
     for (int i : d->barisTerbuat()) {
@@ -272,14 +288,16 @@ void ApprovalListScreen::segarkanTombol(JenisApproval jenis, const QString& id) 
     }
 }
 
-void ApprovalListScreen::_tolak(JenisApproval jenis, const Json& baris) {
+void ApprovalListScreen::_tolak(JenisApproval jenis, const Json& baris)
+{
     const QString id = ApprovalController::idBaris(jenis, baris);
     if (terkunci(jenis, id))
         return;
     _kunciSelama(jenis, id, _konfirmasiTolak(jenis, id));
 }
 
-void ApprovalListScreen::_setujui(JenisApproval jenis, const Json& baris) {
+void ApprovalListScreen::_setujui(JenisApproval jenis, const Json& baris)
+{
     const QString id = ApprovalController::idBaris(jenis, baris);
     if (terkunci(jenis, id))
         return;
@@ -302,7 +320,8 @@ void ApprovalListScreen::_setujui(JenisApproval jenis, const Json& baris) {
     }
 }
 
-QCoro::Task<> ApprovalListScreen::_kunciSelama(JenisApproval jenis, QString id, QCoro::Task<> langkah) {
+QCoro::Task<> ApprovalListScreen::_kunciSelama(JenisApproval jenis, QString id, QCoro::Task<> langkah)
+{
     QPointer<ApprovalListScreen> diri(this);
     const std::shared_ptr<bool> hidup = hidup_;
     const QString k = kunciLayar(jenis, id);
@@ -315,7 +334,8 @@ QCoro::Task<> ApprovalListScreen::_kunciSelama(JenisApproval jenis, QString id, 
     segarkanTombol(jenis, id);
 }
 
-QCoro::Task<> ApprovalListScreen::_setujuiLangsung(JenisApproval jenis, QString id) {
+QCoro::Task<> ApprovalListScreen::_setujuiLangsung(JenisApproval jenis, QString id)
+{
     QPointer<ApprovalListScreen> diri(this);
     const std::shared_ptr<bool> hidup = hidup_;
     auto tugas = setujuiLangsung(&ctrl_, jenis, id);
@@ -325,7 +345,8 @@ QCoro::Task<> ApprovalListScreen::_setujuiLangsung(JenisApproval jenis, QString 
     _tampilkanHasil(hasil);
 }
 
-QCoro::Task<> ApprovalListScreen::_konfirmasiTolak(JenisApproval jenis, QString id) {
+QCoro::Task<> ApprovalListScreen::_konfirmasiTolak(JenisApproval jenis, QString id)
+{
     QPointer<ApprovalListScreen> diri(this);
     const std::shared_ptr<bool> hidup = hidup_;
     ApprovalController* c = &ctrl_;
@@ -340,7 +361,8 @@ QCoro::Task<> ApprovalListScreen::_konfirmasiTolak(JenisApproval jenis, QString 
     _tampilkanHasil(std::nullopt);
 }
 
-QCoro::Task<> ApprovalListScreen::_bukaApproveRequest(Json baris) {
+QCoro::Task<> ApprovalListScreen::_bukaApproveRequest(Json baris)
+{
     QPointer<ApprovalListScreen> diri(this);
     const std::shared_ptr<bool> hidup = hidup_;
     ApprovalController* c = &ctrl_;
@@ -355,7 +377,8 @@ QCoro::Task<> ApprovalListScreen::_bukaApproveRequest(Json baris) {
     _tampilkanHasil(std::nullopt);
 }
 
-QCoro::Task<> ApprovalListScreen::_bukaApprovePermintaan(Json baris) {
+QCoro::Task<> ApprovalListScreen::_bukaApprovePermintaan(Json baris)
+{
     QPointer<ApprovalListScreen> diri(this);
     const std::shared_ptr<bool> hidup = hidup_;
     ApprovalController* c = &ctrl_;
@@ -370,7 +393,8 @@ QCoro::Task<> ApprovalListScreen::_bukaApprovePermintaan(Json baris) {
     _tampilkanHasil(std::nullopt);
 }
 
-QCoro::Task<> ApprovalListScreen::_bukaApprovePot(Json baris) {
+QCoro::Task<> ApprovalListScreen::_bukaApprovePot(Json baris)
+{
     QPointer<ApprovalListScreen> diri(this);
     const std::shared_ptr<bool> hidup = hidup_;
     ApprovalController* c = &ctrl_;
@@ -388,7 +412,8 @@ QCoro::Task<> ApprovalListScreen::_bukaApprovePot(Json baris) {
     _tampilkanHasil(std::nullopt);
 }
 
-void ApprovalListScreen::_tampilkanHasil(const std::optional<QString>& hasil) {
+void ApprovalListScreen::_tampilkanHasil(const std::optional<QString>& hasil)
+{
     if (hasil)
         message_bar::tampilkan(this, *hasil, theme::c(theme::warna::galat));
     else

@@ -14,7 +14,8 @@ const QString kTanpaToken = QStringLiteral("Login berhasil tapi server tidak men
 } // namespace
 
 LoginState LoginState::salin(std::optional<QString> errorBaru, bool loadingBaru, std::optional<bool> perlu2faBaru,
-                             std::optional<bool> bisaIngatBaru) const {
+                             std::optional<bool> bisaIngatBaru) const
+{
     LoginState s = *this;
     s.error = std::move(errorBaru);
     s.loading = loadingBaru;
@@ -27,14 +28,18 @@ LoginState LoginState::salin(std::optional<QString> errorBaru, bool loadingBaru,
 
 AuthController::AuthController(Layanan& layanan, QObject* parent)
     : QObject(parent)
-    , layanan_(layanan) {}
+    , layanan_(layanan)
+{
+}
 
-void AuthController::setState(LoginState s) {
+void AuthController::setState(LoginState s)
+{
     state_ = std::move(s);
     emit berubah();
 }
 
-QCoro::Task<bool> AuthController::login(QString idLogin, QString password, bool ingat, QString kode) {
+QCoro::Task<bool> AuthController::login(QString idLogin, QString password, bool ingat, QString kode)
+{
     setState(state_.salin(std::nullopt, true));
     const QString kunciIngat = auth_provider::_kunciIngat(idLogin);
 
@@ -75,12 +80,14 @@ QCoro::Task<bool> AuthController::login(QString idLogin, QString password, bool 
     co_return false;
 }
 
-QCoro::Task<> AuthController::logout() {
+QCoro::Task<> AuthController::logout()
+{
     co_await keluar::keluar(layanan_);
 }
 
 namespace auth_provider {
-QString _kunciIngat(const QString& idLogin) {
+QString _kunciIngat(const QString& idLogin)
+{
     return QStringLiteral("qor_ingat_") + idLogin.trimmed().toLower();
 }
 } // namespace auth_provider

@@ -3,13 +3,13 @@
 #include "core/api_client.h"
 #include "core/json.h"
 #include "core/layanan.h"
-#include "shared/widgets/tombol_memuat.h"
 #include "shared/navigasi.h"
 #include "shared/theme.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/snackbar_hasil.h"
+#include "shared/widgets/tombol_memuat.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -34,7 +34,8 @@ KolomTeks* buatIsianRahasia(const QString& nama, const QString& label, QWidget* 
 } // namespace
 
 GantiPasswordScreen::GantiPasswordScreen(Layanan& layanan, QWidget* parent)
-    : QWidget(parent), api_(layanan.apiClient())
+    : QWidget(parent)
+    , api_(layanan.apiClient())
 {
     setObjectName(QStringLiteral("gantiPasswordScreen"));
 

@@ -2,10 +2,10 @@
 
 #include "core/layanan.h"
 #include "features/auth/auth_provider.h"
-#include "shared/widgets/tombol_memuat.h"
 #include "shared/ikon.h"
 #include "shared/theme.h"
 #include "shared/widgets/error_banner.h"
+#include "shared/widgets/tombol_memuat.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -41,7 +41,8 @@ QString tanpaSpasi(QString s)
 } // namespace
 
 LoginScreen::LoginScreen(Layanan& layanan, QWidget* parent)
-    : QWidget(parent), auth_(layanan.kontroler<AuthController>())
+    : QWidget(parent)
+    , auth_(layanan.kontroler<AuthController>())
 {
     setObjectName(QStringLiteral("loginScreen"));
 
@@ -87,8 +88,8 @@ QWidget* LoginScreen::buatKolom()
     QImageReader pembaca(QStringLiteral(":/assets/images/logo.png"), "png");
     pembaca.setAutoDetectImageFormat(false);
     const qreal dpr = devicePixelRatioF();
-    QPixmap kecil = QPixmap::fromImage(pembaca.read().scaled(QSize(88, 88) * dpr, Qt::KeepAspectRatio,
-                                                              Qt::SmoothTransformation));
+    QPixmap kecil =
+        QPixmap::fromImage(pembaca.read().scaled(QSize(88, 88) * dpr, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     kecil.setDevicePixelRatio(dpr);
     logo->setPixmap(kecil);
     logo->setAlignment(Qt::AlignCenter);
@@ -98,7 +99,8 @@ QWidget* LoginScreen::buatKolom()
     auto* judul = new QLabel(QStringLiteral("Kasora"), kolom);
     judul->setObjectName(QStringLiteral("judulLogin"));
     judul->setAlignment(Qt::AlignCenter);
-    judul->setStyleSheet(QStringLiteral("font-size: 26px; font-weight: 800; color: %1;").arg(theme::css(theme::warna::tinta)));
+    judul->setStyleSheet(
+        QStringLiteral("font-size: 26px; font-weight: 800; color: %1;").arg(theme::css(theme::warna::tinta)));
     v->addWidget(judul);
     v->addSpacing(6);
 
@@ -114,7 +116,8 @@ QWidget* LoginScreen::buatKolom()
     banner_->setObjectName(QStringLiteral("bannerGalatLogin"));
     v->addWidget(banner_);
 
-    idLogin_ = buatIsian(QStringLiteral("isianIdLogin"), QStringLiteral("Username / Email"), QStringLiteral("person"), kolom);
+    idLogin_ =
+        buatIsian(QStringLiteral("isianIdLogin"), QStringLiteral("Username / Email"), QStringLiteral("person"), kolom);
     v->addWidget(idLogin_);
     v->addSpacing(12);
 
@@ -132,7 +135,8 @@ QWidget* LoginScreen::buatKolom()
     auto* vk = new QVBoxLayout(kotakKode_);
     vk->setContentsMargins(0, 12, 0, 0);
     vk->setSpacing(4);
-    kode_ = buatIsian(QStringLiteral("isianKode"), QStringLiteral("Kode verifikasi"), QStringLiteral("shield"), kotakKode_);
+    kode_ =
+        buatIsian(QStringLiteral("isianKode"), QStringLiteral("Kode verifikasi"), QStringLiteral("shield"), kotakKode_);
     kode_->setMaxLength(11);
     kode_->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhNoPredictiveText | Qt::ImhSensitiveData);
     vk->addWidget(kode_);

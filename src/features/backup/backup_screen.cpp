@@ -20,7 +20,8 @@ namespace {
 constexpr QRgb kBiruPucat = theme::warna::infoIsi;
 constexpr QRgb kBiruTeks = theme::warna::infoTeks;
 
-QString atauStrip(const QString& t) {
+QString atauStrip(const QString& t)
+{
     return t.isEmpty() ? QStringLiteral("-") : t;
 }
 
@@ -30,7 +31,8 @@ BackupScreen::BackupScreen(Layanan& layanan, QWidget* parent)
     : QWidget(parent)
     , layanan_(layanan)
     , halaman_(new HalamanDaftar(QStringLiteral("Backup Database"), QStringLiteral("Belum ada file backup.")))
-    , catatan_(new QLabel(QStringLiteral("Unduh file backup tetap lewat web, daftar di sini cuma untuk memantau."))) {
+    , catatan_(new QLabel(QStringLiteral("Unduh file backup tetap lewat web, daftar di sini cuma untuk memantau.")))
+{
     setObjectName(QStringLiteral("backupScreen"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -57,13 +59,15 @@ BackupScreen::BackupScreen(Layanan& layanan, QWidget* parent)
 
 BackupScreen::~BackupScreen() = default;
 
-void BackupScreen::showEvent(QShowEvent* e) {
+void BackupScreen::showEvent(QShowEvent* e)
+{
     Navigator* n = navigasi::dari(this);
     halaman_->appBar()->setTombolKembali(n && n->bisaPop());
     QWidget::showEvent(e);
 }
 
-QString BackupScreen::_ukuran(const Json& ukuran) {
+QString BackupScreen::_ukuran(const Json& ukuran)
+{
     double n = 0;
     if (ukuran.is_number()) {
         n = json::angka(ukuran);
@@ -80,7 +84,8 @@ QString BackupScreen::_ukuran(const Json& ukuran) {
     return QString::number(n, 'g', 15) + QStringLiteral(" B");
 }
 
-void BackupScreen::tampilkan() {
+void BackupScreen::tampilkan()
+{
     // While loading only the spinner shows; the rows come back with the answer (or stay after a failure).
     catatan_->setVisible(!loading_);
     if (loading_)
@@ -89,7 +94,8 @@ void BackupScreen::tampilkan() {
         halaman_->tampilkan(false, error_, rows_);
 }
 
-QCoro::Task<> BackupScreen::_muat() {
+QCoro::Task<> BackupScreen::_muat()
+{
     QPointer<BackupScreen> diri(this);
     loading_ = true;
     tampilkan();
@@ -111,7 +117,8 @@ QCoro::Task<> BackupScreen::_muat() {
     tampilkan();
 }
 
-QWidget* BackupScreen::kartu(const Json& baris) const {
+QWidget* BackupScreen::kartu(const Json& baris) const
+{
     auto* isi = new QWidget;
     auto* l = new QHBoxLayout(isi);
     l->setContentsMargins(16, 12, 16, 12);

@@ -17,14 +17,16 @@
 #include <QVBoxLayout>
 
 namespace {
-QString atauStrip(const QString& s) {
+QString atauStrip(const QString& s)
+{
     return s.isEmpty() ? QStringLiteral("-") : s;
 }
 } // namespace
 
 ClosingListScreen::ClosingListScreen(Layanan& layanan, QWidget* parent)
     : QWidget(parent)
-    , ctrl_(closingControllerProvider(layanan)) {
+    , ctrl_(closingControllerProvider(layanan))
+{
     setObjectName(QStringLiteral("closingListScreen"));
     halaman_ = new HalamanDaftar(QStringLiteral("Verifikasi Closing Petty Cash"),
                                  QStringLiteral("Tidak ada pot menunggu verifikasi closing."));
@@ -41,12 +43,14 @@ ClosingListScreen::ClosingListScreen(Layanan& layanan, QWidget* parent)
 
 ClosingListScreen::~ClosingListScreen() = default;
 
-void ClosingListScreen::tampilkan() {
+void ClosingListScreen::tampilkan()
+{
     const ClosingState& s = ctrl_.state();
     halaman_->tampilkan(s.loading, s.error, s.rows);
 }
 
-QWidget* ClosingListScreen::_kartu(const Json& row) {
+QWidget* ClosingListScreen::_kartu(const Json& row)
+{
     const QString no = json::teks(row, "no");
     auto* isi = new QWidget;
     auto* v = new QVBoxLayout(isi);
@@ -99,7 +103,8 @@ QWidget* ClosingListScreen::_kartu(const Json& row) {
     return kartu;
 }
 
-QCoro::Task<> ClosingListScreen::_aksi(QString noPC, bool verifikasi) {
+QCoro::Task<> ClosingListScreen::_aksi(QString noPC, bool verifikasi)
+{
     // One press, one decision: the pot's buttons stay disabled until the answer.
     if (halaman_->sedangBerjalan(noPC))
         co_return;

@@ -7,7 +7,8 @@
 
 #include <QPointer>
 
-ClosingState ClosingState::salin(std::optional<QString> error_, bool loading_) const {
+ClosingState ClosingState::salin(std::optional<QString> error_, bool loading_) const
+{
     ClosingState s = *this;
     s.error = std::move(error_);
     s.loading = loading_;
@@ -16,28 +17,33 @@ ClosingState ClosingState::salin(std::optional<QString> error_, bool loading_) c
 
 ClosingController::ClosingController(Layanan& layanan, QObject* parent)
     : QObject(parent)
-    , layanan_(layanan) {
+    , layanan_(layanan)
+{
     connect(&layanan_.session(), &SessionStore::berubah, this, [this] {
         if (!layanan_.session().sudahMasuk())
             reset();
     });
 }
 
-ClosingController& closingControllerProvider(Layanan& layanan) {
+ClosingController& closingControllerProvider(Layanan& layanan)
+{
     return layanan.kontroler<ClosingController>();
 }
 
-void ClosingController::setState(ClosingState s) {
+void ClosingController::setState(ClosingState s)
+{
     state_ = std::move(s);
     emit berubah();
 }
 
-void ClosingController::reset() {
+void ClosingController::reset()
+{
     ++muatKe_;
     setState(ClosingState{});
 }
 
-QCoro::Task<> ClosingController::muat() {
+QCoro::Task<> ClosingController::muat()
+{
     QPointer<ClosingController> self(this);
     const quint64 ke = ++muatKe_;
     setState(state_.salin(std::nullopt, true));
@@ -54,7 +60,8 @@ QCoro::Task<> ClosingController::muat() {
     setState(std::move(s));
 }
 
-QCoro::Task<std::optional<QString>> ClosingController::putuskan(QString aksi, QString noPC, QString cadangan) {
+QCoro::Task<std::optional<QString>> ClosingController::putuskan(QString aksi, QString noPC, QString cadangan)
+{
     if (noPC.trimmed().isEmpty())
         co_return QStringLiteral("Pot ini tidak punya nomor, tidak bisa diproses");
     QPointer<ClosingController> self(this);
@@ -68,10 +75,12 @@ QCoro::Task<std::optional<QString>> ClosingController::putuskan(QString aksi, QS
     co_return std::nullopt;
 }
 
-QCoro::Task<std::optional<QString>> ClosingController::verifikasi(QString noPC) {
+QCoro::Task<std::optional<QString>> ClosingController::verifikasi(QString noPC)
+{
     return putuskan(QStringLiteral("verifikasi-closing"), std::move(noPC), QStringLiteral("Gagal verifikasi"));
 }
 
-QCoro::Task<std::optional<QString>> ClosingController::kembalikan(QString noPC) {
+QCoro::Task<std::optional<QString>> ClosingController::kembalikan(QString noPC)
+{
     return putuskan(QStringLiteral("kembalikan-closing"), std::move(noPC), QStringLiteral("Gagal mengembalikan"));
 }

@@ -9,13 +9,15 @@
 
 namespace {
 
-std::vector<Json> barisDari(const Json& reply, std::string_view kunci) {
+std::vector<Json> barisDari(const Json& reply, std::string_view kunci)
+{
     const Json& l = json::larik(reply, kunci);
     return std::vector<Json>(l.begin(), l.end());
 }
 
 // An integer as it stands, else its text read as a whole number; 0 when absent or not one.
-qint64 bilanganBulat(const Json& reply, std::string_view kunci) {
+qint64 bilanganBulat(const Json& reply, std::string_view kunci)
+{
     const Json* v = json::ambil(reply, kunci);
     if (!v)
         return 0;
@@ -28,7 +30,8 @@ qint64 bilanganBulat(const Json& reply, std::string_view kunci) {
 
 } // namespace
 
-DashboardState DashboardState::salin(std::optional<QString> error, bool loading) const {
+DashboardState DashboardState::salin(std::optional<QString> error, bool loading) const
+{
     DashboardState s = *this;
     s.error = std::move(error);
     s.loading = loading;
@@ -37,24 +40,28 @@ DashboardState DashboardState::salin(std::optional<QString> error, bool loading)
 
 DashboardController::DashboardController(Layanan& layanan, QObject* parent)
     : QObject(parent)
-    , layanan_(layanan) {
+    , layanan_(layanan)
+{
     connect(&layanan_.session(), &SessionStore::berubah, this, [this] {
         if (!layanan_.session().sudahMasuk())
             reset();
     });
 }
 
-void DashboardController::setState(DashboardState s) {
+void DashboardController::setState(DashboardState s)
+{
     state_ = std::move(s);
     emit berubah();
 }
 
-void DashboardController::reset() {
+void DashboardController::reset()
+{
     ++generasi_;
     setState(DashboardState{});
 }
 
-QCoro::Task<> DashboardController::muat() {
+QCoro::Task<> DashboardController::muat()
+{
     QPointer<DashboardController> self(this);
     const quint64 generasi = generasi_;
     setState(state_.salin(std::nullopt, true));

@@ -32,15 +32,16 @@
 #include <QShortcut>
 #include <QTimer>
 
-#include <algorithm>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include <cmath>
 
 namespace dashboard {
 
-std::optional<QString> ruteHalaman(const QString& kunci) {
+std::optional<QString> ruteHalaman(const QString& kunci)
+{
     static const QHash<QString, QString> peta = {
         {QStringLiteral("pettycash"), QStringLiteral("/pettycash")},
         {QStringLiteral("invoice"), QStringLiteral("/invoice")},
@@ -82,7 +83,8 @@ std::optional<QString> ruteHalaman(const QString& kunci) {
     return it.value();
 }
 
-RingkasanTugas ringkasTugas(const std::vector<Json>& tugas) {
+RingkasanTugas ringkasTugas(const std::vector<Json>& tugas)
+{
     RingkasanTugas r;
     std::vector<Json> lain;
     for (const Json& t : tugas) {
@@ -101,13 +103,15 @@ RingkasanTugas ringkasTugas(const std::vector<Json>& tugas) {
     return r;
 }
 
-QString teksLencana(qint64 total) {
+QString teksLencana(qint64 total)
+{
     if (total <= 0)
         return {};
     return total > 99 ? QStringLiteral("99+") : QString::number(total);
 }
 
-QString nilaiKartu(const Json& kartu) {
+QString nilaiKartu(const Json& kartu)
+{
     if (json::teks(kartu, "tipe") == QLatin1String("uang")) {
         const Json* nilai = json::ambil(kartu, "nilai");
         return format::formatRupiah(nilai ? *nilai : Json());
@@ -115,7 +119,8 @@ QString nilaiKartu(const Json& kartu) {
     return json::teks(kartu, "nilai");
 }
 
-QColor warnaTugas(const Json& tugas) {
+QColor warnaTugas(const Json& tugas)
+{
     const QString w = json::teks(tugas, "warna");
     if (w == QLatin1String("danger"))
         return theme::c(theme::warna::galat);
@@ -132,7 +137,8 @@ namespace {
 class AreaKetuk final : public QAbstractButton {
 public:
     explicit AreaKetuk(QWidget* parent = nullptr)
-        : QAbstractButton(parent) {
+        : QAbstractButton(parent)
+    {
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover, true);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -140,7 +146,8 @@ public:
     QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QSize(100, 40); }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent*) override
+    {
         if (!underMouse() && !isDown())
             return;
         QPainter p(this);
@@ -153,7 +160,8 @@ protected:
     }
 };
 
-QLabel* teks(const QString& isi, const QFont& f, QWidget* parent = nullptr) {
+QLabel* teks(const QString& isi, const QFont& f, QWidget* parent = nullptr)
+{
     auto* l = new QLabel(isi, parent);
     l->setTextFormat(Qt::PlainText);
     l->setFont(f);
@@ -161,7 +169,8 @@ QLabel* teks(const QString& isi, const QFont& f, QWidget* parent = nullptr) {
     return l;
 }
 
-void tembus(QWidget* w) {
+void tembus(QWidget* w)
+{
     w->setAttribute(Qt::WA_TransparentForMouseEvents);
     for (QWidget* c : w->findChildren<QWidget*>())
         c->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -172,25 +181,29 @@ void tembus(QWidget* w) {
 // ---- GridKartu ----
 
 GridKartu::GridKartu(QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent)
+{
     setObjectName(QStringLiteral("gridKartu"));
     QSizePolicy sp(QSizePolicy::Preferred, QSizePolicy::Fixed);
     sp.setHeightForWidth(true);
     setSizePolicy(sp);
 }
 
-void GridKartu::tambah(QWidget* tile) {
+void GridKartu::tambah(QWidget* tile)
+{
     tile->setParent(this);
     tile_.push_back(tile);
     updateGeometry();
     tata();
 }
 
-int GridKartu::kolomUntuk(int lebar) const {
+int GridKartu::kolomUntuk(int lebar) const
+{
     return std::max(1, static_cast<int>(std::ceil(static_cast<double>(lebar) / (kLebarMaks + kJarak))));
 }
 
-int GridKartu::heightForWidth(int lebar) const {
+int GridKartu::heightForWidth(int lebar) const
+{
     if (tile_.empty())
         return 0;
     const int kolom = kolomUntuk(lebar - 2 * kBayang);
@@ -198,16 +211,19 @@ int GridKartu::heightForWidth(int lebar) const {
     return baris * kTinggi + (baris - 1) * kJarak + 2 * kBayang;
 }
 
-QSize GridKartu::sizeHint() const {
+QSize GridKartu::sizeHint() const
+{
     const int lebar = kLebarMaks * 2 + kJarak + 2 * kBayang;
     return {lebar, heightForWidth(lebar)};
 }
 
-QSize GridKartu::minimumSizeHint() const {
+QSize GridKartu::minimumSizeHint() const
+{
     return {0, 0};
 }
 
-void GridKartu::resizeEvent(QResizeEvent* e) {
+void GridKartu::resizeEvent(QResizeEvent* e)
+{
     QWidget::resizeEvent(e);
     tata();
     const int h = heightForWidth(width());
@@ -215,7 +231,8 @@ void GridKartu::resizeEvent(QResizeEvent* e) {
         setMinimumHeight(h);
 }
 
-void GridKartu::tata() {
+void GridKartu::tata()
+{
     // Each card gets kBayang around its face for its shadows (the card's own margin).
     const int lebar = width() - 2 * kBayang;
     const int kolom = kolomUntuk(lebar);
@@ -234,7 +251,8 @@ void GridKartu::tata() {
 DashboardScreen::DashboardScreen(Layanan& layanan, QWidget* parent)
     : QWidget(parent)
     , layanan_(layanan)
-    , controller_(layanan.kontroler<DashboardController>()) {
+    , controller_(layanan.kontroler<DashboardController>())
+{
     setObjectName(QStringLiteral("dashboardScreen"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -293,17 +311,20 @@ DashboardScreen::DashboardScreen(Layanan& layanan, QWidget* parent)
     muatJumlahAntrean();
 }
 
-bool DashboardScreen::event(QEvent* e) {
+bool DashboardScreen::event(QEvent* e)
+{
     if (e->type() == MenuSampingAktif::tipeEvent() || e->type() == QEvent::ParentChange)
         perbaruiDrawer();
     return QWidget::event(e);
 }
 
-void DashboardScreen::perbaruiDrawer() {
+void DashboardScreen::perbaruiDrawer()
+{
     tombolDrawer_->setVisible(!MenuSampingAktif::di(this));
 }
 
-void DashboardScreen::muatJumlahAntrean() {
+void DashboardScreen::muatJumlahAntrean()
+{
     // Without a signed-in user the badge keeps what it shows.
     if (!layanan_.session().namaUser())
         return;
@@ -314,14 +335,16 @@ void DashboardScreen::muatJumlahAntrean() {
     render();
 }
 
-QCoro::Task<> DashboardScreen::segarkan() {
+QCoro::Task<> DashboardScreen::segarkan()
+{
     QPointer<DashboardScreen> self(this);
     co_await controller_.muat();
     if (self)
         muatJumlahAntrean();
 }
 
-QCoro::Task<> DashboardScreen::bukaRute(QString rute) {
+QCoro::Task<> DashboardScreen::bukaRute(QString rute)
+{
     QPointer<DashboardScreen> self(this);
     Navigator* nav = navigasi::dari(this);
     if (!nav)
@@ -331,7 +354,8 @@ QCoro::Task<> DashboardScreen::bukaRute(QString rute) {
         muatJumlahAntrean();
 }
 
-QCoro::Task<> DashboardScreen::buka(std::optional<QString> kunci) {
+QCoro::Task<> DashboardScreen::buka(std::optional<QString> kunci)
+{
     if (!kunci)
         co_return;
     const std::optional<QString> rute = dashboard::ruteHalaman(*kunci);
@@ -343,7 +367,8 @@ QCoro::Task<> DashboardScreen::buka(std::optional<QString> kunci) {
     co_await bukaRute(*rute);
 }
 
-void DashboardScreen::drawerMenu() {
+void DashboardScreen::drawerMenu()
+{
     QPointer<DashboardScreen> self(this);
     LaciMenu::buka(
         this, layanan_.kontroler<ProfilController>(),
@@ -354,7 +379,8 @@ void DashboardScreen::drawerMenu() {
         jumlahAntrean_);
 }
 
-QCoro::Task<> DashboardScreen::bukaLonceng() {
+QCoro::Task<> DashboardScreen::bukaLonceng()
+{
     QPointer<DashboardScreen> self(this);
     const dashboard::RingkasanTugas r = dashboard::ringkasTugas(controller_.state().tugas);
     auto* panel = new dialog_kit::Panel(this, QStringLiteral("Tugas Menunggu"), dialog_kit::Bentuk::Lembar);
@@ -389,7 +415,8 @@ QCoro::Task<> DashboardScreen::bukaLonceng() {
     co_await buka(json::teksOpsional(r.urut[static_cast<std::size_t>(i)], "page"));
 }
 
-QWidget* DashboardScreen::kartuRingkasan(const Json& kartu) {
+QWidget* DashboardScreen::kartuRingkasan(const Json& kartu)
+{
     auto* area = new AreaKetuk;
     area->setObjectName(QStringLiteral("kartuRingkasan"));
     auto* l = new QVBoxLayout(area);
@@ -414,7 +441,8 @@ QWidget* DashboardScreen::kartuRingkasan(const Json& kartu) {
     return new NeuCard(area, QMargins(GridKartu::kBayang, GridKartu::kBayang, GridKartu::kBayang, GridKartu::kBayang));
 }
 
-void DashboardScreen::render() {
+void DashboardScreen::render()
+{
     const DashboardState& s = controller_.state();
     const dashboard::RingkasanTugas tugas = dashboard::ringkasTugas(s.tugas);
     lonceng_->setLencana(dashboard::teksLencana(tugas.total));

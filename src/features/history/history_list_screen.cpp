@@ -22,7 +22,8 @@
 
 namespace history_list_screen {
 
-QColor _warnaStatus(const std::optional<QString>& status) {
+QColor _warnaStatus(const std::optional<QString>& status)
+{
     const QString s = status.value_or(QString());
     if (s == QLatin1String("Approved") || s == QLatin1String("Paid") || s == QLatin1String("Selesai"))
         return QColor(0x2E, 0x7D, 0x32);
@@ -35,7 +36,8 @@ QColor _warnaStatus(const std::optional<QString>& status) {
     return QColor(0, 0, 0, 115); // black at 45 %
 }
 
-QString judul(const QStringList& izin) {
+QString judul(const QStringList& izin)
+{
     return izin.contains(QStringLiteral("RIWAYAT_LIHAT_SEMUA")) ? QStringLiteral("Riwayat Pengajuan")
                                                                 : QStringLiteral("Riwayat Pengajuan Saya");
 }
@@ -43,15 +45,18 @@ QString judul(const QStringList& izin) {
 } // namespace history_list_screen
 
 namespace {
-QString atauStrip(const QString& s) {
+QString atauStrip(const QString& s)
+{
     return s.isEmpty() ? QStringLiteral("-") : s;
 }
 
-QString kunci(const Json& row) {
+QString kunci(const Json& row)
+{
     return json::teks(row, "modul") + QLatin1Char('|') + json::teks(row, "no");
 }
 
-QString cssWarna(const QColor& c) {
+QString cssWarna(const QColor& c)
+{
     return QStringLiteral("color: rgba(%1,%2,%3,%4);").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alphaF());
 }
 } // namespace
@@ -59,7 +64,8 @@ QString cssWarna(const QColor& c) {
 HistoryListScreen::HistoryListScreen(Layanan& layanan, QWidget* parent)
     : QWidget(parent)
     , ctrl_(historyControllerProvider(layanan))
-    , profil_(layanan.kontroler<ProfilController>()) {
+    , profil_(layanan.kontroler<ProfilController>())
+{
     setObjectName(QStringLiteral("historyListScreen"));
     halaman_ =
         new HalamanDaftar(history_list_screen::judul(profil_.state().izin), QStringLiteral("Belum ada pengajuan."));
@@ -77,16 +83,19 @@ HistoryListScreen::HistoryListScreen(Layanan& layanan, QWidget* parent)
 
 HistoryListScreen::~HistoryListScreen() = default;
 
-void HistoryListScreen::perbaruiJudul() {
+void HistoryListScreen::perbaruiJudul()
+{
     halaman_->appBar()->setJudul(history_list_screen::judul(profil_.state().izin));
 }
 
-void HistoryListScreen::tampilkan() {
+void HistoryListScreen::tampilkan()
+{
     const HistoryState& s = ctrl_.state();
     halaman_->tampilkan(s.loading, s.error, s.rows);
 }
 
-QWidget* HistoryListScreen::_kartu(const Json& row) {
+QWidget* HistoryListScreen::_kartu(const Json& row)
+{
     const QString modul = json::teks(row, "modul");
     const QString no = json::teks(row, "no");
     auto* isi = new QWidget;
@@ -155,7 +164,8 @@ QWidget* HistoryListScreen::_kartu(const Json& row) {
     return kartu;
 }
 
-QCoro::Task<> HistoryListScreen::_tandai(QString modul, QString no) {
+QCoro::Task<> HistoryListScreen::_tandai(QString modul, QString no)
+{
     const QString k = modul + QLatin1Char('|') + no;
     if (halaman_->sedangBerjalan(k))
         co_return;

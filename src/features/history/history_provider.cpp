@@ -7,7 +7,8 @@
 
 #include <QPointer>
 
-HistoryState HistoryState::salin(std::optional<QString> error_, bool loading_) const {
+HistoryState HistoryState::salin(std::optional<QString> error_, bool loading_) const
+{
     HistoryState s = *this;
     s.error = std::move(error_);
     s.loading = loading_;
@@ -16,28 +17,33 @@ HistoryState HistoryState::salin(std::optional<QString> error_, bool loading_) c
 
 HistoryController::HistoryController(Layanan& layanan, QObject* parent)
     : QObject(parent)
-    , layanan_(layanan) {
+    , layanan_(layanan)
+{
     connect(&layanan_.session(), &SessionStore::berubah, this, [this] {
         if (!layanan_.session().sudahMasuk())
             reset();
     });
 }
 
-HistoryController& historyControllerProvider(Layanan& layanan) {
+HistoryController& historyControllerProvider(Layanan& layanan)
+{
     return layanan.kontroler<HistoryController>();
 }
 
-void HistoryController::setState(HistoryState s) {
+void HistoryController::setState(HistoryState s)
+{
     state_ = std::move(s);
     emit berubah();
 }
 
-void HistoryController::reset() {
+void HistoryController::reset()
+{
     ++muatKe_;
     setState(HistoryState{});
 }
 
-QCoro::Task<> HistoryController::muat() {
+QCoro::Task<> HistoryController::muat()
+{
     QPointer<HistoryController> self(this);
     const quint64 ke = ++muatKe_;
     setState(state_.salin(std::nullopt, true));
@@ -57,7 +63,8 @@ QCoro::Task<> HistoryController::muat() {
     setState(std::move(s));
 }
 
-QCoro::Task<std::optional<QString>> HistoryController::tandaiPrioritas(QString modul, QString no) {
+QCoro::Task<std::optional<QString>> HistoryController::tandaiPrioritas(QString modul, QString no)
+{
     if (modul.trimmed().isEmpty() || no.trimmed().isEmpty())
         co_return QStringLiteral("Pengajuan ini tidak punya jenis atau nomor, tidak bisa ditandai prioritas");
     QPointer<HistoryController> self(this);

@@ -15,7 +15,8 @@
 #include <cmath>
 
 namespace {
-Json bodyMinta(const QString& refTipe, const QString& refId, const QString& catatan) {
+Json bodyMinta(const QString& refTipe, const QString& refId, const QString& catatan)
+{
     Json b = Json::object();
     b["refTipe"] = json::dariTeks(refTipe);
     b["refId"] = json::dariTeks(refId);
@@ -24,7 +25,8 @@ Json bodyMinta(const QString& refTipe, const QString& refId, const QString& cata
 }
 } // namespace
 
-KelengkapanState KelengkapanState::salin(std::optional<QString> error_, bool loading_) const {
+KelengkapanState KelengkapanState::salin(std::optional<QString> error_, bool loading_) const
+{
     KelengkapanState s = *this;
     s.error = std::move(error_);
     s.loading = loading_;
@@ -33,28 +35,33 @@ KelengkapanState KelengkapanState::salin(std::optional<QString> error_, bool loa
 
 KelengkapanController::KelengkapanController(Layanan& layanan, QObject* parent)
     : QObject(parent)
-    , layanan_(layanan) {
+    , layanan_(layanan)
+{
     connect(&layanan_.session(), &SessionStore::berubah, this, [this] {
         if (!layanan_.session().sudahMasuk())
             reset();
     });
 }
 
-KelengkapanController& kelengkapanControllerProvider(Layanan& layanan) {
+KelengkapanController& kelengkapanControllerProvider(Layanan& layanan)
+{
     return layanan.kontroler<KelengkapanController>();
 }
 
-void KelengkapanController::setState(KelengkapanState s) {
+void KelengkapanController::setState(KelengkapanState s)
+{
     state_ = std::move(s);
     emit berubah();
 }
 
-void KelengkapanController::reset() {
+void KelengkapanController::reset()
+{
     ++muatKe_;
     setState(KelengkapanState{});
 }
 
-QCoro::Task<> KelengkapanController::muat() {
+QCoro::Task<> KelengkapanController::muat()
+{
     QPointer<KelengkapanController> self(this);
     const quint64 ke = ++muatKe_;
     setState(state_.salin(std::nullopt, true));
@@ -72,13 +79,15 @@ QCoro::Task<> KelengkapanController::muat() {
 }
 
 QCoro::Task<std::optional<QString>> KelengkapanController::mintaKelengkapan(QString refTipe, QString refId,
-                                                                            QString catatan) {
+                                                                            QString catatan)
+{
     const Json reply =
         co_await layanan_.apiClient().post(QStringLiteral("minta-kelengkapan"), bodyMinta(refTipe, refId, catatan));
     co_return hasil_aksi::galat(reply, QStringLiteral("Gagal meminta kelengkapan"));
 }
 
-QCoro::Task<std::optional<QString>> KelengkapanController::tandaiDilengkapi(qint64 id) {
+QCoro::Task<std::optional<QString>> KelengkapanController::tandaiDilengkapi(qint64 id)
+{
     QPointer<KelengkapanController> self(this);
     Json body = Json::object();
     body["id"] = id;
@@ -90,13 +99,15 @@ QCoro::Task<std::optional<QString>> KelengkapanController::tandaiDilengkapi(qint
     co_return std::nullopt;
 }
 
-QCoro::Task<Json> KelengkapanController::daftarSemuaAktif() {
+QCoro::Task<Json> KelengkapanController::daftarSemuaAktif()
+{
     return layanan_.apiClient().post(QStringLiteral("daftar-semua-kelengkapan"));
 }
 
 namespace kelengkapan_provider {
 
-std::optional<qint64> idBaris(const Json& baris) {
+std::optional<qint64> idBaris(const Json& baris)
+{
     const Json* id = json::ambil(baris, "id");
     if (!id)
         return std::nullopt;
@@ -110,7 +121,8 @@ std::optional<qint64> idBaris(const Json& baris) {
     return std::nullopt;
 }
 
-QCoro::Task<> bukaMintaKelengkapan(QWidget* konteks, Layanan& layanan, QString refTipe, QString refId) {
+QCoro::Task<> bukaMintaKelengkapan(QWidget* konteks, Layanan& layanan, QString refTipe, QString refId)
+{
     QPointer<QWidget> k(konteks);
     // "Kirim" closes the dialog whatever the field holds; a blank note is answered below.
     const auto catatan = co_await dialog_kit::mintaTeks(konteks, QStringLiteral("Minta Kelengkapan"),

@@ -26,11 +26,13 @@ const QColor kOranye(0xEF, 0x6C, 0x00);
 const QString kKosongSaya = QStringLiteral("Tidak ada dokumen yang perlu dilengkapi. 🎉");
 const QString kKosongSemua = QStringLiteral("Tidak ada permintaan kelengkapan aktif.");
 
-QString atauStrip(const QString& s) {
+QString atauStrip(const QString& s)
+{
     return s.isEmpty() ? QStringLiteral("-") : s;
 }
 
-QString kunci(const Json& row) {
+QString kunci(const Json& row)
+{
     const auto id = kelengkapan_provider::idBaris(row);
     return id ? QString::number(*id) : QString();
 }
@@ -38,7 +40,8 @@ QString kunci(const Json& row) {
 
 KelengkapanScreen::KelengkapanScreen(Layanan& layanan, QWidget* parent)
     : QWidget(parent)
-    , ctrl_(kelengkapanControllerProvider(layanan)) {
+    , ctrl_(kelengkapanControllerProvider(layanan))
+{
     setObjectName(QStringLiteral("kelengkapanScreen"));
     halaman_ = new HalamanDaftar(QStringLiteral("Kelengkapan Dokumen"), kKosongSaya);
     halaman_->setKembaliOtomatis();
@@ -61,7 +64,8 @@ KelengkapanScreen::KelengkapanScreen(Layanan& layanan, QWidget* parent)
 
 KelengkapanScreen::~KelengkapanScreen() = default;
 
-void KelengkapanScreen::tampilkan() {
+void KelengkapanScreen::tampilkan()
+{
     if (semua_) {
         halaman_->setKalimatKosong(kKosongSemua);
         halaman_->tampilkan(semuaMemuat_, semuaError_, semuaRows_);
@@ -72,7 +76,8 @@ void KelengkapanScreen::tampilkan() {
     }
 }
 
-void KelengkapanScreen::gantiTampilan() {
+void KelengkapanScreen::gantiTampilan()
+{
     semua_ = !semua_;
     tombolLihat_->setIcon(
         ikon::icon(semua_ ? QStringLiteral("person") : QStringLiteral("group"), theme::c(theme::warna::tinta), 22));
@@ -84,7 +89,8 @@ void KelengkapanScreen::gantiTampilan() {
         _muatSemua();
 }
 
-QCoro::Task<> KelengkapanScreen::_muatSemua() {
+QCoro::Task<> KelengkapanScreen::_muatSemua()
+{
     QPointer<KelengkapanScreen> diri(this);
     const quint64 ke = ++muatSemuaKe_;
     semuaMemuat_ = true;
@@ -105,7 +111,8 @@ QCoro::Task<> KelengkapanScreen::_muatSemua() {
         tampilkan();
 }
 
-QWidget* KelengkapanScreen::_kartu(const Json& row, bool tampilTarget) {
+QWidget* KelengkapanScreen::_kartu(const Json& row, bool tampilTarget)
+{
     const QString k = kunci(row);
     auto* isi = new QWidget;
     auto* v = new QVBoxLayout(isi);
@@ -153,7 +160,8 @@ QWidget* KelengkapanScreen::_kartu(const Json& row, bool tampilTarget) {
     return kartu;
 }
 
-void KelengkapanScreen::buatUlangKartu(const QString& k) {
+void KelengkapanScreen::buatUlangKartu(const QString& k)
+{
     DaftarKartu* d = halaman_->daftar();
     const auto& rows = halaman_->baris();
     for (int i : d->barisTerbuat())
@@ -161,7 +169,8 @@ void KelengkapanScreen::buatUlangKartu(const QString& k) {
             d->buatUlang(i);
 }
 
-QCoro::Task<> KelengkapanScreen::_tandaiSelesai(qint64 id) {
+QCoro::Task<> KelengkapanScreen::_tandaiSelesai(qint64 id)
+{
     const QString k = QString::number(id);
     if (halaman_->sedangBerjalan(k))
         co_return;

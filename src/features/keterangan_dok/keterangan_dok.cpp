@@ -23,7 +23,8 @@
 
 namespace keterangan_dok {
 
-std::optional<Referensi> referensiDiskusi(const QString& jenis, const QString& noDokumen, const Json& data) {
+std::optional<Referensi> referensiDiskusi(const QString& jenis, const QString& noDokumen, const Json& data)
+{
     if (const Json* diskusi = json::ambil(data, "diskusi"); diskusi && diskusi->is_array()) {
         if (diskusi->size() < 2)
             return std::nullopt;
@@ -36,7 +37,8 @@ std::optional<Referensi> referensiDiskusi(const QString& jenis, const QString& n
     return std::nullopt;
 }
 
-QString judulCatatan(const QString& noDokumen) {
+QString judulCatatan(const QString& noDokumen)
+{
     static const QRegularExpression awalan(QStringLiteral("^[A-Z_]+:"));
     QString no = noDokumen;
     const QRegularExpressionMatch m = awalan.match(no);
@@ -45,7 +47,8 @@ QString judulCatatan(const QString& noDokumen) {
     return QStringLiteral("Catatan untuk ") + no;
 }
 
-QCoro::Task<> bukaDiskusiDokumen(QWidget* konteks, Layanan& layanan, QString refTipe, QString refId) {
+QCoro::Task<> bukaDiskusiDokumen(QWidget* konteks, Layanan& layanan, QString refTipe, QString refId)
+{
     QPointer<QWidget> k(konteks);
     Json body = {{"refTipe", json::s(refTipe)}, {"refId", json::s(refId)}};
     const Json reply = co_await layanan.apiClient().post(QStringLiteral("buka-diskusi-dokumen"), std::move(body));
@@ -67,7 +70,8 @@ QCoro::Task<> bukaDiskusiDokumen(QWidget* konteks, Layanan& layanan, QString ref
 
 namespace {
 
-QLabel* teksKecil(const QString& teks, QWidget* parent) {
+QLabel* teksKecil(const QString& teks, QWidget* parent)
+{
     auto* l = new QLabel(teks, parent);
     l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
@@ -83,7 +87,8 @@ KeteranganDok::KeteranganDok(Layanan& layanan, QString jenis, QString noDokumen,
     , jenis_(std::move(jenis))
     , noDokumen_(std::move(noDokumen))
     , data_(std::move(data))
-    , onBerubah_(std::move(onBerubah)) {
+    , onBerubah_(std::move(onBerubah))
+{
     setObjectName(QStringLiteral("keteranganDok"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 4, 0, 0);
@@ -158,11 +163,13 @@ KeteranganDok::KeteranganDok(Layanan& layanan, QString jenis, QString noDokumen,
     l->addWidget(tombol);
 }
 
-void KeteranganDok::kabar(const QString& teks, bool ok) {
+void KeteranganDok::kabar(const QString& teks, bool ok)
+{
     message_bar::tampilkan(this, teks, theme::c(ok ? theme::warna::sukses : theme::warna::galat));
 }
 
-QCoro::Task<> KeteranganDok::tambah() {
+QCoro::Task<> KeteranganDok::tambah()
+{
     QPointer<KeteranganDok> self(this);
     const std::optional<QString> jawaban = co_await dialog_kit::mintaTeks(
         this, keterangan_dok::judulCatatan(noDokumen_), QStringLiteral("Catatan"), {}, 500, 4, false);
@@ -186,7 +193,8 @@ QCoro::Task<> KeteranganDok::tambah() {
     }
 }
 
-QCoro::Task<> KeteranganDok::hapus(Json idCatatan) {
+QCoro::Task<> KeteranganDok::hapus(Json idCatatan)
+{
     QPointer<KeteranganDok> self(this);
     const bool ya = co_await dialog_kit::konfirmasi(this, QStringLiteral("Hapus catatan ini?"), QString(),
                                                     QStringLiteral("Hapus"), QStringLiteral("Batal"));

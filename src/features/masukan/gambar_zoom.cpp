@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cmath>
 
-GambarZoom::GambarZoom(QImage gambar, QWidget* parent) : QWidget(parent), gambar_(std::move(gambar))
+GambarZoom::GambarZoom(QImage gambar, QWidget* parent)
+    : QWidget(parent)
+    , gambar_(std::move(gambar))
 {
     setObjectName(QStringLiteral("gambarZoom"));
     setMinimumSize(240, 200);

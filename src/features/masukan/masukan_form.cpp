@@ -30,7 +30,8 @@
 
 namespace {
 
-std::vector<OpsiPilihan> opsi(const std::vector<masukan_screen::Kode>& kode) {
+std::vector<OpsiPilihan> opsi(const std::vector<masukan_screen::Kode>& kode)
+{
     std::vector<OpsiPilihan> hasil;
     for (const masukan_screen::Kode& k : kode)
         hasil.push_back({QString::fromLatin1(k.kode), QString::fromUtf8(k.label)});
@@ -38,7 +39,8 @@ std::vector<OpsiPilihan> opsi(const std::vector<masukan_screen::Kode>& kode) {
 }
 
 // The widget whose tree the label walk reads for konteks: the view of the navigator that shows it.
-const QWidget* akarLabel(const QWidget* konteks) {
+const QWidget* akarLabel(const QWidget* konteks)
+{
     Navigator* nav = navigasi::dari(konteks);
     if (!nav)
         return konteks;
@@ -55,20 +57,23 @@ public:
     PenawarLabel(QLineEdit* baris, QCompleter* c)
         : QObject(baris)
         , baris_(baris)
-        , c_(c) {
+        , c_(c)
+    {
         baris->installEventFilter(this);
         connect(baris, &QLineEdit::textEdited, this, [this](const QString& t) {
             if (t.isEmpty())
                 tawarkan();
         });
     }
-    void tawarkan() {
+    void tawarkan()
+    {
         c_->setCompletionPrefix(baris_->text());
         c_->complete();
     }
 
 protected:
-    bool eventFilter(QObject* o, QEvent* e) override {
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
         if (o == baris_ && e->type() == QEvent::MouseButtonRelease && !c_->popup()->isVisible())
             tawarkan();
         return false;
@@ -83,7 +88,8 @@ private:
 
 namespace masukan_screen {
 
-const std::vector<Kode>& jenisPerubahan() {
+const std::vector<Kode>& jenisPerubahan()
+{
     static const std::vector<Kode> k = {
         {"TAMBAH", "Tambah"},       {"GANTI_NAMA", "Ganti nama"},
         {"HAPUS", "Hapus"},         {"OPSIONAL", "Jadikan opsional"},
@@ -93,19 +99,22 @@ const std::vector<Kode>& jenisPerubahan() {
     return k;
 }
 
-const std::vector<Kode>& prioritas() {
+const std::vector<Kode>& prioritas()
+{
     static const std::vector<Kode> k = {{"RENDAH", "Rendah"}, {"SEDANG", "Sedang"}, {"TINGGI", "Tinggi"}};
     return k;
 }
 
-QString labelJenis(const QString& kode) {
+QString labelJenis(const QString& kode)
+{
     for (const Kode& k : jenisPerubahan())
         if (kode == QLatin1String(k.kode))
             return QString::fromUtf8(k.label);
     return kode;
 }
 
-QString kunciHalaman(const QString& lokasi) {
+QString kunciHalaman(const QString& lokasi)
+{
     static const QRegularExpression lain(QStringLiteral("[^a-z0-9]+"));
     QString k = QStringLiteral("app") + lokasi.toLower();
     k.replace(lain, QStringLiteral("-"));
@@ -114,7 +123,8 @@ QString kunciHalaman(const QString& lokasi) {
     return k.left(40);
 }
 
-QCoro::Task<bool> bukaFormMasukan(QWidget* konteks, Layanan& layanan, QString lokasi) {
+QCoro::Task<bool> bukaFormMasukan(QWidget* konteks, Layanan& layanan, QString lokasi)
+{
     QPointer<QWidget> halaman(konteks);
     // Read once, before the sheet is shown, so the sheet is never among its own choices.
     const QStringList labels = bagianDiLayar(akarLabel(konteks));
@@ -146,7 +156,8 @@ FormMasukan::FormMasukan(ApiClient& api, QString lokasi, QStringList labels, dia
     , alasan_(new KolomTeks(QStringLiteral("Alasan (opsional)"), {}, 2))
     , prioritas_(new KolomPilihan(QStringLiteral("Prioritas"), QString()))
     , tombolFoto_(tombol::buat(QStringLiteral("Foto (opsional)"), tombol::Gaya::Outlined, QStringLiteral("camera_alt")))
-    , kirim_(tombol::buat(QStringLiteral("Kirim"), tombol::Gaya::Filled)) {
+    , kirim_(tombol::buat(QStringLiteral("Kirim"), tombol::Gaya::Filled))
+{
     setObjectName(QStringLiteral("formMasukan"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -216,7 +227,8 @@ FormMasukan::FormMasukan(ApiClient& api, QString lokasi, QStringList labels, dia
     connect(kirim_, &QPushButton::clicked, this, [this] { kirimSekarang(); });
 }
 
-Json FormMasukan::body() const {
+Json FormMasukan::body() const
+{
     Json form = Json::object();
     form["halaman"] = json::s(kunci_);
     form["judulHalaman"] = json::s(QStringLiteral("App: ") + lokasi_);
@@ -230,19 +242,22 @@ Json FormMasukan::body() const {
     return Json{{"form", form}};
 }
 
-void FormMasukan::setError(std::optional<QString> error) {
+void FormMasukan::setError(std::optional<QString> error)
+{
     error_ = std::move(error);
     if (panel_)
         panel_->setError(error_);
 }
 
-void FormMasukan::setMengirim(bool ya) {
+void FormMasukan::setMengirim(bool ya)
+{
     mengirim_ = ya;
     kirim_->setEnabled(!ya);
     kirim_->setText(ya ? QStringLiteral("Mengirim...") : QStringLiteral("Kirim"));
 }
 
-QCoro::Task<> FormMasukan::kirimSekarang() {
+QCoro::Task<> FormMasukan::kirimSekarang()
+{
     if (mengirim_)
         co_return;
     if (!jenis_->kode()) {
@@ -270,7 +285,8 @@ QCoro::Task<> FormMasukan::kirimSekarang() {
     setError(pesan.isEmpty() ? QStringLiteral("Gagal mengirim, coba lagi") : pesan);
 }
 
-QCoro::Task<> FormMasukan::pilihFoto() {
+QCoro::Task<> FormMasukan::pilihFoto()
+{
     QPointer<FormMasukan> diri(this);
     const std::optional<pilih_foto::FileFoto> file = co_await pilih_foto::pilihSumberFoto(this);
     if (!diri || !panel_ || panel_->tertutup() || !file)
@@ -278,7 +294,8 @@ QCoro::Task<> FormMasukan::pilihFoto() {
     pasangFoto(file->path);
 }
 
-std::optional<QString> FormMasukan::pasangFoto(const QString& path) {
+std::optional<QString> FormMasukan::pasangFoto(const QString& path)
+{
     QFile f(path);
     if (QFileInfo(path).size() > masukan_screen::kMaksFoto) {
         setError(QStringLiteral("Foto terlalu besar (maks ±3,5 MB), pilih foto lain atau tangkapan layar"));

@@ -35,13 +35,15 @@
 
 namespace {
 
-const QStringList& semuaStatus() {
+const QStringList& semuaStatus()
+{
     static const QStringList s = {QStringLiteral("BARU"), QStringLiteral("DISETUJUI"), QStringLiteral("DIKERJAKAN"),
                                   QStringLiteral("SELESAI"), QStringLiteral("DITOLAK")};
     return s;
 }
 
-std::vector<OpsiPilihan> opsiStatus() {
+std::vector<OpsiPilihan> opsiStatus()
+{
     std::vector<OpsiPilihan> o;
     for (const QString& s : semuaStatus())
         o.push_back({s, s});
@@ -49,7 +51,8 @@ std::vector<OpsiPilihan> opsiStatus() {
 }
 
 // A named icon drawn as its outline only (the outlined form of a filled glyph).
-QIcon ikonGaris(QStringView nama, const QColor& warna, int ukuran) {
+QIcon ikonGaris(QStringView nama, const QColor& warna, int ukuran)
+{
     const QString g = ikon::glyph(nama);
     if (g.isEmpty())
         return {};
@@ -71,7 +74,8 @@ QIcon ikonGaris(QStringView nama, const QColor& warna, int ukuran) {
 }
 
 QLabel* teks(const QString& isi, const QString& nama, int ukuran = 14, int bobot = 400,
-             QRgb warna = theme::warna::tinta) {
+             QRgb warna = theme::warna::tinta)
+{
     auto* l = new QLabel(isi);
     l->setObjectName(nama);
     l->setTextFormat(Qt::PlainText);
@@ -83,7 +87,8 @@ QLabel* teks(const QString& isi, const QString& nama, int ukuran = 14, int bobot
 }
 
 // A small pill with a text (not a choice: the status, kind and priority shown on a card).
-QLabel* chip(const QString& isi, const QString& nama, const QColor& latar, const QColor& tinta) {
+QLabel* chip(const QString& isi, const QString& nama, const QColor& latar, const QColor& tinta)
+{
     auto* l = new QLabel(isi);
     l->setObjectName(nama);
     l->setTextFormat(Qt::PlainText);
@@ -93,7 +98,8 @@ QLabel* chip(const QString& isi, const QString& nama, const QColor& latar, const
     return l;
 }
 
-QString nomor(qint64 id) {
+QString nomor(qint64 id)
+{
     return QString::number(id);
 }
 
@@ -104,7 +110,8 @@ MasukanScreen::MasukanScreen(Layanan& layanan, QWidget* parent)
     , layanan_(layanan)
     , halaman_(new HalamanDaftar(QStringLiteral("Masukan Menu"), QStringLiteral("Belum ada masukan.")))
     , pilihStatus_(new KolomPilihan(QStringLiteral("Status"), QStringLiteral("Semua")))
-    , spinner_(new Spinner(24, 2.5)) {
+    , spinner_(new Spinner(24, 2.5))
+{
     setObjectName(QStringLiteral("masukanScreen"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -138,13 +145,15 @@ MasukanScreen::MasukanScreen(Layanan& layanan, QWidget* parent)
 
 MasukanScreen::~MasukanScreen() = default;
 
-void MasukanScreen::showEvent(QShowEvent* e) {
+void MasukanScreen::showEvent(QShowEvent* e)
+{
     Navigator* n = navigasi::dari(this);
     halaman_->appBar()->setTombolKembali(n && n->bisaPop());
     QWidget::showEvent(e);
 }
 
-QColor MasukanScreen::_warnaStatus(const QString& status) {
+QColor MasukanScreen::_warnaStatus(const QString& status)
+{
     if (status == QLatin1String("DISETUJUI"))
         return theme::c(theme::warna::primer);
     if (status == QLatin1String("DIKERJAKAN"))
@@ -156,7 +165,8 @@ QColor MasukanScreen::_warnaStatus(const QString& status) {
     return theme::c(theme::warna::abuNetral);
 }
 
-void MasukanScreen::tampilkan() {
+void MasukanScreen::tampilkan()
+{
     // The cards are made again; the comment field being typed in keeps the focus and its cursor.
     if (QWidget* f = QApplication::focusWidget(); f && isAncestorOf(f)) {
         const QVariant id = f->property("kasoraKomentarId");
@@ -170,7 +180,8 @@ void MasukanScreen::tampilkan() {
     halaman_->tampilkan(loading_, error_, rows_);
 }
 
-QCoro::Task<> MasukanScreen::_muat() {
+QCoro::Task<> MasukanScreen::_muat()
+{
     QPointer<MasukanScreen> diri(this);
     const quint64 gen = ++generasi_;
     loading_ = true;
@@ -197,7 +208,8 @@ QCoro::Task<> MasukanScreen::_muat() {
     tampilkan();
 }
 
-QCoro::Task<bool> MasukanScreen::_aksi(QString aksi, Json body, std::optional<QString> pesanSukses) {
+QCoro::Task<bool> MasukanScreen::_aksi(QString aksi, Json body, std::optional<QString> pesanSukses)
+{
     QPointer<MasukanScreen> diri(this);
     const QString kunci = nomor(json::bulat(body, "id"));
     halaman_->mulaiAksi(kunci);
@@ -231,7 +243,8 @@ QCoro::Task<bool> MasukanScreen::_aksi(QString aksi, Json body, std::optional<QS
     co_return ok;
 }
 
-QCoro::Task<> MasukanScreen::kirimKomentar(qint64 id) {
+QCoro::Task<> MasukanScreen::kirimKomentar(qint64 id)
+{
     if (halaman_->sedangBerjalan(nomor(id)))
         co_return;
     // Taken as typed (the server answers for an empty one); the field empties at once.
@@ -250,7 +263,8 @@ QCoro::Task<> MasukanScreen::kirimKomentar(qint64 id) {
     co_await _aksi(aksi, body);
 }
 
-QCoro::Task<> MasukanScreen::_ubahStatus(Json baris) {
+QCoro::Task<> MasukanScreen::_ubahStatus(Json baris)
+{
     QPointer<MasukanScreen> diri(this);
     struct Pilihan {
         QString status;
@@ -292,7 +306,8 @@ QCoro::Task<> MasukanScreen::_ubahStatus(Json baris) {
     co_await _aksi(aksi, body, pesan);
 }
 
-QCoro::Task<> MasukanScreen::_lihatFoto(QString alamat) {
+QCoro::Task<> MasukanScreen::_lihatFoto(QString alamat)
+{
     QPointer<MasukanScreen> diri(this);
     const std::optional<QByteArray> isi = co_await layanan_.apiClient().unduhFile(alamat);
     if (!diri)
@@ -310,7 +325,8 @@ QCoro::Task<> MasukanScreen::_lihatFoto(QString alamat) {
     co_await dialog_kit::tampilkan(panel);
 }
 
-QWidget* MasukanScreen::_kartu(const Json& baris) {
+QWidget* MasukanScreen::_kartu(const Json& baris)
+{
     const qint64 id = json::bulat(baris, "id");
     auto* isi = new QWidget;
     auto* l = new QVBoxLayout(isi);

@@ -16,7 +16,8 @@
 
 namespace masukan_screen {
 
-bool tombolTampil(const QStringList& izin, const QString& lokasi) {
+bool tombolTampil(const QStringList& izin, const QString& lokasi)
+{
     if (!izin.contains(QStringLiteral("MASUKAN_MENU")))
         return false;
     QString path = lokasi;
@@ -26,7 +27,8 @@ bool tombolTampil(const QStringList& izin, const QString& lokasi) {
     return path != QLatin1String("/login") && path != QLatin1String("/masukan");
 }
 
-QPoint posisiTombol(QSize jendela, QSize tombol) {
+QPoint posisiTombol(QSize jendela, QSize tombol)
+{
     const int kiri = jendela.width() >= 900 ? 280 : 12;
     return {kiri, jendela.height() - 20 - tombol.height()};
 }
@@ -38,7 +40,8 @@ namespace {
 constexpr QRgb kAmber = theme::warna::amberTerang;
 
 // The widget that carries nav's pages, found in the window of w.
-QWidget* pembawa(QWidget* w, Navigator* nav) {
+QWidget* pembawa(QWidget* w, Navigator* nav)
+{
     if (!w || !nav)
         return nullptr;
     QWidget* jendela = w->window();
@@ -58,7 +61,8 @@ QWidget* pembawa(QWidget* w, Navigator* nav) {
 TombolMasukan::TombolMasukan(Layanan& layanan, Navigator& nav, QWidget* parent)
     : QToolButton(parent)
     , layanan_(layanan)
-    , nav_(&nav) {
+    , nav_(&nav)
+{
     setObjectName(QStringLiteral("tombolMasukan"));
     setToolTip(QStringLiteral("Beri Masukan"));
     setCursor(Qt::PointingHandCursor);
@@ -77,12 +81,14 @@ TombolMasukan::TombolMasukan(Layanan& layanan, Navigator& nav, QWidget* parent)
     perbarui();
 }
 
-void TombolMasukan::setDitahan(bool ditahan) {
+void TombolMasukan::setDitahan(bool ditahan)
+{
     ditahan_ = ditahan;
     perbarui();
 }
 
-void TombolMasukan::perbarui() {
+void TombolMasukan::perbarui()
+{
     const bool tampil = !ditahan_ && nav_ && masukan_screen::tombolTampil(layanan_.izin().kunci(), nav_->lokasi());
     setVisible(tampil);
     if (tampil) {
@@ -91,7 +97,8 @@ void TombolMasukan::perbarui() {
     }
 }
 
-void TombolMasukan::tata() {
+void TombolMasukan::tata()
+{
     QWidget* induk = parentWidget();
     if (!induk)
         return;
@@ -109,14 +116,16 @@ void TombolMasukan::tata() {
     move(masukan_screen::posisiTombol(QSize(induk->width(), bawah), size()));
 }
 
-bool TombolMasukan::eventFilter(QObject* o, QEvent* e) {
+bool TombolMasukan::eventFilter(QObject* o, QEvent* e)
+{
     if ((o == parentWidget() || (halaman_ && o == halaman_.data())) &&
         (e->type() == QEvent::Resize || e->type() == QEvent::Move))
         tata();
     return QToolButton::eventFilter(o, e);
 }
 
-QCoro::Task<bool> TombolMasukan::buka() {
+QCoro::Task<bool> TombolMasukan::buka()
+{
     if (!nav_ || terbuka_)
         co_return false;
     QWidget* konteks = pembawa(this, nav_);
@@ -130,7 +139,8 @@ QCoro::Task<bool> TombolMasukan::buka() {
     co_return hasil;
 }
 
-void TombolMasukan::paintEvent(QPaintEvent*) {
+void TombolMasukan::paintEvent(QPaintEvent*)
+{
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);

@@ -7,7 +7,8 @@
 #include <QPointer>
 
 LaciMenu::LaciMenu(QWidget* host, ProfilController& profil, MenuSamping::Navigasi navigasi, int jumlahAntrean)
-    : QWidget(host) {
+    : QWidget(host)
+{
     setObjectName(QStringLiteral("laciMenu"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFocusPolicy(Qt::StrongFocus);
@@ -24,7 +25,8 @@ LaciMenu::LaciMenu(QWidget* host, ProfilController& profil, MenuSamping::Navigas
     menu_->setGeometry(0, 0, std::min(kLebar, width()), height());
 }
 
-LaciMenu* LaciMenu::buka(QWidget* host, ProfilController& profil, MenuSamping::Navigasi navigasi, int jumlahAntrean) {
+LaciMenu* LaciMenu::buka(QWidget* host, ProfilController& profil, MenuSamping::Navigasi navigasi, int jumlahAntrean)
+{
     auto* laci = new LaciMenu(host, profil, std::move(navigasi), jumlahAntrean);
     laci->show();
     laci->raise();
@@ -32,11 +34,13 @@ LaciMenu* LaciMenu::buka(QWidget* host, ProfilController& profil, MenuSamping::N
     return laci;
 }
 
-void LaciMenu::tutup() {
+void LaciMenu::tutup()
+{
     close();
 }
 
-bool LaciMenu::eventFilter(QObject* o, QEvent* e) {
+bool LaciMenu::eventFilter(QObject* o, QEvent* e)
+{
     if (o == parentWidget() && e->type() == QEvent::Resize) {
         setGeometry(parentWidget()->rect());
         menu_->setGeometry(0, 0, std::min(kLebar, width()), height());
@@ -44,12 +48,14 @@ bool LaciMenu::eventFilter(QObject* o, QEvent* e) {
     return QWidget::eventFilter(o, e);
 }
 
-void LaciMenu::mousePressEvent(QMouseEvent* e) {
+void LaciMenu::mousePressEvent(QMouseEvent* e)
+{
     if (!menu_->geometry().contains(e->position().toPoint()))
         tutup();
 }
 
-void LaciMenu::keyPressEvent(QKeyEvent* e) {
+void LaciMenu::keyPressEvent(QKeyEvent* e)
+{
     if (e->key() == Qt::Key_Escape) {
         tutup();
         return;
@@ -57,7 +63,8 @@ void LaciMenu::keyPressEvent(QKeyEvent* e) {
     QWidget::keyPressEvent(e);
 }
 
-void LaciMenu::paintEvent(QPaintEvent*) {
+void LaciMenu::paintEvent(QPaintEvent*)
+{
     QPainter p(this);
     p.fillRect(rect(), theme::c(theme::warna::tirai));
 }

@@ -14,8 +14,7 @@ public:
     LaciMenu(QWidget* host, ProfilController& profil, MenuSamping::Navigasi navigasi, int jumlahAntrean);
 
     // Opens a drawer over host (its top-level window when host is a page) and shows it.
-    static LaciMenu* buka(QWidget* host, ProfilController& profil, MenuSamping::Navigasi navigasi,
-                          int jumlahAntrean);
+    static LaciMenu* buka(QWidget* host, ProfilController& profil, MenuSamping::Navigasi navigasi, int jumlahAntrean);
 
     MenuSamping* menu() const { return menu_; }
     void tutup();

@@ -12,8 +12,10 @@ constexpr int kTinggiBaris = 44;
 } // namespace
 
 KepalaMenu::KepalaMenu(const QString& nama, bool docked, QWidget* parent)
-    : QAbstractButton(parent), nama_(nama.trimmed().isEmpty() ? QStringLiteral("Kasora") : nama),
-      huruf_(nama_.left(1).toUpper()), docked_(docked)
+    : QAbstractButton(parent)
+    , nama_(nama.trimmed().isEmpty() ? QStringLiteral("Kasora") : nama)
+    , huruf_(nama_.left(1).toUpper())
+    , docked_(docked)
 {
     setObjectName(QStringLiteral("menuHeader"));
     setCursor(Qt::PointingHandCursor);
@@ -56,7 +58,9 @@ void KepalaMenu::paintEvent(QPaintEvent*)
 }
 
 BarisMenu::BarisMenu(const QString& label, const QString& ikon, int lencana, QWidget* parent)
-    : QAbstractButton(parent), ikon_(ikon), lencana_(lencana)
+    : QAbstractButton(parent)
+    , ikon_(ikon)
+    , lencana_(lencana)
 {
     setText(label);
     setCursor(Qt::PointingHandCursor);
@@ -65,7 +69,10 @@ BarisMenu::BarisMenu(const QString& label, const QString& ikon, int lencana, QWi
     setAttribute(Qt::WA_Hover, true);
 }
 
-QSize BarisMenu::sizeHint() const { return {200, kTinggiBaris}; }
+QSize BarisMenu::sizeHint() const
+{
+    return {200, kTinggiBaris};
+}
 
 void BarisMenu::enterEvent(QEnterEvent* e)
 {

@@ -27,28 +27,24 @@ const std::vector<MenuGrup>& daftarGrup()
               i("Masukan Menu", "lightbulb_outline", "/masukan", "masukan"),
               i("Antrean Offline", "cloud_upload", "/antrean-offline")}},
             {QStringLiteral("Kas Kegiatan"),
-             {i("Petty Cash", "account_balance_wallet", "/pettycash"),
-              i("Request", "list_alt", "/request/daftar"),
+             {i("Petty Cash", "account_balance_wallet", "/pettycash"), i("Request", "list_alt", "/request/daftar"),
               i("Closing", "fact_check", "/closing", "closing"),
               i("Verifikasi", "checklist", "/verifikasi", "verifikasi"),
               i("Tinjau Kategori", "rule_folder", "/tinjau", "tinjau"),
               i("Kelengkapan Dokumen", "folder_open", "/kelengkapan")}},
             {QStringLiteral("Pengeluaran Kantor"),
-             {i("Permintaan Dana: Buat", "request_page", "/permintaandana/buat", "permintaandana",
-                "PD_MINGGUAN_BUAT"),
+             {i("Permintaan Dana: Buat", "request_page", "/permintaandana/buat", "permintaandana", "PD_MINGGUAN_BUAT"),
               i("Permintaan Dana: Daftar", "list_alt", "/permintaandana/daftar", "permintaandana"),
               i("Pengeluaran Pribadi", "person_outline", "/pengeluaranpribadi", "pengeluaranpribadi"),
               i("e-Toll", "credit_card", "/etoll", "etoll"),
               i("Tagihan Rutin", "autorenew", "/tagihanrutin", "tagihanrutin")}},
             {QStringLiteral("Pembelian & Aset"),
-             {i("Purchase Order", "shopping_cart", "/po", "po"),
-              i("Kelola Vendor", "store", "/vendor", "po"),
+             {i("Purchase Order", "shopping_cart", "/po", "po"), i("Kelola Vendor", "store", "/vendor", "po"),
               i("Cek Harga Standar", "price_check", "/cekharga", "cekharga"),
               i("Asset Management", "inventory_2", "/aset", "aset"),
               i("Pengiriman Paket", "local_shipping", "/pengiriman", "pengiriman")}},
             {QStringLiteral("Training"),
-             {i("PNL", "insights", "/pnl", "pnl"),
-              i("Hutang LSP", "account_balance", "/hutang", "hutang"),
+             {i("PNL", "insights", "/pnl", "pnl"), i("Hutang LSP", "account_balance", "/hutang", "hutang"),
               i("Fee Trainer", "school", "/feetrainer", "feetrainer"),
               i("Sertifikat", "workspace_premium", "/sertifikat", "sertifikat"),
               i("Ads: Evaluasi Training", "campaign", "/ads", "ads")}},
@@ -73,10 +69,12 @@ const std::vector<MenuGrup>& daftarGrup()
 
 } // namespace menu_samping
 
-MenuSamping::MenuSamping(ProfilController& profil, Navigasi navigasi, int jumlahAntrean, bool docked,
-                         QWidget* parent)
-    : QWidget(parent), profil_(profil), navigasi_(std::move(navigasi)), jumlahAntrean_(jumlahAntrean),
-      docked_(docked)
+MenuSamping::MenuSamping(ProfilController& profil, Navigasi navigasi, int jumlahAntrean, bool docked, QWidget* parent)
+    : QWidget(parent)
+    , profil_(profil)
+    , navigasi_(std::move(navigasi))
+    , jumlahAntrean_(jumlahAntrean)
+    , docked_(docked)
 {
     setObjectName(docked_ ? QStringLiteral("menuSampingDocked") : QStringLiteral("menuSampingLaci"));
     setAttribute(Qt::WA_StyledBackground, true);
@@ -186,7 +184,8 @@ void MenuSamping::bangun()
 
 // ---- MenuSampingAktif ----
 
-MenuSampingAktif::MenuSampingAktif(QWidget* parent) : QWidget(parent)
+MenuSampingAktif::MenuSampingAktif(QWidget* parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("menuSampingAktif"));
     auto* l = new QVBoxLayout(this);

@@ -14,7 +14,7 @@ class QVBoxLayout;
 
 struct MenuItemQor {
     QString label;
-    QString ikon;   // Material Icons glyph name
+    QString ikon; // Material Icons glyph name
     QString rute;
     QString halaman; // page key the profile must hold; empty when none
     QString izin;    // permission key the profile must hold; empty when none
@@ -37,8 +37,7 @@ public:
     static constexpr int kLebarDocked = 264;
 
     // navigasi is called with the route of the picked entry; the owner decides how to move.
-    MenuSamping(ProfilController& profil, Navigasi navigasi, int jumlahAntrean, bool docked,
-                QWidget* parent = nullptr);
+    MenuSamping(ProfilController& profil, Navigasi navigasi, int jumlahAntrean, bool docked, QWidget* parent = nullptr);
 
     // Visible unless it names a page key or a permission key the profile lacks (exact, case-sensitive).
     static bool boleh(const MenuItemQor& item, const ProfilState& profil);

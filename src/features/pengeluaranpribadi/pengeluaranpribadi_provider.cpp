@@ -131,7 +131,7 @@ QCoro::Task<> PengeluaranPribadiController::muat()
 }
 
 QCoro::Task<std::optional<QString>> PengeluaranPribadiController::unggahFoto(QString id, QString tipe,
-                                                                           pilih_foto::FileFoto foto)
+                                                                             pilih_foto::FileFoto foto)
 {
     Json body = pengeluaran_pribadi::bodyFoto(json::dariTeks(id), tipe,
                                               LampiranFoto{foto.path, QStringLiteral("image/jpeg")}.keJson());
@@ -152,15 +152,16 @@ QCoro::Task<std::optional<QString>> PengeluaranPribadiController::unggahFoto(QSt
 }
 
 QCoro::Task<std::optional<QString>> PengeluaranPribadiController::antrekanFoto(QString idAksi, QString tipe,
-                                                                             pilih_foto::FileFoto foto)
+                                                                               pilih_foto::FileFoto foto)
 {
     // The expense's id is known only once the queued expense is sent: the sender fills it from its reply.
-    Json body = pengeluaran_pribadi::bodyFoto(json::dariTeks(QStringLiteral("@hasil:") + idAksi + QStringLiteral(":id")),
-                                              tipe, LampiranFoto{foto.path, QStringLiteral("image/jpeg")}.keJson());
+    Json body =
+        pengeluaran_pribadi::bodyFoto(json::dariTeks(QStringLiteral("@hasil:") + idAksi + QStringLiteral(":id")), tipe,
+                                      LampiranFoto{foto.path, QStringLiteral("image/jpeg")}.keJson());
     std::optional<QString> sebab;
     try {
-        co_await layanan_.apiClient().antreanTambahItemSusulan(QStringLiteral("upload-file-pengeluaran-pribadi"), idAksi,
-                                                               std::move(body));
+        co_await layanan_.apiClient().antreanTambahItemSusulan(QStringLiteral("upload-file-pengeluaran-pribadi"),
+                                                               idAksi, std::move(body));
     } catch (const LampiranGagalDibaca&) {
         sebab = kFileTakTerbaca;
     } catch (const std::exception& e) {
@@ -223,7 +224,7 @@ QCoro::Task<Json> PengeluaranPribadiController::simpan(QString keterangan, doubl
 }
 
 QCoro::Task<std::optional<QString>> PengeluaranPribadiController::uploadFile(QString id, QString tipe,
-                                                                           QString dataBase64)
+                                                                             QString dataBase64)
 {
     QPointer<PengeluaranPribadiController> self(this);
     Json body = pengeluaran_pribadi::bodyFoto(json::dariTeks(id), tipe, json::dariTeks(dataBase64));

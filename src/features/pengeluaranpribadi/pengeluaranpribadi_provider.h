@@ -40,7 +40,8 @@ public:
     // never fails the call: the reply then carries "_pesanFotoGagal" naming each photo. A local failure of the
     // save itself answers {"ok": false, "error": ...}; nothing then was sent.
     QCoro::Task<Json> simpan(QString keterangan, double nominal, QString kodeKategori, std::optional<bool> ppn,
-                             std::optional<pilih_foto::FileFoto> fotoTf, std::optional<pilih_foto::FileFoto> fotoInvoice);
+                             std::optional<pilih_foto::FileFoto> fotoTf,
+                             std::optional<pilih_foto::FileFoto> fotoInvoice);
     // "upload-file-pengeluaran-pribadi"; on success the list is reloaded.
     QCoro::Task<std::optional<QString>> uploadFile(QString id, QString tipe, QString dataBase64);
     // "set-ppn-pengeluaran-tumi"; on success the list is reloaded.

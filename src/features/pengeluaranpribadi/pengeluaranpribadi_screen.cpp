@@ -33,16 +33,19 @@ namespace {
 // The orange of a save whose photos did not all arrive.
 constexpr QRgb kOranye = theme::warna::peringatan;
 
-QLabel* teks(const QString& isi, int ukuran, int bobot = 400, const QString& warnaCss = {}) {
+QLabel* teks(const QString& isi, int ukuran, int bobot = 400, const QString& warnaCss = {})
+{
     return teks_label::teksPilih(isi, ukuran, bobot, warnaCss);
 }
 
-QString atauStrip(const QString& s) {
+QString atauStrip(const QString& s)
+{
     return s.isEmpty() ? QStringLiteral("-") : s;
 }
 
 // Gives a drop-down a new label (the kit's field keeps its label in its first label).
-void gantiLabel(KolomPilihan* kolom, const QString& lama, const QString& baru) {
+void gantiLabel(KolomPilihan* kolom, const QString& lama, const QString& baru)
+{
     for (QLabel* l : kolom->findChildren<QLabel*>())
         if (l->text() == lama) {
             l->setText(baru);
@@ -67,8 +70,9 @@ FormPengeluaranPribadi::FormPengeluaranPribadi(const Json& kategori, bool dengan
     , nominal_(new KolomRupiah(QStringLiteral("Nominal")))
     , tombolTf_(tombol::buat(QStringLiteral("Foto Bukti TF (opsional)"), tombol::Gaya::Outlined,
                              QStringLiteral("camera_alt")))
-    , tombolInvoice_(tombol::buat(QStringLiteral("Foto Invoice (opsional)"), tombol::Gaya::Outlined,
-                                  QStringLiteral("camera_alt"))) {
+    , tombolInvoice_(
+          tombol::buat(QStringLiteral("Foto Invoice (opsional)"), tombol::Gaya::Outlined, QStringLiteral("camera_alt")))
+{
     setObjectName(QStringLiteral("formPengeluaranPribadi"));
     setMinimumWidth(420);
     keterangan_->setObjectName(QStringLiteral("kolomKeterangan"));
@@ -103,7 +107,8 @@ FormPengeluaranPribadi::FormPengeluaranPribadi(const Json& kategori, bool dengan
     connect(tombolInvoice_, &QPushButton::clicked, this, [this] { pilihFoto(QStringLiteral("invoice")); });
 }
 
-void FormPengeluaranPribadi::masterDipilih(const std::optional<QString>& master) {
+void FormPengeluaranPribadi::masterDipilih(const std::optional<QString>& master)
+{
     // A new group empties the chosen detail.
     std::vector<OpsiPilihan> opsi;
     if (master)
@@ -117,17 +122,20 @@ void FormPengeluaranPribadi::masterDipilih(const std::optional<QString>& master)
     gantiLabel(rincian_, ada ? kLabelRincianKosong : kLabelRincian, ada ? kLabelRincian : kLabelRincianKosong);
 }
 
-QString FormPengeluaranPribadi::kodeKategori() const {
+QString FormPengeluaranPribadi::kodeKategori() const
+{
     return rincian_->kode().value_or(QString());
 }
 
-std::optional<bool> FormPengeluaranPribadi::ppn() const {
+std::optional<bool> FormPengeluaranPribadi::ppn() const
+{
     if (!kenaPpn_)
         return std::nullopt;
     return kenaPpn_->dicentang();
 }
 
-void FormPengeluaranPribadi::perbaruiTombolFoto() {
+void FormPengeluaranPribadi::perbaruiTombolFoto()
+{
     const QColor hijau = theme::c(theme::warna::sukses);
     const QColor biasa = theme::c(theme::warna::tombolGaris);
     tombolTf_->setText(fotoTf_ ? QStringLiteral("Bukti TF terpasang, ganti?")
@@ -142,7 +150,8 @@ void FormPengeluaranPribadi::perbaruiTombolFoto() {
     label_kit::tandai(tombolInvoice_, label_kit::Jenis::Tombol, tombolInvoice_->text());
 }
 
-QCoro::Task<> FormPengeluaranPribadi::pilihFoto(QString tipe) {
+QCoro::Task<> FormPengeluaranPribadi::pilihFoto(QString tipe)
+{
     QPointer<FormPengeluaranPribadi> diri(this);
     const std::optional<pilih_foto::FileFoto> foto = co_await pilih_foto::pilihSumberFoto(this);
     if (!diri || !foto)
@@ -161,7 +170,8 @@ PengeluaranPribadiScreen::PengeluaranPribadiScreen(Layanan& layanan, QWidget* pa
     , layanan_(layanan)
     , controller_(pengeluaranPribadiControllerProvider(layanan))
     , halaman_(new HalamanDaftar(QStringLiteral("Pengeluaran Pribadi"), QStringLiteral("Belum ada pengeluaran.")))
-    , tambah_(tombol::buat(QStringLiteral("Tambah"), tombol::Gaya::Raised, QStringLiteral("add"), this)) {
+    , tambah_(tombol::buat(QStringLiteral("Tambah"), tombol::Gaya::Raised, QStringLiteral("add"), this))
+{
     setObjectName(QStringLiteral("pengeluaranPribadiScreen"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -185,7 +195,8 @@ PengeluaranPribadiScreen::PengeluaranPribadiScreen(Layanan& layanan, QWidget* pa
 
 PengeluaranPribadiScreen::~PengeluaranPribadiScreen() = default;
 
-void PengeluaranPribadiScreen::showEvent(QShowEvent* e) {
+void PengeluaranPribadiScreen::showEvent(QShowEvent* e)
+{
     Navigator* n = navigasi::dari(this);
     halaman_->appBar()->setTombolKembali(n && n->bisaPop());
     QWidget::showEvent(e); // the list loads right after its first frame
@@ -196,18 +207,21 @@ void PengeluaranPribadiScreen::showEvent(QShowEvent* e) {
     tempatkanTombol();
 }
 
-void PengeluaranPribadiScreen::resizeEvent(QResizeEvent* e) {
+void PengeluaranPribadiScreen::resizeEvent(QResizeEvent* e)
+{
     QWidget::resizeEvent(e);
     tempatkanTombol();
 }
 
-void PengeluaranPribadiScreen::tempatkanTombol() {
+void PengeluaranPribadiScreen::tempatkanTombol()
+{
     tambah_->adjustSize();
     tambah_->move(width() - tambah_->width() - 20, height() - tambah_->height() - 20);
     tambah_->raise();
 }
 
-QCoro::Task<> PengeluaranPribadiScreen::_muatKategori() {
+QCoro::Task<> PengeluaranPribadiScreen::_muatKategori()
+{
     QPointer<PengeluaranPribadiScreen> diri(this);
     const Json reply = co_await controller_.daftarKategori();
     if (!diri || !json::benar(reply, "ok"))
@@ -215,7 +229,8 @@ QCoro::Task<> PengeluaranPribadiScreen::_muatKategori() {
     kategori_ = json::objek(reply, "data");
 }
 
-void PengeluaranPribadiScreen::tampilkan() {
+void PengeluaranPribadiScreen::tampilkan()
+{
     const PengeluaranPribadiState& s = controller_.state();
     if (s.loading)
         halaman_->tampilkan(true, std::nullopt, {});
@@ -223,7 +238,8 @@ void PengeluaranPribadiScreen::tampilkan() {
         halaman_->tampilkan(false, s.error, s.data);
 }
 
-QWidget* PengeluaranPribadiScreen::kartu(const Json& baris) {
+QWidget* PengeluaranPribadiScreen::kartu(const Json& baris)
+{
     const QString pemilik = controller_.state().pemilik;
     auto* isi = new QWidget;
     auto* l = new QVBoxLayout(isi);
@@ -292,7 +308,8 @@ QWidget* PengeluaranPribadiScreen::kartu(const Json& baris) {
     return kartu;
 }
 
-QCoro::Task<> PengeluaranPribadiScreen::_unggahFoto(Json baris, QString tipe) {
+QCoro::Task<> PengeluaranPribadiScreen::_unggahFoto(Json baris, QString tipe)
+{
     QPointer<PengeluaranPribadiScreen> diri(this);
     const std::optional<pilih_foto::FileFoto> foto = co_await pilih_foto::pilihSumberFoto(this);
     if (!diri || !foto)
@@ -315,7 +332,8 @@ QCoro::Task<> PengeluaranPribadiScreen::_unggahFoto(Json baris, QString tipe) {
         message_bar::tampilkan(this, QStringLiteral("File terunggah"), theme::c(theme::warna::sukses));
 }
 
-QCoro::Task<> PengeluaranPribadiScreen::_ubahPpn(Json baris) {
+QCoro::Task<> PengeluaranPribadiScreen::_ubahPpn(Json baris)
+{
     QPointer<PengeluaranPribadiScreen> diri(this);
     const QString baru = json::teks(baris, "ppn") == QLatin1String("1") ? QStringLiteral("0") : QStringLiteral("1");
     const QString id = json::teks(baris, "id");
@@ -328,7 +346,8 @@ QCoro::Task<> PengeluaranPribadiScreen::_ubahPpn(Json baris) {
     }
 }
 
-QCoro::Task<> PengeluaranPribadiScreen::_tambah() {
+QCoro::Task<> PengeluaranPribadiScreen::_tambah()
+{
     auto* form = new FormPengeluaranPribadi(kategori_, pengeluaran_pribadi::adaPpn(controller_.state().pemilik));
     QPointer<FormPengeluaranPribadi> pf(form);
     QPointer<PengeluaranPribadiScreen> diri(this);
@@ -339,7 +358,8 @@ QCoro::Task<> PengeluaranPribadiScreen::_tambah() {
     co_await dialog_kit::jalankanForm(this, judul, form, std::move(simpan), dialog_kit::Bentuk::Lembar);
 }
 
-QCoro::Task<std::optional<QString>> PengeluaranPribadiScreen::_simpanForm(QPointer<FormPengeluaranPribadi> form) {
+QCoro::Task<std::optional<QString>> PengeluaranPribadiScreen::_simpanForm(QPointer<FormPengeluaranPribadi> form)
+{
     QPointer<PengeluaranPribadiScreen> diri(this);
     if (!form)
         co_return std::nullopt;
@@ -369,6 +389,7 @@ QCoro::Task<std::optional<QString>> PengeluaranPribadiScreen::_simpanForm(QPoint
     co_return std::nullopt;
 }
 
-QCoro::Task<std::optional<QString>> PengeluaranPribadiScreen::tanpaAksi() {
+QCoro::Task<std::optional<QString>> PengeluaranPribadiScreen::tanpaAksi()
+{
     co_return std::nullopt;
 }

@@ -32,7 +32,8 @@
 
 namespace {
 
-QLabel* labelTebal(const QString& teks, int ukuran = 15) {
+QLabel* labelTebal(const QString& teks, int ukuran = 15)
+{
     auto* l = new QLabel(teks);
     l->setTextFormat(Qt::PlainText);
     l->setFont(theme::huruf(ukuran, 700));
@@ -50,7 +51,8 @@ BarisRincianDana::BarisRincianDana(const QString& noRequest_, QWidget* parent)
                                                      : QStringLiteral("Keterangan (dari Request)")))
     , nominal_(new KolomRupiah(QStringLiteral("Nominal")))
     , kelompok_(new KolomTeks(QStringLiteral("Kelompok (opsional)")))
-    , hapus_(tombol::ikon(QStringLiteral("close"), QStringLiteral("Hapus baris"))) {
+    , hapus_(tombol::ikon(QStringLiteral("close"), QStringLiteral("Hapus baris")))
+{
     setObjectName(QStringLiteral("barisRincian"));
     keterangan_->setObjectName(QStringLiteral("kolomKeterangan"));
     nominal_->setObjectName(QStringLiteral("kolomNominal"));
@@ -77,12 +79,14 @@ BarisRincianDana::BarisRincianDana(const QString& noRequest_, QWidget* parent)
     }
 }
 
-bool BarisRincianDana::kosongBawaan() const {
+bool BarisRincianDana::kosongBawaan() const
+{
     return noRequest.isEmpty() && idTagihanRutin == 0 && keterangan_->teks().trimmed().isEmpty() &&
            nominal_->teks().trimmed().isEmpty();
 }
 
-qint64 BarisRincianDana::angka() const {
+qint64 BarisRincianDana::angka() const
+{
     return nominal_->nilai().value_or(0);
 }
 
@@ -95,7 +99,8 @@ PermintaanDanaCreateScreen::PermintaanDanaCreateScreen(Layanan& layanan, const J
     , banner_(new ErrorBanner)
     , kolomBaris_(new QVBoxLayout)
     , simpan_(tombol::buat(QStringLiteral("Simpan"), tombol::Gaya::Raised))
-    , cincinSimpan_(new Spinner(18, 2)) {
+    , cincinSimpan_(new Spinner(18, 2))
+{
     setObjectName(QStringLiteral("permintaanDanaCreateScreen"));
     if (extra.is_object()) {
         if (const Json* no = json::ambil(extra, "no"); no && !no->is_null())
@@ -187,11 +192,13 @@ void PermintaanDanaCreateScreen::showEvent(QShowEvent* e)
 
 PermintaanDanaCreateScreen::~PermintaanDanaCreateScreen() = default;
 
-bool PermintaanDanaCreateScreen::submit() const {
+bool PermintaanDanaCreateScreen::submit() const
+{
     return submit_ && submit_->dicentang();
 }
 
-BarisRincianDana* PermintaanDanaCreateScreen::tambahBaris(const QString& noRequest) {
+BarisRincianDana* PermintaanDanaCreateScreen::tambahBaris(const QString& noRequest)
+{
     auto* b = new BarisRincianDana(noRequest);
     baris_.push_back(b);
     kolomBaris_->addWidget(b);
@@ -204,7 +211,8 @@ BarisRincianDana* PermintaanDanaCreateScreen::tambahBaris(const QString& noReque
     return b;
 }
 
-void PermintaanDanaCreateScreen::hapusBaris(BarisRincianDana* b) {
+void PermintaanDanaCreateScreen::hapusBaris(BarisRincianDana* b)
+{
     if (baris_.size() <= 1)
         return; // the last line stays
     const auto it = std::find(baris_.begin(), baris_.end(), b);
@@ -218,7 +226,8 @@ void PermintaanDanaCreateScreen::hapusBaris(BarisRincianDana* b) {
     rincianBerubah();
 }
 
-void PermintaanDanaCreateScreen::_kosongBawaanDibuang() {
+void PermintaanDanaCreateScreen::_kosongBawaanDibuang()
+{
     std::vector<BarisRincianDana*> sisa;
     for (BarisRincianDana* b : baris_) {
         if (b->kosongBawaan()) {
@@ -232,30 +241,35 @@ void PermintaanDanaCreateScreen::_kosongBawaanDibuang() {
     baris_ = std::move(sisa);
 }
 
-void PermintaanDanaCreateScreen::perbaruiTombolHapus() {
+void PermintaanDanaCreateScreen::perbaruiTombolHapus()
+{
     const bool boleh = baris_.size() > 1;
     for (BarisRincianDana* b : baris_)
         b->tombolHapus()->setEnabled(boleh);
 }
 
-void PermintaanDanaCreateScreen::rincianBerubah() {
+void PermintaanDanaCreateScreen::rincianBerubah()
+{
     // A line added or removed changes the preview's body; fields of a new line are watched from now on.
     pratinjau_->jadwal();
 }
 
-void PermintaanDanaCreateScreen::setError(std::optional<QString> error) {
+void PermintaanDanaCreateScreen::setError(std::optional<QString> error)
+{
     error_ = std::move(error);
     banner_->setTeks(error_);
 }
 
-void PermintaanDanaCreateScreen::setMenyimpan(bool ya) {
+void PermintaanDanaCreateScreen::setMenyimpan(bool ya)
+{
     menyimpan_ = ya;
     simpan_->setEnabled(!ya);
     simpan_->setText(ya ? QString() : QStringLiteral("Simpan"));
     cincinSimpan_->setVisible(ya);
 }
 
-Json PermintaanDanaCreateScreen::payload() const {
+Json PermintaanDanaCreateScreen::payload() const
+{
     Json rincian = Json::array();
     for (const BarisRincianDana* b : baris_)
         rincian.push_back(Json{{"keterangan", json::s(b->keterangan()->teks().trimmed())}, {"nominal", b->angka()}});
@@ -265,7 +279,8 @@ Json PermintaanDanaCreateScreen::payload() const {
     return body;
 }
 
-Json PermintaanDanaCreateScreen::rincianTersimpan() const {
+Json PermintaanDanaCreateScreen::rincianTersimpan() const
+{
     Json hasil = Json::array();
     for (const BarisRincianDana* b : baris_) {
         const QString keterangan = b->keterangan()->teks().trimmed();
@@ -284,7 +299,8 @@ Json PermintaanDanaCreateScreen::rincianTersimpan() const {
     return hasil;
 }
 
-QCoro::Task<> PermintaanDanaCreateScreen::_isiTagihanRutin(bool lapor) {
+QCoro::Task<> PermintaanDanaCreateScreen::_isiTagihanRutin(bool lapor)
+{
     QPointer<PermintaanDanaCreateScreen> diri(this);
     Json body = permintaan_dana::bodyNo(no_.value_or(QString()));
     const Json reply =
@@ -306,7 +322,8 @@ QCoro::Task<> PermintaanDanaCreateScreen::_isiTagihanRutin(bool lapor) {
     tambahkanTagihan(baru);
 }
 
-QCoro::Task<> PermintaanDanaCreateScreen::_pilihRequest() {
+QCoro::Task<> PermintaanDanaCreateScreen::_pilihRequest()
+{
     QPointer<PermintaanDanaCreateScreen> diri(this);
     Json body = permintaan_dana::bodyNo(no_.value_or(QString()));
     const Json reply = co_await layanan_.apiClient().post(QStringLiteral("daftar-request-untuk-pd"), std::move(body));
@@ -376,7 +393,8 @@ QCoro::Task<> PermintaanDanaCreateScreen::_pilihRequest() {
     tambahkanRequest(terpilih);
 }
 
-QCoro::Task<> PermintaanDanaCreateScreen::_submit() {
+QCoro::Task<> PermintaanDanaCreateScreen::_submit()
+{
     if (menyimpan_)
         co_return;
     QPointer<PermintaanDanaCreateScreen> diri(this);
@@ -407,7 +425,8 @@ QCoro::Task<> PermintaanDanaCreateScreen::_submit() {
         n->pop(Json(true));
 }
 
-void PermintaanDanaCreateScreen::isiDariRincian(const Json& rincian) {
+void PermintaanDanaCreateScreen::isiDariRincian(const Json& rincian)
+{
     for (const Json& r : rincian) {
         BarisRincianDana* b = tambahBaris(json::teks(r, "noRequest"));
         b->keterangan()->setTeks(json::teks(r, "keterangan"));
@@ -418,7 +437,8 @@ void PermintaanDanaCreateScreen::isiDariRincian(const Json& rincian) {
     }
 }
 
-std::vector<Json> PermintaanDanaCreateScreen::tagihanBelumAda(const Json& reply) const {
+std::vector<Json> PermintaanDanaCreateScreen::tagihanBelumAda(const Json& reply) const
+{
     QSet<QString> sudahAda;
     for (const BarisRincianDana* b : baris_)
         if (b->idTagihanRutin > 0)
@@ -433,7 +453,8 @@ std::vector<Json> PermintaanDanaCreateScreen::tagihanBelumAda(const Json& reply)
     return baru;
 }
 
-void PermintaanDanaCreateScreen::tambahkanTagihan(const std::vector<Json>& tagihan) {
+void PermintaanDanaCreateScreen::tambahkanTagihan(const std::vector<Json>& tagihan)
+{
     _kosongBawaanDibuang();
     for (const Json& r : tagihan) {
         BarisRincianDana* b = tambahBaris();
@@ -449,7 +470,8 @@ void PermintaanDanaCreateScreen::tambahkanTagihan(const std::vector<Json>& tagih
     rincianBerubah();
 }
 
-std::vector<Json> PermintaanDanaCreateScreen::requestBelumDiambil(const Json& reply) const {
+std::vector<Json> PermintaanDanaCreateScreen::requestBelumDiambil(const Json& reply) const
+{
     QSet<QString> sudahDiambil;
     for (const BarisRincianDana* b : baris_)
         if (b->dariRequest())
@@ -461,7 +483,8 @@ std::vector<Json> PermintaanDanaCreateScreen::requestBelumDiambil(const Json& re
     return tawaran;
 }
 
-void PermintaanDanaCreateScreen::tambahkanRequest(const std::vector<Json>& request) {
+void PermintaanDanaCreateScreen::tambahkanRequest(const std::vector<Json>& request)
+{
     setError(std::nullopt);
     _kosongBawaanDibuang();
     for (const Json& r : request) {
@@ -475,7 +498,8 @@ void PermintaanDanaCreateScreen::tambahkanRequest(const std::vector<Json>& reque
     rincianBerubah();
 }
 
-Json PermintaanDanaCreateScreen::bodySimpan(Json rincian) const {
+Json PermintaanDanaCreateScreen::bodySimpan(Json rincian) const
+{
     Json form = Json::object();
     form["rincian"] = std::move(rincian);
     Json body = Json::object();

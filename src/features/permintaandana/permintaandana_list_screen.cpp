@@ -34,19 +34,23 @@ namespace {
 const char* kPropAksi = "kasoraAksiKartu"; // buttons disabled while the card's action runs
 const char* kPropNo = "kasoraNoPd";
 
-QLabel* teks(const QString& isi, int ukuran, int bobot = 400, const QString& warnaCss = {}) {
+QLabel* teks(const QString& isi, int ukuran, int bobot = 400, const QString& warnaCss = {})
+{
     return teks_label::teksPilih(isi, ukuran, bobot, warnaCss);
 }
 
-QString atauStrip(const QString& s) {
+QString atauStrip(const QString& s)
+{
     return s.isEmpty() ? QStringLiteral("-") : s;
 }
 
-void merah(QWidget* konteks, const QString& pesan) {
+void merah(QWidget* konteks, const QString& pesan)
+{
     message_bar::tampilkan(konteks, pesan, theme::c(theme::warna::galat));
 }
 
-void hijau(QWidget* konteks, const QString& pesan) {
+void hijau(QWidget* konteks, const QString& pesan)
+{
     message_bar::tampilkan(konteks, pesan, theme::c(theme::warna::sukses));
 }
 
@@ -56,7 +60,8 @@ PermintaanDanaListScreen::PermintaanDanaListScreen(Layanan& layanan, QWidget* pa
     : QWidget(parent)
     , layanan_(layanan)
     , controller_(permintaanDanaControllerProvider(layanan))
-    , halaman_(new HalamanDaftar(QStringLiteral("Permintaan Dana"), QStringLiteral("Belum ada permintaan dana."))) {
+    , halaman_(new HalamanDaftar(QStringLiteral("Permintaan Dana"), QStringLiteral("Belum ada permintaan dana.")))
+{
     setObjectName(QStringLiteral("permintaanDanaListScreen"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -73,13 +78,15 @@ PermintaanDanaListScreen::PermintaanDanaListScreen(Layanan& layanan, QWidget* pa
 
 PermintaanDanaListScreen::~PermintaanDanaListScreen() = default;
 
-void PermintaanDanaListScreen::showEvent(QShowEvent* e) {
+void PermintaanDanaListScreen::showEvent(QShowEvent* e)
+{
     Navigator* n = navigasi::dari(this);
     halaman_->appBar()->setTombolKembali(n && n->bisaPop());
     QWidget::showEvent(e); // the list page loads right after its first frame
 }
 
-void PermintaanDanaListScreen::tampilkan() {
+void PermintaanDanaListScreen::tampilkan()
+{
     const PermintaanDanaState& s = controller_.state();
     if (s.loading)
         halaman_->tampilkan(true, std::nullopt, {});
@@ -87,17 +94,20 @@ void PermintaanDanaListScreen::tampilkan() {
         halaman_->tampilkan(false, s.error, s.data);
 }
 
-void PermintaanDanaListScreen::mulai(const QString& no) {
+void PermintaanDanaListScreen::mulai(const QString& no)
+{
     sedangDiproses_.insert(no);
     segarkanKartu(no);
 }
 
-void PermintaanDanaListScreen::selesai(const QString& no) {
+void PermintaanDanaListScreen::selesai(const QString& no)
+{
     sedangDiproses_.remove(no);
     segarkanKartu(no);
 }
 
-void PermintaanDanaListScreen::segarkanKartu(const QString& no) {
+void PermintaanDanaListScreen::segarkanKartu(const QString& no)
+{
     const bool jalan = sedangDiproses_.contains(no);
     for (int i : halaman_->daftar()->barisTerbuat()) {
         QWidget* w = halaman_->daftar()->widgetBaris(i);
@@ -109,7 +119,8 @@ void PermintaanDanaListScreen::segarkanKartu(const QString& no) {
     }
 }
 
-QWidget* PermintaanDanaListScreen::kartu(const Json& baris) {
+QWidget* PermintaanDanaListScreen::kartu(const Json& baris)
+{
     const QString no = json::teks(baris, "no");
     const QString status = json::teks(baris, "status");
     const bool jalan = sedangDiproses_.contains(no);
@@ -216,7 +227,8 @@ QWidget* PermintaanDanaListScreen::kartu(const Json& baris) {
     return kartu;
 }
 
-QCoro::Task<> PermintaanDanaListScreen::_rincian(Json baris) {
+QCoro::Task<> PermintaanDanaListScreen::_rincian(Json baris)
+{
     QPointer<PermintaanDanaListScreen> diri(this);
     const QString no = json::teks(baris, "no");
     const Json reply = co_await controller_.rincian(no);
@@ -268,7 +280,8 @@ QCoro::Task<> PermintaanDanaListScreen::_rincian(Json baris) {
     co_await dialog_kit::tampilkan(panel);
 }
 
-QCoro::Task<> PermintaanDanaListScreen::_downloadPdf(Json baris) {
+QCoro::Task<> PermintaanDanaListScreen::_downloadPdf(Json baris)
+{
     QPointer<PermintaanDanaListScreen> diri(this);
     const QString no = json::teks(baris, "no");
     if (sedangDiproses_.contains(no))
@@ -301,7 +314,8 @@ QCoro::Task<> PermintaanDanaListScreen::_downloadPdf(Json baris) {
     co_await dokumen_lokal::bukaDokumenLokal(this, *path);
 }
 
-QCoro::Task<> PermintaanDanaListScreen::_edit(Json baris) {
+QCoro::Task<> PermintaanDanaListScreen::_edit(Json baris)
+{
     QPointer<PermintaanDanaListScreen> diri(this);
     const QString no = json::teks(baris, "no");
     const Json reply = co_await controller_.rincian(no);
@@ -325,7 +339,8 @@ QCoro::Task<> PermintaanDanaListScreen::_edit(Json baris) {
     }
 }
 
-QCoro::Task<> PermintaanDanaListScreen::_uploadBuktiTf(Json baris) {
+QCoro::Task<> PermintaanDanaListScreen::_uploadBuktiTf(Json baris)
+{
     QPointer<PermintaanDanaListScreen> diri(this);
     const QString no = json::teks(baris, "no");
     if (sedangDiproses_.contains(no))
@@ -351,7 +366,8 @@ QCoro::Task<> PermintaanDanaListScreen::_uploadBuktiTf(Json baris) {
         hijau(this, QStringLiteral("Bukti transfer tersimpan"));
 }
 
-QCoro::Task<> PermintaanDanaListScreen::_hapus(Json baris) {
+QCoro::Task<> PermintaanDanaListScreen::_hapus(Json baris)
+{
     QPointer<PermintaanDanaListScreen> diri(this);
     const QString no = json::teks(baris, "no");
     if (sedangDiproses_.contains(no))
@@ -373,7 +389,8 @@ QCoro::Task<> PermintaanDanaListScreen::_hapus(Json baris) {
         hijau(this, QStringLiteral("Dihapus"));
 }
 
-QCoro::Task<> PermintaanDanaListScreen::_mintaKelengkapan(Json baris) {
+QCoro::Task<> PermintaanDanaListScreen::_mintaKelengkapan(Json baris)
+{
     const QString jenis = QStringLiteral("PERMINTAAN_DANA");
     const QString no = json::teks(baris, "no");
     co_await kelengkapan_provider::bukaMintaKelengkapan(this, layanan_, jenis, no);

@@ -45,7 +45,6 @@ void PermintaanDanaController::reset()
     setState(PermintaanDanaState{});
 }
 
-
 QCoro::Task<> PermintaanDanaController::muat()
 {
     QPointer<PermintaanDanaController> self(this);
@@ -63,8 +62,7 @@ QCoro::Task<> PermintaanDanaController::muat()
         setState(std::move(s));
         co_return;
     }
-    setState(state_.salin(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat permintaan dana")),
-                          false));
+    setState(state_.salin(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat permintaan dana")), false));
 }
 
 QCoro::Task<std::optional<QString>> PermintaanDanaController::hapus(QString no)
@@ -167,8 +165,8 @@ QString namaFilePdf(const QString& no)
     aman.reserve(no.size());
     for (QChar ch : no) {
         const char16_t u = ch.unicode();
-        const bool boleh = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') ||
-                           u == u'-' || u == u'_';
+        const bool boleh =
+            (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'-' || u == u'_';
         aman += boleh ? ch : QLatin1Char('_');
     }
     return QStringLiteral("permintaan_dana_") + aman.left(80) + QStringLiteral(".pdf");

@@ -105,9 +105,11 @@ QWidget* buatBaris(const Json& pesan, bool dibaca, int lebarMaks, ApiClient& api
     l->setSpacing(3);
 
     if (internal)
-        l->addWidget(label(QStringLiteral("INTERNAL"), theme::huruf(10, 900), theme::c(kCoklatInternal), "labelInternal"));
+        l->addWidget(
+            label(QStringLiteral("INTERNAL"), theme::huruf(10, 900), theme::c(kCoklatInternal), "labelInternal"));
     if (!milikSaya)
-        l->addWidget(label(json::teks(pesan, "dari"), theme::huruf(11, 700), theme::c(theme::warna::primer), "labelDari"));
+        l->addWidget(
+            label(json::teks(pesan, "dari"), theme::huruf(11, 700), theme::c(theme::warna::primer), "labelDari"));
 
     const Json* lampiran = json::ambil(pesan, "lampiran");
     if (lampiran && lampiran->is_object()) {
@@ -124,7 +126,8 @@ QWidget* buatBaris(const Json& pesan, bool dibaca, int lebarMaks, ApiClient& api
             lf->setSpacing(6);
             lf->addWidget(ikon::label(u"insert_drive_file", 18, tinta));
             const QString nama = json::teks(*lampiran, "nama");
-            auto* ln = label(nama.isEmpty() ? QStringLiteral("Lampiran") : nama, theme::huruf(13), tinta, "namaLampiran");
+            auto* ln =
+                label(nama.isEmpty() ? QStringLiteral("Lampiran") : nama, theme::huruf(13), tinta, "namaLampiran");
             ln->setWordWrap(true);
             lebarAlami(ln, lebarMaks - 24);
             lf->addWidget(ln, 1);
@@ -163,7 +166,9 @@ QWidget* buatBaris(const Json& pesan, bool dibaca, int lebarMaks, ApiClient& api
 } // namespace gelembung_pesan
 
 GelembungPesan::GelembungPesan(QColor latar, bool milikSaya, QWidget* parent)
-    : QWidget(parent), latar_(latar), milikSaya_(milikSaya)
+    : QWidget(parent)
+    , latar_(latar)
+    , milikSaya_(milikSaya)
 {
     setObjectName(QStringLiteral("gelembungPesan"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);

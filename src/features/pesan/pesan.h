@@ -21,5 +21,4 @@ QString ruteRuang(qint64 ruangId);
 // The initial title a room route is given: a non-empty text extra as it stands, else "Pesan".
 QString judulDariExtra(const Json& extra);
 
-
 } // namespace pesan

@@ -27,20 +27,23 @@
 
 namespace pesan_list {
 
-bool ruangTerlihat(const Json& ruang, const QString& cari) {
+bool ruangTerlihat(const Json& ruang, const QString& cari)
+{
     if (cari.isEmpty())
         return true;
     return json::teks(ruang, "judul").toLower().contains(cari.toLower());
 }
 
-bool userTerlihat(const Json& user, const QString& cari) {
+bool userTerlihat(const Json& user, const QString& cari)
+{
     if (cari.isEmpty())
         return true;
     const QString teks = json::teks(user, "nama") + QLatin1Char(' ') + json::teks(user, "role");
     return teks.toLower().contains(cari.toLower());
 }
 
-QString ringkasan(const Json& ruang) {
+QString ringkasan(const Json& ruang)
+{
     const Json* terakhir = json::ambil(ruang, "terakhir");
     if (!terakhir || !terakhir->is_object())
         return QStringLiteral("Belum ada pesan");
@@ -53,7 +56,8 @@ QString ringkasan(const Json& ruang) {
 
 namespace {
 
-KolomTeks* buatKolomCari(const QString& hint, QWidget* parent) {
+KolomTeks* buatKolomCari(const QString& hint, QWidget* parent)
+{
     auto* k = new KolomTeks(QString(), hint, 1, parent);
     k->tambahAkhiran(ikon::label(u"search", 20, theme::c(theme::warna::sekunder)));
     return k;
@@ -66,7 +70,8 @@ KolomTeks* buatKolomCari(const QString& hint, QWidget* parent) {
 PilihUser::PilihUser(std::vector<Json> user, QWidget* parent)
     : QWidget(parent)
     , user_(std::move(user))
-    , cari_(buatKolomCari(QStringLiteral("Cari nama"), this)) {
+    , cari_(buatKolomCari(QStringLiteral("Cari nama"), this))
+{
     setObjectName(QStringLiteral("pilihUser"));
     cari_->lineEdit()->setObjectName(QStringLiteral("cariUser"));
     auto* l = new QVBoxLayout(this);
@@ -90,7 +95,8 @@ PilihUser::PilihUser(std::vector<Json> user, QWidget* parent)
     cari_->lineEdit()->setFocus();
 }
 
-void PilihUser::bangun() {
+void PilihUser::bangun()
+{
     while (QLayoutItem* it = daftar_->takeAt(0)) {
         if (QWidget* w = it->widget())
             w->deleteLater();
@@ -118,7 +124,8 @@ void PilihUser::bangun() {
 PesanListScreen::PesanListScreen(Layanan& layanan, QWidget* parent)
     : QWidget(parent)
     , layanan_(layanan)
-    , halaman_(new HalamanDaftar(QStringLiteral("Pesan"), QStringLiteral("Belum ada percakapan"), this)) {
+    , halaman_(new HalamanDaftar(QStringLiteral("Pesan"), QStringLiteral("Belum ada percakapan"), this))
+{
     setObjectName(QStringLiteral("pesanListScreen"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -162,18 +169,21 @@ PesanListScreen::PesanListScreen(Layanan& layanan, QWidget* parent)
     halaman_->muatUlang();
 }
 
-void PesanListScreen::resizeEvent(QResizeEvent* e) {
+void PesanListScreen::resizeEvent(QResizeEvent* e)
+{
     QWidget::resizeEvent(e);
     tataTombol();
 }
 
-void PesanListScreen::tataTombol() {
+void PesanListScreen::tataTombol()
+{
     const QSize s = chatBaru_->sizeHint().expandedTo(QSize(148, 48));
     chatBaru_->setGeometry(width() - s.width() - 20, height() - s.height() - 20, s.width(), s.height());
     chatBaru_->raise();
 }
 
-QCoro::Task<> PesanListScreen::muat() {
+QCoro::Task<> PesanListScreen::muat()
+{
     QPointer<PesanListScreen> self(this);
     const Json reply = co_await layanan_.apiClient().post(QStringLiteral("daftar-ruang-pesan"), Json::object());
     if (!self)
@@ -189,7 +199,8 @@ QCoro::Task<> PesanListScreen::muat() {
     tampilkan();
 }
 
-void PesanListScreen::tampilkan() {
+void PesanListScreen::tampilkan()
+{
     std::vector<Json> terlihat;
     for (const Json& r : ruang_) {
         if (pesan_list::ruangTerlihat(r, teksCari_))
@@ -198,7 +209,8 @@ void PesanListScreen::tampilkan() {
     halaman_->tampilkan(loading_, error_, std::move(terlihat));
 }
 
-QWidget* PesanListScreen::kartuRuang(const Json& ruang) {
+QWidget* PesanListScreen::kartuRuang(const Json& ruang)
+{
     const qint64 id = json::bulat(ruang, "id");
     const QString judul = json::teks(ruang, "judul");
     const qint64 belum = json::bulat(ruang, "belumDibaca");
@@ -232,7 +244,8 @@ QWidget* PesanListScreen::kartuRuang(const Json& ruang) {
     return new NeuCard(tile);
 }
 
-QCoro::Task<> PesanListScreen::buka(qint64 ruangId, QString judul) {
+QCoro::Task<> PesanListScreen::buka(qint64 ruangId, QString judul)
+{
     QPointer<PesanListScreen> self(this);
     Navigator* nav = navigasi::dari(this);
     if (!nav)
@@ -243,7 +256,8 @@ QCoro::Task<> PesanListScreen::buka(qint64 ruangId, QString judul) {
     muat();
 }
 
-QCoro::Task<> PesanListScreen::chatBaru() {
+QCoro::Task<> PesanListScreen::chatBaru()
+{
     QPointer<PesanListScreen> self(this);
     const Json reply = co_await layanan_.apiClient().post(QStringLiteral("pilihan-user-pesan"), Json::object());
     if (!self)

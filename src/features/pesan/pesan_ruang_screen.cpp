@@ -38,7 +38,8 @@ PesanRuangScreen::PesanRuangScreen(Layanan& layanan, qint64 ruangId, const QStri
     : QWidget(parent)
     , layanan_(layanan)
     , ruangId_(ruangId)
-    , judul_(judulAwal) {
+    , judul_(judulAwal)
+{
     setObjectName(QStringLiteral("pesanRuangScreen"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -116,13 +117,15 @@ PesanRuangScreen::PesanRuangScreen(Layanan& layanan, qint64 ruangId, const QStri
 
 PesanRuangScreen::~PesanRuangScreen() = default;
 
-void PesanRuangScreen::aturTinggiInput() {
+void PesanRuangScreen::aturTinggiInput()
+{
     QPlainTextEdit* e = input_->textEdit();
     const int baris = std::clamp(static_cast<int>(e->document()->size().height()), 1, 4);
     e->setFixedHeight(e->fontMetrics().lineSpacing() * baris + 12);
 }
 
-int PesanRuangScreen::indeksMilikTerakhir() const {
+int PesanRuangScreen::indeksMilikTerakhir() const
+{
     for (int i = static_cast<int>(pesan_.size()) - 1; i >= 0; --i) {
         if (json::benar(pesan_[static_cast<std::size_t>(i)], "milikSaya"))
             return i;
@@ -130,7 +133,8 @@ int PesanRuangScreen::indeksMilikTerakhir() const {
     return -1;
 }
 
-int PesanRuangScreen::indeksDibaca() const {
+int PesanRuangScreen::indeksDibaca() const
+{
     if (tipe_ != QLatin1String("PRIBADI"))
         return -1;
     const int i = indeksMilikTerakhir();
@@ -139,7 +143,8 @@ int PesanRuangScreen::indeksDibaca() const {
     return dibacaLawan_ >= json::bulat(pesan_[static_cast<std::size_t>(i)], "id") ? i : -1;
 }
 
-QWidget* PesanRuangScreen::buatBaris(int i) {
+QWidget* PesanRuangScreen::buatBaris(int i)
+{
     if (i < 0 || static_cast<std::size_t>(i) >= pesan_.size())
         return nullptr;
     const int lebarMaks = static_cast<int>(window()->width() * 0.78);
@@ -147,7 +152,8 @@ QWidget* PesanRuangScreen::buatBaris(int i) {
                                       layanan_.apiClient());
 }
 
-void PesanRuangScreen::perbaruiArea() {
+void PesanRuangScreen::perbaruiArea()
+{
     if (loading_) {
         area_->setCurrentIndex(kSpinner);
     } else if (pesan_.empty()) {
@@ -161,7 +167,8 @@ void PesanRuangScreen::perbaruiArea() {
     }
 }
 
-void PesanRuangScreen::perbaruiInput() {
+void PesanRuangScreen::perbaruiInput()
+{
     internal_->setVisible(bolehInternal_);
     lampir_->setEnabled(!mengirim_);
     kirim_->setEnabled(!mengirim_);
@@ -174,7 +181,8 @@ void PesanRuangScreen::perbaruiInput() {
     }
 }
 
-QCoro::Task<> PesanRuangScreen::ambil() {
+QCoro::Task<> PesanRuangScreen::ambil()
+{
     QPointer<PesanRuangScreen> self(this);
     const qint64 setelahId = pesan_.empty() ? 0 : json::bulat(pesan_.back(), "id");
     Json body = {{"ruangId", ruangId_}, {"setelahId", setelahId}};
@@ -229,7 +237,8 @@ QCoro::Task<> PesanRuangScreen::ambil() {
     emit diambil();
 }
 
-void PesanRuangScreen::keBawah() {
+void PesanRuangScreen::keBawah()
+{
     QPointer<PesanRuangScreen> self(this);
     QTimer::singleShot(0, this, [self] {
         if (!self || !self->daftar_->isVisible())
@@ -251,7 +260,8 @@ void PesanRuangScreen::keBawah() {
     });
 }
 
-QCoro::Task<> PesanRuangScreen::kirim(std::optional<Json> file) {
+QCoro::Task<> PesanRuangScreen::kirim(std::optional<Json> file)
+{
     const QString teks = input_->teks().trimmed();
     if ((teks.isEmpty() && !file) || mengirim_)
         co_return;
@@ -278,7 +288,8 @@ QCoro::Task<> PesanRuangScreen::kirim(std::optional<Json> file) {
     }
 }
 
-QCoro::Task<> PesanRuangScreen::lampirFoto() {
+QCoro::Task<> PesanRuangScreen::lampirFoto()
+{
     if (mengirim_)
         co_return;
     QPointer<PesanRuangScreen> self(this);

@@ -8,8 +8,8 @@
 #include <QPointer>
 
 TombolPesan::TombolPesan(Layanan& layanan, QWidget* parent)
-    : TombolLencana(QStringLiteral("chat_bubble_outline"), QStringLiteral("Pesan"), parent),
-      layanan_(layanan)
+    : TombolLencana(QStringLiteral("chat_bubble_outline"), QStringLiteral("Pesan"), parent)
+    , layanan_(layanan)
 {
     setObjectName(QStringLiteral("tombolPesan"));
     timer_.setObjectName(QStringLiteral("pollJumlahPesan"));

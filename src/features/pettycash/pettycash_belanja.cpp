@@ -95,7 +95,10 @@ double angkaRupiah(const KolomRupiah* k)
 
 FormBelanja::FormBelanja(Mode mode, PettyCashController& pc, const Json& kategori, const Json& kegiatan,
                          std::vector<Json> kartu, const Json& baris, QWidget* parent)
-    : QWidget(parent), mode_(mode), pc_(pc), adaKegiatan_(kegiatan.is_array() && !kegiatan.empty())
+    : QWidget(parent)
+    , mode_(mode)
+    , pc_(pc)
+    , adaKegiatan_(kegiatan.is_array() && !kegiatan.empty())
 {
     setObjectName(QStringLiteral("formBelanja"));
     setMinimumWidth(460);
@@ -290,7 +293,8 @@ pettycash::Belanja FormBelanja::nilai() const
 // ---- FormBelanjaGabungan ----
 
 FormBelanjaGabungan::FormBelanjaGabungan(const Json& kategori, const Json& kegiatan, QWidget* parent)
-    : QWidget(parent), opsiKegiatan_(KolomPilihan::dariBaris(kegiatan))
+    : QWidget(parent)
+    , opsiKegiatan_(KolomPilihan::dariBaris(kegiatan))
 {
     setObjectName(QStringLiteral("formBelanjaGabungan"));
     setMinimumWidth(480);
@@ -309,8 +313,9 @@ FormBelanjaGabungan::FormBelanjaGabungan(const Json& kategori, const Json& kegia
     judul_->setObjectName(QStringLiteral("kolomJudulTraining"));
     judul_->hide();
     v->addWidget(judul_);
-    connect(kategori_, &KolomPilihan::dipilih, this,
-            [this](const std::optional<QString>& k) { judul_->setVisible(k.value_or(QString()) == QLatin1String(kAds)); });
+    connect(kategori_, &KolomPilihan::dipilih, this, [this](const std::optional<QString>& k) {
+        judul_->setVisible(k.value_or(QString()) == QLatin1String(kAds));
+    });
 
     auto* judulBagian = new QLabel(QStringLiteral("Bagi ke Kegiatan"));
     judulBagian->setFont(theme::huruf(14, 700));
@@ -425,9 +430,9 @@ QCoro::Task<std::optional<QString>> simpanGabungan(PettyCashController* pc, QPoi
         co_return QStringLiteral("Gagal");
     if (const auto pesan = form->periksa())
         co_return pesan;
-    auto tugas13 = pc->tambahBelanjaShared(no, form->keterangan()->teks().trimmed(),
-                                               form->kategori()->kode().value_or(QString()), form->splits(),
-                                               form->judul()->teks().trimmed());
+    auto tugas13 =
+        pc->tambahBelanjaShared(no, form->keterangan()->teks().trimmed(), form->kategori()->kode().value_or(QString()),
+                                form->splits(), form->judul()->teks().trimmed());
     co_return co_await std::move(tugas13);
 }
 
@@ -469,8 +474,8 @@ QCoro::Task<> PettyCashDetailScreen::_bukaEditBelanja(Json baris)
     const QString no = noPettyCash_;
     const QString idBaris = json::teks(baris, "idBaris");
     auto tugas15 = dialog_kit::jalankanForm(
-        this, QStringLiteral("Ubah Belanja"), form, [pc, pf, no, idBaris] { return simpanBelanja(pc, pf, no, idBaris); },
-        dialog_kit::Bentuk::Lembar);
+        this, QStringLiteral("Ubah Belanja"), form,
+        [pc, pf, no, idBaris] { return simpanBelanja(pc, pf, no, idBaris); }, dialog_kit::Bentuk::Lembar);
     const bool simpan = co_await std::move(tugas15);
     if (!diri || !simpan)
         co_return;

@@ -26,7 +26,6 @@ class QPushButton;
 class QToolButton;
 class QVBoxLayout;
 
-
 namespace pettycash {
 // "TC004" and "TC007".
 bool kategoriEtoll(const QString& kode);
@@ -41,8 +40,8 @@ class FormBelanja final : public QWidget {
 public:
     enum class Mode { Tambah, Ubah };
     // kategori and kegiatan from the pot's detail reply; baris is the ledger row being edited.
-    FormBelanja(Mode mode, PettyCashController& pc, const Json& kategori, const Json& kegiatan,
-                std::vector<Json> kartu, const Json& baris = Json::object(), QWidget* parent = nullptr);
+    FormBelanja(Mode mode, PettyCashController& pc, const Json& kategori, const Json& kegiatan, std::vector<Json> kartu,
+                const Json& baris = Json::object(), QWidget* parent = nullptr);
 
     // The check of the filled form: nothing when it may be sent, else the message.
     std::optional<QString> periksa() const;

@@ -39,7 +39,8 @@
 
 namespace pettycash {
 
-int jumlahBukti(const Json& baris) {
+int jumlahBukti(const Json& baris)
+{
     const Json* b = json::ambil(baris, "bukti");
     if (!b)
         return 0;
@@ -57,12 +58,14 @@ int jumlahBukti(const Json& baris) {
     return 0;
 }
 
-bool bisaDiubah(const Json& baris, const QString& statusPot) {
+bool bisaDiubah(const Json& baris, const QString& statusPot)
+{
     return json::teks(baris, "tipe") == QLatin1String("PENGELUARAN") && statusPot == QLatin1String("Active") &&
            json::teks(baris, "sharedGroup").isEmpty();
 }
 
-QString teksPagu(const Json& pagu) {
+QString teksPagu(const Json& pagu)
+{
     const double realisasi = json::angka(pagu, "realisasi");
     const double batas = json::angka(pagu, "pagu");
     QString t = QStringLiteral("Realisasi ") + format::formatRupiah(realisasi) + QStringLiteral(" dari pagu ") +
@@ -84,7 +87,8 @@ namespace {
 using teks_label::abu;
 using teks_label::teks;
 
-QString atauStrip(const QString& t) {
+QString atauStrip(const QString& t)
+{
     return t.isEmpty() ? QStringLiteral("-") : t;
 }
 
@@ -93,7 +97,8 @@ class LembarBukti final : public QWidget {
 public:
     LembarBukti(ApiClient& api, std::vector<Json> baris)
         : api_(api)
-        , baris_(std::move(baris)) {
+        , baris_(std::move(baris))
+    {
         setObjectName(QStringLiteral("lembarBukti"));
         setMinimumWidth(420);
         kolom_ = new QVBoxLayout(this);
@@ -103,14 +108,16 @@ public:
     std::function<void(Json id)> onHapus;
     std::function<void()> onTambah;
 
-    void buang(const QString& id) {
+    void buang(const QString& id)
+    {
         baris_.erase(
             std::remove_if(baris_.begin(), baris_.end(), [&](const Json& b) { return json::teks(b, "id") == id; }),
             baris_.end());
         gambar();
     }
 
-    void gambar() {
+    void gambar()
+    {
         while (QLayoutItem* it = kolom_->takeAt(0)) {
             if (QWidget* w = it->widget())
                 w->deleteLater();
@@ -160,7 +167,8 @@ private:
 
 // Deletes one receipt for the sheet: confirmation, "hapus-bukti", then the sheet's list and the pot view.
 QCoro::Task<> hapusBukti(QPointer<PettyCashDetailScreen> layar, QPointer<LembarBukti> lembar, PettyCashController* pc,
-                         Json id) {
+                         Json id)
+{
     const QString judul = QStringLiteral("Hapus Foto?");
     auto tugas1 = dialog_kit::konfirmasiHapus(lembar ? static_cast<QWidget*>(lembar) : layar, judul, QString());
     const bool ya = co_await std::move(tugas1);
@@ -185,7 +193,8 @@ PettyCashDetailScreen::PettyCashDetailScreen(Layanan& layanan, QString noPettyCa
     : QWidget(parent)
     , layanan_(layanan)
     , pc_(layanan.kontroler<PettyCashController>())
-    , noPettyCash_(std::move(noPettyCash)) {
+    , noPettyCash_(std::move(noPettyCash))
+{
     setObjectName(QStringLiteral("pettyCashDetailScreen"));
     auto* kolom = new QVBoxLayout(this);
     kolom->setContentsMargins(0, 0, 0, 0);
@@ -234,29 +243,35 @@ PettyCashDetailScreen::PettyCashDetailScreen(Layanan& layanan, QString noPettyCa
 
 PettyCashDetailScreen::~PettyCashDetailScreen() = default;
 
-QPushButton* PettyCashDetailScreen::tombolBelanja() const {
+QPushButton* PettyCashDetailScreen::tombolBelanja() const
+{
     return fab_->tombol();
 }
 
-void PettyCashDetailScreen::showEvent(QShowEvent* e) {
+void PettyCashDetailScreen::showEvent(QShowEvent* e)
+{
     Navigator* n = navigasi::dari(this);
     appBar_->setTombolKembali(n && n->bisaPop());
     QWidget::showEvent(e);
 }
 
-QString PettyCashDetailScreen::statusPot() const {
+QString PettyCashDetailScreen::statusPot() const
+{
     return json::teks(json::objek(detail_, "pot"), "status");
 }
 
-bool PettyCashDetailScreen::punyaIzin(const QString& izin) const {
+bool PettyCashDetailScreen::punyaIzin(const QString& izin) const
+{
     return layanan_.izin().punya(izin);
 }
 
-void PettyCashDetailScreen::kabar(const QString& t, bool ok) {
+void PettyCashDetailScreen::kabar(const QString& t, bool ok)
+{
     message_bar::tampilkan(this, t, theme::c(ok ? theme::warna::sukses : theme::warna::galat));
 }
 
-void PettyCashDetailScreen::tampilkan() {
+void PettyCashDetailScreen::tampilkan()
+{
     if (loading_) {
         tumpuk_->setCurrentIndex(0);
         fab_->tombol()->hide();
@@ -273,7 +288,8 @@ void PettyCashDetailScreen::tampilkan() {
     bangunBaris();
 }
 
-void PettyCashDetailScreen::bangunBaris() {
+void PettyCashDetailScreen::bangunBaris()
+{
     transaksi_.clear();
     for (const Json& t : json::larik(detail_, "transaksi"))
         if (t.is_object())
@@ -294,7 +310,8 @@ void PettyCashDetailScreen::bangunBaris() {
     daftar_->setJumlah(static_cast<int>(baris_.size()), true);
 }
 
-QCoro::Task<> PettyCashDetailScreen::_muat() {
+QCoro::Task<> PettyCashDetailScreen::_muat()
+{
     QPointer<PettyCashDetailScreen> diri(this);
     loading_ = true;
     tampilkan();
@@ -322,7 +339,8 @@ QCoro::Task<> PettyCashDetailScreen::_muat() {
         bangunBaris();
 }
 
-QWidget* PettyCashDetailScreen::buatBaris(int i) {
+QWidget* PettyCashDetailScreen::buatBaris(int i)
+{
     if (i < 0 || static_cast<std::size_t>(i) >= baris_.size())
         return nullptr;
     const Baris& b = baris_[static_cast<std::size_t>(i)];
@@ -357,7 +375,8 @@ QWidget* PettyCashDetailScreen::buatBaris(int i) {
     return nullptr;
 }
 
-QWidget* PettyCashDetailScreen::kartuKepala() {
+QWidget* PettyCashDetailScreen::kartuKepala()
+{
     const Json& pot = json::objek(detail_, "pot");
     auto* isi = new QWidget;
     auto* v = new QVBoxLayout(isi);
@@ -382,7 +401,8 @@ QWidget* PettyCashDetailScreen::kartuKepala() {
     return kartu;
 }
 
-QWidget* PettyCashDetailScreen::blokStatus() {
+QWidget* PettyCashDetailScreen::blokStatus()
+{
     const Json& pot = json::objek(detail_, "pot");
     const QString status = json::teks(pot, "status");
     const bool dariPnl = !json::teks(pot, "noPnl").isEmpty();
@@ -437,7 +457,8 @@ QWidget* PettyCashDetailScreen::blokStatus() {
     return blok;
 }
 
-QWidget* PettyCashDetailScreen::_kartuPagu(const Json& pagu) {
+QWidget* PettyCashDetailScreen::_kartuPagu(const Json& pagu)
+{
     const bool lewat = json::benar(pagu, "lewat");
     const QColor warna = theme::c(lewat ? theme::warna::galat : theme::warna::primer);
     const QString css = QStringLiteral("color: %1;").arg(theme::css(warna.rgba()));
@@ -467,7 +488,8 @@ QWidget* PettyCashDetailScreen::_kartuPagu(const Json& pagu) {
     return kartu;
 }
 
-QWidget* PettyCashDetailScreen::_baris(const Json& baris, const QString& statusPot) {
+QWidget* PettyCashDetailScreen::_baris(const Json& baris, const QString& statusPot)
+{
     const bool keluar = json::teks(baris, "tipe") == QLatin1String("PENGELUARAN");
     QString sub = json::teks(baris, "tanggal") + QStringLiteral(" · ") + atauStrip(json::teks(baris, "kategoriNama"));
     const QString keg = json::teks(baris, "kegNama");
@@ -522,7 +544,8 @@ QWidget* PettyCashDetailScreen::_baris(const Json& baris, const QString& statusP
     return kartu;
 }
 
-QCoro::Task<> PettyCashDetailScreen::_bukaDaftarBukti(QString idBaris) {
+QCoro::Task<> PettyCashDetailScreen::_bukaDaftarBukti(QString idBaris)
+{
     if (idBaris.isEmpty())
         co_return;
     QPointer<PettyCashDetailScreen> diri(this);
@@ -558,7 +581,8 @@ QCoro::Task<> PettyCashDetailScreen::_bukaDaftarBukti(QString idBaris) {
         co_await _tambahBukti(idBaris);
 }
 
-QCoro::Task<> PettyCashDetailScreen::_tambahBukti(QString idBaris) {
+QCoro::Task<> PettyCashDetailScreen::_tambahBukti(QString idBaris)
+{
     if (idBaris.isEmpty())
         co_return;
     QPointer<PettyCashDetailScreen> diri(this);
@@ -587,7 +611,8 @@ QCoro::Task<> PettyCashDetailScreen::_tambahBukti(QString idBaris) {
         co_await _muat();
 }
 
-QCoro::Task<> PettyCashDetailScreen::_submitPot() {
+QCoro::Task<> PettyCashDetailScreen::_submitPot()
+{
     QPointer<PettyCashDetailScreen> diri(this);
     const auto hasil = co_await pc_.submitPot(noPettyCash_);
     if (!diri)
@@ -597,7 +622,8 @@ QCoro::Task<> PettyCashDetailScreen::_submitPot() {
         co_await _muat();
 }
 
-QCoro::Task<> PettyCashDetailScreen::_ajukanClosing() {
+QCoro::Task<> PettyCashDetailScreen::_ajukanClosing()
+{
     QPointer<PettyCashDetailScreen> diri(this);
     const QString judul = QStringLiteral("Ajukan Closing?");
     const QString pesan =
@@ -614,7 +640,8 @@ QCoro::Task<> PettyCashDetailScreen::_ajukanClosing() {
         co_await _muat();
 }
 
-QCoro::Task<> PettyCashDetailScreen::_bukaApproval() {
+QCoro::Task<> PettyCashDetailScreen::_bukaApproval()
+{
     QPointer<PettyCashDetailScreen> diri(this);
     Navigator* n = navigasi::dari(this);
     if (!n)

@@ -28,7 +28,8 @@ namespace {
 using teks_label::abu;
 using teks_label::teks;
 
-std::vector<Json> barisKegiatan(const Json& reply) {
+std::vector<Json> barisKegiatan(const Json& reply)
+{
     std::vector<Json> rows;
     for (const Json& r : json::larik(reply, "kegiatan"))
         if (r.is_object())
@@ -40,7 +41,8 @@ std::vector<Json> barisKegiatan(const Json& reply) {
 class LembarKegiatan final : public QWidget {
 public:
     explicit LembarKegiatan(std::vector<Json> rows)
-        : rows_(std::move(rows)) {
+        : rows_(std::move(rows))
+    {
         setObjectName(QStringLiteral("lembarKegiatan"));
         setMinimumWidth(460);
         auto* v = new QVBoxLayout(this);
@@ -71,18 +73,21 @@ public:
     std::function<void(Json)> onHapus;
     std::function<void()> onTambah;
 
-    void ganti(std::vector<Json> rows) {
+    void ganti(std::vector<Json> rows)
+    {
         rows_ = std::move(rows);
         gambar();
     }
-    void buang(const QString& kode) {
+    void buang(const QString& kode)
+    {
         std::erase_if(rows_, [&](const Json& r) { return json::teks(r, "kode") == kode; });
         gambar();
     }
     const std::vector<Json>& rows() const { return rows_; }
 
 private:
-    void gambar() {
+    void gambar()
+    {
         while (QLayoutItem* it = kolom_->takeAt(0)) {
             if (QWidget* w = it->widget())
                 w->deleteLater();
@@ -140,7 +145,8 @@ private:
 
 // Edit from the sheet: the form over the sheet, then the sheet's list read again (kept when that fails).
 QCoro::Task<> ubahDariLembar(QPointer<PettyCashDetailScreen> layar, QPointer<LembarKegiatan> lembar,
-                             PettyCashController* pc, Json row) {
+                             PettyCashController* pc, Json row)
+{
     if (!layar)
         co_return;
     co_await layar->_bukaFormKegiatan(row);
@@ -153,7 +159,8 @@ QCoro::Task<> ubahDariLembar(QPointer<PettyCashDetailScreen> layar, QPointer<Lem
 }
 
 QCoro::Task<> hapusDariLembar(QPointer<PettyCashDetailScreen> layar, QPointer<LembarKegiatan> lembar,
-                              PettyCashController* pc, Json row) {
+                              PettyCashController* pc, Json row)
+{
     const QString judul = QStringLiteral("Hapus Kegiatan?");
     const QString pesan = QStringLiteral("Cuma bisa dihapus kalau belum ada transaksi belanja.");
     QWidget* konteks = lembar ? static_cast<QWidget*>(lembar) : static_cast<QWidget*>(layar);
@@ -185,14 +192,16 @@ struct FormKegiatan {
 };
 
 // The quantity as a whole number; anything else (a decimal point included) counts as 0.
-qint64 bacaBulat(const QString& t) {
+qint64 bacaBulat(const QString& t)
+{
     bool ok = false;
     const qint64 n = t.trimmed().toLongLong(&ok);
     return ok ? n : 0;
 }
 
 QCoro::Task<std::optional<QString>> simpanKegiatan(PettyCashController* pc, std::shared_ptr<FormKegiatan> f,
-                                                   QString noPettyCash, std::optional<QString> kode) {
+                                                   QString noPettyCash, std::optional<QString> kode)
+{
     if (!f->nama || !f->peserta || !f->anggaran)
         co_return QStringLiteral("Gagal");
     const QString nama = f->nama->teks().trimmed();
@@ -216,7 +225,8 @@ struct FormPilah {
 };
 
 // Every character other than 0-9 is dropped; nothing left reads as 0.
-double bacaDigit(const QString& t) {
+double bacaDigit(const QString& t)
+{
     QString d;
     for (QChar c : t)
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
@@ -228,7 +238,8 @@ double bacaDigit(const QString& t) {
     return ok && std::isfinite(n) ? n : 0;
 }
 
-QCoro::Task<std::optional<QString>> simpanPilah(PettyCashController* pc, std::shared_ptr<FormPilah> f, QString noPC) {
+QCoro::Task<std::optional<QString>> simpanPilah(PettyCashController* pc, std::shared_ptr<FormPilah> f, QString noPC)
+{
     std::vector<pettycash::Bagian> items;
     for (const auto& [kode, kolom] : f->kolom)
         items.push_back({kode, kolom ? bacaDigit(kolom->teks()) : 0});
@@ -246,7 +257,8 @@ struct FormTopUp {
     QPointer<KolomTeks> keterangan;
 };
 
-QCoro::Task<std::optional<QString>> simpanTopUp(PettyCashController* pc, std::shared_ptr<FormTopUp> f, QString no) {
+QCoro::Task<std::optional<QString>> simpanTopUp(PettyCashController* pc, std::shared_ptr<FormTopUp> f, QString no)
+{
     if (!f->nominal || !f->keterangan)
         co_return QStringLiteral("Gagal");
     const double nominal = static_cast<double>(f->nominal->nilai().value_or(0));
@@ -258,7 +270,8 @@ QCoro::Task<std::optional<QString>> simpanTopUp(PettyCashController* pc, std::sh
 
 } // namespace
 
-QCoro::Task<> PettyCashDetailScreen::_bukaKelolaKegiatan() {
+QCoro::Task<> PettyCashDetailScreen::_bukaKelolaKegiatan()
+{
     QPointer<PettyCashDetailScreen> diri(this);
     PettyCashController* pc = &pc_;
     const Json reply = co_await pc->daftarKegiatan(noPettyCash_);
@@ -290,7 +303,8 @@ QCoro::Task<> PettyCashDetailScreen::_bukaKelolaKegiatan() {
         co_await _bukaFormKegiatan();
 }
 
-QCoro::Task<bool> PettyCashDetailScreen::_bukaFormKegiatan(std::optional<Json> kegiatan) {
+QCoro::Task<bool> PettyCashDetailScreen::_bukaFormKegiatan(std::optional<Json> kegiatan)
+{
     QPointer<PettyCashDetailScreen> diri(this);
     auto f = std::make_shared<FormKegiatan>();
     auto* isi = new QWidget;
@@ -330,7 +344,8 @@ QCoro::Task<bool> PettyCashDetailScreen::_bukaFormKegiatan(std::optional<Json> k
     co_return true;
 }
 
-QCoro::Task<> PettyCashDetailScreen::_bukaPilahDana() {
+QCoro::Task<> PettyCashDetailScreen::_bukaPilahDana()
+{
     QPointer<PettyCashDetailScreen> diri(this);
     PettyCashController* pc = &pc_;
     const Json reply = co_await pc->daftarKegiatan(noPettyCash_);
@@ -382,7 +397,8 @@ QCoro::Task<> PettyCashDetailScreen::_bukaPilahDana() {
     co_await _muat();
 }
 
-QCoro::Task<> PettyCashDetailScreen::_bukaTopUp() {
+QCoro::Task<> PettyCashDetailScreen::_bukaTopUp()
+{
     QPointer<PettyCashDetailScreen> diri(this);
     auto f = std::make_shared<FormTopUp>();
     auto* isi = new QWidget;

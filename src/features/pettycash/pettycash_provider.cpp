@@ -99,7 +99,8 @@ QCoro::Task<> PettyCashController::muat()
 QCoro::Task<Json> PettyCashController::buatPot(QString picUserId, double depositAwal)
 {
     QPointer<PettyCashController> diri(this);
-    const Json body{{"form", Json{{"depositAwal", angkaJson(depositAwal)}, {"picUserId", json::s(picUserId)}, {"submit", true}}}};
+    const Json body{
+        {"form", Json{{"depositAwal", angkaJson(depositAwal)}, {"picUserId", json::s(picUserId)}, {"submit", true}}}};
     auto tugas = kirim(QStringLiteral("buat-pot"), body);
     const Json reply = co_await std::move(tugas);
     if (diri && json::benar(reply, "ok"))
@@ -110,7 +111,8 @@ QCoro::Task<Json> PettyCashController::buatPot(QString picUserId, double deposit
 QCoro::Task<std::optional<QString>> PettyCashController::hapusPot(QString noPC)
 {
     QPointer<PettyCashController> diri(this);
-    auto tugas = aksi(QStringLiteral("hapus-pot"), Json{{"noPC", json::s(noPC)}}, QStringLiteral("Gagal menghapus pot"));
+    auto tugas =
+        aksi(QStringLiteral("hapus-pot"), Json{{"noPC", json::s(noPC)}}, QStringLiteral("Gagal menghapus pot"));
     const auto hasil = co_await std::move(tugas);
     if (diri && !hasil)
         co_await muat();
@@ -140,7 +142,7 @@ QCoro::Task<Json> PettyCashController::cekPagu(QString noPC)
 QCoro::Task<std::optional<QString>> PettyCashController::ajukanClosing(QString noPC)
 {
     return aksi(QStringLiteral("ajukan-closing"), Json{{"noPC", json::s(noPC)}},
-                            QStringLiteral("Gagal mengajukan closing"));
+                QStringLiteral("Gagal mengajukan closing"));
 }
 
 QCoro::Task<Json> PettyCashController::daftarBukti(QString idBaris)
@@ -158,7 +160,7 @@ QCoro::Task<Json> PettyCashController::uploadBukti(QString idBaris, QString path
 QCoro::Task<std::optional<QString>> PettyCashController::hapusBukti(QString idReceipt)
 {
     return aksi(QStringLiteral("hapus-bukti"), Json{{"idReceipt", json::s(idReceipt)}},
-                            QStringLiteral("Gagal menghapus bukti"));
+                QStringLiteral("Gagal menghapus bukti"));
 }
 
 namespace {
@@ -179,7 +181,7 @@ QCoro::Task<std::optional<QString>> PettyCashController::tambahBelanja(QString n
     Json form{{"noPettyCash", json::s(noPettyCash)}};
     isiBelanja(form, b);
     return aksi(QStringLiteral("tambah-belanja"), Json{{"form", std::move(form)}},
-                            QStringLiteral("Gagal menyimpan belanja"));
+                QStringLiteral("Gagal menyimpan belanja"));
 }
 
 QCoro::Task<std::optional<QString>> PettyCashController::editBelanja(QString idBaris, pettycash::Belanja b)
@@ -187,13 +189,13 @@ QCoro::Task<std::optional<QString>> PettyCashController::editBelanja(QString idB
     Json form{{"idBaris", json::s(idBaris)}};
     isiBelanja(form, b);
     return aksi(QStringLiteral("edit-belanja"), Json{{"form", std::move(form)}},
-                            QStringLiteral("Gagal mengubah belanja"));
+                QStringLiteral("Gagal mengubah belanja"));
 }
 
 QCoro::Task<std::optional<QString>> PettyCashController::hapusBelanja(QString idBaris)
 {
     return aksi(QStringLiteral("hapus-belanja"), Json{{"idBaris", json::s(idBaris)}},
-                            QStringLiteral("Gagal menghapus belanja"));
+                QStringLiteral("Gagal menghapus belanja"));
 }
 
 QCoro::Task<std::optional<QString>> PettyCashController::tambahBelanjaShared(QString noPettyCash, QString keterangan,
@@ -210,7 +212,7 @@ QCoro::Task<std::optional<QString>> PettyCashController::tambahBelanjaShared(QSt
               {"splits", std::move(daftar)},
               {"judulTraining", json::s(judulTraining)}};
     return aksi(QStringLiteral("tambah-belanja-shared"), Json{{"form", std::move(form)}},
-                            QStringLiteral("Gagal menyimpan belanja gabungan"));
+                QStringLiteral("Gagal menyimpan belanja gabungan"));
 }
 
 QCoro::Task<Json> PettyCashController::sarankanKategori(QString keterangan)
@@ -253,7 +255,7 @@ QCoro::Task<std::optional<QString>> PettyCashController::tambahKegiatan(QString 
               {"jumlahPeserta", static_cast<std::int64_t>(jumlahPeserta)},
               {"anggaran", angkaJson(anggaran)}};
     return aksi(QStringLiteral("tambah-kegiatan"), Json{{"form", std::move(form)}},
-                            QStringLiteral("Gagal menambah kegiatan"));
+                QStringLiteral("Gagal menambah kegiatan"));
 }
 
 QCoro::Task<std::optional<QString>> PettyCashController::ubahKegiatan(QString kode, QString nama, qint64 jumlahPeserta,
@@ -264,13 +266,13 @@ QCoro::Task<std::optional<QString>> PettyCashController::ubahKegiatan(QString ko
               {"jumlahPeserta", static_cast<std::int64_t>(jumlahPeserta)},
               {"anggaran", angkaJson(anggaran)}};
     return aksi(QStringLiteral("edit-kegiatan"), Json{{"form", std::move(form)}},
-                            QStringLiteral("Gagal mengubah kegiatan"));
+                QStringLiteral("Gagal mengubah kegiatan"));
 }
 
 QCoro::Task<std::optional<QString>> PettyCashController::hapusKegiatan(QString kode)
 {
     return aksi(QStringLiteral("hapus-kegiatan"), Json{{"kode", json::s(kode)}},
-                            QStringLiteral("Gagal menghapus kegiatan"));
+                QStringLiteral("Gagal menghapus kegiatan"));
 }
 
 QCoro::Task<Json> PettyCashController::pilahDana(QString noPC, std::vector<pettycash::Bagian> items)
@@ -283,7 +285,8 @@ QCoro::Task<Json> PettyCashController::pilahDana(QString noPC, std::vector<petty
 
 QCoro::Task<std::optional<QString>> PettyCashController::topUp(QString noPettyCash, double nominal, QString keterangan)
 {
-    Json form{{"noPettyCash", json::s(noPettyCash)}, {"nominal", angkaJson(nominal)}, {"keterangan", json::s(keterangan)}};
+    Json form{
+        {"noPettyCash", json::s(noPettyCash)}, {"nominal", angkaJson(nominal)}, {"keterangan", json::s(keterangan)}};
     return aksi(QStringLiteral("top-up"), Json{{"form", std::move(form)}}, QStringLiteral("Gagal top up"));
 }
 

@@ -90,8 +90,7 @@ public:
     QCoro::Task<Json> daftarKegiatan(QString noPC);
     QCoro::Task<std::optional<QString>> tambahKegiatan(QString noPettyCash, QString nama, qint64 jumlahPeserta,
                                                        double anggaran);
-    QCoro::Task<std::optional<QString>> ubahKegiatan(QString kode, QString nama, qint64 jumlahPeserta,
-                                                     double anggaran);
+    QCoro::Task<std::optional<QString>> ubahKegiatan(QString kode, QString nama, qint64 jumlahPeserta, double anggaran);
     QCoro::Task<std::optional<QString>> hapusKegiatan(QString kode);
     QCoro::Task<Json> pilahDana(QString noPC, std::vector<pettycash::Bagian> items);
     QCoro::Task<std::optional<QString>> topUp(QString noPettyCash, double nominal, QString keterangan);

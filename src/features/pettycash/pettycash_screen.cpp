@@ -32,7 +32,8 @@
 
 namespace pettycash {
 
-QColor warnaStatus(const QString& status) {
+QColor warnaStatus(const QString& status)
+{
     if (status == QLatin1String("Active"))
         return theme::c(theme::warna::statusHijau);
     if (status == QLatin1String("Waiting Approval"))
@@ -46,11 +47,13 @@ QColor warnaStatus(const QString& status) {
     return c;
 }
 
-QString ruteDetail(const QString& noPettyCash) {
+QString ruteDetail(const QString& noPettyCash)
+{
     return QStringLiteral("/pettycash/") + QString::fromLatin1(QUrl::toPercentEncoding(noPettyCash));
 }
 
-QString noDariRute(const QString& param) {
+QString noDariRute(const QString& param)
+{
     return QUrl::fromPercentEncoding(param.toUtf8());
 }
 
@@ -58,20 +61,24 @@ QString noDariRute(const QString& param) {
 
 namespace {
 
-QString atauStrip(const QString& t) {
+QString atauStrip(const QString& t)
+{
     return t.isEmpty() ? QStringLiteral("-") : t;
 }
 
-QColor merah() {
+QColor merah()
+{
     return theme::c(theme::warna::galat);
 }
 
-QColor hijau() {
+QColor hijau()
+{
     return theme::c(theme::warna::sukses);
 }
 
 // The wallet icon in the status colour on a circle of the same colour at 15 %.
-QWidget* lingkaranStatus(const QColor& warna) {
+QWidget* lingkaranStatus(const QColor& warna)
+{
     auto* l = ikon::label(u"account_balance_wallet", 22, warna);
     l->setObjectName(QStringLiteral("ikonStatus"));
     l->setFixedSize(40, 40);
@@ -91,7 +98,8 @@ PettyCashListScreen::PettyCashListScreen(Layanan& layanan, QWidget* parent)
     : QWidget(parent)
     , layanan_(layanan)
     , pc_(layanan.kontroler<PettyCashController>())
-    , halaman_(new HalamanDaftar(QStringLiteral("Petty Cash"), QStringLiteral("Belum ada pot."))) {
+    , halaman_(new HalamanDaftar(QStringLiteral("Petty Cash"), QStringLiteral("Belum ada pot.")))
+{
     setObjectName(QStringLiteral("pettyCashListScreen"));
     Izin& izin = layanan_.izin();
     hitung_ = new HitungPilih(halaman_, izin.punya(QStringLiteral("HITUNG_PILIH")));
@@ -118,17 +126,20 @@ PettyCashListScreen::PettyCashListScreen(Layanan& layanan, QWidget* parent)
 
 PettyCashListScreen::~PettyCashListScreen() = default;
 
-QPushButton* PettyCashListScreen::tombolBuat() const {
+QPushButton* PettyCashListScreen::tombolBuat() const
+{
     return fab_->tombol();
 }
 
-void PettyCashListScreen::showEvent(QShowEvent* e) {
+void PettyCashListScreen::showEvent(QShowEvent* e)
+{
     Navigator* n = navigasi::dari(this);
     halaman_->appBar()->setTombolKembali(n && n->bisaPop());
     QWidget::showEvent(e);
 }
 
-void PettyCashListScreen::tampilkan() {
+void PettyCashListScreen::tampilkan()
+{
     const PettyCashListState& s = pc_.state();
     // While loading only the spinner shows; the rows come back with the answer (and stay after a failure).
     if (s.loading)
@@ -137,7 +148,8 @@ void PettyCashListScreen::tampilkan() {
         halaman_->tampilkan(false, s.error, s.data);
 }
 
-QWidget* PettyCashListScreen::kartu(const Json& baris) {
+QWidget* PettyCashListScreen::kartu(const Json& baris)
+{
     const QString no = json::teks(baris, "noPettyCash");
     const QString status = json::teks(baris, "status");
     const QColor warna = pettycash::warnaStatus(status);
@@ -181,7 +193,8 @@ QWidget* PettyCashListScreen::kartu(const Json& baris) {
     return card;
 }
 
-void PettyCashListScreen::_bukaDetail(const QString& noPettyCash) {
+void PettyCashListScreen::_bukaDetail(const QString& noPettyCash)
+{
     if (Navigator* n = navigasi::dari(this))
         n->push(pettycash::ruteDetail(noPettyCash));
 }
@@ -197,7 +210,8 @@ struct FormPot {
     Json balasan;
 };
 
-QCoro::Task<std::optional<QString>> simpanPot(PettyCashController* pc, std::shared_ptr<FormPot> f) {
+QCoro::Task<std::optional<QString>> simpanPot(PettyCashController* pc, std::shared_ptr<FormPot> f)
+{
     const double deposit = f->deposit ? static_cast<double>(f->deposit->nilai().value_or(0)) : 0;
     if (deposit <= 0)
         co_return QStringLiteral("Deposit awal harus lebih dari 0");
@@ -213,7 +227,8 @@ QCoro::Task<std::optional<QString>> simpanPot(PettyCashController* pc, std::shar
 
 } // namespace
 
-QCoro::Task<> PettyCashListScreen::_buatPot() {
+QCoro::Task<> PettyCashListScreen::_buatPot()
+{
     QPointer<PettyCashListScreen> diri(this);
     PettyCashController* pc = &pc_;
     const Json reply = co_await pc->daftarUserAktif();
@@ -255,7 +270,8 @@ QCoro::Task<> PettyCashListScreen::_buatPot() {
         this, QStringLiteral("Pot ") + json::teks(f->balasan, "noPettyCash") + QStringLiteral(" diajukan"), hijau());
 }
 
-QCoro::Task<> PettyCashListScreen::_hapusPot(Json baris) {
+QCoro::Task<> PettyCashListScreen::_hapusPot(Json baris)
+{
     QPointer<PettyCashListScreen> diri(this);
     const QString no = json::teks(baris, "noPettyCash");
     const QString judul = QStringLiteral("Hapus Pot?");

@@ -10,7 +10,8 @@
 #include <QPointer>
 
 ProfilState ProfilState::salin(std::optional<bool> loading, std::optional<QString> error,
-                               std::optional<QString> fotoUrl) const {
+                               std::optional<QString> fotoUrl) const
+{
     ProfilState s = *this;
     if (loading)
         s.loading = *loading;
@@ -22,26 +23,30 @@ ProfilState ProfilState::salin(std::optional<bool> loading, std::optional<QStrin
 
 ProfilController::ProfilController(Layanan& layanan, QObject* parent)
     : QObject(parent)
-    , layanan_(layanan) {
+    , layanan_(layanan)
+{
     connect(&layanan_.session(), &SessionStore::berubah, this, [this] {
         if (!layanan_.session().sudahMasuk())
             reset();
     });
 }
 
-void ProfilController::setState(ProfilState s) {
+void ProfilController::setState(ProfilState s)
+{
     state_ = std::move(s);
     // The permission keys screens test live in core; they follow every state, the empty one after a reset too.
     layanan_.izin().setKunci(state_.izin);
     emit berubah();
 }
 
-void ProfilController::reset() {
+void ProfilController::reset()
+{
     ++generasi_;
     setState(ProfilState{});
 }
 
-QCoro::Task<> ProfilController::muat() {
+QCoro::Task<> ProfilController::muat()
+{
     QPointer<ProfilController> self(this);
     const quint64 generasi = generasi_;
     setState(state_.salin(true, std::nullopt));
@@ -74,7 +79,8 @@ QCoro::Task<> ProfilController::muat() {
         layanan_.session().setRole(role);
 }
 
-QCoro::Task<std::optional<QString>> ProfilController::gantiFoto(QString base64) {
+QCoro::Task<std::optional<QString>> ProfilController::gantiFoto(QString base64)
+{
     QPointer<ProfilController> self(this);
     const quint64 generasi = generasi_;
     Json body = {{"file", {{"mimeType", "image/jpeg"}, {"dataBase64", json::s(base64)}}}};

@@ -67,8 +67,8 @@ QCoro::Task<std::optional<QString>> pilihSumberBawaan(QWidget* induk)
     auto pilihan = std::make_shared<std::optional<QString>>();
     menu->addAction(ikon::icon(u"camera_alt", theme::c(theme::warna::tombolGaris)), QStringLiteral("Ambil dari Kamera"),
                     menu, [pilihan] { *pilihan = QStringLiteral("kamera"); });
-    menu->addAction(ikon::icon(u"photo", theme::c(theme::warna::tombolGaris)), QStringLiteral("Pilih dari Galeri"), menu,
-                    [pilihan] { *pilihan = QStringLiteral("galeri"); });
+    menu->addAction(ikon::icon(u"photo", theme::c(theme::warna::tombolGaris)), QStringLiteral("Pilih dari Galeri"),
+                    menu, [pilihan] { *pilihan = QStringLiteral("galeri"); });
     menu->popup(induk->mapToGlobal(QPoint(0, induk->height())));
     co_await qCoro(menu.data(), &QMenu::aboutToHide);
     // The chosen action runs right after the menu hides.
@@ -114,7 +114,8 @@ QWidget* barisKartu(const QString& label, QLabel** nilai, QWidget* parent)
 
 } // namespace
 
-AvatarProfil::AvatarProfil(QWidget* parent) : QWidget(parent)
+AvatarProfil::AvatarProfil(QWidget* parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("avatarProfil"));
     setFixedSize(104, 104);
@@ -154,8 +155,11 @@ void AvatarProfil::paintEvent(QPaintEvent*)
 }
 
 ProfilScreen::ProfilScreen(Layanan& layanan, QWidget* parent)
-    : QWidget(parent), profil_(layanan.kontroler<ProfilController>()), pilihSumber_(&pilihSumberBawaan),
-      pilihFile_(&pilihFileBawaan), nam_(new QNetworkAccessManager(this))
+    : QWidget(parent)
+    , profil_(layanan.kontroler<ProfilController>())
+    , pilihSumber_(&pilihSumberBawaan)
+    , pilihFile_(&pilihFileBawaan)
+    , nam_(new QNetworkAccessManager(this))
 {
     setObjectName(QStringLiteral("profilScreen"));
     setFocusPolicy(Qt::StrongFocus);
@@ -214,8 +218,9 @@ ProfilScreen::ProfilScreen(Layanan& layanan, QWidget* parent)
     kamera_->setIcon(ikon::icon(u"camera_alt", Qt::white, 18));
     kamera_->setIconSize(QSize(18, 18));
     kamera_->setFixedSize(34, 34);
-    kamera_->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: 2px solid white; border-radius: 17px; }")
-                               .arg(theme::css(theme::warna::primer)));
+    kamera_->setStyleSheet(
+        QStringLiteral("QToolButton { background: %1; border: 2px solid white; border-radius: 17px; }")
+            .arg(theme::css(theme::warna::primer)));
     kamera_->move(104 - 34, 104 - 34);
     spinnerKamera_ = new Spinner(16, 2, kamera_);
     spinnerKamera_->setStyleSheet(QStringLiteral("color: white;"));
@@ -278,7 +283,10 @@ void ProfilScreen::keyPressEvent(QKeyEvent* e)
     QWidget::keyPressEvent(e);
 }
 
-void ProfilScreen::muatUlang() { profil_.muat(); }
+void ProfilScreen::muatUlang()
+{
+    profil_.muat();
+}
 
 void ProfilScreen::render()
 {

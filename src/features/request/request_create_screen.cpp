@@ -38,7 +38,8 @@ using namespace request_form;
 
 namespace {
 
-QLabel* catatan(const QString& s) {
+QLabel* catatan(const QString& s)
+{
     auto* l = new QLabel(s);
     l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
@@ -47,7 +48,8 @@ QLabel* catatan(const QString& s) {
     return l;
 }
 
-QLabel* judulBagian(const QString& s) {
+QLabel* judulBagian(const QString& s)
+{
     auto* l = new QLabel(s);
     l->setTextFormat(Qt::PlainText);
     l->setFont(theme::huruf(14, 700));
@@ -55,7 +57,8 @@ QLabel* judulBagian(const QString& s) {
 }
 
 // The first attached file that cannot be opened for reading, or nothing.
-std::optional<QString> fileTakTerbaca(const QStringList& paths) {
+std::optional<QString> fileTakTerbaca(const QStringList& paths)
+{
     for (const QString& p : paths) {
         QFile f(p);
         if (!f.open(QIODevice::ReadOnly))
@@ -64,7 +67,8 @@ std::optional<QString> fileTakTerbaca(const QStringList& paths) {
     return std::nullopt;
 }
 
-QString pesanFileTakTerbaca(const QString& path) {
+QString pesanFileTakTerbaca(const QString& path)
+{
     return QStringLiteral("File lampiran \"%1\" tidak bisa dibaca. Pilih ulang filenya lalu simpan lagi.")
         .arg(QFileInfo(path).fileName());
 }
@@ -76,7 +80,8 @@ RequestCreateScreen::RequestCreateScreen(Layanan& layanan, Json existing, QWidge
     , layanan_(layanan)
     , ctrl_(layanan.kontroler<RequestCreateController>())
     , existing_(std::move(existing))
-    , modeEdit_(existing_.is_object()) {
+    , modeEdit_(existing_.is_object())
+{
     setObjectName(QStringLiteral("requestCreateScreen"));
     auto* kolom = new QVBoxLayout(this);
     kolom->setContentsMargins(0, 0, 0, 0);
@@ -161,7 +166,8 @@ RequestCreateScreen::RequestCreateScreen(Layanan& layanan, Json existing, QWidge
 
 RequestCreateScreen::~RequestCreateScreen() = default;
 
-QWidget* RequestCreateScreen::bangunSederhana() {
+QWidget* RequestCreateScreen::bangunSederhana()
+{
     auto* w = new QWidget;
     auto* v = new QVBoxLayout(w);
     v->setContentsMargins(0, 0, 0, 0);
@@ -265,7 +271,8 @@ QWidget* RequestCreateScreen::bangunSederhana() {
     return w;
 }
 
-QWidget* RequestCreateScreen::bangunBudget() {
+QWidget* RequestCreateScreen::bangunBudget()
+{
     auto* w = new QWidget;
     auto* v = new QVBoxLayout(w);
     v->setContentsMargins(0, 0, 0, 0);
@@ -325,7 +332,8 @@ QWidget* RequestCreateScreen::bangunBudget() {
 }
 
 void RequestCreateScreen::tambahBaris(std::vector<BarisIsian>& daftar, QVBoxLayout* wadah, bool budget,
-                                      const Baris& isi) {
+                                      const Baris& isi)
+{
     BarisIsian b;
     b.widget = new QWidget;
     auto* h = new QHBoxLayout(b.widget);
@@ -353,7 +361,8 @@ void RequestCreateScreen::tambahBaris(std::vector<BarisIsian>& daftar, QVBoxLayo
     daftar.push_back(b);
 }
 
-void RequestCreateScreen::hapusBaris(std::vector<BarisIsian>& daftar, QWidget* w) {
+void RequestCreateScreen::hapusBaris(std::vector<BarisIsian>& daftar, QWidget* w)
+{
     if (daftar.size() <= 1)
         return;
     for (auto it = daftar.begin(); it != daftar.end(); ++it) {
@@ -367,19 +376,22 @@ void RequestCreateScreen::hapusBaris(std::vector<BarisIsian>& daftar, QWidget* w
     perbaruiBaris();
 }
 
-void RequestCreateScreen::tambahItem() {
+void RequestCreateScreen::tambahItem()
+{
     if (static_cast<int>(item_.size()) >= kMaksItem)
         return;
     tambahBaris(item_, wadahItem_, false, Baris{});
     perbaruiBaris();
 }
 
-void RequestCreateScreen::tambahBudget() {
+void RequestCreateScreen::tambahBudget()
+{
     tambahBaris(budget_, wadahBudget_, true, Baris{});
     perbaruiBaris();
 }
 
-void RequestCreateScreen::perbaruiBaris() {
+void RequestCreateScreen::perbaruiBaris()
+{
     for (BarisIsian& b : item_)
         b.hapus->setEnabled(item_.size() > 1);
     for (BarisIsian& b : budget_)
@@ -388,14 +400,16 @@ void RequestCreateScreen::perbaruiBaris() {
     perbaruiTotal();
 }
 
-void RequestCreateScreen::perbaruiTotal() {
+void RequestCreateScreen::perbaruiTotal()
+{
     double total = 0;
     for (const BarisIsian& b : item_)
         total += static_cast<double>(b.nominal->nilai().value_or(0));
     total_->setText(QStringLiteral("Total ") + format::formatRupiah(total));
 }
 
-void RequestCreateScreen::perbaruiJenis() {
+void RequestCreateScreen::perbaruiJenis()
+{
     const bool budget = jenis_ == QLatin1String("BUDGET");
     const bool item = pakaiItem(jenis_);
     const bool beli = jenis_ == QLatin1String("BELI");
@@ -416,7 +430,8 @@ void RequestCreateScreen::perbaruiJenis() {
     perbaruiFile();
 }
 
-void RequestCreateScreen::perbaruiFile() {
+void RequestCreateScreen::perbaruiFile()
+{
     const bool ada = fileUtama_.has_value();
     const QString labelSederhana = labelFile_->text();
     tombolFile_->setText(ada ? QStringLiteral("File terpilih, ganti?") : labelSederhana);
@@ -435,7 +450,8 @@ void RequestCreateScreen::perbaruiFile() {
                                 : QStringLiteral("File: ") + QFileInfo(*fileUtama_).fileName());
 }
 
-void RequestCreateScreen::pilihJenis(const QString& jenis) {
+void RequestCreateScreen::pilihJenis(const QString& jenis)
+{
     if (modeEdit_)
         return;
     jenis_ = jenis;
@@ -444,7 +460,8 @@ void RequestCreateScreen::pilihJenis(const QString& jenis) {
     perbaruiJenis();
 }
 
-void RequestCreateScreen::isiDariExisting() {
+void RequestCreateScreen::isiDariExisting()
+{
     const Isian in = dariExisting(existing_);
     jenis_ = in.jenis;
     pilihJenis_->pilih(jenis_);
@@ -477,7 +494,8 @@ void RequestCreateScreen::isiDariExisting() {
     }
 }
 
-QCoro::Task<> RequestCreateScreen::_isiPicSetelahMuat(QString pic) {
+QCoro::Task<> RequestCreateScreen::_isiPicSetelahMuat(QString pic)
+{
     QPointer<RequestCreateScreen> diri(this);
     co_await _muatCalonPic();
     if (!diri)
@@ -485,7 +503,8 @@ QCoro::Task<> RequestCreateScreen::_isiPicSetelahMuat(QString pic) {
     pic_->pilih(pic.isEmpty() ? std::nullopt : std::optional<QString>(pic));
 }
 
-void RequestCreateScreen::setCalonPic(const Json& data) {
+void RequestCreateScreen::setCalonPic(const Json& data)
+{
     calonPic_ = data.is_array() ? data : Json::array();
     std::vector<OpsiPilihan> opsi;
     for (const Json& c : calonPic_) {
@@ -502,7 +521,8 @@ void RequestCreateScreen::setCalonPic(const Json& data) {
     pic_->setOpsi(opsi);
 }
 
-QCoro::Task<> RequestCreateScreen::_muatCalonPic() {
+QCoro::Task<> RequestCreateScreen::_muatCalonPic()
+{
     if (!calonPic_.empty())
         co_return;
     QPointer<RequestCreateScreen> diri(this);
@@ -512,7 +532,8 @@ QCoro::Task<> RequestCreateScreen::_muatCalonPic() {
     setCalonPic(json::larik(reply, "data"));
 }
 
-QCoro::Task<> RequestCreateScreen::_muatSubBudget(QString no) {
+QCoro::Task<> RequestCreateScreen::_muatSubBudget(QString no)
+{
     QPointer<RequestCreateScreen> diri(this);
     const Json reply = co_await ctrl_.subRequest(no);
     if (!diri || !json::benar(reply, "ok"))
@@ -530,7 +551,8 @@ QCoro::Task<> RequestCreateScreen::_muatSubBudget(QString no) {
     perbaruiBaris();
 }
 
-QCoro::Task<> RequestCreateScreen::_saranJudul(QString teks) {
+QCoro::Task<> RequestCreateScreen::_saranJudul(QString teks)
+{
     QPointer<RequestCreateScreen> diri(this);
     const Json reply = co_await ctrl_.saranJudulTraining(teks);
     if (!diri)
@@ -540,7 +562,8 @@ QCoro::Task<> RequestCreateScreen::_saranJudul(QString teks) {
         completer_->complete();
 }
 
-QCoro::Task<> RequestCreateScreen::_pilihFile() {
+QCoro::Task<> RequestCreateScreen::_pilihFile()
+{
     QPointer<RequestCreateScreen> diri(this);
     const auto foto = co_await pilih_foto::pilihSumberFoto(this);
     if (!diri || !foto)
@@ -550,7 +573,8 @@ QCoro::Task<> RequestCreateScreen::_pilihFile() {
     perbaruiFile();
 }
 
-QCoro::Task<> RequestCreateScreen::_tambahFoto() {
+QCoro::Task<> RequestCreateScreen::_tambahFoto()
+{
     if (fotoTambahan_.size() >= kMaksFotoTambahan)
         co_return;
     QPointer<RequestCreateScreen> diri(this);
@@ -561,7 +585,8 @@ QCoro::Task<> RequestCreateScreen::_tambahFoto() {
     perbaruiFile();
 }
 
-QCoro::Task<> RequestCreateScreen::_pilihFilePnl() {
+QCoro::Task<> RequestCreateScreen::_pilihFilePnl()
+{
     QPointer<RequestCreateScreen> diri(this);
     const auto file = co_await dialog_kit::bukaFile(this, QStringLiteral("Pilih file PNL"),
                                                     QStringLiteral("Excel / PDF (*.xlsx *.xls *.pdf)"));
@@ -577,7 +602,8 @@ QCoro::Task<> RequestCreateScreen::_pilihFilePnl() {
     perbaruiFile();
 }
 
-Isian RequestCreateScreen::isian() const {
+Isian RequestCreateScreen::isian() const
+{
     Isian in;
     in.modeEdit = modeEdit_;
     in.jenis = jenis_;
@@ -610,12 +636,14 @@ Isian RequestCreateScreen::isian() const {
     return in;
 }
 
-void RequestCreateScreen::setError(std::optional<QString> e) {
+void RequestCreateScreen::setError(std::optional<QString> e)
+{
     error_ = std::move(e);
     banner_->setTeks(error_);
 }
 
-void RequestCreateScreen::setSibuk(bool ya) {
+void RequestCreateScreen::setSibuk(bool ya)
+{
     sibuk_ = ya;
     isi_->setEnabled(!ya);
     simpan_->setText(ya ? QString() : QStringLiteral("Simpan"));
@@ -623,7 +651,8 @@ void RequestCreateScreen::setSibuk(bool ya) {
     putar_->setVisible(ya);
 }
 
-QCoro::Task<> RequestCreateScreen::_submit() {
+QCoro::Task<> RequestCreateScreen::_submit()
+{
     if (sibuk_)
         co_return;
     setError(std::nullopt);
@@ -679,7 +708,8 @@ QCoro::Task<> RequestCreateScreen::_submit() {
     tutup(true);
 }
 
-void RequestCreateScreen::tutup(bool hasil) {
+void RequestCreateScreen::tutup(bool hasil)
+{
     emit ditutup(hasil);
     if (auto* nav = navigasi::dari(this); nav && nav->bisaPop())
         nav->pop(hasil);

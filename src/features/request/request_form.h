@@ -46,8 +46,8 @@ struct Isian {
     std::vector<Baris> budget{Baris{}};
     std::optional<QString> fileUtama; // path
     QString mimeUtama = kMimeJpeg;
-    QStringList fotoTambahan;         // paths
-    bool adaFileTersimpan = false;    // edit mode with "pnlUrl" or "invoiceUrl" set
+    QStringList fotoTambahan;      // paths
+    bool adaFileTersimpan = false; // edit mode with "pnlUrl" or "invoiceUrl" set
 };
 
 // BAYAR and REIMBURSE carry receipt items.

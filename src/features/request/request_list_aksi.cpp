@@ -36,7 +36,8 @@ struct HasilBeli {
 class FormTandaiDibeli : public QWidget {
 public:
     FormTandaiDibeli(double diminta, std::shared_ptr<HasilBeli> hasil)
-        : hasil_(std::move(hasil)) {
+        : hasil_(std::move(hasil))
+    {
         setObjectName(QStringLiteral("formTandaiDibeli"));
         auto* v = new QVBoxLayout(this);
         v->setContentsMargins(0, 0, 0, 0);
@@ -56,7 +57,8 @@ public:
         perbarui();
     }
 
-    QCoro::Task<std::optional<QString>> periksa() {
+    QCoro::Task<std::optional<QString>> periksa()
+    {
         const double harga = static_cast<double>(harga_->nilai().value_or(0));
         // The dialog stays open with the price and photos, and shows the message.
         if (harga <= 0 || struk.empty())
@@ -71,7 +73,8 @@ public:
     std::optional<FotoMap> garansi;
 
 private:
-    QCoro::Task<> tambahStruk() {
+    QCoro::Task<> tambahStruk()
+    {
         if (static_cast<int>(struk.size()) >= kMaksStruk)
             co_return;
         QPointer<FormTandaiDibeli> diri(this);
@@ -81,7 +84,8 @@ private:
         struk.push_back(std::move(*foto));
         perbarui();
     }
-    QCoro::Task<> ambilGaransi() {
+    QCoro::Task<> ambilGaransi()
+    {
         QPointer<FormTandaiDibeli> diri(this);
         auto foto = co_await RequestListScreen::_ambilFoto(this);
         if (!diri || !foto)
@@ -89,7 +93,8 @@ private:
         garansi = std::move(*foto);
         perbarui();
     }
-    void perbarui() {
+    void perbarui()
+    {
         const QColor hijau = theme::c(theme::warna::sukses);
         const QColor abu = theme::c(theme::warna::tombolGaris);
         if (struk.empty()) {
@@ -110,17 +115,20 @@ private:
     QPushButton* garansi_;
 };
 
-QCoro::Task<std::optional<QString>> tanpaForm() {
+QCoro::Task<std::optional<QString>> tanpaForm()
+{
     co_return QStringLiteral("Form sudah ditutup");
 }
 
-QString potong(const QString& s) {
+QString potong(const QString& s)
+{
     return s.size() > kMaksLabelKategori ? s.left(kMaksLabelKategori - 1) + QChar(0x2026) : s;
 }
 
 } // namespace
 
-QCoro::Task<std::optional<FotoMap>> RequestListScreen::_ambilFoto(QWidget* konteks) {
+QCoro::Task<std::optional<FotoMap>> RequestListScreen::_ambilFoto(QWidget* konteks)
+{
     QPointer<QWidget> k(konteks);
     const auto foto = co_await pilih_foto::pilihSumberFoto(konteks);
     if (!k || !foto)
@@ -143,7 +151,8 @@ QCoro::Task<std::optional<FotoMap>> RequestListScreen::_ambilFoto(QWidget* konte
     co_return m;
 }
 
-QCoro::Task<> RequestListScreen::_bukaTandaiDibeli(Json r) {
+QCoro::Task<> RequestListScreen::_bukaTandaiDibeli(Json r)
+{
     const QString no = json::teks(r, "no");
     QPointer<RequestListScreen> diri(this);
     auto hasil = std::make_shared<HasilBeli>();
@@ -165,7 +174,8 @@ QCoro::Task<> RequestListScreen::_bukaTandaiDibeli(Json r) {
     _prosesAksi(no, aksi);
 }
 
-QCoro::Task<> RequestListScreen::_bukaTandaiDibayar(Json r) {
+QCoro::Task<> RequestListScreen::_bukaTandaiDibayar(Json r)
+{
     const QString no = json::teks(r, "no");
     QPointer<RequestListScreen> diri(this);
     auto foto = co_await _ambilFoto(this);
@@ -179,7 +189,8 @@ QCoro::Task<> RequestListScreen::_bukaTandaiDibayar(Json r) {
     _prosesAksi(no, aksi);
 }
 
-QCoro::Task<> RequestListScreen::_ajukanSudahDibayar(Json r) {
+QCoro::Task<> RequestListScreen::_ajukanSudahDibayar(Json r)
+{
     const QString no = json::teks(r, "no");
     QPointer<RequestListScreen> diri(this);
     auto foto = co_await _ambilFoto(this);
@@ -193,7 +204,8 @@ QCoro::Task<> RequestListScreen::_ajukanSudahDibayar(Json r) {
     _prosesAksi(no, aksi);
 }
 
-QCoro::Task<> RequestListScreen::_konfirmasiKlaim(Json r) {
+QCoro::Task<> RequestListScreen::_konfirmasiKlaim(Json r)
+{
     const QString no = json::teks(r, "no");
     QPointer<RequestListScreen> diri(this);
     const bool ya = co_await dialog_kit::konfirmasi(
@@ -210,7 +222,8 @@ QCoro::Task<> RequestListScreen::_konfirmasiKlaim(Json r) {
     _prosesAksi(no, aksi);
 }
 
-QCoro::Task<> RequestListScreen::_tolakKlaim(Json r) {
+QCoro::Task<> RequestListScreen::_tolakKlaim(Json r)
+{
     const QString no = json::teks(r, "no");
     QPointer<RequestListScreen> diri(this);
     // The reason is required: an empty one keeps the dialog open with its message.
@@ -229,7 +242,8 @@ QCoro::Task<> RequestListScreen::_tolakKlaim(Json r) {
     _prosesAksi(no, aksi);
 }
 
-QCoro::Task<> RequestListScreen::_bukaUbahKategori(Json r) {
+QCoro::Task<> RequestListScreen::_bukaUbahKategori(Json r)
+{
     const QString no = json::teks(r, "no");
     QPointer<RequestListScreen> diri(this);
     const Json reply = co_await ctrl_.daftarKategori();

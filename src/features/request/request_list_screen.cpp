@@ -29,12 +29,14 @@ namespace {
 const QString kApproved = QStringLiteral("Approved");
 const QString kBayar = QStringLiteral("BAYAR");
 
-QString rgba(const QColor& c, double alfa) {
+QString rgba(const QColor& c, double alfa)
+{
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(alfa);
 }
 } // namespace
 
-QString label(Aksi a) {
+QString label(Aksi a)
+{
     switch (a) {
     case Aksi::KonfirmasiDibayar:
         return QStringLiteral("Konfirmasi Dibayar");
@@ -60,7 +62,8 @@ QString label(Aksi a) {
     return {};
 }
 
-std::vector<Aksi> aksiKartu(const Json& r, bool finance) {
+std::vector<Aksi> aksiKartu(const Json& r, bool finance)
+{
     const QString status = json::teks(r, "status");
     const QString jenis = json::teks(r, "jenis");
     const bool klaim = !json::teks(r, "klaimBayarUrl").isEmpty();
@@ -89,7 +92,8 @@ std::vector<Aksi> aksiKartu(const Json& r, bool finance) {
     return out;
 }
 
-QColor warnaStatus(const QString& status) {
+QColor warnaStatus(const QString& status)
+{
     if (status == QLatin1String("Approved") || status == QLatin1String("Paid"))
         return theme::c(theme::warna::statusHijau);
     if (status == QLatin1String("Waiting Approval"))
@@ -101,7 +105,8 @@ QColor warnaStatus(const QString& status) {
     return theme::c(theme::warna::statusRedup);
 }
 
-std::vector<Json> saring(const std::vector<Json>& data, const QString& filter) {
+std::vector<Json> saring(const std::vector<Json>& data, const QString& filter)
+{
     if (filter.isEmpty())
         return data;
     std::vector<Json> out;
@@ -111,7 +116,8 @@ std::vector<Json> saring(const std::vector<Json>& data, const QString& filter) {
     return out;
 }
 
-QString teksItem(const Json& r) {
+QString teksItem(const Json& r)
+{
     const Json& items = json::larik(r, "items");
     if (items.empty())
         return {};
@@ -127,7 +133,8 @@ QString teksItem(const Json& r) {
     return QStringLiteral("Item: ") + bagian.join(QStringLiteral(" · "));
 }
 
-const std::vector<std::pair<QString, QString>>& chipStatus() {
+const std::vector<std::pair<QString, QString>>& chipStatus()
+{
     static const std::vector<std::pair<QString, QString>> chip{
         {QString(), QStringLiteral("Semua")},
         {QStringLiteral("Waiting Approval"), QStringLiteral("Waiting Approval")},
@@ -145,7 +152,8 @@ using namespace request_list;
 
 namespace {
 
-QLabel* teks(const QString& s, int ukuran = 14, int bobot = 400, const QString& warna = {}) {
+QLabel* teks(const QString& s, int ukuran = 14, int bobot = 400, const QString& warna = {})
+{
     auto* l = new QLabel(s);
     l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
@@ -155,7 +163,8 @@ QLabel* teks(const QString& s, int ukuran = 14, int bobot = 400, const QString& 
     return l;
 }
 
-QString atauStrip(const QString& s) {
+QString atauStrip(const QString& s)
+{
     return s.isEmpty() ? QStringLiteral("-") : s;
 }
 
@@ -169,7 +178,8 @@ const QString kBiru = theme::css(theme::warna::statusBiru);
 RequestListScreen::RequestListScreen(Layanan& layanan, QWidget* parent)
     : QWidget(parent)
     , layanan_(layanan)
-    , ctrl_(layanan.kontroler<RequestListController>()) {
+    , ctrl_(layanan.kontroler<RequestListController>())
+{
     setObjectName(QStringLiteral("requestListScreen"));
     halaman_ = new HalamanDaftar(QStringLiteral("Daftar Request"), QStringLiteral("Tidak ada request."));
     halaman_->setKembaliOtomatis();
@@ -217,27 +227,32 @@ RequestListScreen::RequestListScreen(Layanan& layanan, QWidget* parent)
 
 RequestListScreen::~RequestListScreen() = default;
 
-bool RequestListScreen::finance() const {
+bool RequestListScreen::finance() const
+{
     return layanan_.izin().punya(QStringLiteral("PERMINTAAN_DANA_FINANCE"));
 }
 
-void RequestListScreen::setFilter(const QString& filter) {
+void RequestListScreen::setFilter(const QString& filter)
+{
     filter_ = filter;
     if (chip_->kode().value_or(QString()) != filter || chip_->terpilih().isEmpty())
         chip_->pilih({filter});
     tampilkan();
 }
 
-bool RequestListScreen::sedangBerjalan(const QString& no) const {
+bool RequestListScreen::sedangBerjalan(const QString& no) const
+{
     return halaman_->sedangBerjalan(no);
 }
 
-void RequestListScreen::tampilkan() {
+void RequestListScreen::tampilkan()
+{
     const RequestListState& s = ctrl_.state();
     halaman_->tampilkan(s.loading, s.error, saring(s.data, filter_));
 }
 
-QWidget* RequestListScreen::_kartu(const Json& r) {
+QWidget* RequestListScreen::_kartu(const Json& r)
+{
     const QString no = json::teks(r, "no");
     const QString status = json::teks(r, "status");
     const QString jenis = json::teks(r, "jenis");
@@ -337,7 +352,8 @@ QWidget* RequestListScreen::_kartu(const Json& r) {
     return kartu;
 }
 
-void RequestListScreen::jalankan(Aksi a, const Json& r) {
+void RequestListScreen::jalankan(Aksi a, const Json& r)
+{
     if (sedangBerjalan(json::teks(r, "no")))
         return;
     switch (a) {
@@ -374,7 +390,8 @@ void RequestListScreen::jalankan(Aksi a, const Json& r) {
     }
 }
 
-QCoro::Task<> RequestListScreen::_prosesAksi(QString no, AksiBaris aksi) {
+QCoro::Task<> RequestListScreen::_prosesAksi(QString no, AksiBaris aksi)
+{
     // Not a coroutine itself: the action's task is chained, so no callable crosses a suspension point.
     halaman_->mulaiAksi(no);
     QPointer<RequestListScreen> diri(this);
@@ -389,7 +406,8 @@ QCoro::Task<> RequestListScreen::_prosesAksi(QString no, AksiBaris aksi) {
     });
 }
 
-QCoro::Task<> RequestListScreen::_edit(Json r) {
+QCoro::Task<> RequestListScreen::_edit(Json r)
+{
     Navigator* nav = navigasi::dari(this);
     if (!nav)
         co_return;
@@ -401,7 +419,8 @@ QCoro::Task<> RequestListScreen::_edit(Json r) {
         co_await ctrl_.muat();
 }
 
-QCoro::Task<> RequestListScreen::_ingatkan(Json r) {
+QCoro::Task<> RequestListScreen::_ingatkan(Json r)
+{
     const QString no = json::teks(r, "no");
     RequestListController* c = &ctrl_;
     const AksiBaris aksi = [c, no] {
@@ -410,11 +429,13 @@ QCoro::Task<> RequestListScreen::_ingatkan(Json r) {
     return _prosesAksi(no, aksi);
 }
 
-QCoro::Task<> RequestListScreen::_mintaKelengkapan(Json r) {
+QCoro::Task<> RequestListScreen::_mintaKelengkapan(Json r)
+{
     return kelengkapan_provider::bukaMintaKelengkapan(this, layanan_, QStringLiteral("REQUEST"), json::teks(r, "no"));
 }
 
-QCoro::Task<> RequestListScreen::_konfirmasiHapus(Json r) {
+QCoro::Task<> RequestListScreen::_konfirmasiHapus(Json r)
+{
     const QString no = json::teks(r, "no");
     QPointer<RequestListScreen> diri(this);
     const bool ya = co_await dialog_kit::konfirmasi(

@@ -8,7 +8,8 @@
 #include <QPointer>
 
 namespace {
-Json badan(std::initializer_list<std::pair<const char*, Json>> isi) {
+Json badan(std::initializer_list<std::pair<const char*, Json>> isi)
+{
     Json b = Json::object();
     for (const auto& [k, v] : isi)
         b[k] = v;
@@ -21,36 +22,45 @@ Json badan(std::initializer_list<std::pair<const char*, Json>> isi) {
 
 RequestCreateController::RequestCreateController(Layanan& layanan, QObject* parent)
     : QObject(parent)
-    , layanan_(layanan) {}
+    , layanan_(layanan)
+{
+}
 
-ApiClient& RequestCreateController::api() const {
+ApiClient& RequestCreateController::api() const
+{
     return layanan_.apiClient();
 }
 
-QCoro::Task<Json> RequestCreateController::buatRequest(Json form) {
+QCoro::Task<Json> RequestCreateController::buatRequest(Json form)
+{
     return api().postBisaDiantrekan(QStringLiteral("buat-request"), badan({{"form", std::move(form)}}));
 }
 
-QCoro::Task<Json> RequestCreateController::editRequest(QString noRQ, Json form) {
+QCoro::Task<Json> RequestCreateController::editRequest(QString noRQ, Json form)
+{
     return api().post(QStringLiteral("edit-request"),
                       badan({{"noRQ", json::dariTeks(noRQ)}, {"form", std::move(form)}}));
 }
 
-QCoro::Task<Json> RequestCreateController::daftarCalonPic() {
+QCoro::Task<Json> RequestCreateController::daftarCalonPic()
+{
     return api().post(QStringLiteral("daftar-calon-pic-kas"));
 }
 
-QCoro::Task<Json> RequestCreateController::subRequest(QString noRQ) {
+QCoro::Task<Json> RequestCreateController::subRequest(QString noRQ)
+{
     return api().post(QStringLiteral("sub-request"), badan({{"noRQ", json::dariTeks(noRQ)}}));
 }
 
-QCoro::Task<Json> RequestCreateController::saranJudulTraining(QString teks) {
+QCoro::Task<Json> RequestCreateController::saranJudulTraining(QString teks)
+{
     return api().post(QStringLiteral("saran-judul-training"), badan({{"teks", json::dariTeks(teks)}}));
 }
 
 // ---- RequestListController ----
 
-RequestListState RequestListState::salin(std::optional<QString> error_, bool loading_) const {
+RequestListState RequestListState::salin(std::optional<QString> error_, bool loading_) const
+{
     RequestListState s = *this;
     s.error = std::move(error_);
     s.loading = loading_;
@@ -59,24 +69,28 @@ RequestListState RequestListState::salin(std::optional<QString> error_, bool loa
 
 RequestListController::RequestListController(Layanan& layanan, QObject* parent)
     : QObject(parent)
-    , layanan_(layanan) {
+    , layanan_(layanan)
+{
     connect(&layanan_.session(), &SessionStore::berubah, this, [this] {
         if (!layanan_.session().sudahMasuk())
             reset();
     });
 }
 
-void RequestListController::setState(RequestListState s) {
+void RequestListController::setState(RequestListState s)
+{
     state_ = std::move(s);
     emit berubah();
 }
 
-void RequestListController::reset() {
+void RequestListController::reset()
+{
     ++generasi_;
     setState(RequestListState{});
 }
 
-QCoro::Task<> RequestListController::muat() {
+QCoro::Task<> RequestListController::muat()
+{
     QPointer<RequestListController> self(this);
     const quint64 generasi = generasi_;
     setState(state_.salin(std::nullopt, true));
@@ -96,7 +110,8 @@ QCoro::Task<> RequestListController::muat() {
 }
 
 QCoro::Task<std::optional<QString>> RequestListController::_aksi(QString aksi, Json body, QString cadangan,
-                                                                 bool muatUlang) {
+                                                                 bool muatUlang)
+{
     QPointer<RequestListController> self(this);
     const Json reply = co_await layanan_.apiClient().post(aksi, std::move(body));
     if (!json::benar(reply, "ok"))
@@ -106,22 +121,26 @@ QCoro::Task<std::optional<QString>> RequestListController::_aksi(QString aksi, J
     co_return std::nullopt;
 }
 
-QCoro::Task<std::optional<QString>> RequestListController::_aksiKlaim(QString aksi, Json body, QString cadangan) {
+QCoro::Task<std::optional<QString>> RequestListController::_aksiKlaim(QString aksi, Json body, QString cadangan)
+{
     return _aksi(std::move(aksi), std::move(body), std::move(cadangan));
 }
 
-QCoro::Task<std::optional<QString>> RequestListController::hapus(QString noRQ) {
+QCoro::Task<std::optional<QString>> RequestListController::hapus(QString noRQ)
+{
     return _aksi(QStringLiteral("hapus-request"), badan({{"noRQ", json::dariTeks(noRQ)}}),
                  QStringLiteral("Gagal menghapus request"));
 }
 
-QCoro::Task<std::optional<QString>> RequestListController::ingatkan(QString noRQ) {
+QCoro::Task<std::optional<QString>> RequestListController::ingatkan(QString noRQ)
+{
     return _aksi(QStringLiteral("ingatkan-request"), badan({{"noRQ", json::dariTeks(noRQ)}}),
                  QStringLiteral("Gagal mengirim pengingat"), false);
 }
 
 QCoro::Task<std::optional<QString>> RequestListController::tandaiDibeli(QString noRQ, std::optional<FotoMap> garansi,
-                                                                        std::vector<FotoMap> struk, double hargaFinal) {
+                                                                        std::vector<FotoMap> struk, double hargaFinal)
+{
     Json form = Json::object();
     form["hargaFinal"] = hargaFinal;
     if (struk.size() == 1) {
@@ -138,30 +157,35 @@ QCoro::Task<std::optional<QString>> RequestListController::tandaiDibeli(QString 
                  QStringLiteral("Gagal menandai dibeli"));
 }
 
-QCoro::Task<std::optional<QString>> RequestListController::tandaiDibayar(QString noRQ, FotoMap bukti) {
+QCoro::Task<std::optional<QString>> RequestListController::tandaiDibayar(QString noRQ, FotoMap bukti)
+{
     return _aksi(QStringLiteral("tandai-dibayar"), badan({{"noRQ", json::dariTeks(noRQ)}, {"bukti", std::move(bukti)}}),
                  QStringLiteral("Gagal menandai dibayar"));
 }
 
-QCoro::Task<std::optional<QString>> RequestListController::ajukanBayar(QString noRQ, FotoMap bukti) {
+QCoro::Task<std::optional<QString>> RequestListController::ajukanBayar(QString noRQ, FotoMap bukti)
+{
     return _aksiKlaim(QStringLiteral("ajukan-bayar-request"),
                       badan({{"noRQ", json::dariTeks(noRQ)}, {"bukti", std::move(bukti)}}),
                       QStringLiteral("Gagal mengajukan sudah dibayar"));
 }
 
-QCoro::Task<std::optional<QString>> RequestListController::tolakKlaim(QString noRQ, QString alasan) {
+QCoro::Task<std::optional<QString>> RequestListController::tolakKlaim(QString noRQ, QString alasan)
+{
     return _aksiKlaim(QStringLiteral("tolak-klaim-bayar-request"),
                       badan({{"noRQ", json::dariTeks(noRQ)}, {"alasan", json::dariTeks(alasan)}}),
                       QStringLiteral("Gagal menolak pengajuan"));
 }
 
-QCoro::Task<std::optional<QString>> RequestListController::konfirmasiKlaim(QString noRQ) {
+QCoro::Task<std::optional<QString>> RequestListController::konfirmasiKlaim(QString noRQ)
+{
     return _aksiKlaim(QStringLiteral("konfirmasi-bayar-request"), badan({{"noRQ", json::dariTeks(noRQ)}}),
                       QStringLiteral("Gagal mengonfirmasi"));
 }
 
 QCoro::Task<std::optional<QString>> RequestListController::ubahKategori(QString noRQ, QString kodeKategori,
-                                                                        QString judulTraining) {
+                                                                        QString judulTraining)
+{
     return _aksi(QStringLiteral("ubah-kategori-request"),
                  badan({{"noRQ", json::dariTeks(noRQ)},
                         {"kodeKategori", json::dariTeks(kodeKategori)},
@@ -169,6 +193,7 @@ QCoro::Task<std::optional<QString>> RequestListController::ubahKategori(QString 
                  QStringLiteral("Gagal mengubah kategori"));
 }
 
-QCoro::Task<Json> RequestListController::daftarKategori() {
+QCoro::Task<Json> RequestListController::daftarKategori()
+{
     return layanan_.apiClient().post(QStringLiteral("daftar-kategori"));
 }

@@ -12,7 +12,8 @@ namespace {
 const QString kRincianKosong = QStringLiteral("Rincian (pilih Master dulu)");
 const QString kRincian = QStringLiteral("Rincian");
 
-void potongPanjang(KolomPilihan* k) {
+void potongPanjang(KolomPilihan* k)
+{
     // Long names are cut with an ellipsis rather than widening the dialog.
     k->comboBox()->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     k->comboBox()->setMinimumContentsLength(16);
@@ -24,7 +25,8 @@ PerbaikiKategoriForm::PerbaikiKategoriForm(const Json& master, QWidget* parent)
     : QWidget(parent)
     , master_(master.is_object() ? master : Json::object())
     , grup_(new KolomPilihan(QStringLiteral("Kategori (Master)")))
-    , rincian_(new KolomPilihan(kRincianKosong)) {
+    , rincian_(new KolomPilihan(kRincianKosong))
+{
     setObjectName(QStringLiteral("formPerbaikiKategori"));
     grup_->setObjectName(QStringLiteral("kolomGrup"));
     rincian_->setObjectName(QStringLiteral("kolomRincian"));
@@ -47,15 +49,18 @@ PerbaikiKategoriForm::PerbaikiKategoriForm(const Json& master, QWidget* parent)
     connect(rincian_, &KolomPilihan::dipilih, this, &PerbaikiKategoriForm::perbaruiSimpan);
 }
 
-std::optional<QString> PerbaikiKategoriForm::grup() const {
+std::optional<QString> PerbaikiKategoriForm::grup() const
+{
     return grup_->kode();
 }
 
-std::optional<QString> PerbaikiKategoriForm::kode() const {
+std::optional<QString> PerbaikiKategoriForm::kode() const
+{
     return rincian_->isEnabled() ? rincian_->kode() : std::nullopt;
 }
 
-void PerbaikiKategoriForm::grupDipilih() {
+void PerbaikiKategoriForm::grupDipilih()
+{
     // A new group clears the category chosen under the previous one.
     const auto g = grup_->kode();
     std::vector<OpsiPilihan> opsi;
@@ -72,7 +77,8 @@ void PerbaikiKategoriForm::grupDipilih() {
     perbaruiSimpan();
 }
 
-void PerbaikiKategoriForm::showEvent(QShowEvent* e) {
+void PerbaikiKategoriForm::showEvent(QShowEvent* e)
+{
     QWidget::showEvent(e);
     if (!simpan_) {
         for (QWidget* w = parentWidget(); w && !simpan_; w = w->parentWidget())
@@ -82,7 +88,8 @@ void PerbaikiKategoriForm::showEvent(QShowEvent* e) {
     perbaruiSimpan();
 }
 
-void PerbaikiKategoriForm::perbaruiSimpan() {
+void PerbaikiKategoriForm::perbaruiSimpan()
+{
     if (simpan_)
         simpan_->setEnabled(kode().has_value());
 }

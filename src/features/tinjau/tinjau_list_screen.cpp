@@ -19,14 +19,16 @@
 #include <QVBoxLayout>
 
 namespace {
-QString atauStrip(const QString& s) {
+QString atauStrip(const QString& s)
+{
     return s.isEmpty() ? QStringLiteral("-") : s;
 }
 } // namespace
 
 TinjauListScreen::TinjauListScreen(Layanan& layanan, QWidget* parent)
     : QWidget(parent)
-    , ctrl_(tinjauControllerProvider(layanan)) {
+    , ctrl_(tinjauControllerProvider(layanan))
+{
     setObjectName(QStringLiteral("tinjauListScreen"));
     halaman_ = new HalamanDaftar(QStringLiteral("Tinjau Kategori"),
                                  QStringLiteral("Tidak ada transaksi berkategori \"Lainnya\"."));
@@ -44,12 +46,14 @@ TinjauListScreen::TinjauListScreen(Layanan& layanan, QWidget* parent)
 
 TinjauListScreen::~TinjauListScreen() = default;
 
-void TinjauListScreen::tampilkan() {
+void TinjauListScreen::tampilkan()
+{
     const TinjauState& s = ctrl_.state();
     halaman_->tampilkan(s.loading, s.error, s.rows);
 }
 
-QCoro::Task<> TinjauListScreen::_muatKategori() {
+QCoro::Task<> TinjauListScreen::_muatKategori()
+{
     QPointer<TinjauListScreen> diri(this);
     const Json reply = co_await ctrl_.daftarKategori();
     // A failed load is silent: the dialog then offers no group.
@@ -58,7 +62,8 @@ QCoro::Task<> TinjauListScreen::_muatKategori() {
     kategori_ = json::objek(reply, "data");
 }
 
-QWidget* TinjauListScreen::_kartu(const Json& row) {
+QWidget* TinjauListScreen::_kartu(const Json& row)
+{
     auto* isi = new QWidget;
     auto* v = new QVBoxLayout(isi);
     v->setContentsMargins(16, 14, 16, 14);
@@ -100,7 +105,8 @@ QWidget* TinjauListScreen::_kartu(const Json& row) {
     return kartu;
 }
 
-QCoro::Task<std::optional<QString>> TinjauListScreen::simpan(QString idBaris, QPointer<PerbaikiKategoriForm> form) {
+QCoro::Task<std::optional<QString>> TinjauListScreen::simpan(QString idBaris, QPointer<PerbaikiKategoriForm> form)
+{
     const auto kode = form ? form->kode() : std::nullopt;
     if (!kode)
         co_return QStringLiteral("Pilih rincian kategori dulu");
@@ -113,7 +119,8 @@ QCoro::Task<std::optional<QString>> TinjauListScreen::simpan(QString idBaris, QP
     co_return galat;
 }
 
-QCoro::Task<> TinjauListScreen::_bukaPerbaiki(Json row) {
+QCoro::Task<> TinjauListScreen::_bukaPerbaiki(Json row)
+{
     const QString idBaris = json::teks(row, "idBaris");
     if (idBaris.trimmed().isEmpty() || halaman_->sedangBerjalan(idBaris))
         co_return;

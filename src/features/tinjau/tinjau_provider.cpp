@@ -7,7 +7,8 @@
 
 #include <QPointer>
 
-TinjauState TinjauState::salin(std::optional<QString> error_, bool loading_) const {
+TinjauState TinjauState::salin(std::optional<QString> error_, bool loading_) const
+{
     TinjauState s = *this;
     s.error = std::move(error_);
     s.loading = loading_;
@@ -16,28 +17,33 @@ TinjauState TinjauState::salin(std::optional<QString> error_, bool loading_) con
 
 TinjauController::TinjauController(Layanan& layanan, QObject* parent)
     : QObject(parent)
-    , layanan_(layanan) {
+    , layanan_(layanan)
+{
     connect(&layanan_.session(), &SessionStore::berubah, this, [this] {
         if (!layanan_.session().sudahMasuk())
             reset();
     });
 }
 
-TinjauController& tinjauControllerProvider(Layanan& layanan) {
+TinjauController& tinjauControllerProvider(Layanan& layanan)
+{
     return layanan.kontroler<TinjauController>();
 }
 
-void TinjauController::setState(TinjauState s) {
+void TinjauController::setState(TinjauState s)
+{
     state_ = std::move(s);
     emit berubah();
 }
 
-void TinjauController::reset() {
+void TinjauController::reset()
+{
     ++muatKe_;
     setState(TinjauState{});
 }
 
-QCoro::Task<> TinjauController::muat() {
+QCoro::Task<> TinjauController::muat()
+{
     QPointer<TinjauController> self(this);
     const quint64 ke = ++muatKe_;
     setState(state_.salin(std::nullopt, true));
@@ -54,7 +60,8 @@ QCoro::Task<> TinjauController::muat() {
     setState(std::move(s));
 }
 
-QCoro::Task<std::optional<QString>> TinjauController::perbaiki(QString idBaris, QString kodeBaru) {
+QCoro::Task<std::optional<QString>> TinjauController::perbaiki(QString idBaris, QString kodeBaru)
+{
     if (idBaris.trimmed().isEmpty())
         co_return QStringLiteral("Transaksi ini tidak punya nomor baris, kategorinya tidak bisa diperbaiki");
     if (kodeBaru.isEmpty())
@@ -71,6 +78,7 @@ QCoro::Task<std::optional<QString>> TinjauController::perbaiki(QString idBaris, 
     co_return std::nullopt;
 }
 
-QCoro::Task<Json> TinjauController::daftarKategori() {
+QCoro::Task<Json> TinjauController::daftarKategori()
+{
     return layanan_.apiClient().post(QStringLiteral("daftar-kategori"));
 }

@@ -9,7 +9,8 @@
 
 namespace verifikasi {
 
-Json bodyDaftar(const QString& status) {
+Json bodyDaftar(const QString& status)
+{
     Json filter = Json::object();
     filter["status"] = json::dariTeks(status);
     filter["kelompok"] = "";
@@ -18,17 +19,20 @@ Json bodyDaftar(const QString& status) {
     return body;
 }
 
-QString kunciBaris(const Json& baris) {
+QString kunciBaris(const Json& baris)
+{
     return json::teks(baris, "tipe") + QLatin1Char('|') + json::teks(baris, "refId");
 }
 
-QString pesanBarisTakLengkap() {
+QString pesanBarisTakLengkap()
+{
     return QStringLiteral("Data pengeluaran ini tidak lengkap (jenis atau nomornya kosong), tidak bisa ditandai");
 }
 
 } // namespace verifikasi
 
-VerifikasiState VerifikasiState::salin(std::optional<QString> error_, bool loading_) const {
+VerifikasiState VerifikasiState::salin(std::optional<QString> error_, bool loading_) const
+{
     VerifikasiState s = *this;
     s.error = std::move(error_);
     s.loading = loading_;
@@ -37,29 +41,34 @@ VerifikasiState VerifikasiState::salin(std::optional<QString> error_, bool loadi
 
 VerifikasiController::VerifikasiController(Layanan& layanan, QObject* parent)
     : QObject(parent)
-    , layanan_(layanan) {
+    , layanan_(layanan)
+{
     connect(&layanan_.session(), &SessionStore::berubah, this, [this] {
         if (!layanan_.session().sudahMasuk())
             reset();
     });
 }
 
-VerifikasiController& verifikasiControllerProvider(Layanan& layanan) {
+VerifikasiController& verifikasiControllerProvider(Layanan& layanan)
+{
     return layanan.kontroler<VerifikasiController>();
 }
 
-void VerifikasiController::setState(VerifikasiState s) {
+void VerifikasiController::setState(VerifikasiState s)
+{
     state_ = std::move(s);
     emit berubah();
 }
 
-void VerifikasiController::reset() {
+void VerifikasiController::reset()
+{
     ++muatKe_;
     filter_.clear();
     setState(VerifikasiState{});
 }
 
-QCoro::Task<> VerifikasiController::muat(QString status) {
+QCoro::Task<> VerifikasiController::muat(QString status)
+{
     QPointer<VerifikasiController> self(this);
     const quint64 ke = ++muatKe_;
     filter_ = status;
@@ -81,7 +90,8 @@ QCoro::Task<> VerifikasiController::muat(QString status) {
 }
 
 QCoro::Task<std::optional<QString>> VerifikasiController::tandai(QString tipe, QString refId, QString status,
-                                                                 QString catatan) {
+                                                                 QString catatan)
+{
     if (tipe.trimmed().isEmpty() || refId.trimmed().isEmpty())
         co_return verifikasi::pesanBarisTakLengkap();
     QPointer<VerifikasiController> self(this);

@@ -28,7 +28,8 @@ const QColor kHijau(0x2E, 0x7D, 0x32);
 const QColor kOranye(0xEF, 0x6C, 0x00);
 } // namespace
 
-const std::vector<std::pair<QString, QString>>& chipFilter() {
+const std::vector<std::pair<QString, QString>>& chipFilter()
+{
     static const std::vector<std::pair<QString, QString>> chip{
         {QStringLiteral("Semua"), QString()},
         {QStringLiteral("Belum"), QStringLiteral("belum")},
@@ -38,7 +39,8 @@ const std::vector<std::pair<QString, QString>>& chipFilter() {
     return chip;
 }
 
-QColor warnaTanda(const QString& status) {
+QColor warnaTanda(const QString& status)
+{
     if (status == QLatin1String("Cocok"))
         return kHijau;
     if (status == QLatin1String("Tidak Cocok"))
@@ -52,22 +54,26 @@ namespace {
 const QString kCocok = QStringLiteral("Cocok");
 const QString kTidakCocok = QStringLiteral("Tidak Cocok");
 
-QString atauStrip(const QString& s) {
+QString atauStrip(const QString& s)
+{
     return s.isEmpty() ? QStringLiteral("-") : s;
 }
 
-QString warnaCss(const QColor& c) {
+QString warnaCss(const QColor& c)
+{
     return QStringLiteral("color: %1;").arg(c.name());
 }
 
-bool barisLengkap(const Json& row) {
+bool barisLengkap(const Json& row)
+{
     return !json::teks(row, "tipe").trimmed().isEmpty() && !json::teks(row, "refId").trimmed().isEmpty();
 }
 } // namespace
 
 VerifikasiScreen::VerifikasiScreen(Layanan& layanan, QWidget* parent)
     : QWidget(parent)
-    , ctrl_(verifikasiControllerProvider(layanan)) {
+    , ctrl_(verifikasiControllerProvider(layanan))
+{
     setObjectName(QStringLiteral("verifikasiScreen"));
     halaman_ = new HalamanDaftar(QStringLiteral("Verifikasi Pengeluaran"), QStringLiteral("Tidak ada data."));
     halaman_->setKembaliOtomatis();
@@ -132,7 +138,8 @@ VerifikasiScreen::VerifikasiScreen(Layanan& layanan, QWidget* parent)
 
 VerifikasiScreen::~VerifikasiScreen() = default;
 
-void VerifikasiScreen::tampilkan() {
+void VerifikasiScreen::tampilkan()
+{
     const VerifikasiState& s = ctrl_.state();
     periode_->setText(QStringLiteral("Periode: ") + s.periode);
     periode_->setVisible(!s.periode.isEmpty());
@@ -148,7 +155,8 @@ void VerifikasiScreen::tampilkan() {
     halaman_->tampilkan(s.loading, s.error, s.items);
 }
 
-void VerifikasiScreen::_chipFilter(const QString& nilai) {
+void VerifikasiScreen::_chipFilter(const QString& nilai)
+{
     filter_ = nilai;
     {
         const QSignalBlocker blok(chip_);
@@ -157,7 +165,8 @@ void VerifikasiScreen::_chipFilter(const QString& nilai) {
     ctrl_.muat(nilai);
 }
 
-QWidget* VerifikasiScreen::_kartu(const Json& row) {
+QWidget* VerifikasiScreen::_kartu(const Json& row)
+{
     const Json& cek = json::objek(row, "cek");
     const QString status = json::teks(cek, "status");
     auto* isi = new QWidget;
@@ -202,7 +211,8 @@ QWidget* VerifikasiScreen::_kartu(const Json& row) {
     return kartu;
 }
 
-QCoro::Task<std::optional<QString>> VerifikasiScreen::simpan(Json row, QString status, QPointer<KolomTeks> kolom) {
+QCoro::Task<std::optional<QString>> VerifikasiScreen::simpan(Json row, QString status, QPointer<KolomTeks> kolom)
+{
     const QString catatan = kolom ? kolom->teks().trimmed() : QString();
     if (status == kTidakCocok && catatan.isEmpty())
         co_return QStringLiteral("Catatan wajib diisi bila Tidak Cocok");
@@ -216,7 +226,8 @@ QCoro::Task<std::optional<QString>> VerifikasiScreen::simpan(Json row, QString s
     co_return galat;
 }
 
-QCoro::Task<> VerifikasiScreen::_bukaTandai(Json row, QString status) {
+QCoro::Task<> VerifikasiScreen::_bukaTandai(Json row, QString status)
+{
     // One mark at a time per row: its buttons are disabled while it is sent.
     if (!barisLengkap(row) || halaman_->sedangBerjalan(verifikasi::kunciBaris(row)))
         co_return;

@@ -10,9 +10,12 @@
 using namespace std::chrono_literals;
 
 AksiBerjalan::AksiBerjalan(QObject* parent)
-    : QObject(parent) {}
+    : QObject(parent)
+{
+}
 
-bool AksiBerjalan::mulai(const QString& kunci) {
+bool AksiBerjalan::mulai(const QString& kunci)
+{
     if (kunci_.contains(kunci))
         return false;
     kunci_.insert(kunci);
@@ -21,14 +24,16 @@ bool AksiBerjalan::mulai(const QString& kunci) {
     return true;
 }
 
-void AksiBerjalan::selesai(const QString& kunci) {
+void AksiBerjalan::selesai(const QString& kunci)
+{
     if (!kunci_.remove(kunci))
         return;
     segarkan(kunci);
     emit berubah(kunci, false);
 }
 
-void AksiBerjalan::ikat(QWidget* w, const QString& kunci) {
+void AksiBerjalan::ikat(QWidget* w, const QString& kunci)
+{
     if (!w)
         return;
     ikatan_.removeIf([w](const auto& i) { return !i.first || i.first == w; });
@@ -36,7 +41,8 @@ void AksiBerjalan::ikat(QWidget* w, const QString& kunci) {
     terapkan(w, berjalan(kunci));
 }
 
-void AksiBerjalan::segarkan(const QString& kunci) {
+void AksiBerjalan::segarkan(const QString& kunci)
+{
     ikatan_.removeIf([](const auto& i) { return !i.first; });
     const bool jalan = berjalan(kunci);
     for (const auto& [w, k] : ikatan_) {
@@ -45,7 +51,8 @@ void AksiBerjalan::segarkan(const QString& kunci) {
     }
 }
 
-void AksiBerjalan::terapkan(QWidget* w, bool jalan) {
+void AksiBerjalan::terapkan(QWidget* w, bool jalan)
+{
     if (!w)
         return;
     QList<QAbstractButton*> tombol = w->findChildren<QAbstractButton*>();
@@ -67,7 +74,8 @@ void AksiBerjalan::terapkan(QWidget* w, bool jalan) {
 
 namespace aksi_kit {
 
-void tampilkanHasil(QWidget* konteks, const HasilAksi& hasil, const QString& teksSukses) {
+void tampilkanHasil(QWidget* konteks, const HasilAksi& hasil, const QString& teksSukses)
+{
     switch (hasil.jenis) {
     case HasilAksi::Jenis::Diantrekan:
         message_bar::tampilkan(konteks, QString::fromUtf8(snackbar_hasil::kTeksDiantrekan),
@@ -83,7 +91,8 @@ void tampilkanHasil(QWidget* konteks, const HasilAksi& hasil, const QString& tek
 }
 
 QCoro::Task<std::optional<HasilAksi>> jalankan(QWidget* konteks, AksiBerjalan& berjalan, QString kunci, Tugas tugas,
-                                               QString teksSukses) {
+                                               QString teksSukses)
+{
     if (!tugas || !berjalan.mulai(kunci))
         co_return std::nullopt;
     QPointer<QWidget> diri(konteks);

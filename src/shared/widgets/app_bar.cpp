@@ -16,7 +16,8 @@ AppBar::AppBar(const QString& judul, QWidget* parent)
     : QWidget(parent)
     , judul_(new QLabel(this))
     , kembali_(tombol::ikon(QStringLiteral("arrow_back"), QStringLiteral("Kembali"), this))
-    , aksi_(new QHBoxLayout) {
+    , aksi_(new QHBoxLayout)
+{
     setObjectName(QStringLiteral("kasoraAppBar"));
     setAttribute(Qt::WA_StyledBackground);
     // One height on every page, whatever the actions hold.
@@ -45,35 +46,42 @@ AppBar::AppBar(const QString& judul, QWidget* parent)
     setJudul(judul);
 }
 
-void AppBar::setJudul(const QString& judul) {
+void AppBar::setJudul(const QString& judul)
+{
     judul_->setText(judul);
     label_kit::tandai(this, label_kit::Jenis::Judul, judul);
 }
 
-QString AppBar::judul() const {
+QString AppBar::judul() const
+{
     return judul_->text();
 }
 
-void AppBar::tambahAksi(QWidget* aksi) {
+void AppBar::tambahAksi(QWidget* aksi)
+{
     aksi_->addWidget(aksi);
 }
 
-QToolButton* AppBar::tambahAksiIkon(const QString& namaIkon, const QString& tooltip) {
+QToolButton* AppBar::tambahAksiIkon(const QString& namaIkon, const QString& tooltip)
+{
     auto* b = tombol::ikon(namaIkon, tooltip, this);
     aksi_->addWidget(b);
     return b;
 }
 
-void AppBar::setTombolKembali(bool tampil) {
+void AppBar::setTombolKembali(bool tampil)
+{
     kembaliTetap_ = true;
     kembali_->setVisible(tampil);
 }
 
-bool AppBar::tombolKembaliTampil() const {
+bool AppBar::tombolKembaliTampil() const
+{
     return !kembali_->isHidden();
 }
 
-void AppBar::showEvent(QShowEvent* e) {
+void AppBar::showEvent(QShowEvent* e)
+{
     if (!kembaliTetap_) {
         Navigator* n = navigasi::dari(this);
         kembali_->setVisible(n && n->bisaPop());
@@ -81,7 +89,8 @@ void AppBar::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
 }
 
-void AppBar::klikKembali() {
+void AppBar::klikKembali()
+{
     if (isSignalConnected(QMetaMethod::fromSignal(&AppBar::kembali))) {
         emit kembali();
         return;

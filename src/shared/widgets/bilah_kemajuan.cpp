@@ -8,12 +8,14 @@
 BilahKemajuan::BilahKemajuan(double nilai, const QColor& warna, QWidget* parent)
     : QWidget(parent)
     , nilai_(std::clamp(std::isfinite(nilai) ? nilai : 0.0, 0.0, 1.0))
-    , warna_(warna) {
+    , warna_(warna)
+{
     setFixedHeight(6);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-void BilahKemajuan::paintEvent(QPaintEvent*) {
+void BilahKemajuan::paintEvent(QPaintEvent*)
+{
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);

@@ -142,41 +142,41 @@ void DaftarKartu::tata()
     // Make and measure the rows that come into view; a row above the view that changes height moves the view
     // with it, so what the user looks at stays put.
     auto ukurYangTerlihat = [&] {
-    hitungAwal();
-    const int pertama = n == 0 ? 0 : barisDi(verticalScrollBar()->value() - cadangan);
-    for (int i = pertama; i < n; ++i) {
-        const int atasSekarang = verticalScrollBar()->value();
-        if (awal_[static_cast<std::size_t>(i)] >= atasSekarang + tinggiView + cadangan)
-            break;
-        QWidget*& w = hidup_[i];
-        if (!w) {
-            w = pembuat_(i);
-            if (!w) {
-                hidup_.erase(i);
-                continue;
-            }
-            w->setParent(viewport());
-            w->installEventFilter(this);
-            w->resize(lebarBaris(), w->sizeHint().height());
-            emit barisDibuat(i, w);
-        }
-        auto& t = tinggi_[static_cast<std::size_t>(i)];
-        if (diukur_[static_cast<std::size_t>(i)])
-            continue;
-        const int h = ukur(w);
-        diukur_[static_cast<std::size_t>(i)] = 1;
-        if (perkiraan_ == 0)
-            perkiraan_ = h;
-        const int selisih = h - t;
-        if (selisih == 0)
-            continue;
-        t = h;
-        const bool diAtas = awal_[static_cast<std::size_t>(i)] < atasSekarang;
-        awalKotor_ = true;
         hitungAwal();
-        if (diAtas)
-            verticalScrollBar()->setValue(atasSekarang + selisih);
-    }
+        const int pertama = n == 0 ? 0 : barisDi(verticalScrollBar()->value() - cadangan);
+        for (int i = pertama; i < n; ++i) {
+            const int atasSekarang = verticalScrollBar()->value();
+            if (awal_[static_cast<std::size_t>(i)] >= atasSekarang + tinggiView + cadangan)
+                break;
+            QWidget*& w = hidup_[i];
+            if (!w) {
+                w = pembuat_(i);
+                if (!w) {
+                    hidup_.erase(i);
+                    continue;
+                }
+                w->setParent(viewport());
+                w->installEventFilter(this);
+                w->resize(lebarBaris(), w->sizeHint().height());
+                emit barisDibuat(i, w);
+            }
+            auto& t = tinggi_[static_cast<std::size_t>(i)];
+            if (diukur_[static_cast<std::size_t>(i)])
+                continue;
+            const int h = ukur(w);
+            diukur_[static_cast<std::size_t>(i)] = 1;
+            if (perkiraan_ == 0)
+                perkiraan_ = h;
+            const int selisih = h - t;
+            if (selisih == 0)
+                continue;
+            t = h;
+            const bool diAtas = awal_[static_cast<std::size_t>(i)] < atasSekarang;
+            awalKotor_ = true;
+            hitungAwal();
+            if (diAtas)
+                verticalScrollBar()->setValue(atasSekarang + selisih);
+        }
     };
     // A view at the end stays at the end while the rows there are measured (their heights were estimates).
     QScrollBar* sb = verticalScrollBar();

@@ -30,22 +30,26 @@
 namespace dialog_kit {
 namespace {
 
-std::deque<QVariant>& jawabanBerikut() {
+std::deque<QVariant>& jawabanBerikut()
+{
     static std::deque<QVariant> d;
     return d;
 }
 
-std::deque<QString>& namaFileBerikut() {
+std::deque<QString>& namaFileBerikut()
+{
     static std::deque<QString> d;
     return d;
 }
 
-QList<QPointer<Panel>>& semuaPanel() {
+QList<QPointer<Panel>>& semuaPanel()
+{
     static QList<QPointer<Panel>> l;
     return l;
 }
 
-std::optional<QVariant> ambilJawaban() {
+std::optional<QVariant> ambilJawaban()
+{
     auto& d = jawabanBerikut();
     if (d.empty())
         return std::nullopt;
@@ -54,7 +58,8 @@ std::optional<QVariant> ambilJawaban() {
     return v;
 }
 
-std::optional<QString> ambilNamaFile() {
+std::optional<QString> ambilNamaFile()
+{
     auto& d = namaFileBerikut();
     if (d.empty())
         return std::nullopt;
@@ -68,20 +73,23 @@ constexpr int kRadius = 24;
 // A scroll area that asks for its content's full size, so a panel grows with its content up to the window.
 class GulirPas : public QScrollArea {
 public:
-    QSize sizeHint() const override {
+    QSize sizeHint() const override
+    {
         if (!widget())
             return QScrollArea::sizeHint();
         const QSize isi = widget()->sizeHint();
         return {isi.width() + verticalScrollBar()->sizeHint().width(), isi.height() + 4};
     }
     QSize minimumSizeHint() const override { return {120, 48}; }
-    void pasang(QWidget* isi) {
+    void pasang(QWidget* isi)
+    {
         setWidget(isi);
         isi->installEventFilter(this);
     }
 
 protected:
-    bool eventFilter(QObject* o, QEvent* e) override {
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
         // The content changed size: the panel's layout must ask again (item size hints are cached).
         if (o == widget() && e->type() == QEvent::LayoutRequest)
             updateGeometry();
@@ -97,7 +105,8 @@ public:
     Tirai(QWidget* jendela, Panel* panel, Bentuk bentuk)
         : QWidget(jendela)
         , panel_(panel)
-        , bentuk_(bentuk) {
+        , bentuk_(bentuk)
+    {
         setObjectName(QStringLiteral("tiraiDialog"));
         setAttribute(Qt::WA_NoSystemBackground);
         jendela->installEventFilter(this);
@@ -105,7 +114,8 @@ public:
         setGeometry(jendela->rect());
     }
 
-    void tata() {
+    void tata()
+    {
         if (!parentWidget())
             return;
         setGeometry(parentWidget()->rect());
@@ -123,7 +133,8 @@ public:
 
 private:
     // The height the panel wants at a width: its content's full height where the layout knows it.
-    int tinggiUntuk(int lebar) const {
+    int tinggiUntuk(int lebar) const
+    {
         int h = panel_->sizeHint().height();
         if (panel_->hasHeightForWidth())
             h = std::max(h, panel_->heightForWidth(lebar));
@@ -131,16 +142,19 @@ private:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent*) override
+    {
         QPainter p(this);
         p.fillRect(rect(), QColor(0x1C, 0x25, 0x33, 0x73));
     }
-    void mousePressEvent(QMouseEvent* e) override {
+    void mousePressEvent(QMouseEvent* e) override
+    {
         if (!panel_->geometry().contains(e->position().toPoint()) && !panel_->sibuk() && panel_->tutupKlikLuar())
             panel_->tutup(QVariant());
         e->accept();
     }
-    bool eventFilter(QObject* o, QEvent* e) override {
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
         if ((o == parentWidget() && e->type() == QEvent::Resize) ||
             (o == panel_ && e->type() == QEvent::LayoutRequest && isVisible()))
             tata();
@@ -157,7 +171,8 @@ Panel::Panel(QWidget* konteks, const QString& judul, Bentuk bentuk)
     , bentuk_(bentuk)
     , isi_(new QVBoxLayout)
     , tombol_(new QHBoxLayout)
-    , banner_(new ErrorBanner) {
+    , banner_(new ErrorBanner)
+{
     setObjectName(bentuk == Bentuk::Dialog ? QStringLiteral("dialogPanel") : QStringLiteral("lembarPanel"));
     setAttribute(Qt::WA_StyledBackground, false);
     QWidget* jendela = konteks ? konteks->window() : nullptr;
@@ -213,7 +228,8 @@ Panel::Panel(QWidget* konteks, const QString& judul, Bentuk bentuk)
     l->addLayout(tombol_);
 }
 
-Panel::~Panel() {
+Panel::~Panel()
+{
     semuaPanel().removeAll(QPointer<Panel>());
     semuaPanel().removeAll(this);
     if (!tertutup_) {
@@ -224,21 +240,24 @@ Panel::~Panel() {
     }
 }
 
-void Panel::kabari(const Kejadian& k) {
+void Panel::kabari(const Kejadian& k)
+{
     if (Penanti* p = std::exchange(penanti_, nullptr)) {
         p->hasil_ = k;
         p->handle_.resume();
     }
 }
 
-QPushButton* Panel::tambahTombol(QPushButton* tombol, const QVariant& hasil) {
+QPushButton* Panel::tambahTombol(QPushButton* tombol, const QVariant& hasil)
+{
     tombol_->addWidget(tombol);
     tombolSemua_ << tombol;
     connect(tombol, &QPushButton::clicked, this, [this, hasil] { tutup(hasil); });
     return tombol;
 }
 
-QPushButton* Panel::tambahTombolAksi(QPushButton* tombol) {
+QPushButton* Panel::tambahTombolAksi(QPushButton* tombol)
+{
     tombol_->addWidget(tombol);
     tombolSemua_ << tombol;
     connect(tombol, &QPushButton::clicked, this, [this, tombol] {
@@ -251,13 +270,15 @@ QPushButton* Panel::tambahTombolAksi(QPushButton* tombol) {
     return tombol;
 }
 
-void Panel::setError(const std::optional<QString>& error) {
+void Panel::setError(const std::optional<QString>& error)
+{
     banner_->setTeks(error);
     if (tirai_)
         tirai_->tata();
 }
 
-void Panel::setSibuk(bool sibuk) {
+void Panel::setSibuk(bool sibuk)
+{
     sibuk_ = sibuk;
     for (QPushButton* b : tombolSemua_)
         b->setEnabled(!sibuk);
@@ -265,7 +286,8 @@ void Panel::setSibuk(bool sibuk) {
         deleteLater();
 }
 
-void Panel::tampil() {
+void Panel::tampil()
+{
     if (tirai_) {
         tirai_->show();
         tirai_->raise();
@@ -285,7 +307,8 @@ void Panel::tampil() {
         setFocus();
 }
 
-void Panel::tutup(const QVariant& hasil) {
+void Panel::tutup(const QVariant& hasil)
+{
     if (tertutup_)
         return;
     tertutup_ = true;
@@ -307,7 +330,8 @@ void Panel::tutup(const QVariant& hasil) {
     }
 }
 
-QCoro::Task<QVariant> Panel::tunggu() {
+QCoro::Task<QVariant> Panel::tunggu()
+{
     if (tertutup_)
         co_return QVariant();
     tampil();
@@ -318,7 +342,8 @@ QCoro::Task<QVariant> Panel::tunggu() {
     }
 }
 
-void Panel::paintEvent(QPaintEvent*) {
+void Panel::paintEvent(QPaintEvent*)
+{
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
@@ -336,7 +361,8 @@ void Panel::paintEvent(QPaintEvent*) {
     }
 }
 
-void Panel::keyPressEvent(QKeyEvent* e) {
+void Panel::keyPressEvent(QKeyEvent* e)
+{
     if (e->key() == Qt::Key_Escape && !sibuk_) {
         tutup(QVariant());
         return;
@@ -344,20 +370,24 @@ void Panel::keyPressEvent(QKeyEvent* e) {
     QWidget::keyPressEvent(e);
 }
 
-void setNextAnswer(const QVariant& jawaban) {
+void setNextAnswer(const QVariant& jawaban)
+{
     jawabanBerikut().push_back(jawaban);
 }
 
-void setNextFileName(const QString& path) {
+void setNextFileName(const QString& path)
+{
     namaFileBerikut().push_back(path);
 }
 
-void bersihkanJawaban() {
+void bersihkanJawaban()
+{
     jawabanBerikut().clear();
     namaFileBerikut().clear();
 }
 
-QList<Panel*> panelTerbuka() {
+QList<Panel*> panelTerbuka()
+{
     QList<Panel*> hasil;
     for (const auto& p : semuaPanel())
         if (p && !p->tertutup())
@@ -365,7 +395,8 @@ QList<Panel*> panelTerbuka() {
     return hasil;
 }
 
-QCoro::Task<QVariant> tampilkan(Panel* panel) {
+QCoro::Task<QVariant> tampilkan(Panel* panel)
+{
     if (auto j = ambilJawaban()) {
         panel->tutup(*j);
         co_return *j;
@@ -374,7 +405,8 @@ QCoro::Task<QVariant> tampilkan(Panel* panel) {
 }
 
 QCoro::Task<bool> konfirmasi(QWidget* konteks, QString judul, QString pesan, QString teksYa, QString teksBatal,
-                             bool bahaya) {
+                             bool bahaya)
+{
     if (auto j = ambilJawaban())
         co_return j->typeId() == QMetaType::Bool && j->toBool();
     auto* panel = new Panel(konteks, judul, Bentuk::Dialog);
@@ -390,16 +422,18 @@ QCoro::Task<bool> konfirmasi(QWidget* konteks, QString judul, QString pesan, QSt
     tombol::setBahaya(ya, bahaya);
     panel->tambahTombol(ya, QVariant(true));
     const QVariant v = co_await panel->tunggu();
-    co_return v.typeId() == QMetaType::Bool && v.toBool();
+    co_return v.typeId() == QMetaType::Bool&& v.toBool();
 }
 
-QCoro::Task<bool> konfirmasiHapus(QWidget* konteks, QString judul, QString pesan, QString teksYa) {
+QCoro::Task<bool> konfirmasiHapus(QWidget* konteks, QString judul, QString pesan, QString teksYa)
+{
     auto tugas =
         konfirmasi(konteks, std::move(judul), std::move(pesan), std::move(teksYa), QStringLiteral("Batal"), true);
     co_return co_await std::move(tugas);
 }
 
-QCoro::Task<std::optional<int>> pilih(QWidget* konteks, QString judul, QList<Opsi> opsi) {
+QCoro::Task<std::optional<int>> pilih(QWidget* konteks, QString judul, QList<Opsi> opsi)
+{
     if (auto j = ambilJawaban()) {
         if (!j->isValid())
             co_return std::nullopt;
@@ -427,7 +461,8 @@ QCoro::Task<std::optional<int>> pilih(QWidget* konteks, QString judul, QList<Ops
 }
 
 QCoro::Task<std::optional<QString>> mintaTeks(QWidget* konteks, QString judul, QString label, QString awal, int maks,
-                                              int baris, bool wajib, QString teksSimpan) {
+                                              int baris, bool wajib, QString teksSimpan)
+{
     if (auto j = ambilJawaban()) {
         if (!j->isValid())
             co_return std::nullopt;
@@ -458,7 +493,8 @@ QCoro::Task<std::optional<QString>> mintaTeks(QWidget* konteks, QString judul, Q
 }
 
 QCoro::Task<bool> jalankanForm(QWidget* konteks, QString judul, QWidget* isi, Simpan simpan, Bentuk bentuk,
-                               QString teksSimpan) {
+                               QString teksSimpan)
+{
     auto* panel = new Panel(konteks, judul, bentuk);
     QPointer<Panel> p(panel);
     panel->isi()->addWidget(isi);
@@ -512,9 +548,12 @@ namespace {
 class PenantiDialog {
 public:
     explicit PenantiDialog(QDialog* d)
-        : dialog_(d) {}
+        : dialog_(d)
+    {
+    }
     bool await_ready() const noexcept { return !dialog_; }
-    void await_suspend(std::coroutine_handle<> h) {
+    void await_suspend(std::coroutine_handle<> h)
+    {
         handle_ = h;
         selesai_ = QObject::connect(dialog_, &QDialog::finished, [this](int hasil) { lanjut(hasil); });
         hancur_ = QObject::connect(dialog_, &QObject::destroyed, [this] { lanjut(QDialog::Rejected); });
@@ -522,7 +561,8 @@ public:
     int await_resume() const noexcept { return hasil_; }
 
 private:
-    void lanjut(int hasil) {
+    void lanjut(int hasil)
+    {
         QObject::disconnect(selesai_);
         QObject::disconnect(hancur_);
         hasil_ = hasil;
@@ -541,7 +581,8 @@ private:
 
 } // namespace
 
-QCoro::Task<std::optional<QString>> bukaFile(QWidget* konteks, QString judul, QString filter) {
+QCoro::Task<std::optional<QString>> bukaFile(QWidget* konteks, QString judul, QString filter)
+{
     if (auto f = ambilNamaFile()) {
         if (f->isEmpty())
             co_return std::nullopt;
@@ -562,7 +603,8 @@ QCoro::Task<std::optional<QString>> bukaFile(QWidget* konteks, QString judul, QS
     co_return *terpilih;
 }
 
-QCoro::Task<std::optional<QString>> simpanFile(QWidget* konteks, QString judul, QString namaUsulan, QString filter) {
+QCoro::Task<std::optional<QString>> simpanFile(QWidget* konteks, QString judul, QString namaUsulan, QString filter)
+{
     if (auto f = ambilNamaFile()) {
         if (f->isEmpty())
             co_return std::nullopt;
@@ -584,7 +626,8 @@ QCoro::Task<std::optional<QString>> simpanFile(QWidget* konteks, QString judul, 
     co_return *terpilih;
 }
 
-QCoro::Task<bool> cetak(QWidget* konteks, QPrinter* printer) {
+QCoro::Task<bool> cetak(QWidget* konteks, QPrinter* printer)
+{
     if (auto j = ambilJawaban())
         co_return j->isValid() && j->toBool();
     auto* d = new QPrintDialog(printer, konteks ? konteks->window() : nullptr);

@@ -39,9 +39,12 @@ public:
     class Penanti {
     public:
         explicit Penanti(Panel* p)
-            : panel_(p) {}
+            : panel_(p)
+        {
+        }
         bool await_ready() const noexcept { return !panel_ || panel_->tertutup_; }
-        void await_suspend(std::coroutine_handle<> h) noexcept {
+        void await_suspend(std::coroutine_handle<> h) noexcept
+        {
             handle_ = h;
             panel_->penanti_ = this;
         }

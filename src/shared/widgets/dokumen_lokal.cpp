@@ -22,7 +22,9 @@ namespace {
 
 std::function<bool(const QUrl&)>& pembuka()
 {
-    static std::function<bool(const QUrl&)> f = [](const QUrl& u) { return QDesktopServices::openUrl(u); };
+    static std::function<bool(const QUrl&)> f = [](const QUrl& u) {
+        return QDesktopServices::openUrl(u);
+    };
     return f;
 }
 
@@ -39,8 +41,8 @@ void buangIzinJalan(const QString& path)
 {
     QFile f(path);
     const auto izin = f.permissions();
-    const auto tanpaJalan = izin & ~(QFileDevice::ExeOwner | QFileDevice::ExeUser | QFileDevice::ExeGroup |
-                                     QFileDevice::ExeOther);
+    const auto tanpaJalan =
+        izin & ~(QFileDevice::ExeOwner | QFileDevice::ExeUser | QFileDevice::ExeGroup | QFileDevice::ExeOther);
     if (tanpaJalan != izin)
         f.setPermissions(tanpaJalan);
 }
@@ -62,7 +64,8 @@ std::optional<QString> cetakPdf(const QByteArray& isi, QPrinter& printer)
         if (i > 0)
             printer.newPage();
         const QSizeF ukuranPt = doc.pagePointSize(i);
-        const QSize target = (ukuranPt * printer.resolution() / 72.0).toSize().scaled(halaman.size(), Qt::KeepAspectRatio);
+        const QSize target =
+            (ukuranPt * printer.resolution() / 72.0).toSize().scaled(halaman.size(), Qt::KeepAspectRatio);
         const QImage img = doc.render(i, target);
         if (img.isNull())
             return QStringLiteral("halaman %1 tidak bisa dicetak").arg(i + 1);
@@ -76,19 +79,21 @@ std::optional<QString> cetakPdf(const QByteArray& isi, QPrinter& printer)
 
 void setPembuka(std::function<bool(const QUrl&)> f)
 {
-    pembuka() = f ? std::move(f) : [](const QUrl& u) { return QDesktopServices::openUrl(u); };
+    pembuka() = f ? std::move(f) : [](const QUrl& u) {
+        return QDesktopServices::openUrl(u);
+    };
 }
 
 bool jenisDapatDijalankan(const QString& namaFile)
 {
     static const QStringList jenis = {
-        QStringLiteral("exe"), QStringLiteral("com"), QStringLiteral("bat"), QStringLiteral("cmd"),
-        QStringLiteral("msi"), QStringLiteral("msp"), QStringLiteral("scr"), QStringLiteral("pif"),
-        QStringLiteral("cpl"), QStringLiteral("lnk"), QStringLiteral("url"), QStringLiteral("vbs"),
-        QStringLiteral("vbe"), QStringLiteral("js"),  QStringLiteral("jse"), QStringLiteral("wsf"),
-        QStringLiteral("wsh"), QStringLiteral("ps1"), QStringLiteral("psm1"), QStringLiteral("hta"),
-        QStringLiteral("jar"), QStringLiteral("reg"), QStringLiteral("sh"),  QStringLiteral("desktop"),
-        QStringLiteral("appimage"), QStringLiteral("run"), QStringLiteral("bin"), QStringLiteral("dll"),
+        QStringLiteral("exe"),      QStringLiteral("com"), QStringLiteral("bat"),  QStringLiteral("cmd"),
+        QStringLiteral("msi"),      QStringLiteral("msp"), QStringLiteral("scr"),  QStringLiteral("pif"),
+        QStringLiteral("cpl"),      QStringLiteral("lnk"), QStringLiteral("url"),  QStringLiteral("vbs"),
+        QStringLiteral("vbe"),      QStringLiteral("js"),  QStringLiteral("jse"),  QStringLiteral("wsf"),
+        QStringLiteral("wsh"),      QStringLiteral("ps1"), QStringLiteral("psm1"), QStringLiteral("hta"),
+        QStringLiteral("jar"),      QStringLiteral("reg"), QStringLiteral("sh"),   QStringLiteral("desktop"),
+        QStringLiteral("appimage"), QStringLiteral("run"), QStringLiteral("bin"),  QStringLiteral("dll"),
     };
     return jenis.contains(QFileInfo(namaFile).suffix().toLower());
 }

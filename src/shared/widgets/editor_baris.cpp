@@ -18,7 +18,8 @@ EditorBaris::EditorBaris(Pembuat pembuat, int minimal, int maksimal, const QStri
     , minimal_(std::max(0, minimal))
     , maksimal_(maksimal > 0 ? std::max(maksimal, std::max(1, minimal)) : 0)
     , kolom_(new QVBoxLayout)
-    , tambah_(tombol::buat(teksTambah, tombol::Gaya::Outlined, QStringLiteral("add"))) {
+    , tambah_(tombol::buat(teksTambah, tombol::Gaya::Outlined, QStringLiteral("add")))
+{
     setObjectName(QStringLiteral("editorBaris"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -36,15 +37,18 @@ EditorBaris::EditorBaris(Pembuat pembuat, int minimal, int maksimal, const QStri
     segarkan();
 }
 
-QWidget* EditorBaris::baris(int i) const {
+QWidget* EditorBaris::baris(int i) const
+{
     return i >= 0 && i < baris_.size() ? baris_[i] : nullptr;
 }
 
-QPushButton* EditorBaris::tombolHapus(int i) const {
+QPushButton* EditorBaris::tombolHapus(int i) const
+{
     return i >= 0 && i < bungkus_.size() ? bungkus_[i]->findChild<QPushButton*>(QStringLiteral("hapusBaris")) : nullptr;
 }
 
-QWidget* EditorBaris::tambahBaris() {
+QWidget* EditorBaris::tambahBaris()
+{
     if ((maksimal_ > 0 && jumlah() >= maksimal_) || !pembuat_)
         return nullptr;
     QWidget* isi = pembuat_(jumlah());
@@ -73,7 +77,8 @@ QWidget* EditorBaris::tambahBaris() {
     return isi;
 }
 
-bool EditorBaris::hapusBaris(int i) {
+bool EditorBaris::hapusBaris(int i)
+{
     if (i < 0 || i >= jumlah() || jumlah() <= minimal_)
         return false;
     QWidget* bungkus = bungkus_.takeAt(i);
@@ -86,7 +91,8 @@ bool EditorBaris::hapusBaris(int i) {
     return true;
 }
 
-void EditorBaris::aturUlang(int n) {
+void EditorBaris::aturUlang(int n)
+{
     diam_ = true;
     for (QWidget* b : bungkus_) {
         b->hide();
@@ -104,7 +110,8 @@ void EditorBaris::aturUlang(int n) {
     emit berubah();
 }
 
-void EditorBaris::pantau(QWidget* w) {
+void EditorBaris::pantau(QWidget* w)
+{
     auto kabar = [this] {
         if (!diam_)
             emit berubah();
@@ -121,7 +128,8 @@ void EditorBaris::pantau(QWidget* w) {
     }
 }
 
-void EditorBaris::segarkan() {
+void EditorBaris::segarkan()
+{
     const bool bolehHapus = jumlah() > minimal_;
     for (int i = 0; i < bungkus_.size(); ++i) {
         if (QPushButton* h = tombolHapus(i))

@@ -24,7 +24,8 @@ ErrorBanner::ErrorBanner(std::optional<QString> teks, QWidget* parent)
     label_->setWordWrap(true);
     label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     label_->setFont(theme::huruf(13));
-    label_->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(theme::css(theme::warna::galatTeks)));
+    label_->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent;").arg(theme::css(theme::warna::galatTeks)));
     l->addWidget(label_);
     setTeks(teks);
 }

@@ -31,7 +31,8 @@ HalamanDaftar::HalamanDaftar(const QString& judul, const QString& kalimatKosong,
     , tumpuk_(new QStackedWidget(this))
     , spinner_(new Spinner(36, 3))
     , kosong_(new QLabel(kalimatKosong))
-    , daftar_(new DaftarKartu) {
+    , daftar_(new DaftarKartu)
+{
     setObjectName(QStringLiteral("halamanDaftar"));
     tombolMuat_ = appBar_->tambahAksiIkon(QStringLiteral("refresh"), QStringLiteral("Muat ulang (F5)"));
     tombolMuat_->setObjectName(QStringLiteral("tombolMuatUlang"));
@@ -73,28 +74,34 @@ HalamanDaftar::HalamanDaftar(const QString& judul, const QString& kalimatKosong,
 
 HalamanDaftar::~HalamanDaftar() = default;
 
-void HalamanDaftar::setPembuatKartu(PembuatKartu pembuat) {
+void HalamanDaftar::setPembuatKartu(PembuatKartu pembuat)
+{
     pembuat_ = std::move(pembuat);
     daftar_->setJumlah(static_cast<int>(baris_.size()), true);
 }
 
-void HalamanDaftar::setMuat(Muat muat) {
+void HalamanDaftar::setMuat(Muat muat)
+{
     muat_ = std::move(muat);
 }
 
-void HalamanDaftar::setKunci(Kunci kunci) {
+void HalamanDaftar::setKunci(Kunci kunci)
+{
     kunci_ = std::move(kunci);
 }
 
-void HalamanDaftar::setKalimatKosong(const QString& kalimat) {
+void HalamanDaftar::setKalimatKosong(const QString& kalimat)
+{
     kosong_->setText(kalimat);
 }
 
-void HalamanDaftar::tambahKepala(QWidget* w) {
+void HalamanDaftar::tambahKepala(QWidget* w)
+{
     kepala_->addWidget(w);
 }
 
-void HalamanDaftar::tampilkan(bool loading, const std::optional<QString>& error, std::vector<Json> baris) {
+void HalamanDaftar::tampilkan(bool loading, const std::optional<QString>& error, std::vector<Json> baris)
+{
     loading_ = loading;
     error_ = error;
     // A reload keeps the rows already shown, their buttons working, until its answer comes.
@@ -111,7 +118,8 @@ void HalamanDaftar::tampilkan(bool loading, const std::optional<QString>& error,
     perbaruiTampilan();
 }
 
-void HalamanDaftar::perbaruiTampilan() {
+void HalamanDaftar::perbaruiTampilan()
+{
     const bool adaError = error_ && !error_->isEmpty();
     if (!baris_.empty())
         tumpuk_->setCurrentIndex(kDaftar);
@@ -124,7 +132,8 @@ void HalamanDaftar::perbaruiTampilan() {
     tombolMuat_->setEnabled(!loading_ && !sedangMuat_);
 }
 
-QCoro::Task<> HalamanDaftar::muatUlang() {
+QCoro::Task<> HalamanDaftar::muatUlang()
+{
     if (!muat_ || sedangMuat_)
         co_return;
     QPointer<HalamanDaftar> diri(this);
@@ -137,7 +146,8 @@ QCoro::Task<> HalamanDaftar::muatUlang() {
     perbaruiTampilan();
 }
 
-void HalamanDaftar::setKembaliOtomatis() {
+void HalamanDaftar::setKembaliOtomatis()
+{
     if (kembaliOtomatis_)
         return;
     kembaliOtomatis_ = true;
@@ -147,7 +157,8 @@ void HalamanDaftar::setKembaliOtomatis() {
     });
 }
 
-void HalamanDaftar::showEvent(QShowEvent* e) {
+void HalamanDaftar::showEvent(QShowEvent* e)
+{
     if (kembaliOtomatis_) {
         Navigator* n = navigasi::dari(this);
         appBar_->setTombolKembali(n && n->bisaPop());
@@ -159,7 +170,8 @@ void HalamanDaftar::showEvent(QShowEvent* e) {
     }
 }
 
-QWidget* HalamanDaftar::buatKartu(int i) {
+QWidget* HalamanDaftar::buatKartu(int i)
+{
     if (!pembuat_ || i < 0 || static_cast<std::size_t>(i) >= baris_.size())
         return nullptr;
     const Json& baris = baris_[static_cast<std::size_t>(i)];
@@ -176,11 +188,13 @@ QWidget* HalamanDaftar::buatKartu(int i) {
     return kartu;
 }
 
-void HalamanDaftar::terapkanAksi(QWidget* kartu, const QString& nomor) {
+void HalamanDaftar::terapkanAksi(QWidget* kartu, const QString& nomor)
+{
     AksiBerjalan::terapkan(kartu, berjalan_.contains(nomor));
 }
 
-void HalamanDaftar::segarkanAksi(const QString& nomor) {
+void HalamanDaftar::segarkanAksi(const QString& nomor)
+{
     for (int i : daftar_->barisTerbuat()) {
         QWidget* w = daftar_->widgetBaris(i);
         if (w && w->property("kasoraNomor").toString() == nomor)
@@ -188,12 +202,14 @@ void HalamanDaftar::segarkanAksi(const QString& nomor) {
     }
 }
 
-void HalamanDaftar::mulaiAksi(const QString& nomor) {
+void HalamanDaftar::mulaiAksi(const QString& nomor)
+{
     berjalan_.insert(nomor);
     segarkanAksi(nomor);
 }
 
-void HalamanDaftar::selesaiAksi(const QString& nomor) {
+void HalamanDaftar::selesaiAksi(const QString& nomor)
+{
     berjalan_.remove(nomor);
     segarkanAksi(nomor);
 }

@@ -19,7 +19,8 @@ HalamanForm::HalamanForm(const QString& judul, const QString& teksSimpan, QWidge
     , kolom_(new QWidget)
     , kolomIsi_(new QWidget)
     , isi_(new QVBoxLayout(kolomIsi_))
-    , gulir_(new QScrollArea(this)) {
+    , gulir_(new QScrollArea(this))
+{
     setObjectName(QStringLiteral("halamanForm"));
     banner_->setObjectName(QStringLiteral("errorForm"));
     simpan_->setObjectName(QStringLiteral("tombolSimpan"));
@@ -54,25 +55,30 @@ HalamanForm::HalamanForm(const QString& judul, const QString& teksSimpan, QWidge
     l->addWidget(gulir_, 1);
 }
 
-void HalamanForm::tambah(QWidget* w) {
+void HalamanForm::tambah(QWidget* w)
+{
     isi_->addWidget(w);
 }
 
-void HalamanForm::setError(const std::optional<QString>& pesan) {
+void HalamanForm::setError(const std::optional<QString>& pesan)
+{
     banner_->setTeks(pesan);
 }
 
-void HalamanForm::setSibuk(bool sibuk) {
+void HalamanForm::setSibuk(bool sibuk)
+{
     sibuk_ = sibuk;
     kolomIsi_->setEnabled(!sibuk);
     simpan_->setMemuat(sibuk);
 }
 
-void HalamanForm::setSimpan(Simpan simpan) {
+void HalamanForm::setSimpan(Simpan simpan)
+{
     simpanFn_ = std::move(simpan);
 }
 
-QCoro::Task<bool> HalamanForm::simpan() {
+QCoro::Task<bool> HalamanForm::simpan()
+{
     if (sibuk_ || !simpanFn_)
         co_return false;
     QPointer<HalamanForm> diri(this);
@@ -91,7 +97,8 @@ QCoro::Task<bool> HalamanForm::simpan() {
     co_return true;
 }
 
-void HalamanForm::setPratinjau(QWidget* pratinjau) {
+void HalamanForm::setPratinjau(QWidget* pratinjau)
+{
     if (pratinjau_ || !pratinjau)
         return;
     pratinjau_ = pratinjau;

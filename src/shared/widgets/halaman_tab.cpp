@@ -8,7 +8,8 @@
 HalamanTab::HalamanTab(const QString& judul, QWidget* parent)
     : QWidget(parent)
     , appBar_(new AppBar(judul, this))
-    , tab_(new Tab(this)) {
+    , tab_(new Tab(this))
+{
     setObjectName(QStringLiteral("halamanTab"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -18,34 +19,41 @@ HalamanTab::HalamanTab(const QString& judul, QWidget* parent)
     connect(tab_, &QTabWidget::currentChanged, this, &HalamanTab::tabBerubah);
 }
 
-int HalamanTab::tambahTab(QWidget* halaman, const QString& label) {
+int HalamanTab::tambahTab(QWidget* halaman, const QString& label)
+{
     label_.append(label);
     return tab_->addTab(halaman, label);
 }
 
-void HalamanTab::setJumlah(int indeks, std::optional<int> jumlah) {
+void HalamanTab::setJumlah(int indeks, std::optional<int> jumlah)
+{
     if (indeks < 0 || indeks >= label_.size())
         return;
     const QString& l = label_[indeks];
     tab_->setTabText(indeks, jumlah ? QStringLiteral("%1 (%2)").arg(l).arg(*jumlah) : l);
 }
 
-QString HalamanTab::teksTab(int indeks) const {
+QString HalamanTab::teksTab(int indeks) const
+{
     return tab_->tabText(indeks);
 }
 
-QString HalamanTab::label(int indeks) const {
+QString HalamanTab::label(int indeks) const
+{
     return indeks >= 0 && indeks < label_.size() ? label_[indeks] : QString();
 }
 
-int HalamanTab::indeksSekarang() const {
+int HalamanTab::indeksSekarang() const
+{
     return tab_->currentIndex();
 }
 
-void HalamanTab::setIndeksSekarang(int indeks) {
+void HalamanTab::setIndeksSekarang(int indeks)
+{
     tab_->setCurrentIndex(indeks);
 }
 
-QWidget* HalamanTab::halamanSekarang() const {
+QWidget* HalamanTab::halamanSekarang() const
+{
     return tab_->currentWidget();
 }

@@ -27,20 +27,23 @@
 namespace hitung_pilih {
 
 namespace {
-bool minus(QChar c) {
+bool minus(QChar c)
+{
     return c == QLatin1Char('-') || c == QChar(0x2212);
 }
 
 // The program's own negative form puts the minus before the currency ("-Rp1.500"): a minus right before a
 // token that starts with a currency counts, unless it joins two words or numbers ("Rp1.000-Rp2.000").
-bool minusDiDepan(const QString& teks, qsizetype awal) {
+bool minusDiDepan(const QString& teks, qsizetype awal)
+{
     if (awal < 1 || awal >= teks.size() || teks.at(awal).isDigit() || !minus(teks.at(awal - 1)))
         return false;
     return awal < 2 || !teks.at(awal - 2).isLetterOrNumber();
 }
 } // namespace
 
-QList<double> angkaTerpilih(const QString& teks) {
+QList<double> angkaTerpilih(const QString& teks)
+{
     static const QRegularExpression token(
         QString::fromUtf8(R"((?:Rp\.?\s?|USD\s?|\$\s?)?[-−]?\(?(?:\d{1,3}(?:\.\d{3})+|\d+)(?:,\d+)?\)?)"));
     static const QRegularExpression jumlah(QString::fromUtf8(
@@ -80,11 +83,13 @@ struct TataLabel {
     QPointF geser; // where the text starts inside the label
 };
 
-bool kayaTeks(const QLabel* l) {
+bool kayaTeks(const QLabel* l)
+{
     return l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()));
 }
 
-TataLabel tataLabel(const QLabel* l) {
+TataLabel tataLabel(const QLabel* l)
+{
     TataLabel t{std::make_unique<QTextDocument>(), {}};
     t.doc->setDefaultFont(l->font());
     t.doc->setDocumentMargin(0);
@@ -116,13 +121,15 @@ class HitungPilih::Sorot : public QWidget {
 public:
     explicit Sorot(HitungPilih* induk)
         : QWidget(induk)
-        , induk_(induk) {
+        , induk_(induk)
+    {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent*) override
+    {
         QPainter p(this);
         const QColor warna = QColor::fromRgba(0x401766D6);
         p.setClipRect(induk_->child_->geometry());
@@ -161,7 +168,8 @@ HitungPilih::HitungPilih(QWidget* child, bool boleh, QWidget* parent)
     , bar_(new QWidget)
     , barJumlah_(new QLabel)
     , barTotal_(new QLabel)
-    , sorot_(nullptr) {
+    , sorot_(nullptr)
+{
     setObjectName(QStringLiteral("hitungPilih"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -197,11 +205,13 @@ HitungPilih::HitungPilih(QWidget* child, bool boleh, QWidget* parent)
     setBoleh(boleh);
 }
 
-HitungPilih::~HitungPilih() {
+HitungPilih::~HitungPilih()
+{
     qApp->removeEventFilter(this);
 }
 
-QString HitungPilih::teksPolos(const QLabel* l) {
+QString HitungPilih::teksPolos(const QLabel* l)
+{
     if (!kayaTeks(l))
         return l->text();
     QTextDocument doc;
@@ -209,13 +219,15 @@ QString HitungPilih::teksPolos(const QLabel* l) {
     return doc.toPlainText();
 }
 
-int HitungPilih::posisiDi(const QLabel* l, const QPointF& titik) {
+int HitungPilih::posisiDi(const QLabel* l, const QPointF& titik)
+{
     const TataLabel t = tataLabel(l);
     const int pos = t.doc->documentLayout()->hitTest(titik - t.geser, Qt::FuzzyHit);
     return std::clamp(pos, 0, static_cast<int>(t.doc->characterCount()) - 1);
 }
 
-void HitungPilih::setBoleh(bool boleh) {
+void HitungPilih::setBoleh(bool boleh)
+{
     if (boleh == boleh_)
         return;
     boleh_ = boleh;
@@ -232,7 +244,8 @@ void HitungPilih::setBoleh(bool boleh) {
     }
 }
 
-QList<QLabel*> HitungPilih::labelUrut() const {
+QList<QLabel*> HitungPilih::labelUrut() const
+{
     QList<QLabel*> semua;
     for (QLabel* l : child_->findChildren<QLabel*>())
         if (l->isVisibleTo(child_) && !l->text().isEmpty() && !l->property("kasoraBukanPilihan").toBool())
@@ -246,7 +259,8 @@ QList<QLabel*> HitungPilih::labelUrut() const {
     return semua;
 }
 
-QLabel* HitungPilih::labelDi(const QPoint& global) const {
+QLabel* HitungPilih::labelDi(const QPoint& global) const
+{
     QWidget* w = child_->childAt(child_->mapFromGlobal(global));
     for (; w && w != child_; w = w->parentWidget())
         if (auto* l = qobject_cast<QLabel*>(w); l && !l->text().isEmpty())
@@ -254,18 +268,21 @@ QLabel* HitungPilih::labelDi(const QPoint& global) const {
     return nullptr;
 }
 
-void HitungPilih::pilihRentang(QLabel* dari, QLabel* sampai) {
+void HitungPilih::pilihRentang(QLabel* dari, QLabel* sampai)
+{
     const QList<QLabel*> urut = labelUrut();
     if (urut.indexOf(dari) > urut.indexOf(sampai))
         std::swap(dari, sampai);
     pilihRentang(dari, 0, sampai, sampai ? static_cast<int>(teksPolos(sampai).size()) : 0);
 }
 
-void HitungPilih::pilihRentang(QLabel* dari, int posDari, QLabel* sampai, int posSampai) {
+void HitungPilih::pilihRentang(QLabel* dari, int posDari, QLabel* sampai, int posSampai)
+{
     setUjung({dari, posDari}, {sampai, posSampai});
 }
 
-void HitungPilih::pilihSemua() {
+void HitungPilih::pilihSemua()
+{
     const QList<QLabel*> urut = labelUrut();
     if (urut.isEmpty())
         bersihkanPilihan();
@@ -273,11 +290,13 @@ void HitungPilih::pilihSemua() {
         pilihRentang(urut.front(), urut.back());
 }
 
-void HitungPilih::bersihkanPilihan() {
+void HitungPilih::bersihkanPilihan()
+{
     setUjung({}, {});
 }
 
-void HitungPilih::setUjung(Ujung jangkar, Ujung fokus) {
+void HitungPilih::setUjung(Ujung jangkar, Ujung fokus)
+{
     jangkar_ = jangkar;
     fokus_ = fokus;
     pilihan_.clear();
@@ -305,7 +324,8 @@ void HitungPilih::setUjung(Ujung jangkar, Ujung fokus) {
     pilihanBerubah();
 }
 
-QString HitungPilih::teksTerpilih() const {
+QString HitungPilih::teksTerpilih() const
+{
     QStringList t;
     for (const Bagian& b : pilihan_)
         if (b.label)
@@ -313,7 +333,8 @@ QString HitungPilih::teksTerpilih() const {
     return t.join(QLatin1Char('\n'));
 }
 
-void HitungPilih::pilihanBerubah() {
+void HitungPilih::pilihanBerubah()
+{
     const QList<double> baru = hitung_pilih::angkaTerpilih(teksTerpilih());
     auto jumlah = [](const QList<double>& l) {
         double s = 0;
@@ -331,18 +352,21 @@ void HitungPilih::pilihanBerubah() {
     bar_->setVisible(boleh_ && !angka_.isEmpty());
 }
 
-void HitungPilih::salin() const {
+void HitungPilih::salin() const
+{
     if (!pilihan_.isEmpty())
         QApplication::clipboard()->setText(teksTerpilih());
 }
 
-void HitungPilih::resizeEvent(QResizeEvent* e) {
+void HitungPilih::resizeEvent(QResizeEvent* e)
+{
     QWidget::resizeEvent(e);
     sorot_->setGeometry(rect());
     sorot_->raise();
 }
 
-bool HitungPilih::sudahDitangani(const QMouseEvent* me) {
+bool HitungPilih::sudahDitangani(const QMouseEvent* me)
+{
     // A mouse event that a widget leaves unused goes on to its parents: act on it once.
     const Jejak j{me, me->type(), me->timestamp(), me->globalPosition()};
     if (j == jejak_)
@@ -351,7 +375,8 @@ bool HitungPilih::sudahDitangani(const QMouseEvent* me) {
     return false;
 }
 
-bool HitungPilih::eventFilter(QObject* o, QEvent* e) {
+bool HitungPilih::eventFilter(QObject* o, QEvent* e)
+{
     auto* w = qobject_cast<QWidget*>(o);
     if (!boleh_ || !w || (w != child_ && !child_->isAncestorOf(w)))
         return QWidget::eventFilter(o, e);

@@ -19,13 +19,15 @@ class PenangkapKlik final : public QObject {
 public:
     PenangkapKlik(QWidget* w, std::function<void()> klik)
         : QObject(w)
-        , klik_(std::move(klik)) {
+        , klik_(std::move(klik))
+    {
         w->installEventFilter(this);
         w->setCursor(Qt::PointingHandCursor);
     }
 
 protected:
-    bool eventFilter(QObject* o, QEvent* e) override {
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
         if (e->type() == QEvent::MouseButtonRelease) {
             auto* m = static_cast<QMouseEvent*>(e);
             auto* w = static_cast<QWidget*>(o);
@@ -42,53 +44,64 @@ private:
 } // namespace
 
 KartuBaris::KartuBaris(QString judul)
-    : judul_(std::move(judul)) {}
+    : judul_(std::move(judul))
+{
+}
 
-KartuBaris& KartuBaris::status(QString teks, QColor warna) {
+KartuBaris& KartuBaris::status(QString teks, QColor warna)
+{
     status_ = std::make_pair(std::move(teks), warna);
     return *this;
 }
 
-KartuBaris& KartuBaris::baris(QString teks) {
+KartuBaris& KartuBaris::baris(QString teks)
+{
     if (!teks.isEmpty())
         isi_.append({Isi::Jenis::Teks, std::move(teks)});
     return *this;
 }
 
-KartuBaris& KartuBaris::baris(const QString& label, const QString& nilai) {
+KartuBaris& KartuBaris::baris(const QString& label, const QString& nilai)
+{
     if (!nilai.isEmpty())
         isi_.append({Isi::Jenis::Teks, label + QStringLiteral(": ") + nilai});
     return *this;
 }
 
-KartuBaris& KartuBaris::jumlah(double rupiah) {
+KartuBaris& KartuBaris::jumlah(double rupiah)
+{
     isi_.append({Isi::Jenis::Jumlah, {}, rupiah});
     return *this;
 }
 
-KartuBaris& KartuBaris::tambah(QWidget* w) {
+KartuBaris& KartuBaris::tambah(QWidget* w)
+{
     if (w)
         isi_.append({Isi::Jenis::Widget, {}, 0, w});
     return *this;
 }
 
-KartuBaris& KartuBaris::aksi(QPushButton* tombol) {
+KartuBaris& KartuBaris::aksi(QPushButton* tombol)
+{
     if (tombol)
         aksi_.append(tombol);
     return *this;
 }
 
-KartuBaris& KartuBaris::catatan(QWidget* footer) {
+KartuBaris& KartuBaris::catatan(QWidget* footer)
+{
     catatan_ = footer;
     return *this;
 }
 
-KartuBaris& KartuBaris::saatDiklik(std::function<void()> klik) {
+KartuBaris& KartuBaris::saatDiklik(std::function<void()> klik)
+{
     klik_ = std::move(klik);
     return *this;
 }
 
-NeuCard* KartuBaris::buat(QWidget* parent) {
+NeuCard* KartuBaris::buat(QWidget* parent)
+{
     auto* isi = new QWidget;
     isi->setObjectName(QStringLiteral("kartuIsi"));
     auto* kolom = new QVBoxLayout(isi);

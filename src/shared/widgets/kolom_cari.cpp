@@ -12,7 +12,8 @@
 
 KolomCari::KolomCari(const QString& petunjuk, const std::vector<OpsiPilihan>& chip, bool banyak, QWidget* parent)
     : QWidget(parent)
-    , edit_(new QLineEdit(this)) {
+    , edit_(new QLineEdit(this))
+{
     setObjectName(QStringLiteral("kolomCari"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -47,19 +48,23 @@ KolomCari::KolomCari(const QString& petunjuk, const std::vector<OpsiPilihan>& ch
     });
 }
 
-QString KolomCari::teks() const {
+QString KolomCari::teks() const
+{
     return edit_->text().trimmed();
 }
 
-void KolomCari::setTeks(const QString& teks) {
+void KolomCari::setTeks(const QString& teks)
+{
     edit_->setText(teks);
 }
 
-QStringList KolomCari::terpilih() const {
+QStringList KolomCari::terpilih() const
+{
     return chip_ ? chip_->terpilih() : QStringList();
 }
 
-void KolomCari::kirim() {
+void KolomCari::kirim()
+{
     const QString t = teks();
     if (t == terakhir_)
         return;

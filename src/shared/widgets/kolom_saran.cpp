@@ -10,7 +10,8 @@ KolomSaran::KolomSaran(const QString& label, Penyaran penyaran, int minimal, QWi
     , penyaran_(std::move(penyaran))
     , minimal_(minimal)
     , pelengkap_(new QCompleter(this))
-    , model_(new QStringListModel(this)) {
+    , model_(new QStringListModel(this))
+{
     pelengkap_->setModel(model_);
     pelengkap_->setCaseSensitivity(Qt::CaseInsensitive);
     pelengkap_->setFilterMode(Qt::MatchContains);
@@ -19,11 +20,13 @@ KolomSaran::KolomSaran(const QString& label, Penyaran penyaran, int minimal, QWi
     connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& t) { tanya(t); });
 }
 
-QStringList KolomSaran::saran() const {
+QStringList KolomSaran::saran() const
+{
     return model_->stringList();
 }
 
-QCoro::Task<> KolomSaran::tanya(QString teks) {
+QCoro::Task<> KolomSaran::tanya(QString teks)
+{
     if (teks.size() < minimal_ || !penyaran_) {
         model_->setStringList({});
         co_return;

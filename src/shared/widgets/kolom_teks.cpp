@@ -152,8 +152,8 @@ bool KolomTeks::eventFilter(QObject* o, QEvent* e)
 {
     if (o == editor() && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)) {
         const bool fokus = e->type() == QEvent::FocusIn;
-        labelAtas_->setStyleSheet(QStringLiteral("color: %1;")
-                                      .arg(theme::css(fokus ? theme::warna::primer : theme::warna::sekunder)));
+        labelAtas_->setStyleSheet(
+            QStringLiteral("color: %1;").arg(theme::css(fokus ? theme::warna::primer : theme::warna::sekunder)));
         update();
     }
     return QWidget::eventFilter(o, e);
@@ -261,7 +261,8 @@ KolomAngka::KolomAngka(const QString& label, const QString& hint, bool bolehNega
     : KolomTeks(label, hint, 1, parent)
 {
     setObjectName(QStringLiteral("kolomAngka"));
-    const QString pola = bolehNegatif ? QStringLiteral("-?\\d{0,15}(\\.\\d{0,6})?") : QStringLiteral("\\d{0,15}(\\.\\d{0,6})?");
+    const QString pola =
+        bolehNegatif ? QStringLiteral("-?\\d{0,15}(\\.\\d{0,6})?") : QStringLiteral("\\d{0,15}(\\.\\d{0,6})?");
     lineEdit()->setValidator(new QRegularExpressionValidator(QRegularExpression(pola), lineEdit()));
     lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
 }

@@ -15,11 +15,16 @@ namespace {
 QString namaJenis(Jenis j)
 {
     switch (j) {
-    case Jenis::Kolom: return QStringLiteral("Kolom");
-    case Jenis::Tombol: return QStringLiteral("Tombol");
-    case Jenis::Tab: return QStringLiteral("Tab");
-    case Jenis::Pilihan: return QStringLiteral("Pilihan");
-    case Jenis::Judul: return QStringLiteral("Judul");
+    case Jenis::Kolom:
+        return QStringLiteral("Kolom");
+    case Jenis::Tombol:
+        return QStringLiteral("Tombol");
+    case Jenis::Tab:
+        return QStringLiteral("Tab");
+    case Jenis::Pilihan:
+        return QStringLiteral("Pilihan");
+    case Jenis::Judul:
+        return QStringLiteral("Judul");
     }
     return {};
 }

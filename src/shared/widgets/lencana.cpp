@@ -8,7 +8,8 @@
 #include <QPainter>
 
 Lencana::Lencana(const QString& teks, QColor warna, QWidget* parent)
-    : QLabel(parent), warna_(warna.isValid() ? warna : theme::c(theme::warna::galat))
+    : QLabel(parent)
+    , warna_(warna.isValid() ? warna : theme::c(theme::warna::galat))
 {
     setObjectName(QStringLiteral("lencana"));
     setTextFormat(Qt::PlainText);
@@ -40,7 +41,8 @@ void Lencana::gaya()
                       .arg(warna_.name()));
 }
 
-TombolLencana::TombolLencana(const QString& namaIkon, const QString& tooltip, QWidget* parent) : QToolButton(parent)
+TombolLencana::TombolLencana(const QString& namaIkon, const QString& tooltip, QWidget* parent)
+    : QToolButton(parent)
 {
     setProperty("gaya", "ikon");
     setIcon(ikon::icon(namaIkon, theme::c(theme::warna::tinta)));

@@ -21,7 +21,8 @@ class BarPesan : public QWidget {
 public:
     BarPesan(const QString& teks, const QColor& warna, QWidget* parent)
         : QWidget(parent)
-        , warna_(warna) {
+        , warna_(warna)
+    {
         setObjectName(QStringLiteral("messageBar"));
         setAttribute(Qt::WA_TranslucentBackground);
         auto* l = new QHBoxLayout(this);
@@ -36,7 +37,8 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent*) override
+    {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
@@ -54,12 +56,14 @@ private:
 
 MessageBarHost::MessageBarHost(QWidget* jendela)
     : QObject(jendela)
-    , jendela_(jendela) {
+    , jendela_(jendela)
+{
     setObjectName(QStringLiteral("messageBarHost"));
     jendela_->installEventFilter(this);
 }
 
-MessageBarHost* MessageBarHost::dari(QWidget* w) {
+MessageBarHost* MessageBarHost::dari(QWidget* w)
+{
     if (!w)
         return nullptr;
     QWidget* jendela = w->window();
@@ -68,7 +72,8 @@ MessageBarHost* MessageBarHost::dari(QWidget* w) {
     return new MessageBarHost(jendela);
 }
 
-void MessageBarHost::tampilkan(const QString& teks, const QColor& warna, std::chrono::milliseconds durasi) {
+void MessageBarHost::tampilkan(const QString& teks, const QColor& warna, std::chrono::milliseconds durasi)
+{
     auto* bar = new BarPesan(teks, warna, jendela_);
     bars_.append({bar, {teks, warna, durasi}});
     auto* waktu = new QTimer(bar);
@@ -81,7 +86,8 @@ void MessageBarHost::tampilkan(const QString& teks, const QColor& warna, std::ch
     emit ditampilkan(teks, warna);
 }
 
-QList<MessageBarHost::Bar> MessageBarHost::terlihat() const {
+QList<MessageBarHost::Bar> MessageBarHost::terlihat() const
+{
     QList<Bar> hasil;
     for (const Isi& i : bars_)
         if (i.widget)
@@ -89,21 +95,24 @@ QList<MessageBarHost::Bar> MessageBarHost::terlihat() const {
     return hasil;
 }
 
-void MessageBarHost::bersihkan() {
+void MessageBarHost::bersihkan()
+{
     const auto semua = bars_;
     bars_.clear();
     for (const Isi& i : semua)
         delete i.widget.data();
 }
 
-void MessageBarHost::lepas(QWidget* bar) {
+void MessageBarHost::lepas(QWidget* bar)
+{
     bars_.removeIf([bar](const Isi& i) { return !i.widget || i.widget == bar; });
     bar->deleteLater();
     bar->hide();
     tata();
 }
 
-void MessageBarHost::tata() {
+void MessageBarHost::tata()
+{
     const int lebar = std::min(kLebarMaks, std::max(120, jendela_->width() - 2 * kJarakTepi));
     const int batas = message_bar::batasBawah(jendela_);
     int bawah = batas < jendela_->height() ? batas - kJarakAntar : jendela_->height() - kJarakTepi;
@@ -118,14 +127,16 @@ void MessageBarHost::tata() {
     }
 }
 
-bool MessageBarHost::eventFilter(QObject* o, QEvent* e) {
+bool MessageBarHost::eventFilter(QObject* o, QEvent* e)
+{
     if (o == jendela_ && (e->type() == QEvent::Resize || e->type() == QEvent::LayoutRequest))
         tata();
     return QObject::eventFilter(o, e);
 }
 
 namespace message_bar {
-int batasBawah(const QWidget* jendela, const QWidget* kecuali) {
+int batasBawah(const QWidget* jendela, const QWidget* kecuali)
+{
     int batas = jendela->height();
     for (const QWidget* w : jendela->findChildren<QWidget*>()) {
         if (w == kecuali || !w->property(kJagaBawah).toBool() || !w->isVisibleTo(jendela))
@@ -135,7 +146,8 @@ int batasBawah(const QWidget* jendela, const QWidget* kecuali) {
     return batas;
 }
 
-void tampilkan(QWidget* konteks, const QString& teks, const QColor& warna, std::chrono::milliseconds durasi) {
+void tampilkan(QWidget* konteks, const QString& teks, const QColor& warna, std::chrono::milliseconds durasi)
+{
     if (auto* host = MessageBarHost::dari(konteks))
         host->tampilkan(teks, warna, durasi);
 }

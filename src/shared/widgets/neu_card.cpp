@@ -44,7 +44,8 @@ void kaburkan(QImage& img)
                 if (i >= 0 && i < panjang)
                     jumlah += at(i);
             for (int i = 0; i < panjang; ++i) {
-                int& tujuan = mendatar ? ke[static_cast<std::size_t>(j) * w + i] : ke[static_cast<std::size_t>(i) * w + j];
+                int& tujuan =
+                    mendatar ? ke[static_cast<std::size_t>(j) * w + i] : ke[static_cast<std::size_t>(i) * w + j];
                 tujuan = jumlah / (2 * r + 1);
                 const int keluar = i - r;
                 const int masuk = i + r + 1;

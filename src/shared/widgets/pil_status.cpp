@@ -11,7 +11,8 @@ constexpr int kTegak = 3;  // inner spacing above and below
 } // namespace
 
 PilStatus::PilStatus(const QString& teks, const QColor& warna, QWidget* parent)
-    : QLabel(parent) {
+    : QLabel(parent)
+{
     setObjectName(QStringLiteral("pilStatus"));
     setTextFormat(Qt::PlainText);
     setFont(theme::huruf(11, 700));
@@ -21,25 +22,29 @@ PilStatus::PilStatus(const QString& teks, const QColor& warna, QWidget* parent)
     setStatus(teks, warna);
 }
 
-void PilStatus::setStatus(const QString& teks, const QColor& warna) {
+void PilStatus::setStatus(const QString& teks, const QColor& warna)
+{
     warna_ = warna.isValid() ? warna : theme::c(theme::warna::statusAbu);
     setText(teks);
     updateGeometry();
     update();
 }
 
-QColor PilStatus::warnaIsi() const {
+QColor PilStatus::warnaIsi() const
+{
     QColor c = warna_;
     c.setAlphaF(0.12);
     return c;
 }
 
-QSize PilStatus::sizeHint() const {
+QSize PilStatus::sizeHint() const
+{
     const QFontMetrics fm(font());
     return {fm.horizontalAdvance(text()) + 2 * kDatar, fm.height() + 2 * kTegak};
 }
 
-void PilStatus::paintEvent(QPaintEvent*) {
+void PilStatus::paintEvent(QPaintEvent*)
+{
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);

@@ -16,7 +16,8 @@ namespace {
 const char* const kBulan[] = {"Januari", "Februari", "Maret",     "April",   "Mei",      "Juni",
                               "Juli",    "Agustus",  "September", "Oktober", "November", "Desember"};
 
-std::vector<OpsiPilihan> opsiPreset() {
+std::vector<OpsiPilihan> opsiPreset()
+{
     return {{QStringLiteral("hari"), QStringLiteral("Hari ini")},
             {QStringLiteral("minggu"), QStringLiteral("Minggu ini")},
             {QStringLiteral("bulan"), QStringLiteral("Bulan ini")},
@@ -32,7 +33,8 @@ PilihPeriode::PilihPeriode(std::function<QDate()> hariIni, QWidget* parent)
     , rentang_(new KolomRentangTanggal)
     , preset_(new BarisChip(opsiPreset()))
     , tombolBulan_(new QToolButton(this))
-    , menu_(new QMenu(this)) {
+    , menu_(new QMenu(this))
+{
     setObjectName(QStringLiteral("pilihPeriode"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -77,7 +79,8 @@ PilihPeriode::PilihPeriode(std::function<QDate()> hariIni, QWidget* parent)
     });
 }
 
-std::pair<QDate, QDate> PilihPeriode::rentangPreset(Preset p, const QDate& h) {
+std::pair<QDate, QDate> PilihPeriode::rentangPreset(Preset p, const QDate& h)
+{
     switch (p) {
     case Preset::HariIni:
         return {h, h};
@@ -99,13 +102,15 @@ std::pair<QDate, QDate> PilihPeriode::rentangPreset(Preset p, const QDate& h) {
     return {h, h};
 }
 
-QString PilihPeriode::namaBulan(int tahun, int bulan) {
+QString PilihPeriode::namaBulan(int tahun, int bulan)
+{
     if (bulan < 1 || bulan > 12)
         return {};
     return QStringLiteral("%1 %2").arg(QString::fromUtf8(kBulan[bulan - 1])).arg(tahun);
 }
 
-void PilihPeriode::terapkan(Preset p) {
+void PilihPeriode::terapkan(Preset p)
+{
     const auto [dari, sampai] = rentangPreset(p, hariIni_());
     // The chip row may tell the same choice twice; the period changes once.
     if (rentang_->dari()->tanggal() == dari && rentang_->sampai()->tanggal() == sampai)
@@ -113,7 +118,8 @@ void PilihPeriode::terapkan(Preset p) {
     setRentang(dari, sampai);
 }
 
-void PilihPeriode::pilihBulan(int tahun, int bulan) {
+void PilihPeriode::pilihBulan(int tahun, int bulan)
+{
     const QDate awal(tahun, bulan, 1);
     if (!awal.isValid())
         return;
@@ -124,7 +130,8 @@ void PilihPeriode::pilihBulan(int tahun, int bulan) {
     setRentang(awal, awal.addMonths(1).addDays(-1));
 }
 
-void PilihPeriode::setRentang(const QDate& dari, const QDate& sampai) {
+void PilihPeriode::setRentang(const QDate& dari, const QDate& sampai)
+{
     diam_ = true;
     // The end first when moving forward, the start first when moving back, so the pair never crosses.
     if (rentang_->dari()->tanggal() && dari > *rentang_->dari()->tanggal()) {
@@ -138,7 +145,8 @@ void PilihPeriode::setRentang(const QDate& dari, const QDate& sampai) {
     emit periodeBerubah(dari, sampai);
 }
 
-void PilihPeriode::isiMenu() {
+void PilihPeriode::isiMenu()
+{
     menu_->clear();
     const QDate h = hariIni_();
     QDate b(h.year(), h.month(), 1);

@@ -10,7 +10,8 @@
 PilihanSegmen::PilihanSegmen(const std::vector<OpsiPilihan>& opsi, std::optional<QString> awal, QWidget* parent)
     : QWidget(parent)
     , opsi_(opsi)
-    , grup_(new QButtonGroup(this)) {
+    , grup_(new QButtonGroup(this))
+{
     setObjectName(QStringLiteral("pilihanSegmen"));
     grup_->setExclusive(true);
     auto* l = new QHBoxLayout(this);
@@ -48,21 +49,24 @@ PilihanSegmen::PilihanSegmen(const std::vector<OpsiPilihan>& opsi, std::optional
     });
 }
 
-std::optional<QString> PilihanSegmen::kode() const {
+std::optional<QString> PilihanSegmen::kode() const
+{
     const int id = grup_->checkedId();
     if (id < 0)
         return std::nullopt;
     return opsi_[static_cast<std::size_t>(id)].kode;
 }
 
-void PilihanSegmen::pilih(const QString& kode) {
+void PilihanSegmen::pilih(const QString& kode)
+{
     if (QPushButton* b = tombol(kode)) {
         const QSignalBlocker blok(grup_);
         b->setChecked(true);
     }
 }
 
-QPushButton* PilihanSegmen::tombol(const QString& kode) const {
+QPushButton* PilihanSegmen::tombol(const QString& kode) const
+{
     for (std::size_t i = 0; i < opsi_.size(); ++i) {
         if (opsi_[i].kode == kode)
             return qobject_cast<QPushButton*>(grup_->button(static_cast<int>(i)));

@@ -26,25 +26,29 @@ const QString kCatatanBawaan = QStringLiteral("(berubah otomatis saat mengetik, 
 class GambarHalaman : public QWidget {
 public:
     explicit GambarHalaman(QImage img)
-        : img_(std::move(img)) {
+        : img_(std::move(img))
+    {
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     }
     bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int w) const override {
+    int heightForWidth(int w) const override
+    {
         return img_.width() > 0 ? (w - 4) * img_.height() / img_.width() + 4 : 0;
     }
     QSize sizeHint() const override { return {300, heightForWidth(300)}; }
 
 protected:
     // Its height follows its width; as a minimum height it reaches every layout above it.
-    void resizeEvent(QResizeEvent* e) override {
+    void resizeEvent(QResizeEvent* e) override
+    {
         QWidget::resizeEvent(e);
         const int h = heightForWidth(width());
         if (minimumHeight() != h)
             setMinimumHeight(h);
     }
 
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent*) override
+    {
         QPainter p(this);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         const QRect r = rect().adjusted(0, 0, -4, -4);
@@ -58,7 +62,8 @@ private:
 };
 
 // Renders the PDF's pages (only `halaman` when given) at 120 dpi, in page order; stops at the first failure.
-QList<QImage> renderPdf(const QByteArray& pdf, std::optional<int> halaman) {
+QList<QImage> renderPdf(const QByteArray& pdf, std::optional<int> halaman)
+{
     QList<QImage> hasil;
     if (pdf.isEmpty())
         return hasil;
@@ -105,7 +110,8 @@ PratinjauPdf::PratinjauPdf(Pengirim kirim, QString endpoint, std::function<Json(
     , pesan_(new QLabel)
     , halamanWadah_(new QWidget)
     , halamanKolom_(new QVBoxLayout(halamanWadah_))
-    , memuatLabel_(new QLabel(QStringLiteral("Menyiapkan pratinjau..."))) {
+    , memuatLabel_(new QLabel(QStringLiteral("Menyiapkan pratinjau...")))
+{
     setObjectName(QStringLiteral("pratinjauPdf"));
     jeda_.setSingleShot(true);
     jeda_.setInterval(kJedaMs);
@@ -163,29 +169,34 @@ PratinjauPdf::PratinjauPdf(Pengirim kirim, QString endpoint, std::function<Json(
 
 PratinjauPdf::~PratinjauPdf() = default;
 
-void PratinjauPdf::pantau(KolomTeks* kolom) {
+void PratinjauPdf::pantau(KolomTeks* kolom)
+{
     connect(kolom, &KolomTeks::berubah, this, &PratinjauPdf::jadwal);
 }
 
-void PratinjauPdf::perbarui(QString endpoint, Opsi opsi) {
+void PratinjauPdf::perbarui(QString endpoint, Opsi opsi)
+{
     endpoint_ = std::move(endpoint);
     opsi_ = std::move(opsi);
     jadwal();
 }
 
-QString PratinjauPdf::kunciSekarang() const {
+QString PratinjauPdf::kunciSekarang() const
+{
     const Json body = payload_ ? payload_() : Json::object();
     return QString::fromStdString(json::dump(body)) + QLatin1Char('|') +
            (opsi_.halaman ? QString::number(*opsi_.halaman) : QStringLiteral("null")) + QLatin1Char('|') + endpoint_;
 }
 
-void PratinjauPdf::jadwal() {
+void PratinjauPdf::jadwal()
+{
     if (kunciSekarang() == kunciTerakhir_)
         return;    // a pending timer keeps running
     jeda_.start(); // each change starts the wait again
 }
 
-void PratinjauPdf::showEvent(QShowEvent* e) {
+void PratinjauPdf::showEvent(QShowEvent* e)
+{
     QWidget::showEvent(e);
     if (!sudahTampil_) {
         sudahTampil_ = true;
@@ -194,7 +205,8 @@ void PratinjauPdf::showEvent(QShowEvent* e) {
     }
 }
 
-QCoro::Task<> PratinjauPdf::muat() {
+QCoro::Task<> PratinjauPdf::muat()
+{
     jeda_.stop();
     QPointer<PratinjauPdf> diri(this);
     const quint64 generasi = ++generasi_;
@@ -233,7 +245,8 @@ QCoro::Task<> PratinjauPdf::muat() {
     emit dimuat();
 }
 
-void PratinjauPdf::gambarUlang() {
+void PratinjauPdf::gambarUlang()
+{
     catatanLabel_->setText(catatan_.value_or(kCatatanBawaan));
     // Page widgets are rebuilt only when the images changed.
     if (versiTergambar_ != versiGambar_) {
@@ -273,7 +286,8 @@ FormDenganPratinjau::FormDenganPratinjau(QList<QWidget*> bagianForm, QWidget* pr
     : QWidget(parent)
     , kolomForm_(new QWidget)
     , pratinjau_(pratinjau)
-    , inset_(inset) {
+    , inset_(inset)
+{
     setObjectName(QStringLiteral("formDenganPratinjau"));
     auto* l = new QVBoxLayout(kolomForm_);
     l->setContentsMargins(0, 0, 0, 0);
@@ -286,7 +300,8 @@ FormDenganPratinjau::FormDenganPratinjau(QList<QWidget*> bagianForm, QWidget* pr
 }
 
 namespace {
-QScrollArea* gulirDengan(QWidget* isi, int inset) {
+QScrollArea* gulirDengan(QWidget* isi, int inset)
+{
     auto* s = new QScrollArea;
     s->setFrameShape(QFrame::NoFrame);
     s->setWidgetResizable(true);
@@ -301,7 +316,8 @@ QScrollArea* gulirDengan(QWidget* isi, int inset) {
 }
 } // namespace
 
-void FormDenganPratinjau::tata(bool berdampingan) {
+void FormDenganPratinjau::tata(bool berdampingan)
+{
     if (sudahTata_ && berdampingan == berdampingan_)
         return;
     sudahTata_ = true;
@@ -333,7 +349,8 @@ void FormDenganPratinjau::tata(bool berdampingan) {
     pratinjau_->show();
 }
 
-void FormDenganPratinjau::resizeEvent(QResizeEvent* e) {
+void FormDenganPratinjau::resizeEvent(QResizeEvent* e)
+{
     QWidget::resizeEvent(e);
     tata(e->size().width() >= kLebarBerdampingan);
 }

@@ -12,7 +12,8 @@ constexpr int kJarak = 10; // between the track and the label
 } // namespace
 
 SaklarServer::SaklarServer(const QString& label, QWidget* parent)
-    : QAbstractButton(parent) {
+    : QAbstractButton(parent)
+{
     setObjectName(QStringLiteral("saklarServer"));
     setText(label);
     setCheckable(false);
@@ -23,7 +24,8 @@ SaklarServer::SaklarServer(const QString& label, QWidget* parent)
     connect(this, &QAbstractButton::clicked, this, [this] { emit dimintaUbah(!nyala_); });
 }
 
-void SaklarServer::setNyala(bool nyala) {
+void SaklarServer::setNyala(bool nyala)
+{
     if (nyala == nyala_)
         return;
     nyala_ = nyala;
@@ -31,12 +33,14 @@ void SaklarServer::setNyala(bool nyala) {
     update();
 }
 
-QSize SaklarServer::sizeHint() const {
+QSize SaklarServer::sizeHint() const
+{
     const int teks = text().isEmpty() ? 0 : kJarak + fontMetrics().horizontalAdvance(text());
     return {kLebarJalur + teks + 4, std::max(kTinggiJalur + 4, fontMetrics().height())};
 }
 
-void SaklarServer::paintEvent(QPaintEvent*) {
+void SaklarServer::paintEvent(QPaintEvent*)
+{
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF jalur(2, (height() - kTinggiJalur) / 2.0, kLebarJalur, kTinggiJalur);

@@ -9,7 +9,8 @@
 namespace seksi_daftar {
 
 std::vector<Seksi> kelompokkan(const std::vector<Json>& baris, const std::function<QString(const Json&)>& kunci,
-                               const std::function<double(const Json&)>& nilai) {
+                               const std::function<double(const Json&)>& nilai)
+{
     std::vector<Seksi> hasil;
     QHash<QString, std::size_t> tempat;
     for (const Json& b : baris) {
@@ -27,7 +28,8 @@ std::vector<Seksi> kelompokkan(const std::vector<Json>& baris, const std::functi
     return hasil;
 }
 
-std::vector<Json> ratakan(const std::vector<Seksi>& seksi) {
+std::vector<Json> ratakan(const std::vector<Seksi>& seksi)
+{
     std::vector<Json> hasil;
     for (const Seksi& s : seksi) {
         Json kepala = Json::object();
@@ -40,12 +42,14 @@ std::vector<Json> ratakan(const std::vector<Seksi>& seksi) {
     return hasil;
 }
 
-bool kepala(const Json& baris) {
+bool kepala(const Json& baris)
+{
     const Json* s = json::ambil(baris, "_seksi");
     return s && s->is_string();
 }
 
-QWidget* buatKepala(const Json& baris, QWidget* parent) {
+QWidget* buatKepala(const Json& baris, QWidget* parent)
+{
     auto* w = new QWidget(parent);
     w->setObjectName(QStringLiteral("kepalaSeksi"));
     auto* l = new QHBoxLayout(w);

@@ -5,7 +5,8 @@
 
 namespace snackbar_hasil {
 
-void tampilkanHasilAksi(QWidget* konteks, const Json& reply, const QString& teksSukses) {
+void tampilkanHasilAksi(QWidget* konteks, const Json& reply, const QString& teksSukses)
+{
     aksi_kit::tampilkanHasil(konteks, HasilAksi::dari(reply), teksSukses);
 }
 

@@ -4,7 +4,10 @@
 
 #include <vector>
 
-TataAlir::TataAlir(QWidget* parent, int jarakX, int jarakY) : QLayout(parent), jarakX_(jarakX), jarakY_(jarakY)
+TataAlir::TataAlir(QWidget* parent, int jarakX, int jarakY)
+    : QLayout(parent)
+    , jarakX_(jarakX)
+    , jarakY_(jarakY)
 {
     setContentsMargins(0, 0, 0, 0);
 }

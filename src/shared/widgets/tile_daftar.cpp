@@ -12,7 +12,8 @@
 
 namespace {
 
-void tembus(QWidget* w) {
+void tembus(QWidget* w)
+{
     w->setAttribute(Qt::WA_TransparentForMouseEvents);
     for (QWidget* c : w->findChildren<QWidget*>())
         c->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -22,10 +23,13 @@ void tembus(QWidget* w) {
 
 TileDaftar::TileDaftar(QWidget* leading, const QString& judul, const QString& subjudul, QWidget* trailing, bool padat,
                        QWidget* parent)
-    : TileDaftar(padat ? Jenis::Padat : Jenis::Potong, leading, judul, subjudul, trailing, parent) {}
+    : TileDaftar(padat ? Jenis::Padat : Jenis::Potong, leading, judul, subjudul, trailing, parent)
+{
+}
 
 TileDaftar* TileDaftar::bungkus(QWidget* leading, const QString& judul, const QString& subjudul, QWidget* trailing,
-                                QWidget* parent) {
+                                QWidget* parent)
+{
     return new TileDaftar(Jenis::Bungkus, leading, judul, subjudul, trailing, parent);
 }
 
@@ -34,7 +38,8 @@ TileDaftar::TileDaftar(Jenis jenis, QWidget* leading, const QString& judul, cons
     : QAbstractButton(parent)
     , judul_(new LabelPotong(judul))
     , subjudul_(new LabelPotong(subjudul))
-    , jenis_(jenis) {
+    , jenis_(jenis)
+{
     const bool padat = jenis == Jenis::Padat;
     const bool bungkus = jenis == Jenis::Bungkus;
     setObjectName(QStringLiteral("tileDaftar"));
@@ -79,7 +84,8 @@ TileDaftar::TileDaftar(Jenis jenis, QWidget* leading, const QString& judul, cons
     }
 }
 
-void LabelPotong::paintEvent(QPaintEvent* e) {
+void LabelPotong::paintEvent(QPaintEvent* e)
+{
     if (!potong_) {
         QLabel::paintEvent(e);
         return;
@@ -90,7 +96,8 @@ void LabelPotong::paintEvent(QPaintEvent* e) {
     style()->drawItemText(&p, r, Qt::AlignLeft | Qt::AlignVCenter, palette(), isEnabled(), t, foregroundRole());
 }
 
-QWidget* TileDaftar::avatarIkon(const QString& namaIkon, QWidget* parent) {
+QWidget* TileDaftar::avatarIkon(const QString& namaIkon, QWidget* parent)
+{
     QColor pucat = theme::c(theme::warna::primer);
     pucat.setAlpha(0x24);
     auto* a = ikon::label(namaIkon, 22, theme::c(theme::warna::primer), parent);
@@ -106,30 +113,35 @@ QWidget* TileDaftar::avatarIkon(const QString& namaIkon, QWidget* parent) {
     return a;
 }
 
-QSize TileDaftar::sizeHint() const {
+QSize TileDaftar::sizeHint() const
+{
     return layout() ? layout()->sizeHint() : QSize(200, 56);
 }
 
-QSize TileDaftar::minimumSizeHint() const {
+QSize TileDaftar::minimumSizeHint() const
+{
     // A wrapping row may shrink in width and grows in height through heightForWidth.
     if (jenis_ == Jenis::Bungkus && layout())
         return layout()->totalMinimumSize();
     return sizeHint();
 }
 
-void TileDaftar::enterEvent(QEnterEvent* e) {
+void TileDaftar::enterEvent(QEnterEvent* e)
+{
     sorot_ = true;
     update();
     QAbstractButton::enterEvent(e);
 }
 
-void TileDaftar::leaveEvent(QEvent* e) {
+void TileDaftar::leaveEvent(QEvent* e)
+{
     sorot_ = false;
     update();
     QAbstractButton::leaveEvent(e);
 }
 
-void TileDaftar::paintEvent(QPaintEvent*) {
+void TileDaftar::paintEvent(QPaintEvent*)
+{
     if (!sorot_ && !isDown() && !hasFocus())
         return;
     QPainter p(this);

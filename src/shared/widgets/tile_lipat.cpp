@@ -15,7 +15,8 @@ TileLipat::TileLipat(const QString& judul, const QString& subjudul, QWidget* isi
     , judul_(new QLabel(judul))
     , subjudul_(new QLabel(subjudul))
     , chevron_(ikon::label(QStringLiteral("expand_more"), 22, theme::c(theme::warna::sekunder)))
-    , isi_(isi) {
+    , isi_(isi)
+{
     setObjectName(QStringLiteral("tileLipat"));
     kepala_->setObjectName(QStringLiteral("kepalaLipat"));
     kepala_->setCursor(Qt::PointingHandCursor);
@@ -58,7 +59,8 @@ TileLipat::TileLipat(const QString& judul, const QString& subjudul, QWidget* isi
     setTerbuka(terbuka);
 }
 
-void TileLipat::setTerbuka(bool ya) {
+void TileLipat::setTerbuka(bool ya)
+{
     if (ya == terbuka_)
         return;
     terbuka_ = ya;
@@ -68,12 +70,14 @@ void TileLipat::setTerbuka(bool ya) {
     emit dibuka(ya);
 }
 
-void TileLipat::setSubjudul(const QString& subjudul) {
+void TileLipat::setSubjudul(const QString& subjudul)
+{
     subjudul_->setText(subjudul);
     subjudul_->setVisible(!subjudul.isEmpty());
 }
 
-void TileLipat::setBelakang(QWidget* w) {
+void TileLipat::setBelakang(QWidget* w)
+{
     if (!w)
         return;
     w->setAttribute(Qt::WA_TransparentForMouseEvents);

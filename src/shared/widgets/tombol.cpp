@@ -12,7 +12,8 @@
 namespace tombol {
 namespace {
 
-const char* namaGaya(Gaya g) {
+const char* namaGaya(Gaya g)
+{
     switch (g) {
     case Gaya::Raised:
         return theme::gaya::raised;
@@ -26,7 +27,8 @@ const char* namaGaya(Gaya g) {
     return theme::gaya::filled;
 }
 
-QColor warnaTeks(Gaya g, bool merah) {
+QColor warnaTeks(Gaya g, bool merah)
+{
     if (merah && (g == Gaya::Outlined || g == Gaya::Text))
         return theme::c(theme::warna::galat);
     switch (g) {
@@ -41,7 +43,8 @@ QColor warnaTeks(Gaya g, bool merah) {
     return Qt::white;
 }
 
-Gaya gayaDari(const QPushButton* b) {
+Gaya gayaDari(const QPushButton* b)
+{
     const QString n = b->property("gaya").toString();
     if (n == QLatin1String(theme::gaya::raised))
         return Gaya::Raised;
@@ -52,7 +55,8 @@ Gaya gayaDari(const QPushButton* b) {
     return Gaya::Filled;
 }
 
-void warnaiIkon(QPushButton* b, Gaya gaya) {
+void warnaiIkon(QPushButton* b, Gaya gaya)
+{
     const QString namaIkon = b->property("kasoraIkon").toString();
     if (!namaIkon.isEmpty())
         b->setIcon(::ikon::icon(namaIkon, warnaTeks(gaya, b->property(theme::kPropBahaya).toBool()), 18));
@@ -60,18 +64,21 @@ void warnaiIkon(QPushButton* b, Gaya gaya) {
 
 } // namespace
 
-bool bahaya(const QPushButton* b) {
+bool bahaya(const QPushButton* b)
+{
     return b && b->property(theme::kPropBahaya).toBool();
 }
 
-void setBahaya(QPushButton* b, bool merah) {
+void setBahaya(QPushButton* b, bool merah)
+{
     b->setProperty(theme::kPropBahaya, merah);
     warnaiIkon(b, gayaDari(b));
     b->style()->unpolish(b);
     b->style()->polish(b);
 }
 
-void setGaya(QPushButton* b, Gaya gaya) {
+void setGaya(QPushButton* b, Gaya gaya)
+{
     b->setProperty("gaya", QString::fromLatin1(namaGaya(gaya)));
     if (gaya == Gaya::Raised) {
         auto* bayangan = new QGraphicsDropShadowEffect(b);
@@ -87,7 +94,8 @@ void setGaya(QPushButton* b, Gaya gaya) {
     b->style()->polish(b);
 }
 
-QPushButton* buat(const QString& teks, Gaya gaya, const QString& namaIkon, QWidget* parent) {
+QPushButton* buat(const QString& teks, Gaya gaya, const QString& namaIkon, QWidget* parent)
+{
     auto* b = new QPushButton(teks, parent);
     b->setCursor(Qt::PointingHandCursor);
     if (!namaIkon.isEmpty()) {
@@ -99,7 +107,8 @@ QPushButton* buat(const QString& teks, Gaya gaya, const QString& namaIkon, QWidg
     return b;
 }
 
-QToolButton* ikon(const QString& namaIkon, const QString& tooltip, QWidget* parent) {
+QToolButton* ikon(const QString& namaIkon, const QString& tooltip, QWidget* parent)
+{
     auto* b = new QToolButton(parent);
     b->setProperty("gaya", QStringLiteral("ikon"));
     b->setIcon(::ikon::icon(namaIkon, theme::c(theme::warna::tinta), 22));

@@ -20,7 +20,8 @@ constexpr const char* kPaddingAsli = "kasoraPaddingBawahAsli";
 TombolMelayang::TombolMelayang(QWidget* host, const QString& teks, const QString& ikon)
     : QObject(host)
     , host_(host)
-    , tombol_(tombol::buat(teks, tombol::Gaya::Filled, ikon, host)) {
+    , tombol_(tombol::buat(teks, tombol::Gaya::Filled, ikon, host))
+{
     tombol_->setObjectName(QStringLiteral("tombolMelayang"));
     tombol_->setMinimumHeight(kTinggi);
     tombol_->setCursor(Qt::PointingHandCursor);
@@ -29,11 +30,13 @@ TombolMelayang::TombolMelayang(QWidget* host, const QString& teks, const QString
     tata();
 }
 
-int TombolMelayang::ruang() const {
+int TombolMelayang::ruang() const
+{
     return std::max(tombol_->sizeHint().height(), kTinggi) + 2 * kMargin;
 }
 
-void TombolMelayang::beriRuang(QWidget* w) {
+void TombolMelayang::beriRuang(QWidget* w)
+{
     if (!w)
         return;
     auto* daftar = qobject_cast<DaftarKartu*>(w);
@@ -60,7 +63,8 @@ void TombolMelayang::beriRuang(QWidget* w) {
     }
 }
 
-void TombolMelayang::ikutiTab(QTabWidget* tab) {
+void TombolMelayang::ikutiTab(QTabWidget* tab)
+{
     if (!tab)
         return;
     tab_ = tab;
@@ -71,13 +75,15 @@ void TombolMelayang::ikutiTab(QTabWidget* tab) {
     beriRuang(tab->currentWidget());
 }
 
-bool TombolMelayang::eventFilter(QObject* o, QEvent* e) {
+bool TombolMelayang::eventFilter(QObject* o, QEvent* e)
+{
     if (o == host_ && (e->type() == QEvent::Resize || e->type() == QEvent::Show || e->type() == QEvent::LayoutRequest))
         tata();
     return QObject::eventFilter(o, e);
 }
 
-void TombolMelayang::tata() {
+void TombolMelayang::tata()
+{
     const QSize s = tombol_->sizeHint().expandedTo(QSize(0, kTinggi));
     tombol_->resize(s);
     tombol_->move(host_->width() - s.width() - kMargin, host_->height() - s.height() - kMargin);

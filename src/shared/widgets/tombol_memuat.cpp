@@ -4,7 +4,9 @@
 
 #include <QPainter>
 
-TombolMemuat::TombolMemuat(const QString& teks, QWidget* parent) : QPushButton(teks, parent), teks_(teks)
+TombolMemuat::TombolMemuat(const QString& teks, QWidget* parent)
+    : QPushButton(teks, parent)
+    , teks_(teks)
 {
     // The feedback walk reads the label also while the text gives way to the spinner.
     label_kit::tandai(this, label_kit::Jenis::Tombol, teks);

@@ -30,7 +30,11 @@ namespace {
 
 class SecureStoreBerkas final : public SecureStore {
 public:
-    explicit SecureStoreBerkas(QString dir) : dir_(std::move(dir)) { folders::buatPribadi(dir_); }
+    explicit SecureStoreBerkas(QString dir)
+        : dir_(std::move(dir))
+    {
+        folders::buatPribadi(dir_);
+    }
     QCoro::Task<Hasil> baca(QString kunci) override
     {
         QFile f(path(kunci));
@@ -103,7 +107,10 @@ QCoro::Task<int> jalankan(QStringList arg)
                 cetak(QByteArray("GAGAL ").append(QByteArray::number(i)).append(' ').append(json::dumpBytes(reply)));
                 co_return 3;
             }
-            cetak(QByteArray("ANTRE ").append(QByteArray::number(i)).append(' ').append(json::teks(reply, "idAksi").toUtf8()));
+            cetak(QByteArray("ANTRE ")
+                      .append(QByteArray::number(i))
+                      .append(' ')
+                      .append(json::teks(reply, "idAksi").toUtf8()));
         }
         cetak(QByteArray("SELESAI"));
         co_return 0;

@@ -6,7 +6,10 @@
 namespace isi_uji {
 inline QByteArray foto(int i)
 {
-    QByteArray b = QByteArray("\xff\xd8\xff\xe0" "foto-", 9) + QByteArray::number(i) + '-';
+    QByteArray b = QByteArray("\xff\xd8\xff\xe0"
+                              "foto-",
+                              9) +
+                   QByteArray::number(i) + '-';
     const int n = 500 + (i * 7919) % 12000;
     b.reserve(b.size() + n);
     for (int j = 0; j < n; ++j)

@@ -14,11 +14,13 @@
 using namespace std::chrono_literals;
 
 namespace {
-Json form(const Json& isi) {
+Json form(const Json& isi)
+{
     return Json{{"form", isi}};
 }
 
-QString teksHeader(const TestServer::Permintaan& p, const char* nama) {
+QString teksHeader(const TestServer::Permintaan& p, const char* nama)
+{
     return QString::fromUtf8(p.headerNilai(nama).value_or(QByteArray()));
 }
 } // namespace
@@ -27,7 +29,8 @@ class TestApiAntrean : public QObject {
     Q_OBJECT
 private slots:
     // Only a missing connection queues a write; a late answer or a server error is reported.
-    void diantrekanAtauDilaporkan_data() {
+    void diantrekanAtauDilaporkan_data()
+    {
         QTest::addColumn<QString>("keadaan");
         QTest::addColumn<bool>("diantrekan");
         QTest::newRow("koneksi ditolak") << "tolak" << true;
@@ -36,7 +39,8 @@ private slots:
         QTest::newRow("server 500") << "500" << false;
         QTest::newRow("server 503") << "503" << false;
     }
-    void diantrekanAtauDilaporkan() {
+    void diantrekanAtauDilaporkan()
+    {
         QFETCH(QString, keadaan);
         QFETCH(bool, diantrekan);
         LingkunganAntrean l;
@@ -78,7 +82,8 @@ private slots:
         }
     }
 
-    void dikirimDenganKunciDanToken() {
+    void dikirimDenganKunciDanToken()
+    {
         LingkunganAntrean l;
         QVERIFY(l.siap());
         l.env.masuk(QStringLiteral("budi"), QStringLiteral("tok-1"));
@@ -97,7 +102,8 @@ private slots:
         QVERIFY(!p.json().contains("dibuatOfflinePada"));
     }
 
-    void tanpaSesiTidakDikirim() {
+    void tanpaSesiTidakDikirim()
+    {
         LingkunganAntrean l;
         QVERIFY(l.siap());
         const Json reply =
@@ -108,7 +114,8 @@ private slots:
     }
 
     // Attachments are copied privately and replaced by placeholders; other values stay as they were.
-    void lampiranDisalinDanDiganti() {
+    void lampiranDisalinDanDiganti()
+    {
         LingkunganAntrean l;
         QVERIFY(l.siap());
         l.env.masuk(QStringLiteral("budi"));
@@ -152,7 +159,8 @@ private slots:
     }
 
     // A file that cannot be read fails the call itself: nothing is queued and no copy is left behind.
-    void lampiranTakTerbacaMenggagalkan() {
+    void lampiranTakTerbacaMenggagalkan()
+    {
         LingkunganAntrean l;
         QVERIFY(l.siap());
         l.env.masuk(QStringLiteral("budi"));
@@ -170,7 +178,8 @@ private slots:
     }
 
     // The resend carries the first attempt's key, the queueing time and the copies' bytes.
-    void kirimUlangSamaKunci() {
+    void kirimUlangSamaKunci()
+    {
         LingkunganAntrean l;
         QVERIFY(l.siap());
         l.env.masuk(QStringLiteral("budi"), QStringLiteral("tok-2"));
@@ -208,7 +217,8 @@ private slots:
         QVERIFY(!l.env.connectivity.offline());
     }
 
-    void hasilKirimUlang_data() {
+    void hasilKirimUlang_data()
+    {
         QTest::addColumn<QString>("keadaan");
         QTest::addColumn<QString>("error");
         QTest::addColumn<QString>("tanda");
@@ -230,7 +240,8 @@ private slots:
                                     << "Respons server tidak dikenal"
                                     << "" << false << false;
     }
-    void hasilKirimUlang() {
+    void hasilKirimUlang()
+    {
         QFETCH(QString, keadaan);
         QFETCH(QString, error);
         QFETCH(QString, tanda);
@@ -270,7 +281,8 @@ private slots:
         QCOMPARE(l.env.connectivity.offline(), offline);
     }
 
-    void kirimUlangSalinanHilangGagal() {
+    void kirimUlangSalinanHilangGagal()
+    {
         LingkunganAntrean l;
         QVERIFY(l.siap());
         AntreanItem item;
@@ -285,7 +297,8 @@ private slots:
     }
 
     // A follow-up takes values from its parent's reply with their JSON type, or null without a parent.
-    void susulanDariHasilInduk() {
+    void susulanDariHasilInduk()
+    {
         LingkunganAntrean l;
         QVERIFY(l.siap());
         l.env.masuk(QStringLiteral("budi"));
@@ -331,7 +344,8 @@ private slots:
     }
 
     // Queued while nobody is signed in, a follow-up belongs to its parent's user.
-    void susulanTanpaSesiIkutUserInduk() {
+    void susulanTanpaSesiIkutUserInduk()
+    {
         LingkunganAntrean l;
         QVERIFY(l.siap());
         AntreanItem induk;
@@ -350,7 +364,8 @@ private slots:
         QCOMPARE(l.store->cari(yatim)->userId, QString());
     }
 
-    void keputusanTidakPernahDiantrekan() {
+    void keputusanTidakPernahDiantrekan()
+    {
         LingkunganAntrean l;
         QVERIFY(l.siap());
         l.env.masuk(QStringLiteral("budi"));

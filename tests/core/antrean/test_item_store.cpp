@@ -15,7 +15,8 @@
 namespace {
 
 AntreanItem item(const QString& id, const QString& user, const QDateTime& dibuat,
-                 StatusAntrean status = StatusAntrean::menunggu) {
+                 StatusAntrean status = StatusAntrean::menunggu)
+{
     AntreanItem it;
     it.idAksi = id;
     it.userId = user;
@@ -27,12 +28,14 @@ AntreanItem item(const QString& id, const QString& user, const QDateTime& dibuat
     return it;
 }
 
-Json petaDasar() {
+Json petaDasar()
+{
     return Json::parse(R"({"idAksi": "a1", "userId": "budi", "endpoint": "buat-po",
                            "dibuatPada": "2025-03-05T09:07:00.000"})");
 }
 
-QString berkasBox() {
+QString berkasBox()
+{
     return QDir(folders::dokumen()).filePath(QStringLiteral("antrean_offline.kopa"));
 }
 
@@ -41,7 +44,8 @@ QString berkasBox() {
 class TestItemStore : public QObject {
     Q_OBJECT
 private slots:
-    void statusDariTeks_data() {
+    void statusDariTeks_data()
+    {
         QTest::addColumn<Json>("status");
         QTest::addColumn<StatusAntrean>("harapan");
         QTest::newRow("terkirim") << Json("terkirim") << StatusAntrean::terkirim;
@@ -52,7 +56,8 @@ private slots:
         QTest::newRow("null") << Json(nullptr) << StatusAntrean::menunggu;
         QTest::newRow("bukan teks") << Json(2) << StatusAntrean::menunggu;
     }
-    void statusDariTeks() {
+    void statusDariTeks()
+    {
         QFETCH(Json, status);
         QFETCH(StatusAntrean, harapan);
         Json m = petaDasar();
@@ -62,7 +67,8 @@ private slots:
         QCOMPARE(AntreanItem::fromMap(tanpa).status, StatusAntrean::menunggu);
     }
 
-    void petaMinimalDanBilanganTersimpan() {
+    void petaMinimalDanBilanganTersimpan()
+    {
         Json m = petaDasar();
         AntreanItem it = AntreanItem::fromMap(m);
         QCOMPARE(it.body, Json::object());
@@ -78,12 +84,14 @@ private slots:
         QCOMPARE(it.dibuatPada.time().msec(), 123);
     }
 
-    void petaTanpaMedanWajibDitolak_data() {
+    void petaTanpaMedanWajibDitolak_data()
+    {
         QTest::addColumn<QString>("kunci");
         for (const char* k : {"idAksi", "userId", "endpoint", "dibuatPada"})
             QTest::newRow(k) << QString::fromLatin1(k);
     }
-    void petaTanpaMedanWajibDitolak() {
+    void petaTanpaMedanWajibDitolak()
+    {
         QFETCH(QString, kunci);
         Json m = petaDasar();
         m.erase(kunci.toStdString());
@@ -92,7 +100,8 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(AntreanItemTidakValid, AntreanItem::fromMap(m));
     }
 
-    void petaBolakBalik() {
+    void petaBolakBalik()
+    {
         AntreanItem a =
             item(QStringLiteral("x"), QStringLiteral("budi"), QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5, 6)));
         a.lampiran = {QStringLiteral("/a/b.jpg")};
@@ -112,7 +121,8 @@ private slots:
         QCOMPARE(AntreanItem::fromMap(b.toMap()), b);
     }
 
-    void salin() {
+    void salin()
+    {
         AntreanItem a = item(QStringLiteral("x"), QStringLiteral("u"), QDateTime::currentDateTime());
         a.pesanError = QStringLiteral("lama");
         const QDateTime selesai = QDateTime::currentDateTime().addSecs(-60);
@@ -139,7 +149,8 @@ private slots:
     }
 
     // Values keep their JSON type through the box, also after the box is closed and read from disk.
-    void jsonLewatBox() {
+    void jsonLewatBox()
+    {
         RumahSementara rumah;
         secure_store::Memori secure;
         const Json body = Json::parse(
@@ -161,13 +172,15 @@ private slots:
 
     // The attachment paths are stored as a list of texts; an item written earlier as a list of any values
     // (and one without attachments) still reads.
-    void lampiranDaftarTeks_data() {
+    void lampiranDaftarTeks_data()
+    {
         QTest::addColumn<QStringList>("lampiran");
         QTest::newRow("dua") << QStringList{QStringLiteral("/a/0.jpg"), QStringLiteral("/a/1.pdf")};
         QTest::newRow("kosong") << QStringList{};
     }
 
-    void lampiranDaftarTeks() {
+    void lampiranDaftarTeks()
+    {
         QFETCH(QStringList, lampiran);
         RumahSementara rumah;
         secure_store::Memori secure;
@@ -192,7 +205,8 @@ private slots:
         QCOMPARE(*store->cari(QStringLiteral("lama")), lama);
     }
 
-    void kunciPertamaDanMulaiUlang() {
+    void kunciPertamaDanMulaiUlang()
+    {
         RumahSementara rumah;
         secure_store::Memori secure;
         const QDateTime t = QDateTime::currentDateTime();
@@ -217,7 +231,8 @@ private slots:
     }
 
     // An unreadable secure store stops start-up and touches nothing: no key is made, the box stays as it was.
-    void penyimpananAmanTakTerbacaMenggagalkan() {
+    void penyimpananAmanTakTerbacaMenggagalkan()
+    {
         RumahSementara rumah;
         secure_store::Memori secure;
         {
@@ -246,7 +261,8 @@ private slots:
         QVERIFY(store->cari(QStringLiteral("a")));
     }
 
-    void kunciRusakTidakDiganti() {
+    void kunciRusakTidakDiganti()
+    {
         RumahSementara rumah;
         secure_store::Memori secure;
         const QString nama = QString::fromLatin1(AntreanStore::kKunciRahasia);
@@ -261,7 +277,8 @@ private slots:
     }
 
     // A lost key with an old box file that holds data: the file is kept aside, the user is told once.
-    void kunciHilangBoxLamaDisisihkan() {
+    void kunciHilangBoxLamaDisisihkan()
+    {
         RumahSementara rumah;
         secure_store::Memori secure;
         const QString nama = QString::fromLatin1(AntreanStore::kKunciRahasia);
@@ -298,7 +315,8 @@ private slots:
         QVERIFY(store->cari(QStringLiteral("b")));
     }
 
-    void milikUserDanJumlahMenunggu() {
+    void milikUserDanJumlahMenunggu()
+    {
         RumahSementara rumah;
         secure_store::Memori secure;
         auto store = tes::tunggu(AntreanStore::create(secure));
@@ -322,7 +340,8 @@ private slots:
         QCOMPARE(store->jumlahMenunggu(QStringLiteral("budi")), 1);
     }
 
-    void direktoriLampiranPribadi() {
+    void direktoriLampiranPribadi()
+    {
         RumahSementara rumah;
         const QString dir = tes::tunggu(antrean_store::direktoriLampiranAntrean());
         QCOMPARE(dir, QDir(folders::dukunganAplikasi()).filePath(QStringLiteral("antrean")));

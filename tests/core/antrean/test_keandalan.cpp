@@ -118,9 +118,9 @@ private:
                 bunuhSetelah = static_cast<int>(acak.bounded(jumlah - berikut)) / std::max(1, sisaBunuh);
                 --sisaBunuh;
             }
-            const Jalan j = jalankan({QStringLiteral("antre"), home.path(), alamat, QString::number(berikut),
-                                      QString::number(jumlah)},
-                                     bunuhSetelah, acak);
+            const Jalan j = jalankan(
+                {QStringLiteral("antre"), home.path(), alamat, QString::number(berikut), QString::number(jumlah)},
+                bunuhSetelah, acak);
             for (const QString& b : j.baris) {
                 const QStringList bagian = b.split(QLatin1Char(' '));
                 QVERIFY2(!b.startsWith(QLatin1String("GAGAL")), qPrintable(b));
@@ -161,7 +161,8 @@ private:
             }
         }
         for (auto it = dikonfirmasi.cbegin(); it != dikonfirmasi.cend(); ++it)
-            QVERIFY2(kunciKeNomor.value(it.value(), -1) == it.key(), qPrintable(QStringLiteral("hilang: %1").arg(it.key())));
+            QVERIFY2(kunciKeNomor.value(it.value(), -1) == it.key(),
+                     qPrintable(QStringLiteral("hilang: %1").arg(it.key())));
         // Oldest first; a write the driver saved but could not confirm before it died may come once more
         // under its own key, right before its confirmed repetition.
         for (int i = 1; i < urutanPertama.size(); ++i)

@@ -151,17 +151,22 @@ private slots:
         QTest::newRow("konflik tanpa waktu")
             << Json{{"ok", false}, {"konflik", true}, {"status", "Disetujui"}, {"diputusOleh", "Andi"}}
             << StatusAntrean::konflik << "Tidak diproses, sudah Disetujui oleh Andi pada -." << qint64(1);
-        QTest::newRow("konflik lengkap")
-            << Json{{"ok", false}, {"konflik", true}, {"status", "Ditolak"}, {"diputusOleh", "Sri"},
-                    {"diputusPada", "2025-06-01 10:00"}}
-            << StatusAntrean::konflik << "Tidak diproses, sudah Ditolak oleh Sri pada 2025-06-01 10:00." << qint64(1);
+        QTest::newRow("konflik lengkap") << Json{{"ok", false},
+                                                 {"konflik", true},
+                                                 {"status", "Ditolak"},
+                                                 {"diputusOleh", "Sri"},
+                                                 {"diputusPada", "2025-06-01 10:00"}}
+                                         << StatusAntrean::konflik
+                                         << "Tidak diproses, sudah Ditolak oleh Sri pada 2025-06-01 10:00."
+                                         << qint64(1);
         QTest::newRow("konflik bukan boolean") << Json{{"ok", false}, {"konflik", "ya"}, {"error", "Ditolak server"}}
                                                << StatusAntrean::gagal << "Ditolak server" << qint64(2);
-        QTest::newRow("gagal tanpa error") << Json{{"ok", false}} << StatusAntrean::gagal << "Gagal dikirim" << qint64(2);
+        QTest::newRow("gagal tanpa error")
+            << Json{{"ok", false}} << StatusAntrean::gagal << "Gagal dikirim" << qint64(2);
         QTest::newRow("gagal dengan error") << Json{{"ok", false}, {"error", "Nominal kosong"}} << StatusAntrean::gagal
                                             << "Nominal kosong" << qint64(2);
-        QTest::newRow("ok bukan boolean") << Json{{"ok", "true"}} << StatusAntrean::gagal << "Gagal dikirim"
-                                          << qint64(2);
+        QTest::newRow("ok bukan boolean")
+            << Json{{"ok", "true"}} << StatusAntrean::gagal << "Gagal dikirim" << qint64(2);
     }
     void hasilPerBalasan()
     {
@@ -289,8 +294,8 @@ private slots:
     {
         LingkunganSync l;
         QVERIFY(l.siap());
-        AntreanItem buruk = l.tambah(QStringLiteral("buruk"), 60, QStringLiteral("buat-request"),
-                                     Json{{"foto", "@lampiran:0"}});
+        AntreanItem buruk =
+            l.tambah(QStringLiteral("buruk"), 60, QStringLiteral("buat-request"), Json{{"foto", "@lampiran:0"}});
         buruk.lampiran = {QDir(l.env.rumah.akar()).filePath(QStringLiteral("sudah-hilang.jpg"))};
         tes::tunggu(l.store->simpan(buruk));
         l.tambah(QStringLiteral("baik"), 30);
@@ -346,7 +351,8 @@ private slots:
         auto dua = l.sync->sinkronkan();
         tes::tunggu(std::move(satu));
         tes::tunggu(std::move(dua));
-        QCOMPARE(l.kunciTerkirim(QStringLiteral("buat-request")), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+        QCOMPARE(l.kunciTerkirim(QStringLiteral("buat-request")),
+                 (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
         QVERIFY(!l.sync->sibuk());
     }
 
@@ -417,7 +423,8 @@ private slots:
         a.lampiran = {salinan};
         tes::tunggu(l.store->simpan(a));
         l.tambah(QStringLiteral("b"), 20);
-        for (auto s : {StatusAntrean::gagal, StatusAntrean::konflik, StatusAntrean::tidakPasti, StatusAntrean::terkirim}) {
+        for (auto s :
+             {StatusAntrean::gagal, StatusAntrean::konflik, StatusAntrean::tidakPasti, StatusAntrean::terkirim}) {
             AntreanItem it = l.tambah(antrean_item::namaStatus(s), 10);
             it.status = s;
             tes::tunggu(l.store->simpan(it));

@@ -70,7 +70,8 @@ private slots:
         QTest::newRow("tanpa data") << Json{{"ok", true}} << std::optional<QString>() << 0;
         QTest::newRow("pesan server") << Json{{"ok", false}, {"error", "Tidak berhak"}}
                                       << std::optional<QString>(u"Tidak berhak"_s) << 0;
-        QTest::newRow("tanpa pesan") << Json{{"ok", false}} << std::optional<QString>(u"Gagal memuat laporan Ads"_s) << 0;
+        QTest::newRow("tanpa pesan") << Json{{"ok", false}} << std::optional<QString>(u"Gagal memuat laporan Ads"_s)
+                                     << 0;
     }
     void controller()
     {
@@ -97,7 +98,8 @@ private slots:
         l.env.server.hentikan();
         // Not cached: without a connection the report shows the connection message.
         tes::tunggu(l.ads().muat());
-        QCOMPARE(l.ads().state().error, std::optional<QString>(u"Tidak bisa terhubung ke server, cek koneksi internet"_s));
+        QCOMPARE(l.ads().state().error,
+                 std::optional<QString>(u"Tidak bisa terhubung ke server, cek koneksi internet"_s));
     }
 
     void layarKartuDanBukaLagi()
@@ -119,7 +121,8 @@ private slots:
             kit_tes::simpanGambar(s.layar.get(), u"laporan_ads"_s);
         }
         // A second opening shows the spinner, not the list of the first, until the new answer comes.
-        l.env.server.setel(u"laporan-ads"_s, Balasan::json(Json{{"ok", true}, {"data", Json::array()}}).denganTunda(300ms));
+        l.env.server.setel(u"laporan-ads"_s,
+                           Balasan::json(Json{{"ok", true}, {"data", Json::array()}}).denganTunda(300ms));
         Layar s(l.layanan);
         QVERIFY(s.spinner());
         QCOMPARE(s.layar->halaman()->daftar()->jumlah(), 0);

@@ -15,17 +15,12 @@
 #include <QFile>
 
 struct LingkunganLayar : LingkunganLayanan {
-    LingkunganLayar()
-    {
-        dialog_kit::bersihkanJawaban();
-    }
-    ~LingkunganLayar()
-    {
-        dialog_kit::bersihkanJawaban();
-    }
+    LingkunganLayar() { dialog_kit::bersihkanJawaban(); }
+    ~LingkunganLayar() { dialog_kit::bersihkanJawaban(); }
 
     AntreanItem tambah(const QString& id, const QDateTime& dibuat, StatusAntrean status = StatusAntrean::menunggu,
-                       const QString& aksi = QStringLiteral("buat-request"), const QString& user = QStringLiteral("budi"))
+                       const QString& aksi = QStringLiteral("buat-request"),
+                       const QString& user = QStringLiteral("budi"))
     {
         AntreanItem it;
         it.idAksi = id;
@@ -46,5 +41,4 @@ struct LingkunganLayar : LingkunganLayanan {
             f.write("isi");
         return path;
     }
-
 };

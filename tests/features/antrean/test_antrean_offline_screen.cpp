@@ -13,7 +13,8 @@ using namespace std::chrono_literals;
 namespace {
 
 struct Layar {
-    explicit Layar(Layanan& l) : w(l)
+    explicit Layar(Layanan& l)
+        : w(l)
     {
         w.resize(520, 4000);
         w.show();
@@ -135,7 +136,8 @@ private slots:
         l.tambah(QStringLiteral("a"), QDateTime::currentDateTime().addSecs(-60));
         l.tambah(QStringLiteral("g"), QDateTime::currentDateTime().addSecs(-120), StatusAntrean::gagal);
         l.tambah(QStringLiteral("t"), QDateTime::currentDateTime().addSecs(-180), StatusAntrean::tidakPasti);
-        l.env.server.setel(QStringLiteral("buat-request"), TestServer::Balasan::json(Json{{"ok", true}}).denganTunda(400ms));
+        l.env.server.setel(QStringLiteral("buat-request"),
+                           TestServer::Balasan::json(Json{{"ok", true}}).denganTunda(400ms));
         Layar s(*l.layanan);
         QVERIFY(s.w.tombolSinkron()->isVisible());
         QCOMPARE(s.w.tombolSinkron()->toolTip(), QStringLiteral("Sinkron sekarang"));

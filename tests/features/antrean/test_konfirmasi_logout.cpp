@@ -7,7 +7,8 @@
 #include <QtTest>
 
 namespace {
-QCoro::Task<> catatLogout(int* jumlah) {
+QCoro::Task<> catatLogout(int* jumlah)
+{
     ++*jumlah;
     co_return;
 }
@@ -16,7 +17,8 @@ QCoro::Task<> catatLogout(int* jumlah) {
 class TestKonfirmasiLogout : public QObject {
     Q_OBJECT
 private slots:
-    void tanpaItemLangsungLogout() {
+    void tanpaItemLangsungLogout()
+    {
         LingkunganLayar l;
         QVERIFY(l.siap());
         l.tambah(QStringLiteral("gagal"), QDateTime::currentDateTime(), StatusAntrean::gagal);
@@ -32,12 +34,14 @@ private slots:
         QVERIFY(!tes::tunggu(dialog_kit::konfirmasi(&layar, QStringLiteral("x"), QStringLiteral("y"))));
     }
 
-    void batalAtauDitutup_data() {
+    void batalAtauDitutup_data()
+    {
         QTest::addColumn<QVariant>("jawaban");
         QTest::newRow("Batal") << QVariant(QStringLiteral("batal"));
         QTest::newRow("ditutup") << QVariant();
     }
-    void batalAtauDitutup() {
+    void batalAtauDitutup()
+    {
         QFETCH(QVariant, jawaban);
         LingkunganLayar l;
         QVERIFY(l.siap());
@@ -53,12 +57,14 @@ private slots:
     }
 
     // A click beside the question decides nothing: only "Batal" or Esc close it, and both keep the user in.
-    void klikDiLuarTidakMenutup_data() {
+    void klikDiLuarTidakMenutup_data()
+    {
         QTest::addColumn<bool>("denganEsc");
         QTest::newRow("lalu Batal") << false;
         QTest::newRow("lalu Esc") << true;
     }
-    void klikDiLuarTidakMenutup() {
+    void klikDiLuarTidakMenutup()
+    {
         QFETCH(bool, denganEsc);
         LingkunganLayar l;
         QVERIFY(l.siap());
@@ -94,7 +100,8 @@ private slots:
     }
 
     // Other dialogs still close on a click beside them, like "Batal".
-    void dialogLainTertutupKlikDiLuar() {
+    void dialogLainTertutupKlikDiLuar()
+    {
         dialog_kit::bersihkanJawaban();
         QWidget layar;
         layar.resize(800, 600);
@@ -106,7 +113,8 @@ private slots:
         QVERIFY(dialog_kit::panelTerbuka().isEmpty());
     }
 
-    void kirimDuluMasihOffline() {
+    void kirimDuluMasihOffline()
+    {
         LingkunganLayar l;
         QVERIFY(l.siap());
         l.tambah(QStringLiteral("a"), QDateTime::currentDateTime().addSecs(-20));
@@ -128,7 +136,8 @@ private slots:
     }
 
     // Items that end failed no longer hold the sign-out back.
-    void kirimDuluLaluLogout() {
+    void kirimDuluLaluLogout()
+    {
         LingkunganLayar l;
         QVERIFY(l.siap());
         l.tambah(QStringLiteral("a"), QDateTime::currentDateTime().addSecs(-20));
@@ -146,7 +155,8 @@ private slots:
         QCOMPARE(l.store->cari(QStringLiteral("b"))->status, StatusAntrean::gagal);
     }
 
-    void buangLaluLogout() {
+    void buangLaluLogout()
+    {
         LingkunganLayar l;
         QVERIFY(l.siap());
         QStringList salinan;
@@ -173,7 +183,8 @@ private slots:
         QCOMPARE(l.env.server.permintaan().size(), 0);
     }
 
-    void layarHilangSaatMenunggu() {
+    void layarHilangSaatMenunggu()
+    {
         LingkunganLayar l;
         QVERIFY(l.siap());
         l.tambah(QStringLiteral("a"), QDateTime::currentDateTime());
@@ -188,7 +199,8 @@ private slots:
         QCOMPARE(logout, 0);
     }
 
-    void teksDialog() {
+    void teksDialog()
+    {
         QCOMPARE(konfirmasi_logout::pesanKonfirmasi(3),
                  QStringLiteral("Ada 3 data yang belum sempat dikirim ke server (masih menunggu koneksi). Kalau logout "
                                 "sekarang tanpa dikirim dulu, data itu TIDAK otomatis terkirim kalau akun lain login "

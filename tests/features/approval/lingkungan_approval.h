@@ -30,7 +30,8 @@
 
 namespace tes_approval {
 
-inline const QStringList& aksiDaftar() {
+inline const QStringList& aksiDaftar()
+{
     static const QStringList a{
         QStringLiteral("daftar-request"),
         QStringLiteral("daftar-po"),
@@ -43,25 +44,29 @@ inline const QStringList& aksiDaftar() {
     return a;
 }
 
-inline Json parse(const char* s) {
+inline Json parse(const char* s)
+{
     return json::parse(std::string_view(s)).value_or(Json());
 }
 
-inline Json ok(Json data) {
+inline Json ok(Json data)
+{
     Json r = Json::object();
     r["ok"] = true;
     r["data"] = std::move(data);
     return r;
 }
 
-inline Json okSaja() {
+inline Json okSaja()
+{
     Json r = Json::object();
     r["ok"] = true;
     return r;
 }
 
 // A sample row of each queue.
-inline Json contoh(JenisApproval j) {
+inline Json contoh(JenisApproval j)
+{
     switch (j) {
     case JenisApproval::Request:
         return parse(R"({"no":"RQ-1","jenis":"BAYAR","judul":"Sewa tenda","pemohon":"Budi","diminta":1500000,
@@ -87,13 +92,15 @@ inline Json contoh(JenisApproval j) {
 }
 
 struct Layar {
-    Layar() {
+    Layar()
+    {
         dialog_kit::bersihkanJawaban();
         theme::pasang(*qApp, theme::buildQorTheme());
         for (int i = 0; i < kJumlahJenisApproval; ++i)
             setel(static_cast<JenisApproval>(i), Json::array({contoh(static_cast<JenisApproval>(i))}));
     }
-    ~Layar() {
+    ~Layar()
+    {
         dialog_kit::bersihkanJawaban();
         if (s)
             if (auto* host = MessageBarHost::dari(s))
@@ -103,35 +110,42 @@ struct Layar {
     }
     bool siap() const { return l.siap(); }
 
-    void setel(JenisApproval j, const Json& data) {
+    void setel(JenisApproval j, const Json& data)
+    {
         l.env.server.setel(aksiDaftar().at(static_cast<int>(j)), TestServer::Balasan::json(ok(data)));
     }
-    void setelAksi(const QString& aksi, const Json& reply, std::chrono::milliseconds tunda = {}) {
+    void setelAksi(const QString& aksi, const Json& reply, std::chrono::milliseconds tunda = {})
+    {
         l.env.server.setel(aksi, TestServer::Balasan::json(reply).denganTunda(tunda));
     }
     ApprovalController& c() const { return approvalControllerProvider(*l.layanan); }
 
     // Shows the inbox and waits for its first load.
-    void buka(QSize ukuran = QSize(900, 1300)) {
+    void buka(QSize ukuran = QSize(900, 1300))
+    {
         s = new ApprovalListScreen(*l.layanan);
         s->resize(ukuran);
         s->show();
     }
-    bool dimuat() const {
+    bool dimuat() const
+    {
         return l.env.server.jumlah(QStringLiteral("daftar-menunggu-verifikasi-bukti")) > 0 && !c().state().loading;
     }
     int jumlahMuat() const { return l.env.server.jumlah(QStringLiteral("daftar-request")); }
 
     void pilihTab(JenisApproval j) const { s->tab()->setCurrentIndex(static_cast<int>(j)); }
-    QWidget* kartu(JenisApproval j, int i = 0) const {
+    QWidget* kartu(JenisApproval j, int i = 0) const
+    {
         pilihTab(j);
         return s->daftar(j)->widgetBaris(i);
     }
-    QPushButton* tombol(JenisApproval j, const char* nama, int i = 0) const {
+    QPushButton* tombol(JenisApproval j, const char* nama, int i = 0) const
+    {
         QWidget* k = kartu(j, i);
         return k ? k->findChild<QPushButton*>(QLatin1String(nama)) : nullptr;
     }
-    QStringList teksKartu(JenisApproval j, int i = 0) const {
+    QStringList teksKartu(JenisApproval j, int i = 0) const
+    {
         QStringList out;
         if (QWidget* k = kartu(j, i))
             for (QLabel* b : k->findChildren<QLabel*>())
@@ -139,20 +153,23 @@ struct Layar {
                     out << b->text();
         return out;
     }
-    QStringList labelTab() const {
+    QStringList labelTab() const
+    {
         QStringList out;
         for (int i = 0; i < s->tab()->count(); ++i)
             out << s->tab()->tabText(i);
         return out;
     }
-    QStringList pesan() const {
+    QStringList pesan() const
+    {
         QStringList out;
         if (auto* host = MessageBarHost::dari(s))
             for (const auto& b : host->terlihat())
                 out << b.teks;
         return out;
     }
-    QList<QColor> warnaPesan() const {
+    QList<QColor> warnaPesan() const
+    {
         QList<QColor> out;
         if (auto* host = MessageBarHost::dari(s))
             for (const auto& b : host->terlihat())
@@ -160,16 +177,19 @@ struct Layar {
         return out;
     }
     // The dialog open now (the newest), or nullptr.
-    static dialog_kit::Panel* panel() {
+    static dialog_kit::Panel* panel()
+    {
         const auto p = dialog_kit::panelTerbuka();
         return p.isEmpty() ? nullptr : p.back();
     }
-    static QString judulPanel() {
+    static QString judulPanel()
+    {
         auto* p = panel();
         auto* j = p ? p->findChild<QLabel*>(QStringLiteral("dialogJudul")) : nullptr;
         return j ? j->text() : QString();
     }
-    static void ketik(KolomTeks* k, const QString& teks) {
+    static void ketik(KolomTeks* k, const QString& teks)
+    {
         QWidget* e = k->editor();
         if (auto* le = qobject_cast<QLineEdit*>(e)) {
             le->selectAll();
@@ -181,16 +201,19 @@ struct Layar {
             QTest::keyClicks(pe, teks);
         }
     }
-    static void simpan() {
+    static void simpan()
+    {
         auto* b = panel()->findChild<QPushButton*>(QStringLiteral("tombolSimpan"));
         QTest::mouseClick(b, Qt::LeftButton);
     }
-    QString body(const QString& aksi, int i = 0) const {
+    QString body(const QString& aksi, int i = 0) const
+    {
         return QString::fromStdString(json::dump(l.env.server.permintaanAksi(aksi).at(i).json()));
     }
 
     // Runs the event loop until the client has no request in flight.
-    bool tenang(std::chrono::milliseconds batas = std::chrono::seconds(10)) const {
+    bool tenang(std::chrono::milliseconds batas = std::chrono::seconds(10)) const
+    {
         if (!l.env.api)
             return true;
         QDeadlineTimer habis(batas);

@@ -26,7 +26,8 @@ struct KasusKeputusan {
     const char* gagal;
 };
 
-const std::vector<KasusKeputusan>& kasusKeputusan() {
+const std::vector<KasusKeputusan>& kasusKeputusan()
+{
     static const std::vector<KasusKeputusan> k{
         {"setujui request dengan item", "approve-request",
          [](ApprovalController& c) {
@@ -100,20 +101,23 @@ const QStringList kDaftarAksi{
     QStringLiteral("daftar-menunggu-verifikasi-bukti"),
 };
 
-Json baris(const char* kunci, const char* nilai) {
+Json baris(const char* kunci, const char* nilai)
+{
     Json r = Json::object();
     r[kunci] = nilai;
     return r;
 }
 
-Json ok(Json data) {
+Json ok(Json data)
+{
     Json r = Json::object();
     r["ok"] = true;
     r["data"] = std::move(data);
     return r;
 }
 
-Json po(const char* no, const char* status) {
+Json po(const char* no, const char* status)
+{
     Json r = baris("noPo", no);
     r["status"] = status;
     return r;
@@ -121,7 +125,8 @@ Json po(const char* no, const char* status) {
 
 // One row in every queue, each named after its queue and a tag.
 struct Antrean {
-    static Json data(int i, const char* tag) {
+    static Json data(int i, const char* tag)
+    {
         const QString n = QStringLiteral("%1-%2").arg(kDaftarAksi.at(i), QLatin1String(tag));
         if (i == 1)
             return Json::array({po(n.toUtf8().constData(), "Waiting Approval")});
@@ -133,17 +138,20 @@ struct Antrean {
 struct Env : LingkunganLayanan {
     ApprovalController& c() { return approvalControllerProvider(*layanan); }
     // Every list answers its one tagged row.
-    void setelSemua(const char* tag) {
+    void setelSemua(const char* tag)
+    {
         for (int i = 0; i < kDaftarAksi.size(); ++i)
             env.server.setel(kDaftarAksi.at(i), Balasan::json(ok(Antrean::data(i, tag))));
     }
-    std::vector<size_t> ukuran() const {
+    std::vector<size_t> ukuran() const
+    {
         const ApprovalState& s = const_cast<Env*>(this)->c().state();
         return {s.requests.size(), s.po.size(),        s.pnl.size(),         s.permintaan.size(),
                 s.pot.size(),      s.pelepasan.size(), s.buktiInvoice.size()};
     }
     // The first row's identifier of each queue ("" for an empty queue).
-    QStringList pertama() {
+    QStringList pertama()
+    {
         QStringList out;
         for (int i = 0; i < kJumlahJenisApproval; ++i) {
             const auto jenis = static_cast<JenisApproval>(i);
@@ -152,7 +160,8 @@ struct Env : LingkunganLayanan {
         }
         return out;
     }
-    QStringList semuaTag(const char* tag) const {
+    QStringList semuaTag(const char* tag) const
+    {
         QStringList out;
         for (const QString& a : kDaftarAksi)
             out << a + QLatin1Char('-') + QLatin1String(tag);
@@ -167,7 +176,8 @@ class TestApprovalController : public QObject {
 private slots:
     // Each decision posts its own body, key for key and type for type; success reloads the seven queues,
     // a refusal answers the server's text or the decision's fixed text and reloads nothing.
-    void keputusan_data() {
+    void keputusan_data()
+    {
         QTest::addColumn<int>("i");
         QTest::addColumn<QString>("balasan"); // "ok", "error" or "kosong"
         const auto& k = kasusKeputusan();
@@ -177,7 +187,8 @@ private slots:
             QTest::addRow("%s, gagal tanpa teks", k[i].nama) << i << QStringLiteral("kosong");
         }
     }
-    void keputusan() {
+    void keputusan()
+    {
         QFETCH(int, i);
         QFETCH(QString, balasan);
         const KasusKeputusan& kasus = kasusKeputusan()[static_cast<size_t>(i)];
@@ -209,7 +220,8 @@ private slots:
     }
 
     // The seven list actions go out together with their bodies; the state changes twice (loading, result).
-    void muatSejajar() {
+    void muatSejajar()
+    {
         Env e;
         QVERIFY(e.siap());
         for (int i = 0; i < kDaftarAksi.size(); ++i)
@@ -248,7 +260,8 @@ private slots:
 
     // A failing required queue keeps every previous list and shows the first failure's text in list order;
     // a failing optional queue is shown empty with no error.
-    void muatGagal_data() {
+    void muatGagal_data()
+    {
         QTest::addColumn<QList<int>>("gagal");
         QTest::addColumn<bool>("denganTeks");
         QTest::addColumn<QString>("error");
@@ -274,7 +287,8 @@ private slots:
         QTest::newRow("permintaan dana gagal")
             << QList<int>{3} << true << QStringLiteral("galat daftar-permintaan-dana") << lama;
     }
-    void muatGagal() {
+    void muatGagal()
+    {
         QFETCH(QList<int>, gagal);
         QFETCH(bool, denganTeks);
         QFETCH(QString, error);
@@ -302,7 +316,8 @@ private slots:
 
     // Without a connection a required list that was never cached fails with the connection text; a decision is
     // not queued.
-    void tanpaKoneksi() {
+    void tanpaKoneksi()
+    {
         Env e;
         QVERIFY(e.siap());
         e.env.server.hentikan();
@@ -315,7 +330,8 @@ private slots:
     }
 
     // The PO list answers every status; the queue keeps the exact "Waiting Approval" rows in their order.
-    void saringPo() {
+    void saringPo()
+    {
         Env e;
         QVERIFY(e.siap());
         e.setelSemua("a");
@@ -332,7 +348,8 @@ private slots:
 
     // A load started before a decision answers after the decision's reload: its rows (with the decided
     // document) are dropped, and the loading flag stays until the newest load has ended.
-    void muatTerbaruMenang() {
+    void muatTerbaruMenang()
+    {
         Env e;
         QVERIFY(e.siap());
         e.setelSemua("baru");
@@ -362,7 +379,8 @@ private slots:
     }
 
     // While a decision on a document runs, a second one on it posts nothing; another document is free.
-    void keputusanBerjalan() {
+    void keputusanBerjalan()
+    {
         Env e;
         QVERIFY(e.siap());
         e.setelSemua("a");
@@ -388,7 +406,8 @@ private slots:
     }
 
     // Signing out empties the queues; a load of the previous session that answers later is dropped.
-    void sesiBerakhir() {
+    void sesiBerakhir()
+    {
         Env e;
         QVERIFY(e.siap());
         e.setelSemua("a");
@@ -405,7 +424,8 @@ private slots:
     }
 
     // The pot dialog's fund sources come as the reply map, unchanged.
-    void sumberDana() {
+    void sumberDana()
+    {
         Env e;
         QVERIFY(e.siap());
         const Json r = json::parse(std::string_view(

@@ -16,7 +16,8 @@ Q_DECLARE_METATYPE(JenisApproval)
 namespace {
 
 // Opens a card's dialog and answers the panel.
-dialog_kit::Panel* buka(Layar& l, JenisApproval jenis, const char* tombol) {
+dialog_kit::Panel* buka(Layar& l, JenisApproval jenis, const char* tombol)
+{
     if (!l.kartu(jenis))
         return nullptr;
     QTest::mouseClick(l.tombol(jenis, tombol), Qt::LeftButton);
@@ -30,7 +31,8 @@ class TestApprovalDialog : public QObject {
 private slots:
     // Every kind is rejected with a trimmed reason through its own action; a blank reason posts nothing and
     // keeps the dialog open with what was typed.
-    void tolak_data() {
+    void tolak_data()
+    {
         QTest::addColumn<JenisApproval>("jenis");
         QTest::addColumn<QString>("aksi");
         QTest::addColumn<QString>("body");
@@ -51,7 +53,8 @@ private slots:
         QTest::newRow("bukti") << J::BuktiInvoice << "tolak-bukti-pembayaran"
                                << R"({"noInvoice":"INV-1","alasan":"Tidak sesuai anggaran"})";
     }
-    void tolak() {
+    void tolak()
+    {
         QFETCH(JenisApproval, jenis);
         QFETCH(QString, aksi);
         QFETCH(QString, body);
@@ -83,7 +86,8 @@ private slots:
     }
 
     // "Batal" posts nothing and says nothing.
-    void tolakDibatalkan() {
+    void tolakDibatalkan()
+    {
         Layar l;
         QVERIFY(l.siap());
         l.buka();
@@ -106,7 +110,8 @@ private slots:
     // The request dialog: one rupiah field per item, labelled with the requested amount; what is typed with
     // thousands dots is whole rupiah; a cleared field is 0; the approved amount is the items' sum; fund source
     // and category go trimmed.
-    void approveRequest_data() {
+    void approveRequest_data()
+    {
         QTest::addColumn<Json>("baris");
         QTest::addColumn<QStringList>("ketik"); // per amount field, in order; a null text leaves it untouched
         QTest::addColumn<QString>("sumberDana");
@@ -131,7 +136,8 @@ private slots:
             << R"({"noRQ":"RQ-3","jumlahDisetujui":85000.0,"sumberDana":"KTR","kodeKategori":"","subList":[],)"
                R"("judulTraining":"","idData":"RQ-3","keputusan":"setuju","statusAwal":"Waiting Approval"})";
     }
-    void approveRequest() {
+    void approveRequest()
+    {
         QFETCH(Json, baris);
         QFETCH(QStringList, ketik);
         QFETCH(QString, sumberDana);
@@ -165,7 +171,8 @@ private slots:
     }
 
     // Items without their own ids cannot be told apart: the dialog says so and posts nothing.
-    void approveRequestItemTanpaId() {
+    void approveRequestItemTanpaId()
+    {
         Layar l;
         QVERIFY(l.siap());
         l.setel(JenisApproval::Request,
@@ -184,7 +191,8 @@ private slots:
 
     // A refused decision keeps the dialog open with everything typed, the server's text in it; the card's
     // buttons stay off until the dialog is done.
-    void gagalTetapTerbuka() {
+    void gagalTetapTerbuka()
+    {
         Layar l;
         QVERIFY(l.siap());
         l.setelAksi(QStringLiteral("approve-permintaan-dana"),
@@ -209,14 +217,16 @@ private slots:
     }
 
     // The fund-request dialog offers three transferrers, "Saya sendiri" first and chosen.
-    void approvePermintaan_data() {
+    void approvePermintaan_data()
+    {
         QTest::addColumn<int>("pilihan");
         QTest::addColumn<QString>("kode");
         QTest::newRow("tidak diubah") << -1 << "";
         QTest::newRow("WUN") << 1 << "WUN";
         QTest::newRow("JEB") << 2 << "JEB";
     }
-    void approvePermintaan() {
+    void approvePermintaan()
+    {
         QFETCH(int, pilihan);
         QFETCH(QString, kode);
         Layar l;
@@ -244,7 +254,8 @@ private slots:
 
     // The pot dialog opens after the fund sources came: the first preselected; a failed list leaves it empty,
     // says so, and approves with "sumberDana" "".
-    void approvePot_data() {
+    void approvePot_data()
+    {
         QTest::addColumn<Json>("sumber");
         QTest::addColumn<QStringList>("opsi");
         QTest::addColumn<bool>("pesanGagal");
@@ -258,7 +269,8 @@ private slots:
         QTest::newRow("daftar tanpa data") << parse(R"({"ok":true})") << QStringList{} << false
                                            << R"({"noPC":"PC-1","jumlahDisetujui":2000000.0,"sumberDana":""})";
     }
-    void approvePot() {
+    void approvePot()
+    {
         QFETCH(Json, sumber);
         QFETCH(QStringList, opsi);
         QFETCH(bool, pesanGagal);

@@ -21,7 +21,8 @@ class TestApprovalScreen : public QObject {
     Q_OBJECT
 private slots:
     // Each kind's card: its title and lines in order, "-" for missing texts, the amount, the buttons.
-    void kartu_data() {
+    void kartu_data()
+    {
         QTest::addColumn<JenisApproval>("jenis");
         QTest::addColumn<Json>("baris");
         QTest::addColumn<QStringList>("teks");
@@ -65,7 +66,8 @@ private slots:
             << J::BuktiInvoice << bukti
             << QStringList{"INV-1", "PT Samudra · Sertifikasi", "Klaim: Rp15.000.000", "Sisa: Rp3.500.000"} << true;
     }
-    void kartu() {
+    void kartu()
+    {
         QFETCH(JenisApproval, jenis);
         QFETCH(Json, baris);
         QFETCH(QStringList, teks);
@@ -87,7 +89,8 @@ private slots:
     }
 
     // Tabs carry their counts (0 for empty queues) and keep them while a load runs; the body is a spinner then.
-    void tabDanMemuat() {
+    void tabDanMemuat()
+    {
         Layar l;
         QVERIFY(l.siap());
         l.setel(JenisApproval::Po,
@@ -120,7 +123,8 @@ private slots:
     }
 
     // Each empty queue says so in its own sentence; a failed load stands above them in a banner.
-    void kosongDanGagal() {
+    void kosongDanGagal()
+    {
         Layar l;
         QVERIFY(l.siap());
         for (int i = 0; i < kJumlahJenisApproval; ++i)
@@ -155,7 +159,8 @@ private slots:
     }
 
     // POs, PNLs, disposals and payment proofs are approved with one press: the post, the reload, "Berhasil".
-    void setujuiLangsung_data() {
+    void setujuiLangsung_data()
+    {
         QTest::addColumn<JenisApproval>("jenis");
         QTest::addColumn<QString>("aksi");
         QTest::addColumn<QString>("body");
@@ -168,7 +173,8 @@ private slots:
         QTest::newRow("bukti") << JenisApproval::BuktiInvoice << "approve-bukti-pembayaran"
                                << R"({"noInvoice":"INV-1"})";
     }
-    void setujuiLangsung() {
+    void setujuiLangsung()
+    {
         QFETCH(JenisApproval, jenis);
         QFETCH(QString, aksi);
         QFETCH(QString, body);
@@ -195,7 +201,8 @@ private slots:
     }
 
     // A refused decision: the server's text on red, no reload, the card stays and works again.
-    void setujuiDitolakServer() {
+    void setujuiDitolakServer()
+    {
         Layar l;
         QVERIFY(l.siap());
         l.setelAksi(QStringLiteral("approve-po"), parse(R"({"ok":false,"error":"PO sudah diproses"})"));
@@ -211,7 +218,8 @@ private slots:
     }
 
     // A running decision keeps its card's buttons off also on a reopened inbox; other cards stay usable.
-    void kartuBerjalanSetelahDibukaUlang() {
+    void kartuBerjalanSetelahDibukaUlang()
+    {
         Layar l;
         QVERIFY(l.siap());
         l.setel(JenisApproval::Po, Json::array({tes_approval::contoh(JenisApproval::Po),
@@ -233,7 +241,8 @@ private slots:
     }
 
     // "Keluar" signs out through the queue-checking sign-out.
-    void keluar() {
+    void keluar()
+    {
         Layar l;
         QVERIFY(l.siap());
         l.setelAksi(QStringLiteral("logout"), tes_approval::okSaja());
@@ -248,7 +257,8 @@ private slots:
     }
 
     // The route table answers "/approval" with the inbox.
-    void rute() {
+    void rute()
+    {
         Layar l;
         QVERIFY(l.siap());
         for (const Rute& r : rute::daftar(*l.l.layanan)) {

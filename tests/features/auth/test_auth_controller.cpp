@@ -11,7 +11,10 @@
 using Balasan = TestServer::Balasan;
 
 namespace {
-Json j(std::string_view teks) { return json::parse(teks).value_or(Json(nullptr)); }
+Json j(std::string_view teks)
+{
+    return json::parse(teks).value_or(Json(nullptr));
+}
 
 // A signed-in client with its services, as main makes them.
 struct Fixture {
@@ -45,8 +48,8 @@ private slots:
         QTest::newRow("tanpa kode") << QString() << true << awal + "}";
         QTest::newRow("dengan kode") << QStringLiteral("123456") << true
                                      << awal + ",\"kode2fa\":\"123456\",\"ingatPerangkat\":true}";
-        QTest::newRow("kode tanpa ingat") << QStringLiteral("123456") << false
-                                          << awal + ",\"kode2fa\":\"123456\",\"ingatPerangkat\":false}";
+        QTest::newRow("kode tanpa ingat")
+            << QStringLiteral("123456") << false << awal + ",\"kode2fa\":\"123456\",\"ingatPerangkat\":false}";
     }
     void masuk()
     {
@@ -128,7 +131,8 @@ private slots:
         QTest::addColumn<bool>("perlu2fa");
         QTest::addColumn<bool>("bisaIngat");
         QTest::newRow("minta kode") << false << QString()
-                                    << QByteArray(R"({"ok":false,"perlu2fa":true,"bisaIngat":true,"error":"Masukkan kode"})")
+                                    << QByteArray(
+                                           R"({"ok":false,"perlu2fa":true,"bisaIngat":true,"error":"Masukkan kode"})")
                                     << QStringLiteral("Masukkan kode") << true << true;
         QTest::newRow("kode salah tetap minta kode")
             << true << QStringLiteral("000000") << QByteArray(R"({"ok":false,"error":"Kode salah"})")
@@ -136,9 +140,9 @@ private slots:
         QTest::newRow("kode salah dengan bisaIngat")
             << true << QStringLiteral("000000") << QByteArray(R"({"ok":false,"error":"Kode salah","bisaIngat":true})")
             << QStringLiteral("Kode salah") << true << true;
-        QTest::newRow("tanpa kode tidak diminta") << true << QString()
-                                                  << QByteArray(R"({"ok":false,"error":"Password salah"})")
-                                                  << QStringLiteral("Password salah") << false << false;
+        QTest::newRow("tanpa kode tidak diminta")
+            << true << QString() << QByteArray(R"({"ok":false,"error":"Password salah"})")
+            << QStringLiteral("Password salah") << false << false;
         QTest::newRow("tanpa error") << false << QString() << QByteArray(R"({"ok":false})")
                                      << QStringLiteral("Gagal login") << false << false;
         QTest::newRow("bukan objek") << false << QString() << QByteArray("[]")

@@ -1,11 +1,11 @@
 // The password change: the checks in their order, the post, the fallback text, busy state, screen gone.
 #include "core/layanan.h"
 #include "features/auth/ganti_password_screen.h"
-#include "shared/widgets/tombol_memuat.h"
 #include "platform/secure_store_memori.h"
 #include "shared/theme.h"
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/message_bar.h"
+#include "shared/widgets/tombol_memuat.h"
 
 #include "lingkungan_api.h"
 #include "test_server.h"
@@ -94,17 +94,42 @@ void TestGantiPasswordScreen::pemeriksaanBerurutan_data()
     QTest::addColumn<QString>("ulang");
     QTest::addColumn<QString>("galat"); // empty: passes the checks and is sent
 
-    QTest::newRow("lama kosong dan baru pendek: hanya yang pertama") << "" << "1234567" << "x" << "Password lama wajib diisi";
-    QTest::newRow("lama kosong") << "" << "12345678" << "12345678" << "Password lama wajib diisi";
-    QTest::newRow("baru 7 karakter") << "lama-1" << "1234567" << "1234567" << "Password baru minimal 8 karakter";
-    QTest::newRow("baru kosong") << "lama-1" << "" << "" << "Password baru minimal 8 karakter";
-    QTest::newRow("ulang beda") << "lama-1" << "12345678" << "12345679" << "Konfirmasi password baru tidak cocok";
-    QTest::newRow("ulang beda huruf besar") << "lama-1" << "abcdefgh" << "ABCDEFGH"
+    QTest::newRow("lama kosong dan baru pendek: hanya yang pertama") << ""
+                                                                     << "1234567"
+                                                                     << "x"
+                                                                     << "Password lama wajib diisi";
+    QTest::newRow("lama kosong") << ""
+                                 << "12345678"
+                                 << "12345678"
+                                 << "Password lama wajib diisi";
+    QTest::newRow("baru 7 karakter") << "lama-1"
+                                     << "1234567"
+                                     << "1234567"
+                                     << "Password baru minimal 8 karakter";
+    QTest::newRow("baru kosong") << "lama-1"
+                                 << ""
+                                 << ""
+                                 << "Password baru minimal 8 karakter";
+    QTest::newRow("ulang beda") << "lama-1"
+                                << "12345678"
+                                << "12345679"
+                                << "Konfirmasi password baru tidak cocok";
+    QTest::newRow("ulang beda huruf besar") << "lama-1"
+                                            << "abcdefgh"
+                                            << "ABCDEFGH"
                                             << "Konfirmasi password baru tidak cocok";
-    QTest::newRow("ulang dengan spasi di akhir") << "lama-1" << "12345678" << "12345678 "
+    QTest::newRow("ulang dengan spasi di akhir") << "lama-1"
+                                                 << "12345678"
+                                                 << "12345678 "
                                                  << "Konfirmasi password baru tidak cocok";
-    QTest::newRow("baru tepat 8") << "lama-1" << "12345678" << "12345678" << "";
-    QTest::newRow("spasi tidak dipangkas: 8 dengan spasi") << " " << "   456  " << "   456  " << "";
+    QTest::newRow("baru tepat 8") << "lama-1"
+                                  << "12345678"
+                                  << "12345678"
+                                  << "";
+    QTest::newRow("spasi tidak dipangkas: 8 dengan spasi") << " "
+                                                           << "   456  "
+                                                           << "   456  "
+                                                           << "";
 }
 
 void TestGantiPasswordScreen::pemeriksaanBerurutan()
@@ -156,7 +181,8 @@ void TestGantiPasswordScreen::gagal_data()
     QTest::addColumn<QString>("balasan");
     QTest::addColumn<QString>("galat");
     QTest::newRow("ok false tanpa error") << uR"({"ok":false})"_s << u"Gagal mengganti password"_s;
-    QTest::newRow("error dari server") << uR"({"ok":false,"error":"Password lama salah"})"_s << u"Password lama salah"_s;
+    QTest::newRow("error dari server") << uR"({"ok":false,"error":"Password lama salah"})"_s
+                                       << u"Password lama salah"_s;
     QTest::newRow("error kosong") << uR"({"ok":false,"error":""})"_s << u"Gagal mengganti password"_s;
     QTest::newRow("ok berupa teks") << uR"({"ok":"true"})"_s << u"Gagal mengganti password"_s;
     QTest::newRow("bukan objek") << uR"([1,2])"_s << u"Respons server tidak dikenal"_s;
@@ -181,8 +207,7 @@ void TestGantiPasswordScreen::gagal()
 void TestGantiPasswordScreen::galatLamaHilangSaatKirimUlang()
 {
     Layar l;
-    l.env.server.setel(u"ganti-password"_s,
-                       TestServer::Balasan::json(Json{{"ok", true}}).denganTunda(300ms));
+    l.env.server.setel(u"ganti-password"_s, TestServer::Balasan::json(Json{{"ok", true}}).denganTunda(300ms));
     l.isi(QString(), u"baru-12345"_s, u"baru-12345"_s);
     l.simpan()->click();
     QCOMPARE(l.banner()->teks(), u"Password lama wajib diisi"_s);
@@ -214,8 +239,7 @@ void TestGantiPasswordScreen::sibukSaatMenunggu()
 void TestGantiPasswordScreen::layarHilangSaatMenunggu()
 {
     Layar l;
-    l.env.server.setel(u"ganti-password"_s,
-                       TestServer::Balasan::json(Json{{"ok", true}}).denganTunda(200ms));
+    l.env.server.setel(u"ganti-password"_s, TestServer::Balasan::json(Json{{"ok", true}}).denganTunda(200ms));
     l.isi(u"lama-1"_s, u"baru-12345"_s, u"baru-12345"_s);
     l.simpan()->click();
     QTRY_COMPARE(l.env.server.jumlah(u"ganti-password"_s), 1);

@@ -2,10 +2,10 @@
 #include "core/layanan.h"
 #include "features/auth/auth_provider.h"
 #include "features/auth/login_screen.h"
-#include "shared/widgets/tombol_memuat.h"
 #include "platform/secure_store_memori.h"
 #include "shared/theme.h"
 #include "shared/widgets/error_banner.h"
+#include "shared/widgets/tombol_memuat.h"
 
 #include "lingkungan_api.h"
 #include "test_server.h"
@@ -179,8 +179,9 @@ void TestLoginScreen::kodeTanpaSpasiDanDikosongkan()
     QTRY_COMPARE(l.env.server.jumlah(u"login"_s), sebelum + 1);
     QTRY_VERIFY(!l.layanan.kontroler<AuthController>().state().loading);
     const Json body = l.bodyTerakhir();
-    QCOMPARE(body, (Json{{"idLogin", "staf.keu01"}, {"password", "rahasia123"}, {"kode2fa", "123456"},
-                         {"ingatPerangkat", true}}));
+    QCOMPARE(
+        body,
+        (Json{{"idLogin", "staf.keu01"}, {"password", "rahasia123"}, {"kode2fa", "123456"}, {"ingatPerangkat", true}}));
     // The code field is emptied after the attempt; the other two keep their text.
     QCOMPARE(l.kode()->text(), QString());
     QCOMPARE(l.id()->text(), u"staf.keu01"_s);

@@ -25,9 +25,11 @@ namespace {
 
 Json daftar()
 {
-    return Json{{"ok", true},
-                {"data", Json::array({Json{{"nama", "qor_2025-03-07.sql.gz"}, {"tanggal", "2025-03-07 02:00"}, {"ukuran", 5452595}},
-                                      Json{{"nama", ""}, {"ukuran", "2048"}}})}};
+    return Json{
+        {"ok", true},
+        {"data",
+         Json::array({Json{{"nama", "qor_2025-03-07.sql.gz"}, {"tanggal", "2025-03-07 02:00"}, {"ukuran", 5452595}},
+                      Json{{"nama", ""}, {"ukuran", "2048"}}})}};
 }
 
 struct Layar {
@@ -141,7 +143,8 @@ private slots:
         QCOMPARE(l.layar->rows().size(), std::size_t(2));
         QCOMPARE(l.layar->halaman()->daftar()->jumlah(), 2);
         // A good load afterwards shows the list without the banner.
-        l.env.server.setel(u"daftar-backup"_s, Balasan::json(Json{{"ok", true}, {"data", Json::array({daftar()["data"][0]})}}));
+        l.env.server.setel(u"daftar-backup"_s,
+                           Balasan::json(Json{{"ok", true}, {"data", Json::array({daftar()["data"][0]})}}));
         l.muatUlang();
         l.tunggu(3);
         QVERIFY(l.banner()->kosong());

@@ -9,13 +9,15 @@ using namespace std::chrono_literals;
 
 namespace {
 
-Json dari(const char* s) {
+Json dari(const char* s)
+{
     return json::parse(std::string_view(s)).value_or(Json());
 }
 
 const char* kDaftar = R"({"ok": true, "data": [{"no": "PC-01", "saldo": 5000}, {"no": 202}]})";
 
-QStringList no(const std::vector<Json>& rows) {
+QStringList no(const std::vector<Json>& rows)
+{
     QStringList out;
     for (const Json& r : rows)
         out << json::teks(r, "no");
@@ -27,7 +29,8 @@ QStringList no(const std::vector<Json>& rows) {
 class TestClosingController : public QObject {
     Q_OBJECT
 private slots:
-    void muat_data() {
+    void muat_data()
+    {
         QTest::addColumn<QByteArray>("balasan");
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QString>("error");
@@ -38,7 +41,8 @@ private slots:
         QTest::newRow("gagal tanpa pesan")
             << QByteArray(R"({"ok": false})") << QStringList{"PC-01", "202"} << QStringLiteral("Gagal memuat closing");
     }
-    void muat() {
+    void muat()
+    {
         QFETCH(QByteArray, balasan);
         QFETCH(QStringList, rows);
         QFETCH(QString, error);
@@ -55,7 +59,8 @@ private slots:
         QCOMPARE(l.env.server.permintaanAksi(QStringLiteral("daftar-closing")).at(1).json(), Json::object());
     }
 
-    void muatTerbaruMenang() {
+    void muatTerbaruMenang()
+    {
         LingkunganLayanan l;
         QVERIFY(l.siap());
         auto& c = closingControllerProvider(*l.layanan);
@@ -72,7 +77,8 @@ private slots:
         QCOMPARE(no(c.state().rows), QStringList{"BARU"});
     }
 
-    void putuskan_data() {
+    void putuskan_data()
+    {
         QTest::addColumn<bool>("verifikasi"); // else kembalikan
         QTest::addColumn<QString>("noPC");
         QTest::addColumn<QByteArray>("balasan");
@@ -100,7 +106,8 @@ private slots:
                                       << QByteArray()
                                       << QStringLiteral("Pot ini tidak punya nomor, tidak bisa diproses") << 0;
     }
-    void putuskan() {
+    void putuskan()
+    {
         QFETCH(bool, verifikasi);
         QFETCH(QString, noPC);
         QFETCH(QByteArray, balasan);
@@ -122,7 +129,8 @@ private slots:
         QCOMPARE(l.env.server.jumlah(QStringLiteral("daftar-closing")), muatUlang);
     }
 
-    void keluarMengosongkan() {
+    void keluarMengosongkan()
+    {
         LingkunganLayanan l;
         QVERIFY(l.siap());
         auto& c = closingControllerProvider(*l.layanan);

@@ -17,7 +17,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-Json dari(const char* s) {
+Json dari(const char* s)
+{
     return json::parse(std::string_view(s)).value_or(Json());
 }
 
@@ -29,34 +30,40 @@ const char* kDaftar = R"({"ok": true, "data": [
 
 struct Layar {
     explicit Layar(LingkunganLayar& l, const char* daftar = kDaftar)
-        : env(l) {
+        : env(l)
+    {
         l.env.server.setel(QStringLiteral("daftar-closing"), TestServer::Balasan::json(dari(daftar)));
         w = new ClosingListScreen(*l.layanan);
         w->resize(760, 2000);
         w->show();
     }
     ~Layar() { delete w; }
-    bool dimuat() const {
+    bool dimuat() const
+    {
         return !w->halaman()->memuat() && env.env.server.jumlah(QStringLiteral("daftar-closing")) > 0;
     }
-    NeuCard* kartu(const QString& no) const {
+    NeuCard* kartu(const QString& no) const
+    {
         for (NeuCard* k : w->findChildren<NeuCard*>())
             if (k->isVisibleTo(w) && k->property("noPC").toString() == no)
                 return k;
         return nullptr;
     }
-    QStringList teks(const QString& no) const {
+    QStringList teks(const QString& no) const
+    {
         QStringList out;
         if (NeuCard* k = kartu(no))
             for (QLabel* lb : k->findChildren<QLabel*>())
                 out << lb->text();
         return out;
     }
-    QPushButton* tombol(const QString& no, const char* nama) const {
+    QPushButton* tombol(const QString& no, const char* nama) const
+    {
         NeuCard* k = kartu(no);
         return k ? k->findChild<QPushButton*>(QString::fromLatin1(nama)) : nullptr;
     }
-    QStringList bar() const {
+    QStringList bar() const
+    {
         QStringList out;
         for (const auto& b : MessageBarHost::dari(w)->terlihat())
             out << b.teks + QLatin1Char('|') + b.warna.name();
@@ -76,7 +83,8 @@ class TestClosingScreen : public QObject {
 private slots:
     void initTestCase() { theme::pasang(*qApp, theme::buildQorTheme()); }
 
-    void kartu_data() {
+    void kartu_data()
+    {
         QTest::addColumn<QString>("no");
         QTest::addColumn<QStringList>("teks");
         QTest::addColumn<bool>("tombolAktif");
@@ -89,7 +97,8 @@ private slots:
         // A pot without a number: its title is "-" and it cannot be decided.
         QTest::newRow("tanpa nomor") << "" << QStringList{"-", "PIC: -", "Keluar: Rp1.000", "Sisa: Rp0"} << false;
     }
-    void kartu() {
+    void kartu()
+    {
         QFETCH(QString, no);
         QFETCH(QStringList, teks);
         QFETCH(bool, tombolAktif);
@@ -103,7 +112,8 @@ private slots:
         QCOMPARE(s.tombol(no, "tombolKembalikan")->isEnabled(), tombolAktif);
     }
 
-    void aksi_data() {
+    void aksi_data()
+    {
         QTest::addColumn<QString>("tombol");
         QTest::addColumn<QString>("aksi");
         QTest::addColumn<QByteArray>("balasan");
@@ -124,7 +134,8 @@ private slots:
                                           << QStringLiteral("Gagal mengembalikan|") + kMerah << 1;
     }
     // Pressed twice quickly, a decision is posted once; the other pot stays usable meanwhile.
-    void aksi() {
+    void aksi()
+    {
         QFETCH(QString, tombol);
         QFETCH(QString, aksi);
         QFETCH(QByteArray, balasan);
@@ -150,14 +161,16 @@ private slots:
                     s.tombol(QStringLiteral("PC-11"), "tombolVerifikasi")->isEnabled());
     }
 
-    void kosongDanGalat_data() {
+    void kosongDanGalat_data()
+    {
         QTest::addColumn<QByteArray>("balasan");
         QTest::addColumn<bool>("kalimatKosong");
         QTest::addColumn<QString>("banner");
         QTest::newRow("kosong") << QByteArray(R"({"ok": true, "data": []})") << true << QString();
         QTest::newRow("gagal") << QByteArray(R"({"ok": false})") << false << QStringLiteral("Gagal memuat closing");
     }
-    void kosongDanGalat() {
+    void kosongDanGalat()
+    {
         QFETCH(QByteArray, balasan);
         QFETCH(bool, kalimatKosong);
         QFETCH(QString, banner);

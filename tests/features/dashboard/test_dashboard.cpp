@@ -5,13 +5,13 @@
 #include "features/dashboard/dashboard_provider.h"
 #include "features/dashboard/dashboard_screen.h"
 #include "features/menu/menu_samping.h"
-#include "shared/widgets/lencana.h"
-#include "shared/widgets/tile_daftar.h"
 #include "platform/secure_store_memori.h"
 #include "shared/theme.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/dialog_kit.h"
+#include "shared/widgets/lencana.h"
 #include "shared/widgets/message_bar.h"
+#include "shared/widgets/tile_daftar.h"
 
 #include "../pesan/navigator_uji.h"
 #include "lingkungan_api.h"
@@ -21,9 +21,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QToolButton>
-#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -116,7 +116,8 @@ private slots:
         env->isiLayanan(*layanan);
         layanan->setAntreanStore(antrean.get());
         env->server.setel(QStringLiteral("profil-saya"), TestServer::Balasan::json({{"ok", true}, {"nama", "Dewi"}}));
-        env->server.setel(QStringLiteral("jumlah-pesan-belum-dibaca"), TestServer::Balasan::json({{"ok", true}, {"jumlah", 0}}));
+        env->server.setel(QStringLiteral("jumlah-pesan-belum-dibaca"),
+                          TestServer::Balasan::json({{"ok", true}, {"jumlah", 0}}));
         host = std::make_unique<QWidget>();
         host->resize(1000, 760);
         new QVBoxLayout(host.get());
@@ -180,8 +181,10 @@ private slots:
     {
         QTest::addColumn<QString>("balasan");
         QTest::addColumn<QString>("error");
-        QTest::newRow("dengan pesan") << R"({"ok":false,"error":"Server sibuk"})" << "Server sibuk";
-        QTest::newRow("tanpa pesan") << R"({"ok":false})" << "Gagal memuat dashboard";
+        QTest::newRow("dengan pesan") << R"({"ok":false,"error":"Server sibuk"})"
+                                      << "Server sibuk";
+        QTest::newRow("tanpa pesan") << R"({"ok":false})"
+                                     << "Gagal memuat dashboard";
     }
     void gagalMempertahankanData()
     {
@@ -252,12 +255,18 @@ private slots:
     {
         QTest::addColumn<QString>("kartu");
         QTest::addColumn<QString>("nilai");
-        QTest::newRow("uang teks angka") << R"({"nilai":"1500000","tipe":"uang"})" << "Rp1.500.000";
-        QTest::newRow("uang angka") << R"({"nilai":-1500,"tipe":"uang"})" << "-Rp1.500";
-        QTest::newRow("uang bukan angka") << R"({"nilai":"n/a","tipe":"uang"})" << "Rp0";
-        QTest::newRow("uang tanpa nilai") << R"({"tipe":"uang"})" << "Rp0";
-        QTest::newRow("teks") << R"({"nilai":"1500000","tipe":"angka"})" << "1500000";
-        QTest::newRow("angka tanpa tipe") << R"({"nilai":14})" << "14";
+        QTest::newRow("uang teks angka") << R"({"nilai":"1500000","tipe":"uang"})"
+                                         << "Rp1.500.000";
+        QTest::newRow("uang angka") << R"({"nilai":-1500,"tipe":"uang"})"
+                                    << "-Rp1.500";
+        QTest::newRow("uang bukan angka") << R"({"nilai":"n/a","tipe":"uang"})"
+                                          << "Rp0";
+        QTest::newRow("uang tanpa nilai") << R"({"tipe":"uang"})"
+                                          << "Rp0";
+        QTest::newRow("teks") << R"({"nilai":"1500000","tipe":"angka"})"
+                              << "1500000";
+        QTest::newRow("angka tanpa tipe") << R"({"nilai":14})"
+                                          << "14";
     }
     void nilaiKartu()
     {
@@ -270,14 +279,22 @@ private slots:
     {
         QTest::addColumn<QString>("kunci");
         QTest::addColumn<QString>("rute"); // empty: no page
-        QTest::newRow("approval") << "approval" << "/approval";
-        QTest::newRow("request ke approval") << "request" << "/approval";
-        QTest::newRow("permintaandana ke approval") << "permintaandana" << "/approval";
-        QTest::newRow("email-queue") << "email-queue" << "/emailqueue";
-        QTest::newRow("master") << "master" << "/masterdata";
-        QTest::newRow("cekharga") << "cekharga" << "/cekharga";
-        QTest::newRow("tidak dikenal") << "laporan-lama" << "";
-        QTest::newRow("huruf besar") << "PO" << "";
+        QTest::newRow("approval") << "approval"
+                                  << "/approval";
+        QTest::newRow("request ke approval") << "request"
+                                             << "/approval";
+        QTest::newRow("permintaandana ke approval") << "permintaandana"
+                                                    << "/approval";
+        QTest::newRow("email-queue") << "email-queue"
+                                     << "/emailqueue";
+        QTest::newRow("master") << "master"
+                                << "/masterdata";
+        QTest::newRow("cekharga") << "cekharga"
+                                  << "/cekharga";
+        QTest::newRow("tidak dikenal") << "laporan-lama"
+                                       << "";
+        QTest::newRow("huruf besar") << "PO"
+                                     << "";
     }
     void ruteHalaman()
     {
@@ -325,10 +342,10 @@ private slots:
 
     void lonceng99Plus()
     {
-        env->server.setel(QStringLiteral("data-dashboard"),
-                          TestServer::Balasan::json({{"ok", true},
-                                                     {"nama", "X"},
-                                                     {"tugas", {{{"label", "A"}, {"jumlah", 100}, {"warna", "warning"}}}}}));
+        env->server.setel(
+            QStringLiteral("data-dashboard"),
+            TestServer::Balasan::json(
+                {{"ok", true}, {"nama", "X"}, {"tugas", {{{"label", "A"}, {"jumlah", 100}, {"warna", "warning"}}}}}));
         DashboardScreen* s = bukaLayar();
         QTRY_VERIFY(s->findChild<TileDaftar*>(QStringLiteral("kartuTugas")));
         QCOMPARE(s->findChild<TombolLencana*>(QStringLiteral("tombolLonceng"))->lencana(), QStringLiteral("99+"));

@@ -9,13 +9,15 @@ using namespace std::chrono_literals;
 
 namespace {
 
-Json dari(const char* s) {
+Json dari(const char* s)
+{
     return json::parse(std::string_view(s)).value_or(Json());
 }
 
 const char* kDaftar = R"({"ok": true, "data": [{"modul": "RQ", "no": "RQ-1"}, {"modul": "PD", "no": 9}]})";
 
-QStringList no(const std::vector<Json>& rows) {
+QStringList no(const std::vector<Json>& rows)
+{
     QStringList out;
     for (const Json& r : rows)
         out << json::teks(r, "no");
@@ -27,7 +29,8 @@ QStringList no(const std::vector<Json>& rows) {
 class TestHistoryController : public QObject {
     Q_OBJECT
 private slots:
-    void muat_data() {
+    void muat_data()
+    {
         QTest::addColumn<QByteArray>("balasan");
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QString>("error");
@@ -38,7 +41,8 @@ private slots:
         QTest::newRow("gagal tanpa pesan")
             << QByteArray(R"({"ok": false})") << QStringList{"RQ-1", "9"} << QStringLiteral("Gagal memuat riwayat");
     }
-    void muat() {
+    void muat()
+    {
         QFETCH(QByteArray, balasan);
         QFETCH(QStringList, rows);
         QFETCH(QString, error);
@@ -56,7 +60,8 @@ private slots:
                  dari(R"({"modul": "", "status": ""})"));
     }
 
-    void muatTerbaruMenang() {
+    void muatTerbaruMenang()
+    {
         LingkunganLayanan l;
         QVERIFY(l.siap());
         auto& c = historyControllerProvider(*l.layanan);
@@ -73,7 +78,8 @@ private slots:
         QCOMPARE(no(c.state().rows), QStringList{"BARU"});
     }
 
-    void tandai_data() {
+    void tandai_data()
+    {
         QTest::addColumn<QString>("modul");
         QTest::addColumn<QString>("no");
         QTest::addColumn<QByteArray>("balasan");
@@ -98,7 +104,8 @@ private slots:
         QTest::newRow("tanpa modul") << ""
                                      << "RQ-1" << QByteArray(R"({"ok": true})") << QByteArray() << takLengkap << 0;
     }
-    void tandai() {
+    void tandai()
+    {
         QFETCH(QString, modul);
         QFETCH(QString, no);
         QFETCH(QByteArray, balasan);
@@ -119,7 +126,8 @@ private slots:
         QCOMPARE(l.env.server.jumlah(QStringLiteral("riwayat-saya")), muatUlang);
     }
 
-    void keluarMengosongkan() {
+    void keluarMengosongkan()
+    {
         LingkunganLayanan l;
         QVERIFY(l.siap());
         auto& c = historyControllerProvider(*l.layanan);

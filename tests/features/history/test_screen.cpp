@@ -19,7 +19,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-Json dari(const char* s) {
+Json dari(const char* s)
+{
     return json::parse(std::string_view(s)).value_or(Json());
 }
 
@@ -32,7 +33,8 @@ const char* kDaftar = R"({"ok": true, "data": [
   {"modul": "PO", "modulLabel": "Purchase Order", "bisaPrioritas": true}
 ]})";
 
-void setelProfil(LingkunganLayar& l, bool semua) {
+void setelProfil(LingkunganLayar& l, bool semua)
+{
     Json p = dari(R"({"ok": true, "izin": ["HITUNG_PILIH"]})");
     if (semua)
         p["izin"].push_back("RIWAYAT_LIHAT_SEMUA");
@@ -42,7 +44,8 @@ void setelProfil(LingkunganLayar& l, bool semua) {
 
 struct Layar {
     explicit Layar(LingkunganLayar& l)
-        : env(l) {
+        : env(l)
+    {
         l.env.server.setel(QStringLiteral("riwayat-saya"), TestServer::Balasan::json(dari(kDaftar)));
         w = new HistoryListScreen(*l.layanan);
         w->resize(760, 2400);
@@ -50,13 +53,15 @@ struct Layar {
     }
     ~Layar() { delete w; }
     bool dimuat() const { return !w->halaman()->memuat() && env.env.server.jumlah(QStringLiteral("riwayat-saya")) > 0; }
-    NeuCard* kartu(const QString& no) const {
+    NeuCard* kartu(const QString& no) const
+    {
         for (NeuCard* k : w->findChildren<NeuCard*>())
             if (k->isVisibleTo(w) && k->property("noRiwayat").toString() == no)
                 return k;
         return nullptr;
     }
-    QStringList teks(const QString& no) const {
+    QStringList teks(const QString& no) const
+    {
         QStringList out;
         if (NeuCard* k = kartu(no))
             for (QLabel* lb : k->findChildren<QLabel*>())
@@ -64,11 +69,13 @@ struct Layar {
                     out << lb->text();
         return out;
     }
-    QPushButton* tombol(const QString& no) const {
+    QPushButton* tombol(const QString& no) const
+    {
         NeuCard* k = kartu(no);
         return k ? k->findChild<QPushButton*>(QStringLiteral("tombolPrioritas")) : nullptr;
     }
-    QStringList bar() const {
+    QStringList bar() const
+    {
         QStringList out;
         for (const auto& b : MessageBarHost::dari(w)->terlihat())
             out << b.teks + QLatin1Char('|') + b.warna.name();
@@ -85,7 +92,8 @@ class TestHistoryScreen : public QObject {
 private slots:
     void initTestCase() { theme::pasang(*qApp, theme::buildQorTheme()); }
 
-    void warnaStatus_data() {
+    void warnaStatus_data()
+    {
         QTest::addColumn<QString>("status"); // "<none>": missing
         QTest::addColumn<QColor>("warna");
         const QColor hijau(0x2E, 0x7D, 0x32);
@@ -101,20 +109,23 @@ private slots:
         QTest::newRow("lain") << "Dibatalkan" << redup;
         QTest::newRow("tidak ada") << "<none>" << redup;
     }
-    void warnaStatus() {
+    void warnaStatus()
+    {
         QFETCH(QString, status);
         QFETCH(QColor, warna);
         const auto s = status == QLatin1String("<none>") ? std::nullopt : std::optional<QString>(status);
         QCOMPARE(history_list_screen::_warnaStatus(s), warna);
     }
 
-    void judul_data() {
+    void judul_data()
+    {
         QTest::addColumn<bool>("semua");
         QTest::addColumn<QString>("judul");
         QTest::newRow("semua") << true << QStringLiteral("Riwayat Pengajuan");
         QTest::newRow("saya") << false << QStringLiteral("Riwayat Pengajuan Saya");
     }
-    void judul() {
+    void judul()
+    {
         QFETCH(bool, semua);
         QFETCH(QString, judul);
         LingkunganLayar l;
@@ -128,7 +139,8 @@ private slots:
                  semua ? QStringLiteral("Riwayat Pengajuan Saya") : QStringLiteral("Riwayat Pengajuan"));
     }
 
-    void kartu_data() {
+    void kartu_data()
+    {
         QTest::addColumn<QString>("no");
         QTest::addColumn<QStringList>("teks");
         QTest::addColumn<bool>("ikon");
@@ -147,7 +159,8 @@ private slots:
                                        << QStringList{"-, ", "PO-3", "-", "-", "Tanggal: -", "Diminta: Rp2.500"}
                                        << false << false;
     }
-    void kartu() {
+    void kartu()
+    {
         QFETCH(QString, no);
         QFETCH(QStringList, teks);
         QFETCH(bool, ikon);
@@ -162,7 +175,8 @@ private slots:
         QCOMPARE(s.tombol(no) != nullptr, tombol);
     }
 
-    void tandai_data() {
+    void tandai_data()
+    {
         QTest::addColumn<QByteArray>("balasan");
         QTest::addColumn<QString>("pesan");
         QTest::addColumn<int>("muat");
@@ -176,7 +190,8 @@ private slots:
                                << 1;
     }
     // Two quick presses post one mark; the body carries the row's kind and number.
-    void tandai() {
+    void tandai()
+    {
         QFETCH(QByteArray, balasan);
         QFETCH(QString, pesan);
         QFETCH(int, muat);
@@ -199,7 +214,8 @@ private slots:
     }
 
     // A row without its number cannot be marked: its button is disabled and nothing is posted.
-    void tanpaNomor() {
+    void tanpaNomor()
+    {
         LingkunganLayar l;
         QVERIFY(l.siap());
         Layar s(l);

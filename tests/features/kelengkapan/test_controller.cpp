@@ -9,14 +9,16 @@ using namespace std::chrono_literals;
 
 namespace {
 
-Json dari(const char* s) {
+Json dari(const char* s)
+{
     return json::parse(std::string_view(s)).value_or(Json());
 }
 
 const char* kDua = R"({"ok": true, "data": [{"id": 7, "label": "Request", "refId": "RQ-7"},
                                             {"id": 8, "label": "Invoice", "refId": "INV-8"}]})";
 
-QStringList refId(const std::vector<Json>& rows) {
+QStringList refId(const std::vector<Json>& rows)
+{
     QStringList out;
     for (const Json& r : rows)
         out << json::teks(r, "refId");
@@ -28,7 +30,8 @@ QStringList refId(const std::vector<Json>& rows) {
 class TestKelengkapanController : public QObject {
     Q_OBJECT
 private slots:
-    void muat_data() {
+    void muat_data()
+    {
         QTest::addColumn<QByteArray>("balasan");
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QString>("error");
@@ -40,7 +43,8 @@ private slots:
         QTest::newRow("gagal tanpa pesan") << QByteArray(R"({"ok": false})") << QStringList{"RQ-7", "INV-8"}
                                            << QStringLiteral("Gagal memuat kelengkapan dokumen");
     }
-    void muat() {
+    void muat()
+    {
         QFETCH(QByteArray, balasan);
         QFETCH(QStringList, rows);
         QFETCH(QString, error);
@@ -62,7 +66,8 @@ private slots:
                  Json::object());
     }
 
-    void muatTerbaruMenang() {
+    void muatTerbaruMenang()
+    {
         LingkunganLayanan l;
         QVERIFY(l.siap());
         auto& c = kelengkapanControllerProvider(*l.layanan);
@@ -81,7 +86,8 @@ private slots:
         QVERIFY(!c.state().loading);
     }
 
-    void tandai_data() {
+    void tandai_data()
+    {
         QTest::addColumn<QByteArray>("balasan");
         QTest::addColumn<QString>("jawaban"); // empty: success
         QTest::addColumn<int>("muatUlang");
@@ -91,7 +97,8 @@ private slots:
         QTest::newRow("ditolak tanpa pesan")
             << QByteArray(R"({"ok": false})") << QStringLiteral("Gagal menandai selesai") << 0;
     }
-    void tandai() {
+    void tandai()
+    {
         QFETCH(QByteArray, balasan);
         QFETCH(QString, jawaban);
         QFETCH(int, muatUlang);
@@ -108,7 +115,8 @@ private slots:
             QCOMPARE(c.state().rows.size(), std::size_t(2)); // reloaded before the answer
     }
 
-    void minta_data() {
+    void minta_data()
+    {
         QTest::addColumn<QByteArray>("balasan");
         QTest::addColumn<QString>("jawaban");
         QTest::newRow("berhasil") << QByteArray(R"({"ok": true})") << QString();
@@ -117,7 +125,8 @@ private slots:
         QTest::newRow("ditolak tanpa pesan")
             << QByteArray(R"({"ok": false})") << QStringLiteral("Gagal meminta kelengkapan");
     }
-    void minta() {
+    void minta()
+    {
         QFETCH(QByteArray, balasan);
         QFETCH(QString, jawaban);
         LingkunganLayanan l;
@@ -133,7 +142,8 @@ private slots:
         QCOMPARE(spy.count(), 0); // the state is not touched
     }
 
-    void daftarSemuaApaAdanya() {
+    void daftarSemuaApaAdanya()
+    {
         LingkunganLayanan l;
         QVERIFY(l.siap());
         auto& c = kelengkapanControllerProvider(*l.layanan);
@@ -145,7 +155,8 @@ private slots:
         QCOMPARE(spy.count(), 0);
     }
 
-    void keluarMengosongkan() {
+    void keluarMengosongkan()
+    {
         LingkunganLayanan l;
         QVERIFY(l.siap());
         auto& c = kelengkapanControllerProvider(*l.layanan);
@@ -156,7 +167,8 @@ private slots:
         QVERIFY(c.state().rows.empty());
     }
 
-    void idBaris_data() {
+    void idBaris_data()
+    {
         QTest::addColumn<QByteArray>("baris");
         QTest::addColumn<qint64>("id"); // -1: none
         QTest::newRow("bulat") << QByteArray(R"({"id": 7})") << qint64(7);
@@ -166,7 +178,8 @@ private slots:
         QTest::newRow("null") << QByteArray(R"({"id": null})") << qint64(-1);
         QTest::newRow("tidak ada") << QByteArray(R"({"refId": "RQ-1"})") << qint64(-1);
     }
-    void idBaris() {
+    void idBaris()
+    {
         QFETCH(QByteArray, baris);
         QFETCH(qint64, id);
         QCOMPARE(kelengkapan_provider::idBaris(*json::parse(baris)).value_or(-1), id);

@@ -15,14 +15,16 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QStringList bar(QWidget* w) {
+QStringList bar(QWidget* w)
+{
     QStringList out;
     for (const auto& b : MessageBarHost::dari(w)->terlihat())
         out << b.teks + QLatin1Char('|') + b.warna.name();
     return out;
 }
 
-dialog_kit::Panel* panelAtas() {
+dialog_kit::Panel* panelAtas()
+{
     const auto p = dialog_kit::panelTerbuka();
     return p.isEmpty() ? nullptr : p.last();
 }
@@ -35,7 +37,8 @@ private slots:
     void initTestCase() { theme::pasang(*qApp, theme::buildQorTheme()); }
     void init() { dialog_kit::bersihkanJawaban(); }
 
-    void jawaban_data() {
+    void jawaban_data()
+    {
         QTest::addColumn<QVariant>("catatan");   // what the dialog answers; invalid: "Batal"
         QTest::addColumn<QByteArray>("balasan"); // the server's reply, empty: not scripted
         QTest::addColumn<QString>("dikirim");    // the note sent, empty: nothing sent
@@ -55,7 +58,8 @@ private slots:
             << QVariant(QStringLiteral("NPWP")) << QByteArray(R"({"ok": false})") << QStringLiteral("NPWP")
             << QStringLiteral("Gagal meminta kelengkapan|") + merah;
     }
-    void jawaban() {
+    void jawaban()
+    {
         QFETCH(QVariant, catatan);
         QFETCH(QByteArray, balasan);
         QFETCH(QString, dikirim);
@@ -84,7 +88,8 @@ private slots:
         QVERIFY(!panelAtas());
     }
 
-    void dialogDitampilkan() {
+    void dialogDitampilkan()
+    {
         LingkunganLayar l;
         QVERIFY(l.siap());
         l.env.server.setel(QStringLiteral("minta-kelengkapan"), TestServer::Balasan::json(Json{{"ok", true}}));
@@ -117,7 +122,8 @@ private slots:
                                           theme::c(theme::warna::sukses).name()});
     }
 
-    void layarDitutupSebelumBalasan() {
+    void layarDitutupSebelumBalasan()
+    {
         LingkunganLayar l;
         QVERIFY(l.siap());
         l.env.server.setel(QStringLiteral("minta-kelengkapan"),

@@ -21,7 +21,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-Json dari(const char* s) {
+Json dari(const char* s)
+{
     return json::parse(std::string_view(s)).value_or(Json());
 }
 
@@ -39,7 +40,8 @@ const char* kSemua = R"({"ok": true, "data": [
 
 struct Layar {
     explicit Layar(LingkunganLayar& l, const char* saya = kSaya)
-        : env(l) {
+        : env(l)
+    {
         l.env.server.setel(QStringLiteral("daftar-perlu-dilengkapi-saya"), TestServer::Balasan::json(dari(saya)));
         l.env.server.setel(QStringLiteral("daftar-semua-kelengkapan"), TestServer::Balasan::json(dari(kSemua)));
         w = new KelengkapanScreen(*l.layanan);
@@ -50,31 +52,36 @@ struct Layar {
     int muatSaya() const { return env.env.server.jumlah(QStringLiteral("daftar-perlu-dilengkapi-saya")); }
     int muatSemua() const { return env.env.server.jumlah(QStringLiteral("daftar-semua-kelengkapan")); }
     bool dimuat() const { return !w->halaman()->memuat() && muatSaya() > 0; }
-    QList<NeuCard*> semuaKartu() const {
+    QList<NeuCard*> semuaKartu() const
+    {
         QList<NeuCard*> out;
         for (NeuCard* k : w->findChildren<NeuCard*>())
             if (k->isVisibleTo(w) && k->property("idKelengkapan").isValid())
                 out << k;
         return out;
     }
-    NeuCard* kartu(const QString& id) const {
+    NeuCard* kartu(const QString& id) const
+    {
         for (NeuCard* k : semuaKartu())
             if (k->property("idKelengkapan").toString() == id)
                 return k;
         return nullptr;
     }
-    QStringList teks(const QString& id) const {
+    QStringList teks(const QString& id) const
+    {
         QStringList out;
         if (NeuCard* k = kartu(id))
             for (QLabel* lb : k->findChildren<QLabel*>())
                 out << lb->text();
         return out;
     }
-    QPushButton* tombol(const QString& id) const {
+    QPushButton* tombol(const QString& id) const
+    {
         NeuCard* k = kartu(id);
         return k ? k->findChild<QPushButton*>(QStringLiteral("tombolTandaiSelesai")) : nullptr;
     }
-    QStringList bar() const {
+    QStringList bar() const
+    {
         QStringList out;
         for (const auto& b : MessageBarHost::dari(w)->terlihat())
             out << b.teks + QLatin1Char('|') + b.warna.name();
@@ -94,7 +101,8 @@ class TestKelengkapanScreen : public QObject {
 private slots:
     void initTestCase() { theme::pasang(*qApp, theme::buildQorTheme()); }
 
-    void kartuSaya_data() {
+    void kartuSaya_data()
+    {
         QTest::addColumn<QString>("id");
         QTest::addColumn<QStringList>("teks");
         QTest::addColumn<bool>("tombolAktif");
@@ -104,7 +112,8 @@ private slots:
         // Without a whole-number id the request cannot be marked.
         QTest::newRow("tanpa id") << "" << QStringList{"Invoice", "INV-1", "-", "Diminta: -"} << false;
     }
-    void kartuSaya() {
+    void kartuSaya()
+    {
         QFETCH(QString, id);
         QFETCH(QStringList, teks);
         QFETCH(bool, tombolAktif);
@@ -119,7 +128,8 @@ private slots:
         QCOMPARE(s.tombol(id)->text(), QStringLiteral("Tandai Selesai"));
     }
 
-    void gantiTampilan() {
+    void gantiTampilan()
+    {
         LingkunganLayar l;
         QVERIFY(l.siap());
         Layar s(l);
@@ -142,13 +152,15 @@ private slots:
         QCOMPARE(s.muatSaya(), 1);
     }
 
-    void kosong_data() {
+    void kosong_data()
+    {
         QTest::addColumn<bool>("semua");
         QTest::addColumn<QString>("kalimat");
         QTest::newRow("saya") << false << QStringLiteral("Tidak ada dokumen yang perlu dilengkapi. 🎉");
         QTest::newRow("semua") << true << QStringLiteral("Tidak ada permintaan kelengkapan aktif.");
     }
-    void kosong() {
+    void kosong()
+    {
         QFETCH(bool, semua);
         QFETCH(QString, kalimat);
         LingkunganLayar l;
@@ -167,7 +179,8 @@ private slots:
     }
 
     // A failed full load after a successful one keeps the earlier rows under the error.
-    void semuaGagalSetelahBerhasil() {
+    void semuaGagalSetelahBerhasil()
+    {
         LingkunganLayar l;
         QVERIFY(l.siap());
         Layar s(l);
@@ -182,7 +195,8 @@ private slots:
     }
 
     // Of two overlapping full loads the newer one is shown, also when the older answers last.
-    void semuaTerbaruMenang() {
+    void semuaTerbaruMenang()
+    {
         LingkunganLayar l;
         QVERIFY(l.siap());
         Layar s(l);
@@ -205,7 +219,8 @@ private slots:
         QVERIFY(s.kartu(QStringLiteral("2")));
     }
 
-    void tandaiSelesai_data() {
+    void tandaiSelesai_data()
+    {
         QTest::addColumn<bool>("semua");
         QTest::addColumn<QByteArray>("balasan");
         QTest::addColumn<QString>("pesan");
@@ -222,7 +237,8 @@ private slots:
     }
     // While one card's mark runs its button is disabled with a spinner and a second press posts nothing;
     // the other cards stay usable.
-    void tandaiSelesai() {
+    void tandaiSelesai()
+    {
         QFETCH(bool, semua);
         QFETCH(QByteArray, balasan);
         QFETCH(QString, pesan);

@@ -23,7 +23,8 @@ Q_DECLARE_METATYPE(Json)
 
 namespace {
 
-Json baris() {
+Json baris()
+{
     return {{"no", "RQ-2024-0012"},
             {"ketOtomatis", "Menunggu persetujuan Direktur"},
             {"catatanDok",
@@ -49,12 +50,14 @@ private:
     NavigatorUji* nav = nullptr;
     int muatUlang = 0;
 
-    QCoro::Task<> catatMuatUlang() {
+    QCoro::Task<> catatMuatUlang()
+    {
         ++muatUlang;
         co_return;
     }
 
-    KeteranganDok* blok(const QString& jenis, const QString& no, const Json& data) {
+    KeteranganDok* blok(const QString& jenis, const QString& no, const Json& data)
+    {
         auto* k = new KeteranganDok(
             *layanan, jenis, no, data, [this]() { return catatMuatUlang(); }, host.get());
         host->layout()->addWidget(k);
@@ -62,7 +65,8 @@ private:
         return k;
     }
 
-    QStringList teksBar() {
+    QStringList teksBar()
+    {
         QStringList t;
         for (const auto& b : MessageBarHost::dari(host.get())->terlihat())
             t << b.teks;
@@ -72,7 +76,8 @@ private:
 private slots:
     void initTestCase() { theme::pasang(*qApp, theme::buildQorTheme()); }
 
-    void init() {
+    void init()
+    {
         env = std::make_unique<LingkunganApi>();
         QVERIFY(env->siap());
         env->masuk();
@@ -87,13 +92,15 @@ private slots:
         muatUlang = 0;
         dialog_kit::bersihkanJawaban();
     }
-    void cleanup() {
+    void cleanup()
+    {
         host.reset();
         layanan.reset();
         env.reset();
     }
 
-    void referensi_data() {
+    void referensi_data()
+    {
         QTest::addColumn<QString>("jenis");
         QTest::addColumn<QString>("diskusi"); // JSON text of the key, empty: absent
         QTest::addColumn<QString>("ref");     // "tipe|id", empty: none
@@ -128,7 +135,8 @@ private slots:
                                         << "[]"
                                         << "";
     }
-    void referensi() {
+    void referensi()
+    {
         QFETCH(QString, jenis);
         QFETCH(QString, diskusi);
         QFETCH(QString, ref);
@@ -143,7 +151,8 @@ private slots:
         QCOMPARE(k->findChild<QPushButton*>(QStringLiteral("tombolDiskusi")) != nullptr, !ref.isEmpty());
     }
 
-    void judulCatatan_data() {
+    void judulCatatan_data()
+    {
         QTest::addColumn<QString>("no");
         QTest::addColumn<QString>("judul");
         QTest::newRow("biasa") << "RQ-2024-0012"
@@ -155,13 +164,15 @@ private slots:
         QTest::newRow("bukan huruf besar") << "Lsp:9"
                                            << "Catatan untuk Lsp:9";
     }
-    void judulCatatan() {
+    void judulCatatan()
+    {
         QFETCH(QString, no);
         QFETCH(QString, judul);
         QCOMPARE(keterangan_dok::judulCatatan(no), judul);
     }
 
-    void isiBlok() {
+    void isiBlok()
+    {
         KeteranganDok* k = blok(QStringLiteral("RQ"), QStringLiteral("RQ-2024-0012"), baris());
         QCOMPARE(k->findChild<QLabel*>(QStringLiteral("judulKeterangan"))->text(),
                  QStringLiteral("Status & Keterangan"));
@@ -185,7 +196,8 @@ private slots:
     }
 
     // On a narrow card the buttons wrap onto a second row instead of widening the card or being cut off.
-    void tombolMembungkus() {
+    void tombolMembungkus()
+    {
         KeteranganDok* k = blok(QStringLiteral("RQ"), QStringLiteral("RQ-2024-0012"), baris());
         auto* catatan = k->findChild<QPushButton*>(QStringLiteral("tombolCatatan"));
         auto* diskusi = k->findChild<QPushButton*>(QStringLiteral("tombolDiskusi"));
@@ -198,13 +210,15 @@ private slots:
             QVERIFY(b->mapTo(k, QPoint(b->width(), 0)).x() <= k->width());
     }
 
-    void blokMinimal_data() {
+    void blokMinimal_data()
+    {
         QTest::addColumn<QString>("data");
         QTest::newRow("tanpa kunci") << "{}";
         QTest::newRow("ket kosong") << R"({"ketOtomatis":"","catatanDok":null})";
         QTest::newRow("ket null") << R"({"ketOtomatis":null,"bolehDiskusi":"true"})";
     }
-    void blokMinimal() {
+    void blokMinimal()
+    {
         QFETCH(QString, data);
         KeteranganDok* k = blok(QStringLiteral("RQ"), QStringLiteral("RQ-1"), json::parse(data.toUtf8()).value());
         QCOMPARE(k->findChild<QLabel*>(QStringLiteral("ketOtomatis"))->text(), QStringLiteral("-"));
@@ -214,7 +228,8 @@ private slots:
         QVERIFY(!k->findChild<QPushButton*>(QStringLiteral("tombolDiskusi")));
     }
 
-    void tambahCatatan() {
+    void tambahCatatan()
+    {
         env->server.setel(QStringLiteral("tambah-catatan-dokumen"), TestServer::Balasan::json({{"ok", true}}));
         KeteranganDok* k = blok(QStringLiteral("HUTANG"), QStringLiteral("HUTANG_LSP:INV/2024/001"), Json::object());
         dialog_kit::setNextAnswer(QStringLiteral("  Bukti potong PPh menyusul \n"));
@@ -229,12 +244,14 @@ private slots:
         QCOMPARE(muatUlang, 1);
     }
 
-    void tambahTidakMengirim_data() {
+    void tambahTidakMengirim_data()
+    {
         QTest::addColumn<QVariant>("jawaban");
         QTest::newRow("dibatalkan") << QVariant();
         QTest::newRow("hanya spasi") << QVariant(QStringLiteral("   \n "));
     }
-    void tambahTidakMengirim() {
+    void tambahTidakMengirim()
+    {
         QFETCH(QVariant, jawaban);
         KeteranganDok* k = blok(QStringLiteral("RQ"), QStringLiteral("RQ-1"), Json::object());
         dialog_kit::setNextAnswer(jawaban);
@@ -244,7 +261,8 @@ private slots:
         QCOMPARE(teksBar(), QStringList());
     }
 
-    void tambahGagal_data() {
+    void tambahGagal_data()
+    {
         QTest::addColumn<QString>("balasan");
         QTest::addColumn<QString>("pesan");
         QTest::newRow("pesan server") << R"({"ok":false,"error":"Dokumen sudah ditutup"})"
@@ -252,7 +270,8 @@ private slots:
         QTest::newRow("tanpa pesan") << R"({"ok":false})"
                                      << "Gagal menyimpan catatan";
     }
-    void tambahGagal() {
+    void tambahGagal()
+    {
         QFETCH(QString, balasan);
         QFETCH(QString, pesan);
         env->server.setel(QStringLiteral("tambah-catatan-dokumen"),
@@ -265,7 +284,8 @@ private slots:
         QCOMPARE(muatUlang, 0);
     }
 
-    void hapusCatatan_data() {
+    void hapusCatatan_data()
+    {
         QTest::addColumn<bool>("setuju");
         QTest::addColumn<QString>("balasan"); // empty: no call expected
         QTest::addColumn<QStringList>("pesan");
@@ -276,7 +296,8 @@ private slots:
         QTest::newRow("gagal dengan pesan")
             << true << R"({"ok":false,"error":"Bukan catatan Anda"})" << QStringList{"Bukan catatan Anda"} << 1;
     }
-    void hapusCatatan() {
+    void hapusCatatan()
+    {
         QFETCH(bool, setuju);
         QFETCH(QString, balasan);
         QFETCH(QStringList, pesan);
@@ -295,7 +316,8 @@ private slots:
         QCOMPARE(teksBar(), pesan);
     }
 
-    void bukaDiskusi() {
+    void bukaDiskusi()
+    {
         env->server.setel(QStringLiteral("buka-diskusi-dokumen"),
                           TestServer::Balasan::json({{"ok", true}, {"ruangId", 77}}));
         KeteranganDok* k = blok(QStringLiteral("RQ"), QStringLiteral("RQ-2024-0012"), baris());
@@ -318,7 +340,8 @@ private slots:
         QTRY_VERIFY(*selesai);
     }
 
-    void bukaDiskusiGagal_data() {
+    void bukaDiskusiGagal_data()
+    {
         QTest::addColumn<QString>("balasan");
         QTest::addColumn<QString>("pesan");
         QTest::newRow("tanpa pesan") << R"({"ok":false})"
@@ -326,7 +349,8 @@ private slots:
         QTest::newRow("pesan server") << R"({"ok":false,"error":"Tidak berhak"})"
                                       << "Tidak berhak";
     }
-    void bukaDiskusiGagal() {
+    void bukaDiskusiGagal()
+    {
         QFETCH(QString, balasan);
         QFETCH(QString, pesan);
         env->server.setel(QStringLiteral("buka-diskusi-dokumen"),

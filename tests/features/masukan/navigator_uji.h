@@ -17,7 +17,8 @@ class NavigatorUji final : public Navigator {
 public:
     using Pembuat = std::function<QWidget*()>;
 
-    NavigatorUji() : layar_(new QStackedWidget)
+    NavigatorUji()
+        : layar_(new QStackedWidget)
     {
         layar_->setObjectName(QStringLiteral("layarUji"));
         navigasi::pasang(layar_, this);

@@ -95,9 +95,9 @@ private slots:
         QCOMPARE(l.labels(), (QStringList{u"Kolom: Username / Email"_s, u"Kolom: Password"_s,
                                           u"Kolom: Kode verifikasi"_s, u"Tombol: Masuk"_s}));
         l.nav().halamanAtas()->findChild<QWidget*>(u"cekIngatPerangkat"_s)->show();
-        QCOMPARE(l.labels(), (QStringList{u"Kolom: Username / Email"_s, u"Kolom: Password"_s,
-                                          u"Kolom: Kode verifikasi"_s, u"Pilihan: Ingat perangkat ini 30 hari"_s,
-                                          u"Tombol: Masuk"_s}));
+        QCOMPARE(l.labels(),
+                 (QStringList{u"Kolom: Username / Email"_s, u"Kolom: Password"_s, u"Kolom: Kode verifikasi"_s,
+                              u"Pilihan: Ingat perangkat ini 30 hari"_s, u"Tombol: Masuk"_s}));
     }
 
     void halamanDiBawahnyaTidakDitawarkan()
@@ -126,18 +126,18 @@ private slots:
     void daftarMasukanDenganDialogDiAtasnya()
     {
         Lingkungan l;
-        l.env.server.setel(u"daftar-masukan"_s,
-                           TestServer::Balasan::json(Json{{"ok", true},
-                                                          {"admin", true},
-                                                          {"data", Json::array({barisMasukan(1, false),
-                                                                                barisMasukan(2, true)})}}));
+        l.env.server.setel(
+            u"daftar-masukan"_s,
+            TestServer::Balasan::json(Json{{"ok", true},
+                                           {"admin", true},
+                                           {"data", Json::array({barisMasukan(1, false), barisMasukan(2, true)})}}));
         MasukanScreen* layar = nullptr;
         l.nav().daftar(u"/masukan"_s, [&] { return layar = new MasukanScreen(l.layanan); });
         l.nav().go(u"/masukan"_s);
         l.tampil();
         QTRY_COMPARE(layar->rows().size(), std::size_t(2));
         QTRY_VERIFY(layar->halaman()->daftar()->widgetBaris(1) != nullptr);
-        const QStringList halaman{u"Judul: Masukan Menu"_s, u"Kolom: Status"_s,     u"Tombol: Setuju (2)"_s,
+        const QStringList halaman{u"Judul: Masukan Menu"_s, u"Kolom: Status"_s,         u"Tombol: Setuju (2)"_s,
                                   u"Tombol: Keputusan"_s,   u"Kolom: Tulis komentar"_s, u"Tombol: Hapus"_s};
         QCOMPARE(l.labels(), halaman);
 
@@ -157,12 +157,12 @@ private slots:
             halaman = new QWidget;
             auto* v = new QVBoxLayout(halaman);
             v->addWidget(new KolomTeks(u"Vendor"_s));
-            v->addWidget(new KolomTeks(u"Vendor"_s));             // the same label twice: once
-            v->addWidget(new KolomTeks(u"  Nama \n\t vendor  "_s)); // white space made one blank
-            v->addWidget(new KolomTeks(QString(), u"Cari nomor"_s)); // no label: the hint
-            v->addWidget(new KolomTeks(delapanPuluh));               // 80 characters: kept
-            v->addWidget(new KolomTeks(delapanPuluh + u'y'));        // 81: dropped
-            v->addWidget(new KolomTeks(u"   "_s));                   // empty after cleaning: dropped
+            v->addWidget(new KolomTeks(u"Vendor"_s));                  // the same label twice: once
+            v->addWidget(new KolomTeks(u"  Nama \n\t vendor  "_s));    // white space made one blank
+            v->addWidget(new KolomTeks(QString(), u"Cari nomor"_s));   // no label: the hint
+            v->addWidget(new KolomTeks(delapanPuluh));                 // 80 characters: kept
+            v->addWidget(new KolomTeks(delapanPuluh + u'y'));          // 81: dropped
+            v->addWidget(new KolomTeks(u"   "_s));                     // empty after cleaning: dropped
             v->addWidget(tombol::ikon(u"refresh"_s, u"Muat ulang"_s)); // icon-only: no label
             v->addWidget(new BarisCentang(u"Tampilkan arsip"_s, u"abu-abu"_s));
             auto* tab = new Tab;
@@ -180,9 +180,14 @@ private slots:
         auto* luar = tombol::buat(u"Di luar halaman"_s);
         l.jendela.jendela.layout()->addWidget(luar);
         l.tampil();
-        const QStringList harapan{u"Kolom: Vendor"_s,        u"Kolom: Nama vendor"_s,       u"Kolom: Cari nomor"_s,
-                                  u"Kolom: "_s + delapanPuluh, u"Pilihan: Tampilkan arsip"_s, u"Tab: Aktif"_s,
-                                  u"Tab: Selesai"_s,         u"Tombol: Simpan"_s};
+        const QStringList harapan{u"Kolom: Vendor"_s,
+                                  u"Kolom: Nama vendor"_s,
+                                  u"Kolom: Cari nomor"_s,
+                                  u"Kolom: "_s + delapanPuluh,
+                                  u"Pilihan: Tampilkan arsip"_s,
+                                  u"Tab: Aktif"_s,
+                                  u"Tab: Selesai"_s,
+                                  u"Tombol: Simpan"_s};
         QCOMPARE(l.labels(), harapan);
         QCOMPARE(masukan_screen::bagianDiLayar(&l.jendela.jendela), harapan);
         // Walking one page itself gives the same.

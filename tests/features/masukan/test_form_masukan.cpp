@@ -125,8 +125,8 @@ private slots:
         QTest::newRow("huruf di luar a-z") << u"/catatan/ü"_s << u"app-catatan"_s;
         QTest::newRow("dipotong 40") << u"/permintaandana/daftar/sangat-panjang-sekali"_s
                                      << u"app-permintaandana-daftar-sangat-panjang"_s;
-        QTest::newRow("potongan boleh berakhir -") << u"/"_s + QString(35, u'a') + u"/b"_s
-                                                   << u"app-"_s + QString(35, u'a') + u"-"_s;
+        QTest::newRow("potongan boleh berakhir -")
+            << u"/"_s + QString(35, u'a') + u"/b"_s << u"app-"_s + QString(35, u'a') + u"-"_s;
     }
     void kunciHalaman()
     {
@@ -216,11 +216,13 @@ private slots:
         QTest::addColumn<QString>("prioritas");
         QTest::addColumn<Json>("form");
         QTest::newRow("tiga huruf berspasi dikirim apa adanya")
-            << u"/request/daftar"_s << u"  Kolom: Vendor  "_s << u"GANTI_NAMA"_s << u" abc "_s << QString()
-            << QString()
-            << Json{{"halaman", "app-request-daftar"}, {"judulHalaman", "App: /request/daftar"},
-                    {"bagian", "Kolom: Vendor"},       {"jenis", "GANTI_NAMA"},
-                    {"usulan", " abc "},               {"alasan", ""},
+            << u"/request/daftar"_s << u"  Kolom: Vendor  "_s << u"GANTI_NAMA"_s << u" abc "_s << QString() << QString()
+            << Json{{"halaman", "app-request-daftar"},
+                    {"judulHalaman", "App: /request/daftar"},
+                    {"bagian", "Kolom: Vendor"},
+                    {"jenis", "GANTI_NAMA"},
+                    {"usulan", " abc "},
+                    {"alasan", ""},
                     {"prioritas", "SEDANG"}};
         const QString panjang = u"/permintaandana/daftar/sangat-panjang-sekali"_s;
         QTest::newRow("lokasi panjang, prioritas tinggi")
@@ -348,8 +350,9 @@ private slots:
             QCOMPARE(l.w<QPushButton>(u"tombolFotoMasukan"_s)->text(), u"Foto terpasang"_s);
             QCOMPARE(l.form()->error(), std::nullopt);
         } else {
-            QTRY_COMPARE(l.form()->error(),
-                         std::optional<QString>(u"Foto terlalu besar (maks ±3,5 MB), pilih foto lain atau tangkapan layar"_s));
+            QTRY_COMPARE(
+                l.form()->error(),
+                std::optional<QString>(u"Foto terlalu besar (maks ±3,5 MB), pilih foto lain atau tangkapan layar"_s));
             QVERIFY(!l.form()->adaFoto());
             QCOMPARE(l.w<QPushButton>(u"tombolFotoMasukan"_s)->text(), u"Foto (opsional)"_s);
         }
@@ -431,7 +434,8 @@ private slots:
         l.jendela.nav.daftar(u"/masukan"_s, [] { return new QWidget; });
         auto* tombol = new TombolMasukan(l.layanan, l.jendela.nav, &l.jendela.jendela);
         QVERIFY(tombol->isHidden()); // no profile yet
-        l.env.server.setel(u"profil-saya"_s, Balasan::json(Json{{"ok", true}, {"nama", "Dewi"}, {"izin", {"MASUKAN_MENU"}}}));
+        l.env.server.setel(u"profil-saya"_s,
+                           Balasan::json(Json{{"ok", true}, {"nama", "Dewi"}, {"izin", {"MASUKAN_MENU"}}}));
         tes::tunggu(l.layanan.kontroler<ProfilController>().muat());
         QVERIFY(tombol->isVisible());
         QCOMPARE(tombol->pos(), QPoint(280, l.jendela.jendela.height() - 20 - tombol->height()));
@@ -456,7 +460,8 @@ private slots:
         l.panel()->tutup(QVariant());
 
         // Losing the permission hides it.
-        l.env.server.setel(u"profil-saya"_s, Balasan::json(Json{{"ok", true}, {"nama", "Dewi"}, {"izin", Json::array()}}));
+        l.env.server.setel(u"profil-saya"_s,
+                           Balasan::json(Json{{"ok", true}, {"nama", "Dewi"}, {"izin", Json::array()}}));
         tes::tunggu(l.layanan.kontroler<ProfilController>().muat());
         QVERIFY(tombol->isHidden());
     }

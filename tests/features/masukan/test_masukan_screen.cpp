@@ -165,8 +165,9 @@ private slots:
         Layar l;
         QCOMPARE(l.env.server.permintaanAksi(u"daftar-masukan"_s).first().json(), (Json{{"filter", {{"status", ""}}}}));
         QCOMPARE(l.layar->halaman()->appBar()->judul(), u"Masukan Menu"_s);
-        QCOMPARE(l.layar->findChild<QLabel*>(u"petunjukMasukan"_s)->text(),
-                 u"Kirim usulan lewat tombol \"Beri Masukan\" di layar yang mau diubah. Yang paling banyak didukung tampil di atas."_s);
+        QCOMPARE(
+            l.layar->findChild<QLabel*>(u"petunjukMasukan"_s)->text(),
+            u"Kirim usulan lewat tombol \"Beri Masukan\" di layar yang mau diubah. Yang paling banyak didukung tampil di atas."_s);
         // Chips: status, kind by its label, and a high priority; an unknown kind shows its code.
         QCOMPARE(l.chip(0), (QStringList{u"DISETUJUI"_s, u"Ganti nama"_s, u"Prioritas tinggi"_s}));
         QCOMPARE(l.chip(1), (QStringList{u"BARU"_s, u"PINDAH_KOLOM"_s}));
@@ -269,15 +270,15 @@ private slots:
         QTest::addColumn<Json>("reply");
         QTest::addColumn<QString>("pesan"); // empty: no message bar
         QTest::addColumn<bool>("merah");
-        QTest::newRow("dukung berhasil tanpa pesan")
-            << 0 << u"tombolDukung"_s << u"dukung-masukan"_s << Json{{"id", 1}} << Json{{"ok", true}} << QString() << false;
-        QTest::newRow("dukung ditolak")
-            << 0 << u"tombolDukung"_s << u"dukung-masukan"_s << Json{{"id", 1}}
-            << Json{{"ok", false}, {"error", "Sudah didukung"}} << u"Sudah didukung"_s << true;
-        QTest::newRow("hapus sekali tekan")
-            << 1 << u"tombolHapus"_s << u"hapus-masukan"_s << Json{{"id", 2}} << Json{{"ok", true}} << u"Dihapus"_s << false;
-        QTest::newRow("hapus gagal tanpa pesan")
-            << 1 << u"tombolHapus"_s << u"hapus-masukan"_s << Json{{"id", 2}} << Json{{"ok", false}} << u"Gagal"_s << true;
+        QTest::newRow("dukung berhasil tanpa pesan") << 0 << u"tombolDukung"_s << u"dukung-masukan"_s << Json{{"id", 1}}
+                                                     << Json{{"ok", true}} << QString() << false;
+        QTest::newRow("dukung ditolak") << 0 << u"tombolDukung"_s << u"dukung-masukan"_s << Json{{"id", 1}}
+                                        << Json{{"ok", false}, {"error", "Sudah didukung"}} << u"Sudah didukung"_s
+                                        << true;
+        QTest::newRow("hapus sekali tekan") << 1 << u"tombolHapus"_s << u"hapus-masukan"_s << Json{{"id", 2}}
+                                            << Json{{"ok", true}} << u"Dihapus"_s << false;
+        QTest::newRow("hapus gagal tanpa pesan") << 1 << u"tombolHapus"_s << u"hapus-masukan"_s << Json{{"id", 2}}
+                                                 << Json{{"ok", false}} << u"Gagal"_s << true;
         QTest::newRow("komentar kosong tetap dikirim")
             << 0 << u"tombolKirimKomentar"_s << u"komentar-masukan"_s << Json{{"id", 1}, {"isi", ""}}
             << Json{{"ok", true}} << QString() << false;

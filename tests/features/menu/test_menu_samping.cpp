@@ -74,28 +74,30 @@ private slots:
         QTest::addColumn<QStringList>("izin");
         QTest::addColumn<QStringList>("rute");
         QTest::addColumn<QStringList>("grup");
-        const QStringList tanpaKunci = {"/history", "/antrean-offline", "/pettycash", "/request/daftar", "/kelengkapan"};
+        const QStringList tanpaKunci = {"/history", "/antrean-offline", "/pettycash", "/request/daftar",
+                                        "/kelengkapan"};
         QTest::newRow("belum dimuat") << QStringList{} << QStringList{} << tanpaKunci
                                       << QStringList{"Beranda", "Kas Kegiatan"};
         QTest::newRow("po") << QStringList{"po"} << QStringList{}
-                            << (QStringList(tanpaKunci) << "/po" << "/vendor")
+                            << (QStringList(tanpaKunci) << "/po"
+                                                        << "/vendor")
                             << QStringList{"Beranda", "Kas Kegiatan", "Pembelian & Aset"};
-        QTest::newRow("huruf lain tidak cocok") << QStringList{"PO", "Backup"} << QStringList{} << tanpaKunci
-                                                << QStringList{"Beranda", "Kas Kegiatan"};
+        QTest::newRow("huruf lain tidak cocok")
+            << QStringList{"PO", "Backup"} << QStringList{} << tanpaKunci << QStringList{"Beranda", "Kas Kegiatan"};
         QTest::newRow("permintaandana tanpa izin buat")
-            << QStringList{"permintaandana"} << QStringList{}
-            << (QStringList(tanpaKunci) << "/permintaandana/daftar")
+            << QStringList{"permintaandana"} << QStringList{} << (QStringList(tanpaKunci) << "/permintaandana/daftar")
             << QStringList{"Beranda", "Kas Kegiatan", "Pengeluaran Kantor"};
         QTest::newRow("permintaandana dengan izin buat")
             << QStringList{"permintaandana"} << QStringList{"PD_MINGGUAN_BUAT"}
-            << (QStringList(tanpaKunci) << "/permintaandana/buat" << "/permintaandana/daftar")
+            << (QStringList(tanpaKunci) << "/permintaandana/buat"
+                                        << "/permintaandana/daftar")
             << QStringList{"Beranda", "Kas Kegiatan", "Pengeluaran Kantor"};
-        QTest::newRow("izin tanpa halaman") << QStringList{} << QStringList{"PD_MINGGUAN_BUAT"} << tanpaKunci
-                                            << QStringList{"Beranda", "Kas Kegiatan"};
+        QTest::newRow("izin tanpa halaman")
+            << QStringList{} << QStringList{"PD_MINGGUAN_BUAT"} << tanpaKunci << QStringList{"Beranda", "Kas Kegiatan"};
         QTest::newRow("admin dan masukan")
             << QStringList{"masukan", "backup", "email-queue", "master"} << QStringList{}
-            << QStringList{"/history", "/masukan", "/antrean-offline", "/pettycash", "/request/daftar", "/kelengkapan",
-                           "/masterdata", "/emailqueue", "/backup"}
+            << QStringList{"/history",     "/masukan",    "/antrean-offline", "/pettycash", "/request/daftar",
+                           "/kelengkapan", "/masterdata", "/emailqueue",      "/backup"}
             << QStringList{"Beranda", "Kas Kegiatan", "Admin"};
     }
 
@@ -152,7 +154,8 @@ private slots:
     void kepalaDanNavigasi()
     {
         QStringList dipilih;
-        MenuSamping m(profil(), [&](const QString& r) { dipilih << r; }, 0, false);
+        MenuSamping m(
+            profil(), [&](const QString& r) { dipilih << r; }, 0, false);
         auto* kepala = m.findChild<KepalaMenu*>(QStringLiteral("menuHeader"));
         QVERIFY(kepala);
         // Before a profile with a name: the product title and its letter.
@@ -206,7 +209,8 @@ private slots:
         QWidget halaman;
         halaman.resize(420, 760);
         QStringList dipilih;
-        QPointer<LaciMenu> laci = LaciMenu::buka(&halaman, profil(), [&](const QString& r) { dipilih << r; }, 0);
+        QPointer<LaciMenu> laci = LaciMenu::buka(
+            &halaman, profil(), [&](const QString& r) { dipilih << r; }, 0);
         laci->menu()->findChild<BarisMenu*>(QStringLiteral("menuItem:/history"))->click();
         QCOMPARE(dipilih, QStringList{"/history"});
         QTRY_VERIFY(!laci);

@@ -41,8 +41,9 @@ void setelUnggah(TestServer& server, Json tf, Json invoice)
 
 Json kategori()
 {
-    return {{"Operasional", Json::array({{{"kode", "OP-BBM"}, {"nama", "Bensin"}}, {{"kode", "OP-TOL"}, {"nama", "Tol"}}})},
-            {"Konsumsi", Json::array({{{"kode", "KS-RPT"}, {"nama", "Rapat"}}})}};
+    return {
+        {"Operasional", Json::array({{{"kode", "OP-BBM"}, {"nama", "Bensin"}}, {{"kode", "OP-TOL"}, {"nama", "Tol"}}})},
+        {"Konsumsi", Json::array({{{"kode", "KS-RPT"}, {"nama", "Rapat"}}})}};
 }
 
 struct Layar {
@@ -135,7 +136,8 @@ private slots:
         if (adaId)
             balasan["id"] = 55;
         l.env.server.setel(QStringLiteral("simpan-pengeluaran-pribadi"), Balasan::json(balasan));
-        l.env.server.setel(QStringLiteral("daftar-pengeluaran-pribadi"), Balasan::json({{"ok", true}, {"data", Json::array()}}));
+        l.env.server.setel(QStringLiteral("daftar-pengeluaran-pribadi"),
+                           Balasan::json({{"ok", true}, {"data", Json::array()}}));
         setelUnggah(l.env.server, balasTf, balasInvoice);
         const QString tf = tfHilang ? QDir(l.env.rumah.akar()).filePath(QStringLiteral("hilang.jpg"))
                                     : l.foto(QStringLiteral("tf.jpg"));
@@ -148,13 +150,18 @@ private slots:
         QCOMPARE(json::teks(reply, "_pesanFotoGagal"), pesan);
         const auto simpan = l.env.server.permintaanAksi(QStringLiteral("simpan-pengeluaran-pribadi"));
         QCOMPARE(simpan.size(), 1);
-        QCOMPARE(simpan[0].json(), Json({{"form", {{"keterangan", "Bensin ke Cikarang"}, {"nominal", 150000.0},
-                                                   {"kodeKategori", "OP-BBM"}, {"ppn", "1"}}}}));
+        QCOMPARE(simpan[0].json(), Json({{"form",
+                                          {{"keterangan", "Bensin ke Cikarang"},
+                                           {"nominal", 150000.0},
+                                           {"kodeKategori", "OP-BBM"},
+                                           {"ppn", "1"}}}}));
         QVERIFY(simpan[0].adaHeader("X-Idempotency-Key"));
         const auto unggah = l.env.server.permintaanAksi(QStringLiteral("upload-file-pengeluaran-pribadi"));
         QCOMPARE(unggah.size(), unggahan);
         if (unggahan == 2) {
-            QCOMPARE(unggah[0].json(), Json({{"id", "55"}, {"tipe", "tf"}, {"mimeType", "image/jpeg"},
+            QCOMPARE(unggah[0].json(), Json({{"id", "55"},
+                                             {"tipe", "tf"},
+                                             {"mimeType", "image/jpeg"},
                                              {"dataBase64", isiFile(tf).toBase64().toStdString()}}));
             QCOMPARE(unggah[1].json()["tipe"], Json("invoice"));
             QCOMPARE(unggah[1].json()["dataBase64"], Json(isiFile(inv).toBase64().toStdString()));
@@ -170,9 +177,9 @@ private slots:
         l.env.server.setel(QStringLiteral("simpan-pengeluaran-pribadi"),
                            Balasan::json({{"ok", false}, {"error", "Kategori wajib"}}));
         auto& c = pengeluaranPribadiControllerProvider(*l.layanan);
-        const Json reply = tes::tunggu(c.simpan(QStringLiteral("Tol"), 20000, QString(), std::nullopt,
-                                                pilih_foto::FileFoto{l.foto(QStringLiteral("a.jpg")), QStringLiteral("a.jpg")},
-                                                std::nullopt));
+        const Json reply = tes::tunggu(
+            c.simpan(QStringLiteral("Tol"), 20000, QString(), std::nullopt,
+                     pilih_foto::FileFoto{l.foto(QStringLiteral("a.jpg")), QStringLiteral("a.jpg")}, std::nullopt));
         QCOMPARE(reply, Json({{"ok", false}, {"error", "Kategori wajib"}}));
         QCOMPARE(l.env.server.permintaanAksi(QStringLiteral("simpan-pengeluaran-pribadi"))[0].json(),
                  Json({{"form", {{"keterangan", "Tol"}, {"nominal", 20000.0}, {"kodeKategori", ""}}}}));
@@ -236,14 +243,16 @@ private slots:
         QVERIFY(l.siap());
         l.env.server.hentikan();
         auto& c = pengeluaranPribadiControllerProvider(*l.layanan);
-        const Json reply = tes::tunggu(c.simpan(
-            QStringLiteral("Parkir"), 10000, QString(), std::nullopt,
-            pilih_foto::FileFoto{QDir(l.env.rumah.akar()).filePath(QStringLiteral("tidak-ada.jpg")), QStringLiteral("x")},
-            pilih_foto::FileFoto{l.foto(QStringLiteral("inv.jpg")), QStringLiteral("inv.jpg")}));
+        const Json reply = tes::tunggu(
+            c.simpan(QStringLiteral("Parkir"), 10000, QString(), std::nullopt,
+                     pilih_foto::FileFoto{QDir(l.env.rumah.akar()).filePath(QStringLiteral("tidak-ada.jpg")),
+                                          QStringLiteral("x")},
+                     pilih_foto::FileFoto{l.foto(QStringLiteral("inv.jpg")), QStringLiteral("inv.jpg")}));
         QVERIFY(json::benar(reply, "ok") && json::benar(reply, "_diantrekan"));
-        QCOMPARE(json::teks(reply, "_pesanFotoGagal"),
-                 QStringLiteral("Pengeluaran tersimpan, tapi foto gagal diunggah, Bukti TF: file foto tidak bisa dibaca. "
-                                "Coba unggah ulang lewat daftar."));
+        QCOMPARE(
+            json::teks(reply, "_pesanFotoGagal"),
+            QStringLiteral("Pengeluaran tersimpan, tapi foto gagal diunggah, Bukti TF: file foto tidak bisa dibaca. "
+                           "Coba unggah ulang lewat daftar."));
         const auto items = l.store->milikUser(QStringLiteral("budi"));
         QCOMPARE(items.size(), 2u);
         QCOMPARE(items[1].body["tipe"], Json("invoice"));
@@ -293,7 +302,8 @@ private slots:
         QTest::mouseClick(s.simpanLembar(), Qt::LeftButton);
         QTRY_VERIFY(dialog_kit::panelTerbuka().isEmpty());
         QCOMPARE(s.l.env.server.permintaanAksi(QStringLiteral("simpan-pengeluaran-pribadi"))[0].json(),
-                 Json({{"form", {{"keterangan", "Bensin"}, {"nominal", 150000.0}, {"kodeKategori", "KS-RPT"}, {"ppn", "1"}}}}));
+                 Json({{"form",
+                        {{"keterangan", "Bensin"}, {"nominal", 150000.0}, {"kodeKategori", "KS-RPT"}, {"ppn", "1"}}}}));
         QCOMPARE(s.l.env.server.jumlah(QStringLiteral("upload-file-pengeluaran-pribadi")), 1);
         QTRY_VERIFY(s.l.pesan().contains(QStringLiteral("Tersimpan")));
         QCOMPARE(s.muat(), awal + 1);
@@ -309,7 +319,8 @@ private slots:
         QTRY_COMPARE(s.muat(), 1);
         s.l.env.server.antrekan(QStringLiteral("simpan-pengeluaran-pribadi"),
                                 Balasan::json({{"ok", false}, {"error", "Periode ditutup"}}));
-        s.l.env.server.setel(QStringLiteral("simpan-pengeluaran-pribadi"), Balasan::json({{"ok", true}, {"id", "P-4"}}));
+        s.l.env.server.setel(QStringLiteral("simpan-pengeluaran-pribadi"),
+                             Balasan::json({{"ok", true}, {"id", "P-4"}}));
         setelUnggah(s.l.env.server, Json{{"ok", false}, {"error", "Server penuh"}}, Json{{"ok", true}});
         FormPengeluaranPribadi* f = s.bukaLembar();
         QVERIFY(f);
@@ -328,8 +339,9 @@ private slots:
         const int awal = s.muat();
         QTest::mouseClick(s.simpanLembar(), Qt::LeftButton);
         QTRY_VERIFY(dialog_kit::panelTerbuka().isEmpty());
-        const QString oranye = QStringLiteral("Pengeluaran tersimpan, tapi foto gagal diunggah, Bukti TF: Server penuh. "
-                                              "Coba unggah ulang lewat daftar.");
+        const QString oranye =
+            QStringLiteral("Pengeluaran tersimpan, tapi foto gagal diunggah, Bukti TF: Server penuh. "
+                           "Coba unggah ulang lewat daftar.");
         QTRY_VERIFY(s.l.pesan().contains(oranye));
         QCOMPARE(s.l.warnaPesan()[s.l.pesan().indexOf(oranye)], QColor::fromRgba(0xFFEA580C));
         const auto simpan = s.l.env.server.permintaanAksi(QStringLiteral("simpan-pengeluaran-pribadi"));
@@ -377,7 +389,8 @@ private slots:
                                  << QStringLiteral("0");
         QTest::newRow("jeb non") << QStringLiteral("JEB") << QStringLiteral("0") << QStringLiteral("Non-PPN") << false
                                  << QStringLiteral("1");
-        QTest::newRow("kaf") << QStringLiteral("KAF") << QStringLiteral("1") << QStringLiteral("PPN") << true << QString();
+        QTest::newRow("kaf") << QStringLiteral("KAF") << QStringLiteral("1") << QStringLiteral("PPN") << true
+                             << QString();
         QTest::newRow("lain") << QStringLiteral("XYZ") << QStringLiteral("1") << QString() << false << QString();
     }
     void chipPpn()
@@ -389,8 +402,14 @@ private slots:
         QFETCH(QString, kirim);
         Layar s;
         QVERIFY(s.l.siap());
-        s.buka(pemilik, Json::array({{{"id", 31}, {"keterangan", "Bensin"}, {"tanggal", "2025-06-01"}, {"kategori", "Bensin"},
-                                      {"nominal", 150000}, {"ppn", json::s(ppn)}, {"buktiTf", "x.jpg"}, {"buktiInvoice", ""}}}));
+        s.buka(pemilik, Json::array({{{"id", 31},
+                                      {"keterangan", "Bensin"},
+                                      {"tanggal", "2025-06-01"},
+                                      {"kategori", "Bensin"},
+                                      {"nominal", 150000},
+                                      {"ppn", json::s(ppn)},
+                                      {"buktiTf", "x.jpg"},
+                                      {"buktiInvoice", ""}}}));
         QTRY_VERIFY(s.kartu(0));
         s.l.env.server.setel(QStringLiteral("set-ppn-pengeluaran-tumi"), Balasan::json({{"ok", true}}));
         auto* chip = s.kartu(0)->findChild<BarisChip*>(QStringLiteral("chipPpn"));
@@ -417,8 +436,12 @@ private slots:
             teks << l->text();
         QVERIFY(teks.contains(QStringLiteral("2025-06-01 · Bensin")));
         QVERIFY(teks.contains(QStringLiteral("Rp150.000")));
-        QCOMPARE(s.kartu(0)->findChild<QPushButton*>(QStringLiteral("tombolBuktiTf"))->property("kasoraAdaFoto").toBool(), true);
-        QCOMPARE(s.kartu(0)->findChild<QPushButton*>(QStringLiteral("tombolInvoice"))->property("kasoraAdaFoto").toBool(), false);
+        QCOMPARE(
+            s.kartu(0)->findChild<QPushButton*>(QStringLiteral("tombolBuktiTf"))->property("kasoraAdaFoto").toBool(),
+            true);
+        QCOMPARE(
+            s.kartu(0)->findChild<QPushButton*>(QStringLiteral("tombolInvoice"))->property("kasoraAdaFoto").toBool(),
+            false);
     }
 
     // A photo chosen on a card is uploaded as Base64 JPEG; the outcome shows in a message bar.
@@ -436,7 +459,9 @@ private slots:
         QTest::mouseClick(s.kartu(0)->findChild<QPushButton*>(QStringLiteral("tombolInvoice")), Qt::LeftButton);
         QTRY_COMPARE(s.l.pesan(), QStringList{QStringLiteral("Gagal mengunggah file")});
         QCOMPARE(s.l.env.server.permintaanAksi(QStringLiteral("upload-file-pengeluaran-pribadi"))[0].json(),
-                 Json({{"id", "31"}, {"tipe", "invoice"}, {"mimeType", "image/jpeg"},
+                 Json({{"id", "31"},
+                       {"tipe", "invoice"},
+                       {"mimeType", "image/jpeg"},
                        {"dataBase64", isiFile(foto).toBase64().toStdString()}}));
         QTRY_VERIFY(s.kartu(0));
         dialog_kit::setNextAnswer(foto);

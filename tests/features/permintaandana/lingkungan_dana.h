@@ -21,12 +21,12 @@
 #include <QBuffer>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QNetworkReply>
 #include <QFile>
 #include <QHash>
 #include <QImage>
-#include <QPdfWriter>
+#include <QNetworkReply>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -42,7 +42,11 @@ class NavigatorDana final : public Navigator {
 public:
     using Pembuat = std::function<QWidget*(const Json& extra)>;
 
-    explicit NavigatorDana(QStackedWidget* layar) : layar_(layar) { navigasi::pasang(layar_, this); }
+    explicit NavigatorDana(QStackedWidget* layar)
+        : layar_(layar)
+    {
+        navigasi::pasang(layar_, this);
+    }
 
     void daftar(const QString& path, Pembuat p) { pembuat_.insert(path, std::move(p)); }
     QStringList riwayat; // "push <path>" / "go <path>" / "pop"
@@ -221,8 +225,10 @@ inline std::string pdfBase64(int halaman = 1)
             p.drawText(QPointF(60, 110), QStringLiteral("Halaman %1").arg(i + 1));
             for (int r = 0; r < 6; ++r) {
                 p.drawRect(QRectF(60, 140 + r * 28, 600, 28));
-                p.drawText(QPointF(70, 160 + r * 28), r == 0 ? QStringLiteral("Keterangan") : QStringLiteral("Rincian %1").arg(r));
-                p.drawText(QPointF(520, 160 + r * 28), r == 0 ? QStringLiteral("Nominal") : QStringLiteral("Rp%1.000").arg(r * 125));
+                p.drawText(QPointF(70, 160 + r * 28),
+                           r == 0 ? QStringLiteral("Keterangan") : QStringLiteral("Rincian %1").arg(r));
+                p.drawText(QPointF(520, 160 + r * 28),
+                           r == 0 ? QStringLiteral("Nominal") : QStringLiteral("Rp%1.000").arg(r * 125));
             }
         }
     }

@@ -117,9 +117,8 @@ private slots:
         QTest::newRow("draft") << pd("PD-1", "Draft") << QStringList{r, p, e, h, k} << false << QString();
         QTest::newRow("menunggu") << pd("PD-2", "Waiting Approval", 1500000, 0) << QStringList{r, p, e, k} << false
                                   << QString();
-        QTest::newRow("disetujui tanpa bukti")
-            << pd("PD-3", "Approved", 1500000, 1250000) << QStringList{r, p, u, k} << false
-            << QStringLiteral("Disetujui: Rp1.250.000");
+        QTest::newRow("disetujui tanpa bukti") << pd("PD-3", "Approved", 1500000, 1250000) << QStringList{r, p, u, k}
+                                               << false << QStringLiteral("Disetujui: Rp1.250.000");
         QTest::newRow("disetujui dengan bukti")
             << pd("PD-4", "Approved", 1500000, 1250000, "https://keuangan.qor.co.id/files/tf.jpg")
             << QStringList{r, p, k} << true << QStringLiteral("Disetujui: Rp1.250.000");
@@ -155,8 +154,9 @@ private slots:
         const QString noJahat = QStringLiteral("PD/../../.ssh/authorized_keys 01");
         d.buka(Json::array({pd(json::s(noJahat).c_str(), "Draft"), pd("PD-2", "Draft")}));
         QTRY_VERIFY(d.kartu(1));
-        d.l.env.server.setel(QStringLiteral("export-pdf-permintaan-dana"),
-                             Balasan::json({{"ok", true}, {"url", json::s(d.l.env.server.alamat(QStringLiteral("/files/pd.pdf")))}}));
+        d.l.env.server.setel(
+            QStringLiteral("export-pdf-permintaan-dana"),
+            Balasan::json({{"ok", true}, {"url", json::s(d.l.env.server.alamat(QStringLiteral("/files/pd.pdf")))}}));
         d.l.env.server.setelPath(QStringLiteral("/files/pd.pdf"),
                                  Balasan::teks("%PDF-satu", "application/pdf").denganTunda(400ms));
         dialog_kit::setNextAnswer(QVariant()); // the open/print/save choice is dismissed
@@ -199,7 +199,8 @@ private slots:
         QTest::addColumn<Json>("balasan");
         QTest::addColumn<QString>("pesan");
         QTest::newRow("tanpa url") << Json{{"ok", true}} << QStringLiteral("Gagal mengunduh PDF");
-        QTest::newRow("ditolak") << Json{{"ok", false}, {"error", "Belum disetujui"}} << QStringLiteral("Belum disetujui");
+        QTest::newRow("ditolak") << Json{{"ok", false}, {"error", "Belum disetujui"}}
+                                 << QStringLiteral("Belum disetujui");
         QTest::newRow("file hilang") << Json{{"ok", true}, {"url", "http://127.0.0.1:1/tidak-ada.pdf"}}
                                      << QStringLiteral("Gagal mengunduh PDF");
     }
@@ -226,7 +227,8 @@ private slots:
         QTest::addColumn<QString>("pesan");
         QTest::addColumn<int>("muatUlang");
         QTest::newRow("dihapus") << true << Json{{"ok", true}} << QStringLiteral("Dihapus") << 1;
-        QTest::newRow("ditolak") << true << Json{{"ok", false}} << QStringLiteral("Gagal menghapus permintaan dana") << 0;
+        QTest::newRow("ditolak") << true << Json{{"ok", false}} << QStringLiteral("Gagal menghapus permintaan dana")
+                                 << 0;
         QTest::newRow("batal") << false << Json{{"ok", true}} << QString() << 0;
     }
     void hapus()
@@ -250,7 +252,8 @@ private slots:
             return;
         }
         QTRY_COMPARE(d.l.pesan(), QStringList{pesan});
-        QCOMPARE(d.l.env.server.permintaanAksi(QStringLiteral("hapus-permintaan-dana"))[0].json(), Json({{"no", "PD-1"}}));
+        QCOMPARE(d.l.env.server.permintaanAksi(QStringLiteral("hapus-permintaan-dana"))[0].json(),
+                 Json({{"no", "PD-1"}}));
         QCOMPARE(d.muat() - awal, muatUlang);
         QVERIFY(d.s->sedangDiproses().isEmpty());
     }
@@ -275,12 +278,14 @@ private slots:
         const QByteArray isi = f.readAll();
         d.l.env.server.setel(QStringLiteral("upload-bukti-tf-permintaan-dana"), Balasan::json({{"ok", true}}));
         const int awal = d.muat();
-        d.setelDaftar(Json::array({pd("PD-3", "Approved", 1500000, 1500000, "https://keuangan.qor.co.id/files/tf.jpg")}));
+        d.setelDaftar(
+            Json::array({pd("PD-3", "Approved", 1500000, 1500000, "https://keuangan.qor.co.id/files/tf.jpg")}));
         dialog_kit::setNextAnswer(foto);
         QTest::mouseClick(d.tombol(0, "tombolUploadBuktiTf"), Qt::LeftButton);
         QTRY_COMPARE(d.l.pesan(), QStringList{QStringLiteral("Bukti transfer tersimpan")});
         QCOMPARE(d.l.env.server.permintaanAksi(QStringLiteral("upload-bukti-tf-permintaan-dana"))[0].json(),
-                 Json({{"no", "PD-3"}, {"file", {{"mimeType", "image/jpeg"}, {"dataBase64", isi.toBase64().toStdString()}}}}));
+                 Json({{"no", "PD-3"},
+                       {"file", {{"mimeType", "image/jpeg"}, {"dataBase64", isi.toBase64().toStdString()}}}}));
         QCOMPARE(d.muat(), awal + 1);
         // After the proof the card shows its line and no upload button.
         QTRY_VERIFY(d.kartu(0) && !d.tombol(0, "tombolUploadBuktiTf"));
@@ -293,10 +298,12 @@ private slots:
         QVERIFY(d.l.siap());
         d.buka(Json::array({pd("PD-1", "Draft"), pd("PD-2", "Draft")}));
         QTRY_VERIFY(d.kartu(1));
-        d.l.env.server.antrekan(QStringLiteral("rincian-permintaan-dana"),
-                                Balasan::json({{"ok", true},
-                                               {"data", Json::array({{{"keterangan", "Snack"}, {"kelompok", "Konsumsi"}, {"nominal", 300000}},
-                                                                     {{"nominal", 1000}}})}}));
+        d.l.env.server.antrekan(
+            QStringLiteral("rincian-permintaan-dana"),
+            Balasan::json(
+                {{"ok", true},
+                 {"data", Json::array({{{"keterangan", "Snack"}, {"kelompok", "Konsumsi"}, {"nominal", 300000}},
+                                       {{"nominal", 1000}}})}}));
         d.l.env.server.antrekan(QStringLiteral("rincian-permintaan-dana"), Balasan::json({{"ok", true}}));
         d.l.env.server.antrekan(QStringLiteral("rincian-permintaan-dana"), Balasan::json({{"ok", false}}));
         QTest::mouseClick(d.tombol(0, "tombolRincian"), Qt::LeftButton);
@@ -365,7 +372,8 @@ private slots:
         QTRY_COMPARE(d.l.env.server.jumlah(QStringLiteral("minta-kelengkapan")), 1);
         const Json body = d.l.env.server.permintaanAksi(QStringLiteral("minta-kelengkapan"))[0].json();
         const QString teks = QString::fromStdString(body.dump());
-        QVERIFY2(teks.contains(QStringLiteral("PERMINTAAN_DANA")) && teks.contains(QStringLiteral("PD-5")), qPrintable(teks));
+        QVERIFY2(teks.contains(QStringLiteral("PERMINTAAN_DANA")) && teks.contains(QStringLiteral("PD-5")),
+                 qPrintable(teks));
     }
 
     void gambar()
@@ -373,7 +381,8 @@ private slots:
         Daftar d;
         QVERIFY(d.l.siap());
         Json satu = pd("PD-2025-014", "Draft", 4250000);
-        satu["catatanDok"] = Json::array({{{"id", 1}, {"isi", "Mohon lampirkan nota bensin"}, {"oleh", "Sari"}, {"waktu", "02/06 09:10"}}});
+        satu["catatanDok"] = Json::array(
+            {{{"id", 1}, {"isi", "Mohon lampirkan nota bensin"}, {"oleh", "Sari"}, {"waktu", "02/06 09:10"}}});
         d.buka(Json::array({satu, pd("PD-2025-013", "Waiting Approval", 1875000),
                             pd("PD-2025-012", "Approved", 3100000, 2900000),
                             pd("PD-2025-011", "Approved", 2200000, 2200000, "https://keuangan.qor.co.id/files/tf.jpg"),
@@ -388,7 +397,8 @@ private slots:
         QTest::addColumn<QString>("no");
         QTest::addColumn<QString>("nama");
         QTest::newRow("biasa") << QStringLiteral("PD-2025-014") << QStringLiteral("permintaan_dana_PD-2025-014.pdf");
-        QTest::newRow("garis miring") << QStringLiteral("PD/2025/014") << QStringLiteral("permintaan_dana_PD_2025_014.pdf");
+        QTest::newRow("garis miring") << QStringLiteral("PD/2025/014")
+                                      << QStringLiteral("permintaan_dana_PD_2025_014.pdf");
         QTest::newRow("naik folder") << QStringLiteral("../../x") << QStringLiteral("permintaan_dana_______x.pdf");
         QTest::newRow("jenis lain") << QStringLiteral("a.exe\\b") << QStringLiteral("permintaan_dana_a_exe_b.pdf");
         QTest::newRow("kosong") << QString() << QStringLiteral("permintaan_dana_.pdf");

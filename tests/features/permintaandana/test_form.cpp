@@ -35,7 +35,7 @@ Json baris(const QString& keterangan, qint64 nominal, const QString& kelompok, c
 Json tagihan(qint64 id, const char* periode, const char* judul, const char* nomor, const char* vendor, bool perkiraan,
              double nominal, const char* kelompok)
 {
-    return Json{{"id", id},          {"periode", periode},     {"judul", judul},      {"nomor", nomor},
+    return Json{{"id", id},         {"periode", periode},     {"judul", judul},     {"nomor", nomor},
                 {"vendor", vendor}, {"perkiraan", perkiraan}, {"nominal", nominal}, {"kelompok", kelompok}};
 }
 
@@ -85,7 +85,8 @@ private slots:
         QTest::addColumn<QString>("tampil"); // what the digits-only field shows
         QTest::newRow("kosong") << QString() << QString() << QString();
         QTest::newRow("nominal nol") << QStringLiteral("Konsumsi") << QStringLiteral("0") << QStringLiteral("0");
-        QTest::newRow("tanpa keterangan") << QStringLiteral("   ") << QStringLiteral("250000") << QStringLiteral("250.000");
+        QTest::newRow("tanpa keterangan")
+            << QStringLiteral("   ") << QStringLiteral("250000") << QStringLiteral("250.000");
         QTest::newRow("huruf saja") << QStringLiteral("ATK") << QStringLiteral("abc") << QString();
     }
     void tanpaRincianSah()
@@ -95,7 +96,8 @@ private slots:
         QFETCH(QString, tampil);
         Form f;
         QVERIFY(f.l.siap());
-        f.l.env.server.setel(QStringLiteral("daftar-tagihan-rutin-untuk-pd"), Balasan::json({{"ok", true}, {"data", Json::array()}}));
+        f.l.env.server.setel(QStringLiteral("daftar-tagihan-rutin-untuk-pd"),
+                             Balasan::json({{"ok", true}, {"data", Json::array()}}));
         f.buka();
         QVERIFY(f.s);
         QTRY_COMPARE(f.kiriman("daftar-tagihan-rutin-untuk-pd").size(), 1);
@@ -115,7 +117,8 @@ private slots:
     {
         Form f;
         QVERIFY(f.l.siap());
-        f.l.env.server.setel(QStringLiteral("daftar-tagihan-rutin-untuk-pd"), Balasan::json({{"ok", true}, {"data", Json::array()}}));
+        f.l.env.server.setel(QStringLiteral("daftar-tagihan-rutin-untuk-pd"),
+                             Balasan::json({{"ok", true}, {"data", Json::array()}}));
         f.l.env.server.setel(QStringLiteral("buat-permintaan-dana"),
                              Balasan::json({{"ok", true}, {"noPermintaan", "PD-2025-014"}, {"status", "Draft"}}));
         auto hasil = f.buka();
@@ -164,7 +167,8 @@ private slots:
         QFETCH(QString, pesan);
         Form f;
         QVERIFY(f.l.siap());
-        f.l.env.server.setel(QStringLiteral("daftar-tagihan-rutin-untuk-pd"), Balasan::json({{"ok", true}, {"data", Json::array()}}));
+        f.l.env.server.setel(QStringLiteral("daftar-tagihan-rutin-untuk-pd"),
+                             Balasan::json({{"ok", true}, {"data", Json::array()}}));
         f.l.env.server.setel(QStringLiteral("buat-permintaan-dana"), Balasan::json(balasan));
         auto hasil = f.buka();
         QTRY_COMPARE(f.kiriman("daftar-tagihan-rutin-untuk-pd").size(), 1);
@@ -194,9 +198,11 @@ private slots:
     {
         Form f;
         QVERIFY(f.l.siap());
-        const Json data = Json::array({tagihan(7, "2025-06", "Listrik kantor", "PLN-77", "PLN", true, 1250000.6, "Utilitas"),
-                                       tagihan(9, "2025-06", "Internet", "", "", false, 450000, "")});
-        f.l.env.server.setel(QStringLiteral("daftar-tagihan-rutin-untuk-pd"), Balasan::json({{"ok", true}, {"data", data}}));
+        const Json data =
+            Json::array({tagihan(7, "2025-06", "Listrik kantor", "PLN-77", "PLN", true, 1250000.6, "Utilitas"),
+                         tagihan(9, "2025-06", "Internet", "", "", false, 450000, "")});
+        f.l.env.server.setel(QStringLiteral("daftar-tagihan-rutin-untuk-pd"),
+                             Balasan::json({{"ok", true}, {"data", data}}));
         f.buka();
         QTRY_COMPARE(f.jumlah(), 2);
         QCOMPARE(f.keterangan(0), QStringLiteral("Listrik kantor PLN-77 - PLN (perkiraan)"));
@@ -227,8 +233,10 @@ private slots:
         QCOMPARE(f.error(), QString());
         QTest::mouseClick(f.tombol("tombolTagihanRutin"), Qt::LeftButton);
         QTRY_COMPARE(f.error(), QStringLiteral("Gagal memuat Tagihan Rutin"));
-        f.l.env.server.setel(QStringLiteral("daftar-tagihan-rutin-untuk-pd"),
-                             Balasan::json({{"ok", true}, {"data", Json::array({tagihan(3, "2025-07", "Air", "", "", false, 90000, "")})}}));
+        f.l.env.server.setel(
+            QStringLiteral("daftar-tagihan-rutin-untuk-pd"),
+            Balasan::json(
+                {{"ok", true}, {"data", Json::array({tagihan(3, "2025-07", "Air", "", "", false, 90000, "")})}}));
         QTest::mouseClick(f.tombol("tombolTagihanRutin"), Qt::LeftButton);
         QTRY_COMPARE(f.keterangan(0), QStringLiteral("Air"));
         QCOMPARE(f.jumlah(), 1);
@@ -241,10 +249,12 @@ private slots:
     {
         Form f;
         QVERIFY(f.l.siap());
-        f.l.env.server.setel(QStringLiteral("daftar-tagihan-rutin-untuk-pd"), Balasan::json({{"ok", true}, {"data", Json::array()}}));
-        const Json data = Json::array({{{"no", "RQ-1"}, {"judul", "Snack pelatihan"}, {"vendor", "Toko Roti"}, {"nominal", 300000}},
-                                       {{"no", "RQ-2"}, {"judul", "Modul cetak"}, {"nominal", 125000.4}},
-                                       {{"no", "RQ-3"}, {"judul", "Sewa ruang"}, {"vendor", ""}, {"nominal", 2000000}}});
+        f.l.env.server.setel(QStringLiteral("daftar-tagihan-rutin-untuk-pd"),
+                             Balasan::json({{"ok", true}, {"data", Json::array()}}));
+        const Json data =
+            Json::array({{{"no", "RQ-1"}, {"judul", "Snack pelatihan"}, {"vendor", "Toko Roti"}, {"nominal", 300000}},
+                         {{"no", "RQ-2"}, {"judul", "Modul cetak"}, {"nominal", 125000.4}},
+                         {{"no", "RQ-3"}, {"judul", "Sewa ruang"}, {"vendor", ""}, {"nominal", 2000000}}});
         f.l.env.server.setel(QStringLiteral("daftar-request-untuk-pd"), Balasan::json({{"ok", true}, {"data", data}}));
         f.buka();
         QTRY_COMPARE(f.kiriman("daftar-tagihan-rutin-untuk-pd").size(), 1);
@@ -280,8 +290,8 @@ private slots:
         f.ketik(rq->kelompok()->lineEdit(), QStringLiteral("Konsumsi"));
         const Json simpan = f.s->rincianTersimpan();
         QCOMPARE(simpan.size(), 3u); // "Parkir" has no amount
-        QCOMPARE(simpan[2], baris(QStringLiteral("RQ-1 - Snack pelatihan (Toko Roti)"), 300000, QStringLiteral("Konsumsi"),
-                                  QStringLiteral("RQ-1")));
+        QCOMPARE(simpan[2], baris(QStringLiteral("RQ-1 - Snack pelatihan (Toko Roti)"), 300000,
+                                  QStringLiteral("Konsumsi"), QStringLiteral("RQ-1")));
 
         // Everything is taken now.
         QTest::mouseClick(f.tombol("tombolPilihRequest"), Qt::LeftButton);
@@ -301,10 +311,13 @@ private slots:
     {
         Form f;
         QVERIFY(f.l.siap());
-        f.l.env.server.setel(QStringLiteral("daftar-tagihan-rutin-untuk-pd"), Balasan::json({{"ok", true}, {"data", Json::array()}}));
+        f.l.env.server.setel(QStringLiteral("daftar-tagihan-rutin-untuk-pd"),
+                             Balasan::json({{"ok", true}, {"data", Json::array()}}));
         f.l.env.server.antrekan(QStringLiteral("daftar-request-untuk-pd"), Balasan::json({{"ok", false}}));
-        f.l.env.server.setel(QStringLiteral("daftar-request-untuk-pd"),
-                             Balasan::json({{"ok", true}, {"data", Json::array({{{"no", "RQ-5"}, {"judul", "Tinta"}, {"nominal", 50000}}})}}));
+        f.l.env.server.setel(
+            QStringLiteral("daftar-request-untuk-pd"),
+            Balasan::json(
+                {{"ok", true}, {"data", Json::array({{{"no", "RQ-5"}, {"judul", "Tinta"}, {"nominal", 50000}}})}}));
         f.buka();
         QTRY_COMPARE(f.kiriman("daftar-tagihan-rutin-untuk-pd").size(), 1);
         QTest::mouseClick(f.tombol("tombolPilihRequest"), Qt::LeftButton);
@@ -324,7 +337,8 @@ private slots:
     {
         Form f;
         QVERIFY(f.l.siap());
-        f.l.env.server.setel(QStringLiteral("daftar-tagihan-rutin-untuk-pd"), Balasan::json({{"ok", true}, {"data", Json::array()}}));
+        f.l.env.server.setel(QStringLiteral("daftar-tagihan-rutin-untuk-pd"),
+                             Balasan::json({{"ok", true}, {"data", Json::array()}}));
         f.buka();
         QVERIFY(!f.s->baris()[0]->tombolHapus()->isEnabled());
         QTest::mouseClick(f.tombol("tombolTambahBaris"), Qt::LeftButton);
@@ -343,11 +357,18 @@ private slots:
         Form f;
         QVERIFY(f.l.siap());
         f.l.env.server.setel(QStringLiteral("ubah-permintaan-dana"), Balasan::json({{"ok", true}}));
-        f.l.env.server.setel(QStringLiteral("daftar-request-untuk-pd"), Balasan::json({{"ok", true}, {"data", Json::array()}}));
+        f.l.env.server.setel(QStringLiteral("daftar-request-untuk-pd"),
+                             Balasan::json({{"ok", true}, {"data", Json::array()}}));
         Json extra = {{"no", "PD-7"},
-                      {"rincian", Json::array({{{"keterangan", "RQ-1 - Snack"}, {"nominal", 99999.5}, {"kelompok", "Konsumsi"},
-                                                {"noRequest", "RQ-1"}, {"idTagihanRutin", 0}, {"periodeTagihan", ""}},
-                                               {{"keterangan", "Listrik"}, {"nominal", 500000}, {"idTagihanRutin", 4.9},
+                      {"rincian", Json::array({{{"keterangan", "RQ-1 - Snack"},
+                                                {"nominal", 99999.5},
+                                                {"kelompok", "Konsumsi"},
+                                                {"noRequest", "RQ-1"},
+                                                {"idTagihanRutin", 0},
+                                                {"periodeTagihan", ""}},
+                                               {{"keterangan", "Listrik"},
+                                                {"nominal", 500000},
+                                                {"idTagihanRutin", 4.9},
                                                 {"periodeTagihan", "2025-06"}}})}};
         auto hasil = f.buka(extra);
         QCOMPARE(f.s->modeEdit(), true);
@@ -367,12 +388,13 @@ private slots:
         QTRY_VERIFY(hasil->selesai);
         QCOMPARE(*hasil->hasil, Json(true));
         QCOMPARE(f.kiriman("daftar-tagihan-rutin-untuk-pd").size(), 0);
-        const Json harap = {{"no", "PD-7"},
-                            {"form",
-                             {{"rincian", Json::array({baris(QStringLiteral("RQ-1 - Snack"), 100000, QStringLiteral("Konsumsi"),
-                                                             QStringLiteral("RQ-1")),
-                                                       baris(QStringLiteral("Listrik"), 500000, QString(), QString(), 4,
-                                                             QStringLiteral("2025-06"))})}}}};
+        const Json harap = {
+            {"no", "PD-7"},
+            {"form",
+             {{"rincian",
+               Json::array(
+                   {baris(QStringLiteral("RQ-1 - Snack"), 100000, QStringLiteral("Konsumsi"), QStringLiteral("RQ-1")),
+                    baris(QStringLiteral("Listrik"), 500000, QString(), QString(), 4, QStringLiteral("2025-06"))})}}}};
         QCOMPARE(f.kiriman("ubah-permintaan-dana").size(), 1);
         QCOMPARE(f.kiriman("ubah-permintaan-dana")[0].json(), harap);
         QCOMPARE(f.l.pesan(), QStringList{QStringLiteral("Permintaan dana tersimpan")});
@@ -384,7 +406,8 @@ private slots:
     {
         Form f;
         QVERIFY(f.l.siap());
-        f.l.env.server.setel(QStringLiteral("daftar-tagihan-rutin-untuk-pd"), Balasan::json({{"ok", true}, {"data", Json::array()}}));
+        f.l.env.server.setel(QStringLiteral("daftar-tagihan-rutin-untuk-pd"),
+                             Balasan::json({{"ok", true}, {"data", Json::array()}}));
         // The demo server's sample reply: it must render as a page too.
         QFile contoh(QFINDTESTDATA("../../fixtures/pratinjau-permintaan-dana.json"));
         QVERIFY(contoh.open(QIODevice::ReadOnly));
@@ -396,7 +419,8 @@ private slots:
         QCOMPARE(f.kiriman("pratinjau-permintaan-dana")[0].json(),
                  Json({{"form", {{"rincian", Json::array({{{"keterangan", ""}, {"nominal", 0}}})}}}, {"no", ""}}));
         QTRY_COMPARE(f.s->pratinjau()->halaman().size(), 1);
-        QCOMPARE(f.s->pratinjau()->keterangan(), std::optional<QString>(QStringLiteral("(nama penyetuju terisi setelah disetujui)")));
+        QCOMPARE(f.s->pratinjau()->keterangan(),
+                 std::optional<QString>(QStringLiteral("(nama penyetuju terisi setelah disetujui)")));
 
         // A group alone does not ask again.
         f.ketik(f.s->baris()[0]->kelompok()->lineEdit(), QStringLiteral("Umum"));
@@ -408,8 +432,9 @@ private slots:
         QVERIFY(f.s->pratinjau()->jedaBerjalan());
         QTRY_COMPARE_WITH_TIMEOUT(f.kiriman("pratinjau-permintaan-dana").size(), 2, 5000);
         QCOMPARE(f.kiriman("pratinjau-permintaan-dana")[1].json(),
-                 Json({{"form", {{"rincian", Json::array({{{"keterangan", "Konsumsi rapat"}, {"nominal", 350000}},
-                                                           {{"keterangan", ""}, {"nominal", 0}}})}}},
+                 Json({{"form",
+                        {{"rincian", Json::array({{{"keterangan", "Konsumsi rapat"}, {"nominal", 350000}},
+                                                  {{"keterangan", ""}, {"nominal", 0}}})}}},
                        {"no", ""}}));
         QTRY_VERIFY(!f.s->pratinjau()->memuat());
         QTest::qWait(1200); // nothing else is asked for while nothing changes

@@ -1,10 +1,8 @@
 // The room list, the unread badge and the new-chat flow against the test server; the time label and the
 // room route's title.
 #include "core/layanan.h"
-#include "shared/widgets/lencana.h"
 #include "features/pesan/pesan.h"
 #include "features/pesan/pesan_list_screen.h"
-#include "shared/widgets/tile_daftar.h"
 #include "features/pesan/tombol_pesan.h"
 #include "shared/theme.h"
 #include "shared/widgets/daftar_kartu.h"
@@ -12,7 +10,9 @@
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/kolom_teks.h"
+#include "shared/widgets/lencana.h"
 #include "shared/widgets/message_bar.h"
+#include "shared/widgets/tile_daftar.h"
 
 #include "lingkungan_api.h"
 #include "navigator_uji.h"
@@ -22,15 +22,16 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
-#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
 
-Json ruang(qint64 id, const std::string& judul, qint64 belum, std::optional<Json> terakhir, const std::string& tipe = "")
+Json ruang(qint64 id, const std::string& judul, qint64 belum, std::optional<Json> terakhir,
+           const std::string& tipe = "")
 {
     Json r = {{"id", id}, {"judul", judul}, {"tipe", tipe}, {"belumDibaca", belum}};
     if (terakhir)
@@ -61,8 +62,10 @@ private:
     {
         return {{"ok", true},
                 {"data",
-                 {ruang(1, "Budi Santoso", 3, Json{{"dari", "Budi"}, {"isi", "Sudah transfer?"}, {"waktu", "2024-03-05 14:07:33"}}),
-                  ruang(2, "Tim Finance", 0, Json{{"dari", ""}, {"isi", "Rapat jam 3"}, {"waktu", "2024-03-04 09:00"}}, "GRUP"),
+                 {ruang(1, "Budi Santoso", 3,
+                        Json{{"dari", "Budi"}, {"isi", "Sudah transfer?"}, {"waktu", "2024-03-05 14:07:33"}}),
+                  ruang(2, "Tim Finance", 0, Json{{"dari", ""}, {"isi", "Rapat jam 3"}, {"waktu", "2024-03-04 09:00"}},
+                        "GRUP"),
                   ruang(3, "RQ-2024-0012", 0, std::nullopt, "DOKUMEN")}}};
     }
 
@@ -128,10 +131,14 @@ private slots:
     {
         QTest::addColumn<QString>("extra"); // JSON text
         QTest::addColumn<QString>("judul");
-        QTest::newRow("teks") << "\"Budi\"" << "Budi";
-        QTest::newRow("tanpa extra") << "null" << "Pesan";
-        QTest::newRow("teks kosong") << "\"\"" << "Pesan";
-        QTest::newRow("bukan teks") << "{\"a\":1}" << "Pesan";
+        QTest::newRow("teks") << "\"Budi\""
+                              << "Budi";
+        QTest::newRow("tanpa extra") << "null"
+                                     << "Pesan";
+        QTest::newRow("teks kosong") << "\"\""
+                                     << "Pesan";
+        QTest::newRow("bukan teks") << "{\"a\":1}"
+                                    << "Pesan";
     }
     void judulRute()
     {
@@ -144,10 +151,14 @@ private slots:
     {
         QTest::addColumn<QString>("reply");
         QTest::addColumn<QString>("lencana");
-        QTest::newRow("nol") << R"({"ok":true,"jumlah":0})" << "";
-        QTest::newRow("tanpa jumlah") << R"({"ok":true})" << "";
-        QTest::newRow("tujuh") << R"({"ok":true,"jumlah":7})" << "7";
-        QTest::newRow("tanpa batas") << R"({"ok":true,"jumlah":150})" << "150";
+        QTest::newRow("nol") << R"({"ok":true,"jumlah":0})"
+                             << "";
+        QTest::newRow("tanpa jumlah") << R"({"ok":true})"
+                                      << "";
+        QTest::newRow("tujuh") << R"({"ok":true,"jumlah":7})"
+                               << "7";
+        QTest::newRow("tanpa batas") << R"({"ok":true,"jumlah":150})"
+                                     << "150";
     }
     void lencanaBelumDibaca()
     {
@@ -167,8 +178,10 @@ private slots:
 
     void lencanaGagalMempertahankanJumlah()
     {
-        env->server.antrekan(QStringLiteral("jumlah-pesan-belum-dibaca"), TestServer::Balasan::json({{"ok", true}, {"jumlah", 4}}));
-        env->server.setel(QStringLiteral("jumlah-pesan-belum-dibaca"), TestServer::Balasan::json({{"ok", false}, {"error", "x"}}));
+        env->server.antrekan(QStringLiteral("jumlah-pesan-belum-dibaca"),
+                             TestServer::Balasan::json({{"ok", true}, {"jumlah", 4}}));
+        env->server.setel(QStringLiteral("jumlah-pesan-belum-dibaca"),
+                          TestServer::Balasan::json({{"ok", false}, {"error", "x"}}));
         auto* t = new TombolPesan(*layanan, host.get());
         QTRY_COMPARE(t->lencana(), QStringLiteral("4"));
         tes::tunggu(t->muat());
@@ -179,14 +192,16 @@ private slots:
 
     void tombolMembukaDaftarLaluMemuatUlang()
     {
-        env->server.setel(QStringLiteral("jumlah-pesan-belum-dibaca"), TestServer::Balasan::json({{"ok", true}, {"jumlah", 2}}));
+        env->server.setel(QStringLiteral("jumlah-pesan-belum-dibaca"),
+                          TestServer::Balasan::json({{"ok", true}, {"jumlah", 2}}));
         auto* t = new TombolPesan(*layanan, host.get());
         host->show();
         QTRY_COMPARE(t->lencana(), QStringLiteral("2"));
         nav->tahan = true;
         QTest::mouseClick(t, Qt::LeftButton);
         QCOMPARE(nav->paths(), QStringList{QStringLiteral("/pesan")});
-        env->server.setel(QStringLiteral("jumlah-pesan-belum-dibaca"), TestServer::Balasan::json({{"ok", true}, {"jumlah", 0}}));
+        env->server.setel(QStringLiteral("jumlah-pesan-belum-dibaca"),
+                          TestServer::Balasan::json({{"ok", true}, {"jumlah", 0}}));
         nav->pop();
         QTRY_COMPARE(t->lencana(), QString());
         QCOMPARE(env->server.jumlah(QStringLiteral("jumlah-pesan-belum-dibaca")), 2);
@@ -311,7 +326,8 @@ private slots:
                                                      {"data",
                                                       {{{"userId", "u-4"}, {"nama", "Andi"}, {"role", "Finance"}},
                                                        {{"userId", "u-5"}, {"nama", "Dewi"}, {"role", "Staf"}}}}}));
-        env->server.setel(QStringLiteral("buka-chat-pribadi"), TestServer::Balasan::json({{"ok", true}, {"ruangId", 41}}));
+        env->server.setel(QStringLiteral("buka-chat-pribadi"),
+                          TestServer::Balasan::json({{"ok", true}, {"ruangId", 41}}));
         // Dismissed chooser: nothing is sent.
         dialog_kit::setNextAnswer(QVariant());
         tes::tunggu(s->chatBaru());
@@ -331,9 +347,12 @@ private slots:
         QTest::addColumn<bool>("daftarGagal");
         QTest::addColumn<QString>("error"); // empty: the reply carries none
         QTest::addColumn<QString>("pesan");
-        QTest::newRow("daftar user") << true << "" << "Gagal memuat daftar user";
-        QTest::newRow("daftar user, pesan server") << true << "Akses ditolak" << "Akses ditolak";
-        QTest::newRow("buka chat") << false << "" << "Gagal membuka chat";
+        QTest::newRow("daftar user") << true << ""
+                                     << "Gagal memuat daftar user";
+        QTest::newRow("daftar user, pesan server") << true << "Akses ditolak"
+                                                   << "Akses ditolak";
+        QTest::newRow("buka chat") << false << ""
+                                   << "Gagal membuka chat";
     }
     void chatBaruGagal()
     {
@@ -346,8 +365,8 @@ private slots:
         auto* s = bukaDaftar(daftarContoh());
         QTRY_VERIFY(!s->memuat());
         env->server.setel(QStringLiteral("pilihan-user-pesan"),
-                          TestServer::Balasan::json(daftarGagal ? gagal
-                                                                : Json{{"ok", true}, {"data", {{{"userId", 1}, {"nama", "A"}}}}}));
+                          TestServer::Balasan::json(
+                              daftarGagal ? gagal : Json{{"ok", true}, {"data", {{{"userId", 1}, {"nama", "A"}}}}}));
         env->server.setel(QStringLiteral("buka-chat-pribadi"), TestServer::Balasan::json(gagal));
         dialog_kit::setNextAnswer(0);
         tes::tunggu(s->chatBaru());

@@ -19,10 +19,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QToolButton>
-#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -30,8 +30,14 @@ namespace {
 
 Json pesanUji(qint64 id, bool milikSaya = false, const std::string& isi = "halo")
 {
-    return {{"id", id},       {"tipe", "TEKS"},  {"milikSaya", milikSaya},   {"dari", milikSaya ? "Saya" : "Budi"},
-            {"isi", isi},     {"waktu", "2024-03-05 14:07:33"}, {"internal", false}, {"disembunyikan", false}};
+    return {{"id", id},
+            {"tipe", "TEKS"},
+            {"milikSaya", milikSaya},
+            {"dari", milikSaya ? "Saya" : "Budi"},
+            {"isi", isi},
+            {"waktu", "2024-03-05 14:07:33"},
+            {"internal", false},
+            {"disembunyikan", false}};
 }
 
 Json balasan(Json data, const std::string& tipe = "PRIBADI")
@@ -140,8 +146,9 @@ private slots:
         QCOMPARE(s->tipeRuang(), QStringLiteral("PRIBADI"));
 
         // The reply also holds 57 (and an older one): only the ones above 57 are appended.
-        env->server.antrekan(QStringLiteral("isi-pesan"),
-                             TestServer::Balasan::json(balasan({pesanUji(40), pesanUji(57), pesanUji(58), pesanUji(60)})));
+        env->server.antrekan(
+            QStringLiteral("isi-pesan"),
+            TestServer::Balasan::json(balasan({pesanUji(40), pesanUji(57), pesanUji(58), pesanUji(60)})));
         // The poll timer drives the next fetch.
         QSignalSpy spy(s, &PesanRuangScreen::diambil);
         s->timer().setInterval(20);
@@ -157,9 +164,9 @@ private slots:
         auto* s = buka(balasan(Json::array()));
         QVERIFY(s);
         // Two fetches from the same last id: the slower answer arrives after the quicker one.
-        env->server.antrekan(QStringLiteral("isi-pesan"),
-                             TestServer::Balasan::json(balasan({pesanUji(1), pesanUji(2)}))
-                                 .denganTunda(std::chrono::milliseconds(300)));
+        env->server.antrekan(
+            QStringLiteral("isi-pesan"),
+            TestServer::Balasan::json(balasan({pesanUji(1), pesanUji(2)})).denganTunda(std::chrono::milliseconds(300)));
         env->server.antrekan(QStringLiteral("isi-pesan"),
                              TestServer::Balasan::json(balasan({pesanUji(1), pesanUji(2), pesanUji(3)})));
         QSignalSpy spy(s, &PesanRuangScreen::diambil);
@@ -246,8 +253,11 @@ private slots:
         tes::tunggu(s->ambil());
         QCOMPARE(s->indeksDibaca(), 1);
         QTRY_VERIFY(s->daftar()->widgetBaris(1));
-        QVERIFY(s->daftar()->widgetBaris(1)->findChild<QLabel*>(QStringLiteral("jamPesan"))->text().endsWith(
-            QStringLiteral("  Dibaca")));
+        QVERIFY(s->daftar()
+                    ->widgetBaris(1)
+                    ->findChild<QLabel*>(QStringLiteral("jamPesan"))
+                    ->text()
+                    .endsWith(QStringLiteral("  Dibaca")));
     }
 
     void gelembungMenunjukkanIsinya()
@@ -404,8 +414,9 @@ private slots:
 
     void layarDitutupSaatMenungguTidakMengubahApaPun()
     {
-        env->server.setel(QStringLiteral("isi-pesan"),
-                          TestServer::Balasan::json(balasan({pesanUji(1)})).denganTunda(std::chrono::milliseconds(200)));
+        env->server.setel(
+            QStringLiteral("isi-pesan"),
+            TestServer::Balasan::json(balasan({pesanUji(1)})).denganTunda(std::chrono::milliseconds(200)));
         auto* s = new PesanRuangScreen(*layanan, 3, QStringLiteral("Pesan"), host.get());
         QTRY_COMPARE(env->server.jumlah(QStringLiteral("isi-pesan")), 1);
         delete s;

@@ -160,5 +160,4 @@ struct LingkunganPc : LingkunganLayanan {
             f.write(isi);
         return path;
     }
-
 };

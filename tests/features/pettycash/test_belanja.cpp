@@ -41,7 +41,8 @@ Json duaKegiatan()
 }
 
 struct Layar {
-    Layar(LingkunganPc& l, Json kegiatan = duaKegiatan()) : w((siapkan(l, kegiatan), *l.layanan), QStringLiteral("PC-01"))
+    Layar(LingkunganPc& l, Json kegiatan = duaKegiatan())
+        : w((siapkan(l, kegiatan), *l.layanan), QStringLiteral("PC-01"))
     {
         w.resize(700, 1200);
         w.show();
@@ -66,7 +67,8 @@ template <class F> F* buka(QCoro::Task<>&& t, std::shared_ptr<bool>& selesai)
 {
     selesai = mulai(std::move(t));
     F* form = nullptr;
-    (void)QTest::qWaitFor([&] { return (form = panelAtas() ? panelAtas()->findChild<F*>() : nullptr) != nullptr; }, 5000);
+    (void)QTest::qWaitFor([&] { return (form = panelAtas() ? panelAtas()->findChild<F*>() : nullptr) != nullptr; },
+                          5000);
     return form;
 }
 
@@ -144,22 +146,81 @@ private slots:
         QTest::addColumn<QString>("nominal");
         QTest::addColumn<QString>("pesan");
         QTest::addColumn<QString>("kirim");
-        QTest::newRow("biasa") << true << " Snack rapat " << "KN001" << "" << "" << "150000" << ""
-                               << R"({"noPettyCash":"PC-01","keterangan":"Snack rapat","kodeKategori":"KN001","kegiatanId":"K1","nominal":150000,"judulTraining":""})";
-        QTest::newRow("titik ribuan dibaca utuh") << true << "Snack" << "KN001" << "" << "" << "150.000" << ""
-                                                  << R"({"noPettyCash":"PC-01","keterangan":"Snack","kodeKategori":"KN001","kegiatanId":"K1","nominal":150000,"judulTraining":""})";
-        QTest::newRow("tanpa kegiatan") << false << "Snack" << "KN001" << "" << "" << "5000" << ""
-                                        << R"({"noPettyCash":"PC-01","keterangan":"Snack","kodeKategori":"KN001","kegiatanId":"","nominal":5000,"judulTraining":""})";
-        QTest::newRow("etoll dengan kartu") << true << "Tol" << "TC007" << "E1" << "" << "20000" << ""
-                                            << R"({"noPettyCash":"PC-01","keterangan":"Tol","kodeKategori":"TC007","kegiatanId":"K1","nominal":20000,"judulTraining":"","kodeEtoll":"E1"})";
-        QTest::newRow("ads judul 3") << true << "Iklan" << "AP001" << "" << " K3U " << "20000" << ""
-                                     << R"({"noPettyCash":"PC-01","keterangan":"Iklan","kodeKategori":"AP001","kegiatanId":"K1","nominal":20000,"judulTraining":"K3U"})";
-        QTest::newRow("huruf") << true << "Snack" << "KN001" << "" << "" << "abc" << "Lengkapi semua kolom dulu" << "";
-        QTest::newRow("keterangan kosong") << true << "  " << "KN001" << "" << "" << "100" << "Lengkapi semua kolom dulu" << "";
-        QTest::newRow("tanpa kategori") << true << "Snack" << "" << "" << "" << "100" << "Lengkapi semua kolom dulu" << "";
-        QTest::newRow("ads judul 2") << true << "Iklan" << "AP001" << "" << " K3 " << "100"
-                                     << "Judul Training wajib diisi untuk kategori Ads" << "";
-        QTest::newRow("etoll tanpa kartu") << true << "Tol" << "TC004" << "" << "" << "100" << "Pilih kartu e-Toll (mobil) dulu" << "";
+        QTest::newRow("biasa")
+            << true << " Snack rapat "
+            << "KN001"
+            << ""
+            << ""
+            << "150000"
+            << ""
+            << R"({"noPettyCash":"PC-01","keterangan":"Snack rapat","kodeKategori":"KN001","kegiatanId":"K1","nominal":150000,"judulTraining":""})";
+        QTest::newRow("titik ribuan dibaca utuh")
+            << true << "Snack"
+            << "KN001"
+            << ""
+            << ""
+            << "150.000"
+            << ""
+            << R"({"noPettyCash":"PC-01","keterangan":"Snack","kodeKategori":"KN001","kegiatanId":"K1","nominal":150000,"judulTraining":""})";
+        QTest::newRow("tanpa kegiatan")
+            << false << "Snack"
+            << "KN001"
+            << ""
+            << ""
+            << "5000"
+            << ""
+            << R"({"noPettyCash":"PC-01","keterangan":"Snack","kodeKategori":"KN001","kegiatanId":"","nominal":5000,"judulTraining":""})";
+        QTest::newRow("etoll dengan kartu")
+            << true << "Tol"
+            << "TC007"
+            << "E1"
+            << ""
+            << "20000"
+            << ""
+            << R"({"noPettyCash":"PC-01","keterangan":"Tol","kodeKategori":"TC007","kegiatanId":"K1","nominal":20000,"judulTraining":"","kodeEtoll":"E1"})";
+        QTest::newRow("ads judul 3")
+            << true << "Iklan"
+            << "AP001"
+            << ""
+            << " K3U "
+            << "20000"
+            << ""
+            << R"({"noPettyCash":"PC-01","keterangan":"Iklan","kodeKategori":"AP001","kegiatanId":"K1","nominal":20000,"judulTraining":"K3U"})";
+        QTest::newRow("huruf") << true << "Snack"
+                               << "KN001"
+                               << ""
+                               << ""
+                               << "abc"
+                               << "Lengkapi semua kolom dulu"
+                               << "";
+        QTest::newRow("keterangan kosong") << true << "  "
+                                           << "KN001"
+                                           << ""
+                                           << ""
+                                           << "100"
+                                           << "Lengkapi semua kolom dulu"
+                                           << "";
+        QTest::newRow("tanpa kategori") << true << "Snack"
+                                        << ""
+                                        << ""
+                                        << ""
+                                        << "100"
+                                        << "Lengkapi semua kolom dulu"
+                                        << "";
+        QTest::newRow("ads judul 2") << true << "Iklan"
+                                     << "AP001"
+                                     << ""
+                                     << " K3 "
+                                     << "100"
+                                     << "Judul Training wajib diisi untuk kategori Ads"
+                                     << "";
+        QTest::newRow("etoll tanpa kartu") << true << "Tol"
+                                           << "TC004"
+                                           << ""
+                                           << ""
+                                           << "100"
+                                           << "Pilih kartu e-Toll (mobil) dulu"
+                                           << "";
     }
     void tambah()
     {
@@ -251,8 +312,10 @@ private slots:
         l.setel("edit-belanja", ok());
         tekanSimpan(panel);
         QTRY_VERIFY(*selesai);
-        QCOMPARE(form(l.body("edit-belanja").back()),
-                 QStringLiteral(R"({"idBaris":"21","keterangan":"Tol Cikampek","kodeKategori":"AP001","kegiatanId":"K2","nominal":45000,"judulTraining":"K3"})"));
+        QCOMPARE(
+            form(l.body("edit-belanja").back()),
+            QStringLiteral(
+                R"({"idBaris":"21","keterangan":"Tol Cikampek","kodeKategori":"AP001","kegiatanId":"K2","nominal":45000,"judulTraining":"K3"})"));
         QVERIFY(bar(&s.w).contains(QStringLiteral("Belanja diubah")));
     }
 
@@ -359,8 +422,10 @@ private slots:
         QVERIFY(simpanGambar(panel->window(), QStringLiteral("lembar_belanja_gabungan")));
         tekanSimpan(panel);
         QTRY_VERIFY(*selesai);
-        QCOMPARE(form(l.body("tambah-belanja-shared").front()),
-                 QStringLiteral(R"({"noPettyCash":"PC-01","keterangan":"Konsumsi bersama","kodeKategori":"KN001","splits":[{"kegiatanId":"K1","nominal":100000},{"kegiatanId":"K1","nominal":50000}],"judulTraining":""})"));
+        QCOMPARE(
+            form(l.body("tambah-belanja-shared").front()),
+            QStringLiteral(
+                R"({"noPettyCash":"PC-01","keterangan":"Konsumsi bersama","kodeKategori":"KN001","splits":[{"kegiatanId":"K1","nominal":100000},{"kegiatanId":"K1","nominal":50000}],"judulTraining":""})"));
         QVERIFY(bar(&s.w).contains(QStringLiteral("Belanja gabungan tersimpan")));
 
         LingkunganPc l2;

@@ -33,24 +33,36 @@ const std::vector<Kasus>& semuaKasus()
     using pettycash::Belanja;
     static const std::vector<Kasus> k{
         {"buatPot", "buat-pot", Json::parse(R"({"form":{"depositAwal":500000,"picUserId":"7","submit":true}})"),
-         [](PettyCashController& c) { return buang(c.buatPot(QStringLiteral("7"), 500000)); }},
+         [](PettyCashController& c) {
+             return buang(c.buatPot(QStringLiteral("7"), 500000));
+         }},
         {"hapusPot", "hapus-pot", Json::parse(R"({"noPC":"PC-01"})"),
-         [](PettyCashController& c) { return buang(c.hapusPot(QStringLiteral("PC-01"))); }},
+         [](PettyCashController& c) {
+             return buang(c.hapusPot(QStringLiteral("PC-01")));
+         }},
         {"submitPot", "submit-pot", Json::parse(R"({"noPC":"PC-01"})"),
-         [](PettyCashController& c) { return buang(c.submitPot(QStringLiteral("PC-01"))); }},
+         [](PettyCashController& c) {
+             return buang(c.submitPot(QStringLiteral("PC-01")));
+         }},
         {"detail", "daftar-transaksi", Json::parse(R"({"noPC":"PC-01"})"),
-         [](PettyCashController& c) { return buang(c.detail(QStringLiteral("PC-01"))); }},
+         [](PettyCashController& c) {
+             return buang(c.detail(QStringLiteral("PC-01")));
+         }},
         {"cekPagu", "cek-pagu", Json::parse(R"({"noPC":"PC-01"})"),
-         [](PettyCashController& c) { return buang(c.cekPagu(QStringLiteral("PC-01"))); }},
+         [](PettyCashController& c) {
+             return buang(c.cekPagu(QStringLiteral("PC-01")));
+         }},
         {"ajukanClosing", "ajukan-closing", Json::parse(R"({"noPC":"PC-01"})"),
-         [](PettyCashController& c) { return buang(c.ajukanClosing(QStringLiteral("PC-01"))); }},
+         [](PettyCashController& c) {
+             return buang(c.ajukanClosing(QStringLiteral("PC-01")));
+         }},
         {"tambahBelanja tanpa kartu", "tambah-belanja",
          Json::parse(R"({"form":{"noPettyCash":"PC-01","keterangan":"Snack","kodeKategori":"KN001","kegiatanId":"K1",
                      "nominal":150000,"judulTraining":""}})"),
          [](PettyCashController& c) {
              return buang(c.tambahBelanja(QStringLiteral("PC-01"),
-                                          Belanja{QStringLiteral("Snack"), QStringLiteral("KN001"), QStringLiteral("K1"),
-                                                  150000, QString(), std::nullopt}));
+                                          Belanja{QStringLiteral("Snack"), QStringLiteral("KN001"),
+                                                  QStringLiteral("K1"), 150000, QString(), std::nullopt}));
          }},
         {"editBelanja dengan kartu", "edit-belanja",
          Json::parse(R"({"form":{"idBaris":"12","keterangan":"Tol","kodeKategori":"TC004","kegiatanId":"K1",
@@ -61,23 +73,30 @@ const std::vector<Kasus>& semuaKasus()
                                                 20000.5, QString(), QStringLiteral("E1")}));
          }},
         {"hapusBelanja", "hapus-belanja", Json::parse(R"({"idBaris":"12"})"),
-         [](PettyCashController& c) { return buang(c.hapusBelanja(QStringLiteral("12"))); }},
+         [](PettyCashController& c) {
+             return buang(c.hapusBelanja(QStringLiteral("12")));
+         }},
         {"tambahBelanjaShared", "tambah-belanja-shared",
          Json::parse(R"({"form":{"noPettyCash":"PC-01","keterangan":"Konsumsi","kodeKategori":"KN001",
                      "splits":[{"kegiatanId":"K1","nominal":100000},{"kegiatanId":"K2","nominal":50000}],
                      "judulTraining":""}})"),
          [](PettyCashController& c) {
-             return buang(c.tambahBelanjaShared(QStringLiteral("PC-01"), QStringLiteral("Konsumsi"),
-                                                QStringLiteral("KN001"),
-                                                {Bagian{QStringLiteral("K1"), 100000}, Bagian{QStringLiteral("K2"), 50000}},
-                                                QString()));
+             return buang(c.tambahBelanjaShared(
+                 QStringLiteral("PC-01"), QStringLiteral("Konsumsi"), QStringLiteral("KN001"),
+                 {Bagian{QStringLiteral("K1"), 100000}, Bagian{QStringLiteral("K2"), 50000}}, QString()));
          }},
         {"daftarBukti", "daftar-bukti", Json::parse(R"({"idBaris":"12"})"),
-         [](PettyCashController& c) { return buang(c.daftarBukti(QStringLiteral("12"))); }},
+         [](PettyCashController& c) {
+             return buang(c.daftarBukti(QStringLiteral("12")));
+         }},
         {"hapusBukti", "hapus-bukti", Json::parse(R"({"idReceipt":"r9"})"),
-         [](PettyCashController& c) { return buang(c.hapusBukti(QStringLiteral("r9"))); }},
+         [](PettyCashController& c) {
+             return buang(c.hapusBukti(QStringLiteral("r9")));
+         }},
         {"topUp", "top-up", Json::parse(R"({"form":{"noPettyCash":"PC-01","nominal":1500000,"keterangan":""}})"),
-         [](PettyCashController& c) { return buang(c.topUp(QStringLiteral("PC-01"), 1500000, QString())); }},
+         [](PettyCashController& c) {
+             return buang(c.topUp(QStringLiteral("PC-01"), 1500000, QString()));
+         }},
         {"pilahDana", "pilah-dana-pot",
          Json::parse(R"({"noPC":"PC-01","items":[{"kode":"P1","nominal":1500000},{"kode":"P2","nominal":0}]})"),
          [](PettyCashController& c) {
@@ -85,7 +104,9 @@ const std::vector<Kasus>& semuaKasus()
                                       {Bagian{QStringLiteral("P1"), 1500000}, Bagian{QStringLiteral("P2"), 0}}));
          }},
         {"daftarKegiatan", "daftar-kegiatan", Json::parse(R"({"noPC":"PC-01"})"),
-         [](PettyCashController& c) { return buang(c.daftarKegiatan(QStringLiteral("PC-01"))); }},
+         [](PettyCashController& c) {
+             return buang(c.daftarKegiatan(QStringLiteral("PC-01")));
+         }},
         {"tambahKegiatan", "tambah-kegiatan",
          Json::parse(R"({"form":{"noPettyCash":"PC-01","nama":"Training K3","jumlahPeserta":20,"anggaran":2500000}})"),
          [](PettyCashController& c) {
@@ -93,18 +114,33 @@ const std::vector<Kasus>& semuaKasus()
          }},
         {"ubahKegiatan", "edit-kegiatan",
          Json::parse(R"({"form":{"kode":"K1","nama":"Rapat","jumlahPeserta":1,"anggaran":0}})"),
-         [](PettyCashController& c) { return buang(c.ubahKegiatan(QStringLiteral("K1"), QStringLiteral("Rapat"), 1, 0)); }},
+         [](PettyCashController& c) {
+             return buang(c.ubahKegiatan(QStringLiteral("K1"), QStringLiteral("Rapat"), 1, 0));
+         }},
         {"hapusKegiatan", "hapus-kegiatan", Json::parse(R"({"kode":"K1"})"),
-         [](PettyCashController& c) { return buang(c.hapusKegiatan(QStringLiteral("K1"))); }},
+         [](PettyCashController& c) {
+             return buang(c.hapusKegiatan(QStringLiteral("K1")));
+         }},
         {"daftarKartuEtollPilihan", "daftar-kartu-etoll-pilihan", Json::object(),
-         [](PettyCashController& c) { return buang(c.daftarKartuEtollPilihan()); }},
+         [](PettyCashController& c) {
+             return buang(c.daftarKartuEtollPilihan());
+         }},
         {"sarankanKategori", "sarankan-kategori", Json::parse(R"({"keterangan":" bensin "})"),
-         [](PettyCashController& c) { return buang(c.sarankanKategori(QStringLiteral(" bensin "))); }},
+         [](PettyCashController& c) {
+             return buang(c.sarankanKategori(QStringLiteral(" bensin ")));
+         }},
         {"sarankanJudulTraining", "saran-judul-training", Json::parse(R"({"teks":"K3"})"),
-         [](PettyCashController& c) { return buang(c.sarankanJudulTraining(QStringLiteral("K3"))); }},
+         [](PettyCashController& c) {
+             return buang(c.sarankanJudulTraining(QStringLiteral("K3")));
+         }},
         {"daftarUserAktif", "daftar-user-aktif", Json::object(),
-         [](PettyCashController& c) { return buang(c.daftarUserAktif()); }},
-        {"daftar-pot", "daftar-pot", Json::object(), [](PettyCashController& c) { return c.muat(); }},
+         [](PettyCashController& c) {
+             return buang(c.daftarUserAktif());
+         }},
+        {"daftar-pot", "daftar-pot", Json::object(),
+         [](PettyCashController& c) {
+             return c.muat();
+         }},
     };
     return k;
 }
@@ -145,18 +181,30 @@ private slots:
     {
         QTest::addColumn<QString>("aksi");
         QTest::addColumn<QString>("bawaan");
-        QTest::newRow("hapus-pot") << "hapus-pot" << "Gagal menghapus pot";
-        QTest::newRow("submit-pot") << "submit-pot" << "Gagal submit pot";
-        QTest::newRow("ajukan-closing") << "ajukan-closing" << "Gagal mengajukan closing";
-        QTest::newRow("tambah-belanja") << "tambah-belanja" << "Gagal menyimpan belanja";
-        QTest::newRow("edit-belanja") << "edit-belanja" << "Gagal mengubah belanja";
-        QTest::newRow("hapus-belanja") << "hapus-belanja" << "Gagal menghapus belanja";
-        QTest::newRow("tambah-belanja-shared") << "tambah-belanja-shared" << "Gagal menyimpan belanja gabungan";
-        QTest::newRow("hapus-bukti") << "hapus-bukti" << "Gagal menghapus bukti";
-        QTest::newRow("top-up") << "top-up" << "Gagal top up";
-        QTest::newRow("tambah-kegiatan") << "tambah-kegiatan" << "Gagal menambah kegiatan";
-        QTest::newRow("edit-kegiatan") << "edit-kegiatan" << "Gagal mengubah kegiatan";
-        QTest::newRow("hapus-kegiatan") << "hapus-kegiatan" << "Gagal menghapus kegiatan";
+        QTest::newRow("hapus-pot") << "hapus-pot"
+                                   << "Gagal menghapus pot";
+        QTest::newRow("submit-pot") << "submit-pot"
+                                    << "Gagal submit pot";
+        QTest::newRow("ajukan-closing") << "ajukan-closing"
+                                        << "Gagal mengajukan closing";
+        QTest::newRow("tambah-belanja") << "tambah-belanja"
+                                        << "Gagal menyimpan belanja";
+        QTest::newRow("edit-belanja") << "edit-belanja"
+                                      << "Gagal mengubah belanja";
+        QTest::newRow("hapus-belanja") << "hapus-belanja"
+                                       << "Gagal menghapus belanja";
+        QTest::newRow("tambah-belanja-shared") << "tambah-belanja-shared"
+                                               << "Gagal menyimpan belanja gabungan";
+        QTest::newRow("hapus-bukti") << "hapus-bukti"
+                                     << "Gagal menghapus bukti";
+        QTest::newRow("top-up") << "top-up"
+                                << "Gagal top up";
+        QTest::newRow("tambah-kegiatan") << "tambah-kegiatan"
+                                         << "Gagal menambah kegiatan";
+        QTest::newRow("edit-kegiatan") << "edit-kegiatan"
+                                       << "Gagal mengubah kegiatan";
+        QTest::newRow("hapus-kegiatan") << "hapus-kegiatan"
+                                        << "Gagal menghapus kegiatan";
     }
     void teksGagal()
     {
@@ -168,17 +216,28 @@ private slots:
         const auto jalan = [&]() -> std::optional<QString> {
             using pettycash::Belanja;
             const QString x = QStringLiteral("x");
-            if (aksi == QLatin1String("hapus-pot")) return tes::tunggu(c.hapusPot(x));
-            if (aksi == QLatin1String("submit-pot")) return tes::tunggu(c.submitPot(x));
-            if (aksi == QLatin1String("ajukan-closing")) return tes::tunggu(c.ajukanClosing(x));
-            if (aksi == QLatin1String("tambah-belanja")) return tes::tunggu(c.tambahBelanja(x, Belanja{}));
-            if (aksi == QLatin1String("edit-belanja")) return tes::tunggu(c.editBelanja(x, Belanja{}));
-            if (aksi == QLatin1String("hapus-belanja")) return tes::tunggu(c.hapusBelanja(x));
-            if (aksi == QLatin1String("tambah-belanja-shared")) return tes::tunggu(c.tambahBelanjaShared(x, x, x, {}, x));
-            if (aksi == QLatin1String("hapus-bukti")) return tes::tunggu(c.hapusBukti(x));
-            if (aksi == QLatin1String("top-up")) return tes::tunggu(c.topUp(x, 1, x));
-            if (aksi == QLatin1String("tambah-kegiatan")) return tes::tunggu(c.tambahKegiatan(x, x, 1, 1));
-            if (aksi == QLatin1String("edit-kegiatan")) return tes::tunggu(c.ubahKegiatan(x, x, 1, 1));
+            if (aksi == QLatin1String("hapus-pot"))
+                return tes::tunggu(c.hapusPot(x));
+            if (aksi == QLatin1String("submit-pot"))
+                return tes::tunggu(c.submitPot(x));
+            if (aksi == QLatin1String("ajukan-closing"))
+                return tes::tunggu(c.ajukanClosing(x));
+            if (aksi == QLatin1String("tambah-belanja"))
+                return tes::tunggu(c.tambahBelanja(x, Belanja{}));
+            if (aksi == QLatin1String("edit-belanja"))
+                return tes::tunggu(c.editBelanja(x, Belanja{}));
+            if (aksi == QLatin1String("hapus-belanja"))
+                return tes::tunggu(c.hapusBelanja(x));
+            if (aksi == QLatin1String("tambah-belanja-shared"))
+                return tes::tunggu(c.tambahBelanjaShared(x, x, x, {}, x));
+            if (aksi == QLatin1String("hapus-bukti"))
+                return tes::tunggu(c.hapusBukti(x));
+            if (aksi == QLatin1String("top-up"))
+                return tes::tunggu(c.topUp(x, 1, x));
+            if (aksi == QLatin1String("tambah-kegiatan"))
+                return tes::tunggu(c.tambahKegiatan(x, x, 1, 1));
+            if (aksi == QLatin1String("edit-kegiatan"))
+                return tes::tunggu(c.ubahKegiatan(x, x, 1, 1));
             return tes::tunggu(c.hapusKegiatan(x));
         };
         l.env.server.setel(aksi, TestServer::Balasan::json(pc_tes::ok()));
@@ -194,8 +253,9 @@ private slots:
         LingkunganPc l;
         QVERIFY(l.siap());
         PettyCashController c(*l.layanan);
-        l.setel("daftar-pot", pc_tes::ok(Json{{"data", Json::array({Json{{"noPettyCash", "PC-01"}}, 5,
-                                                                    Json{{"noPettyCash", "PC-02"}}})}}));
+        l.setel("daftar-pot",
+                pc_tes::ok(
+                    Json{{"data", Json::array({Json{{"noPettyCash", "PC-01"}}, 5, Json{{"noPettyCash", "PC-02"}}})}}));
         tes::tunggu(c.muat());
         QCOMPARE(c.state().loading, false);
         QCOMPARE(c.state().error, std::nullopt);
@@ -266,8 +326,10 @@ private slots:
         QCOMPARE(req.size(), 1);
         QVERIFY(req[0].adaHeader("X-Idempotency-Key"));
         QCOMPARE(teks(req[0].json()),
-                 teks(Json{{"form", {{"idBaris", "12"}, {"mimeType", "image/jpeg"},
-                                     {"dataBase64", QByteArrayLiteral("PNGDATA").toBase64().toStdString()}}}}));
+                 teks(Json{{"form",
+                            {{"idBaris", "12"},
+                             {"mimeType", "image/jpeg"},
+                             {"dataBase64", QByteArrayLiteral("PNGDATA").toBase64().toStdString()}}}}));
         QCOMPARE(l.store->semua().size(), std::size_t(0));
     }
 

@@ -19,7 +19,8 @@ Json kegiatan()
 }
 
 struct Layar {
-    explicit Layar(LingkunganPc& l) : w((siapkan(l), *l.layanan), QStringLiteral("PC-01"))
+    explicit Layar(LingkunganPc& l)
+        : w((siapkan(l), *l.layanan), QStringLiteral("PC-01"))
     {
         w.resize(640, 1200);
         w.show();
@@ -64,10 +65,15 @@ private slots:
         QTest::addColumn<QString>("satu");
         QTest::addColumn<QString>("dua");
         QTest::addColumn<QString>("items");
-        QTest::newRow("awal") << "" << "" << R"([{"kode":"P1","nominal":1500000},{"kode":"2","nominal":700001}])";
-        QTest::newRow("titik ribuan") << "1.500.000" << "Rp 2.000,-"
+        QTest::newRow("awal") << ""
+                              << ""
+                              << R"([{"kode":"P1","nominal":1500000},{"kode":"2","nominal":700001}])";
+        QTest::newRow("titik ribuan") << "1.500.000"
+                                      << "Rp 2.000,-"
                                       << R"([{"kode":"P1","nominal":1500000},{"kode":"2","nominal":2000}])";
-        QTest::newRow("kosong dan huruf") << "<kosong>" << "nol" << R"([{"kode":"P1","nominal":0},{"kode":"2","nominal":0}])";
+        QTest::newRow("kosong dan huruf") << "<kosong>"
+                                          << "nol"
+                                          << R"([{"kode":"P1","nominal":0},{"kode":"2","nominal":0}])";
     }
     void pilahDana()
     {
@@ -114,7 +120,8 @@ private slots:
         QVERIFY(panel->findChildren<KolomTeks*>().isEmpty());
         tekanSimpan(panel);
         QTRY_COMPARE(panel->banner()->teks(), QStringLiteral("Gagal"));
-        QCOMPARE(QString::fromStdString(l.body("pilah-dana-pot").front().dump()), QStringLiteral(R"({"noPC":"PC-01","items":[]})"));
+        QCOMPARE(QString::fromStdString(l.body("pilah-dana-pot").front().dump()),
+                 QStringLiteral(R"({"noPC":"PC-01","items":[]})"));
         panel->tutup(QVariant());
         QTRY_VERIFY(*selesai);
 
@@ -129,10 +136,19 @@ private slots:
         QTest::addColumn<QString>("nominal");
         QTest::addColumn<QString>("keterangan");
         QTest::addColumn<QString>("kirim");
-        QTest::newRow("titik ribuan") << "1.500.000" << "" << R"({"noPettyCash":"PC-01","nominal":1500000,"keterangan":""})";
-        QTest::newRow("dengan keterangan") << "250000" << "  dari kas kecil " << R"({"noPettyCash":"PC-01","nominal":250000,"keterangan":"dari kas kecil"})";
-        QTest::newRow("nol") << "0" << "" << "";
-        QTest::newRow("huruf") << "abc" << "" << "";
+        QTest::newRow("titik ribuan") << "1.500.000"
+                                      << ""
+                                      << R"({"noPettyCash":"PC-01","nominal":1500000,"keterangan":""})";
+        QTest::newRow("dengan keterangan")
+            << "250000"
+            << "  dari kas kecil "
+            << R"({"noPettyCash":"PC-01","nominal":250000,"keterangan":"dari kas kecil"})";
+        QTest::newRow("nol") << "0"
+                             << ""
+                             << "";
+        QTest::newRow("huruf") << "abc"
+                               << ""
+                               << "";
     }
     void topUp()
     {
@@ -171,13 +187,27 @@ private slots:
         QTest::addColumn<QString>("peserta");
         QTest::addColumn<QString>("anggaran");
         QTest::addColumn<QString>("kirim");
-        QTest::newRow("biasa") << " Training K3 " << "20" << "2.500.000"
-                               << R"({"noPettyCash":"PC-01","nama":"Training K3","jumlahPeserta":20,"anggaran":2500000})";
-        QTest::newRow("anggaran kosong") << "Rapat" << "1" << ""
+        QTest::newRow("biasa")
+            << " Training K3 "
+            << "20"
+            << "2.500.000"
+            << R"({"noPettyCash":"PC-01","nama":"Training K3","jumlahPeserta":20,"anggaran":2500000})";
+        QTest::newRow("anggaran kosong") << "Rapat"
+                                         << "1"
+                                         << ""
                                          << R"({"noPettyCash":"PC-01","nama":"Rapat","jumlahPeserta":1,"anggaran":0})";
-        QTest::newRow("qty nol") << "Rapat" << "0" << "100" << "";
-        QTest::newRow("qty pecahan") << "Rapat" << "2.5" << "100" << "";
-        QTest::newRow("nama kosong") << "  " << "3" << "100" << "";
+        QTest::newRow("qty nol") << "Rapat"
+                                 << "0"
+                                 << "100"
+                                 << "";
+        QTest::newRow("qty pecahan") << "Rapat"
+                                     << "2.5"
+                                     << "100"
+                                     << "";
+        QTest::newRow("nama kosong") << "  "
+                                     << "3"
+                                     << "100"
+                                     << "";
     }
     void formKegiatan()
     {
@@ -233,7 +263,8 @@ private slots:
         QPointer<dialog_kit::Panel> ubah = panelAtas();
         QCOMPARE(ubah->findChild<KolomTeks*>(QStringLiteral("kolomNamaKegiatan"))->teks(), QStringLiteral("Transport"));
         QCOMPARE(ubah->findChild<KolomTeks*>(QStringLiteral("kolomPeserta"))->teks(), QStringLiteral("0"));
-        QCOMPARE(ubah->findChild<KolomRupiah*>(QStringLiteral("kolomAnggaran"))->nilai(), std::optional<qint64>(700001));
+        QCOMPARE(ubah->findChild<KolomRupiah*>(QStringLiteral("kolomAnggaran"))->nilai(),
+                 std::optional<qint64>(700001));
         l.setel("daftar-kegiatan", ok(Json{{"kegiatan", Json::array({kegiatan().at(0)})}}));
         ubah->tutup(QVariant());
         QTRY_COMPARE(l.jumlah("daftar-kegiatan"), 2);

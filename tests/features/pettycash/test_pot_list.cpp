@@ -18,11 +18,13 @@ namespace {
 
 Json pot(const char* no, const char* status, bool bolehUbah, Json saldo = 250000)
 {
-    return Json{{"noPettyCash", no}, {"picNama", "Sari"}, {"status", status}, {"saldo", saldo}, {"bolehUbah", bolehUbah}};
+    return Json{
+        {"noPettyCash", no}, {"picNama", "Sari"}, {"status", status}, {"saldo", saldo}, {"bolehUbah", bolehUbah}};
 }
 
 struct Layar {
-    explicit Layar(LingkunganPc& l) : w(*l.layanan)
+    explicit Layar(LingkunganPc& l)
+        : w(*l.layanan)
     {
         w.resize(640, 1400);
         w.show();
@@ -108,14 +110,17 @@ private slots:
         QTRY_VERIFY(selesaiMuat(l));
         QTRY_VERIFY(s.kartu(QStringLiteral("PC-05")));
         const auto hapus = [&](const char* no) {
-            return s.kartu(QString::fromLatin1(no))->findChildren<QToolButton*>(QStringLiteral("tombolHapusPot")).size();
+            return s.kartu(QString::fromLatin1(no))
+                ->findChildren<QToolButton*>(QStringLiteral("tombolHapusPot"))
+                .size();
         };
         QCOMPARE(hapus("PC-01"), 1);
         QCOMPARE(hapus("PC-02"), 0);
         QCOMPARE(hapus("PC-03"), 0);
         QCOMPARE(s.kartu(QStringLiteral("PC-03"))->findChild<QLabel*>(QStringLiteral("saldoPot"))->text(),
                  QStringLiteral("Rp1.500.000"));
-        QCOMPARE(s.kartu(QStringLiteral("PC-05"))->findChild<QLabel*>(QStringLiteral("saldoPot"))->text(), QStringLiteral("Rp0"));
+        QCOMPARE(s.kartu(QStringLiteral("PC-05"))->findChild<QLabel*>(QStringLiteral("saldoPot"))->text(),
+                 QStringLiteral("Rp0"));
         QCOMPARE(s.terlihat(QStringLiteral("- · Active")).size(), 1);
         QCOMPARE(s.terlihat(QStringLiteral("Sari · Draft")).size(), 2);
         // Every card ends with the notes block of kind "PC".
@@ -127,25 +132,38 @@ private slots:
     void buatPot_data()
     {
         QTest::addColumn<bool>("bebasPilih");
-        QTest::addColumn<QString>("calon");  // JSON list of candidates
-        QTest::addColumn<int>("pilihPic");   // index of the PIC to choose in the drop-down, -1: keep the preset
+        QTest::addColumn<QString>("calon");   // JSON list of candidates
+        QTest::addColumn<int>("pilihPic");    // index of the PIC to choose in the drop-down, -1: keep the preset
         QTest::addColumn<QString>("deposit"); // as typed
         QTest::addColumn<QString>("pesan");   // the check's message, or empty when sent
         QTest::addColumn<QString>("body");    // the body sent
 
         const QString dua = R"([{"id":7,"nama":"Sari"},{"id":"9","nama":"Budi Santoso"}])";
-        QTest::newRow("bebas, pilih PIC kedua") << true << dua << 1 << "500000" << ""
+        QTest::newRow("bebas, pilih PIC kedua") << true << dua << 1 << "500000"
+                                                << ""
                                                 << R"({"form":{"depositAwal":500000,"picUserId":"9","submit":true}})";
-        QTest::newRow("bebas, PIC awal") << true << dua << -1 << "1.250.000" << ""
+        QTest::newRow("bebas, PIC awal") << true << dua << -1 << "1.250.000"
+                                         << ""
                                          << R"({"form":{"depositAwal":1250000,"picUserId":"7","submit":true}})";
-        QTest::newRow("tidak bebas: PIC pertama") << false << dua << -1 << "300000" << ""
+        QTest::newRow("tidak bebas: PIC pertama") << false << dua << -1 << "300000"
+                                                  << ""
                                                   << R"({"form":{"depositAwal":300000,"picUserId":"7","submit":true}})";
-        QTest::newRow("tanpa calon: PIC kosong") << false << "[]" << -1 << "300000" << ""
+        QTest::newRow("tanpa calon: PIC kosong") << false << "[]" << -1 << "300000"
+                                                 << ""
                                                  << R"({"form":{"depositAwal":300000,"picUserId":"","submit":true}})";
-        QTest::newRow("huruf") << true << dua << -1 << "abc" << "Deposit awal harus lebih dari 0" << "";
-        QTest::newRow("nol") << true << dua << -1 << "0" << "Deposit awal harus lebih dari 0" << "";
-        QTest::newRow("tanda minus tidak bisa diketik") << false << dua << -1 << "-5000" << "" << R"({"form":{"depositAwal":5000,"picUserId":"7","submit":true}})";
-        QTest::newRow("kosong") << false << dua << -1 << "" << "Deposit awal harus lebih dari 0" << "";
+        QTest::newRow("huruf") << true << dua << -1 << "abc"
+                               << "Deposit awal harus lebih dari 0"
+                               << "";
+        QTest::newRow("nol") << true << dua << -1 << "0"
+                             << "Deposit awal harus lebih dari 0"
+                             << "";
+        QTest::newRow("tanda minus tidak bisa diketik")
+            << false << dua << -1 << "-5000"
+            << ""
+            << R"({"form":{"depositAwal":5000,"picUserId":"7","submit":true}})";
+        QTest::newRow("kosong") << false << dua << -1 << ""
+                                << "Deposit awal harus lebih dari 0"
+                                << "";
     }
     void buatPot()
     {
@@ -158,8 +176,7 @@ private slots:
         LingkunganPc l;
         QVERIFY(l.siap());
         l.setel("daftar-pot", ok());
-        l.setel("daftar-user-aktif",
-                ok(Json{{"data", *json::parse(calon.toStdString())}, {"bebasPilih", bebasPilih}}));
+        l.setel("daftar-user-aktif", ok(Json{{"data", *json::parse(calon.toStdString())}, {"bebasPilih", bebasPilih}}));
         l.setel("buat-pot", ok(Json{{"noPettyCash", "PC-10"}}));
         Layar s(l);
         QTRY_VERIFY(selesaiMuat(l));
@@ -196,8 +213,8 @@ private slots:
         LingkunganPc l;
         QVERIFY(l.siap());
         l.setel("daftar-pot", ok());
-        l.setel("daftar-user-aktif", ok(Json{{"data", Json::parse(R"([{"id":1,"nama":"A"},{"id":2,"nama":"B"}])")},
-                                            {"bebasPilih", true}}));
+        l.setel("daftar-user-aktif",
+                ok(Json{{"data", Json::parse(R"([{"id":1,"nama":"A"},{"id":2,"nama":"B"}])")}, {"bebasPilih", true}}));
         l.setel("buat-pot", gagal("PIC masih punya pot aktif"));
         Layar s(l);
         QTRY_VERIFY(selesaiMuat(l));

@@ -2,9 +2,9 @@
 // (also queued without a connection), submit, closing and the approval inbox.
 #include "core/antrean/antrean_store.h"
 #include "features/pettycash/pettycash_detail_screen.h"
-#include "shared/widgets/bilah_kemajuan.h"
 #include "lingkungan_pettycash.h"
 #include "platform/folders.h"
+#include "shared/widgets/bilah_kemajuan.h"
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/foto_terproteksi.h"
 #include "shared/widgets/snackbar_hasil.h"
@@ -32,14 +32,16 @@ Json transaksi()
 
 Json detail(const char* status, Json tambahan = Json::object(), Json rows = transaksi())
 {
-    Json pot{{"noPettyCash", "PC-01"}, {"saldo", 1250000}, {"deposit", 2000000}, {"picNama", "Sari"}, {"status", status}};
+    Json pot{
+        {"noPettyCash", "PC-01"}, {"saldo", 1250000}, {"deposit", 2000000}, {"picNama", "Sari"}, {"status", status}};
     for (auto it = tambahan.begin(); it != tambahan.end(); ++it)
         pot[it.key()] = it.value();
-    return ok(Json{{"pot", pot},
-                   {"transaksi", rows},
-                   {"bisaInput", std::string(status) == "Active"},
-                   {"kategori", Json::parse(R"({"Konsumsi": [{"kode": "KN001", "nama": "Snack"}]})")},
-                   {"kegiatan", Json::parse(R"([{"kode": "K1", "nama": "Training K3"}, {"kode": "K2", "nama": "Rapat"}])")}});
+    return ok(
+        Json{{"pot", pot},
+             {"transaksi", rows},
+             {"bisaInput", std::string(status) == "Active"},
+             {"kategori", Json::parse(R"({"Konsumsi": [{"kode": "KN001", "nama": "Snack"}]})")},
+             {"kegiatan", Json::parse(R"([{"kode": "K1", "nama": "Training K3"}, {"kode": "K2", "nama": "Rapat"}])")}});
 }
 
 Json pagu()
@@ -50,7 +52,8 @@ Json pagu()
 }
 
 struct Layar {
-    explicit Layar(LingkunganPc& l) : w(*l.layanan, QStringLiteral("PC-01"))
+    explicit Layar(LingkunganPc& l)
+        : w(*l.layanan, QStringLiteral("PC-01"))
     {
         navigasi::pasang(&w, &nav);
         w.resize(640, 1700);
@@ -176,16 +179,23 @@ private slots:
         QTest::addColumn<QStringList>("tombol");
         QTest::addColumn<bool>("catatan");
         const QStringList semua{QStringLiteral("PETTYCASH_APPROVE"), QStringLiteral("PERMINTAAN_DANA_FINANCE")};
-        QTest::newRow("menunggu, penyetuju") << "Waiting Approval" << "" << false << semua
-                                             << QStringList{QStringLiteral("Setujui / Tolak")} << false;
-        QTest::newRow("menunggu, bukan penyetuju") << "Waiting Approval" << "" << true << QStringList{} << QStringList{} << false;
-        QTest::newRow("draft PNL, finance") << "Draft" << "PNL-3" << true << semua << QStringList{QStringLiteral("Pilah Dana")}
-                                            << false;
-        QTest::newRow("draft PNL, bukan finance") << "Draft" << "PNL-3" << true << QStringList{} << QStringList{} << true;
-        QTest::newRow("draft boleh ubah") << "Draft" << "" << true << QStringList{}
-                                          << QStringList{QStringLiteral("Ajukan untuk Disetujui")} << false;
-        QTest::newRow("draft tidak boleh ubah") << "Draft" << "" << false << semua << QStringList{} << false;
-        QTest::newRow("closing") << "Closing" << "" << true << semua << QStringList{} << false;
+        QTest::newRow("menunggu, penyetuju")
+            << "Waiting Approval"
+            << "" << false << semua << QStringList{QStringLiteral("Setujui / Tolak")} << false;
+        QTest::newRow("menunggu, bukan penyetuju") << "Waiting Approval"
+                                                   << "" << true << QStringList{} << QStringList{} << false;
+        QTest::newRow("draft PNL, finance")
+            << "Draft"
+            << "PNL-3" << true << semua << QStringList{QStringLiteral("Pilah Dana")} << false;
+        QTest::newRow("draft PNL, bukan finance") << "Draft"
+                                                  << "PNL-3" << true << QStringList{} << QStringList{} << true;
+        QTest::newRow("draft boleh ubah")
+            << "Draft"
+            << "" << true << QStringList{} << QStringList{QStringLiteral("Ajukan untuk Disetujui")} << false;
+        QTest::newRow("draft tidak boleh ubah") << "Draft"
+                                                << "" << false << semua << QStringList{} << false;
+        QTest::newRow("closing") << "Closing"
+                                 << "" << true << semua << QStringList{} << false;
     }
     void blokStatus()
     {
@@ -204,8 +214,9 @@ private slots:
         Layar s(l);
         QTRY_VERIFY(termuat(l, s));
         QCOMPARE(s.tombol(), tombol);
-        QCOMPARE(s.teks().contains(QStringLiteral("Menunggu Finance memilah dana, lalu persetujuan Direktur Operasional.")),
-                 catatan);
+        QCOMPARE(
+            s.teks().contains(QStringLiteral("Menunggu Finance memilah dana, lalu persetujuan Direktur Operasional.")),
+            catatan);
         // No ledger rows, no caps heading for an empty cap list.
         QVERIFY(s.teks().contains(QStringLiteral("Belum ada transaksi.")));
         QVERIFY(!s.teks().contains(QStringLiteral("Anggaran per Pos (dari Request)")));
@@ -344,7 +355,8 @@ private slots:
         tes::tunggu(s.w._tambahBukti(QStringLiteral("11")));
         QVERIFY(bar(&s.w).contains(QStringLiteral("Bukti berhasil diunggah")));
         QCOMPARE(l.jumlah("upload-bukti"), 1);
-        QCOMPARE(json::teks(json::objek(l.body("upload-bukti").front(), "form"), "mimeType"), QStringLiteral("image/jpeg"));
+        QCOMPARE(json::teks(json::objek(l.body("upload-bukti").front(), "form"), "mimeType"),
+                 QStringLiteral("image/jpeg"));
         QCOMPARE(l.jumlah("daftar-transaksi"), 2);
 
         l.env.server.hentikan();

@@ -83,8 +83,8 @@ private slots:
         QTest::newRow("error server") << QByteArray(R"({"ok":false,"error":"Akses ditolak"})")
                                       << QStringLiteral("Akses ditolak");
         QTest::newRow("tanpa error") << QByteArray(R"({"ok":false})") << QStringLiteral("Gagal memuat profil");
-        QTest::newRow("ok bukan boolean") << QByteArray(R"({"ok":"true","nama":"X"})")
-                                          << QStringLiteral("Gagal memuat profil");
+        QTest::newRow("ok bukan boolean")
+            << QByteArray(R"({"ok":"true","nama":"X"})") << QStringLiteral("Gagal memuat profil");
     }
     void gagalMempertahankanNilaiLama()
     {
@@ -170,7 +170,8 @@ private slots:
         QCOMPARE(hasil.width(), 800);
         QCOMPARE(profil_screen::fotoKeBase64(dir.filePath(QStringLiteral("tidak-ada.png"))), std::nullopt);
 
-        env->server.setel(QStringLiteral("ubah-foto-profil"), TestServer::Balasan::json({{"ok", true}, {"fotoUrl", ""}}));
+        env->server.setel(QStringLiteral("ubah-foto-profil"),
+                          TestServer::Balasan::json({{"ok", true}, {"fotoUrl", ""}}));
         ProfilScreen layar(*layanan);
         layar.setPemilih([](QWidget*) -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("galeri"); },
                          [path](QWidget*, QString) -> QCoro::Task<std::optional<QString>> { co_return path; });

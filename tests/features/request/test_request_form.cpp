@@ -11,10 +11,10 @@
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/pilihan_kit.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QClipboard>
 #include <QCompleter>
-#include <QAbstractItemModel>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
@@ -37,7 +37,9 @@ Json dariTeks(const char* s)
 // "linkBeli", "estimasi" (typed), "items" ([[name, typed amount], ...]), "sumberDana", "perluPo", "submit",
 // "foto" (number of photos: the main file, then extras), "jenisAkhir" (a kind chosen after the photos).
 struct Layar {
-    Layar(LingkunganLayar& l, Json existing = nullptr) : env(l), w(*l.layanan, std::move(existing))
+    Layar(LingkunganLayar& l, Json existing = nullptr)
+        : env(l)
+        , w(*l.layanan, std::move(existing))
     {
         w.resize(720, 2400);
         w.show();
@@ -62,8 +64,10 @@ struct Layar {
     {
         if (const auto j = json::teksOpsional(in, "jenis"))
             w.pilihJenis(*j);
-        for (const auto& [kunci, nama] : {std::pair{"judul", "kolomJudul"}, {"keterangan", "kolomKeterangan"},
-                                          {"vendor", "kolomVendor"}, {"linkBeli", "kolomLinkBeli"}})
+        for (const auto& [kunci, nama] : {std::pair{"judul", "kolomJudul"},
+                                          {"keterangan", "kolomKeterangan"},
+                                          {"vendor", "kolomVendor"},
+                                          {"linkBeli", "kolomLinkBeli"}})
             if (const auto t = json::teksOpsional(in, kunci))
                 teks(nama)->setTeks(*t);
         if (const auto t = json::teksOpsional(in, "estimasi"))
@@ -103,10 +107,12 @@ struct Layar {
     }
     static void setelMuatBudget(LingkunganLayar& l)
     {
-        l.env.server.setel(QStringLiteral("daftar-calon-pic-kas"),
-                           TestServer::Balasan::json(dariTeks(R"({"ok": true, "data": [{"userId": 7, "nama": "Sari"}]})")));
-        l.env.server.setel(QStringLiteral("sub-request"),
-                           TestServer::Balasan::json(dariTeks(R"({"ok": true, "data": [{"kode": "Konsumsi", "nominal": 1}]})")));
+        l.env.server.setel(
+            QStringLiteral("daftar-calon-pic-kas"),
+            TestServer::Balasan::json(dariTeks(R"({"ok": true, "data": [{"userId": 7, "nama": "Sari"}]})")));
+        l.env.server.setel(
+            QStringLiteral("sub-request"),
+            TestServer::Balasan::json(dariTeks(R"({"ok": true, "data": [{"kode": "Konsumsi", "nominal": 1}]})")));
     }
     QStringList bar() const
     {
@@ -175,15 +181,22 @@ private slots:
     {
         QTest::addColumn<QString>("isian");
         QTest::addColumn<QString>("pesan"); // empty: the form passes
-        QTest::newRow("judul kosong") << R"({"judul": "   "})" << "Judul wajib diisi";
-        QTest::newRow("satu baris kosong") << R"({"items": [{"nama": ""}]})" << "Item 1: nama item wajib diisi";
-        QTest::newRow("baris kedua kosong dibuang") << R"({"items": [{"nama": "A", "n": 5}, {"nama": " "}]})" << "";
-        QTest::newRow("nominal kosong") << R"({"items": [{"nama": "A"}]})" << "Item 1: nominal harus lebih dari 0";
+        QTest::newRow("judul kosong") << R"({"judul": "   "})"
+                                      << "Judul wajib diisi";
+        QTest::newRow("satu baris kosong") << R"({"items": [{"nama": ""}]})"
+                                           << "Item 1: nama item wajib diisi";
+        QTest::newRow("baris kedua kosong dibuang") << R"({"items": [{"nama": "A", "n": 5}, {"nama": " "}]})"
+                                                    << "";
+        QTest::newRow("nominal kosong") << R"({"items": [{"nama": "A"}]})"
+                                        << "Item 1: nominal harus lebih dari 0";
         QTest::newRow("nominal baris 2 nol") << R"({"items": [{"nama": "A", "n": 5}, {"nama": "B", "n": 0}]})"
                                              << "Item 2: nominal harus lebih dari 0";
-        QTest::newRow("vendor kosong") << R"({"vendor": " "})" << "Nama vendor/penerima wajib diisi";
-        QTest::newRow("beli tanpa harga") << R"({"jenis": "BELI"})" << "Nominal harus lebih dari 0";
-        QTest::newRow("beli dengan harga") << R"({"jenis": "BELI", "nominal": 20000})" << "";
+        QTest::newRow("vendor kosong") << R"({"vendor": " "})"
+                                       << "Nama vendor/penerima wajib diisi";
+        QTest::newRow("beli tanpa harga") << R"({"jenis": "BELI"})"
+                                          << "Nominal harus lebih dari 0";
+        QTest::newRow("beli dengan harga") << R"({"jenis": "BELI", "nominal": 20000})"
+                                           << "";
         QTest::newRow("reimburse baru tanpa bukti") << R"({"jenis": "REIMBURSE"})"
                                                     << "Bukti pembayaran (struk) wajib diunggah";
         QTest::newRow("reimburse edit, bukti tersimpan") << R"({"jenis": "REIMBURSE", "edit": true, "tersimpan": true})"
@@ -202,7 +215,8 @@ private slots:
                                           << "Pilih PIC pemegang kas";
         QTest::newRow("budget peserta bukan angka") << R"({"jenis": "BUDGET", "peserta": "dua", "file": true})"
                                                     << "Jumlah peserta harus lebih dari 0";
-        QTest::newRow("budget tanpa pnl") << R"({"jenis": "BUDGET"})" << "File PNL wajib diunggah untuk request Inhouse";
+        QTest::newRow("budget tanpa pnl") << R"({"jenis": "BUDGET"})"
+                                          << "File PNL wajib diunggah untuk request Inhouse";
         QTest::newRow("budget semua baris dibuang")
             << R"({"jenis": "BUDGET", "tersimpan": true, "budget": [{"nama": " ", "n": 5}, {"nama": "A", "n": 0}]})"
             << "Isi minimal 1 rincian anggaran";
@@ -263,8 +277,9 @@ private slots:
         QFETCH(QString, form);
         LingkunganLayar l;
         QVERIFY(l.siap());
-        l.env.server.setel(QStringLiteral("buat-request"),
-                           TestServer::Balasan::json(dariTeks(R"({"ok": true, "noRequest": "RQ-0042", "status": "Draft"})")));
+        l.env.server.setel(
+            QStringLiteral("buat-request"),
+            TestServer::Balasan::json(dariTeks(R"({"ok": true, "noRequest": "RQ-0042", "status": "Draft"})")));
         Layar s(l);
         QSignalSpy tutup(&s.w, &RequestCreateScreen::ditutup);
         s.isi(dariTeks(isian.toUtf8().constData()));
@@ -435,18 +450,21 @@ private slots:
     {
         LingkunganLayar l;
         QVERIFY(l.siap());
-        l.env.server.setel(QStringLiteral("daftar-calon-pic-kas"),
-                           TestServer::Balasan::json(dariTeks(
-                               R"({"ok": true, "data": [{"userId": 7, "nama": "Sari"}, {"id": "9", "nama": "Budi"}]})")));
-        l.env.server.setel(QStringLiteral("sub-request"),
-                           TestServer::Balasan::json(dariTeks(
-                               R"({"ok": true, "data": [{"kode": "Konsumsi", "nominal": 1500000.0}, {"kode": "Hotel"}]})")));
+        l.env.server.setel(
+            QStringLiteral("daftar-calon-pic-kas"),
+            TestServer::Balasan::json(
+                dariTeks(R"({"ok": true, "data": [{"userId": 7, "nama": "Sari"}, {"id": "9", "nama": "Budi"}]})")));
+        l.env.server.setel(
+            QStringLiteral("sub-request"),
+            TestServer::Balasan::json(
+                dariTeks(R"({"ok": true, "data": [{"kode": "Konsumsi", "nominal": 1500000.0}, {"kode": "Hotel"}]})")));
         l.env.server.setel(QStringLiteral("edit-request"), TestServer::Balasan::json(Json{{"ok", true}}));
         Layar s(l, dariTeks(R"({"no": "RQ-9", "jenis": "BUDGET", "judul": "Inhouse K3", "klien": "PT Baja",
                                "tanggalMulaiRaw": "2025-03-10", "picKasId": "9", "pnlUrl": "/files/pnl.xlsx"})"));
         QTRY_COMPARE(s.ambil<KolomPilihan>("pilihPic")->kode(), std::optional<QString>(QStringLiteral("9")));
         QTRY_COMPARE(s.w.jumlahBudget(), 2);
-        QCOMPARE(l.env.server.permintaanAksi(QStringLiteral("sub-request")).at(0).json(), dariTeks(R"({"noRQ":"RQ-9"})"));
+        QCOMPARE(l.env.server.permintaanAksi(QStringLiteral("sub-request")).at(0).json(),
+                 dariTeks(R"({"noRQ":"RQ-9"})"));
         QVERIFY(s.ambil<QWidget>("kolomKlien")->isVisible());
         QVERIFY(!s.ambil<QWidget>("kolomVendor")->isVisible());
         s.tombol("tombolSimpan")->click();
@@ -537,9 +555,12 @@ private slots:
         QTest::addColumn<QString>("mime"); // empty: refused
         QTest::newRow("xlsx huruf besar") << "Anggaran.XLSX"
                                           << "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
-        QTest::newRow("xls") << "a.b.xls" << "application/vnd.ms-excel";
-        QTest::newRow("pdf") << "pnl.pdf" << "application/pdf";
-        QTest::newRow("csv") << "pnl.csv" << "";
+        QTest::newRow("xls") << "a.b.xls"
+                             << "application/vnd.ms-excel";
+        QTest::newRow("pdf") << "pnl.pdf"
+                             << "application/pdf";
+        QTest::newRow("csv") << "pnl.csv"
+                             << "";
     }
     void filePnl()
     {
@@ -553,7 +574,8 @@ private slots:
         dialog_kit::setNextFileName(l.berkas(nama));
         s.tombol("tombolFilePnl")->click();
         if (mime.isEmpty()) {
-            QTRY_COMPARE(s.w.error(), std::optional<QString>(QStringLiteral("File PNL harus Excel (.xlsx/.xls), PDF, atau foto")));
+            QTRY_COMPARE(s.w.error(),
+                         std::optional<QString>(QStringLiteral("File PNL harus Excel (.xlsx/.xls), PDF, atau foto")));
             QVERIFY(!s.w.fileUtama());
             QCOMPARE(s.tombol("tombolFilePnl")->text(), QStringLiteral("atau pilih file Excel / PDF"));
         } else {

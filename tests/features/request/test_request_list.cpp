@@ -58,7 +58,8 @@ public:
 };
 
 struct Layar {
-    explicit Layar(LingkunganLayar& l, const char* daftar = kDaftar, const QStringList& izin = {}) : env(l)
+    explicit Layar(LingkunganLayar& l, const char* daftar = kDaftar, const QStringList& izin = {})
+        : env(l)
     {
         Json profil = Json::object();
         profil["ok"] = true;
@@ -74,7 +75,10 @@ struct Layar {
         w->show();
     }
     ~Layar() { delete w; }
-    bool dimuat() const { return !w->halaman()->memuat() && env.env.server.jumlah(QStringLiteral("daftar-request")) > 0; }
+    bool dimuat() const
+    {
+        return !w->halaman()->memuat() && env.env.server.jumlah(QStringLiteral("daftar-request")) > 0;
+    }
     QList<NeuCard*> kartu() const
     {
         QList<NeuCard*> out;
@@ -159,15 +163,15 @@ private slots:
         QTest::addColumn<QString>("baris");
         QTest::addColumn<bool>("finance");
         QTest::addColumn<QString>("tombol");
-        const char* bayarKlaim = R"({"status": "Approved", "jenis": "BAYAR", "klaimBayarUrl": "/k.jpg", "milikSaya": true})";
-        QTest::newRow("bayar, klaim, finance") << bayarKlaim << true
-                                               << "Konfirmasi Dibayar|Tolak Pengajuan|Ubah Kategori|Minta Kelengkapan";
+        const char* bayarKlaim =
+            R"({"status": "Approved", "jenis": "BAYAR", "klaimBayarUrl": "/k.jpg", "milikSaya": true})";
+        QTest::newRow("bayar, klaim, finance")
+            << bayarKlaim << true << "Konfirmasi Dibayar|Tolak Pengajuan|Ubah Kategori|Minta Kelengkapan";
         QTest::newRow("bayar, klaim, pemilik") << bayarKlaim << false << "Ubah Kategori|Minta Kelengkapan";
-        QTest::newRow("bayar tanpa klaim, pemilik")
-            << R"({"status": "Approved", "jenis": "BAYAR", "milikSaya": true})" << false
-            << "Ajukan Sudah Dibayar|Ubah Kategori|Minta Kelengkapan";
-        QTest::newRow("bayar tanpa klaim, bukan pemilik") << R"({"status": "Approved", "jenis": "BAYAR"})" << false
-                                                          << "Ubah Kategori|Minta Kelengkapan";
+        QTest::newRow("bayar tanpa klaim, pemilik") << R"({"status": "Approved", "jenis": "BAYAR", "milikSaya": true})"
+                                                    << false << "Ajukan Sudah Dibayar|Ubah Kategori|Minta Kelengkapan";
+        QTest::newRow("bayar tanpa klaim, bukan pemilik")
+            << R"({"status": "Approved", "jenis": "BAYAR"})" << false << "Ubah Kategori|Minta Kelengkapan";
         QTest::newRow("bayar tanpa klaim, finance") << R"({"status": "Approved", "jenis": "BAYAR", "milikSaya": true})"
                                                     << true << "Tandai Dibayar|Ubah Kategori|Minta Kelengkapan";
         QTest::newRow("reimburse dengan klaim, finance")
@@ -177,8 +181,8 @@ private slots:
                                         << "Tandai Dibeli|Ubah Kategori|Minta Kelengkapan";
         QTest::newRow("draft pemilik") << R"({"status": "Draft", "jenis": "BAYAR", "milikSaya": true})" << false
                                        << "Edit|Ubah Kategori|Hapus|Minta Kelengkapan";
-        QTest::newRow("draft orang lain") << R"({"status": "Draft", "jenis": "BAYAR"})" << true
-                                          << "Ubah Kategori|Minta Kelengkapan";
+        QTest::newRow("draft orang lain")
+            << R"({"status": "Draft", "jenis": "BAYAR"})" << true << "Ubah Kategori|Minta Kelengkapan";
         QTest::newRow("menunggu, boleh ingatkan")
             << R"({"status": "Waiting Approval", "jenis": "BELI", "milikSaya": true, "bolehIngatkan": true})" << false
             << "Edit|Ubah Kategori|Ingatkan|Minta Kelengkapan";
@@ -206,8 +210,7 @@ private slots:
         QTest::addColumn<QStringList>("tidakAda");
         QTest::newRow("dibayar tanpa bukti")
             << R"({"no": "A", "status": "Paid", "jenis": "REIMBURSE", "judul": "X", "diminta": 1500})"
-            << QStringList{"Dibayar tanpa bukti", "Diminta: Rp1.500", "REIMBURSE · A · -", "- · -"}
-            << QStringList{};
+            << QStringList{"Dibayar tanpa bukti", "Diminta: Rp1.500", "REIMBURSE · A · -", "- · -"} << QStringList{};
         QTest::newRow("dibayar lewat PO") << R"({"no": "A", "status": "Paid", "jenis": "BAYAR", "viaPo": "PO-1"})"
                                           << QStringList{} << QStringList{"Dibayar tanpa bukti"};
         QTest::newRow("klaim menunggu tanpa nama")
@@ -499,8 +502,9 @@ private slots:
         QVERIFY(l.siap());
         Layar s(l);
         QTRY_VERIFY(s.tombol(QStringLiteral("RQ-1"), QStringLiteral("Ubah Kategori")));
-        l.env.server.setel(QStringLiteral("daftar-kategori"),
-                           TestServer::Balasan::json(dariTeks(R"({"ok": false, "error": "Kategori tidak bisa dimuat"})")));
+        l.env.server.setel(
+            QStringLiteral("daftar-kategori"),
+            TestServer::Balasan::json(dariTeks(R"({"ok": false, "error": "Kategori tidak bisa dimuat"})")));
         s.tombol(QStringLiteral("RQ-1"), QStringLiteral("Ubah Kategori"))->click();
         QTRY_VERIFY(s.bar().contains(QStringLiteral("Kategori tidak bisa dimuat")));
         QVERIFY(!panelAtas());

@@ -9,13 +9,15 @@ using namespace std::chrono_literals;
 
 namespace {
 
-Json dari(const char* s) {
+Json dari(const char* s)
+{
     return json::parse(std::string_view(s)).value_or(Json());
 }
 
 const char* kDaftar = R"({"ok": true, "data": [{"idBaris": 41, "keterangan": "Fotokopi"}, {"idBaris": "B-2"}]})";
 
-QStringList id(const std::vector<Json>& rows) {
+QStringList id(const std::vector<Json>& rows)
+{
     QStringList out;
     for (const Json& r : rows)
         out << json::teks(r, "idBaris");
@@ -27,7 +29,8 @@ QStringList id(const std::vector<Json>& rows) {
 class TestTinjauController : public QObject {
     Q_OBJECT
 private slots:
-    void muat_data() {
+    void muat_data()
+    {
         QTest::addColumn<QByteArray>("balasan");
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QString>("error");
@@ -38,7 +41,8 @@ private slots:
         QTest::newRow("gagal tanpa pesan")
             << QByteArray(R"({"ok": false})") << QStringList{"41", "B-2"} << QStringLiteral("Gagal memuat data");
     }
-    void muat() {
+    void muat()
+    {
         QFETCH(QByteArray, balasan);
         QFETCH(QStringList, rows);
         QFETCH(QString, error);
@@ -55,7 +59,8 @@ private slots:
         QCOMPARE(l.env.server.permintaanAksi(QStringLiteral("daftar-perlu-tinjau")).at(1).json(), Json::object());
     }
 
-    void muatTerbaruMenang() {
+    void muatTerbaruMenang()
+    {
         LingkunganLayanan l;
         QVERIFY(l.siap());
         auto& c = tinjauControllerProvider(*l.layanan);
@@ -72,7 +77,8 @@ private slots:
         QCOMPARE(id(c.state().rows), QStringList{"BARU"});
     }
 
-    void perbaiki_data() {
+    void perbaiki_data()
+    {
         QTest::addColumn<QString>("idBaris");
         QTest::addColumn<QString>("kode");
         QTest::addColumn<QByteArray>("balasan");
@@ -98,7 +104,8 @@ private slots:
                                     << "" << QByteArray(R"({"ok": true})") << QByteArray()
                                     << QStringLiteral("Pilih rincian kategori dulu") << 0;
     }
-    void perbaiki() {
+    void perbaiki()
+    {
         QFETCH(QString, idBaris);
         QFETCH(QString, kode);
         QFETCH(QByteArray, balasan);
@@ -119,7 +126,8 @@ private slots:
         QCOMPARE(l.env.server.jumlah(QStringLiteral("daftar-perlu-tinjau")), muatUlang);
     }
 
-    void daftarKategoriApaAdanya() {
+    void daftarKategoriApaAdanya()
+    {
         LingkunganLayanan l;
         QVERIFY(l.siap());
         auto& c = tinjauControllerProvider(*l.layanan);
@@ -130,7 +138,8 @@ private slots:
         QCOMPARE(spy.count(), 0);
     }
 
-    void keluarMengosongkan() {
+    void keluarMengosongkan()
+    {
         LingkunganLayanan l;
         QVERIFY(l.siap());
         auto& c = tinjauControllerProvider(*l.layanan);

@@ -20,7 +20,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-Json dari(const char* s) {
+Json dari(const char* s)
+{
     return json::parse(std::string_view(s)).value_or(Json());
 }
 
@@ -39,7 +40,8 @@ const char* kKategori = R"({"ok": true, "data": {
 
 struct Layar {
     explicit Layar(LingkunganLayar& l, const char* kategori = kKategori)
-        : env(l) {
+        : env(l)
+    {
         l.env.server.setel(QStringLiteral("daftar-perlu-tinjau"), TestServer::Balasan::json(dari(kDaftar)));
         l.env.server.setel(QStringLiteral("daftar-kategori"), TestServer::Balasan::json(dari(kategori)));
         w = new TinjauListScreen(*l.layanan);
@@ -47,28 +49,33 @@ struct Layar {
         w->show();
     }
     ~Layar() { delete w; }
-    bool dimuat() const {
+    bool dimuat() const
+    {
         return !w->halaman()->memuat() && env.env.server.jumlah(QStringLiteral("daftar-perlu-tinjau")) > 0 &&
                env.env.server.jumlah(QStringLiteral("daftar-kategori")) > 0;
     }
-    NeuCard* kartu(const QString& id) const {
+    NeuCard* kartu(const QString& id) const
+    {
         for (NeuCard* k : w->findChildren<NeuCard*>())
             if (k->isVisibleTo(w) && k->property("idBaris").toString() == id)
                 return k;
         return nullptr;
     }
-    QStringList teks(const QString& id) const {
+    QStringList teks(const QString& id) const
+    {
         QStringList out;
         if (NeuCard* k = kartu(id))
             for (QLabel* lb : k->findChildren<QLabel*>())
                 out << lb->text();
         return out;
     }
-    QPushButton* tombol(const QString& id) const {
+    QPushButton* tombol(const QString& id) const
+    {
         NeuCard* k = kartu(id);
         return k ? k->findChild<QPushButton*>(QStringLiteral("tombolPerbaiki")) : nullptr;
     }
-    QStringList bar() const {
+    QStringList bar() const
+    {
         QStringList out;
         for (const auto& b : MessageBarHost::dari(w)->terlihat())
             out << b.teks + QLatin1Char('|') + b.warna.name();
@@ -78,16 +85,19 @@ struct Layar {
     TinjauListScreen* w = nullptr;
 };
 
-dialog_kit::Panel* panelAtas() {
+dialog_kit::Panel* panelAtas()
+{
     const auto p = dialog_kit::panelTerbuka();
     return p.isEmpty() ? nullptr : p.last();
 }
 
-QPushButton* simpanDi(dialog_kit::Panel* p) {
+QPushButton* simpanDi(dialog_kit::Panel* p)
+{
     return p ? p->findChild<QPushButton*>(QStringLiteral("tombolSimpan")) : nullptr;
 }
 
-QStringList opsi(KolomPilihan* k) {
+QStringList opsi(KolomPilihan* k)
+{
     QStringList out;
     for (const auto& o : k->opsi())
         out << o.kode + QLatin1Char('=') + o.nama;
@@ -101,7 +111,8 @@ class TestTinjauScreen : public QObject {
 private slots:
     void initTestCase() { theme::pasang(*qApp, theme::buildQorTheme()); }
 
-    void kartu_data() {
+    void kartu_data()
+    {
         QTest::addColumn<QString>("id");
         QTest::addColumn<QStringList>("teks");
         QTest::addColumn<bool>("adaTombol");
@@ -115,7 +126,8 @@ private slots:
                                   << QStringList{"-", "No. PC: - · - · Oleh: -", "Rp90.000", "Pot terkunci (Completed)"}
                                   << false;
     }
-    void kartu() {
+    void kartu()
+    {
         QFETCH(QString, id);
         QFETCH(QStringList, teks);
         QFETCH(bool, adaTombol);
@@ -130,7 +142,8 @@ private slots:
         QCOMPARE(s.tombol(id) != nullptr, adaTombol);
     }
 
-    void dialogPilihan() {
+    void dialogPilihan()
+    {
         LingkunganLayar l;
         QVERIFY(l.siap());
         Layar s(l);
@@ -177,7 +190,8 @@ private slots:
 
     // A refused correction keeps the dialog open with the choice and the server's text; the row's button
     // is disabled while the correction is sent.
-    void gagalTetapTerbuka() {
+    void gagalTetapTerbuka()
+    {
         LingkunganLayar l;
         QVERIFY(l.siap());
         Layar s(l);
@@ -205,7 +219,8 @@ private slots:
         panelAtas()->tutup(QVariant(false));
     }
 
-    void masterGagalSenyap() {
+    void masterGagalSenyap()
+    {
         LingkunganLayar l;
         QVERIFY(l.siap());
         Layar s(l, R"({"ok": false, "error": "Gagal"})");
@@ -223,7 +238,8 @@ private slots:
         QCOMPARE(l.env.server.jumlah(QStringLiteral("perbaiki-kategori")), 0);
     }
 
-    void kosong() {
+    void kosong()
+    {
         LingkunganLayar l;
         QVERIFY(l.siap());
         l.env.server.setel(QStringLiteral("daftar-perlu-tinjau"), TestServer::Balasan::json(dari(R"({"ok": true})")));

@@ -9,7 +9,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-Json dari(const char* s) {
+Json dari(const char* s)
+{
     return json::parse(std::string_view(s)).value_or(Json());
 }
 
@@ -17,7 +18,8 @@ const char* kDaftar = R"({"ok": true, "periode": "Maret 2025",
   "ringkasan": {"total": 3, "belum": 1, "cocok": 1, "tidakcocok": 1},
   "items": [{"tipe": "PC", "refId": 11, "keterangan": "Bensin"}, {"tipe": "RQ", "refId": "RQ-2"}]})";
 
-QStringList kunci(const std::vector<Json>& rows) {
+QStringList kunci(const std::vector<Json>& rows)
+{
     QStringList out;
     for (const Json& r : rows)
         out << verifikasi::kunciBaris(r);
@@ -29,7 +31,8 @@ QStringList kunci(const std::vector<Json>& rows) {
 class TestVerifikasiController : public QObject {
     Q_OBJECT
 private slots:
-    void muat_data() {
+    void muat_data()
+    {
         QTest::addColumn<QByteArray>("balasan");
         QTest::addColumn<QStringList>("kunci");
         QTest::addColumn<QString>("periode");
@@ -47,7 +50,8 @@ private slots:
             << QByteArray(R"({"ok": false})") << QStringList{"PC|11", "RQ|RQ-2"} << QStringLiteral("Maret 2025") << 3
             << QStringLiteral("Gagal memuat verifikasi");
     }
-    void muat() {
+    void muat()
+    {
         QFETCH(QByteArray, balasan);
         QFETCH(QStringList, kunci);
         QFETCH(QString, periode);
@@ -72,7 +76,8 @@ private slots:
     }
 
     // A chip pressed before the previous chip's list came: the late answer of the earlier filter is dropped.
-    void muatTerbaruMenang() {
+    void muatTerbaruMenang()
+    {
         LingkunganLayanan l;
         QVERIFY(l.siap());
         auto& c = verifikasiControllerProvider(*l.layanan);
@@ -96,7 +101,8 @@ private slots:
         QCOMPARE(c.filter(), QStringLiteral("cocok"));
     }
 
-    void tandai_data() {
+    void tandai_data()
+    {
         QTest::addColumn<QString>("tipe");
         QTest::addColumn<QString>("refId");
         QTest::addColumn<QString>("status");
@@ -142,7 +148,8 @@ private slots:
                                      << "" << QByteArray(R"({"ok": true})") << QByteArray()
                                      << verifikasi::pesanBarisTakLengkap() << 0;
     }
-    void tandai() {
+    void tandai()
+    {
         QFETCH(QString, tipe);
         QFETCH(QString, refId);
         QFETCH(QString, status);
@@ -172,7 +179,8 @@ private slots:
         QCOMPARE(json::teks(json::objek(daftar.last().json(), "filter"), "status"), QStringLiteral("belum"));
     }
 
-    void keluarMengosongkan() {
+    void keluarMengosongkan()
+    {
         LingkunganLayanan l;
         QVERIFY(l.siap());
         auto& c = verifikasiControllerProvider(*l.layanan);

@@ -21,7 +21,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-Json dari(const char* s) {
+Json dari(const char* s)
+{
     return json::parse(std::string_view(s)).value_or(Json());
 }
 
@@ -38,7 +39,8 @@ const char* kDaftar = R"({"ok": true, "periode": "Maret 2025",
 
 struct Layar {
     explicit Layar(LingkunganLayar& l, const char* daftar = kDaftar)
-        : env(l) {
+        : env(l)
+    {
         l.env.server.setel(QStringLiteral("daftar-verifikasi"), TestServer::Balasan::json(dari(daftar)));
         w = new VerifikasiScreen(*l.layanan);
         w->resize(760, 2600);
@@ -47,27 +49,32 @@ struct Layar {
     ~Layar() { delete w; }
     int muat() const { return env.env.server.jumlah(QStringLiteral("daftar-verifikasi")); }
     bool dimuat() const { return !w->halaman()->memuat() && muat() > 0; }
-    QString statusTerakhir() const {
+    QString statusTerakhir() const
+    {
         const auto p = env.env.server.permintaanAksi(QStringLiteral("daftar-verifikasi"));
         return p.isEmpty() ? QStringLiteral("<none>") : json::teks(json::objek(p.last().json(), "filter"), "status");
     }
-    NeuCard* kartu(const QString& kunci) const {
+    NeuCard* kartu(const QString& kunci) const
+    {
         for (NeuCard* k : w->findChildren<NeuCard*>())
             if (k->isVisibleTo(w) && k->property("kunciVerifikasi").toString() == kunci)
                 return k;
         return nullptr;
     }
-    QPushButton* tombol(const QString& kunci, const char* nama) const {
+    QPushButton* tombol(const QString& kunci, const char* nama) const
+    {
         NeuCard* k = kartu(kunci);
         return k ? k->findChild<QPushButton*>(QString::fromLatin1(nama)) : nullptr;
     }
-    QPushButton* chip(const QString& label) const {
+    QPushButton* chip(const QString& label) const
+    {
         for (QPushButton* b : w->chip()->findChildren<QPushButton*>())
             if (b->text() == label)
                 return b;
         return nullptr;
     }
-    QStringList bar() const {
+    QStringList bar() const
+    {
         QStringList out;
         for (const auto& b : MessageBarHost::dari(w)->terlihat())
             out << b.teks + QLatin1Char('|') + b.warna.name();
@@ -77,12 +84,14 @@ struct Layar {
     VerifikasiScreen* w = nullptr;
 };
 
-dialog_kit::Panel* panelAtas() {
+dialog_kit::Panel* panelAtas()
+{
     const auto p = dialog_kit::panelTerbuka();
     return p.isEmpty() ? nullptr : p.last();
 }
 
-QString judulPanel(dialog_kit::Panel* p) {
+QString judulPanel(dialog_kit::Panel* p)
+{
     auto* j = p ? p->findChild<QLabel*>(QStringLiteral("dialogJudul")) : nullptr;
     return j ? j->text() : QString();
 }
@@ -96,7 +105,8 @@ class TestVerifikasiScreen : public QObject {
 private slots:
     void initTestCase() { theme::pasang(*qApp, theme::buildQorTheme()); }
 
-    void chip() {
+    void chip()
+    {
         LingkunganLayar l;
         QVERIFY(l.siap());
         Layar s(l);
@@ -118,7 +128,8 @@ private slots:
         QCOMPARE(s.statusTerakhir(), QStringLiteral("tidakcocok"));
     }
 
-    void ringkasan_data() {
+    void ringkasan_data()
+    {
         QTest::addColumn<QByteArray>("balasan");
         QTest::addColumn<QStringList>("angka"); // empty: no summary card
         QTest::addColumn<QString>("periode");   // empty: no period line
@@ -127,7 +138,8 @@ private slots:
                                  << QStringLiteral("Periode: Maret 2025");
         QTest::newRow("tanpa ringkasan") << QByteArray(R"({"ok": true, "items": []})") << QStringList{} << QString();
     }
-    void ringkasan() {
+    void ringkasan()
+    {
         QFETCH(QByteArray, balasan);
         QFETCH(QStringList, angka);
         QFETCH(QString, periode);
@@ -149,7 +161,8 @@ private slots:
             QCOMPARE(p->text(), periode);
     }
 
-    void pil_data() {
+    void pil_data()
+    {
         QTest::addColumn<QString>("kunci");
         QTest::addColumn<QString>("teks");
         QTest::addColumn<QColor>("warna");
@@ -166,7 +179,8 @@ private slots:
         QTest::newRow("tanpa nomor") << "PC|"
                                      << "Belum" << oranye << false;
     }
-    void pil() {
+    void pil()
+    {
         QFETCH(QString, kunci);
         QFETCH(QString, teks);
         QFETCH(QColor, warna);
@@ -183,7 +197,8 @@ private slots:
         QCOMPARE(s.tombol(kunci, "tombolTidakCocok")->isEnabled(), tombolAktif);
     }
 
-    void tandai_data() {
+    void tandai_data()
+    {
         QTest::addColumn<QString>("tombol");
         QTest::addColumn<QString>("judul");
         QTest::addColumn<QString>("label");
@@ -202,7 +217,8 @@ private slots:
             << QByteArray(R"({"tipe": "PC", "refId": "11", "status": "Tidak Cocok", "catatan": "Struk hilang"})");
     }
     // With "Belum" selected, a mark sends its body, reloads the "belum" list and keeps the chip selected.
-    void tandai() {
+    void tandai()
+    {
         QFETCH(QString, tombol);
         QFETCH(QString, judul);
         QFETCH(QString, label);
@@ -234,7 +250,8 @@ private slots:
 
     // "Tidak Cocok" with a blank note: the dialog stays open with what was typed and the message; nothing is
     // sent. A failed save also keeps it open; while the mark is sent only that row's buttons are disabled.
-    void catatanWajibDanGagal() {
+    void catatanWajibDanGagal()
+    {
         LingkunganLayar l;
         QVERIFY(l.siap());
         l.env.server.setel(QStringLiteral("tandai-verifikasi"),
@@ -266,14 +283,16 @@ private slots:
         panelAtas()->tutup(QVariant(false));
     }
 
-    void kosongDanGalat_data() {
+    void kosongDanGalat_data()
+    {
         QTest::addColumn<QByteArray>("balasan");
         QTest::addColumn<bool>("kalimatKosong");
         QTest::addColumn<QString>("banner");
         QTest::newRow("kosong") << QByteArray(R"({"ok": true})") << true << QString();
         QTest::newRow("gagal") << QByteArray(R"({"ok": false})") << false << QStringLiteral("Gagal memuat verifikasi");
     }
-    void kosongDanGalat() {
+    void kosongDanGalat()
+    {
         QFETCH(QByteArray, balasan);
         QFETCH(bool, kalimatKosong);
         QFETCH(QString, banner);
