@@ -739,13 +739,22 @@ QString Sapu::uji(const Sasaran& s, const QString& aksi, const Varian& v)
         salah = QStringLiteral("pengecualian dilempar: ") + lemparanTerakhir();
     else if (s.jenis == QLatin1String("lembar")) {
         // The sheet shows its body or its error; or it did not open and the page says why.
+        // On a busy machine the reply may land after the quiet spell; give the sheet or the message a moment.
+        const auto adaBanner = [this] {
+            for (ErrorBanner* b : d->halaman()->findChildren<ErrorBanner*>())
+                if (b->isVisible() && !b->kosong())
+                    return true;
+            return false;
+        };
+        QElapsedTimer tunggu;
+        tunggu.start();
+        while (dialog_kit::panelTerbuka().isEmpty() && host->terlihat().isEmpty() && !adaBanner() &&
+               tunggu.elapsed() < 3000)
+            QTest::qWait(10);
         const QList<dialog_kit::Panel*> panel = dialog_kit::panelTerbuka();
-        bool adaBanner = false;
-        for (ErrorBanner* b : d->halaman()->findChildren<ErrorBanner*>())
-            adaBanner = adaBanner || (b->isVisible() && !b->kosong());
         if (!panel.isEmpty())
             salah = periksaPanel(panel.last());
-        else if (host->terlihat().isEmpty() && !adaBanner)
+        else if (host->terlihat().isEmpty() && !adaBanner())
             salah = QStringLiteral("lembar tidak terbuka dan tidak ada pesan galat");
     } else {
         salah = periksaHalaman(d->halaman());
