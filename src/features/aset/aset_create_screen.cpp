@@ -198,7 +198,8 @@ Json AsetCreateScreen::formManual() const
     f["kelompokPenyusutan"] = json::s(kelompok_->kode().value_or(QString()));
     f["metodePenyusutan"] = json::s(kodeMetode());
     f["hargaPerolehan"] = aset::bacaAngka(harga_->teks());
-    f["tanggalPerolehan"] = json::s(tanggalPerolehan_->tanggal() ? aset::iso(*tanggalPerolehan_->tanggal()) : QString());
+    f["tanggalPerolehan"] =
+        json::s(tanggalPerolehan_->tanggal() ? aset::iso(*tanggalPerolehan_->tanggal()) : QString());
     f["pemegangUserId"] = json::s(pemegang_->kode().value_or(QString()));
     f["lokasi"] = json::s(lokasi_->teks().trimmed());
     f["garansiBerlakuSampai"] = json::s(garansi_->tanggal() ? aset::iso(*garansi_->tanggal()) : QString());

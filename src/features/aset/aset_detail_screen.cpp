@@ -189,9 +189,9 @@ void AsetDetailScreen::gambarKartu()
     auto* nama = teks_label::teksPilih(atauStrip(aset_, "nama"), 20, 700);
     nama->setObjectName(QStringLiteral("namaAset"));
     l->addWidget(nama);
-    l->addWidget(teks_label::teksPilih(atauStrip(aset_, "kelompok") + QStringLiteral(" · Status: ") +
-                                           atauStrip(aset_, "status"),
-                                       13, 400, theme::css(theme::warna::sekunder)));
+    l->addWidget(
+        teks_label::teksPilih(atauStrip(aset_, "kelompok") + QStringLiteral(" · Status: ") + atauStrip(aset_, "status"),
+                              13, 400, theme::css(theme::warna::sekunder)));
     auto* garis = new QFrame;
     garis->setFrameShape(QFrame::HLine);
     garis->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::warna::garis)));

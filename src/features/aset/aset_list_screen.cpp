@@ -103,8 +103,7 @@ void AsetListScreen::tampilkan()
         halaman_->tampilkan(true, std::nullopt, {});
         return;
     }
-    halaman_->tampilkan(s.loading, s.error,
-                        aset::pilihBaris(s.rows, teksCari_, filter_, QDateTime::currentDateTime()));
+    halaman_->tampilkan(s.loading, s.error, aset::pilihBaris(s.rows, teksCari_, filter_, QDateTime::currentDateTime()));
 }
 
 QWidget* AsetListScreen::kartu(const Json& baris)
@@ -127,17 +126,17 @@ QWidget* AsetListScreen::kartu(const Json& baris)
         k.tambah(wadah);
     }
     const Json* nilai = json::ambil(baris, "nilaiBuku");
-    auto* nilaiBuku = teks_label::teksPilih(QStringLiteral("Nilai Buku: ") + format::formatRupiah(nilai ? *nilai : Json(0)),
-                                            14, 700, theme::css(theme::warna::primer));
+    auto* nilaiBuku =
+        teks_label::teksPilih(QStringLiteral("Nilai Buku: ") + format::formatRupiah(nilai ? *nilai : Json(0)), 14, 700,
+                              theme::css(theme::warna::primer));
     nilaiBuku->setObjectName(QStringLiteral("nilaiBukuAset"));
     k.tambah(nilaiBuku);
 
     if (json::benar(baris, "bolehDiskusi")) {
         auto* diskusi = tombol::buat(QStringLiteral("Diskusi"), tombol::Gaya::Text, QStringLiteral("forum"));
         diskusi->setObjectName(QStringLiteral("tombolDiskusiAset"));
-        connect(diskusi, &QPushButton::clicked, this, [this, kode] {
-            keterangan_dok::bukaDiskusiDokumen(this, layanan_, QStringLiteral("ASET"), kode);
-        });
+        connect(diskusi, &QPushButton::clicked, this,
+                [this, kode] { keterangan_dok::bukaDiskusiDokumen(this, layanan_, QStringLiteral("ASET"), kode); });
         auto* footer = new QWidget;
         auto* fl = new QHBoxLayout(footer);
         fl->setContentsMargins(0, 0, 0, 0);

@@ -171,8 +171,8 @@ QCoro::Task<Json> AsetController::ajukanPelepasan(QString jenisPelepasan, QStrin
 }
 
 QCoro::Task<std::optional<QString>> AsetController::ubahPemegangLokasi(QString keterangan, QString kodeAset,
-                                                                        std::optional<QString> lokasiBaru,
-                                                                        std::optional<QString> pemegangBaruId)
+                                                                       std::optional<QString> lokasiBaru,
+                                                                       std::optional<QString> pemegangBaruId)
 {
     Json form = Json::object();
     form["kodeAset"] = json::s(kodeAset);
@@ -271,13 +271,6 @@ QString iso(const QDate& d)
         .arg(d.year(), 4, 10, QLatin1Char('0'))
         .arg(d.month(), 2, 10, QLatin1Char('0'))
         .arg(d.day(), 2, 10, QLatin1Char('0'));
-}
-
-QString fmtTgl(const std::optional<QDate>& d)
-{
-    if (!d || !d->isValid())
-        return QStringLiteral("Pilih tanggal");
-    return QStringLiteral("%1/%2/%3").arg(d->day()).arg(d->month()).arg(d->year());
 }
 
 std::optional<QString> namaFileDokumen(const QString& alamat)

@@ -8,8 +8,8 @@
 #include <QColor>
 #include <QDate>
 #include <QDateTime>
-#include <QString>
 #include <QObject>
+#include <QString>
 #include <qcorotask.h>
 
 #include <optional>
@@ -50,8 +50,7 @@ public:
     // "detail-aset" {"kodeAset"}: the reply as it came.
     QCoro::Task<Json> detail(QString kodeAset);
     // "unggah-dokumen-aset" {kodeAset, jenis, keterangan, file: {mime, base64}}.
-    QCoro::Task<Json> unggahDokumen(QString kodeAset, QString jenis, QString keterangan, QByteArray isi,
-                                    QString mime);
+    QCoro::Task<Json> unggahDokumen(QString kodeAset, QString jenis, QString keterangan, QByteArray isi, QString mime);
     // Downloads a document into the temporary documents folder (see aset::namaFileDokumen); the file's path, or
     // nothing when the address names no allowed file, the download fails or the file cannot be written.
     QCoro::Task<std::optional<QString>> unduhDokumen(QString alamat);
@@ -62,8 +61,8 @@ public:
     QCoro::Task<Json> ajukanPelepasan(QString jenisPelepasan, QString keterangan, QString kodeAset, double nilaiJual);
     // "ubah-pemegang-lokasi": nothing when done, else the text to show.
     QCoro::Task<std::optional<QString>> ubahPemegangLokasi(QString keterangan, QString kodeAset,
-                                                            std::optional<QString> lokasiBaru,
-                                                            std::optional<QString> pemegangBaruId);
+                                                           std::optional<QString> lokasiBaru,
+                                                           std::optional<QString> pemegangBaruId);
     // "ubah-kondisi" {kodeAset, kondisiBaru}: nothing when done, else the text to show.
     QCoro::Task<std::optional<QString>> ubahKondisi(QString kodeAset, QString kondisiBaru);
 
@@ -106,8 +105,6 @@ std::vector<Tanda> tanda(const Json& baris, const QDateTime& sekarang);
 double bacaAngka(const QString& teks);
 // yyyy-MM-dd, the year padded to four digits.
 QString iso(const QDate& d);
-// d/M/yyyy without leading zeros, or "Pilih tanggal".
-QString fmtTgl(const std::optional<QDate>& d);
 
 // The name a downloaded document is saved under: the last segment of the address's path, percent-decoded and
 // made safe (dokumen_lokal::namaAman), whose extension is pdf, jpg, jpeg, png or webp; nothing otherwise.
