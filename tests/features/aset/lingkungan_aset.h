@@ -72,9 +72,17 @@ inline std::string hariLagi(int n)
 
 inline Json baris(const char* kode, const char* nama, const char* status = "AKTIF")
 {
-    return Json{{"kode", kode},         {"nama", nama},       {"status", status},        {"kelompok", "Kelompok 1"},
-                {"pemegang", "Sari"},   {"lokasi", "Jakarta"}, {"kondisi", "Baik"},        {"nilaiBuku", 9375000},
-                {"hargaPerolehan", 12500000}, {"akumulasiPenyusutan", 3125000}, {"tanggalPerolehan", "2025-01-15"},
+    return Json{{"kode", kode},
+                {"nama", nama},
+                {"status", status},
+                {"kelompok", "Kelompok 1"},
+                {"pemegang", "Sari"},
+                {"lokasi", "Jakarta"},
+                {"kondisi", "Baik"},
+                {"nilaiBuku", 9375000},
+                {"hargaPerolehan", 12500000},
+                {"akumulasiPenyusutan", 3125000},
+                {"tanggalPerolehan", "2025-01-15"},
                 {"jumlahFaktur", 1}};
 }
 

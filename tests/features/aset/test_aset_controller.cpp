@@ -52,29 +52,36 @@ private slots:
         auto tambah = [](const char* nama, Operasi op, const char* aksi, const char* body) {
             QTest::newRow(nama) << op << QString::fromLatin1(aksi) << QString::fromUtf8(body);
         };
-        tambah("daftar", [](AsetController& c) { return c.muat(); }, "daftar-aset", "{}");
-        tambah("kelompok", [](AsetController& c) { return buang(c.daftarKelompokPenyusutan()); },
-               "daftar-kelompok-penyusutan", "{}");
-        tambah("kandidat", [](AsetController& c) { return buang(c.daftarKandidatTransaksi()); },
-               "daftar-kandidat-transaksi", "{}");
-        tambah("user", [](AsetController& c) { return buang(c.daftarUserAktif()); }, "daftar-user-aktif", "{}");
-        tambah("detail", [](AsetController& c) { return buang(c.detail(QStringLiteral("AST-1"))); }, "detail-aset",
-               R"({"kodeAset":"AST-1"})");
+        tambah(
+            "daftar", [](AsetController& c) { return c.muat(); }, "daftar-aset", "{}");
+        tambah(
+            "kelompok", [](AsetController& c) { return buang(c.daftarKelompokPenyusutan()); },
+            "daftar-kelompok-penyusutan", "{}");
+        tambah(
+            "kandidat", [](AsetController& c) { return buang(c.daftarKandidatTransaksi()); },
+            "daftar-kandidat-transaksi", "{}");
+        tambah(
+            "user", [](AsetController& c) { return buang(c.daftarUserAktif()); }, "daftar-user-aktif", "{}");
+        tambah(
+            "detail", [](AsetController& c) { return buang(c.detail(QStringLiteral("AST-1"))); }, "detail-aset",
+            R"({"kodeAset":"AST-1"})");
         tambah(
             "unggah",
             [](AsetController& c) {
-                return buang(c.unggahDokumen(QStringLiteral("AST-1"), QStringLiteral("GARANSI"), QStringLiteral("Kartu"),
-                                             QByteArrayLiteral("abc"), QStringLiteral("image/png")));
+                return buang(c.unggahDokumen(QStringLiteral("AST-1"), QStringLiteral("GARANSI"),
+                                             QStringLiteral("Kartu"), QByteArrayLiteral("abc"),
+                                             QStringLiteral("image/png")));
             },
             "unggah-dokumen-aset",
             R"({"kodeAset":"AST-1","jenis":"GARANSI","keterangan":"Kartu","file":{"mime":"image/png","base64":"YWJj"}})");
-        tambah("hapus dokumen", [](AsetController& c) { return buang(c.hapusDokumen(31)); }, "hapus-dokumen-aset",
-               R"({"id":31})");
+        tambah(
+            "hapus dokumen", [](AsetController& c) { return buang(c.hapusDokumen(31)); }, "hapus-dokumen-aset",
+            R"({"id":31})");
         tambah(
             "pelepasan",
             [](AsetController& c) {
-                return buang(c.ajukanPelepasan(QStringLiteral("Dijual"), QStringLiteral("Rusak"), QStringLiteral("AST-1"),
-                                               2500000.0));
+                return buang(c.ajukanPelepasan(QStringLiteral("Dijual"), QStringLiteral("Rusak"),
+                                               QStringLiteral("AST-1"), 2500000.0));
             },
             "ajukan-pelepasan",
             R"({"form":{"kodeAset":"AST-1","jenisPelepasan":"Dijual","nilaiJual":2500000.0,"keterangan":"Rusak"}})");
@@ -89,21 +96,26 @@ private slots:
         tambah(
             "pindah hanya catatan",
             [](AsetController& c) {
-                return buang(
-                    c.ubahPemegangLokasi(QString(), QStringLiteral("AST-1"), std::nullopt, std::nullopt));
+                return buang(c.ubahPemegangLokasi(QString(), QStringLiteral("AST-1"), std::nullopt, std::nullopt));
             },
             "ubah-pemegang-lokasi", R"({"form":{"kodeAset":"AST-1","keterangan":""}})");
         tambah(
             "kondisi",
-            [](AsetController& c) { return buang(c.ubahKondisi(QStringLiteral("AST-1"), QStringLiteral("Rusak Berat"))); },
+            [](AsetController& c) {
+                return buang(c.ubahKondisi(QStringLiteral("AST-1"), QStringLiteral("Rusak Berat")));
+            },
             "ubah-kondisi", R"({"kodeAset":"AST-1","kondisiBaru":"Rusak Berat"})");
         tambah(
             "buat manual",
-            [](AsetController& c) { return buang(c.buatManual(Json{{"namaAset", "Laptop"}})); }, "buat-aset-manual",
-            R"({"form":{"namaAset":"Laptop"}})");
+            [](AsetController& c) {
+                return buang(c.buatManual(Json{{"namaAset", "Laptop"}}));
+            },
+            "buat-aset-manual", R"({"form":{"namaAset":"Laptop"}})");
         tambah(
             "buat dari transaksi",
-            [](AsetController& c) { return buang(c.buatDariTransaksi(Json{{"namaAset", "Meja"}})); },
+            [](AsetController& c) {
+                return buang(c.buatDariTransaksi(Json{{"namaAset", "Meja"}}));
+            },
             "buat-aset-dari-transaksi", R"({"form":{"namaAset":"Meja"}})");
     }
     void body()
@@ -125,7 +137,8 @@ private slots:
     {
         QTest::addColumn<Json>("balasan");
         QTest::addColumn<QString>("galat");
-        QTest::newRow("dengan error") << Json{{"ok", false}, {"error", "Server sibuk"}} << QStringLiteral("Server sibuk");
+        QTest::newRow("dengan error") << Json{{"ok", false}, {"error", "Server sibuk"}}
+                                      << QStringLiteral("Server sibuk");
         QTest::newRow("tanpa error") << Json{{"ok", false}} << QStringLiteral("Gagal memuat aset");
     }
     void muatGagalMenjagaBaris()
@@ -154,8 +167,12 @@ private slots:
         QTest::addColumn<QString>("aksi");
         QTest::addColumn<Operasi>("operasi");
         QTest::addColumn<bool>("ok");
-        const Operasi manual = [](AsetController& c) { return buang(c.buatManual(Json::object())); };
-        const Operasi transaksi = [](AsetController& c) { return buang(c.buatDariTransaksi(Json::object())); };
+        const Operasi manual = [](AsetController& c) {
+            return buang(c.buatManual(Json::object()));
+        };
+        const Operasi transaksi = [](AsetController& c) {
+            return buang(c.buatDariTransaksi(Json::object()));
+        };
         const Operasi lepas = [](AsetController& c) {
             return buang(c.ajukanPelepasan(QStringLiteral("Hilang"), QString(), QStringLiteral("A"), 0));
         };
@@ -191,8 +208,8 @@ private slots:
         QTest::newRow("kondisi ok") << true << Json{{"ok", true}} << std::optional<QString>();
         QTest::newRow("kondisi galat") << true << Json{{"ok", false}, {"error", "Aset tidak aktif"}}
                                        << std::optional<QString>(QStringLiteral("Aset tidak aktif"));
-        QTest::newRow("kondisi cadangan") << true << Json{{"ok", false}}
-                                          << std::optional<QString>(QStringLiteral("Gagal mengubah kondisi"));
+        QTest::newRow("kondisi cadangan")
+            << true << Json{{"ok", false}} << std::optional<QString>(QStringLiteral("Gagal mengubah kondisi"));
         QTest::newRow("pindah cadangan") << false << Json{{"ok", "true"}}
                                          << std::optional<QString>(QStringLiteral("Gagal memindahkan aset"));
         QTest::newRow("pindah galat") << false << Json{{"ok", false}, {"error", "Lokasi kosong"}}
@@ -217,20 +234,34 @@ private slots:
     {
         QTest::addColumn<QString>("alamat");
         QTest::addColumn<QString>("nama"); // empty: refused
-        QTest::newRow("pdf") << "https://keuangan.qor.co.id/files/faktur-01.pdf" << "faktur-01.pdf";
-        QTest::newRow("spasi tersandi") << "https://h/files/Faktur%20Laptop.PDF" << "Faktur_Laptop.PDF";
-        QTest::newRow("jpeg") << "https://h/files/kartu.jpeg?token=1" << "kartu.jpeg";
-        QTest::newRow("webp") << "https://h/a/b/c.webp" << "c.webp";
-        QTest::newRow("garis tersandi") << "https://h/files/..%2F..%2Fetc%2Fpasswd.pdf" << "passwd.pdf";
-        QTest::newRow("garis balik tersandi") << "https://h/files/x%5C..%5Cwin.ini.png" << "win.ini.png";
-        QTest::newRow("folder induk") << "https://h/files/../../rahasia.jpg" << "rahasia.jpg";
-        QTest::newRow("nama perangkat") << "https://h/files/con.pdf" << "dok_con.pdf";
-        QTest::newRow("program") << "https://h/files/setup.exe" << "";
-        QTest::newRow("pdf lalu program") << "https://h/files/faktur.pdf.exe" << "";
-        QTest::newRow("tersandi jadi program") << "https://h/files/x.pdf%2Ebat" << "";
-        QTest::newRow("tanpa jenis") << "https://h/files/faktur" << "";
-        QTest::newRow("folder saja") << "https://h/files/" << "";
-        QTest::newRow("kosong") << "" << "";
+        QTest::newRow("pdf") << "https://keuangan.qor.co.id/files/faktur-01.pdf"
+                             << "faktur-01.pdf";
+        QTest::newRow("spasi tersandi") << "https://h/files/Faktur%20Laptop.PDF"
+                                        << "Faktur_Laptop.PDF";
+        QTest::newRow("jpeg") << "https://h/files/kartu.jpeg?token=1"
+                              << "kartu.jpeg";
+        QTest::newRow("webp") << "https://h/a/b/c.webp"
+                              << "c.webp";
+        QTest::newRow("garis tersandi") << "https://h/files/..%2F..%2Fetc%2Fpasswd.pdf"
+                                        << "passwd.pdf";
+        QTest::newRow("garis balik tersandi") << "https://h/files/x%5C..%5Cwin.ini.png"
+                                              << "win.ini.png";
+        QTest::newRow("folder induk") << "https://h/files/../../rahasia.jpg"
+                                      << "rahasia.jpg";
+        QTest::newRow("nama perangkat") << "https://h/files/con.pdf"
+                                        << "dok_con.pdf";
+        QTest::newRow("program") << "https://h/files/setup.exe"
+                                 << "";
+        QTest::newRow("pdf lalu program") << "https://h/files/faktur.pdf.exe"
+                                          << "";
+        QTest::newRow("tersandi jadi program") << "https://h/files/x.pdf%2Ebat"
+                                               << "";
+        QTest::newRow("tanpa jenis") << "https://h/files/faktur"
+                                     << "";
+        QTest::newRow("folder saja") << "https://h/files/"
+                                     << "";
+        QTest::newRow("kosong") << ""
+                                << "";
     }
     void namaFileDokumen()
     {
@@ -294,12 +325,12 @@ private slots:
         QTest::addColumn<QStringList>("teks");
         QTest::addColumn<bool>("lolosGaransi");
         QTest::addColumn<bool>("lolosFaktur");
-        QTest::newRow("berakhir hari ini") << garansi("2025-03-10") << QStringList{"Garansi habis 0 hari lagi"} << true
-                                           << false;
+        QTest::newRow("berakhir hari ini")
+            << garansi("2025-03-10") << QStringList{"Garansi habis 0 hari lagi"} << true << false;
         QTest::newRow("berakhir kemarin") << garansi("2025-03-09") << QStringList{"Garansi habis"} << false << false;
         QTest::newRow("31 hari lagi") << garansi("2025-04-10") << QStringList{} << false << false;
-        QTest::newRow("aktif tanpa faktur") << garansi(nullptr, "AKTIF", nullptr) << QStringList{"Belum ada faktur"}
-                                            << false << true;
+        QTest::newRow("aktif tanpa faktur")
+            << garansi(nullptr, "AKTIF", nullptr) << QStringList{"Belum ada faktur"} << false << true;
         QTest::newRow("dilepas tanpa faktur") << garansi(nullptr, "DILEPAS", 0) << QStringList{} << false << false;
         QTest::newRow("dua tanda") << garansi("2025-03-20", "AKTIF", 0)
                                    << QStringList{"Garansi habis 10 hari lagi", "Belum ada faktur"} << true << true;
@@ -333,7 +364,8 @@ private slots:
     {
         QFETCH(QString, cari);
         QFETCH(QStringList, kode);
-        const std::vector<Json> rows{{{"kode", "AST-1"}, {"nama", "Laptop"}}, {{"kode", "AST-2"}, {"nama", "Proyektor"}}};
+        const std::vector<Json> rows{{{"kode", "AST-1"}, {"nama", "Laptop"}},
+                                     {{"kode", "AST-2"}, {"nama", "Proyektor"}}};
         QStringList dapat;
         for (const Json& r : aset::pilihBaris(rows, cari, aset::Filter::Semua, kSekarang))
             dapat << json::teks(r, "kode");
