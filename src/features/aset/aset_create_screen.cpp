@@ -107,6 +107,7 @@ AsetCreateScreen::AsetCreateScreen(Layanan& layanan, QWidget* parent)
     keteranganGaransi_ = new KolomTeks(QStringLiteral("Keterangan Garansi (opsional)"));
     keteranganGaransi_->setObjectName(QStringLiteral("keteranganGaransiAset"));
     kolom->addWidget(keteranganGaransi_);
+    kolom->addStretch(1);
 
     halaman_->setSimpan([this]() -> QCoro::Task<std::optional<QString>> { return _submit(); });
     connect(halaman_, &HalamanForm::tersimpan, this, [this] {

@@ -63,8 +63,9 @@ private slots:
         QTRY_COMPARE(d.judul(), (QStringList{"AST-1", "AST-2"}));
         QTRY_VERIFY(d.kartu(0) && d.kartu(1));
         const QStringList satu = tes_aset::teks(d.kartu(0));
-        for (const char* t : {"Laptop", "AKTIF", "AST-1 · Kelompok 1", "Pemegang: Sari · Lokasi: Jakarta", "Kondisi: Baik",
-                              "Garansi habis 10 hari lagi", "Belum ada faktur", "Nilai Buku: Rp9.375.000"})
+        for (const char* t :
+             {"Laptop", "AKTIF", "AST-1 · Kelompok 1", "Pemegang: Sari · Lokasi: Jakarta", "Kondisi: Baik",
+              "Garansi habis 10 hari lagi", "Belum ada faktur", "Nilai Buku: Rp9.375.000"})
             QVERIFY2(satu.contains(QString::fromUtf8(t)), t);
         QVERIFY(satu.indexOf(QStringLiteral("Garansi habis 10 hari lagi")) <
                 satu.indexOf(QStringLiteral("Belum ada faktur")));
