@@ -113,15 +113,14 @@ AsetDetailScreen::AsetDetailScreen(Layanan& layanan, const Json& aset, QWidget* 
     auto* aksiKolom = new QVBoxLayout(aksi_);
     aksiKolom->setContentsMargins(0, 0, 0, 0);
     auto* baris = new QHBoxLayout;
-    auto* kondisi = tombol::buat(QStringLiteral("Ubah Kondisi"), tombol::Gaya::Outlined, QStringLiteral("build"));
+    auto* kondisi = tombol::buat(QStringLiteral("Ubah Kondisi"), tombol::Gaya::Outlined, QStringLiteral("settings"));
     kondisi->setObjectName(QStringLiteral("tombolUbahKondisi"));
-    auto* pindah = tombol::buat(QStringLiteral("Pindah"), tombol::Gaya::Outlined, QStringLiteral("swap_horiz"));
+    auto* pindah = tombol::buat(QStringLiteral("Pindah"), tombol::Gaya::Outlined, QStringLiteral("compare_arrows"));
     pindah->setObjectName(QStringLiteral("tombolPindah"));
     baris->addWidget(kondisi, 1);
     baris->addWidget(pindah, 1);
     aksiKolom->addLayout(baris);
-    auto* lepas =
-        tombol::buat(QStringLiteral("Ajukan Pelepasan"), tombol::Gaya::Outlined, QStringLiteral("remove_circle"));
+    auto* lepas = tombol::buat(QStringLiteral("Ajukan Pelepasan"), tombol::Gaya::Outlined, QStringLiteral("block"));
     lepas->setObjectName(QStringLiteral("tombolAjukanPelepasan"));
     tombol::setBahaya(lepas);
     aksiKolom->addWidget(lepas);
@@ -142,7 +141,7 @@ AsetDetailScreen::AsetDetailScreen(Layanan& layanan, const Json& aset, QWidget* 
     tombolDokumen_ = new QWidget;
     auto* bd = new QHBoxLayout(tombolDokumen_);
     bd->setContentsMargins(0, 0, 0, 0);
-    auto* foto = tombol::buat(QStringLiteral("Foto"), tombol::Gaya::Outlined, QStringLiteral("photo_camera"));
+    auto* foto = tombol::buat(QStringLiteral("Foto"), tombol::Gaya::Outlined, QStringLiteral("camera_alt"));
     foto->setObjectName(QStringLiteral("tombolUnggahFoto"));
     auto* pdf = tombol::buat(QStringLiteral("PDF"), tombol::Gaya::Outlined, QStringLiteral("picture_as_pdf"));
     pdf->setObjectName(QStringLiteral("tombolUnggahPdf"));
@@ -284,7 +283,7 @@ void AsetDetailScreen::gambarRiwayat()
             sub += QLatin1Char('\n') + ket;
         auto* tanggal =
             teks_label::teks(aset::bagianTanggal(json::teks(r, "tanggal")), 11, 400, warnaTeks(theme::warna::sekunder));
-        auto* tile = TileDaftar::bungkus(TileDaftar::avatarIkon(QStringLiteral("swap_horiz")), judul, sub, tanggal);
+        auto* tile = TileDaftar::bungkus(TileDaftar::avatarIkon(QStringLiteral("compare_arrows")), judul, sub, tanggal);
         tile->setObjectName(QStringLiteral("kartuRiwayat"));
         riwayatKolom_->addWidget(new NeuCard(tile));
     }

@@ -19,11 +19,18 @@ const Json kKelompok = {{"ok", true},
                         {"data",
                          {{{"kode_kelompok", "KEL_1"}, {"nama_kelompok", "Kelompok 1"}},
                           {{"kode_kelompok", "BGN_TDK_PERMANEN"}, {"nama_kelompok", "Bangunan Tidak Permanen"}}}}};
-const Json kKandidat = {
-    {"ok", true},
-    {"data",
-     {{{"keterangan", "Printer"}, {"nominal", 2650000}, {"tanggal", "2025-05-20"}, {"refModul", "REQUEST"}, {"refId", 142}},
-      {{"keterangan", "Meja"}, {"nominal", "8500000.50"}, {"tanggal", "2025-06-02"}, {"refModul", "PO"}, {"refId", "PO-31"}}}}};
+const Json kKandidat = {{"ok", true},
+                        {"data",
+                         {{{"keterangan", "Printer"},
+                           {"nominal", 2650000},
+                           {"tanggal", "2025-05-20"},
+                           {"refModul", "REQUEST"},
+                           {"refId", 142}},
+                          {{"keterangan", "Meja"},
+                           {"nominal", "8500000.50"},
+                           {"tanggal", "2025-06-02"},
+                           {"refModul", "PO"},
+                           {"refId", "PO-31"}}}}};
 const Json kUser = {{"ok", true}, {"data", {{{"id", 3}, {"nama", "Budi"}}, {{"id", 7}, {"nama", "Sari"}}}}};
 
 struct Form {
@@ -108,9 +115,8 @@ private slots:
             f.s()->kandidat()->pilih(QStringLiteral("0"));
             f.s()->nama()->setTeks(QStringLiteral("   "));
         }) << "Nama aset wajib diisi";
-        QTest::newRow("manual nama sebelum harga") << Isi([](Form& f) {
-            f.s()->kelompok()->pilih(QStringLiteral("KEL_1"));
-        }) << "Nama aset wajib diisi";
+        QTest::newRow("manual nama sebelum harga")
+            << Isi([](Form& f) { f.s()->kelompok()->pilih(QStringLiteral("KEL_1")); }) << "Nama aset wajib diisi";
         QTest::newRow("harga kosong") << Isi([](Form& f) {
             manualLengkap(f);
             f.s()->harga()->setTeks(QString());
@@ -222,7 +228,8 @@ private slots:
     void daftarGagal()
     {
         Form f;
-        QVERIFY(f.buka(Json{{"ok", false}, {"error", "Tabel kelompok rusak"}}, Json{{"ok", false}}, Json{{"ok", false}}));
+        QVERIFY(
+            f.buka(Json{{"ok", false}, {"error", "Tabel kelompok rusak"}}, Json{{"ok", false}}, Json{{"ok", false}}));
         QTRY_VERIFY(f.s() && !f.s()->memuat());
         QVERIFY(f.s()->kelompok()->opsi().empty());
         QVERIFY(tes_aset::teks(f.s()).contains(QStringLiteral("Tabel kelompok rusak")));
