@@ -318,7 +318,10 @@ QCoro::Task<> AsetDetailScreen::_muat()
         co_return;
     if (auto baru = controller_.baris(kode()))
         aset_ = std::move(*baru);
-    gambar();
+    // Only the row's own parts: the sections already show this load's answer.
+    appBar_->setJudul(kode());
+    gambarKartu();
+    aksi_->setVisible(json::teks(aset_, "status") == kAktif);
 }
 
 QCoro::Task<> AsetDetailScreen::_bukaUbahKondisi()

@@ -2,8 +2,8 @@
 // its exact body, its message, what it reloads and what stays typed when it fails; documents opened and deleted.
 #include "features/aset/aset_dialog.h"
 #include "lingkungan_aset.h"
-#include "shared/widgets/error_banner.h"
 #include "shared/widgets/dokumen_lokal.h"
+#include "shared/widgets/error_banner.h"
 #include "shared/widgets/tile_daftar.h"
 
 #include <QToolButton>
@@ -26,8 +26,12 @@ Json detailOk(bool boleh = true)
                {"keterangan", "Dipakai tim"},
                {"tanggal", "2025-02-01 09:30:00"}}}},
             {"dokumen",
-             {{{"id", 31}, {"jenis", "FAKTUR"}, {"keterangan", "Faktur beli"}, {"oleh", "Budi"},
-               {"waktu", "2025-01-16 10:02:11"}, {"url", "https://keuangan.qor.co.id/files/nota.pdf"}},
+             {{{"id", 31},
+               {"jenis", "FAKTUR"},
+               {"keterangan", "Faktur beli"},
+               {"oleh", "Budi"},
+               {"waktu", "2025-01-16 10:02:11"},
+               {"url", "https://keuangan.qor.co.id/files/nota.pdf"}},
               {{"id", 32}, {"jenis", "KTP"}, {"keterangan", ""}, {"waktu", "2025-01-17 08:00:00"}, {"url", "x"}}}}};
 }
 
@@ -113,8 +117,9 @@ private slots:
     {
         Detail d;
         QVERIFY(d.l.siap());
-        d.l.env.server.setel(QStringLiteral("detail-aset"),
-                             Balasan::json({{"ok", true}, {"bolehUbahDokumen", "true"}}).denganTunda(std::chrono::milliseconds(300)));
+        d.l.env.server.setel(
+            QStringLiteral("detail-aset"),
+            Balasan::json({{"ok", true}, {"bolehUbahDokumen", "true"}}).denganTunda(std::chrono::milliseconds(300)));
         d.l.buka(QStringLiteral("/aset"));
         d.hasil = tes::mulai(d.l.nav->push(QStringLiteral("/aset/detail"), baris("AST-1", "Laptop")));
         QVERIFY(d.s()->memuat());
@@ -155,10 +160,18 @@ private slots:
         QTest::addColumn<QString>("tersimpan");
         QTest::addColumn<QString>("pilih"); // empty: untouched
         QTest::addColumn<QString>("dikirim");
-        QTest::newRow("diubah") << "Baik" << "Rusak Berat" << "Rusak Berat";
-        QTest::newRow("sama dikirim juga") << "Rusak Ringan" << "" << "Rusak Ringan";
-        QTest::newRow("di luar tiga tetap") << "Hilang sebagian" << "" << "Hilang sebagian";
-        QTest::newRow("kosong jadi baik") << "" << "" << "Baik";
+        QTest::newRow("diubah") << "Baik"
+                                << "Rusak Berat"
+                                << "Rusak Berat";
+        QTest::newRow("sama dikirim juga") << "Rusak Ringan"
+                                           << ""
+                                           << "Rusak Ringan";
+        QTest::newRow("di luar tiga tetap") << "Hilang sebagian"
+                                            << ""
+                                            << "Hilang sebagian";
+        QTest::newRow("kosong jadi baik") << ""
+                                          << ""
+                                          << "Baik";
     }
     void kondisi()
     {
@@ -209,11 +222,19 @@ private slots:
         QTest::addColumn<QString>("lokasi");
         QTest::addColumn<QString>("catatan");
         QTest::addColumn<QString>("body");
-        QTest::newRow("lengkap") << "7" << " Bekasi " << " Rotasi "
-                                 << R"({"form":{"kodeAset":"AST-1","pemegangBaruId":"7","lokasiBaru":"Bekasi","keterangan":"Rotasi"}})";
-        QTest::newRow("hanya catatan, lokasi spasi") << "" << "   " << "Cek"
+        QTest::newRow("lengkap")
+            << "7"
+            << " Bekasi "
+            << " Rotasi "
+            << R"({"form":{"kodeAset":"AST-1","pemegangBaruId":"7","lokasiBaru":"Bekasi","keterangan":"Rotasi"}})";
+        QTest::newRow("hanya catatan, lokasi spasi") << ""
+                                                     << "   "
+                                                     << "Cek"
                                                      << R"({"form":{"kodeAset":"AST-1","keterangan":"Cek"}})";
-        QTest::newRow("kosong") << "" << "" << "" << R"({"form":{"kodeAset":"AST-1","keterangan":""}})";
+        QTest::newRow("kosong") << ""
+                                << ""
+                                << ""
+                                << R"({"form":{"kodeAset":"AST-1","keterangan":""}})";
     }
     void pindah()
     {
