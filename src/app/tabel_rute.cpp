@@ -4,6 +4,9 @@
 #include "features/ads/ads_screen.h"
 #include "features/antrean/antrean_offline_screen.h"
 #include "features/approval/approval_screen.h"
+#include "features/aset/aset_create_screen.h"
+#include "features/aset/aset_detail_screen.h"
+#include "features/aset/aset_list_screen.h"
 #include "features/auth/ganti_password_screen.h"
 #include "features/auth/login_screen.h"
 #include "features/backup/backup_screen.h"
@@ -77,6 +80,12 @@ std::vector<Rute> daftar(Layanan& layanan)
     r.push_back(halaman<TinjauListScreen>("/tinjau", l));
     r.push_back(halaman<ClosingListScreen>("/closing", l));
     r.push_back(halaman<HistoryListScreen>("/history", l));
+    // The fixed-asset register (page key "aset"); it pushes the creation form, and the detail with a row.
+    r.push_back(halaman<AsetListScreen>("/aset", l));
+    r.push_back(halaman<AsetCreateScreen>("/aset/buat", l));
+    r.push_back({QStringLiteral("/aset/detail"), [l](const RuteCocok& c) {
+                     return new AsetDetailScreen(*l, c.extra);
+                 }});
     return r;
 }
 

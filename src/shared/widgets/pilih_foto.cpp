@@ -38,6 +38,17 @@ bool diterima(const QString& namaFile)
            ext == QLatin1String("webp");
 }
 
+QString jenisMime(const QByteArray& isi)
+{
+    if (isi.startsWith(QByteArrayLiteral("\xFF\xD8\xFF")))
+        return QStringLiteral("image/jpeg");
+    if (isi.startsWith(QByteArrayLiteral("\x89PNG\r\n\x1A\n")))
+        return QStringLiteral("image/png");
+    if (isi.size() >= 12 && isi.startsWith(QByteArrayLiteral("RIFF")) && isi.mid(8, 4) == QByteArrayLiteral("WEBP"))
+        return QStringLiteral("image/webp");
+    return {};
+}
+
 QCoro::Task<std::optional<FileFoto>> pilihSumberFoto(QWidget* konteks)
 {
     auto* panel = new dialog_kit::Panel(konteks, QStringLiteral("Pilih foto"), dialog_kit::Bentuk::Dialog);

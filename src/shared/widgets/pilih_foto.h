@@ -1,6 +1,7 @@
 // pilih_foto: the "Pilih foto" dialog (a drop zone and the image file dialog) that answers one JPG, PNG or WEBP file.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QWidget>
 #include <qcorotask.h>
@@ -17,6 +18,9 @@ struct FileFoto {
 
 // The extension (text after the last ".", the whole name without one), lower-cased, is jpg, jpeg, png or webp.
 bool diterima(const QString& namaFile);
+// The picture's real media type told from its first bytes: "image/jpeg", "image/png" or "image/webp"; the
+// empty text when the bytes are none of these (whatever the file's name says).
+QString jenisMime(const QByteArray& isi);
 // Opens the dialog; answers the chosen file, or nothing when the user closed it without one.
 QCoro::Task<std::optional<FileFoto>> pilihSumberFoto(QWidget* konteks);
 

@@ -7,6 +7,7 @@
 #include "core/session.h"
 #include "features/ads/ads_provider.h"
 #include "features/approval/approval_provider.h"
+#include "features/aset/aset_provider.h"
 #include "features/closing/closing_provider.h"
 #include "features/dashboard/dashboard_provider.h"
 #include "features/history/history_provider.h"
@@ -167,6 +168,12 @@ const std::map<QString, Jalan>& semuaJalan()
           [](LingkunganLayanan& l) { return k<HistoryController>(l).muat(); },
           [](LingkunganLayanan& l) {
               return !k<HistoryController>(l).state().rows.empty();
+          }}},
+        {QStringLiteral("AsetController"),
+         {QStringLiteral("daftar-aset"), ok({{"data", baris("kode", "AST-BUDI-1")}}),
+          [](LingkunganLayanan& l) { return k<AsetController>(l).muat(); },
+          [](LingkunganLayanan& l) {
+              return !k<AsetController>(l).state().rows.empty();
           }}},
         // The queue's sender keeps no rows of its own; what it offers is the signed-in user's part of the queue.
         {QStringLiteral("AntreanSyncService"),

@@ -1,0 +1,497 @@
+#include "features/aset/aset_detail_screen.h"
+
+#include "core/hasil_aksi.h"
+#include "core/layanan.h"
+#include "features/aset/aset_dialog.h"
+#include "features/aset/aset_provider.h"
+#include "shared/format.h"
+#include "shared/ikon.h"
+#include "shared/navigasi.h"
+#include "shared/theme.h"
+#include "shared/widgets/app_bar.h"
+#include "shared/widgets/dialog_kit.h"
+#include "shared/widgets/dokumen_lokal.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/neu_card.h"
+#include "shared/widgets/pilih_foto.h"
+#include "shared/widgets/spinner.h"
+#include "shared/widgets/teks_label.h"
+#include "shared/widgets/tile_daftar.h"
+#include "shared/widgets/tombol.h"
+
+#include <QFile>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kAktif = QStringLiteral("AKTIF");
+
+void kosongkan(QLayout* l)
+{
+    while (QLayoutItem* it = l->takeAt(0)) {
+        if (QWidget* w = it->widget())
+            w->deleteLater();
+        delete it;
+    }
+}
+
+QString atauStrip(const Json& r, std::string_view kunci)
+{
+    const auto t = json::teksOpsional(r, kunci);
+    return t ? *t : QStringLiteral("-");
+}
+
+QString warnaTeks(QRgb w)
+{
+    return QStringLiteral("color: %1;").arg(theme::css(w));
+}
+
+QLabel* judulSeksi(const QString& teks)
+{
+    auto* l = teks_label::teks(teks, 15, 700);
+    l->setContentsMargins(4, 12, 4, 2);
+    return l;
+}
+
+QLabel* kalimatAbu(const QString& teks, const QString& nama)
+{
+    auto* l = teks_label::teks(teks, 13, 400, warnaTeks(theme::warna::sekunder));
+    l->setObjectName(nama);
+    l->setWordWrap(true);
+    return l;
+}
+
+void merah(QWidget* w, const QString& pesan)
+{
+    message_bar::tampilkan(w, pesan, theme::c(theme::warna::galat));
+}
+
+void hijau(QWidget* w, const QString& pesan)
+{
+    message_bar::tampilkan(w, pesan, theme::c(theme::warna::sukses));
+}
+
+} // namespace
+
+AsetDetailScreen::AsetDetailScreen(Layanan& layanan, const Json& aset, QWidget* parent)
+    : QWidget(parent)
+    , layanan_(layanan)
+    , controller_(asetControllerProvider(layanan))
+    , aset_(aset.is_object() ? aset : Json::object())
+{
+    setObjectName(QStringLiteral("asetDetailScreen"));
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    appBar_ = new AppBar(kode());
+    l->addWidget(appBar_);
+
+    auto* gulir = new QScrollArea;
+    gulir->setWidgetResizable(true);
+    gulir->setFrameShape(QFrame::NoFrame);
+    auto* isi = new QWidget;
+    auto* kolom = new QVBoxLayout(isi);
+    kolom->setContentsMargins(16, 8, 16, message_bar::kRuangTombolMengambang);
+    kolom->setSpacing(8);
+    gulir->setWidget(isi);
+    l->addWidget(gulir, 1);
+
+    auto* wadahKartu = new QWidget;
+    kartu_ = new QVBoxLayout(wadahKartu);
+    kartu_->setContentsMargins(0, 0, 0, 0);
+    kolom->addWidget(wadahKartu);
+
+    aksi_ = new QWidget;
+    aksi_->setObjectName(QStringLiteral("aksiAset"));
+    auto* aksiKolom = new QVBoxLayout(aksi_);
+    aksiKolom->setContentsMargins(0, 0, 0, 0);
+    auto* baris = new QHBoxLayout;
+    auto* kondisi = tombol::buat(QStringLiteral("Ubah Kondisi"), tombol::Gaya::Outlined, QStringLiteral("settings"));
+    kondisi->setObjectName(QStringLiteral("tombolUbahKondisi"));
+    auto* pindah = tombol::buat(QStringLiteral("Pindah"), tombol::Gaya::Outlined, QStringLiteral("compare_arrows"));
+    pindah->setObjectName(QStringLiteral("tombolPindah"));
+    baris->addWidget(kondisi, 1);
+    baris->addWidget(pindah, 1);
+    aksiKolom->addLayout(baris);
+    auto* lepas = tombol::buat(QStringLiteral("Ajukan Pelepasan"), tombol::Gaya::Outlined, QStringLiteral("block"));
+    lepas->setObjectName(QStringLiteral("tombolAjukanPelepasan"));
+    tombol::setBahaya(lepas);
+    aksiKolom->addWidget(lepas);
+    connect(kondisi, &QPushButton::clicked, this, [this] { _bukaUbahKondisi(); });
+    connect(pindah, &QPushButton::clicked, this, [this] { _bukaPindah(); });
+    connect(lepas, &QPushButton::clicked, this, [this] { _bukaAjukanPelepasan(); });
+    kolom->addWidget(aksi_);
+
+    kolom->addWidget(judulSeksi(QStringLiteral("Dokumen (faktur, garansi)")));
+    galat_ = teks_label::teks(QString(), 13, 400, warnaTeks(theme::warna::galat));
+    galat_->setObjectName(QStringLiteral("galatDetailAset"));
+    galat_->setWordWrap(true);
+    kolom->addWidget(galat_);
+    auto* wadahDok = new QWidget;
+    dokumenKolom_ = new QVBoxLayout(wadahDok);
+    dokumenKolom_->setContentsMargins(0, 0, 0, 0);
+    kolom->addWidget(wadahDok);
+    tombolDokumen_ = new QWidget;
+    auto* bd = new QHBoxLayout(tombolDokumen_);
+    bd->setContentsMargins(0, 0, 0, 0);
+    auto* foto = tombol::buat(QStringLiteral("Foto"), tombol::Gaya::Outlined, QStringLiteral("camera_alt"));
+    foto->setObjectName(QStringLiteral("tombolUnggahFoto"));
+    auto* pdf = tombol::buat(QStringLiteral("PDF"), tombol::Gaya::Outlined, QStringLiteral("picture_as_pdf"));
+    pdf->setObjectName(QStringLiteral("tombolUnggahPdf"));
+    bd->addWidget(foto, 1);
+    bd->addWidget(pdf, 1);
+    connect(foto, &QPushButton::clicked, this, [this] { _unggahDokumen(false); });
+    connect(pdf, &QPushButton::clicked, this, [this] { _unggahDokumen(true); });
+    kolom->addWidget(tombolDokumen_);
+
+    kolom->addWidget(judulSeksi(QStringLiteral("Riwayat Perpindahan")));
+    auto* wadahRiwayat = new QWidget;
+    riwayatKolom_ = new QVBoxLayout(wadahRiwayat);
+    riwayatKolom_->setContentsMargins(0, 0, 0, 0);
+    kolom->addWidget(wadahRiwayat);
+    kolom->addStretch(1);
+
+    gambar();
+    _muat();
+}
+
+AsetDetailScreen::~AsetDetailScreen() = default;
+
+QString AsetDetailScreen::kode() const
+{
+    return json::teks(aset_, "kode");
+}
+
+void AsetDetailScreen::gambar()
+{
+    appBar_->setJudul(kode());
+    gambarKartu();
+    aksi_->setVisible(json::teks(aset_, "status") == kAktif);
+    gambarDokumen();
+    gambarRiwayat();
+}
+
+void AsetDetailScreen::gambarKartu()
+{
+    kosongkan(kartu_);
+    auto* isi = new QWidget;
+    auto* l = new QVBoxLayout(isi);
+    l->setContentsMargins(18, 16, 18, 16);
+    l->setSpacing(6);
+    auto* nama = teks_label::teksPilih(atauStrip(aset_, "nama"), 20, 700);
+    nama->setObjectName(QStringLiteral("namaAset"));
+    l->addWidget(nama);
+    l->addWidget(
+        teks_label::teksPilih(atauStrip(aset_, "kelompok") + QStringLiteral(" · Status: ") + atauStrip(aset_, "status"),
+                              13, 400, theme::css(theme::warna::sekunder)));
+    auto* garis = new QFrame;
+    garis->setFrameShape(QFrame::HLine);
+    garis->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::warna::garis)));
+    l->addWidget(garis);
+
+    // One line: the label in grey in a fixed column and the value beside it; nothing for an empty value.
+    auto baris = [l](const QString& label, const QString& nilai, bool tebal = false) {
+        if (nilai.isEmpty())
+            return;
+        auto* h = new QHBoxLayout;
+        auto* lb = teks_label::teks(label, 13, 400, warnaTeks(theme::warna::sekunder));
+        lb->setFixedWidth(170);
+        h->addWidget(lb);
+        auto* v = tebal ? teks_label::teksPilih(nilai, 14, 700, theme::css(theme::warna::primer))
+                        : teks_label::teksPilih(nilai, 14);
+        v->setObjectName(QStringLiteral("nilai:") + label);
+        h->addWidget(v, 1);
+        l->addLayout(h);
+    };
+    auto rupiah = [this](std::string_view kunci) {
+        const Json* v = json::ambil(aset_, kunci);
+        return format::formatRupiah(v ? *v : Json(0));
+    };
+    baris(QStringLiteral("Harga Perolehan"), rupiah("hargaPerolehan"));
+    baris(QStringLiteral("Akumulasi Penyusutan"), rupiah("akumulasiPenyusutan"));
+    baris(QStringLiteral("Nilai Buku Berjalan"), rupiah("nilaiBuku"), true);
+    baris(QStringLiteral("Tanggal Perolehan"), json::teks(aset_, "tanggalPerolehan"));
+    baris(QStringLiteral("Pemegang"), json::teks(aset_, "pemegang"));
+    baris(QStringLiteral("Lokasi"), json::teks(aset_, "lokasi"));
+    baris(QStringLiteral("Kondisi"), json::teks(aset_, "kondisi"));
+    baris(QStringLiteral("Garansi Sampai"), json::teks(aset_, "garansiBerlakuSampai"));
+    auto* kartu = new NeuCard(isi);
+    kartu->setObjectName(QStringLiteral("kartuAset"));
+    kartu_->addWidget(kartu);
+}
+
+void AsetDetailScreen::gambarDokumen()
+{
+    kosongkan(dokumenKolom_);
+    galat_->setText(galatDetail_.value_or(QString()));
+    galat_->setVisible(galatDetail_.has_value());
+    tombolDokumen_->setVisible(bolehUbahDokumen_);
+    if (loading_)
+        return;
+    if (dokumen_.empty()) {
+        if (!galatDetail_)
+            dokumenKolom_->addWidget(
+                kalimatAbu(QStringLiteral("Belum ada faktur atau kartu garansi."), QStringLiteral("tanpaDokumen")));
+        return;
+    }
+    for (const Json& d : dokumen_) {
+        const QString jenis = aset::labelJenis(json::teks(d, "jenis"));
+        const QString ket = json::teks(d, "keterangan");
+        const QString sub = jenis + QStringLiteral(" · ") + atauStrip(d, "oleh") + QStringLiteral(" · ") +
+                            aset::bagianTanggal(json::teks(d, "waktu"));
+        QWidget* hapus = nullptr;
+        if (bolehUbahDokumen_) {
+            auto* t = tombol::ikon(QStringLiteral("delete"), QStringLiteral("Hapus dokumen"));
+            t->setObjectName(QStringLiteral("tombolHapusDokumen"));
+            t->setIcon(ikon::icon(u"delete", theme::c(theme::warna::galat)));
+            connect(t, &QToolButton::clicked, this, [this, d] { _hapusDokumen(d); });
+            hapus = t;
+        }
+        auto* tile = TileDaftar::bungkus(TileDaftar::avatarIkon(QStringLiteral("description")),
+                                         ket.isEmpty() ? jenis : ket, sub, hapus);
+        tile->setObjectName(QStringLiteral("kartuDokumen"));
+        connect(tile, &TileDaftar::clicked, this, [this, d] { _bukaDokumen(d); });
+        dokumenKolom_->addWidget(new NeuCard(tile));
+    }
+}
+
+void AsetDetailScreen::gambarRiwayat()
+{
+    kosongkan(riwayatKolom_);
+    if (loading_) {
+        riwayatKolom_->addWidget(new Spinner, 0, Qt::AlignHCenter);
+        return;
+    }
+    if (riwayat_.empty()) {
+        if (!galatDetail_)
+            riwayatKolom_->addWidget(
+                kalimatAbu(QStringLiteral("Belum ada riwayat perpindahan."), QStringLiteral("tanpaRiwayat")));
+        return;
+    }
+    for (const Json& r : riwayat_) {
+        const QString judul = atauStrip(r, "lokasi_lama") + QStringLiteral(" → ") + atauStrip(r, "lokasi_baru");
+        QString sub = atauStrip(r, "pemegang_lama") + QStringLiteral(" → ") + atauStrip(r, "pemegang_baru");
+        const QString ket = json::teks(r, "keterangan");
+        if (!ket.isEmpty())
+            sub += QLatin1Char('\n') + ket;
+        auto* tanggal =
+            teks_label::teks(aset::bagianTanggal(json::teks(r, "tanggal")), 11, 400, warnaTeks(theme::warna::sekunder));
+        auto* tile = TileDaftar::bungkus(TileDaftar::avatarIkon(QStringLiteral("compare_arrows")), judul, sub, tanggal);
+        tile->setObjectName(QStringLiteral("kartuRiwayat"));
+        riwayatKolom_->addWidget(new NeuCard(tile));
+    }
+}
+
+QCoro::Task<> AsetDetailScreen::_muat()
+{
+    QPointer<AsetDetailScreen> self(this);
+    auto tugas = controller_.detail(kode());
+    const Json reply = co_await std::move(tugas);
+    if (!self)
+        co_return;
+    loading_ = false;
+    if (json::benar(reply, "ok")) {
+        galatDetail_.reset();
+        riwayat_.clear();
+        for (const Json& r : json::larik(reply, "riwayat"))
+            if (r.is_object())
+                riwayat_.push_back(r);
+        dokumen_.clear();
+        for (const Json& d : json::larik(reply, "dokumen"))
+            if (d.is_object())
+                dokumen_.push_back(d);
+        bolehUbahDokumen_ = json::benar(reply, "bolehUbahDokumen");
+    } else {
+        // Said in red in place of the sections, so a failure never reads as "no documents".
+        galatDetail_ = hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat detail aset"));
+    }
+    gambar();
+    co_await controller_.muat();
+    if (!self)
+        co_return;
+    if (auto baru = controller_.baris(kode()))
+        aset_ = std::move(*baru);
+    // Only the row's own parts: the sections already show this load's answer.
+    appBar_->setJudul(kode());
+    gambarKartu();
+    aksi_->setVisible(json::teks(aset_, "status") == kAktif);
+}
+
+QCoro::Task<> AsetDetailScreen::_bukaUbahKondisi()
+{
+    auto* form = new FormKondisi(json::teks(aset_, "kondisi"));
+    auto tugas = dialog_kit::jalankanForm(this, QStringLiteral("Ubah Kondisi"), form,
+                                          [this, form] { return simpanKondisi(form->kondisi()); });
+    co_await std::move(tugas);
+}
+
+QCoro::Task<std::optional<QString>> AsetDetailScreen::simpanKondisi(QString kondisi)
+{
+    QPointer<AsetDetailScreen> self(this);
+    auto tugas = controller_.ubahKondisi(kode(), kondisi);
+    const auto galat = co_await std::move(tugas);
+    if (!self || galat)
+        co_return galat;
+    aset_["kondisi"] = json::s(kondisi);
+    gambarKartu();
+    hijau(this, QStringLiteral("Kondisi diubah"));
+    co_return std::nullopt;
+}
+
+QCoro::Task<> AsetDetailScreen::_bukaPindah()
+{
+    QPointer<AsetDetailScreen> self(this);
+    std::optional<QString> galatUser;
+    if (users_.empty()) {
+        auto tugas = controller_.daftarUserAktif();
+        const Json reply = co_await std::move(tugas);
+        if (!self)
+            co_return;
+        if (json::benar(reply, "ok")) {
+            for (const Json& u : json::larik(reply, "data"))
+                if (u.is_object())
+                    users_.push_back(u);
+        } else {
+            galatUser = hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat daftar pengguna"));
+        }
+    }
+    auto* form = new FormPindah(users_, galatUser);
+    auto tugas = dialog_kit::jalankanForm(this, QStringLiteral("Pindah Pemegang / Lokasi"), form, [this, form] {
+        return simpanPindah(form->catatan(), form->lokasiBaru(), form->pemegangBaruId());
+    });
+    co_await std::move(tugas);
+}
+
+QCoro::Task<std::optional<QString>> AsetDetailScreen::simpanPindah(QString keterangan, std::optional<QString> lokasi,
+                                                                   std::optional<QString> pemegang)
+{
+    QPointer<AsetDetailScreen> self(this);
+    auto tugas = controller_.ubahPemegangLokasi(keterangan, kode(), lokasi, pemegang);
+    const auto galat = co_await std::move(tugas);
+    if (!self || galat)
+        co_return galat;
+    hijau(this, QStringLiteral("Aset dipindahkan"));
+    _muat();
+    co_return std::nullopt;
+}
+
+QCoro::Task<> AsetDetailScreen::_bukaAjukanPelepasan()
+{
+    QPointer<AsetDetailScreen> self(this);
+    auto* form = new FormPelepasan;
+    auto tugas = dialog_kit::jalankanForm(
+        this, QStringLiteral("Ajukan Pelepasan Aset"), form,
+        [this, form] { return simpanPelepasan(form->jenisPelepasan(), form->catatan(), form->nilai()); },
+        dialog_kit::Bentuk::Dialog, QStringLiteral("Ajukan"));
+    const bool jadi = co_await std::move(tugas);
+    if (!self || !jadi)
+        co_return;
+    if (Navigator* n = navigasi::dari(this))
+        n->pop(true);
+}
+
+QCoro::Task<std::optional<QString>> AsetDetailScreen::simpanPelepasan(QString jenis, QString keterangan, double nilai)
+{
+    QPointer<AsetDetailScreen> self(this);
+    auto tugas = controller_.ajukanPelepasan(jenis, keterangan, kode(), nilai);
+    const Json reply = co_await std::move(tugas);
+    if (!self)
+        co_return std::nullopt;
+    if (const auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal mengajukan pelepasan")))
+        co_return galat;
+    hijau(this, json::benar(reply, "perluApproval")
+                    ? QStringLiteral("Diajukan, menunggu approval (nilai buku di atas ambang)")
+                    : QStringLiteral("Aset langsung dilepas"));
+    co_return std::nullopt;
+}
+
+QCoro::Task<> AsetDetailScreen::_unggahDokumen(bool pdf)
+{
+    auto* form = new FormUnggah;
+    auto tugas = dialog_kit::jalankanForm(
+        this, pdf ? QStringLiteral("Unggah PDF") : QStringLiteral("Unggah Foto"), form,
+        [this, form, pdf] { return simpanDokumen(pdf, form->kodeJenis(), form->catatan()); },
+        dialog_kit::Bentuk::Dialog, QStringLiteral("Pilih File"));
+    co_await std::move(tugas);
+}
+
+QCoro::Task<std::optional<QString>> AsetDetailScreen::simpanDokumen(bool pdf, QString jenis, QString keterangan)
+{
+    QPointer<AsetDetailScreen> self(this);
+    QString path;
+    if (pdf) {
+        auto pilih = dialog_kit::bukaFile(this, QStringLiteral("Pilih PDF"), QStringLiteral("PDF (*.pdf)"));
+        const auto p = co_await std::move(pilih);
+        if (!self || !p)
+            co_return std::nullopt;
+        path = *p;
+    } else {
+        auto pilih = pilih_foto::pilihSumberFoto(this);
+        const auto f = co_await std::move(pilih);
+        if (!self || !f)
+            co_return std::nullopt;
+        path = f->path;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        co_return QStringLiteral("Berkas tidak bisa dibaca: ") + file.errorString();
+    const QByteArray isi = file.readAll();
+    file.close();
+    QString mime = QStringLiteral("application/pdf");
+    if (!pdf) {
+        // Labelled with the picture's own type, whatever its name says.
+        mime = pilih_foto::jenisMime(isi);
+        if (mime.isEmpty())
+            co_return QStringLiteral("Berkas bukan foto JPG, PNG atau WEBP.");
+    }
+    auto tugas = controller_.unggahDokumen(kode(), jenis, keterangan, isi, mime);
+    const Json reply = co_await std::move(tugas);
+    if (!self)
+        co_return std::nullopt;
+    if (const auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal mengunggah")))
+        co_return galat;
+    hijau(this, QStringLiteral("Dokumen tersimpan"));
+    _muat();
+    co_return std::nullopt;
+}
+
+QCoro::Task<> AsetDetailScreen::_bukaDokumen(Json dok)
+{
+    QPointer<AsetDetailScreen> self(this);
+    auto tugas = controller_.unduhDokumen(json::teks(dok, "url"));
+    const auto path = co_await std::move(tugas);
+    if (!self)
+        co_return;
+    if (!path) {
+        merah(this, QStringLiteral("Gagal mengunduh dokumen"));
+        co_return;
+    }
+    auto buka = dokumen_lokal::bukaDokumenLokal(this, *path);
+    co_await std::move(buka);
+}
+
+QCoro::Task<> AsetDetailScreen::_hapusDokumen(Json dok)
+{
+    QPointer<AsetDetailScreen> self(this);
+    auto tanya = dialog_kit::konfirmasiHapus(this, QStringLiteral("Hapus dokumen ini?"), QString());
+    const bool ya = co_await std::move(tanya);
+    if (!self || !ya)
+        co_return;
+    auto tugas = controller_.hapusDokumen(json::bulat(dok, "id"));
+    const Json reply = co_await std::move(tugas);
+    if (!self)
+        co_return;
+    if (const auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal"))) {
+        merah(this, *galat);
+        co_return;
+    }
+    hijau(this, QStringLiteral("Dokumen dihapus"));
+    _muat();
+}

@@ -1,0 +1,71 @@
+// AsetDetailScreen: one asset ("/aset/detail", given the register's row): its values, documents and history of
+// moves, and the changes of condition, holder and location, document upload and delete, and the disposal
+// request. Closes with true after a disposal request went through.
+#pragma once
+
+#include "core/json.h"
+
+#include <QByteArray>
+#include <QWidget>
+#include <qcorotask.h>
+
+#include <optional>
+#include <vector>
+
+class AppBar;
+class AsetController;
+class Layanan;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+class AsetDetailScreen final : public QWidget {
+    Q_OBJECT
+public:
+    AsetDetailScreen(Layanan& layanan, const Json& aset, QWidget* parent = nullptr);
+    ~AsetDetailScreen() override;
+
+    const Json& aset() const { return aset_; }
+    bool memuat() const { return loading_; }
+    const std::vector<Json>& dokumen() const { return dokumen_; }
+    const std::vector<Json>& riwayat() const { return riwayat_; }
+    bool bolehUbahDokumen() const { return bolehUbahDokumen_; }
+
+    QCoro::Task<> _muat();
+    QCoro::Task<> _bukaUbahKondisi();
+    QCoro::Task<> _bukaPindah();
+    QCoro::Task<> _bukaAjukanPelepasan();
+    QCoro::Task<> _unggahDokumen(bool pdf);
+    QCoro::Task<> _bukaDokumen(Json dok);
+    QCoro::Task<> _hapusDokumen(Json dok);
+
+private:
+    QCoro::Task<std::optional<QString>> simpanKondisi(QString kondisi);
+    QCoro::Task<std::optional<QString>> simpanPindah(QString keterangan, std::optional<QString> lokasi,
+                                                     std::optional<QString> pemegang);
+    QCoro::Task<std::optional<QString>> simpanPelepasan(QString jenis, QString keterangan, double nilai);
+    QCoro::Task<std::optional<QString>> simpanDokumen(bool pdf, QString jenis, QString keterangan);
+    void gambar();
+    void gambarKartu();
+    void gambarDokumen();
+    void gambarRiwayat();
+    QString kode() const;
+
+    Layanan& layanan_;
+    AsetController& controller_;
+    Json aset_;
+    std::vector<Json> riwayat_;
+    std::vector<Json> dokumen_;
+    std::vector<Json> users_;
+    bool loading_ = true;
+    bool bolehUbahDokumen_ = false;
+    std::optional<QString> galatDetail_;
+
+    AppBar* appBar_;
+    QVBoxLayout* kartu_;
+    QWidget* aksi_;
+    QLabel* galat_;
+    QVBoxLayout* dokumenKolom_;
+    QWidget* tombolDokumen_;
+    QVBoxLayout* riwayatKolom_;
+};

@@ -1,0 +1,174 @@
+#include "features/aset/aset_list_screen.h"
+
+#include "core/layanan.h"
+#include "features/keterangan_dok/keterangan_dok.h"
+#include "shared/format.h"
+#include "shared/navigasi.h"
+#include "shared/theme.h"
+#include "shared/widgets/daftar_kartu.h"
+#include "shared/widgets/halaman_daftar.h"
+#include "shared/widgets/kartu_baris.h"
+#include "shared/widgets/kolom_cari.h"
+#include "shared/widgets/neu_card.h"
+#include "shared/widgets/pil_status.h"
+#include "shared/widgets/pilihan_kit.h"
+#include "shared/widgets/tata_alir.h"
+#include "shared/widgets/teks_label.h"
+#include "shared/widgets/tombol.h"
+#include "shared/widgets/tombol_melayang.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString atauStrip(const Json& baris, std::string_view kunci)
+{
+    const auto t = json::teksOpsional(baris, kunci);
+    return t ? *t : QStringLiteral("-");
+}
+
+aset::Filter filterDari(const QString& kode)
+{
+    if (kode == QLatin1String("garansi"))
+        return aset::Filter::Garansi;
+    if (kode == QLatin1String("tanpaFaktur"))
+        return aset::Filter::TanpaFaktur;
+    return aset::Filter::Semua;
+}
+
+} // namespace
+
+AsetListScreen::AsetListScreen(Layanan& layanan, QWidget* parent)
+    : QWidget(parent)
+    , layanan_(layanan)
+    , controller_(asetControllerProvider(layanan))
+    , halaman_(new HalamanDaftar(QStringLiteral("Aset"), QStringLiteral("Tidak ada aset.")))
+{
+    setObjectName(QStringLiteral("asetListScreen"));
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(halaman_);
+    halaman_->setKembaliOtomatis();
+    halaman_->setMuat([this]() -> QCoro::Task<> { return controller_.muat(); });
+    halaman_->setKunci([](const Json& r) { return json::teks(r, "kode"); });
+    halaman_->setPembuatKartu([this](const Json& baris, int) { return kartu(baris); });
+
+    const std::vector<OpsiPilihan> chip{
+        {QString(), QStringLiteral("Semua aset")},
+        {QStringLiteral("garansi"), QStringLiteral("Garansi habis ≤ 30 hari")},
+        {QStringLiteral("tanpaFaktur"), QStringLiteral("Belum ada faktur")},
+    };
+    cari_ = new KolomCari(QStringLiteral("Cari kode / nama aset"), chip);
+    cari_->setObjectName(QStringLiteral("cariAset"));
+    if (cari_->chip())
+        cari_->chip()->pilih({QString()});
+    halaman_->tambahKepala(cari_);
+    // Every keystroke filters the rows already loaded; nothing is asked of the server.
+    connect(cari_->lineEdit(), &QLineEdit::textChanged, this, [this](const QString& t) {
+        teksCari_ = t;
+        tampilkan();
+    });
+    connect(cari_, &KolomCari::chipBerubah, this, [this](const QStringList& terpilih) {
+        if (terpilih.isEmpty()) { // choosing the chosen chip again keeps it
+            const QString kode = filter_ == aset::Filter::Garansi       ? QStringLiteral("garansi")
+                                 : filter_ == aset::Filter::TanpaFaktur ? QStringLiteral("tanpaFaktur")
+                                                                        : QString();
+            cari_->chip()->pilih({kode});
+            return;
+        }
+        filter_ = filterDari(terpilih.front());
+        tampilkan();
+    });
+
+    connect(&controller_, &AsetController::berubah, this, &AsetListScreen::tampilkan);
+
+    fab_ = new TombolMelayang(this, QStringLiteral("Tambah"), QStringLiteral("add"));
+    fab_->tombol()->setObjectName(QStringLiteral("tombolTambahAset"));
+    fab_->beriRuang(halaman_->daftar());
+    connect(fab_->tombol(), &QPushButton::clicked, this, [this] { bukaBuat(); });
+    tampilkan();
+}
+
+AsetListScreen::~AsetListScreen() = default;
+
+void AsetListScreen::tampilkan()
+{
+    const AsetState& s = controller_.state();
+    if (s.loading && s.rows.empty()) {
+        halaman_->tampilkan(true, std::nullopt, {});
+        return;
+    }
+    halaman_->tampilkan(s.loading, s.error, aset::pilihBaris(s.rows, teksCari_, filter_, QDateTime::currentDateTime()));
+}
+
+QWidget* AsetListScreen::kartu(const Json& baris)
+{
+    const QString kode = json::teks(baris, "kode");
+    KartuBaris k(atauStrip(baris, "nama"));
+    k.status(atauStrip(baris, "status"), theme::c(theme::warna::statusAbu));
+    k.baris(atauStrip(baris, "kode") + QStringLiteral(" · ") + atauStrip(baris, "kelompok"));
+    k.baris(QStringLiteral("Pemegang: ") + atauStrip(baris, "pemegang") + QStringLiteral(" · Lokasi: ") +
+            atauStrip(baris, "lokasi"));
+    k.baris(QStringLiteral("Kondisi: ") + atauStrip(baris, "kondisi"));
+
+    const auto tanda = aset::tanda(baris, QDateTime::currentDateTime());
+    if (!tanda.empty()) {
+        auto* wadah = new QWidget;
+        wadah->setObjectName(QStringLiteral("tandaAset"));
+        auto* alir = new TataAlir(wadah, 6, 6);
+        for (const auto& t : tanda)
+            alir->addWidget(new PilStatus(t.teks, theme::c(t.warna)));
+        k.tambah(wadah);
+    }
+    const Json* nilai = json::ambil(baris, "nilaiBuku");
+    auto* nilaiBuku =
+        teks_label::teksPilih(QStringLiteral("Nilai Buku: ") + format::formatRupiah(nilai ? *nilai : Json(0)), 14, 700,
+                              theme::css(theme::warna::primer));
+    nilaiBuku->setObjectName(QStringLiteral("nilaiBukuAset"));
+    k.tambah(nilaiBuku);
+
+    if (json::benar(baris, "bolehDiskusi")) {
+        auto* diskusi = tombol::buat(QStringLiteral("Diskusi"), tombol::Gaya::Text, QStringLiteral("forum"));
+        diskusi->setObjectName(QStringLiteral("tombolDiskusiAset"));
+        connect(diskusi, &QPushButton::clicked, this,
+                [this, kode] { keterangan_dok::bukaDiskusiDokumen(this, layanan_, QStringLiteral("ASET"), kode); });
+        auto* footer = new QWidget;
+        auto* fl = new QHBoxLayout(footer);
+        fl->setContentsMargins(0, 0, 0, 0);
+        fl->addStretch(1);
+        fl->addWidget(diskusi);
+        k.catatan(footer);
+    }
+    const Json row = baris;
+    k.saatDiklik([this, row] { bukaDetail(row); });
+    return k.buat();
+}
+
+QCoro::Task<> AsetListScreen::bukaDetail(Json baris)
+{
+    QPointer<AsetListScreen> self(this);
+    Navigator* n = navigasi::dari(this);
+    if (!n)
+        co_return;
+    auto tugas = n->push(QStringLiteral("/aset/detail"), std::move(baris));
+    const Json hasil = co_await std::move(tugas);
+    if (self && hasil.is_boolean() && json::benar(hasil))
+        co_await controller_.muat();
+}
+
+QCoro::Task<> AsetListScreen::bukaBuat()
+{
+    QPointer<AsetListScreen> self(this);
+    Navigator* n = navigasi::dari(this);
+    if (!n)
+        co_return;
+    auto tugas = n->push(QStringLiteral("/aset/buat"), nullptr);
+    const Json hasil = co_await std::move(tugas);
+    if (self && json::benar(hasil))
+        co_await controller_.muat();
+}
