@@ -1,6 +1,10 @@
 #include "app/rute.h"
 
 #include "core/layanan.h"
+#include "features/admin/auditlog_screen.h"
+#include "features/admin/direktur_screen.h"
+#include "features/admin/integritas_screen.h"
+#include "features/admin/masterdata_screen.h"
 #include "features/ads/ads_screen.h"
 #include "features/antrean/antrean_offline_screen.h"
 #include "features/approval/approval_screen.h"
@@ -77,6 +81,13 @@ std::vector<Rute> daftar(Layanan& layanan)
     r.push_back(halaman<TinjauListScreen>("/tinjau", l));
     r.push_back(halaman<ClosingListScreen>("/closing", l));
     r.push_back(halaman<HistoryListScreen>("/history", l));
+    // Administration; the router keeps each from users without its page key.
+    r.push_back(halaman<DirekturScreen>("/direktur", l));
+    r.push_back(halaman<AuditLogScreen>("/auditlog", l));
+    r.push_back(halaman<EmailQueueScreen>("/emailqueue", l));
+    r.push_back(halaman<IntegritasScreen>("/integritas", l));
+    r.push_back(halaman<IzinScreen>("/izin", l));
+    r.push_back(halaman<MasterDataScreen>("/masterdata", l));
     return r;
 }
 
