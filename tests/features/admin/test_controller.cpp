@@ -38,7 +38,7 @@ private slots:
     void direktur_data()
     {
         QTest::addColumn<QByteArray>("aset");
-        QTest::addColumn<double>("nilai"); // -1: none
+        QTest::addColumn<double>("nilai");  // -1: none
         QTest::addColumn<qint64>("jumlah"); // -1: none
         QTest::newRow("aset lengkap") << QByteArray(R"({"ok": true, "nilaiAktif": 750000000.5, "jumlahAktif": 41.9})")
                                       << 750000000.5 << qint64(41);
@@ -107,7 +107,8 @@ private slots:
         l.env.server.setel(QStringLiteral("ringkasan-aset"), Balasan::json(dari(R"({"ok": false})")));
         l.env.server.antrekan(QStringLiteral("data-direktur"),
                               Balasan::json(dari(R"({"ok": true, "periode": "LAMA"})")).denganTunda(400ms));
-        l.env.server.antrekan(QStringLiteral("data-direktur"), Balasan::json(dari(R"({"ok": true, "periode": "BARU"})")));
+        l.env.server.antrekan(QStringLiteral("data-direktur"),
+                              Balasan::json(dari(R"({"ok": true, "periode": "BARU"})")));
         bool lamaSelesai = false;
         c.muat().then([&lamaSelesai] { lamaSelesai = true; });
         QTRY_COMPARE(l.env.server.jumlah(QStringLiteral("data-direktur")), 1);
@@ -126,8 +127,9 @@ private slots:
         const QByteArray baik = R"({"ok": true, "data": [{"id": 1}, {"id": "2"}]})";
         for (const char* aksi : {"daftar-audit-trail", "daftar-email-queue"}) {
             const QString a = QString::fromLatin1(aksi);
-            const QString cadangan = a == QLatin1String("daftar-audit-trail") ? QStringLiteral("Gagal memuat log audit")
-                                                                              : QStringLiteral("Gagal memuat antrean email");
+            const QString cadangan = a == QLatin1String("daftar-audit-trail")
+                                         ? QStringLiteral("Gagal memuat log audit")
+                                         : QStringLiteral("Gagal memuat antrean email");
             QTest::addRow("%s berhasil", aksi) << a << baik << QStringList{"1", "2"} << QString();
             QTest::addRow("%s tanpa data", aksi) << a << QByteArray(R"({"ok": true})") << QStringList{} << QString();
             QTest::addRow("%s ditolak", aksi) << a << QByteArray(R"({"ok": false, "error": "Sesi admin saja"})")
@@ -148,10 +150,12 @@ private slots:
         l.env.server.antrekan(aksi, Balasan::json(*json::parse(balasan)));
         const bool audit = aksi == QLatin1String("daftar-audit-trail");
         const auto muat = [&] {
-            return audit ? auditLogControllerProvider(*l.layanan).muat() : emailQueueControllerProvider(*l.layanan).muat();
+            return audit ? auditLogControllerProvider(*l.layanan).muat()
+                         : emailQueueControllerProvider(*l.layanan).muat();
         };
         const auto state = [&]() -> const DaftarAdminState& {
-            return audit ? auditLogControllerProvider(*l.layanan).state() : emailQueueControllerProvider(*l.layanan).state();
+            return audit ? auditLogControllerProvider(*l.layanan).state()
+                         : emailQueueControllerProvider(*l.layanan).state();
         };
         tes::tunggu(muat());
         tes::tunggu(muat());
@@ -169,8 +173,8 @@ private slots:
         QTest::newRow("berhasil") << QByteArray(R"({"ok": true})") << QString() << 1;
         QTest::newRow("ditolak") << QByteArray(R"({"ok": false, "error": "SMTP mati"})") << QStringLiteral("SMTP mati")
                                  << 0;
-        QTest::newRow("ditolak tanpa pesan") << QByteArray(R"({"ok": false})") << QStringLiteral("Gagal mengirim ulang")
-                                             << 0;
+        QTest::newRow("ditolak tanpa pesan")
+            << QByteArray(R"({"ok": false})") << QStringLiteral("Gagal mengirim ulang") << 0;
     }
     void kirimUlang()
     {
@@ -200,9 +204,9 @@ private slots:
                                      << QString();
         QTest::newRow("ditolak") << QByteArray(R"({"ok": false, "error": "Sibuk"})") << QStringList{"LAMA"}
                                  << QStringLiteral("kemarin") << QStringLiteral("Sibuk");
-        QTest::newRow("ditolak tanpa pesan") << QByteArray(R"({"ok": false})") << QStringList{"LAMA"}
-                                             << QStringLiteral("kemarin")
-                                             << QStringLiteral("Gagal menjalankan pengecekan");
+        QTest::newRow("ditolak tanpa pesan")
+            << QByteArray(R"({"ok": false})") << QStringList{"LAMA"} << QStringLiteral("kemarin")
+            << QStringLiteral("Gagal menjalankan pengecekan");
     }
     void integritas()
     {
@@ -213,8 +217,9 @@ private slots:
         LingkunganLayanan l;
         QVERIFY(l.siap());
         auto& c = integritasControllerProvider(*l.layanan);
-        l.env.server.antrekan(QStringLiteral("cek-integritas-data"),
-                              Balasan::json(dari(R"({"ok": true, "waktuCek": "kemarin", "data": [{"label": "LAMA"}]})")));
+        l.env.server.antrekan(
+            QStringLiteral("cek-integritas-data"),
+            Balasan::json(dari(R"({"ok": true, "waktuCek": "kemarin", "data": [{"label": "LAMA"}]})")));
         l.env.server.antrekan(QStringLiteral("cek-integritas-data"), Balasan::json(*json::parse(balasan)));
         tes::tunggu(c.jalankanCek());
         tes::tunggu(c.jalankanCek());
@@ -363,17 +368,24 @@ private slots:
                                               "jabatan": "STAFF"}})";
         const QByteArray reset = R"({"userId": "5", "pwBaru": "rahasia 1"})";
         const QByteArray aktif = R"({"userId": "5", "aktif": false})";
-        QTest::newRow("tambah") << "tambah" << "tambah-user" << true << tambah << QString() << 1;
-        QTest::newRow("tambah ditolak") << "tambah" << "tambah-user" << false << tambah
-                                        << QStringLiteral("Gagal menambah user") << 0;
-        QTest::newRow("ubah") << "ubah" << "ubah-user" << true << ubah << QString() << 1;
-        QTest::newRow("ubah ditolak") << "ubah" << "ubah-user" << false << ubah << QStringLiteral("Gagal mengubah user")
-                                      << 0;
-        QTest::newRow("reset") << "reset" << "reset-password-user" << true << reset << QString() << 0;
-        QTest::newRow("reset ditolak") << "reset" << "reset-password-user" << false << reset
+        QTest::newRow("tambah") << "tambah"
+                                << "tambah-user" << true << tambah << QString() << 1;
+        QTest::newRow("tambah ditolak") << "tambah"
+                                        << "tambah-user" << false << tambah << QStringLiteral("Gagal menambah user")
+                                        << 0;
+        QTest::newRow("ubah") << "ubah"
+                              << "ubah-user" << true << ubah << QString() << 1;
+        QTest::newRow("ubah ditolak") << "ubah"
+                                      << "ubah-user" << false << ubah << QStringLiteral("Gagal mengubah user") << 0;
+        QTest::newRow("reset") << "reset"
+                               << "reset-password-user" << true << reset << QString() << 0;
+        QTest::newRow("reset ditolak") << "reset"
+                                       << "reset-password-user" << false << reset
                                        << QStringLiteral("Gagal reset password") << 0;
-        QTest::newRow("aktif") << "aktif" << "set-aktif-user" << true << aktif << QString() << 1;
-        QTest::newRow("aktif ditolak") << "aktif" << "set-aktif-user" << false << aktif
+        QTest::newRow("aktif") << "aktif"
+                               << "set-aktif-user" << true << aktif << QString() << 1;
+        QTest::newRow("aktif ditolak") << "aktif"
+                                       << "set-aktif-user" << false << aktif
                                        << QStringLiteral("Gagal mengubah status aktif") << 0;
     }
     void masterTulis()

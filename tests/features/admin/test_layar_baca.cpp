@@ -98,8 +98,8 @@ private slots:
                                                << QStringLiteral("Rp0") << theme::warna::primer;
         QTest::newRow("jumlah") << QByteArray(R"({"nilai": 12, "tipe": "jumlah"})") << QStringLiteral("12")
                                 << theme::warna::primer;
-        QTest::newRow("tanpa tipe pecahan") << QByteArray(R"({"nilai": 2.75})") << QStringLiteral("2.75")
-                                            << theme::warna::primer;
+        QTest::newRow("tanpa tipe pecahan")
+            << QByteArray(R"({"nilai": 2.75})") << QStringLiteral("2.75") << theme::warna::primer;
     }
     void nilaiKartu()
     {
@@ -188,8 +188,8 @@ private slots:
             "namaUser": "Ani", "waktu": "14/12", "channel": "", "keterangan": ""})")
                                    << QStringLiteral("APPROVE, Request RQ-1") << QStringList{"Ani · 14/12"};
         QTest::newRow("dengan channel") << QByteArray(R"({"action": "A", "entity": "E", "refId": 7, "namaUser": "Ani",
-            "waktu": "14/12", "channel": "web"})") << QStringLiteral("A, E 7")
-                                        << QStringList{"Ani · 14/12 · web"};
+            "waktu": "14/12", "channel": "web"})")
+                                        << QStringLiteral("A, E 7") << QStringList{"Ani · 14/12 · web"};
         QTest::newRow("dengan keterangan") << QByteArray(R"({"action": "A", "entity": "E", "refId": "X",
             "namaUser": "Ani", "waktu": "14/12", "keterangan": "Catatan"})")
                                            << QStringLiteral("A, E X") << QStringList{"Ani · 14/12", "Catatan"};
@@ -305,7 +305,8 @@ private slots:
         QVERIFY(l.siap());
         l.env.server.setel(QStringLiteral("daftar-email-queue"),
                            Balasan::json(dari(R"({"ok": true, "data": [{"id": 902, "status": "Gagal"}]})")));
-        l.env.server.setel(QStringLiteral("kirim-ulang-email"), Balasan::json(*json::parse(balasan)).denganTunda(200ms));
+        l.env.server.setel(QStringLiteral("kirim-ulang-email"),
+                           Balasan::json(*json::parse(balasan)).denganTunda(200ms));
         EmailQueueScreen w(*l.layanan);
         w.resize(800, 1200);
         w.show();

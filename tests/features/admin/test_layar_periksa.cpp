@@ -72,12 +72,14 @@ private slots:
         QTest::addColumn<int>("temuan");
         QTest::newRow("aman") << QByteArray(R"({"label": "Saldo", "jumlah": 0, "deskripsi": "Cek saldo",
                                                "data": [{"id": "X", "info": "abaikan"}]})")
-                              << "ikonAman" << "Aman" << theme::warna::statusHijau << 0;
+                              << "ikonAman"
+                              << "Aman" << theme::warna::statusHijau << 0;
         QTest::newRow("tiga temuan") << QByteArray(R"({"label": "Rincian", "jumlah": 3, "deskripsi": "Tanpa rincian",
             "data": [{"id": "RQ-1", "info": "a"}, {"id": "RQ-2"}, {}]})")
-                                     << "ikonTemuan" << "3 ditemukan" << theme::warna::statusOranye << 3;
-        QTest::newRow("tanpa jumlah") << QByteArray(R"({"label": "Jurnal"})") << "ikonAman" << "Aman"
-                                      << theme::warna::statusHijau << 0;
+                                     << "ikonTemuan"
+                                     << "3 ditemukan" << theme::warna::statusOranye << 3;
+        QTest::newRow("tanpa jumlah") << QByteArray(R"({"label": "Jurnal"})") << "ikonAman"
+                                      << "Aman" << theme::warna::statusHijau << 0;
     }
     void kartuCek()
     {
@@ -103,7 +105,8 @@ private slots:
         QVERIFY(sub->styleSheet().contains(theme::css(warna)));
         t->kepala()->click();
         QVERIFY(t->terbuka());
-        QCOMPARE(terlihat(t, QStringLiteral("deskripsiCek")).size(), json::teks(*json::parse(cek), "deskripsi").isEmpty() ? 0 : 1);
+        QCOMPARE(terlihat(t, QStringLiteral("deskripsiCek")).size(),
+                 json::teks(*json::parse(cek), "deskripsi").isEmpty() ? 0 : 1);
         QCOMPARE(terlihat(t, QStringLiteral("temuan")).size(), temuan);
         if (temuan)
             QCOMPARE(teks(terlihat(t, QStringLiteral("temuan")).at(2)), (QStringList{"-", "-"}));
