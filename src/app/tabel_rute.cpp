@@ -4,6 +4,7 @@
 #include "features/admin/auditlog_screen.h"
 #include "features/admin/direktur_screen.h"
 #include "features/admin/integritas_screen.h"
+#include "features/admin/izin_screen.h"
 #include "features/admin/masterdata_screen.h"
 #include "features/ads/ads_screen.h"
 #include "features/antrean/antrean_offline_screen.h"

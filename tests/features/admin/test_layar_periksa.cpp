@@ -1,6 +1,7 @@
 // The integrity checks and the permission matrix: the check cards and their counting rules, the run button
 // that waits for the run in flight, and the switches that only ever show the server's matrix.
 #include "features/admin/integritas_screen.h"
+#include "features/admin/izin_screen.h"
 #include "layar_admin.h"
 #include "shared/theme.h"
 #include "shared/widgets/error_banner.h"

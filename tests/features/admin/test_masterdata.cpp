@@ -32,7 +32,8 @@ const char* kUser = R"({"ok": true, "data": [
   {"id": 9, "nama": "Budi", "aktif": false}
 ]})";
 
-const char* kDivisi = R"({"ok": true, "data": [{"kode": "TRN", "nama": "Training"}, {"kode": "KEU", "nama": "Keuangan"}]})";
+const char* kDivisi =
+    R"({"ok": true, "data": [{"kode": "TRN", "nama": "Training"}, {"kode": "KEU", "nama": "Keuangan"}]})";
 
 struct Layar {
     explicit Layar(LingkunganLayar& l)
@@ -239,11 +240,13 @@ private slots:
         QTest::addColumn<bool>("sembunyi");
         QTest::addColumn<QByteArray>("dikirim");
         QTest::newRow("pemeriksa menyembunyikan divisi")
-            << "5" << "ROLE_PEMERIKSA" << true
+            << "5"
+            << "ROLE_PEMERIKSA" << true
             << QByteArray(R"({"form": {"userId": 5, "nama": "Ani Baru", "role": "ROLE_PEMERIKSA", "divisi": "TRN",
                                        "jabatan": "STAFF"}})");
         QTest::newRow("peran tak dikenal dikirim apa adanya")
-            << "U-7" << "" << false
+            << "U-7"
+            << "" << false
             << QByteArray(R"({"form": {"userId": "U-7", "nama": "Ani Baru", "role": "ROLE_AUDITOR", "divisi": "",
                                        "jabatan": ""}})");
     }
@@ -256,7 +259,8 @@ private slots:
         LingkunganLayar l;
         QVERIFY(l.siap());
         Layar s(l);
-        l.env.server.antrekan(QStringLiteral("ubah-user"), Balasan::json(dari(R"({"ok": false, "error": "Nama dipakai"})")));
+        l.env.server.antrekan(QStringLiteral("ubah-user"),
+                              Balasan::json(dari(R"({"ok": false, "error": "Nama dipakai"})")));
         l.env.server.antrekan(QStringLiteral("ubah-user"), Balasan::json(dari(R"({"ok": true})")));
         QTRY_COMPARE(s.id().size(), 3);
         s.di<QPushButton>(idKartu, QStringLiteral("tombolUbah"))->click();
