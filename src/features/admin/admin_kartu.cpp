@@ -63,7 +63,7 @@ QWidget* judulBagian(const QString& teks)
 {
     auto* l = teks_label::teks(teks, 15, 700);
     l->setObjectName(QStringLiteral("judulBagian"));
-    l->setContentsMargins(4, 14, 4, 4);
+    l->setContentsMargins(16, 14, 16, 4);
     return l;
 }
 

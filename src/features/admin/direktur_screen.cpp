@@ -119,7 +119,7 @@ QWidget* DirekturScreen::buatBaris(const Json& baris)
     if (jenis == QLatin1String("periode")) {
         auto* l = teks_label::teks(QStringLiteral("Periode: ") + s.periode, 12, 400, teks_label::abu());
         l->setObjectName(QStringLiteral("periode"));
-        l->setContentsMargins(4, 4, 4, 4);
+        l->setContentsMargins(16, 4, 16, 4);
         return l;
     }
     if (jenis == QLatin1String("grid"))
@@ -170,7 +170,7 @@ QWidget* DirekturScreen::grid()
     w->setObjectName(QStringLiteral("gridKartu"));
     w->setProperty("kolom", kolom_);
     auto* g = new QGridLayout(w);
-    g->setContentsMargins(0, 0, 0, 0);
+    g->setContentsMargins(10, 0, 10, 0);
     g->setHorizontalSpacing(10);
     g->setVerticalSpacing(0);
     const auto& kartu = ctrl_.state().kartu;

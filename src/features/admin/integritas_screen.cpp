@@ -82,7 +82,7 @@ QWidget* IntegritasScreen::buatBaris(const Json& row)
     if (const auto waktu = json::teksOpsional(row, "_waktu")) {
         auto* l = teks_label::teks(QStringLiteral("Terakhir dicek: ") + *waktu, 12, 400, teks_label::abu());
         l->setObjectName(QStringLiteral("waktuCek"));
-        l->setContentsMargins(4, 4, 4, 4);
+        l->setContentsMargins(16, 4, 16, 4);
         return l;
     }
     return _kartu(row);

@@ -55,7 +55,9 @@ QWidget* IzinScreen::_kartuRole(const Json& role)
         auto* h = new QHBoxLayout(baris);
         h->setContentsMargins(0, 2, 0, 2);
         h->addWidget(teks_label::teks(nama ? *nama : key, 13), 1);
-        auto* saklar = new SaklarServer(nama ? *nama : key);
+        // The permission's name stands left of the switch; the switch carries it only for screen readers.
+        auto* saklar = new SaklarServer;
+        saklar->setAccessibleName(nama ? *nama : key);
         saklar->setObjectName(QStringLiteral("saklarIzin"));
         saklar->setProperty("kunciIzin", key);
         saklar->setNyala(json::benar(izin, "boleh"));

@@ -24,7 +24,8 @@ const char* kDirektur = R"({"ok": true, "periode": "Desember 2026",
             {"label": "Dokumen", "nilai": 12, "tipe": "jumlah"},
             {"label": "Hutang", "nilai": "2500", "tipe": "uang", "warna": "warning"}],
   "perDivisi": [{"divisi": "Training", "total": 2500000}, {}],
-  "kategori": [{"nama": "Konsumsi", "total": 900000, "persen": 12.5}, {"nama": "ATK", "total": 1000}],
+  "kategori": [{"nama": "Konsumsi", "total": 900000, "persen": 12.5}, {"nama": "ATK", "total": 1000},
+               {"nama": "Sewa", "total": 1, "persen": 32.7}],
   "menunggu": [{"judul": "Beli ATK", "jenis": "RQ", "pemohon": "Budi", "diminta": "kemarin"}, {}]})";
 
 struct Direktur {
@@ -134,7 +135,8 @@ private slots:
         for (NeuCard* k : terlihat<NeuCard>(d.w))
             if (k->findChild<QLabel*>(QStringLiteral("kartuNama")))
                 baris << teks(k).join(QLatin1Char('|'));
-        QCOMPARE(baris, (QStringList{"Training|Rp2.500.000", "-|Rp0", "Konsumsi|Rp900.000|12.5%", "ATK|Rp1.000"}));
+        QCOMPARE(baris, (QStringList{"Training|Rp2.500.000", "-|Rp0", "Konsumsi|Rp900.000|12.5%", "ATK|Rp1.000",
+                                     "Sewa|Rp1|32.7%"}));
         // A row without a number keeps two spaces before the first dot; a row without keys shows "-".
         QCOMPARE(teksKartu(d.w, QStringLiteral("kartuMenunggu")),
                  (QStringList{"Beli ATK|RQ  · Budi · diminta kemarin", "-|-  · - · diminta -"}));
