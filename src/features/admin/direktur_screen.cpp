@@ -64,7 +64,9 @@ DirekturScreen::DirekturScreen(Layanan& layanan, QWidget* parent)
     , ctrl_(direkturControllerProvider(layanan))
 {
     setObjectName(QStringLiteral("direkturScreen"));
-    halaman_ = new HalamanDaftar(QStringLiteral("Pantau Keuangan"), QString());
+    // Every list page says so when it has nothing to show.
+    halaman_ =
+        new HalamanDaftar(QStringLiteral("Pantau Keuangan"), QStringLiteral("Belum ada data untuk ditampilkan."));
     halaman_->setMuat([this] { return ctrl_.muat(); });
     halaman_->setKembaliOtomatis();
     halaman_->setPembuatKartu([this](const Json& r, int) { return buatBaris(r); });

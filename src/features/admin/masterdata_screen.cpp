@@ -47,7 +47,7 @@ MasterDataScreen::MasterDataScreen(Layanan& layanan, QWidget* parent)
     , berjalan_(new AksiBerjalan(this))
 {
     setObjectName(QStringLiteral("masterDataScreen"));
-    halaman_ = new HalamanDaftar(QStringLiteral("Master Data: User"), QString());
+    halaman_ = new HalamanDaftar(QStringLiteral("Master Data: User"), QStringLiteral("Belum ada user."));
     halaman_->setMuat([this] { return ctrl_.muat(); });
     halaman_->setKembaliOtomatis();
     halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });
@@ -86,6 +86,8 @@ void MasterDataScreen::tampilkan()
         for (const Json& r : s.semuaUser)
             if (cocok(r, teksCari_))
                 rows.push_back(r);
+    halaman_->setKalimatKosong(teksCari_.trimmed().isEmpty() ? QStringLiteral("Belum ada user.")
+                                                             : QStringLiteral("Tidak ada user yang cocok."));
     halaman_->tampilkan(s.loading, s.error, std::move(rows));
 }
 

@@ -170,15 +170,16 @@ private slots:
         QCOMPARE(terlihat(d.w, QStringLiteral("kartuMenunggu")).size(), 2);
     }
 
-    void direkturKosongTanpaKalimat()
+    void direkturKosongBerkalimat()
     {
         LingkunganLayar l;
         QVERIFY(l.siap());
         Direktur d(l, R"({"ok": true})", R"({"ok": false})");
         QTRY_VERIFY(d.dimuat());
         QVERIFY(terlihat<NeuCard>(d.w).isEmpty());
-        for (QLabel* k : terlihat<QLabel>(d.w, QStringLiteral("kalimatKosong")))
-            QVERIFY(k->text().isEmpty());
+        const auto kosong = terlihat<QLabel>(d.w, QStringLiteral("kalimatKosong"));
+        QCOMPARE(kosong.size(), 1);
+        QCOMPARE(kosong.at(0)->text(), QStringLiteral("Belum ada data untuk ditampilkan."));
     }
 
     void auditBaris_data()

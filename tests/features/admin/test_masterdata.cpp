@@ -128,6 +128,10 @@ private slots:
         QVERIFY(!s.di<SaklarServer>(QStringLiteral("9"), QStringLiteral("saklarAktif"))->nyala());
         s.w->kolomCari()->lineEdit()->setText(QStringLiteral("HDR"));
         QTRY_COMPARE(s.id(), QStringList{"U-7"});
+        s.w->kolomCari()->lineEdit()->setText(QStringLiteral("tidak ada"));
+        QTRY_VERIFY(s.id().isEmpty());
+        QCOMPARE(teks(terlihat(s.w, QStringLiteral("kalimatKosong")).value(0, s.w)),
+                 QStringList{"Tidak ada user yang cocok."});
         s.w->kolomCari()->lineEdit()->setText(QStringLiteral("  "));
         QTRY_COMPARE(s.id(), (QStringList{"5", "U-7", "9"}));
     }
