@@ -10,7 +10,6 @@
 #include "shared/widgets/teks_label.h"
 #include "shared/widgets/tile_daftar.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QResizeEvent>
@@ -95,8 +94,9 @@ void DirekturScreen::tampilkan()
     std::vector<Json> rows;
     if (!s.periode.isEmpty())
         rows.push_back(bagian("periode"));
-    if (!s.kartu.empty())
-        rows.push_back(bagian("grid"));
+    // The headline grid goes into the list one line of cards at a time, so that lines are made only in view.
+    for (size_t i = 0; i < s.kartu.size(); i += static_cast<size_t>(kolom_))
+        rows.push_back(bagian("grid", Json(static_cast<qint64>(i))));
     if (s.nilaiAktif)
         rows.push_back(bagian("aset"));
     const auto seksi = [&rows](const char* judul, const char* jenis, const std::vector<Json>& isi) {
@@ -125,7 +125,7 @@ QWidget* DirekturScreen::buatBaris(const Json& baris)
         return l;
     }
     if (jenis == QLatin1String("grid"))
-        return grid();
+        return barisGrid(static_cast<size_t>(json::bulat(isi)));
     if (jenis == QLatin1String("aset")) {
         auto* w = new QWidget;
         auto* h = new QHBoxLayout(w);
@@ -166,20 +166,20 @@ QWidget* DirekturScreen::buatBaris(const Json& baris)
     return kartu;
 }
 
-QWidget* DirekturScreen::grid()
+QWidget* DirekturScreen::barisGrid(size_t mulai)
 {
     auto* w = new QWidget;
     w->setObjectName(QStringLiteral("gridKartu"));
     w->setProperty("kolom", kolom_);
-    auto* g = new QGridLayout(w);
-    g->setContentsMargins(10, 0, 10, 0);
-    g->setHorizontalSpacing(10);
-    g->setVerticalSpacing(0);
+    auto* h = new QHBoxLayout(w);
+    h->setContentsMargins(10, 0, 10, 0);
+    h->setSpacing(10);
     const auto& kartu = ctrl_.state().kartu;
-    for (int i = 0; i < static_cast<int>(kartu.size()); ++i)
-        g->addWidget(_kartu(kartu[static_cast<size_t>(i)]), i / kolom_, i % kolom_);
-    for (int c = 0; c < kolom_; ++c)
-        g->setColumnStretch(c, 1);
+    for (size_t i = mulai; i < mulai + static_cast<size_t>(kolom_); ++i) {
+        // Equal columns: a short last line keeps empty cells.
+        QWidget* sel = i < kartu.size() ? _kartu(kartu[i]) : new QWidget;
+        h->addWidget(sel, 1);
+    }
     return w;
 }
 

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QWidget>
 
+#include <cstddef>
 #include <vector>
 
 class DirekturController;
@@ -39,7 +40,8 @@ private:
     QWidget* buatBaris(const Json& baris);
     QWidget* _kartu(const Json& kartu);
     QWidget* _baris(const QString& nama, double total, const QString& catatan);
-    QWidget* grid();
+    // One line of the headline grid: the cards from mulai on, kolom() of them.
+    QWidget* barisGrid(size_t mulai);
 
     DirekturController& ctrl_;
     HalamanDaftar* halaman_;

@@ -81,9 +81,11 @@ private slots:
         QVERIFY(l.siap());
         Direktur d(l, kDirektur, R"({"ok": false})", lebar);
         QTRY_VERIFY(d.dimuat());
+        // Three headline cards: one line when they fit, else a full line and the rest.
+        QTRY_COMPARE(terlihat(d.w, QStringLiteral("gridKartu")).size(), kolom >= 3 ? 1 : 2);
         const auto grid = terlihat(d.w, QStringLiteral("gridKartu"));
-        QCOMPARE(grid.size(), 1);
-        QTRY_COMPARE(grid.at(0)->property("kolom").toInt(), kolom);
+        QCOMPARE(grid.at(0)->property("kolom").toInt(), kolom);
+        QCOMPARE(terlihat(grid.at(0), QStringLiteral("kartuNilai")).size(), std::min(kolom, 3));
     }
 
     void nilaiKartu_data()
