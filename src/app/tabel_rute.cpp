@@ -1,6 +1,11 @@
 #include "app/rute.h"
 
 #include "core/layanan.h"
+#include "features/admin/auditlog_screen.h"
+#include "features/admin/direktur_screen.h"
+#include "features/admin/integritas_screen.h"
+#include "features/admin/izin_screen.h"
+#include "features/admin/masterdata_screen.h"
 #include "features/ads/ads_screen.h"
 #include "features/antrean/antrean_offline_screen.h"
 #include "features/approval/approval_screen.h"
@@ -86,6 +91,13 @@ std::vector<Rute> daftar(Layanan& layanan)
     r.push_back({QStringLiteral("/aset/detail"), [l](const RuteCocok& c) {
                      return new AsetDetailScreen(*l, c.extra);
                  }});
+    // Administration; the router keeps each from users without its page key.
+    r.push_back(halaman<DirekturScreen>("/direktur", l));
+    r.push_back(halaman<AuditLogScreen>("/auditlog", l));
+    r.push_back(halaman<EmailQueueScreen>("/emailqueue", l));
+    r.push_back(halaman<IntegritasScreen>("/integritas", l));
+    r.push_back(halaman<IzinScreen>("/izin", l));
+    r.push_back(halaman<MasterDataScreen>("/masterdata", l));
     return r;
 }
 

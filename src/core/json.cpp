@@ -1,5 +1,7 @@
 #include "core/json.h"
+
 #include "core/json_pengamat.h"
+#include <QLocale>
 
 #include <cmath>
 #include <limits>
@@ -53,7 +55,8 @@ QString teks(const Json& v)
         const double d = v.get<double>();
         if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15)
             return QString::number(static_cast<qint64>(d));
-        return QString::number(d, 'g', 17);
+        // The shortest text that reads back as the same number (32.7, not 32.700000000000003).
+        return QString::number(d, 'g', QLocale::FloatingPointShortest);
     }
     default:
         return QString::fromStdString(dump(v));

@@ -43,6 +43,21 @@ int statusGet(const QString& alamat)
     return r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 }
 
+TestServer::Permintaan post(const QString& aksi, const Json& body, const QByteArray& cookie = {},
+                            const QByteArray& token = {})
+{
+    TestServer::Permintaan p;
+    p.metode = "POST";
+    p.aksi = aksi;
+    p.path = QStringLiteral("/api/") + aksi;
+    p.isi = json::dumpBytes(body);
+    if (!cookie.isEmpty())
+        p.header.append({"Cookie", cookie});
+    if (!token.isEmpty())
+        p.header.append({"X-CSRF-Token", token});
+    return p;
+}
+
 } // namespace
 
 class TestServerDemo : public QObject {
@@ -103,6 +118,45 @@ private slots:
         server.setPenangan([&demo](const TestServer::Permintaan& p) { return demo.jawab(p); });
         QVERIFY(server.mulai());
         QCOMPARE(statusGet(server.alamat(path)), status);
+    }
+
+    // A second demo user signs in by its folder under "pengguna/" and gets its own profile; every other action
+    // answers the shared sample. Names that are not such a folder are refused.
+    void penggunaKedua_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("nama"); // empty: refused
+        QTest::addColumn<bool>("adaDirektur");
+        QTest::newRow("demo") << QStringLiteral("demo") << QStringLiteral("Pengguna Demo") << true;
+        QTest::newRow("staf") << QStringLiteral("Staf") << QStringLiteral("Staf Demo") << false;
+        QTest::newRow("tidak dikenal") << QStringLiteral("tamu") << QString() << false;
+        QTest::newRow("keluar folder") << QStringLiteral("../pengguna/staf") << QString() << false;
+    }
+    void penggunaKedua()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, nama);
+        QFETCH(bool, adaDirektur);
+        DemoServer demo(folderContoh());
+        Json masuk = Json::object();
+        masuk["idLogin"] = json::dariTeks(id);
+        masuk["password"] = "demo12345";
+        const auto login = demo.jawab(post(QStringLiteral("login"), masuk));
+        QVERIFY(login);
+        const Json balasan = json::parse(login->isi).value_or(Json());
+        QCOMPARE(json::benar(balasan, "ok"), !nama.isEmpty());
+        if (nama.isEmpty())
+            return;
+        const QByteArray cookie = login->setCookie.value(0).split(';').value(0);
+        const QByteArray token = json::teks(balasan, "csrfToken").toUtf8();
+        const auto profil = demo.jawab(post(QStringLiteral("profil-saya"), Json::object(), cookie, token));
+        QVERIFY(profil);
+        const Json p = json::parse(profil->isi).value_or(Json());
+        QCOMPARE(json::teks(p, "nama"), nama);
+        QCOMPARE(json::daftarTeks(p, "halaman").contains(QStringLiteral("direktur")), adaDirektur);
+        const auto lain = demo.jawab(post(QStringLiteral("daftar-divisi"), Json::object(), cookie, token));
+        QVERIFY(lain);
+        QVERIFY(json::benar(json::parse(lain->isi).value_or(Json()), "ok"));
     }
 };
 

@@ -58,7 +58,14 @@ std::optional<Balasan> DemoServer::jawab(const Permintaan& p)
         return Balasan::json(galat("Sesi tidak valid, silakan login ulang"));
     if (p.aksi == QLatin1String("logout")) {
         sesi_.remove(*sesi);
+        pengguna_.remove(*sesi);
         return Balasan::json(*isi).denganCookie(kNamaCookie + "=; Path=/; Max-Age=0");
+    }
+    // A demo user other than "demo" may have replies of its own in "pengguna/<user>/".
+    const QString pengguna = pengguna_.value(*sesi);
+    if (!pengguna.isEmpty()) {
+        if (auto milik = bacaFixture(QStringLiteral("pengguna/") + pengguna + QLatin1Char('/') + p.aksi))
+            return Balasan::json(*milik);
     }
     return Balasan::json(*isi);
 }
@@ -80,11 +87,17 @@ Balasan DemoServer::login(const Permintaan& p)
     const QString id = json::teks(body, "idLogin").trimmed().toLower();
     const QString password = json::teks(body, "password");
     auto isi = bacaFixture(QStringLiteral("login"));
-    if (!isi || id != QLatin1String("demo") || password != QLatin1String("demo12345"))
+    // "demo", or another demo user that has a folder of its own replies under "pengguna/".
+    static const QRegularExpression namaPengguna(QStringLiteral("^[a-z0-9]+$"));
+    const bool lain = id != QLatin1String("demo") && namaPengguna.match(id).hasMatch() &&
+                      QFileInfo(QDir(fixtures_).filePath(QStringLiteral("pengguna/") + id)).isDir();
+    if (!isi || (id != QLatin1String("demo") && !lain) || password != QLatin1String("demo12345"))
         return Balasan::json(galat("Username atau password salah"));
     const QString sesi = acak();
     const QString token = acak();
     sesi_.insert(sesi, token);
+    if (lain)
+        pengguna_.insert(sesi, id);
     (*isi)["csrfToken"] = json::dariTeks(token);
     return Balasan::json(*isi).denganCookie(kNamaCookie + '=' + sesi.toLatin1() + "; Path=/; HttpOnly");
 }

@@ -25,5 +25,6 @@ private:
     TestServer::Balasan fileStatis(const TestServer::Permintaan& p) const;
 
     QString fixtures_;
-    QHash<QString, QString> sesi_; // session id -> CSRF token
+    QHash<QString, QString> sesi_;     // session id -> CSRF token
+    QHash<QString, QString> pengguna_; // session id -> the signed-in demo user
 };

@@ -84,3 +84,17 @@ void TileLipat::setBelakang(QWidget* w)
     auto* lk = static_cast<QHBoxLayout*>(kepala_->layout());
     lk->insertWidget(lk->count() - 1, w);
 }
+
+void TileLipat::setDepan(QWidget* w)
+{
+    if (!w)
+        return;
+    w->setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (auto* lk = qobject_cast<QHBoxLayout*>(kepala_->layout()))
+        lk->insertWidget(0, w, 0, Qt::AlignVCenter);
+}
+
+void TileLipat::setWarnaSubjudul(const QColor& warna)
+{
+    subjudul_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(warna.rgba())));
+}

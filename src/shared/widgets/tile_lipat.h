@@ -2,6 +2,7 @@
 // opens and closes the content under it on a click, Enter or Space.
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 
 class QLabel;
@@ -20,6 +21,10 @@ public:
     void setSubjudul(const QString& subjudul);
     // A widget at the right of the header, before the chevron (an amount, a pill).
     void setBelakang(QWidget* w);
+    // A widget at the left of the header, before the title (a status icon).
+    void setDepan(QWidget* w);
+    // The subtitle's colour (grey unless set: a status word in its status colour).
+    void setWarnaSubjudul(const QColor& warna);
     QWidget* isi() const { return isi_; }
     QToolButton* kepala() const { return kepala_; }
 

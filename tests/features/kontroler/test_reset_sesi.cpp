@@ -5,6 +5,7 @@
 #include "core/antrean/antrean_sync_service.h"
 #include "core/layanan.h"
 #include "core/session.h"
+#include "features/admin/admin_provider.h"
 #include "features/ads/ads_provider.h"
 #include "features/approval/approval_provider.h"
 #include "features/aset/aset_provider.h"
@@ -174,6 +175,45 @@ const std::map<QString, Jalan>& semuaJalan()
           [](LingkunganLayanan& l) { return k<AsetController>(l).muat(); },
           [](LingkunganLayanan& l) {
               return !k<AsetController>(l).state().rows.empty();
+           }}},
+        {QStringLiteral("DirekturController"),
+         {QStringLiteral("data-direktur"), ok({{"periode", "Desember 2026"}, {"kartu", baris("label", "Kas Budi")}}),
+          [](LingkunganLayanan& l) { return k<DirekturController>(l).muat(); },
+          [](LingkunganLayanan& l) {
+              const DirekturState& s = k<DirekturController>(l).state();
+              return !s.periode.isEmpty() || !s.kartu.empty();
+          }}},
+        {QStringLiteral("AuditLogController"),
+         {QStringLiteral("daftar-audit-trail"), ok({{"data", baris("namaUser", "Budi")}}),
+          [](LingkunganLayanan& l) { return k<AuditLogController>(l).muat(); },
+          [](LingkunganLayanan& l) {
+              return !k<AuditLogController>(l).state().data.empty();
+          }}},
+        {QStringLiteral("EmailQueueController"),
+         {QStringLiteral("daftar-email-queue"), ok({{"data", baris("email", "budi@contoh.co.id")}}),
+          [](LingkunganLayanan& l) { return k<EmailQueueController>(l).muat(); },
+          [](LingkunganLayanan& l) {
+              return !k<EmailQueueController>(l).state().data.empty();
+          }}},
+        {QStringLiteral("IntegritasController"),
+         {QStringLiteral("cek-integritas-data"), ok({{"waktuCek", "kemarin"}, {"data", baris("label", "Saldo")}}),
+          [](LingkunganLayanan& l) { return k<IntegritasController>(l).jalankanCek(); },
+          [](LingkunganLayanan& l) {
+              const IntegritasState& s = k<IntegritasController>(l).state();
+              return !s.data.empty() || s.waktuCek.has_value();
+          }}},
+        {QStringLiteral("IzinController"),
+         {QStringLiteral("daftar-permission-matrix"), ok({{"matrix", baris("role", "ROLE_ADMIN")}}),
+          [](LingkunganLayanan& l) { return k<IzinController>(l).muat(); },
+          [](LingkunganLayanan& l) {
+              return !k<IzinController>(l).state().matrix.empty();
+          }}},
+        {QStringLiteral("MasterDataController"),
+         {QStringLiteral("daftar-semua-user"), ok({{"data", baris("nama", "Budi")}}),
+          [](LingkunganLayanan& l) { return k<MasterDataController>(l).muat(); },
+          [](LingkunganLayanan& l) {
+              const MasterDataState& s = k<MasterDataController>(l).state();
+              return !s.semuaUser.empty() || !s.daftarDivisi.empty();
           }}},
         // The queue's sender keeps no rows of its own; what it offers is the signed-in user's part of the queue.
         {QStringLiteral("AntreanSyncService"),

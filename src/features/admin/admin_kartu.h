@@ -1,0 +1,22 @@
+// Small pieces the administration screens share: the "-" for a missing text, a titled card with grey lines,
+// and a card row with a name on the left and an amount (with an optional note under it) on the right.
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+class NeuCard;
+class QWidget;
+
+namespace admin_kartu {
+
+QString atauStrip(const QString& s);
+// A compact card: the title in bold and each non-empty line under it in small grey type.
+NeuCard* ringkas(const QString& judul, const QStringList& baris);
+// Name on the left, the amount in bold blue on the right, the note in small grey type under the amount.
+NeuCard* namaJumlah(const QString& nama, const QString& jumlah, const QString& catatan = {});
+// A bold section heading between cards.
+QWidget* judulBagian(const QString& teks);
+
+} // namespace admin_kartu

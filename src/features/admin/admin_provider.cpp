@@ -1,0 +1,387 @@
+#include "features/admin/admin_provider.h"
+
+#include "core/api_client.h"
+#include "core/hasil_aksi.h"
+#include "core/layanan.h"
+#include "core/session.h"
+
+#include <QPointer>
+
+namespace {
+
+template <class State> State salinState(const State& asal, std::optional<QString> error, bool loading)
+{
+    State s = asal;
+    s.error = std::move(error);
+    s.loading = loading;
+    return s;
+}
+
+// Empties the controller whenever the session ends; a load still on its way is then dropped.
+template <class C, class State> void resetSaatKeluar(C* c, Layanan& layanan, quint64& muatKe, State& state)
+{
+    QObject::connect(&layanan.session(), &SessionStore::berubah, c, [c, &layanan, &muatKe, &state] {
+        if (layanan.session().sudahMasuk())
+            return;
+        ++muatKe;
+        state = State{};
+        emit c->berubah();
+    });
+}
+
+std::vector<Json> daftar(const Json& reply, std::string_view kunci)
+{
+    const Json& d = json::larik(reply, kunci);
+    return {d.begin(), d.end()};
+}
+
+Json bodyFilter()
+{
+    Json body = Json::object();
+    body["filter"] = Json::object();
+    return body;
+}
+
+} // namespace
+
+// ---- director's overview ----
+
+DirekturState DirekturState::salin(std::optional<QString> error_, bool loading_) const
+{
+    return salinState(*this, std::move(error_), loading_);
+}
+
+DirekturController::DirekturController(Layanan& layanan, QObject* parent)
+    : QObject(parent)
+    , layanan_(layanan)
+{
+    resetSaatKeluar(this, layanan_, muatKe_, state_);
+}
+
+DirekturController& direkturControllerProvider(Layanan& layanan)
+{
+    return layanan.kontroler<DirekturController>();
+}
+
+void DirekturController::setState(DirekturState s)
+{
+    state_ = std::move(s);
+    emit berubah();
+}
+
+QCoro::Task<> DirekturController::muat()
+{
+    QPointer<DirekturController> self(this);
+    const quint64 ke = ++muatKe_;
+    setState(state_.salin(std::nullopt, true));
+    auto tData = layanan_.apiClient().post(QStringLiteral("data-direktur"), bodyFilter());
+    auto tAset = layanan_.apiClient().post(QStringLiteral("ringkasan-aset"));
+    const Json data = co_await std::move(tData);
+    const Json aset = co_await std::move(tAset);
+    if (!self || ke != muatKe_)
+        co_return;
+    if (!json::benar(data, "ok")) {
+        setState(state_.salin(hasil_aksi::pesan(data, QStringLiteral("Gagal memuat data direktur")), false));
+        co_return;
+    }
+    DirekturState s;
+    s.periode = json::teks(data, "periode");
+    s.kartu = daftar(data, "kartu");
+    s.perDivisi = daftar(data, "perDivisi");
+    s.kategori = daftar(data, "kategori");
+    s.menunggu = daftar(data, "menunggu");
+    if (json::benar(aset, "ok")) {
+        const Json* nilai = json::ambil(aset, "nilaiAktif");
+        if (nilai && nilai->is_number())
+            s.nilaiAktif = json::angka(*nilai);
+        const Json* jumlah = json::ambil(aset, "jumlahAktif");
+        if (jumlah && jumlah->is_number())
+            s.jumlahAktif = json::bulat(*jumlah);
+    }
+    setState(std::move(s));
+}
+
+// ---- audit log and e-mail queue ----
+
+DaftarAdminState DaftarAdminState::salin(std::optional<QString> error_, bool loading_) const
+{
+    return salinState(*this, std::move(error_), loading_);
+}
+
+AuditLogController::AuditLogController(Layanan& layanan, QObject* parent)
+    : QObject(parent)
+    , layanan_(layanan)
+{
+    resetSaatKeluar(this, layanan_, muatKe_, state_);
+}
+
+AuditLogController& auditLogControllerProvider(Layanan& layanan)
+{
+    return layanan.kontroler<AuditLogController>();
+}
+
+void AuditLogController::setState(AuditLogState s)
+{
+    state_ = std::move(s);
+    emit berubah();
+}
+
+QCoro::Task<> AuditLogController::muat()
+{
+    QPointer<AuditLogController> self(this);
+    const quint64 ke = ++muatKe_;
+    setState(state_.salin(std::nullopt, true));
+    const Json reply = co_await layanan_.apiClient().post(QStringLiteral("daftar-audit-trail"), bodyFilter());
+    if (!self || ke != muatKe_)
+        co_return;
+    if (!json::benar(reply, "ok")) {
+        setState(state_.salin(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat log audit")), false));
+        co_return;
+    }
+    AuditLogState s;
+    s.data = daftar(reply, "data");
+    setState(std::move(s));
+}
+
+EmailQueueController::EmailQueueController(Layanan& layanan, QObject* parent)
+    : QObject(parent)
+    , layanan_(layanan)
+{
+    resetSaatKeluar(this, layanan_, muatKe_, state_);
+}
+
+EmailQueueController& emailQueueControllerProvider(Layanan& layanan)
+{
+    return layanan.kontroler<EmailQueueController>();
+}
+
+void EmailQueueController::setState(EmailQueueState s)
+{
+    state_ = std::move(s);
+    emit berubah();
+}
+
+bool EmailQueueController::gagal(const QString& status)
+{
+    return status == QLatin1String("Gagal") || status == QLatin1String("Failed");
+}
+
+QCoro::Task<> EmailQueueController::muat()
+{
+    QPointer<EmailQueueController> self(this);
+    const quint64 ke = ++muatKe_;
+    setState(state_.salin(std::nullopt, true));
+    const Json reply = co_await layanan_.apiClient().post(QStringLiteral("daftar-email-queue"), bodyFilter());
+    if (!self || ke != muatKe_)
+        co_return;
+    if (!json::benar(reply, "ok")) {
+        setState(state_.salin(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat antrean email")), false));
+        co_return;
+    }
+    EmailQueueState s;
+    s.data = daftar(reply, "data");
+    setState(std::move(s));
+}
+
+QCoro::Task<std::optional<QString>> EmailQueueController::kirimUlang(Json id)
+{
+    QPointer<EmailQueueController> self(this);
+    Json body = Json::object();
+    body["id"] = std::move(id);
+    const Json reply = co_await layanan_.apiClient().post(QStringLiteral("kirim-ulang-email"), std::move(body));
+    if (const auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal mengirim ulang")))
+        co_return galat;
+    if (self)
+        co_await muat();
+    co_return std::nullopt;
+}
+
+// ---- integrity checks ----
+
+IntegritasState IntegritasState::salin(std::optional<QString> error_, bool loading_) const
+{
+    return salinState(*this, std::move(error_), loading_);
+}
+
+IntegritasController::IntegritasController(Layanan& layanan, QObject* parent)
+    : QObject(parent)
+    , layanan_(layanan)
+{
+    resetSaatKeluar(this, layanan_, muatKe_, state_);
+}
+
+IntegritasController& integritasControllerProvider(Layanan& layanan)
+{
+    return layanan.kontroler<IntegritasController>();
+}
+
+void IntegritasController::setState(IntegritasState s)
+{
+    state_ = std::move(s);
+    emit berubah();
+}
+
+QCoro::Task<> IntegritasController::jalankanCek()
+{
+    QPointer<IntegritasController> self(this);
+    const quint64 ke = ++muatKe_;
+    setState(state_.salin(std::nullopt, true));
+    const Json reply = co_await layanan_.apiClient().post(QStringLiteral("cek-integritas-data"));
+    if (!self || ke != muatKe_)
+        co_return;
+    if (!json::benar(reply, "ok")) {
+        setState(state_.salin(hasil_aksi::pesan(reply, QStringLiteral("Gagal menjalankan pengecekan")), false));
+        co_return;
+    }
+    IntegritasState s;
+    s.data = daftar(reply, "data");
+    s.waktuCek = json::teks(reply, "waktuCek");
+    setState(std::move(s));
+}
+
+// ---- role-by-permission matrix ----
+
+IzinState IzinState::salin(std::optional<QString> error_, bool loading_) const
+{
+    return salinState(*this, std::move(error_), loading_);
+}
+
+IzinController::IzinController(Layanan& layanan, QObject* parent)
+    : QObject(parent)
+    , layanan_(layanan)
+{
+    resetSaatKeluar(this, layanan_, muatKe_, state_);
+}
+
+IzinController& izinControllerProvider(Layanan& layanan)
+{
+    return layanan.kontroler<IzinController>();
+}
+
+void IzinController::setState(IzinState s)
+{
+    state_ = std::move(s);
+    emit berubah();
+}
+
+QCoro::Task<> IzinController::muat()
+{
+    QPointer<IzinController> self(this);
+    const quint64 ke = ++muatKe_;
+    setState(state_.salin(std::nullopt, true));
+    const Json reply = co_await layanan_.apiClient().post(QStringLiteral("daftar-permission-matrix"));
+    if (!self || ke != muatKe_)
+        co_return;
+    if (!json::benar(reply, "ok")) {
+        setState(state_.salin(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat matrix izin")), false));
+        co_return;
+    }
+    IzinState s;
+    s.matrix = daftar(reply, "matrix");
+    setState(std::move(s));
+}
+
+QCoro::Task<std::optional<QString>> IzinController::ubah(QString role, QString permissionKey, bool boleh)
+{
+    QPointer<IzinController> self(this);
+    Json body = Json::object();
+    body["role"] = json::dariTeks(role);
+    body["permissionKey"] = json::dariTeks(permissionKey);
+    body["boleh"] = boleh;
+    const Json reply = co_await layanan_.apiClient().post(QStringLiteral("ubah-izin"), std::move(body));
+    if (const auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal mengubah izin")))
+        co_return galat;
+    if (self)
+        co_await muat();
+    co_return std::nullopt;
+}
+
+// ---- user accounts ----
+
+MasterDataState MasterDataState::salin(std::optional<QString> error_, bool loading_) const
+{
+    return salinState(*this, std::move(error_), loading_);
+}
+
+MasterDataController::MasterDataController(Layanan& layanan, QObject* parent)
+    : QObject(parent)
+    , layanan_(layanan)
+{
+    resetSaatKeluar(this, layanan_, muatKe_, state_);
+}
+
+MasterDataController& masterDataControllerProvider(Layanan& layanan)
+{
+    return layanan.kontroler<MasterDataController>();
+}
+
+void MasterDataController::setState(MasterDataState s)
+{
+    state_ = std::move(s);
+    emit berubah();
+}
+
+QCoro::Task<> MasterDataController::muat()
+{
+    QPointer<MasterDataController> self(this);
+    const quint64 ke = ++muatKe_;
+    setState(state_.salin(std::nullopt, true));
+    auto tUser = layanan_.apiClient().post(QStringLiteral("daftar-semua-user"));
+    auto tDivisi = layanan_.apiClient().post(QStringLiteral("daftar-divisi"));
+    const Json user = co_await std::move(tUser);
+    const Json divisi = co_await std::move(tDivisi);
+    if (!self || ke != muatKe_)
+        co_return;
+    if (!json::benar(user, "ok")) {
+        setState(state_.salin(hasil_aksi::pesan(user, QStringLiteral("Gagal memuat user")), false));
+        co_return;
+    }
+    MasterDataState s;
+    s.semuaUser = daftar(user, "data");
+    if (json::benar(divisi, "ok"))
+        s.daftarDivisi = daftar(divisi, "data");
+    setState(std::move(s));
+}
+
+QCoro::Task<std::optional<QString>> MasterDataController::tulis(QString aksi, Json body, QString cadangan,
+                                                                bool muatUlang)
+{
+    QPointer<MasterDataController> self(this);
+    const Json reply = co_await layanan_.apiClient().post(aksi, std::move(body));
+    if (const auto galat = hasil_aksi::galat(reply, cadangan))
+        co_return galat;
+    if (self && muatUlang)
+        co_await muat();
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> MasterDataController::tambah(Json form)
+{
+    Json body = Json::object();
+    body["form"] = std::move(form);
+    return tulis(QStringLiteral("tambah-user"), std::move(body), QStringLiteral("Gagal menambah user"), true);
+}
+
+QCoro::Task<std::optional<QString>> MasterDataController::ubah(Json form)
+{
+    Json body = Json::object();
+    body["form"] = std::move(form);
+    return tulis(QStringLiteral("ubah-user"), std::move(body), QStringLiteral("Gagal mengubah user"), true);
+}
+
+QCoro::Task<std::optional<QString>> MasterDataController::resetPassword(QString userId, QString pwBaru)
+{
+    Json body = Json::object();
+    body["userId"] = json::dariTeks(userId);
+    body["pwBaru"] = json::dariTeks(pwBaru);
+    return tulis(QStringLiteral("reset-password-user"), std::move(body), QStringLiteral("Gagal reset password"), false);
+}
+
+QCoro::Task<std::optional<QString>> MasterDataController::setAktif(QString userId, bool aktif)
+{
+    Json body = Json::object();
+    body["userId"] = json::dariTeks(userId);
+    body["aktif"] = aktif;
+    return tulis(QStringLiteral("set-aktif-user"), std::move(body), QStringLiteral("Gagal mengubah status aktif"),
+                 true);
+}

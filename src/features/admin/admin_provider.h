@@ -1,0 +1,215 @@
+// The administration controllers: the director's overview, the audit log, the e-mail queue, the integrity
+// checks, the role-by-permission matrix and the user accounts. Each lives for the whole run
+// (Layanan::kontroler), empties itself when the session ends, and lets the newest started load decide.
+#pragma once
+
+#include "core/json.h"
+
+#include <QObject>
+#include <QString>
+#include <qcorotask.h>
+
+#include <optional>
+#include <vector>
+
+class Layanan;
+
+// ---- director's overview ----
+
+struct DirekturState {
+    bool loading = false;
+    std::optional<QString> error;
+    QString periode;
+    std::vector<Json> kartu;
+    std::vector<Json> perDivisi;
+    std::vector<Json> kategori;
+    std::vector<Json> menunggu;
+    std::optional<double> nilaiAktif;
+    std::optional<qint64> jumlahAktif;
+
+    // A copy with the given error (none clears it) and loading flag; the figures stay.
+    DirekturState salin(std::optional<QString> error, bool loading) const;
+};
+
+class DirekturController : public QObject {
+    Q_OBJECT
+public:
+    explicit DirekturController(Layanan& layanan, QObject* parent = nullptr);
+    const DirekturState& state() const { return state_; }
+    // "data-direktur" {"filter": {}} and "ringkasan-aset" at once; a refused overview keeps the previous figures
+    // under the error, a refused asset summary only leaves the asset card out.
+    QCoro::Task<> muat();
+
+signals:
+    void berubah();
+
+private:
+    void setState(DirekturState s);
+    Layanan& layanan_;
+    DirekturState state_;
+    quint64 muatKe_ = 0;
+};
+
+DirekturController& direkturControllerProvider(Layanan& layanan);
+
+// ---- audit log and e-mail queue ----
+
+struct DaftarAdminState {
+    bool loading = false;
+    std::optional<QString> error;
+    std::vector<Json> data; // rows of the last good load, in the order received
+
+    DaftarAdminState salin(std::optional<QString> error, bool loading) const;
+};
+using AuditLogState = DaftarAdminState;
+using EmailQueueState = DaftarAdminState;
+
+class AuditLogController : public QObject {
+    Q_OBJECT
+public:
+    explicit AuditLogController(Layanan& layanan, QObject* parent = nullptr);
+    const AuditLogState& state() const { return state_; }
+    // "daftar-audit-trail" {"filter": {}}.
+    QCoro::Task<> muat();
+
+signals:
+    void berubah();
+
+private:
+    void setState(AuditLogState s);
+    Layanan& layanan_;
+    AuditLogState state_;
+    quint64 muatKe_ = 0;
+};
+
+AuditLogController& auditLogControllerProvider(Layanan& layanan);
+
+class EmailQueueController : public QObject {
+    Q_OBJECT
+public:
+    explicit EmailQueueController(Layanan& layanan, QObject* parent = nullptr);
+    const EmailQueueState& state() const { return state_; }
+    // "daftar-email-queue" {"filter": {}}.
+    QCoro::Task<> muat();
+    // "kirim-ulang-email" {"id"}: the row's id as the server sent it; on success the list is reloaded before
+    // answering. Nothing on success, else the text to show.
+    QCoro::Task<std::optional<QString>> kirimUlang(Json id);
+
+    // Whether a row's status marks a failed delivery that may be sent again.
+    static bool gagal(const QString& status);
+
+signals:
+    void berubah();
+
+private:
+    void setState(EmailQueueState s);
+    Layanan& layanan_;
+    EmailQueueState state_;
+    quint64 muatKe_ = 0;
+};
+
+EmailQueueController& emailQueueControllerProvider(Layanan& layanan);
+
+// ---- integrity checks ----
+
+struct IntegritasState {
+    bool loading = false;
+    std::optional<QString> error;
+    std::vector<Json> data;          // the checks of the last good run, in the order received
+    std::optional<QString> waktuCek; // none until a run has succeeded
+
+    IntegritasState salin(std::optional<QString> error, bool loading) const;
+};
+
+class IntegritasController : public QObject {
+    Q_OBJECT
+public:
+    explicit IntegritasController(Layanan& layanan, QObject* parent = nullptr);
+    const IntegritasState& state() const { return state_; }
+    // "cek-integritas-data"; a refused run keeps the previous report and its time under the error.
+    QCoro::Task<> jalankanCek();
+
+signals:
+    void berubah();
+
+private:
+    void setState(IntegritasState s);
+    Layanan& layanan_;
+    IntegritasState state_;
+    quint64 muatKe_ = 0;
+};
+
+IntegritasController& integritasControllerProvider(Layanan& layanan);
+
+// ---- role-by-permission matrix ----
+
+struct IzinState {
+    bool loading = false;
+    std::optional<QString> error;
+    std::vector<Json> matrix; // one entry per role, in the order received
+
+    IzinState salin(std::optional<QString> error, bool loading) const;
+};
+
+class IzinController : public QObject {
+    Q_OBJECT
+public:
+    explicit IzinController(Layanan& layanan, QObject* parent = nullptr);
+    const IzinState& state() const { return state_; }
+    // "daftar-permission-matrix".
+    QCoro::Task<> muat();
+    // "ubah-izin" {"role", "permissionKey", "boleh"}; on success the matrix is fetched again before answering.
+    QCoro::Task<std::optional<QString>> ubah(QString role, QString permissionKey, bool boleh);
+
+signals:
+    void berubah();
+
+private:
+    void setState(IzinState s);
+    Layanan& layanan_;
+    IzinState state_;
+    quint64 muatKe_ = 0;
+};
+
+IzinController& izinControllerProvider(Layanan& layanan);
+
+// ---- user accounts ----
+
+struct MasterDataState {
+    bool loading = false;
+    std::optional<QString> error;
+    std::vector<Json> semuaUser;    // every account, in the order received
+    std::vector<Json> daftarDivisi; // the divisions the user form offers
+
+    MasterDataState salin(std::optional<QString> error, bool loading) const;
+};
+
+class MasterDataController : public QObject {
+    Q_OBJECT
+public:
+    explicit MasterDataController(Layanan& layanan, QObject* parent = nullptr);
+    const MasterDataState& state() const { return state_; }
+    // "daftar-semua-user" and "daftar-divisi" at once; a refused division list alone empties the divisions.
+    QCoro::Task<> muat();
+    // "tambah-user" {"form"}; reloads before answering.
+    QCoro::Task<std::optional<QString>> tambah(Json form);
+    // "ubah-user" {"form"}; reloads before answering.
+    QCoro::Task<std::optional<QString>> ubah(Json form);
+    // "reset-password-user" {"userId", "pwBaru"}; the list is not reloaded. The password is sent once and kept
+    // nowhere.
+    QCoro::Task<std::optional<QString>> resetPassword(QString userId, QString pwBaru);
+    // "set-aktif-user" {"userId", "aktif"}; reloads before answering.
+    QCoro::Task<std::optional<QString>> setAktif(QString userId, bool aktif);
+
+signals:
+    void berubah();
+
+private:
+    void setState(MasterDataState s);
+    QCoro::Task<std::optional<QString>> tulis(QString aksi, Json body, QString cadangan, bool muatUlang);
+    Layanan& layanan_;
+    MasterDataState state_;
+    quint64 muatKe_ = 0;
+};
+
+MasterDataController& masterDataControllerProvider(Layanan& layanan);

@@ -1,0 +1,171 @@
+#include "features/admin/auditlog_screen.h"
+
+#include "features/admin/admin_kartu.h"
+#include "features/admin/admin_provider.h"
+#include "shared/theme.h"
+#include "shared/widgets/halaman_daftar.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/neu_card.h"
+#include "shared/widgets/pil_status.h"
+#include "shared/widgets/teks_label.h"
+#include "shared/widgets/tile_daftar.h"
+#include "shared/widgets/tombol.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using admin_kartu::atauStrip;
+
+namespace {
+
+HalamanDaftar* pasangHalaman(QWidget* layar, const QString& judul, const QString& kosong)
+{
+    auto* h = new HalamanDaftar(judul, kosong);
+    h->setKembaliOtomatis();
+    auto* l = new QVBoxLayout(layar);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(h);
+    return h;
+}
+
+} // namespace
+
+// ---- audit log ----
+
+AuditLogScreen::AuditLogScreen(Layanan& layanan, QWidget* parent)
+    : QWidget(parent)
+    , ctrl_(auditLogControllerProvider(layanan))
+{
+    setObjectName(QStringLiteral("auditLogScreen"));
+    halaman_ = pasangHalaman(this, QStringLiteral("Log Audit"), QStringLiteral("Tidak ada log 30 hari terakhir."));
+    halaman_->setMuat([this] { return ctrl_.muat(); });
+    halaman_->setPembuatKartu([](const Json& r, int) {
+        auto* k = admin_kartu::ringkas(judul(r), baris(r));
+        k->setObjectName(QStringLiteral("kartuAudit"));
+        return k;
+    });
+    connect(&ctrl_, &AuditLogController::berubah, this, &AuditLogScreen::tampilkan);
+    tampilkan();
+}
+
+QString AuditLogScreen::judul(const Json& row)
+{
+    return atauStrip(json::teks(row, "action")) + QStringLiteral(", ") + atauStrip(json::teks(row, "entity")) +
+           QLatin1Char(' ') + json::teks(row, "refId");
+}
+
+QStringList AuditLogScreen::baris(const Json& row)
+{
+    QString sub = atauStrip(json::teks(row, "namaUser")) + QStringLiteral(" · ") + atauStrip(json::teks(row, "waktu"));
+    const QString channel = json::teks(row, "channel");
+    if (!channel.isEmpty())
+        sub += QStringLiteral(" · ") + channel;
+    QStringList out{sub};
+    const QString ket = json::teks(row, "keterangan");
+    if (!ket.isEmpty())
+        out << ket;
+    return out;
+}
+
+void AuditLogScreen::tampilkan()
+{
+    const AuditLogState& s = ctrl_.state();
+    halaman_->tampilkan(s.loading, s.error, s.data);
+}
+
+// ---- e-mail queue ----
+
+EmailQueueScreen::EmailQueueScreen(Layanan& layanan, QWidget* parent)
+    : QWidget(parent)
+    , ctrl_(emailQueueControllerProvider(layanan))
+{
+    setObjectName(QStringLiteral("emailQueueScreen"));
+    halaman_ =
+        pasangHalaman(this, QStringLiteral("Antrean Email"), QStringLiteral("Tidak ada email 30 hari terakhir."));
+    halaman_->setMuat([this] { return ctrl_.muat(); });
+    halaman_->setKunci([](const Json& r) { return json::teks(r, "id"); });
+    halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });
+    connect(&ctrl_, &EmailQueueController::berubah, this, &EmailQueueScreen::tampilkan);
+    tampilkan();
+}
+
+QColor EmailQueueScreen::_warnaStatus(const QString& status)
+{
+    if (status == QLatin1String("Terkirim") || status == QLatin1String("Sent"))
+        return theme::c(theme::warna::statusHijau);
+    if (EmailQueueController::gagal(status))
+        return theme::c(theme::warna::statusMerah);
+    return theme::c(theme::warna::statusOranye);
+}
+
+void EmailQueueScreen::tampilkan()
+{
+    const EmailQueueState& s = ctrl_.state();
+    halaman_->tampilkan(s.loading, s.error, s.data);
+}
+
+QWidget* EmailQueueScreen::_kartu(const Json& row)
+{
+    const QString status = json::teks(row, "status");
+    auto* isi = new QWidget;
+    auto* v = new QVBoxLayout(isi);
+    v->setContentsMargins(16, 12, 16, 12);
+    v->setSpacing(4);
+    auto* atas = new QHBoxLayout;
+    atas->setSpacing(8);
+    auto* subjek = new LabelPotong(atauStrip(json::teks(row, "subject")));
+    subjek->setObjectName(QStringLiteral("kartuJudul"));
+    subjek->setTextFormat(Qt::PlainText);
+    subjek->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    subjek->setFont(theme::huruf(14, 700));
+    atas->addWidget(subjek, 1);
+    atas->addWidget(new PilStatus(atauStrip(status), _warnaStatus(status)), 0, Qt::AlignVCenter);
+    v->addLayout(atas);
+    const auto abu = [v](const QString& teks) {
+        auto* l = teks_label::teksPilih(teks, 12, 400, theme::css(theme::warna::sekunder));
+        l->setObjectName(QStringLiteral("kartuDetail"));
+        v->addWidget(l);
+    };
+    abu(atauStrip(json::teks(row, "email")));
+    abu(QStringLiteral("Percobaan ") + json::teks(row, "attempt") + QLatin1Char('/') + json::teks(row, "maxAttempt") +
+        QStringLiteral(" · ") + atauStrip(json::teks(row, "createdAt")));
+    const QString lastError = json::teks(row, "lastError");
+    if (!lastError.isEmpty()) {
+        auto* e =
+            teks_label::teksPilih(QStringLiteral("Error: ") + lastError, 12, 400, theme::css(theme::warna::galat));
+        e->setObjectName(QStringLiteral("emailError"));
+        v->addWidget(e);
+    }
+    if (EmailQueueController::gagal(status)) {
+        auto* b = tombol::buat(QStringLiteral("Kirim Ulang"), tombol::Gaya::Text);
+        b->setObjectName(QStringLiteral("tombolKirimUlang"));
+        connect(b, &QPushButton::clicked, this, [this, row] { _kirimUlang(row); });
+        v->addWidget(b, 0, Qt::AlignRight);
+    }
+    auto* k = new NeuCard(isi);
+    k->setObjectName(QStringLiteral("kartuEmail"));
+    k->setProperty("idEmail", json::teks(row, "id"));
+    return k;
+}
+
+QCoro::Task<> EmailQueueScreen::_kirimUlang(Json row)
+{
+    const QString kunci = json::teks(row, "id");
+    if (halaman_->sedangBerjalan(kunci))
+        co_return;
+    QPointer<EmailQueueScreen> diri(this);
+    const Json* id = json::ambil(row, "id");
+    halaman_->mulaiAksi(kunci);
+    auto tugas = ctrl_.kirimUlang(id ? *id : Json());
+    const std::optional<QString> galat = co_await std::move(tugas);
+    if (!diri)
+        co_return;
+    halaman_->selesaiAksi(kunci);
+    if (galat)
+        message_bar::tampilkan(this, *galat, theme::c(theme::warna::galat));
+    else
+        message_bar::tampilkan(this, QStringLiteral("Dikirim ulang"), theme::c(theme::warna::sukses));
+}

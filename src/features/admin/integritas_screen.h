@@ -1,0 +1,31 @@
+// IntegritasScreen ("/integritas"): runs the server's data-integrity checks and shows one expandable card per
+// check: safe, or the number of findings with the records concerned. "Cek Ulang" runs them again.
+#pragma once
+
+#include "core/json.h"
+
+#include <QWidget>
+#include <qcorotask.h>
+
+class HalamanDaftar;
+class IntegritasController;
+class Layanan;
+class QPushButton;
+class TombolMelayang;
+
+class IntegritasScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit IntegritasScreen(Layanan& layanan, QWidget* parent = nullptr);
+    HalamanDaftar* halaman() const { return halaman_; }
+    QPushButton* tombolCekUlang() const;
+
+private:
+    void tampilkan();
+    QWidget* buatBaris(const Json& row);
+    QWidget* _kartu(const Json& cek);
+
+    IntegritasController& ctrl_;
+    HalamanDaftar* halaman_;
+    TombolMelayang* fab_;
+};

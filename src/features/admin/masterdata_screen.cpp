@@ -1,0 +1,208 @@
+#include "features/admin/masterdata_screen.h"
+
+#include "features/admin/admin_kartu.h"
+#include "features/admin/admin_provider.h"
+#include "features/admin/user_form.h"
+#include "shared/theme.h"
+#include "shared/widgets/aksi_kit.h"
+#include "shared/widgets/dialog_kit.h"
+#include "shared/widgets/halaman_daftar.h"
+#include "shared/widgets/kolom_cari.h"
+#include "shared/widgets/kolom_teks.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/neu_card.h"
+#include "shared/widgets/saklar_server.h"
+#include "shared/widgets/teks_label.h"
+#include "shared/widgets/tombol.h"
+#include "shared/widgets/tombol_melayang.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using admin_kartu::atauStrip;
+
+namespace {
+
+const QString kPasswordPendek = QStringLiteral("Password minimal 8 karakter");
+
+QCoro::Task<std::optional<QString>> jawab(std::optional<QString> pesan)
+{
+    co_return pesan;
+}
+
+QString kunciAktif(const QString& userId)
+{
+    return QStringLiteral("aktif:") + userId;
+}
+
+} // namespace
+
+MasterDataScreen::MasterDataScreen(Layanan& layanan, QWidget* parent)
+    : QWidget(parent)
+    , ctrl_(masterDataControllerProvider(layanan))
+    , berjalan_(new AksiBerjalan(this))
+{
+    setObjectName(QStringLiteral("masterDataScreen"));
+    halaman_ = new HalamanDaftar(QStringLiteral("Master Data: User"), QStringLiteral("Belum ada user."));
+    halaman_->setMuat([this] { return ctrl_.muat(); });
+    halaman_->setKembaliOtomatis();
+    halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });
+    cari_ = new KolomCari(QStringLiteral("Cari nama / email / username"));
+    cari_->setObjectName(QStringLiteral("kolomCariUser"));
+    halaman_->tambahKepala(cari_);
+    connect(cari_, &KolomCari::cari, this, [this](const QString& teks) {
+        teksCari_ = teks;
+        tampilkan();
+    });
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(halaman_);
+    fab_ = new TombolMelayang(this, QStringLiteral("Tambah User"), QStringLiteral("add"));
+    fab_->tombol()->setObjectName(QStringLiteral("tombolTambahUser"));
+    fab_->beriRuang(halaman_);
+    connect(fab_->tombol(), &QPushButton::clicked, this, [this] { _bukaForm(Json()); });
+    connect(&ctrl_, &MasterDataController::berubah, this, &MasterDataScreen::tampilkan);
+    tampilkan();
+}
+
+bool MasterDataScreen::cocok(const Json& row, const QString& cari)
+{
+    const QString t = cari.trimmed().toLower();
+    if (t.isEmpty())
+        return true;
+    const QString isi = json::teks(row, "nama") + json::teks(row, "email") + json::teks(row, "username");
+    return isi.toLower().contains(t);
+}
+
+void MasterDataScreen::tampilkan()
+{
+    const MasterDataState& s = ctrl_.state();
+    std::vector<Json> rows;
+    if (!s.loading)
+        for (const Json& r : s.semuaUser)
+            if (cocok(r, teksCari_))
+                rows.push_back(r);
+    halaman_->setKalimatKosong(teksCari_.trimmed().isEmpty() ? QStringLiteral("Belum ada user.")
+                                                             : QStringLiteral("Tidak ada user yang cocok."));
+    halaman_->tampilkan(s.loading, s.error, std::move(rows));
+}
+
+QWidget* MasterDataScreen::_kartu(const Json& row)
+{
+    const QString id = json::teks(row, "id");
+    const bool aktif = json::benar(row, "aktif");
+    auto* isi = new QWidget;
+    auto* v = new QVBoxLayout(isi);
+    v->setContentsMargins(16, 12, 16, 10);
+    v->setSpacing(3);
+    auto* atas = new QHBoxLayout;
+    auto* nama = teks_label::teksPilih(atauStrip(json::teks(row, "nama")), 15, 700,
+                                       theme::css(aktif ? theme::warna::tinta : theme::warna::statusRedup));
+    nama->setObjectName(QStringLiteral("kartuJudul"));
+    atas->addWidget(nama, 1);
+    auto* saklar = new SaklarServer(QStringLiteral("Aktif"));
+    saklar->setObjectName(QStringLiteral("saklarAktif"));
+    saklar->setNyala(aktif);
+    // One change at a time per account: the switch waits for the server's answer and the reload.
+    berjalan_->ikat(saklar, kunciAktif(id));
+    connect(saklar, &SaklarServer::dimintaUbah, this, [this, row](bool) { _toggleAktif(row); });
+    atas->addWidget(saklar, 0, Qt::AlignTop);
+    v->addLayout(atas);
+    const auto abu = [v](const QString& teks) {
+        auto* l = teks_label::teksPilih(teks, 12, 400, theme::css(theme::warna::sekunder));
+        l->setObjectName(QStringLiteral("kartuDetail"));
+        v->addWidget(l);
+    };
+    const auto role = json::teksOpsional(row, "role");
+    abu(atauStrip(json::teks(row, "email")) + QStringLiteral(" · ") +
+        (role ? atauStrip(UserForm::labelPeran(*role)) : QStringLiteral("-")));
+    const QString divisiNama = json::teks(row, "divisiNama");
+    if (!divisiNama.isEmpty())
+        abu(divisiNama + QStringLiteral(" · ") + atauStrip(json::teks(row, "jabatanNama")));
+    auto* bawah = new QHBoxLayout;
+    bawah->addStretch(1);
+    auto* reset = tombol::buat(QStringLiteral("Reset Password"), tombol::Gaya::Text);
+    reset->setObjectName(QStringLiteral("tombolResetPassword"));
+    connect(reset, &QPushButton::clicked, this, [this, id] { _resetPassword(id); });
+    auto* ubah = tombol::buat(QStringLiteral("Ubah"), tombol::Gaya::Text);
+    ubah->setObjectName(QStringLiteral("tombolUbah"));
+    connect(ubah, &QPushButton::clicked, this, [this, row] { _bukaForm(row); });
+    bawah->addWidget(reset);
+    bawah->addWidget(ubah);
+    v->addLayout(bawah);
+    auto* kartu = new NeuCard(isi);
+    kartu->setObjectName(QStringLiteral("kartuUser"));
+    kartu->setProperty("idUser", id);
+    return kartu;
+}
+
+QCoro::Task<std::optional<QString>> MasterDataScreen::simpanForm(UserForm* form)
+{
+    if (const auto pesan = form->periksa())
+        co_return pesan;
+    const Json isi = form->form();
+    auto tugas = form->edit() ? ctrl_.ubah(isi) : ctrl_.tambah(isi);
+    co_return co_await std::move(tugas);
+}
+
+QCoro::Task<> MasterDataScreen::_bukaForm(Json row)
+{
+    QPointer<MasterDataScreen> diri(this);
+    auto* form = new UserForm(row, ctrl_.state().daftarDivisi);
+    QPointer<UserForm> f(form);
+    dialog_kit::Simpan simpan = [this, f]() -> QCoro::Task<std::optional<QString>> {
+        if (!f)
+            return jawab(std::nullopt);
+        return simpanForm(f.data());
+    };
+    const QString judul = form->edit() ? QStringLiteral("Ubah User") : QStringLiteral("Tambah User");
+    auto tugas = dialog_kit::jalankanForm(this, judul, form, std::move(simpan), dialog_kit::Bentuk::Lembar);
+    const bool tersimpan = co_await std::move(tugas);
+    if (!diri || !tersimpan)
+        co_return;
+    message_bar::tampilkan(this, QStringLiteral("Tersimpan"), theme::c(theme::warna::sukses));
+}
+
+QCoro::Task<> MasterDataScreen::_resetPassword(QString userId)
+{
+    QPointer<MasterDataScreen> diri(this);
+    auto* kolom = new KolomTeks(QStringLiteral("Password baru (min. 8 karakter)"));
+    kolom->setObjectName(QStringLiteral("kolomPasswordBaru"));
+    kolom->lineEdit()->setEchoMode(QLineEdit::Password);
+    kolom->setMinimumWidth(360);
+    QPointer<KolomTeks> k(kolom);
+    MasterDataController* ctrl = &ctrl_;
+    dialog_kit::Simpan simpan = [k, ctrl, userId]() -> QCoro::Task<std::optional<QString>> {
+        // The text exactly as typed, spaces included; its length in UTF-16 units.
+        const QString pw = k ? k->teks() : QString();
+        if (pw.size() < 8)
+            return jawab(kPasswordPendek);
+        return ctrl->resetPassword(userId, pw);
+    };
+    auto tugas = dialog_kit::jalankanForm(this, QStringLiteral("Reset Password"), kolom, std::move(simpan),
+                                          dialog_kit::Bentuk::Dialog, QStringLiteral("Reset"));
+    const bool direset = co_await std::move(tugas);
+    if (!diri || !direset)
+        co_return;
+    message_bar::tampilkan(this, QStringLiteral("Password direset"), theme::c(theme::warna::sukses));
+}
+
+QCoro::Task<> MasterDataScreen::_toggleAktif(Json row)
+{
+    const QString id = json::teks(row, "id");
+    const QString kunci = kunciAktif(id);
+    if (!berjalan_->mulai(kunci))
+        co_return;
+    QPointer<MasterDataScreen> diri(this);
+    auto tugas = ctrl_.setAktif(id, !json::benar(row, "aktif"));
+    const std::optional<QString> galat = co_await std::move(tugas);
+    if (!diri)
+        co_return;
+    berjalan_->selesai(kunci);
+    if (galat)
+        message_bar::tampilkan(this, *galat, theme::c(theme::warna::galat));
+}
