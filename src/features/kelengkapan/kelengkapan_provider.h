@@ -59,8 +59,4 @@ namespace kelengkapan_provider {
 // The request's id when the row carries a whole number under "id"; nothing otherwise (such a row cannot be
 // marked done).
 std::optional<qint64> idBaris(const Json& baris);
-
-// Asks for the missing items in a dialog and posts "minta-kelengkapan"; the outcome is shown as a
-// message bar while konteks is still shown. refTipe: "REQUEST", "PERMINTAAN_DANA" or "INVOICE".
-QCoro::Task<> bukaMintaKelengkapan(QWidget* konteks, Layanan& layanan, QString refTipe, QString refId);
 } // namespace kelengkapan_provider
