@@ -48,8 +48,8 @@ QCoro::Task<std::vector<Json>> DialogPilihRequest::pilih(QWidget* konteks, std::
     tambahkan->setEnabled(false);
     const int ditawarkan = std::clamp(static_cast<int>(tawaran.size()), 0, std::max(0, batas));
     if (tawaran.empty()) {
-        kolom->addWidget(catatan(QStringLiteral("Tidak ada Request Disetujui yang tersedia."),
-                                 QStringLiteral("tawaranKosong")));
+        kolom->addWidget(
+            catatan(QStringLiteral("Tidak ada Request Disetujui yang tersedia."), QStringLiteral("tawaranKosong")));
     } else if (ditawarkan == 0) {
         kolom->addWidget(catatan(QStringLiteral("Form sudah penuh: hapus baris dulu untuk menambah Request."),
                                  QStringLiteral("tawaranPenuh")));
