@@ -21,22 +21,9 @@ Json bodyMinta(const QString& refTipe, const QString& refId, const QString& cata
 }
 } // namespace
 
-KelengkapanState KelengkapanState::salin(std::optional<QString> error_, bool loading_) const
-{
-    KelengkapanState s = *this;
-    s.error = std::move(error_);
-    s.loading = loading_;
-    return s;
-}
-
 KelengkapanController::KelengkapanController(Layanan& layanan, QObject* parent)
-    : QObject(parent)
-    , layanan_(layanan)
+    : DaftarMuat(layanan, parent)
 {
-    connect(&layanan_.session(), &SessionStore::berubah, this, [this] {
-        if (!layanan_.session().sudahMasuk())
-            reset();
-    });
 }
 
 KelengkapanController& kelengkapanControllerProvider(Layanan& layanan)
@@ -44,34 +31,10 @@ KelengkapanController& kelengkapanControllerProvider(Layanan& layanan)
     return layanan.kontroler<KelengkapanController>();
 }
 
-void KelengkapanController::setState(KelengkapanState s)
-{
-    state_ = std::move(s);
-    emit berubah();
-}
-
-void KelengkapanController::reset()
-{
-    ++muatKe_;
-    setState(KelengkapanState{});
-}
-
 QCoro::Task<> KelengkapanController::muat()
 {
-    QPointer<KelengkapanController> self(this);
-    const quint64 ke = ++muatKe_;
-    setState(state_.salin(std::nullopt, true));
-    const Json reply = co_await layanan_.apiClient().post(QStringLiteral("daftar-perlu-dilengkapi-saya"));
-    if (!self || ke != muatKe_)
-        co_return;
-    if (!json::benar(reply, "ok")) {
-        setState(state_.salin(hasil_aksi::galat(reply, QStringLiteral("Gagal memuat kelengkapan dokumen")), false));
-        co_return;
-    }
-    KelengkapanState s;
-    const Json& data = json::larik(reply, "data");
-    s.rows.assign(data.begin(), data.end());
-    setState(std::move(s));
+    return muatDari(QStringLiteral("daftar-perlu-dilengkapi-saya"), std::nullopt,
+                    QStringLiteral("Gagal memuat kelengkapan dokumen"));
 }
 
 QCoro::Task<std::optional<QString>> KelengkapanController::mintaKelengkapan(QString refTipe, QString refId,

@@ -31,9 +31,8 @@ LembarBukti::LembarBukti(ApiClient& api, std::vector<Json> baris, QWidget* paren
 
 void LembarBukti::buang(const QString& id)
 {
-    baris_.erase(
-        std::remove_if(baris_.begin(), baris_.end(), [&](const Json& b) { return json::teks(b, "id") == id; }),
-        baris_.end());
+    baris_.erase(std::remove_if(baris_.begin(), baris_.end(), [&](const Json& b) { return json::teks(b, "id") == id; }),
+                 baris_.end());
     gambar();
 }
 
