@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace request_baris {
 
@@ -31,6 +32,28 @@ BarisIsian buat(bool budget, const request_form::Baris& isi)
     h->addWidget(b.nominal, budget ? 1 : 2);
     h->addWidget(b.hapus, 0, Qt::AlignBottom);
     return b;
+}
+
+void pasang(std::vector<BarisIsian>& daftar, QVBoxLayout* wadah, const BarisIsian& b)
+{
+    wadah->addWidget(b.widget);
+    b.widget->show();
+    daftar.push_back(b);
+}
+
+bool buang(std::vector<BarisIsian>& daftar, QWidget* w)
+{
+    if (daftar.size() <= 1)
+        return false;
+    for (auto it = daftar.begin(); it != daftar.end(); ++it) {
+        if (it->widget == w) {
+            daftar.erase(it);
+            w->hide();
+            w->deleteLater();
+            return true;
+        }
+    }
+    return false;
 }
 
 QLabel* catatan(const QString& s)

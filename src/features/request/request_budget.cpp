@@ -87,25 +87,14 @@ void BagianBudget::tambahBaris(const Baris& isi)
     BarisIsian b = request_baris::buat(true, isi);
     QWidget* w = b.widget;
     connect(b.hapus, &QToolButton::clicked, this, [this, w] { hapusBaris(w); });
-    wadah_->addWidget(w);
-    w->show(); // a row added while the form is shown appears at once
-    baris_.push_back(b);
+    request_baris::pasang(baris_, wadah_, b);
     perbaruiBaris();
 }
 
 void BagianBudget::hapusBaris(QWidget* w)
 {
-    if (baris_.size() <= 1)
-        return;
-    for (auto it = baris_.begin(); it != baris_.end(); ++it) {
-        if (it->widget == w) {
-            baris_.erase(it);
-            w->hide();
-            w->deleteLater();
-            break;
-        }
-    }
-    perbaruiBaris();
+    if (request_baris::buang(baris_, w))
+        perbaruiBaris();
 }
 
 void BagianBudget::perbaruiBaris()

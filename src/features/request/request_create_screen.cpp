@@ -255,24 +255,13 @@ void RequestCreateScreen::tambahBaris(const Baris& isi)
     connect(b.nominal, &KolomTeks::berubah, this, &RequestCreateScreen::perbaruiTotal);
     QWidget* w = b.widget;
     connect(b.hapus, &QToolButton::clicked, this, [this, w] { hapusBaris(w); });
-    wadahItem_->addWidget(w);
-    w->show(); // a row added while the form is shown appears at once
-    item_.push_back(b);
+    request_baris::pasang(item_, wadahItem_, b);
 }
 
 void RequestCreateScreen::hapusBaris(QWidget* w)
 {
-    if (item_.size() <= 1)
-        return;
-    for (auto it = item_.begin(); it != item_.end(); ++it) {
-        if (it->widget == w) {
-            item_.erase(it);
-            w->hide();
-            w->deleteLater();
-            break;
-        }
-    }
-    perbaruiBaris();
+    if (request_baris::buang(item_, w))
+        perbaruiBaris();
 }
 
 void RequestCreateScreen::tambahItem()

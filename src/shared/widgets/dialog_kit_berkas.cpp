@@ -57,16 +57,11 @@ private:
 
 } // namespace
 
-QCoro::Task<std::optional<QString>> bukaFile(QWidget* konteks, QString judul, QString filter)
+namespace {
+
+// Shows a file picker made by buat (open or save) and answers the chosen path; nothing when cancelled.
+QCoro::Task<std::optional<QString>> tampilkanPemilih(QFileDialog* d)
 {
-    if (auto f = ambilNamaFile()) {
-        if (f->isEmpty())
-            co_return std::nullopt;
-        co_return *f;
-    }
-    auto* d = new QFileDialog(konteks ? konteks->window() : nullptr, judul, QString(), filter);
-    d->setAcceptMode(QFileDialog::AcceptOpen);
-    d->setFileMode(QFileDialog::ExistingFile);
     QPointer<QFileDialog> dp(d);
     auto terpilih = std::make_shared<QString>();
     QObject::connect(d, &QFileDialog::fileSelected, d, [terpilih](const QString& f) { *terpilih = f; });
@@ -79,27 +74,38 @@ QCoro::Task<std::optional<QString>> bukaFile(QWidget* konteks, QString judul, QS
     co_return *terpilih;
 }
 
+// The path a test queued for the next picker: nothing when none is queued, an empty optional inside when the
+// test cancels.
+std::optional<std::optional<QString>> jawabanPemilih()
+{
+    if (auto f = ambilNamaFile())
+        return f->isEmpty() ? std::optional<QString>() : std::optional<QString>(*f);
+    return std::nullopt;
+}
+
+} // namespace
+
+QCoro::Task<std::optional<QString>> bukaFile(QWidget* konteks, QString judul, QString filter)
+{
+    if (auto j = jawabanPemilih())
+        co_return *j;
+    auto* d = new QFileDialog(konteks ? konteks->window() : nullptr, judul, QString(), filter);
+    d->setAcceptMode(QFileDialog::AcceptOpen);
+    d->setFileMode(QFileDialog::ExistingFile);
+    auto tugas = tampilkanPemilih(d);
+    co_return co_await std::move(tugas);
+}
+
 QCoro::Task<std::optional<QString>> simpanFile(QWidget* konteks, QString judul, QString namaUsulan, QString filter)
 {
-    if (auto f = ambilNamaFile()) {
-        if (f->isEmpty())
-            co_return std::nullopt;
-        co_return *f;
-    }
+    if (auto j = jawabanPemilih())
+        co_return *j;
     auto* d = new QFileDialog(konteks ? konteks->window() : nullptr, judul, QString(), filter);
     d->setAcceptMode(QFileDialog::AcceptSave);
     d->setFileMode(QFileDialog::AnyFile);
     d->selectFile(namaUsulan);
-    QPointer<QFileDialog> dp(d);
-    auto terpilih = std::make_shared<QString>();
-    QObject::connect(d, &QFileDialog::fileSelected, d, [terpilih](const QString& f) { *terpilih = f; });
-    d->open();
-    co_await PenantiDialog(d);
-    if (dp)
-        dp->deleteLater();
-    if (terpilih->isEmpty())
-        co_return std::nullopt;
-    co_return *terpilih;
+    auto tugas = tampilkanPemilih(d);
+    co_return co_await std::move(tugas);
 }
 
 QCoro::Task<bool> cetak(QWidget* konteks, QPrinter* printer)
