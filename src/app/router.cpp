@@ -1,4 +1,5 @@
 #include "app/router.h"
+#include "shared/widgets/fokus_awal.h"
 
 #include "app/halaman_tidak_ditemukan.h"
 
@@ -151,6 +152,7 @@ void Router::tambah(const QString& lokasi, const Json& extra, std::shared_ptr<Pe
     tumpukan_.push_back(Entri{lokasi, halaman, std::move(penantian)});
     layar_->addWidget(halaman);
     layar_->setCurrentWidget(halaman);
+    fokus_awal::pasang(halaman);
 }
 
 void Router::buang(Entri& e, const Json& nilai)

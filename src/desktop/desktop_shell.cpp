@@ -12,7 +12,6 @@
 #include "desktop/penahan_kunci.h"
 #include "desktop/tray.h"
 #include "features/menu/menu_samping.h"
-#include "features/profil/profil_provider.h"
 #include "platform/desktop_notifications.h"
 #include "platform/startup_entry.h"
 #include "platform/user_verification.h"
@@ -66,8 +65,7 @@ DesktopShell::DesktopShell(Layanan& layanan, Navigator& navigator, QWidget* kolo
     tataLetak_ = new QWidget(this);
     tataLetak_->setObjectName(QStringLiteral("shellTataLetak"));
     menu_ = new MenuSamping(
-        layanan_.kontroler<ProfilController>(), [this](const QString& rute) { navigasiMenu(rute); }, 0, true,
-        tataLetak_);
+        layanan_, [this](const QString& rute) { navigasiMenu(rute); }, 0, true, tataLetak_);
     garis_ = new QFrame(tataLetak_);
     garis_->setObjectName(QStringLiteral("shellGarisMenu"));
     garis_->setAutoFillBackground(true);

@@ -2,8 +2,14 @@
 #include "app/halaman_tidak_ditemukan.h"
 #include "app/router.h"
 #include "app/rute.h"
+#include "shared/widgets/dialog_kit.h"
+#include "shared/widgets/fokus_awal.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QtTest>
@@ -124,6 +130,8 @@ private slots:
     void goSaatPushMenunggu_data();
     void goSaatPushMenunggu();
     void halamanTahuJalanKembaliSaatTampil();
+    void fokusBidangPertama_data();
+    void fokusBidangPertama();
 };
 
 // Page keys in a table cell: "-" for no list at all, else the keys separated by ",".
@@ -442,6 +450,82 @@ void TestRouter::halamanTahuJalanKembaliSaatTampil()
     QCOMPARE(r.lokasi(), u"/profil"_s);
     r.go(u"/profil"_s);
     QCOMPARE(terakhir->bisaKembali, std::optional<bool>(false));
+}
+
+// A form page: from the top a read-only field, a disabled one, a hidden one, then (placed right of it) a combo
+// box and, to the left on the same row, a text field; a text area further down.
+QWidget* halamanForm()
+{
+    auto* h = new QWidget;
+    auto* bacaSaja = new QLineEdit(h);
+    bacaSaja->setObjectName(u"bacaSaja"_s);
+    bacaSaja->setReadOnly(true);
+    bacaSaja->setGeometry(10, 0, 200, 24);
+    auto* mati = new QLineEdit(h);
+    mati->setObjectName(u"mati"_s);
+    mati->setEnabled(false);
+    mati->setGeometry(10, 30, 200, 24);
+    auto* sembunyi = new QLineEdit(h);
+    sembunyi->setObjectName(u"sembunyi"_s);
+    sembunyi->setGeometry(10, 50, 200, 24);
+    sembunyi->setVisible(false);
+    // Made before the text field, so creation order alone would pick it.
+    auto* pilihan = new QComboBox(h);
+    pilihan->setObjectName(u"pilihan"_s);
+    pilihan->setGeometry(220, 60, 200, 24);
+    auto* nama = new QLineEdit(h);
+    nama->setObjectName(u"nama"_s);
+    nama->setGeometry(10, 60, 200, 24);
+    auto* catatan = new QPlainTextEdit(h);
+    catatan->setObjectName(u"catatan"_s);
+    catatan->setGeometry(10, 100, 200, 60);
+    return h;
+}
+
+void TestRouter::fokusBidangPertama_data()
+{
+    QTest::addColumn<bool>("adaPanel");
+    QTest::addColumn<QString>("terfokus");
+    QTest::newRow("halaman dibuka") << false << u"nama"_s;
+    // A sheet opened meanwhile keeps the focus.
+    QTest::newRow("lembar terbuka") << true << QString();
+}
+
+void TestRouter::fokusBidangPertama()
+{
+    QFETCH(bool, adaPanel);
+    QFETCH(QString, terfokus);
+    SesiPalsu sesi{true, QStringList{}};
+    std::vector<Rute> rute = ruteUji();
+    rute.push_back(Rute{u"/form"_s, [](const RuteCocok&) {
+                            return halamanForm();
+                        }});
+    Router r(std::move(rute), sesi.redirect(), u"/dashboard"_s);
+    r.tampilan()->resize(600, 400);
+    r.tampilan()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(r.tampilan()));
+    r.tampilan()->activateWindow();
+    QPointer<dialog_kit::Panel> panel;
+    r.go(u"/form"_s);
+    if (adaPanel) {
+        panel = new dialog_kit::Panel(r.tampilan(), u"Lembar"_s, dialog_kit::Bentuk::Lembar);
+        panel->tampil();
+    }
+    QWidget* halaman = r.tampilan()->findChild<QLineEdit*>(u"nama"_s)->parentWidget();
+    QCOMPARE(fokus_awal::bidangPertama(halaman)->objectName(), u"nama"_s);
+    if (adaPanel) {
+        // Nothing to wait for but the one turn of the event loop in which the page would have taken it.
+        QCoreApplication::processEvents();
+        QWidget* f = QApplication::focusWidget();
+        QVERIFY(!f || !halaman->isAncestorOf(f));
+        panel->tutup(QVariant());
+    } else {
+        QTRY_VERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->objectName(), terfokus);
+    }
+    // A page without fields has none.
+    QLabel tanpaBidang(u"Kosong"_s);
+    QCOMPARE(fokus_awal::bidangPertama(&tanpaBidang), nullptr);
 }
 
 QTEST_MAIN(TestRouter)

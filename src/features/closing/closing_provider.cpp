@@ -7,22 +7,9 @@
 
 #include <QPointer>
 
-ClosingState ClosingState::salin(std::optional<QString> error_, bool loading_) const
-{
-    ClosingState s = *this;
-    s.error = std::move(error_);
-    s.loading = loading_;
-    return s;
-}
-
 ClosingController::ClosingController(Layanan& layanan, QObject* parent)
-    : QObject(parent)
-    , layanan_(layanan)
+    : DaftarMuat(layanan, parent)
 {
-    connect(&layanan_.session(), &SessionStore::berubah, this, [this] {
-        if (!layanan_.session().sudahMasuk())
-            reset();
-    });
 }
 
 ClosingController& closingControllerProvider(Layanan& layanan)
@@ -30,34 +17,9 @@ ClosingController& closingControllerProvider(Layanan& layanan)
     return layanan.kontroler<ClosingController>();
 }
 
-void ClosingController::setState(ClosingState s)
-{
-    state_ = std::move(s);
-    emit berubah();
-}
-
-void ClosingController::reset()
-{
-    ++muatKe_;
-    setState(ClosingState{});
-}
-
 QCoro::Task<> ClosingController::muat()
 {
-    QPointer<ClosingController> self(this);
-    const quint64 ke = ++muatKe_;
-    setState(state_.salin(std::nullopt, true));
-    const Json reply = co_await layanan_.apiClient().post(QStringLiteral("daftar-closing"));
-    if (!self || ke != muatKe_)
-        co_return;
-    if (!json::benar(reply, "ok")) {
-        setState(state_.salin(hasil_aksi::galat(reply, QStringLiteral("Gagal memuat closing")), false));
-        co_return;
-    }
-    ClosingState s;
-    const Json& data = json::larik(reply, "data");
-    s.rows.assign(data.begin(), data.end());
-    setState(std::move(s));
+    return muatDari(QStringLiteral("daftar-closing"), std::nullopt, QStringLiteral("Gagal memuat closing"));
 }
 
 QCoro::Task<std::optional<QString>> ClosingController::putuskan(QString aksi, QString noPC, QString cadangan)

@@ -8,7 +8,7 @@
 #include "features/menu/laci_menu.h"
 #include "features/menu/menu_samping.h"
 #include "features/pesan/tombol_pesan.h"
-#include "features/profil/profil_provider.h"
+#include "features/profil/profil_ringkas.h"
 #include "shared/format.h"
 #include "shared/ikon.h"
 #include "shared/navigasi.h"
@@ -306,7 +306,7 @@ DashboardScreen::DashboardScreen(Layanan& layanan, QWidget* parent)
     });
     QTimer::singleShot(0, this, [self] {
         if (self)
-            self->layanan_.kontroler<ProfilController>().muat();
+            profil_ringkas::muat(self->layanan_);
     });
     muatJumlahAntrean();
 }
@@ -371,7 +371,7 @@ void DashboardScreen::drawerMenu()
 {
     QPointer<DashboardScreen> self(this);
     LaciMenu::buka(
-        this, layanan_.kontroler<ProfilController>(),
+        this, layanan_,
         [self](const QString& rute) {
             if (self)
                 self->bukaRute(rute);

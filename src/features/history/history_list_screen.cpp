@@ -1,8 +1,8 @@
 #include "features/history/history_list_screen.h"
 
+#include "core/izin.h"
 #include "core/layanan.h"
 #include "features/history/history_provider.h"
-#include "features/profil/profil_provider.h"
 #include "shared/format.h"
 #include "shared/ikon.h"
 #include "shared/theme.h"
@@ -63,12 +63,11 @@ QString cssWarna(const QColor& c)
 
 HistoryListScreen::HistoryListScreen(Layanan& layanan, QWidget* parent)
     : QWidget(parent)
+    , izin_(layanan.izin())
     , ctrl_(historyControllerProvider(layanan))
-    , profil_(layanan.kontroler<ProfilController>())
 {
     setObjectName(QStringLiteral("historyListScreen"));
-    halaman_ =
-        new HalamanDaftar(history_list_screen::judul(profil_.state().izin), QStringLiteral("Belum ada pengajuan."));
+    halaman_ = new HalamanDaftar(history_list_screen::judul(izin_.kunci()), QStringLiteral("Belum ada pengajuan."));
     halaman_->setMuat([this] { return ctrl_.muat(); });
     halaman_->setKembaliOtomatis();
     halaman_->setKunci(&kunci);
@@ -77,7 +76,7 @@ HistoryListScreen::HistoryListScreen(Layanan& layanan, QWidget* parent)
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(halaman_);
     connect(&ctrl_, &HistoryController::berubah, this, &HistoryListScreen::tampilkan);
-    connect(&profil_, &ProfilController::berubah, this, &HistoryListScreen::perbaruiJudul);
+    connect(&izin_, &Izin::berubah, this, &HistoryListScreen::perbaruiJudul);
     tampilkan();
 }
 
@@ -85,7 +84,7 @@ HistoryListScreen::~HistoryListScreen() = default;
 
 void HistoryListScreen::perbaruiJudul()
 {
-    halaman_->appBar()->setJudul(history_list_screen::judul(profil_.state().izin));
+    halaman_->appBar()->setJudul(history_list_screen::judul(izin_.kunci()));
 }
 
 void HistoryListScreen::tampilkan()

@@ -13,8 +13,8 @@
 
 class HalamanDaftar;
 class HistoryController;
+class Izin;
 class Layanan;
-class ProfilController;
 
 namespace history_list_screen {
 // "Approved", "Paid", "Selesai" green; "Waiting Approval" orange; "Rejected" red; "Draft" grey; anything else,
@@ -41,7 +41,7 @@ private:
     void perbaruiJudul();
     QWidget* _kartu(const Json& row);
 
+    Izin& izin_;
     HistoryController& ctrl_;
-    ProfilController& profil_;
     HalamanDaftar* halaman_;
 };

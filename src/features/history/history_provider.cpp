@@ -7,22 +7,9 @@
 
 #include <QPointer>
 
-HistoryState HistoryState::salin(std::optional<QString> error_, bool loading_) const
-{
-    HistoryState s = *this;
-    s.error = std::move(error_);
-    s.loading = loading_;
-    return s;
-}
-
 HistoryController::HistoryController(Layanan& layanan, QObject* parent)
-    : QObject(parent)
-    , layanan_(layanan)
+    : DaftarMuat(layanan, parent)
 {
-    connect(&layanan_.session(), &SessionStore::berubah, this, [this] {
-        if (!layanan_.session().sudahMasuk())
-            reset();
-    });
 }
 
 HistoryController& historyControllerProvider(Layanan& layanan)
@@ -30,37 +17,12 @@ HistoryController& historyControllerProvider(Layanan& layanan)
     return layanan.kontroler<HistoryController>();
 }
 
-void HistoryController::setState(HistoryState s)
-{
-    state_ = std::move(s);
-    emit berubah();
-}
-
-void HistoryController::reset()
-{
-    ++muatKe_;
-    setState(HistoryState{});
-}
-
 QCoro::Task<> HistoryController::muat()
 {
-    QPointer<HistoryController> self(this);
-    const quint64 ke = ++muatKe_;
-    setState(state_.salin(std::nullopt, true));
     Json body = Json::object();
     body["modul"] = "";
     body["status"] = "";
-    const Json reply = co_await layanan_.apiClient().post(QStringLiteral("riwayat-saya"), std::move(body));
-    if (!self || ke != muatKe_)
-        co_return;
-    if (!json::benar(reply, "ok")) {
-        setState(state_.salin(hasil_aksi::galat(reply, QStringLiteral("Gagal memuat riwayat")), false));
-        co_return;
-    }
-    HistoryState s;
-    const Json& data = json::larik(reply, "data");
-    s.rows.assign(data.begin(), data.end());
-    setState(std::move(s));
+    return muatDari(QStringLiteral("riwayat-saya"), std::move(body), QStringLiteral("Gagal memuat riwayat"));
 }
 
 QCoro::Task<std::optional<QString>> HistoryController::tandaiPrioritas(QString modul, QString no)

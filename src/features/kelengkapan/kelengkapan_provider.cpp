@@ -4,14 +4,10 @@
 #include "core/hasil_aksi.h"
 #include "core/layanan.h"
 #include "core/session.h"
-#include "shared/theme.h"
-#include "shared/widgets/dialog_kit.h"
-#include "shared/widgets/message_bar.h"
 
 #include <QPointer>
 #include <QWidget>
 
-#include <chrono>
 #include <cmath>
 
 namespace {
@@ -25,22 +21,9 @@ Json bodyMinta(const QString& refTipe, const QString& refId, const QString& cata
 }
 } // namespace
 
-KelengkapanState KelengkapanState::salin(std::optional<QString> error_, bool loading_) const
-{
-    KelengkapanState s = *this;
-    s.error = std::move(error_);
-    s.loading = loading_;
-    return s;
-}
-
 KelengkapanController::KelengkapanController(Layanan& layanan, QObject* parent)
-    : QObject(parent)
-    , layanan_(layanan)
+    : DaftarMuat(layanan, parent)
 {
-    connect(&layanan_.session(), &SessionStore::berubah, this, [this] {
-        if (!layanan_.session().sudahMasuk())
-            reset();
-    });
 }
 
 KelengkapanController& kelengkapanControllerProvider(Layanan& layanan)
@@ -48,34 +31,10 @@ KelengkapanController& kelengkapanControllerProvider(Layanan& layanan)
     return layanan.kontroler<KelengkapanController>();
 }
 
-void KelengkapanController::setState(KelengkapanState s)
-{
-    state_ = std::move(s);
-    emit berubah();
-}
-
-void KelengkapanController::reset()
-{
-    ++muatKe_;
-    setState(KelengkapanState{});
-}
-
 QCoro::Task<> KelengkapanController::muat()
 {
-    QPointer<KelengkapanController> self(this);
-    const quint64 ke = ++muatKe_;
-    setState(state_.salin(std::nullopt, true));
-    const Json reply = co_await layanan_.apiClient().post(QStringLiteral("daftar-perlu-dilengkapi-saya"));
-    if (!self || ke != muatKe_)
-        co_return;
-    if (!json::benar(reply, "ok")) {
-        setState(state_.salin(hasil_aksi::galat(reply, QStringLiteral("Gagal memuat kelengkapan dokumen")), false));
-        co_return;
-    }
-    KelengkapanState s;
-    const Json& data = json::larik(reply, "data");
-    s.rows.assign(data.begin(), data.end());
-    setState(std::move(s));
+    return muatDari(QStringLiteral("daftar-perlu-dilengkapi-saya"), std::nullopt,
+                    QStringLiteral("Gagal memuat kelengkapan dokumen"));
 }
 
 QCoro::Task<std::optional<QString>> KelengkapanController::mintaKelengkapan(QString refTipe, QString refId,
@@ -119,32 +78,6 @@ std::optional<qint64> idBaris(const Json& baris)
             return static_cast<qint64>(d);
     }
     return std::nullopt;
-}
-
-QCoro::Task<> bukaMintaKelengkapan(QWidget* konteks, Layanan& layanan, QString refTipe, QString refId)
-{
-    QPointer<QWidget> k(konteks);
-    // "Kirim" closes the dialog whatever the field holds; a blank note is answered below.
-    const auto catatan = co_await dialog_kit::mintaTeks(konteks, QStringLiteral("Minta Kelengkapan"),
-                                                        QStringLiteral("Apa yang kurang? (wajib)"), {}, 0, 3, false,
-                                                        QStringLiteral("Kirim"));
-    if (!catatan)
-        co_return;
-    const QString teks = catatan->trimmed();
-    if (teks.isEmpty()) {
-        if (k)
-            message_bar::tampilkan(k, QStringLiteral("Catatan wajib diisi"), theme::c(theme::warna::galat),
-                                   std::chrono::seconds(4));
-        co_return;
-    }
-    auto tugas = kelengkapanControllerProvider(layanan).mintaKelengkapan(refTipe, refId, teks);
-    const std::optional<QString> galat = co_await std::move(tugas);
-    if (!k)
-        co_return;
-    if (!galat)
-        message_bar::tampilkan(k, QStringLiteral("Permintaan kelengkapan terkirim"), theme::c(theme::warna::sukses));
-    else
-        message_bar::tampilkan(k, *galat, theme::c(theme::warna::galat));
 }
 
 } // namespace kelengkapan_provider

@@ -2,6 +2,7 @@
 // "Minta Kelengkapan" dialog that several lists open on a document.
 #pragma once
 
+#include "core/daftar_muat.h"
 #include "core/json.h"
 
 #include <QObject>
@@ -14,22 +15,13 @@
 class Layanan;
 class QWidget;
 
-struct KelengkapanState {
-    bool loading = false;
-    std::optional<QString> error;
-    std::vector<Json> rows; // open requests addressed to the user, in the server's order
-
-    // A copy with the given error (none clears it) and loading flag; the rows stay.
-    KelengkapanState salin(std::optional<QString> error, bool loading) const;
-};
+using KelengkapanState = DaftarState;
 
 // Lives for the whole run (Layanan::kontroler); empties itself when the session ends.
-class KelengkapanController : public QObject {
+class KelengkapanController : public DaftarMuat {
     Q_OBJECT
 public:
     explicit KelengkapanController(Layanan& layanan, QObject* parent = nullptr);
-
-    const KelengkapanState& state() const { return state_; }
 
     // "daftar-perlu-dilengkapi-saya"; a failure keeps the rows under the error. When loads overlap, the
     // newest started one decides the state.
@@ -40,17 +32,6 @@ public:
     QCoro::Task<std::optional<QString>> tandaiDilengkapi(qint64 id);
     // "daftar-semua-kelengkapan": every open request of every owner; the reply as it came.
     QCoro::Task<Json> daftarSemuaAktif();
-
-signals:
-    void berubah();
-
-private:
-    void setState(KelengkapanState s);
-    void reset();
-
-    Layanan& layanan_;
-    KelengkapanState state_;
-    quint64 muatKe_ = 0; // bumped by every load and by reset(); older replies are dropped
 };
 
 KelengkapanController& kelengkapanControllerProvider(Layanan& layanan);
@@ -59,8 +40,4 @@ namespace kelengkapan_provider {
 // The request's id when the row carries a whole number under "id"; nothing otherwise (such a row cannot be
 // marked done).
 std::optional<qint64> idBaris(const Json& baris);
-
-// Asks for the missing items in a dialog and posts "minta-kelengkapan"; the outcome is shown as a
-// message bar while konteks is still shown. refTipe: "REQUEST", "PERMINTAAN_DANA" or "INVOICE".
-QCoro::Task<> bukaMintaKelengkapan(QWidget* konteks, Layanan& layanan, QString refTipe, QString refId);
 } // namespace kelengkapan_provider

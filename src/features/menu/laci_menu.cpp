@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QPointer>
 
-LaciMenu::LaciMenu(QWidget* host, ProfilController& profil, MenuSamping::Navigasi navigasi, int jumlahAntrean)
+LaciMenu::LaciMenu(QWidget* host, Layanan& layanan, MenuSamping::Navigasi navigasi, int jumlahAntrean)
     : QWidget(host)
 {
     setObjectName(QStringLiteral("laciMenu"));
@@ -19,15 +19,15 @@ LaciMenu::LaciMenu(QWidget* host, ProfilController& profil, MenuSamping::Navigas
         if (navigasi)
             navigasi(rute);
     };
-    menu_ = new MenuSamping(profil, pilih, jumlahAntrean, false, this);
+    menu_ = new MenuSamping(layanan, pilih, jumlahAntrean, false, this);
     host->installEventFilter(this);
     setGeometry(host->rect());
     menu_->setGeometry(0, 0, std::min(kLebar, width()), height());
 }
 
-LaciMenu* LaciMenu::buka(QWidget* host, ProfilController& profil, MenuSamping::Navigasi navigasi, int jumlahAntrean)
+LaciMenu* LaciMenu::buka(QWidget* host, Layanan& layanan, MenuSamping::Navigasi navigasi, int jumlahAntrean)
 {
-    auto* laci = new LaciMenu(host, profil, std::move(navigasi), jumlahAntrean);
+    auto* laci = new LaciMenu(host, layanan, std::move(navigasi), jumlahAntrean);
     laci->show();
     laci->raise();
     laci->setFocus();

@@ -11,10 +11,10 @@ public:
     static constexpr int kLebar = 304;
 
     // Covers host; picking an entry closes the drawer first and then calls navigasi.
-    LaciMenu(QWidget* host, ProfilController& profil, MenuSamping::Navigasi navigasi, int jumlahAntrean);
+    LaciMenu(QWidget* host, Layanan& layanan, MenuSamping::Navigasi navigasi, int jumlahAntrean);
 
     // Opens a drawer over host (its top-level window when host is a page) and shows it.
-    static LaciMenu* buka(QWidget* host, ProfilController& profil, MenuSamping::Navigasi navigasi, int jumlahAntrean);
+    static LaciMenu* buka(QWidget* host, Layanan& layanan, MenuSamping::Navigasi navigasi, int jumlahAntrean);
 
     MenuSamping* menu() const { return menu_; }
     void tutup();

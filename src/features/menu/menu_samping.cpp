@@ -1,7 +1,10 @@
 #include "features/menu/menu_samping.h"
 
+#include "core/izin.h"
+#include "core/layanan.h"
+#include "core/session.h"
 #include "features/menu/menu_baris.h"
-#include "features/profil/profil_provider.h"
+#include "features/profil/profil_ringkas.h"
 #include "shared/ikon.h"
 #include "shared/theme.h"
 
@@ -69,9 +72,9 @@ const std::vector<MenuGrup>& daftarGrup()
 
 } // namespace menu_samping
 
-MenuSamping::MenuSamping(ProfilController& profil, Navigasi navigasi, int jumlahAntrean, bool docked, QWidget* parent)
+MenuSamping::MenuSamping(Layanan& layanan, Navigasi navigasi, int jumlahAntrean, bool docked, QWidget* parent)
     : QWidget(parent)
-    , profil_(profil)
+    , layanan_(layanan)
     , navigasi_(std::move(navigasi))
     , jumlahAntrean_(jumlahAntrean)
     , docked_(docked)
@@ -102,15 +105,17 @@ MenuSamping::MenuSamping(ProfilController& profil, Navigasi navigasi, int jumlah
     gulir->viewport()->setAutoFillBackground(false);
     luar->addWidget(gulir);
 
-    connect(&profil_, &ProfilController::berubah, this, &MenuSamping::bangun);
+    profil_ringkas::saatBerubah(layanan_, this, [this] { bangun(); });
+    connect(&layanan_.session(), &SessionStore::berubah, this, &MenuSamping::bangun);
+    connect(&layanan_.izin(), &Izin::berubah, this, &MenuSamping::bangun);
     bangun();
 }
 
-bool MenuSamping::boleh(const MenuItemQor& item, const ProfilState& profil)
+bool MenuSamping::boleh(const MenuItemQor& item, const QStringList& halaman, const QStringList& izin)
 {
-    if (!item.halaman.isEmpty() && !profil.halaman.contains(item.halaman, Qt::CaseSensitive))
+    if (!item.halaman.isEmpty() && !halaman.contains(item.halaman, Qt::CaseSensitive))
         return false;
-    if (!item.izin.isEmpty() && !profil.izin.contains(item.izin, Qt::CaseSensitive))
+    if (!item.izin.isEmpty() && !izin.contains(item.izin, Qt::CaseSensitive))
         return false;
     return true;
 }
@@ -130,7 +135,8 @@ void MenuSamping::bangun()
             delete w;
         delete it;
     }
-    const ProfilState& p = profil_.state();
+    const QStringList halaman = layanan_.session().halaman().value_or(QStringList());
+    const QStringList& izin = layanan_.izin().kunci();
     auto pilih = [this](const QString& rute) {
         // The owner may replace this menu while navigating; keep the callback alive for the call.
         const Navigasi nav = navigasi_;
@@ -138,7 +144,7 @@ void MenuSamping::bangun()
             nav(rute);
     };
 
-    auto* kepala = new KepalaMenu(p.nama, docked_, isi_->parentWidget());
+    auto* kepala = new KepalaMenu(profil_ringkas::namaTampil(layanan_), docked_, isi_->parentWidget());
     connect(kepala, &QAbstractButton::clicked, this, [pilih] { pilih(QStringLiteral("/profil")); });
     isi_->addWidget(kepala);
 
@@ -162,7 +168,7 @@ void MenuSamping::bangun()
     for (const MenuGrup& g : menu_samping::daftarGrup()) {
         std::vector<const MenuItemQor*> tampak;
         for (const MenuItemQor& item : g.item) {
-            if (boleh(item, p))
+            if (boleh(item, halaman, izin))
                 tampak.push_back(&item);
         }
         if (tampak.empty())

@@ -2,14 +2,13 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
 #include <vector>
 
 class Layanan;
-class ProfilController;
-struct ProfilState;
 class QVBoxLayout;
 
 struct MenuItemQor {
@@ -37,10 +36,11 @@ public:
     static constexpr int kLebarDocked = 264;
 
     // navigasi is called with the route of the picked entry; the owner decides how to move.
-    MenuSamping(ProfilController& profil, Navigasi navigasi, int jumlahAntrean, bool docked, QWidget* parent = nullptr);
+    // The entries follow the page keys of the session and the permission keys of core; the header, the profile.
+    MenuSamping(Layanan& layanan, Navigasi navigasi, int jumlahAntrean, bool docked, QWidget* parent = nullptr);
 
-    // Visible unless it names a page key or a permission key the profile lacks (exact, case-sensitive).
-    static bool boleh(const MenuItemQor& item, const ProfilState& profil);
+    // Visible unless it names a page key or a permission key the user lacks (exact, case-sensitive).
+    static bool boleh(const MenuItemQor& item, const QStringList& halaman, const QStringList& izin);
 
     void setJumlahAntrean(int jumlah);
     int jumlahAntrean() const { return jumlahAntrean_; }
@@ -49,7 +49,7 @@ public:
 private:
     void bangun();
 
-    ProfilController& profil_;
+    Layanan& layanan_;
     Navigasi navigasi_;
     int jumlahAntrean_;
     bool docked_;

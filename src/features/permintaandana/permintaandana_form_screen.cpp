@@ -1,10 +1,10 @@
 #include "core/api_client.h"
 #include "core/hasil_aksi.h"
 #include "core/layanan.h"
+#include "features/permintaandana/permintaandana_pilih_request.h"
 #include "features/permintaandana/permintaandana_provider.h"
 #include "features/permintaandana/permintaandana_screen.h"
 #include "shared/format.h"
-#include "shared/ikon.h"
 #include "shared/navigasi.h"
 #include "shared/theme.h"
 #include "shared/widgets/app_bar.h"
@@ -14,15 +14,13 @@
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/pilihan_kit.h"
 #include "shared/widgets/pratinjau_pdf.h"
-#include "shared/widgets/spinner.h"
 #include "shared/widgets/tata_alir.h"
 #include "shared/widgets/tombol.h"
+#include "shared/widgets/tombol_memuat.h"
 
-#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSet>
 #include <QTimer>
 #include <QToolButton>
@@ -42,64 +40,13 @@ QLabel* labelTebal(const QString& teks, int ukuran = 15)
 
 } // namespace
 
-// ---- one line ----
-
-BarisRincianDana::BarisRincianDana(const QString& noRequest_, QWidget* parent)
-    : QWidget(parent)
-    , noRequest(noRequest_)
-    , keterangan_(new KolomTeks(noRequest_.isEmpty() ? QStringLiteral("Keterangan")
-                                                     : QStringLiteral("Keterangan (dari Request)")))
-    , nominal_(new KolomRupiah(QStringLiteral("Nominal")))
-    , kelompok_(new KolomTeks(QStringLiteral("Kelompok (opsional)")))
-    , hapus_(tombol::ikon(QStringLiteral("close"), QStringLiteral("Hapus baris")))
-{
-    setObjectName(QStringLiteral("barisRincian"));
-    keterangan_->setObjectName(QStringLiteral("kolomKeterangan"));
-    nominal_->setObjectName(QStringLiteral("kolomNominal"));
-    kelompok_->setObjectName(QStringLiteral("kolomKelompok"));
-    hapus_->setObjectName(QStringLiteral("tombolHapusBaris"));
-    auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 4, 0, 0);
-    l->setSpacing(8);
-    auto* atas = new QHBoxLayout;
-    atas->setSpacing(8);
-    atas->addWidget(keterangan_, 1);
-    atas->addWidget(hapus_, 0, Qt::AlignVCenter);
-    l->addLayout(atas);
-    auto* bawah = new QHBoxLayout;
-    bawah->setSpacing(12);
-    bawah->addWidget(nominal_, 1);
-    bawah->addWidget(kelompok_, 1);
-    l->addLayout(bawah);
-    l->addWidget(garisPemisah());
-    connect(hapus_, &QToolButton::clicked, this, &BarisRincianDana::hapusDiminta);
-    if (dariRequest()) {
-        keterangan_->setHanyaBaca(true);
-        nominal_->setHanyaBaca(true);
-    }
-}
-
-bool BarisRincianDana::kosongBawaan() const
-{
-    return noRequest.isEmpty() && idTagihanRutin == 0 && keterangan_->teks().trimmed().isEmpty() &&
-           nominal_->teks().trimmed().isEmpty();
-}
-
-qint64 BarisRincianDana::angka() const
-{
-    return nominal_->nilai().value_or(0);
-}
-
-// ---- the form ----
-
 PermintaanDanaCreateScreen::PermintaanDanaCreateScreen(Layanan& layanan, const Json& extra, QWidget* parent)
     : QWidget(parent)
     , layanan_(layanan)
     , appBar_(new AppBar(QString()))
     , banner_(new ErrorBanner)
     , kolomBaris_(new QVBoxLayout)
-    , simpan_(tombol::buat(QStringLiteral("Simpan"), tombol::Gaya::Raised))
-    , cincinSimpan_(new Spinner(18, 2))
+    , simpan_(new TombolMemuat(QStringLiteral("Simpan")))
 {
     setObjectName(QStringLiteral("permintaanDanaCreateScreen"));
     if (extra.is_object()) {
@@ -132,6 +79,7 @@ PermintaanDanaCreateScreen::PermintaanDanaCreateScreen(Layanan& layanan, const J
     alir->addWidget(tambah);
     alir->addWidget(pilihRequest);
     alir->addWidget(tagihan);
+    tambah_ = tambah;
     connect(tambah, &QPushButton::clicked, this, [this] { tambahBaris(); });
     connect(pilihRequest, &QPushButton::clicked, this, [this] { _pilihRequest(); });
     connect(tagihan, &QPushButton::clicked, this, [this] { _isiTagihanRutin(true); });
@@ -146,10 +94,6 @@ PermintaanDanaCreateScreen::PermintaanDanaCreateScreen(Layanan& layanan, const J
     }
     simpan_->setObjectName(QStringLiteral("tombolSimpan"));
     simpan_->setMinimumHeight(44);
-    auto* lapisSimpan = new QHBoxLayout(simpan_);
-    lapisSimpan->setContentsMargins(0, 0, 0, 0);
-    lapisSimpan->addWidget(cincinSimpan_, 0, Qt::AlignCenter);
-    cincinSimpan_->hide();
     connect(simpan_, &QPushButton::clicked, this, [this] { _submit(); });
     bagian.append(simpan_);
 
@@ -168,8 +112,20 @@ PermintaanDanaCreateScreen::PermintaanDanaCreateScreen(Layanan& layanan, const J
     l->addWidget(appBar_);
     l->addWidget(new FormDenganPratinjau(bagian, pratinjau_, 16), 1);
 
-    // The lines the request already has, else one empty line.
+    // The lines the request already has, else one empty line. A stored request with more lines than a form can
+    // hold is not opened for editing: saving the lines shown would drop the others.
     const Json& rincian = json::larik(extra, "rincian");
+    if (static_cast<int>(rincian.size()) > kMaksBaris) {
+        terlaluBanyak_ = true;
+        setError(QStringLiteral("Permintaan dana ini punya %1 rincian, lebih dari %2 yang bisa diubah di sini. "
+                                "Rinciannya tidak diubah.")
+                     .arg(static_cast<int>(rincian.size()))
+                     .arg(kMaksBaris));
+        tombolBaris->setEnabled(false);
+        simpan_->setEnabled(false);
+        wadahBaris->hide();
+        return;
+    }
     isiDariRincian(rincian);
     if (baris_.empty())
         tambahBaris();
@@ -197,8 +153,15 @@ bool PermintaanDanaCreateScreen::submit() const
     return submit_ && submit_->dicentang();
 }
 
+int PermintaanDanaCreateScreen::ruangBaris() const
+{
+    return terlaluBanyak_ ? 0 : std::max(0, kMaksBaris - static_cast<int>(baris_.size()));
+}
+
 BarisRincianDana* PermintaanDanaCreateScreen::tambahBaris(const QString& noRequest)
 {
+    if (ruangBaris() == 0)
+        return nullptr;
     auto* b = new BarisRincianDana(noRequest);
     baris_.push_back(b);
     kolomBaris_->addWidget(b);
@@ -246,6 +209,7 @@ void PermintaanDanaCreateScreen::perbaruiTombolHapus()
     const bool boleh = baris_.size() > 1;
     for (BarisRincianDana* b : baris_)
         b->tombolHapus()->setEnabled(boleh);
+    tambah_->setEnabled(ruangBaris() > 0);
 }
 
 void PermintaanDanaCreateScreen::rincianBerubah()
@@ -263,9 +227,7 @@ void PermintaanDanaCreateScreen::setError(std::optional<QString> error)
 void PermintaanDanaCreateScreen::setMenyimpan(bool ya)
 {
     menyimpan_ = ya;
-    simpan_->setEnabled(!ya);
-    simpan_->setText(ya ? QString() : QStringLiteral("Simpan"));
-    cincinSimpan_->setVisible(ya);
+    simpan_->setMemuat(ya);
 }
 
 Json PermintaanDanaCreateScreen::payload() const
@@ -333,69 +295,16 @@ QCoro::Task<> PermintaanDanaCreateScreen::_pilihRequest()
         setError(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat Request")));
         co_return;
     }
-    const std::vector<Json> tawaran = requestBelumDiambil(reply);
-
-    auto* panel = new dialog_kit::Panel(this, QStringLiteral("Pilih dari Request"), dialog_kit::Bentuk::Dialog);
-    panel->setObjectName(QStringLiteral("dialogPilihRequest"));
-    auto* isi = new QWidget;
-    isi->setMinimumWidth(420);
-    auto* kolom = new QVBoxLayout(isi);
-    kolom->setContentsMargins(0, 0, 0, 0);
-    kolom->setSpacing(0);
-    // The ticked rows in the order they were ticked.
-    auto urutan = std::make_shared<std::vector<int>>();
-    panel->tambahTombol(tombol::buat(QStringLiteral("Batal"), tombol::Gaya::Text), QVariant(false));
-    QPushButton* tambahkan =
-        panel->tambahTombol(tombol::buat(QStringLiteral("Tambahkan"), tombol::Gaya::Filled), QVariant(true));
-    tambahkan->setObjectName(QStringLiteral("tombolTambahkan"));
-    tambahkan->setEnabled(false);
-    if (tawaran.empty()) {
-        auto* kosong = new QLabel(QStringLiteral("Tidak ada Request Disetujui yang tersedia."));
-        kosong->setObjectName(QStringLiteral("tawaranKosong"));
-        kosong->setTextFormat(Qt::PlainText);
-        kosong->setWordWrap(true);
-        kolom->addWidget(kosong);
-    } else {
-        for (int i = 0; i < static_cast<int>(tawaran.size()); ++i) {
-            const Json& r = tawaran[static_cast<std::size_t>(i)];
-            const Json* nominal = json::ambil(r, "nominal");
-            auto* baris = new BarisCentang(permintaan_dana::judulPilihanRequest(r),
-                                           format::formatRupiah(nominal ? *nominal : Json(0)));
-            baris->setObjectName(QStringLiteral("barisRequest"));
-            // The amount stands in bold under the title.
-            const QList<QLabel*> label = baris->findChildren<QLabel*>();
-            if (label.size() > 1) {
-                label.back()->setFont(theme::huruf(12, 700));
-                label.back()->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::warna::tinta)));
-            }
-            kolom->addWidget(baris);
-            connect(baris, &BarisCentang::berubah, panel, [urutan, i, tambahkan](bool dicentang) {
-                std::erase(*urutan, i);
-                if (dicentang)
-                    urutan->push_back(i);
-                tambahkan->setEnabled(!urutan->empty());
-            });
-        }
-    }
-    auto* gulir = new QScrollArea;
-    gulir->setWidgetResizable(true);
-    gulir->setFrameShape(QFrame::NoFrame);
-    gulir->setWidget(isi);
-    gulir->setMinimumHeight(std::min(360, isi->sizeHint().height() + 8));
-    panel->isi()->addWidget(gulir);
-
-    const QVariant hasil = co_await dialog_kit::tampilkan(panel);
-    if (!diri || !hasil.isValid() || !hasil.toBool())
+    const std::vector<Json> terpilih =
+        co_await DialogPilihRequest::pilih(this, requestBelumDiambil(reply), ruangBaris());
+    if (!diri || terpilih.empty())
         co_return;
-    std::vector<Json> terpilih;
-    for (int i : *urutan)
-        terpilih.push_back(tawaran[static_cast<std::size_t>(i)]);
     tambahkanRequest(terpilih);
 }
 
 QCoro::Task<> PermintaanDanaCreateScreen::_submit()
 {
-    if (menyimpan_)
+    if (menyimpan_ || terlaluBanyak_)
         co_return;
     QPointer<PermintaanDanaCreateScreen> diri(this);
     setError(std::nullopt);
@@ -456,7 +365,9 @@ std::vector<Json> PermintaanDanaCreateScreen::tagihanBelumAda(const Json& reply)
 void PermintaanDanaCreateScreen::tambahkanTagihan(const std::vector<Json>& tagihan)
 {
     _kosongBawaanDibuang();
-    for (const Json& r : tagihan) {
+    const int muat = std::min(static_cast<int>(tagihan.size()), ruangBaris());
+    for (int i = 0; i < muat; ++i) {
+        const Json& r = tagihan[static_cast<std::size_t>(i)];
         BarisRincianDana* b = tambahBaris();
         b->idTagihanRutin = json::bulat(r, "id");
         b->periodeTagihan = json::teks(r, "periode");
@@ -468,6 +379,7 @@ void PermintaanDanaCreateScreen::tambahkanTagihan(const std::vector<Json>& tagih
         tambahBaris();
     perbaruiTombolHapus();
     rincianBerubah();
+    laporTakMuat(static_cast<int>(tagihan.size()) - muat, QStringLiteral("Tagihan Rutin"));
 }
 
 std::vector<Json> PermintaanDanaCreateScreen::requestBelumDiambil(const Json& reply) const
@@ -487,7 +399,9 @@ void PermintaanDanaCreateScreen::tambahkanRequest(const std::vector<Json>& reque
 {
     setError(std::nullopt);
     _kosongBawaanDibuang();
-    for (const Json& r : request) {
+    const int muat = std::min(static_cast<int>(request.size()), ruangBaris());
+    for (int i = 0; i < muat; ++i) {
+        const Json& r = request[static_cast<std::size_t>(i)];
         BarisRincianDana* b = tambahBaris(json::teks(r, "no"));
         b->keterangan()->setTeks(permintaan_dana::keteranganRequest(r));
         b->nominal()->setNilai(permintaan_dana::nominalBulat(r, "nominal"));
@@ -496,6 +410,17 @@ void PermintaanDanaCreateScreen::tambahkanRequest(const std::vector<Json>& reque
         tambahBaris();
     perbaruiTombolHapus();
     rincianBerubah();
+    laporTakMuat(static_cast<int>(request.size()) - muat, QStringLiteral("Request"));
+}
+
+void PermintaanDanaCreateScreen::laporTakMuat(int sisa, const QString& jenis)
+{
+    if (sisa <= 0)
+        return;
+    setError(QStringLiteral("%1 %2 tidak ditambahkan: form ini menampung paling banyak %3 baris rincian.")
+                 .arg(sisa)
+                 .arg(jenis)
+                 .arg(kMaksBaris));
 }
 
 Json PermintaanDanaCreateScreen::bodySimpan(Json rincian) const

@@ -2,7 +2,7 @@
 #include "core/hasil_aksi.h"
 #include "core/layanan.h"
 #include "core/temp_files.h"
-#include "features/kelengkapan/kelengkapan_provider.h"
+#include "features/kelengkapan/minta_kelengkapan.h"
 #include "features/keterangan_dok/keterangan_dok.h"
 #include "features/permintaandana/permintaandana_provider.h"
 #include "features/permintaandana/permintaandana_screen.h"

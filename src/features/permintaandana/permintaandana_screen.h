@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "features/permintaandana/permintaandana_baris.h"
 
 #include <QPointer>
 #include <QSet>
@@ -25,40 +26,7 @@ class PratinjauPdf;
 class QPushButton;
 class QToolButton;
 class QVBoxLayout;
-class Spinner;
-
-// One line of the form: description, amount and group, and where it was taken from.
-class BarisRincianDana final : public QWidget {
-    Q_OBJECT
-public:
-    // noRequest: the request the line is taken from ("" for other lines); its description and amount are
-    // then read-only.
-    explicit BarisRincianDana(const QString& noRequest = {}, QWidget* parent = nullptr);
-
-    KolomTeks* keterangan() const { return keterangan_; }
-    KolomRupiah* nominal() const { return nominal_; }
-    KolomTeks* kelompok() const { return kelompok_; }
-    QToolButton* tombolHapus() const { return hapus_; }
-
-    QString noRequest;
-    qint64 idTagihanRutin = 0;
-    QString periodeTagihan;
-
-    bool dariRequest() const { return !noRequest.isEmpty(); }
-    // Not taken from a request or bill, and description and amount blank (the group does not count).
-    bool kosongBawaan() const;
-    // The amount typed, 0 when empty.
-    qint64 angka() const;
-
-signals:
-    void hapusDiminta();
-
-private:
-    KolomTeks* keterangan_;
-    KolomRupiah* nominal_;
-    KolomTeks* kelompok_;
-    QToolButton* hapus_;
-};
+class TombolMemuat;
 
 class PermintaanDanaCreateScreen final : public QWidget {
     Q_OBJECT
@@ -88,8 +56,16 @@ public:
     QCoro::Task<> _pilihRequest();
     // Checks and saves; closes with true on success.
     QCoro::Task<> _submit();
-    // Appends an empty line (taken from the request noRequest when given).
+    // Appends an empty line (taken from the request noRequest when given); nullptr when the form is full.
     BarisRincianDana* tambahBaris(const QString& noRequest = {});
+    // The most lines a form holds: a form of thousands of editable lines is of no use, and building it would
+    // freeze the window. Lines offered beyond it are not added (the banner says how many); a stored request
+    // with more lines is shown without its lines and cannot be saved from here, so none of them is dropped.
+    static constexpr int kMaksBaris = 100;
+    // How many more lines fit.
+    int ruangBaris() const;
+    // Whether the edited request has more lines than the form holds (the form then only shows the message).
+    bool terlaluBanyak() const { return terlaluBanyak_; }
 
 signals:
     // After a successful save, just before the page closes with true.
@@ -114,19 +90,22 @@ private:
     void setMenyimpan(bool ya);
     void perbaruiTombolHapus();
     void rincianBerubah();
+    // The banner's word on sisa offered lines (bills or requests) that did not fit.
+    void laporTakMuat(int sisa, const QString& jenis);
 
     Layanan& layanan_;
     std::optional<QString> no_;
     std::vector<BarisRincianDana*> baris_;
     std::optional<QString> error_;
     bool menyimpan_ = false;
+    bool terlaluBanyak_ = false;
 
     AppBar* appBar_;
     ErrorBanner* banner_;
     QVBoxLayout* kolomBaris_;
     BarisCentang* submit_ = nullptr;
-    QPushButton* simpan_;
-    Spinner* cincinSimpan_;
+    QPushButton* tambah_ = nullptr;
+    TombolMemuat* simpan_;
     PratinjauPdf* pratinjau_;
 };
 

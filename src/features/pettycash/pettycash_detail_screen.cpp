@@ -3,6 +3,7 @@
 #include "core/api_client.h"
 #include "core/izin.h"
 #include "core/layanan.h"
+#include "features/pettycash/pettycash_bukti.h"
 #include "features/pettycash/pettycash_provider.h"
 #include "shared/format.h"
 #include "shared/ikon.h"
@@ -90,101 +91,6 @@ using teks_label::teks;
 QString atauStrip(const QString& t)
 {
     return t.isEmpty() ? QStringLiteral("-") : t;
-}
-
-// The receipts sheet's own state: its rows, redrawn after a deletion. Its buttons call back into the pot view.
-class LembarBukti final : public QWidget {
-public:
-    LembarBukti(ApiClient& api, std::vector<Json> baris)
-        : api_(api)
-        , baris_(std::move(baris))
-    {
-        setObjectName(QStringLiteral("lembarBukti"));
-        setMinimumWidth(420);
-        kolom_ = new QVBoxLayout(this);
-        kolom_->setContentsMargins(0, 0, 0, 0);
-        kolom_->setSpacing(10);
-    }
-    std::function<void(Json id)> onHapus;
-    std::function<void()> onTambah;
-
-    void buang(const QString& id)
-    {
-        baris_.erase(
-            std::remove_if(baris_.begin(), baris_.end(), [&](const Json& b) { return json::teks(b, "id") == id; }),
-            baris_.end());
-        gambar();
-    }
-
-    void gambar()
-    {
-        while (QLayoutItem* it = kolom_->takeAt(0)) {
-            if (QWidget* w = it->widget())
-                w->deleteLater();
-            delete it;
-        }
-        if (baris_.empty()) {
-            auto* k = teks(QStringLiteral("Belum ada foto bukti."), 14, 400, abu());
-            k->setObjectName(QStringLiteral("kosongBukti"));
-            kolom_->addWidget(k);
-        }
-        for (const Json& b : baris_) {
-            auto* baris = new QWidget;
-            baris->setObjectName(QStringLiteral("barisBukti"));
-            auto* h = new QHBoxLayout(baris);
-            h->setContentsMargins(0, 0, 0, 0);
-            auto* foto = new FotoTerproteksi(api_, json::teks(b, "url"), 120);
-            foto->setObjectName(QStringLiteral("fotoBukti"));
-            foto->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-            h->addWidget(foto, 1);
-            auto* hapus = tombol::ikon(QStringLiteral("delete"), QStringLiteral("Hapus foto"));
-            hapus->setObjectName(QStringLiteral("tombolHapusBukti"));
-            hapus->setIcon(ikon::icon(u"delete", theme::c(theme::warna::galat), 22));
-            const Json* id = json::ambil(b, "id");
-            const Json nilaiId = id ? *id : Json();
-            QObject::connect(hapus, &QToolButton::clicked, this, [this, nilaiId] {
-                if (onHapus)
-                    onHapus(nilaiId);
-            });
-            h->addWidget(hapus, 0, Qt::AlignVCenter);
-            kolom_->addWidget(baris);
-        }
-        auto* tambah =
-            tombol::buat(QStringLiteral("Tambah Foto Baru"), tombol::Gaya::Outlined, QStringLiteral("add_a_photo"));
-        tambah->setObjectName(QStringLiteral("tombolTambahFoto"));
-        QObject::connect(tambah, &QPushButton::clicked, this, [this] {
-            if (onTambah)
-                onTambah();
-        });
-        kolom_->addWidget(tambah);
-    }
-
-private:
-    ApiClient& api_;
-    std::vector<Json> baris_;
-    QVBoxLayout* kolom_;
-};
-
-// Deletes one receipt for the sheet: confirmation, "hapus-bukti", then the sheet's list and the pot view.
-QCoro::Task<> hapusBukti(QPointer<PettyCashDetailScreen> layar, QPointer<LembarBukti> lembar, PettyCashController* pc,
-                         Json id)
-{
-    const QString judul = QStringLiteral("Hapus Foto?");
-    auto tugas1 = dialog_kit::konfirmasiHapus(lembar ? static_cast<QWidget*>(lembar) : layar, judul, QString());
-    const bool ya = co_await std::move(tugas1);
-    if (!ya || !layar)
-        co_return;
-    const QString idTeks = json::teks(id);
-    const auto hasil = co_await pc->hapusBukti(idTeks);
-    if (hasil) {
-        if (layar)
-            message_bar::tampilkan(layar, *hasil, theme::c(theme::warna::galat));
-        co_return;
-    }
-    if (lembar)
-        lembar->buang(idTeks);
-    if (layar)
-        co_await layar->_muat();
 }
 
 } // namespace
@@ -564,13 +470,8 @@ QCoro::Task<> PettyCashDetailScreen::_bukaDaftarBukti(QString idBaris)
     panel->setObjectName(QStringLiteral("lembarFotoBukti"));
     auto* lembar = new LembarBukti(layanan_.apiClient(), std::move(rows));
     QPointer<LembarBukti> pl(lembar);
-    PettyCashController* pc = &pc_;
-    lembar->onHapus = [diri, pl, pc](Json id) {
-        hapusBukti(diri, pl, pc, id);
-    };
-    lembar->onTambah = [panel] {
-        panel->tutup(QStringLiteral("tambah"));
-    };
+    connect(lembar, &LembarBukti::hapusDiminta, this, [this, pl](const Json& id) { _hapusBukti(pl, id); });
+    connect(lembar, &LembarBukti::tambahDiminta, panel, [panel] { panel->tutup(QStringLiteral("tambah")); });
     lembar->gambar();
     panel->isi()->addWidget(lembar);
     auto tugas2 = dialog_kit::tampilkan(panel);
@@ -579,6 +480,29 @@ QCoro::Task<> PettyCashDetailScreen::_bukaDaftarBukti(QString idBaris)
         co_return;
     if (hasil.toString() == QLatin1String("tambah"))
         co_await _tambahBukti(idBaris);
+}
+
+// Deletes one receipt for the sheet: confirmation, "hapus-bukti", then the sheet's list and the pot view.
+QCoro::Task<> PettyCashDetailScreen::_hapusBukti(QPointer<LembarBukti> lembar, Json id)
+{
+    QPointer<PettyCashDetailScreen> layar(this);
+    PettyCashController* pc = &pc_;
+    const QString judul = QStringLiteral("Hapus Foto?");
+    auto tugas1 = dialog_kit::konfirmasiHapus(lembar ? static_cast<QWidget*>(lembar) : layar, judul, QString());
+    const bool ya = co_await std::move(tugas1);
+    if (!ya || !layar)
+        co_return;
+    const QString idTeks = json::teks(id);
+    const auto hasil = co_await pc->hapusBukti(idTeks);
+    if (hasil) {
+        if (layar)
+            message_bar::tampilkan(layar, *hasil, theme::c(theme::warna::galat));
+        co_return;
+    }
+    if (lembar)
+        lembar->buang(idTeks);
+    if (layar)
+        co_await layar->_muat();
 }
 
 QCoro::Task<> PettyCashDetailScreen::_tambahBukti(QString idBaris)

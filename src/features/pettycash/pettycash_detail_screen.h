@@ -5,6 +5,7 @@
 
 #include "core/json.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <qcorotask.h>
@@ -14,6 +15,7 @@
 
 class DaftarKartu;
 class Layanan;
+class LembarBukti;
 class PettyCashController;
 class QLabel;
 class QStackedWidget;
@@ -54,6 +56,8 @@ public:
     QWidget* _kartuPagu(const Json& pagu);
     QCoro::Task<> _bukaDaftarBukti(QString idBaris);
     QCoro::Task<> _tambahBukti(QString idBaris);
+    // Deletes one receipt of the sheet: confirmation, "hapus-bukti", then the sheet's list and the pot view.
+    QCoro::Task<> _hapusBukti(QPointer<LembarBukti> lembar, Json id);
     QCoro::Task<> _submitPot();
     QCoro::Task<> _ajukanClosing();
     QCoro::Task<> _bukaApproval();

@@ -3,6 +3,7 @@
 #include "core/api_client.h"
 #include "core/hasil_aksi.h"
 #include "core/layanan.h"
+#include "features/request/request_budget.h"
 #include "features/request/request_provider.h"
 #include "shared/format.h"
 #include "shared/ikon.h"
@@ -12,49 +13,30 @@
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/kolom_pilihan.h"
-#include "shared/widgets/kolom_tanggal.h"
+#include "shared/widgets/kolom_saran.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/pilih_foto.h"
 #include "shared/widgets/pilihan_kit.h"
 #include "shared/widgets/snackbar_hasil.h"
-#include "shared/widgets/spinner.h"
 #include "shared/widgets/tombol.h"
+#include "shared/widgets/tombol_memuat.h"
 
 #include <QComboBox>
-#include <QCompleter>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStringListModel>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace request_form;
+using request_baris::catatan;
+using request_baris::judulBagian;
 
 namespace {
-
-QLabel* catatan(const QString& s)
-{
-    auto* l = new QLabel(s);
-    l->setTextFormat(Qt::PlainText);
-    l->setWordWrap(true);
-    l->setFont(theme::huruf(12));
-    l->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::warna::sekunder)));
-    return l;
-}
-
-QLabel* judulBagian(const QString& s)
-{
-    auto* l = new QLabel(s);
-    l->setTextFormat(Qt::PlainText);
-    l->setFont(theme::huruf(14, 700));
-    return l;
-}
 
 // The first attached file that cannot be opened for reading, or nothing.
 std::optional<QString> fileTakTerbaca(const QStringList& paths)
@@ -65,6 +47,13 @@ std::optional<QString> fileTakTerbaca(const QStringList& paths)
             return p;
     }
     return std::nullopt;
+}
+
+// The training titles the server suggests for teks (none when it fails).
+QCoro::Task<QStringList> saranJudulTraining(RequestCreateController& ctrl, QString teks)
+{
+    const Json reply = co_await ctrl.saranJudulTraining(std::move(teks));
+    co_return json::benar(reply, "ok") ? json::daftarTeks(reply, "data") : QStringList{};
 }
 
 QString pesanFileTakTerbaca(const QString& path)
@@ -131,7 +120,9 @@ RequestCreateScreen::RequestCreateScreen(Layanan& layanan, Json existing, QWidge
 
     sederhana_ = bangunSederhana();
     v->addWidget(sederhana_);
-    budgetForm_ = bangunBudget();
+    budgetForm_ = new BagianBudget(ctrl_, modeEdit_);
+    connect(budgetForm_, &BagianBudget::mintaFoto, this, [this] { _pilihFile(); });
+    connect(budgetForm_, &BagianBudget::mintaFilePnl, this, [this] { _pilihFilePnl(); });
     v->addWidget(budgetForm_);
 
     submit_ = new BarisCentang(QStringLiteral("Langsung ajukan untuk disetujui"),
@@ -140,14 +131,10 @@ RequestCreateScreen::RequestCreateScreen(Layanan& layanan, Json existing, QWidge
     submit_->setDicentang(true);
     v->addWidget(submit_);
 
-    simpan_ = tombol::buat(QStringLiteral("Simpan"), tombol::Gaya::Filled, QStringLiteral("save"));
+    simpan_ = new TombolMemuat(QStringLiteral("Simpan"));
     simpan_->setObjectName(QStringLiteral("tombolSimpan"));
     simpan_->setMinimumHeight(44);
-    auto* lSimpan = new QHBoxLayout(simpan_);
-    lSimpan->setContentsMargins(0, 0, 0, 0);
-    putar_ = new Spinner(20, 2);
-    putar_->hide();
-    lSimpan->addWidget(putar_, 0, Qt::AlignCenter);
+    simpan_->setIcon(ikon::icon(u"save", Qt::white, 20));
     connect(simpan_, &QPushButton::clicked, this, [this] { _submit(); });
     v->addWidget(simpan_);
     v->addStretch();
@@ -190,19 +177,10 @@ QWidget* RequestCreateScreen::bangunSederhana()
     });
     v->addWidget(sumberDana_);
 
-    judulTraining_ = new KolomTeks(QStringLiteral("Judul Training (wajib untuk Ads)"));
-    judulTraining_->setObjectName(QStringLiteral("kolomJudulTraining"));
-    saran_ = new QStringListModel(this);
-    completer_ = new QCompleter(saran_, this);
-    completer_->setCaseSensitivity(Qt::CaseInsensitive);
-    completer_->setFilterMode(Qt::MatchContains);
-    judulTraining_->lineEdit()->setCompleter(completer_);
-    connect(judulTraining_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& t) {
-        if (t.size() >= 2)
-            _saranJudul(t);
-        else
-            saran_->setStringList({});
+    judulTraining_ = new KolomSaran(QStringLiteral("Judul Training (wajib untuk Ads)"), [&ctrl = ctrl_](QString teks) {
+        return saranJudulTraining(ctrl, std::move(teks));
     });
+    judulTraining_->setObjectName(QStringLiteral("kolomJudulTraining"));
     v->addWidget(judulTraining_);
 
     bagianItem_ = new QWidget;
@@ -226,7 +204,7 @@ QWidget* RequestCreateScreen::bangunSederhana()
     bawah->addWidget(total_);
     vi->addLayout(bawah);
     v->addWidget(bagianItem_);
-    tambahBaris(item_, wadahItem_, false, Baris{});
+    tambahBaris(Baris{});
 
     // The kind never changes in edit mode, so the label is settled here.
     nominal_ = new KolomRupiah(labelNominal(modeEdit_ ? dariExisting(existing_).jenis : jenis_));
@@ -271,131 +249,43 @@ QWidget* RequestCreateScreen::bangunSederhana()
     return w;
 }
 
-QWidget* RequestCreateScreen::bangunBudget()
+void RequestCreateScreen::tambahBaris(const Baris& isi)
 {
-    auto* w = new QWidget;
-    auto* v = new QVBoxLayout(w);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(12);
-
-    klien_ = new KolomTeks(QStringLiteral("Nama PT / Klien"));
-    klien_->setObjectName(QStringLiteral("kolomKlien"));
-    v->addWidget(klien_);
-
-    auto* tanggal = new QHBoxLayout;
-    tanggal->setSpacing(12);
-    mulai_ = new KolomTanggal(QStringLiteral("Mulai"), QStringLiteral("Pilih tanggal"));
-    mulai_->setObjectName(QStringLiteral("tanggalMulai"));
-    selesai_ = new KolomTanggal(QStringLiteral("Selesai"), QStringLiteral("Pilih tanggal"));
-    selesai_->setObjectName(QStringLiteral("tanggalSelesai"));
-    const int tahun = QDate::currentDate().year();
-    for (KolomTanggal* k : {mulai_, selesai_}) {
-        k->setBatas(QDate(tahun - 1, 1, 1), QDate(tahun + 2, 1, 1));
-        tanggal->addWidget(k, 1);
-    }
-    v->addLayout(tanggal);
-
-    pic_ = new KolomPilihan(QStringLiteral("PIC Pemegang Kas"), QStringLiteral("-"));
-    pic_->setObjectName(QStringLiteral("pilihPic"));
-    pic_->comboBox()->setMaximumWidth(520);
-    v->addWidget(pic_);
-
-    peserta_ = new KolomTeks(QStringLiteral("Jumlah Peserta"));
-    peserta_->setObjectName(QStringLiteral("kolomPeserta"));
-    peserta_->lineEdit()->setValidator(new QIntValidator(0, 1000000, peserta_));
-    v->addWidget(peserta_);
-    if (modeEdit_)
-        v->addWidget(catatan(QStringLiteral("Isi ulang, tidak tersimpan di daftar")));
-
-    v->addWidget(judulBagian(QStringLiteral("Rincian Anggaran")));
-    wadahBudget_ = new QVBoxLayout;
-    wadahBudget_->setSpacing(8);
-    v->addLayout(wadahBudget_);
-    tambahBaris(budget_, wadahBudget_, true, Baris{});
-    auto* tambah = tombol::buat(QStringLiteral("Tambah Baris"), tombol::Gaya::Text, QStringLiteral("add"));
-    tambah->setObjectName(QStringLiteral("tombolTambahBaris"));
-    connect(tambah, &QPushButton::clicked, this, &RequestCreateScreen::tambahBudget);
-    v->addWidget(tambah, 0, Qt::AlignLeft);
-
-    labelFilePnl_ =
-        catatan(modeEdit_ ? QStringLiteral("Foto PNL (ganti file lama?)") : QStringLiteral("Foto PNL (wajib)"));
-    v->addWidget(labelFilePnl_);
-    tombolFotoPnl_ = tombol::buat(QString(), tombol::Gaya::Outlined, QStringLiteral("attach_file"));
-    tombolFotoPnl_->setObjectName(QStringLiteral("tombolFotoPnl"));
-    connect(tombolFotoPnl_, &QPushButton::clicked, this, [this] { _pilihFile(); });
-    v->addWidget(tombolFotoPnl_, 0, Qt::AlignLeft);
-    tombolFilePnl_ = tombol::buat(QString(), tombol::Gaya::Text, QStringLiteral("table_chart"));
-    tombolFilePnl_->setObjectName(QStringLiteral("tombolFilePnl"));
-    connect(tombolFilePnl_, &QPushButton::clicked, this, [this] { _pilihFilePnl(); });
-    v->addWidget(tombolFilePnl_, 0, Qt::AlignLeft);
-    return w;
-}
-
-void RequestCreateScreen::tambahBaris(std::vector<BarisIsian>& daftar, QVBoxLayout* wadah, bool budget,
-                                      const Baris& isi)
-{
-    BarisIsian b;
-    b.widget = new QWidget;
-    auto* h = new QHBoxLayout(b.widget);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(8);
-    b.nama = new KolomTeks(budget ? QStringLiteral("Pos") : QStringLiteral("Nama item"));
-    b.nama->setObjectName(budget ? QStringLiteral("budgetPos") : QStringLiteral("itemNama"));
-    if (!budget)
-        b.nama->setMaks(kMaksNamaItem);
-    b.nama->setTeks(isi.nama);
-    b.nominal = new KolomRupiah(QStringLiteral("Nominal"));
-    b.nominal->setObjectName(budget ? QStringLiteral("budgetNominal") : QStringLiteral("itemNominal"));
-    b.nominal->setNilai(isi.nominal);
-    if (!budget)
-        connect(b.nominal, &KolomTeks::berubah, this, &RequestCreateScreen::perbaruiTotal);
-    b.hapus = tombol::ikon(QStringLiteral("close"), QStringLiteral("Hapus baris"));
-    b.hapus->setObjectName(budget ? QStringLiteral("budgetHapus") : QStringLiteral("itemHapus"));
+    BarisIsian b = request_baris::buat(false, isi);
+    connect(b.nominal, &KolomTeks::berubah, this, &RequestCreateScreen::perbaruiTotal);
     QWidget* w = b.widget;
-    connect(b.hapus, &QToolButton::clicked, this, [this, w, budget] { hapusBaris(budget ? budget_ : item_, w); });
-    h->addWidget(b.nama, budget ? 2 : 3);
-    h->addWidget(b.nominal, budget ? 1 : 2);
-    h->addWidget(b.hapus, 0, Qt::AlignBottom);
-    wadah->addWidget(b.widget);
-    b.widget->show(); // a row added while the form is shown appears at once
-    daftar.push_back(b);
+    connect(b.hapus, &QToolButton::clicked, this, [this, w] { hapusBaris(w); });
+    request_baris::pasang(item_, wadahItem_, b);
 }
 
-void RequestCreateScreen::hapusBaris(std::vector<BarisIsian>& daftar, QWidget* w)
+void RequestCreateScreen::hapusBaris(QWidget* w)
 {
-    if (daftar.size() <= 1)
-        return;
-    for (auto it = daftar.begin(); it != daftar.end(); ++it) {
-        if (it->widget == w) {
-            daftar.erase(it);
-            w->hide();
-            w->deleteLater();
-            break;
-        }
-    }
-    perbaruiBaris();
+    if (request_baris::buang(item_, w))
+        perbaruiBaris();
 }
 
 void RequestCreateScreen::tambahItem()
 {
     if (static_cast<int>(item_.size()) >= kMaksItem)
         return;
-    tambahBaris(item_, wadahItem_, false, Baris{});
+    tambahBaris(Baris{});
     perbaruiBaris();
 }
 
 void RequestCreateScreen::tambahBudget()
 {
-    tambahBaris(budget_, wadahBudget_, true, Baris{});
-    perbaruiBaris();
+    budgetForm_->tambahBaris();
+}
+
+int RequestCreateScreen::jumlahBudget() const
+{
+    return budgetForm_->jumlahBaris();
 }
 
 void RequestCreateScreen::perbaruiBaris()
 {
     for (BarisIsian& b : item_)
         b.hapus->setEnabled(item_.size() > 1);
-    for (BarisIsian& b : budget_)
-        b.hapus->setEnabled(budget_.size() > 1);
     tambahItem_->setEnabled(static_cast<int>(item_.size()) < kMaksItem);
     perbaruiTotal();
 }
@@ -442,12 +332,7 @@ void RequestCreateScreen::perbaruiFile()
     jumlahFoto_->setText(QStringLiteral("%1 foto bukti").arg(fotoTambahan_.size() + 1));
     hapusTambahan_->setVisible(!fotoTambahan_.isEmpty());
     tambahFoto_->setEnabled(fotoTambahan_.size() < kMaksFotoTambahan);
-
-    tombolFotoPnl_->setText(ada ? QStringLiteral("File terpilih, ganti?") : labelFilePnl_->text());
-    tombolFotoPnl_->setIcon(tombolFile_->icon());
-    tombolFilePnl_->setText(!ada || mimeUtama_ == kMimeJpeg
-                                ? QStringLiteral("atau pilih file Excel / PDF")
-                                : QStringLiteral("File: ") + QFileInfo(*fileUtama_).fileName());
+    budgetForm_->tampilkanFile(ada, mimeUtama_, fileUtama_.value_or(QString()), tombolFile_->icon());
 }
 
 void RequestCreateScreen::pilihJenis(const QString& jenis)
@@ -469,7 +354,7 @@ void RequestCreateScreen::isiDariExisting()
     keterangan_->setTeks(in.keterangan);
     vendor_->setTeks(in.vendor);
     linkBeli_->setTeks(in.linkBeli);
-    klien_->setTeks(in.klien);
+    budgetForm_->isiDari(in);
     judulTraining_->setTeks(in.judulTraining);
     nominal_->setNilai(in.nominal);
     kodeKategori_ = in.kodeKategori;
@@ -483,83 +368,10 @@ void RequestCreateScreen::isiDariExisting()
         item_.clear();
         for (const Baris& b : in.items)
             if (static_cast<int>(item_.size()) < kMaksItem)
-                tambahBaris(item_, wadahItem_, false, b);
+                tambahBaris(b);
     }
-    mulai_->setTanggal(in.mulai);
-    selesai_->setTanggal(in.selesai);
-    if (jenis_ == QLatin1String("BUDGET")) {
-        peserta_->setTeks(QString());
-        _isiPicSetelahMuat(in.picId.value_or(QString()));
-        _muatSubBudget(json::teks(existing_, "no"));
-    }
-}
-
-QCoro::Task<> RequestCreateScreen::_isiPicSetelahMuat(QString pic)
-{
-    QPointer<RequestCreateScreen> diri(this);
-    co_await _muatCalonPic();
-    if (!diri)
-        co_return;
-    pic_->pilih(pic.isEmpty() ? std::nullopt : std::optional<QString>(pic));
-}
-
-void RequestCreateScreen::setCalonPic(const Json& data)
-{
-    calonPic_ = data.is_array() ? data : Json::array();
-    std::vector<OpsiPilihan> opsi;
-    for (const Json& c : calonPic_) {
-        QString id = json::teks(c, "userId");
-        if (id.isEmpty())
-            id = json::teks(c, "id");
-        if (id.isEmpty())
-            continue;
-        QString nama = json::teks(c, "nama");
-        if (nama.isEmpty())
-            nama = json::teks(c, "userId");
-        opsi.push_back({id, nama});
-    }
-    pic_->setOpsi(opsi);
-}
-
-QCoro::Task<> RequestCreateScreen::_muatCalonPic()
-{
-    if (!calonPic_.empty())
-        co_return;
-    QPointer<RequestCreateScreen> diri(this);
-    const Json reply = co_await ctrl_.daftarCalonPic();
-    if (!diri || !json::benar(reply, "ok"))
-        co_return;
-    setCalonPic(json::larik(reply, "data"));
-}
-
-QCoro::Task<> RequestCreateScreen::_muatSubBudget(QString no)
-{
-    QPointer<RequestCreateScreen> diri(this);
-    const Json reply = co_await ctrl_.subRequest(no);
-    if (!diri || !json::benar(reply, "ok"))
-        co_return;
-    const Json& data = json::larik(reply, "data");
-    if (data.empty())
-        co_return;
-    for (BarisIsian& b : budget_)
-        delete b.widget;
-    budget_.clear();
-    for (const Json& r : data) {
-        const double n = json::angka(r, "nominal");
-        tambahBaris(budget_, wadahBudget_, true, Baris{json::teks(r, "kode"), static_cast<qint64>(std::llround(n))});
-    }
-    perbaruiBaris();
-}
-
-QCoro::Task<> RequestCreateScreen::_saranJudul(QString teks)
-{
-    QPointer<RequestCreateScreen> diri(this);
-    const Json reply = co_await ctrl_.saranJudulTraining(teks);
-    if (!diri)
-        co_return;
-    saran_->setStringList(json::benar(reply, "ok") ? json::daftarTeks(reply, "data") : QStringList{});
-    if (judulTraining_->lineEdit()->hasFocus() && judulTraining_->teks() == teks)
-        completer_->complete();
+    if (jenis_ == QLatin1String("BUDGET"))
+        budgetForm_->muatTersimpan(in.picId.value_or(QString()), json::teks(existing_, "no"));
 }
 
 QCoro::Task<> RequestCreateScreen::_pilihFile()
@@ -611,23 +423,16 @@ Isian RequestCreateScreen::isian() const
     in.keterangan = keterangan_->teks();
     in.vendor = vendor_->teks();
     in.linkBeli = linkBeli_->teks();
-    in.klien = klien_->teks();
     in.judulTraining = judulTraining_->teks();
     in.nominal = nominal_->nilai();
-    in.jumlahPeserta = peserta_->teks();
     in.kodeKategori = kodeKategori_;
     in.sumberDana = sumberDana_->kode().value_or(QStringLiteral("KTR"));
-    in.picId = pic_->kode();
-    in.mulai = mulai_->tanggal();
-    in.selesai = selesai_->tanggal();
     in.perluPo = perluPo_->dicentang();
     in.submit = submit_->dicentang();
     in.items.clear();
     for (const BarisIsian& b : item_)
         in.items.push_back({b.nama->teks(), b.nominal->nilai()});
-    in.budget.clear();
-    for (const BarisIsian& b : budget_)
-        in.budget.push_back({b.nama->teks(), b.nominal->nilai()});
+    budgetForm_->isiKe(in);
     in.fileUtama = fileUtama_;
     in.mimeUtama = mimeUtama_;
     in.fotoTambahan = fotoTambahan_;
@@ -646,9 +451,8 @@ void RequestCreateScreen::setSibuk(bool ya)
 {
     sibuk_ = ya;
     isi_->setEnabled(!ya);
-    simpan_->setText(ya ? QString() : QStringLiteral("Simpan"));
+    simpan_->setMemuat(ya);
     simpan_->setIcon(ya ? QIcon() : ikon::icon(u"save", Qt::white, 20));
-    putar_->setVisible(ya);
 }
 
 QCoro::Task<> RequestCreateScreen::_submit()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "features/request/request_baris.h"
 #include "features/request/request_form.h"
 
 #include <QPointer>
@@ -14,21 +15,20 @@
 #include <vector>
 
 class AppBar;
+class BagianBudget;
+class KolomSaran;
+class TombolMemuat;
 class BarisCentang;
 class ErrorBanner;
 class KolomPilihan;
 class KolomRupiah;
-class KolomTanggal;
 class KolomTeks;
 class Layanan;
-class QCompleter;
 class QLabel;
 class QPushButton;
-class QStringListModel;
 class QToolButton;
 class QVBoxLayout;
 class RequestCreateController;
-class Spinner;
 
 class RequestCreateScreen : public QWidget {
     Q_OBJECT
@@ -44,7 +44,7 @@ public:
     // What the form holds now, as the save reads it.
     request_form::Isian isian() const;
     int jumlahItem() const { return static_cast<int>(item_.size()); }
-    int jumlahBudget() const { return static_cast<int>(budget_.size()); }
+    int jumlahBudget() const;
     std::optional<QString> fileUtama() const { return fileUtama_; }
     QString mimeUtama() const { return mimeUtama_; }
     const QStringList& fotoTambahan() const { return fotoTambahan_; }
@@ -62,18 +62,10 @@ signals:
     void ditutup(bool hasil);
 
 private:
-    struct BarisIsian {
-        QWidget* widget = nullptr;
-        KolomTeks* nama = nullptr;
-        KolomRupiah* nominal = nullptr;
-        QToolButton* hapus = nullptr;
-    };
-
     QWidget* bangunSederhana();
-    QWidget* bangunBudget();
-    QWidget* bangunPemilihFile(bool pnl, QLabel** label, QPushButton** tombol, QWidget** barisFoto);
-    void tambahBaris(std::vector<BarisIsian>& daftar, QVBoxLayout* wadah, bool budget, const request_form::Baris& isi);
-    void hapusBaris(std::vector<BarisIsian>& daftar, QWidget* w);
+    // A receipt item row at the end (perbaruiBaris is the caller's).
+    void tambahBaris(const request_form::Baris& isi);
+    void hapusBaris(QWidget* w);
     void perbaruiBaris();
     void perbaruiTotal();
     void perbaruiFile();
@@ -81,11 +73,6 @@ private:
     void setError(std::optional<QString> e);
     void setSibuk(bool ya);
     void isiDariExisting();
-    void setCalonPic(const Json& data);
-    QCoro::Task<> _muatCalonPic();
-    QCoro::Task<> _muatSubBudget(QString no);
-    QCoro::Task<> _isiPicSetelahMuat(QString pic);
-    QCoro::Task<> _saranJudul(QString teks);
     void tutup(bool hasil);
 
     Layanan& layanan_;
@@ -96,7 +83,6 @@ private:
     bool sibuk_ = false;
     std::optional<QString> error_;
     std::optional<QString> kodeKategori_;
-    Json calonPic_ = Json::array();
     std::optional<QString> fileUtama_;
     QString mimeUtama_ = request_form::kMimeJpeg;
     QStringList fotoTambahan_;
@@ -109,17 +95,14 @@ private:
     KolomTeks* judul_;
     KolomTeks* keterangan_;
     QWidget* sederhana_;
-    QWidget* budgetForm_;
+    BagianBudget* budgetForm_;
     BarisCentang* submit_;
-    QPushButton* simpan_;
-    Spinner* putar_;
+    TombolMemuat* simpan_;
 
     // simple form
     KolomTeks* vendor_;
     KolomPilihan* sumberDana_;
-    KolomTeks* judulTraining_;
-    QStringListModel* saran_;
-    QCompleter* completer_;
+    KolomSaran* judulTraining_;
     QWidget* bagianItem_;
     QVBoxLayout* wadahItem_;
     std::vector<BarisIsian> item_;
@@ -134,16 +117,4 @@ private:
     QLabel* jumlahFoto_;
     QPushButton* hapusTambahan_;
     QPushButton* tambahFoto_;
-
-    // budget form
-    KolomTeks* klien_;
-    KolomTanggal* mulai_;
-    KolomTanggal* selesai_;
-    KolomPilihan* pic_;
-    KolomTeks* peserta_;
-    QVBoxLayout* wadahBudget_;
-    std::vector<BarisIsian> budget_;
-    QLabel* labelFilePnl_;
-    QPushButton* tombolFotoPnl_;
-    QPushButton* tombolFilePnl_;
 };

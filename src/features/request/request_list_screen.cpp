@@ -2,7 +2,7 @@
 
 #include "core/izin.h"
 #include "core/layanan.h"
-#include "features/kelengkapan/kelengkapan_provider.h"
+#include "features/kelengkapan/minta_kelengkapan.h"
 #include "features/keterangan_dok/keterangan_dok.h"
 #include "shared/format.h"
 #include "shared/navigasi.h"

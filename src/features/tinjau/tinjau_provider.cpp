@@ -7,22 +7,9 @@
 
 #include <QPointer>
 
-TinjauState TinjauState::salin(std::optional<QString> error_, bool loading_) const
-{
-    TinjauState s = *this;
-    s.error = std::move(error_);
-    s.loading = loading_;
-    return s;
-}
-
 TinjauController::TinjauController(Layanan& layanan, QObject* parent)
-    : QObject(parent)
-    , layanan_(layanan)
+    : DaftarMuat(layanan, parent)
 {
-    connect(&layanan_.session(), &SessionStore::berubah, this, [this] {
-        if (!layanan_.session().sudahMasuk())
-            reset();
-    });
 }
 
 TinjauController& tinjauControllerProvider(Layanan& layanan)
@@ -30,34 +17,9 @@ TinjauController& tinjauControllerProvider(Layanan& layanan)
     return layanan.kontroler<TinjauController>();
 }
 
-void TinjauController::setState(TinjauState s)
-{
-    state_ = std::move(s);
-    emit berubah();
-}
-
-void TinjauController::reset()
-{
-    ++muatKe_;
-    setState(TinjauState{});
-}
-
 QCoro::Task<> TinjauController::muat()
 {
-    QPointer<TinjauController> self(this);
-    const quint64 ke = ++muatKe_;
-    setState(state_.salin(std::nullopt, true));
-    const Json reply = co_await layanan_.apiClient().post(QStringLiteral("daftar-perlu-tinjau"));
-    if (!self || ke != muatKe_)
-        co_return;
-    if (!json::benar(reply, "ok")) {
-        setState(state_.salin(hasil_aksi::galat(reply, QStringLiteral("Gagal memuat data")), false));
-        co_return;
-    }
-    TinjauState s;
-    const Json& data = json::larik(reply, "data");
-    s.rows.assign(data.begin(), data.end());
-    setState(std::move(s));
+    return muatDari(QStringLiteral("daftar-perlu-tinjau"), std::nullopt, QStringLiteral("Gagal memuat data"));
 }
 
 QCoro::Task<std::optional<QString>> TinjauController::perbaiki(QString idBaris, QString kodeBaru)

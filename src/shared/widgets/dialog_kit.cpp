@@ -1,15 +1,13 @@
 #include "shared/widgets/dialog_kit.h"
+#include "shared/widgets/dialog_kit_dalam.h"
 
-#include "shared/ikon.h"
 #include "shared/theme.h"
 #include "shared/widgets/error_banner.h"
-#include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/label_kit.h"
 #include "shared/widgets/tombol.h"
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,8 +15,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -48,7 +44,9 @@ QList<QPointer<Panel>>& semuaPanel()
     return l;
 }
 
-std::optional<QVariant> ambilJawaban()
+} // namespace
+
+std::optional<QVariant> dalam::ambilJawaban()
 {
     auto& d = jawabanBerikut();
     if (d.empty())
@@ -58,7 +56,7 @@ std::optional<QVariant> ambilJawaban()
     return v;
 }
 
-std::optional<QString> ambilNamaFile()
+std::optional<QString> dalam::ambilNamaFile()
 {
     auto& d = namaFileBerikut();
     if (d.empty())
@@ -67,6 +65,8 @@ std::optional<QString> ambilNamaFile()
     d.pop_front();
     return v;
 }
+
+namespace {
 
 constexpr int kRadius = 24;
 
@@ -397,246 +397,11 @@ QList<Panel*> panelTerbuka()
 
 QCoro::Task<QVariant> tampilkan(Panel* panel)
 {
-    if (auto j = ambilJawaban()) {
+    if (auto j = dalam::ambilJawaban()) {
         panel->tutup(*j);
         co_return *j;
     }
     co_return co_await panel->tunggu();
-}
-
-QCoro::Task<bool> konfirmasi(QWidget* konteks, QString judul, QString pesan, QString teksYa, QString teksBatal,
-                             bool bahaya)
-{
-    if (auto j = ambilJawaban())
-        co_return j->typeId() == QMetaType::Bool && j->toBool();
-    auto* panel = new Panel(konteks, judul, Bentuk::Dialog);
-    auto* label = new QLabel(pesan);
-    label->setObjectName(QStringLiteral("pesanKonfirmasi"));
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setVisible(!pesan.isEmpty());
-    panel->isi()->addWidget(label);
-    panel->tambahTombol(tombol::buat(teksBatal, tombol::Gaya::Text), QVariant(false));
-    auto* ya = tombol::buat(teksYa, tombol::Gaya::Filled);
-    ya->setObjectName(bahaya ? QStringLiteral("tombolYaHapus") : QStringLiteral("tombolYa"));
-    tombol::setBahaya(ya, bahaya);
-    panel->tambahTombol(ya, QVariant(true));
-    const QVariant v = co_await panel->tunggu();
-    co_return v.typeId() == QMetaType::Bool&& v.toBool();
-}
-
-QCoro::Task<bool> konfirmasiHapus(QWidget* konteks, QString judul, QString pesan, QString teksYa)
-{
-    auto tugas =
-        konfirmasi(konteks, std::move(judul), std::move(pesan), std::move(teksYa), QStringLiteral("Batal"), true);
-    co_return co_await std::move(tugas);
-}
-
-QCoro::Task<std::optional<int>> pilih(QWidget* konteks, QString judul, QList<Opsi> opsi)
-{
-    if (auto j = ambilJawaban()) {
-        if (!j->isValid())
-            co_return std::nullopt;
-        co_return j->toInt();
-    }
-    auto* panel = new Panel(konteks, judul, Bentuk::Dialog);
-    for (int i = 0; i < opsi.size(); ++i) {
-        auto* b = new QPushButton(opsi[i].teks);
-        b->setObjectName(QStringLiteral("opsiDialog"));
-        b->setProperty("gaya", QStringLiteral("text"));
-        b->setStyleSheet(
-            QStringLiteral("text-align: left; color: %1; padding: 12px 8px;").arg(theme::css(theme::warna::tinta)));
-        if (!opsi[i].ikon.isEmpty())
-            b->setIcon(ikon::icon(opsi[i].ikon, theme::c(theme::warna::tombolGaris), 22));
-        b->setIconSize(QSize(22, 22));
-        b->setCursor(Qt::PointingHandCursor);
-        label_kit::tandai(b, label_kit::Jenis::Tombol, opsi[i].teks);
-        panel->isi()->addWidget(b);
-        QObject::connect(b, &QPushButton::clicked, panel, [panel, i] { panel->tutup(i); });
-    }
-    const QVariant v = co_await panel->tunggu();
-    if (!v.isValid())
-        co_return std::nullopt;
-    co_return v.toInt();
-}
-
-QCoro::Task<std::optional<QString>> mintaTeks(QWidget* konteks, QString judul, QString label, QString awal, int maks,
-                                              int baris, bool wajib, QString teksSimpan)
-{
-    if (auto j = ambilJawaban()) {
-        if (!j->isValid())
-            co_return std::nullopt;
-        co_return j->toString();
-    }
-    auto* panel = new Panel(konteks, judul, Bentuk::Dialog);
-    QPointer<Panel> p(panel);
-    auto* kolom = new KolomTeks(label, {}, baris);
-    kolom->setMaks(maks);
-    kolom->setTeks(awal);
-    panel->isi()->addWidget(kolom);
-    panel->tambahTombol(tombol::buat(QStringLiteral("Batal"), tombol::Gaya::Text), QVariant());
-    panel->tambahTombolAksi(tombol::buat(teksSimpan, tombol::Gaya::Filled));
-    panel->tampil();
-    kolom->setFocus();
-    while (true) {
-        const Panel::Kejadian k = co_await panel->tungguKejadian();
-        if (k.tutup || !p)
-            co_return std::nullopt;
-        const QString teks = kolom->teks();
-        if (wajib && teks.trimmed().isEmpty()) {
-            kolom->setError(QStringLiteral("Wajib diisi"));
-            continue;
-        }
-        panel->tutup(QVariant());
-        co_return teks;
-    }
-}
-
-QCoro::Task<bool> jalankanForm(QWidget* konteks, QString judul, QWidget* isi, Simpan simpan, Bentuk bentuk,
-                               QString teksSimpan)
-{
-    auto* panel = new Panel(konteks, judul, bentuk);
-    QPointer<Panel> p(panel);
-    panel->isi()->addWidget(isi);
-    panel->tambahTombol(tombol::buat(QStringLiteral("Batal"), tombol::Gaya::Text), QVariant(false));
-    auto* tombolSimpan = panel->tambahTombolAksi(tombol::buat(teksSimpan, tombol::Gaya::Filled));
-    tombolSimpan->setObjectName(QStringLiteral("tombolSimpan"));
-    bool tekan = false;
-    if (auto j = ambilJawaban()) {
-        if (!j->isValid() || !j->toBool()) {
-            panel->tutup(QVariant(false));
-            co_return false;
-        }
-        tekan = true; // "press save" once without showing; a message then shows the form
-    } else {
-        panel->tampil();
-    }
-    while (true) {
-        if (!p)
-            co_return false;
-        if (!tekan) {
-            const Panel::Kejadian k = co_await panel->tungguKejadian();
-            if (k.tutup || !p)
-                co_return false;
-        }
-        tekan = false;
-        panel->setError(std::nullopt);
-        panel->setSibuk(true);
-        const std::optional<QString> pesan = co_await simpan();
-        if (!p)
-            co_return false;
-        const bool sudahDitutup = panel->tertutup();
-        if (!pesan && !sudahDitutup) {
-            panel->setSibuk(false);
-            panel->tutup(QVariant(true));
-            co_return true;
-        }
-        panel->setSibuk(false); // deletes a panel the user closed meanwhile
-        if (sudahDitutup)
-            co_return false;
-        // Everything entered stays; the message shows in the form.
-        panel->setError(pesan);
-        if (!panel->isVisible())
-            panel->tampil();
-    }
-}
-
-namespace {
-
-// Awaits a system dialog's result, resumed at once when it finishes or when it is deleted first (with its
-// window, at a sign-out): a wait on its finished signal alone would never end then.
-class PenantiDialog {
-public:
-    explicit PenantiDialog(QDialog* d)
-        : dialog_(d)
-    {
-    }
-    bool await_ready() const noexcept { return !dialog_; }
-    void await_suspend(std::coroutine_handle<> h)
-    {
-        handle_ = h;
-        selesai_ = QObject::connect(dialog_, &QDialog::finished, [this](int hasil) { lanjut(hasil); });
-        hancur_ = QObject::connect(dialog_, &QObject::destroyed, [this] { lanjut(QDialog::Rejected); });
-    }
-    int await_resume() const noexcept { return hasil_; }
-
-private:
-    void lanjut(int hasil)
-    {
-        QObject::disconnect(selesai_);
-        QObject::disconnect(hancur_);
-        hasil_ = hasil;
-        // The frame holding this awaiter may end inside resume: nothing of it is touched afterwards.
-        const std::coroutine_handle<> h = std::exchange(handle_, nullptr);
-        if (h)
-            h.resume();
-    }
-
-    QPointer<QDialog> dialog_;
-    std::coroutine_handle<> handle_;
-    QMetaObject::Connection selesai_;
-    QMetaObject::Connection hancur_;
-    int hasil_ = QDialog::Rejected;
-};
-
-} // namespace
-
-QCoro::Task<std::optional<QString>> bukaFile(QWidget* konteks, QString judul, QString filter)
-{
-    if (auto f = ambilNamaFile()) {
-        if (f->isEmpty())
-            co_return std::nullopt;
-        co_return *f;
-    }
-    auto* d = new QFileDialog(konteks ? konteks->window() : nullptr, judul, QString(), filter);
-    d->setAcceptMode(QFileDialog::AcceptOpen);
-    d->setFileMode(QFileDialog::ExistingFile);
-    QPointer<QFileDialog> dp(d);
-    auto terpilih = std::make_shared<QString>();
-    QObject::connect(d, &QFileDialog::fileSelected, d, [terpilih](const QString& f) { *terpilih = f; });
-    d->open();
-    co_await PenantiDialog(d);
-    if (dp)
-        dp->deleteLater();
-    if (terpilih->isEmpty())
-        co_return std::nullopt;
-    co_return *terpilih;
-}
-
-QCoro::Task<std::optional<QString>> simpanFile(QWidget* konteks, QString judul, QString namaUsulan, QString filter)
-{
-    if (auto f = ambilNamaFile()) {
-        if (f->isEmpty())
-            co_return std::nullopt;
-        co_return *f;
-    }
-    auto* d = new QFileDialog(konteks ? konteks->window() : nullptr, judul, QString(), filter);
-    d->setAcceptMode(QFileDialog::AcceptSave);
-    d->setFileMode(QFileDialog::AnyFile);
-    d->selectFile(namaUsulan);
-    QPointer<QFileDialog> dp(d);
-    auto terpilih = std::make_shared<QString>();
-    QObject::connect(d, &QFileDialog::fileSelected, d, [terpilih](const QString& f) { *terpilih = f; });
-    d->open();
-    co_await PenantiDialog(d);
-    if (dp)
-        dp->deleteLater();
-    if (terpilih->isEmpty())
-        co_return std::nullopt;
-    co_return *terpilih;
-}
-
-QCoro::Task<bool> cetak(QWidget* konteks, QPrinter* printer)
-{
-    if (auto j = ambilJawaban())
-        co_return j->isValid() && j->toBool();
-    auto* d = new QPrintDialog(printer, konteks ? konteks->window() : nullptr);
-    QPointer<QPrintDialog> dp(d);
-    d->open();
-    const int hasil = co_await PenantiDialog(d);
-    if (dp)
-        dp->deleteLater();
-    co_return hasil == QDialog::Accepted;
 }
 
 } // namespace dialog_kit

@@ -1,5 +1,6 @@
 // The "Minta Kelengkapan" dialog that asks a document's owner to complete it.
 #include "features/kelengkapan/kelengkapan_provider.h"
+#include "features/kelengkapan/minta_kelengkapan.h"
 #include "lingkungan_layar.h"
 #include "shared/theme.h"
 #include "shared/widgets/kolom_teks.h"

@@ -114,14 +114,14 @@ private slots:
             reply["izin"].push_back(i.toStdString());
         muatProfil(reply);
 
-        MenuSamping laci(profil(), {}, 0, false);
+        MenuSamping laci(*layanan, {}, 0, false);
         QCOMPARE(ruteTampak(laci), rute);
         QCOMPARE(grupTampak(laci), grup);
         // The same rule answers through boleh() for every entry of the table.
         int terlihat = 0;
         for (const MenuGrup& g : menu_samping::daftarGrup())
             for (const MenuItemQor& item : g.item)
-                terlihat += MenuSamping::boleh(item, profil().state()) ? 1 : 0;
+                terlihat += MenuSamping::boleh(item, profil().state().halaman, profil().state().izin) ? 1 : 0;
         QCOMPARE(terlihat, rute.size());
     }
 
@@ -142,8 +142,8 @@ private slots:
 
     void dockedDiawaliBerandaDanPesan()
     {
-        MenuSamping docked(profil(), {}, 0, true);
-        MenuSamping laci(profil(), {}, 0, false);
+        MenuSamping docked(*layanan, {}, 0, true);
+        MenuSamping laci(*layanan, {}, 0, false);
         QCOMPARE(docked.width(), 264);
         const QStringList d = ruteTampak(docked);
         QCOMPARE(d.mid(0, 2), (QStringList{"/dashboard", "/pesan"}));
@@ -155,7 +155,7 @@ private slots:
     {
         QStringList dipilih;
         MenuSamping m(
-            profil(), [&](const QString& r) { dipilih << r; }, 0, false);
+            *layanan, [&](const QString& r) { dipilih << r; }, 0, false);
         auto* kepala = m.findChild<KepalaMenu*>(QStringLiteral("menuHeader"));
         QVERIFY(kepala);
         // Before a profile with a name: the product title and its letter.
@@ -175,7 +175,7 @@ private slots:
 
     void lencanaAntrean()
     {
-        MenuSamping m(profil(), {}, 0, false);
+        MenuSamping m(*layanan, {}, 0, false);
         auto lencana = [&] {
             return m.findChild<BarisMenu*>(QStringLiteral("menuItem:/antrean-offline"))->lencana();
         };
@@ -193,10 +193,10 @@ private slots:
                     {"halaman", {"po", "aset", "closing", "verifikasi", "invoice", "akuntansi", "backup", "izin"}}});
         QWidget halaman;
         halaman.resize(420, 760);
-        MenuSamping docked(profil(), {}, 0, true);
+        MenuSamping docked(*layanan, {}, 0, true);
         docked.resize(264, 760);
         docked.grab().save(QStringLiteral("menu_docked.png"));
-        QPointer<LaciMenu> laci = LaciMenu::buka(&halaman, profil(), {}, 3);
+        QPointer<LaciMenu> laci = LaciMenu::buka(&halaman, *layanan, {}, 3);
         QCOMPARE(laci->menu()->width(), LaciMenu::kLebar);
         halaman.grab().save(QStringLiteral("menu_laci.png"));
         // A tap outside the menu closes the drawer.
@@ -210,7 +210,7 @@ private slots:
         halaman.resize(420, 760);
         QStringList dipilih;
         QPointer<LaciMenu> laci = LaciMenu::buka(
-            &halaman, profil(), [&](const QString& r) { dipilih << r; }, 0);
+            &halaman, *layanan, [&](const QString& r) { dipilih << r; }, 0);
         laci->menu()->findChild<BarisMenu*>(QStringLiteral("menuItem:/history"))->click();
         QCOMPARE(dipilih, QStringList{"/history"});
         QTRY_VERIFY(!laci);

@@ -449,6 +449,87 @@ private slots:
         QVERIFY(f.l.simpanGambar(f.l.jendela.get(), QStringLiteral("permintaandana_form")));
     }
 
+    // A form holds at most kMaksBaris lines: offered bills and requests beyond that are not added and the banner
+    // says how many; a stored request with more lines opens without its lines and cannot be saved, so saving
+    // never drops the ones a form could not show.
+    void barisMaksimal_data()
+    {
+        QTest::addColumn<QString>("asal"); // "tagihan", "request" or "edit"
+        QTest::addColumn<int>("ditawarkan");
+        QTest::addColumn<int>("jumlah");
+        QTest::addColumn<QString>("pesan");
+        const int maks = PermintaanDanaCreateScreen::kMaksBaris;
+        QTest::newRow("tagihan pas") << QStringLiteral("tagihan") << maks << maks << QString();
+        QTest::newRow("tagihan lebih") << QStringLiteral("tagihan") << 10000 << maks
+                                       << QStringLiteral("9900 Tagihan Rutin tidak ditambahkan: form ini menampung "
+                                                         "paling banyak 100 baris rincian.");
+        QTest::newRow("request lebih") << QStringLiteral("request") << 250 << maks << QString();
+        QTest::newRow("edit pas") << QStringLiteral("edit") << maks << maks << QString();
+        QTest::newRow("edit lebih") << QStringLiteral("edit") << 10000 << 0
+                                    << QStringLiteral("Permintaan dana ini punya 10000 rincian, lebih dari 100 yang "
+                                                      "bisa diubah di sini. Rinciannya tidak diubah.");
+    }
+    void barisMaksimal()
+    {
+        QFETCH(QString, asal);
+        QFETCH(int, ditawarkan);
+        QFETCH(int, jumlah);
+        QFETCH(QString, pesan);
+        Form f;
+        QVERIFY(f.l.siap());
+        Json data = Json::array();
+        for (int i = 0; i < ditawarkan; ++i) {
+            const std::string no = "RQ-" + std::to_string(i);
+            if (asal == QStringLiteral("tagihan"))
+                data.push_back(tagihan(i + 1, "2025-06", no.c_str(), "", "", false, 1000, ""));
+            else if (asal == QStringLiteral("request"))
+                data.push_back(Json{{"no", no}, {"judul", "Snack"}, {"nominal", 1000}});
+            else
+                data.push_back(baris(QString::fromStdString(no), 1000, QString()));
+        }
+        const bool edit = asal == QStringLiteral("edit");
+        f.l.env.server.setel(
+            QStringLiteral("daftar-tagihan-rutin-untuk-pd"),
+            Balasan::json({{"ok", true}, {"data", asal == QStringLiteral("tagihan") ? data : Json::array()}}));
+        f.l.env.server.setel(QStringLiteral("daftar-request-untuk-pd"), Balasan::json({{"ok", true}, {"data", data}}));
+        f.l.env.server.setel(QStringLiteral("ubah-permintaan-dana"), Balasan::json({{"ok", true}}));
+        f.buka(edit ? Json{{"no", "PD-9"}, {"rincian", data}} : Json(nullptr));
+        if (asal == QStringLiteral("request")) {
+            // One typed line stays; the dialog offers only what still fits.
+            f.ketik(f.s->baris()[0]->keterangan()->lineEdit(), QStringLiteral("Parkir"));
+            QTest::mouseClick(f.tombol("tombolPilihRequest"), Qt::LeftButton);
+            QTRY_COMPARE(dialog_kit::panelTerbuka().size(), 1);
+            dialog_kit::Panel* panel = dialog_kit::panelTerbuka().front();
+            const auto rows = panel->findChildren<BarisCentang*>(QStringLiteral("barisRequest"));
+            QCOMPARE(rows.size(), PermintaanDanaCreateScreen::kMaksBaris - 1);
+            QVERIFY(panel->findChild<QLabel*>(QStringLiteral("tawaranTerpotong")));
+            for (BarisCentang* r : rows)
+                r->setDicentang(true);
+            QTest::mouseClick(panel->findChild<QPushButton*>(QStringLiteral("tombolTambahkan")), Qt::LeftButton);
+            QTRY_VERIFY(dialog_kit::panelTerbuka().isEmpty());
+            QCOMPARE(f.keterangan(0), QStringLiteral("Parkir"));
+        }
+        QTRY_COMPARE(f.jumlah(), jumlah);
+        QCOMPARE(f.error(), pesan);
+        QCOMPARE(f.tombol("tombolTambahBaris")->isEnabled(), false);
+        QCOMPARE(f.tombol("tombolSimpan")->isEnabled(), jumlah > 0);
+        QCOMPARE(f.s->tambahBaris() == nullptr, true);
+        if (asal == QStringLiteral("request")) {
+            // Offered again (the form now full): nothing more fits, so nothing is offered, and the message says so.
+            QTest::mouseClick(f.tombol("tombolPilihRequest"), Qt::LeftButton);
+            QTRY_COMPARE(dialog_kit::panelTerbuka().size(), 1);
+            dialog_kit::Panel* panel = dialog_kit::panelTerbuka().front();
+            QVERIFY(panel->findChildren<BarisCentang*>(QStringLiteral("barisRequest")).isEmpty());
+            QVERIFY(panel->findChild<QLabel*>(QStringLiteral("tawaranPenuh")));
+            panel->tutup(QVariant());
+            QTRY_VERIFY(dialog_kit::panelTerbuka().isEmpty());
+        }
+        if (edit && jumlah == 0) {
+            QTest::mouseClick(f.tombol("tombolSimpan"), Qt::LeftButton);
+            QCOMPARE(f.kiriman("ubah-permintaan-dana").size(), 0);
+        }
+    }
+
     void pratinjauEdit()
     {
         Form f;

@@ -1,0 +1,71 @@
+#include "shared/widgets/fokus_awal.h"
+
+#include "shared/widgets/dialog_kit.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <optional>
+#include <utility>
+
+namespace fokus_awal {
+namespace {
+
+bool bidang(const QWidget* w)
+{
+    if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
+        return false;
+    if (auto* e = qobject_cast<const QLineEdit*>(w))
+        return !e->isReadOnly();
+    if (auto* e = qobject_cast<const QPlainTextEdit*>(w))
+        return !e->isReadOnly();
+    if (auto* e = qobject_cast<const QTextEdit*>(w))
+        return !e->isReadOnly();
+    return qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w);
+}
+
+} // namespace
+
+QWidget* bidangPertama(QWidget* halaman)
+{
+    if (!halaman)
+        return nullptr;
+    QWidget* terbaik = nullptr;
+    std::optional<std::pair<int, int>> letakTerbaik;
+    const auto semua = halaman->findChildren<QWidget*>();
+    for (QWidget* w : semua) {
+        if (!bidang(w))
+            continue;
+        // The line edit inside an editable drop-down or a number box is the box itself.
+        if (qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+            continue;
+        const QPoint p = w->mapTo(halaman, QPoint(0, 0));
+        const std::pair<int, int> letak{p.y(), p.x()};
+        if (!letakTerbaik || letak < *letakTerbaik) {
+            letakTerbaik = letak;
+            terbaik = w;
+        }
+    }
+    return terbaik;
+}
+
+void pasang(QWidget* halaman)
+{
+    QPointer<QWidget> h(halaman);
+    QTimer::singleShot(0, halaman, [h] {
+        if (!h || !h->isVisible() || !dialog_kit::panelTerbuka().isEmpty())
+            return;
+        if (QWidget* f = QApplication::focusWidget(); f && h->isAncestorOf(f))
+            return;
+        if (QWidget* w = bidangPertama(h))
+            w->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+} // namespace fokus_awal
