@@ -175,7 +175,7 @@ const std::map<QString, Jalan>& semuaJalan()
           [](LingkunganLayanan& l) { return k<AsetController>(l).muat(); },
           [](LingkunganLayanan& l) {
               return !k<AsetController>(l).state().rows.empty();
-           }}},
+          }}},
         {QStringLiteral("DirekturController"),
          {QStringLiteral("data-direktur"), ok({{"periode", "Desember 2026"}, {"kartu", baris("label", "Kas Budi")}}),
           [](LingkunganLayanan& l) { return k<DirekturController>(l).muat(); },
