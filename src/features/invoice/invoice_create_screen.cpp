@@ -218,8 +218,9 @@ void InvoiceCreateScreen::bangunIsi()
     dp_ = new KolomRupiah(QStringLiteral("DP (opsional)"));
     dp_->setObjectName(QStringLiteral("kolomDp"));
     dp_->setVisible(!modeEdit());
-    catatanTanggal_ = new QLabel(QStringLiteral("Kosongkan tanggal kalau memang tidak berubah, kegiatan sudah tersimpan "
-                                                "dengan rentang tanggal lama."));
+    catatanTanggal_ =
+        new QLabel(QStringLiteral("Kosongkan tanggal kalau memang tidak berubah, kegiatan sudah tersimpan "
+                                  "dengan rentang tanggal lama."));
     catatanTanggal_->setObjectName(QStringLiteral("catatanTanggal"));
     catatanTanggal_->setWordWrap(true);
     catatanTanggal_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::warna::sekunder)));
@@ -280,7 +281,9 @@ void InvoiceCreateScreen::bangunIsi()
     for (KolomTeks* k : {kodeSip_, kegiatan_, perusahaan_, alamat_, lsp_, static_cast<KolomTeks*>(harga_),
                          static_cast<KolomTeks*>(dp_), term_, marketing_, noPo_})
         pratinjau_->pantau(k);
-    auto jadwal = [this] { pratinjau_->jadwal(); };
+    auto jadwal = [this] {
+        pratinjau_->jadwal();
+    };
     connect(peserta_, &EditorBaris::berubah, this, jadwal);
     connect(item_, &EditorBaris::berubah, this, [this] {
         perbaruiItem();

@@ -89,7 +89,8 @@ InvoiceDetailScreen::InvoiceDetailScreen(Layanan& layanan, QString noInvoice, QW
     , berjalan_(new AksiBerjalan(this))
 {
     setObjectName(QStringLiteral("invoiceDetailScreen"));
-    QToolButton* minta = appBar_->tambahAksiIkon(QStringLiteral("assignment_late"), QStringLiteral("Minta Kelengkapan"));
+    QToolButton* minta =
+        appBar_->tambahAksiIkon(QStringLiteral("assignment_late"), QStringLiteral("Minta Kelengkapan"));
     minta->setObjectName(QStringLiteral("tombolMintaKelengkapan"));
     connect(minta, &QToolButton::clicked, this, [this] { _mintaKelengkapan(); });
 
@@ -300,7 +301,8 @@ void InvoiceDetailScreen::_isi()
     wEmail->setLayout(email);
     kolomIsi_->addWidget(wEmail);
     if (!j.lunas) {
-        auto* bayar = tombol::buat(QStringLiteral("Catat Pembayaran"), tombol::Gaya::Filled, QStringLiteral("payments"));
+        auto* bayar =
+            tombol::buat(QStringLiteral("Catat Pembayaran"), tombol::Gaya::Filled, QStringLiteral("payments"));
         bayar->setObjectName(QStringLiteral("tombolCatatPembayaran"));
         connect(bayar, &QPushButton::clicked, this, [this] { _bukaCatatPembayaran(); });
         berjalan_->ikat(bayar, kKunciBayar);
@@ -317,9 +319,12 @@ void InvoiceDetailScreen::_isi()
     // 9. Details.
     const QString tempo = invoice::tanggalJatuhTempo(json::teks(r, "jatuh_tempo"));
     const std::pair<const char*, QString> baris[] = {
-        {"Kegiatan", json::teks(r, "kegiatan")}, {"Marketing", json::teks(r, "marketing")},
-        {"Term", json::teks(r, "term")},         {"No. PO", json::teks(r, "no_po")},
-        {"Jatuh Tempo", tempo},                  {"Status", status},
+        {"Kegiatan", json::teks(r, "kegiatan")},
+        {"Marketing", json::teks(r, "marketing")},
+        {"Term", json::teks(r, "term")},
+        {"No. PO", json::teks(r, "no_po")},
+        {"Jatuh Tempo", tempo},
+        {"Status", status},
     };
     auto* wBaris = new QWidget;
     auto* lb = new QVBoxLayout(wBaris);
@@ -422,7 +427,8 @@ QCoro::Task<> InvoiceDetailScreen::_kirimEmail(QString jenis, QString label)
     QPointer<InvoiceDetailScreen> diri(this);
     const bool ya = co_await dialog_kit::konfirmasi(
         this, QStringLiteral("Kirim %1 ke Email?").arg(label),
-        QStringLiteral("PDF akan dikirim ke alamat email klien yang tercatat di invoice ini."), QStringLiteral("Kirim"));
+        QStringLiteral("PDF akan dikirim ke alamat email klien yang tercatat di invoice ini."),
+        QStringLiteral("Kirim"));
     if (!diri || !ya)
         co_return;
     const std::optional<QString> galat = co_await ctrl_.kirimEmail(noInvoice_, jenis);
@@ -442,7 +448,9 @@ QCoro::Task<> InvoiceDetailScreen::_bukaCatatPembayaran()
     const double sisa = invoice::hitungJumlah(rows_.front()).sisa;
     InvoiceController* ctrl = &ctrl_;
     const QString no = noInvoice_;
-    invoice_dialog::Kirim<double> kirim = [ctrl, no](double nominal) { return ctrl->catatPembayaran(no, nominal); };
+    invoice_dialog::Kirim<double> kirim = [ctrl, no](double nominal) {
+        return ctrl->catatPembayaran(no, nominal);
+    };
     auto tugas = invoice_dialog::catatPembayaran(this, sisa, std::move(kirim));
     const bool tercatat = co_await std::move(tugas);
     if (!diri)
@@ -459,7 +467,9 @@ QCoro::Task<> InvoiceDetailScreen::_bukaVoid()
     QPointer<InvoiceDetailScreen> diri(this);
     InvoiceController* ctrl = &ctrl_;
     const QString no = noInvoice_;
-    invoice_dialog::Kirim<QString> kirim = [ctrl, no](QString alasan) { return ctrl->voidInvoice(no, alasan); };
+    invoice_dialog::Kirim<QString> kirim = [ctrl, no](QString alasan) {
+        return ctrl->voidInvoice(no, alasan);
+    };
     auto tugas = invoice_dialog::voidInvoice(this, std::move(kirim));
     const bool batal = co_await std::move(tugas);
     if (!diri || !batal)
@@ -475,13 +485,14 @@ QCoro::Task<> InvoiceDetailScreen::_bubuhkanEmeterai()
         co_return;
     QPointer<InvoiceDetailScreen> diri(this);
     const bool ulang = !json::teks(emeterai_.value_or(Json::object()), "serialNumber").isEmpty();
-    auto tanya = ulang ? dialog_kit::konfirmasi(this, QStringLiteral("Coba lagi e-Meterai?"),
-                                                QStringLiteral("Nomor seri yang sama dipakai, kuota tidak terpotong lagi."),
-                                                QStringLiteral("Coba lagi"))
-                       : dialog_kit::konfirmasi(this, QStringLiteral("Bubuhkan e-Meterai?"),
-                                                QStringLiteral("Memakai 1 kuota e-Meterai Peruri (Rp10.000). Setelah "
-                                                               "dibubuhkan, isi invoice tidak bisa diubah lagi."),
-                                                QStringLiteral("Bubuhkan"));
+    auto tanya =
+        ulang ? dialog_kit::konfirmasi(this, QStringLiteral("Coba lagi e-Meterai?"),
+                                       QStringLiteral("Nomor seri yang sama dipakai, kuota tidak terpotong lagi."),
+                                       QStringLiteral("Coba lagi"))
+              : dialog_kit::konfirmasi(this, QStringLiteral("Bubuhkan e-Meterai?"),
+                                       QStringLiteral("Memakai 1 kuota e-Meterai Peruri (Rp10.000). Setelah "
+                                                      "dibubuhkan, isi invoice tidak bisa diubah lagi."),
+                                       QStringLiteral("Bubuhkan"));
     const bool ya = co_await std::move(tanya);
     if (!diri || !ya || busy_)
         co_return;

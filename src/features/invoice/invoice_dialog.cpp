@@ -85,7 +85,9 @@ namespace invoice_dialog {
 QCoro::Task<bool> catatPembayaran(QWidget* konteks, double sisa, Kirim<double> kirim)
 {
     auto* isi = new IsiBayar(sisa, std::move(kirim));
-    dialog_kit::Simpan simpan = [isi] { return isi->simpan(); };
+    dialog_kit::Simpan simpan = [isi] {
+        return isi->simpan();
+    };
     auto tugas = dialog_kit::jalankanForm(konteks, QStringLiteral("Catat Pembayaran"), isi, std::move(simpan),
                                           dialog_kit::Bentuk::Dialog, QStringLiteral("Simpan"));
     co_return co_await std::move(tugas);
@@ -94,7 +96,9 @@ QCoro::Task<bool> catatPembayaran(QWidget* konteks, double sisa, Kirim<double> k
 QCoro::Task<bool> voidInvoice(QWidget* konteks, Kirim<QString> kirim)
 {
     auto* isi = new IsiVoid(std::move(kirim));
-    dialog_kit::Simpan simpan = [isi] { return isi->simpan(); };
+    dialog_kit::Simpan simpan = [isi] {
+        return isi->simpan();
+    };
     auto tugas = dialog_kit::jalankanForm(konteks, QStringLiteral("Void Invoice"), isi, std::move(simpan),
                                           dialog_kit::Bentuk::Dialog, QStringLiteral("Void"));
     tombolMerah(isi);

@@ -102,13 +102,17 @@ QWidget* InvoiceListScreen::_kartu(const Json& r)
 {
     const QString no = json::teks(r, "noInvoice");
     const bool ppn = json::benar(r, "pajak");
-    auto atauStrip = [](const QString& t) { return t.isEmpty() ? QStringLiteral("-") : t; };
+    auto atauStrip = [](const QString& t) {
+        return t.isEmpty() ? QStringLiteral("-") : t;
+    };
     const bool lunas = json::benar(r, "lunas");
-    const QString chip = lunas ? QStringLiteral("Lunas")
-                               : QStringLiteral("Sisa ") + format::formatRupiah(json::angka(r, "kurangBayar"));
+    const QString chip =
+        lunas ? QStringLiteral("Lunas") : QStringLiteral("Sisa ") + format::formatRupiah(json::angka(r, "kurangBayar"));
     const QColor warna = theme::c(lunas ? theme::warna::statusHijau : theme::warna::statusOranye);
     InvoiceController* ctrl = &ctrl_; // lives for the whole run
-    KeteranganDok::Berubah muatUlang = [ctrl] { return ctrl->muat(); };
+    KeteranganDok::Berubah muatUlang = [ctrl] {
+        return ctrl->muat();
+    };
     return KartuBaris(no + (ppn ? QStringLiteral("  · PPN") : QString()))
         .status(chip, warna)
         .baris(atauStrip(json::teks(r, "namaPeserta")))
@@ -152,8 +156,7 @@ QCoro::Task<> InvoiceListScreen::_buka(QString noInvoice)
     Navigator* n = navigasi::dari(this);
     if (!n)
         co_return;
-    const QString path =
-        QStringLiteral("/invoice/") + QString::fromLatin1(QUrl::toPercentEncoding(noInvoice));
+    const QString path = QStringLiteral("/invoice/") + QString::fromLatin1(QUrl::toPercentEncoding(noInvoice));
     auto tugas = n->push(path);
     co_await std::move(tugas);
 }

@@ -83,7 +83,7 @@ struct Jumlah {
     double pajak = 0; // 11 % of the price, rounded to whole rupiah (halves away from zero)
     double total = 0;
     double bayar = 0;
-    double sisa = 0; // the server's "kurang_bayar" when it is a number, else total - paid
+    double sisa = 0;         // the server's "kurang_bayar" when it is a number, else total - paid
     bool lunas = false;      // sisa <= 0.0001
     bool belumBayar = false; // bayar <= 0.0001
 };
