@@ -58,7 +58,8 @@ private slots:
         QVERIFY(berubah.size() >= 2); // loading, then loaded
 
         // A failing reload keeps the rows and stores the error; without "error" the fixed text.
-        l->env.server.setel(QStringLiteral("daftar-invoice"), Balasan::json({{"ok", false}, {"error", "Server sibuk"}}));
+        l->env.server.setel(QStringLiteral("daftar-invoice"),
+                            Balasan::json({{"ok", false}, {"error", "Server sibuk"}}));
         tes::tunggu(ctrl->muat());
         QCOMPARE(nomor(ctrl->state()), (QStringList{"INV-2", "INV-1"}));
         QCOMPARE(ctrl->state().error.value_or(QString()), QStringLiteral("Server sibuk"));
@@ -89,45 +90,59 @@ private slots:
         const Json ok = {{"ok", true}};
         const Json gagal = {{"ok", false}};
         const Json form = parse(R"({"kodeSIP":"SIP-1","harga":1500000.5})");
-        QTest::newRow("ringkasan") << "ringkasan" << "ringkasan-invoice" << Json::object()
+        QTest::newRow("ringkasan") << "ringkasan"
+                                   << "ringkasan-invoice" << Json::object()
                                    << parse(R"({"ok":true,"jumlahBelumLunas":3,"jumlahOverdue":1})") << "*" << 0;
-        QTest::newRow("detail") << "detail" << "detail-invoice" << parse(R"({"noInvoice":"INV/1"})")
+        QTest::newRow("detail") << "detail"
+                                << "detail-invoice" << parse(R"({"noInvoice":"INV/1"})")
                                 << parse(R"({"ok":true,"data":[]})") << "*" << 0;
         QTest::newRow("tambah berhasil memuat ulang")
-            << "tambah" << "tambah-invoice" << Json{{"form", form}} << parse(R"({"ok":true,"noInvoice":"INV/9"})")
-            << "*" << 1;
+            << "tambah"
+            << "tambah-invoice" << Json{{"form", form}} << parse(R"({"ok":true,"noInvoice":"INV/9"})") << "*" << 1;
         QTest::newRow("tambah gagal tidak memuat ulang")
-            << "tambah" << "tambah-invoice" << Json{{"form", form}} << parse(R"({"ok":false,"error":"Kode SIP ganda"})")
-            << "*" << 0;
+            << "tambah"
+            << "tambah-invoice" << Json{{"form", form}} << parse(R"({"ok":false,"error":"Kode SIP ganda"})") << "*"
+            << 0;
         QTest::newRow("ubah berhasil memuat ulang")
-            << "ubah" << "ubah-invoice" << Json{{"noInvoiceLama", "INV/1"}, {"form", form}} << ok << "*" << 1;
+            << "ubah"
+            << "ubah-invoice" << Json{{"noInvoiceLama", "INV/1"}, {"form", form}} << ok << "*" << 1;
         QTest::newRow("void berhasil memuat ulang")
-            << "void" << "void-invoice" << parse(R"({"noInvoice":"INV/1","alasan":"Salah klien"})") << ok << "" << 1;
-        QTest::newRow("void gagal teks tetap") << "void" << "void-invoice"
-                                               << parse(R"({"noInvoice":"INV/1","alasan":"Salah klien"})") << gagal
-                                               << "Gagal membatalkan invoice" << 0;
+            << "void"
+            << "void-invoice" << parse(R"({"noInvoice":"INV/1","alasan":"Salah klien"})") << ok << "" << 1;
+        QTest::newRow("void gagal teks tetap")
+            << "void"
+            << "void-invoice" << parse(R"({"noInvoice":"INV/1","alasan":"Salah klien"})") << gagal
+            << "Gagal membatalkan invoice" << 0;
         QTest::newRow("bayar nominal real tanpa muat ulang")
-            << "bayar" << "catat-pembayaran-invoice" << parse(R"({"noInvoice":"INV/1","nominal":1500000.0})") << ok
-            << "" << 0;
+            << "bayar"
+            << "catat-pembayaran-invoice" << parse(R"({"noInvoice":"INV/1","nominal":1500000.0})") << ok << "" << 0;
         QTest::newRow("bayar gagal teks tetap")
-            << "bayar" << "catat-pembayaran-invoice" << parse(R"({"noInvoice":"INV/1","nominal":1500000.0})")
-            << gagal << "Gagal mencatat pembayaran" << 0;
+            << "bayar"
+            << "catat-pembayaran-invoice" << parse(R"({"noInvoice":"INV/1","nominal":1500000.0})") << gagal
+            << "Gagal mencatat pembayaran" << 0;
         QTest::newRow("bayar gagal teks server")
-            << "bayar" << "catat-pembayaran-invoice" << parse(R"({"noInvoice":"INV/1","nominal":1500000.0})")
+            << "bayar"
+            << "catat-pembayaran-invoice" << parse(R"({"noInvoice":"INV/1","nominal":1500000.0})")
             << parse(R"({"ok":false,"error":"Melebihi sisa tagihan"})") << "Melebihi sisa tagihan" << 0;
-        QTest::newRow("email kwitansi") << "email" << "kirim-email-invoice"
-                                        << parse(R"({"noInvoice":"INV/1","jenis":"kwitansi"})") << ok << "" << 0;
-        QTest::newRow("email gagal teks tetap") << "email" << "kirim-email-invoice"
-                                                << parse(R"({"noInvoice":"INV/1","jenis":"kwitansi"})") << gagal
-                                                << "Gagal mengirim email" << 0;
-        QTest::newRow("e-meterai") << "meterai" << "bubuhkan-emeterai" << parse(R"({"noInvoice":"INV/1"})")
+        QTest::newRow("email kwitansi") << "email"
+                                        << "kirim-email-invoice" << parse(R"({"noInvoice":"INV/1","jenis":"kwitansi"})")
+                                        << ok << "" << 0;
+        QTest::newRow("email gagal teks tetap")
+            << "email"
+            << "kirim-email-invoice" << parse(R"({"noInvoice":"INV/1","jenis":"kwitansi"})") << gagal
+            << "Gagal mengirim email" << 0;
+        QTest::newRow("e-meterai") << "meterai"
+                                   << "bubuhkan-emeterai" << parse(R"({"noInvoice":"INV/1"})")
                                    << parse(R"({"ok":true,"serialNumber":"SN-1","url":"/files/a.pdf"})") << "*" << 0;
-        QTest::newRow("pdf invoice") << "pdf" << "generate-invoice-pdf" << parse(R"({"noInvoice":"INV/1"})")
+        QTest::newRow("pdf invoice") << "pdf"
+                                     << "generate-invoice-pdf" << parse(R"({"noInvoice":"INV/1"})")
                                      << parse(R"({"ok":true,"data":"JVBERi0=","nama":"a.pdf"})") << "*" << 0;
-        QTest::newRow("pdf kwitansi") << "kwitansi" << "generate-kwitansi-pdf" << parse(R"({"noInvoice":"INV/1"})")
+        QTest::newRow("pdf kwitansi") << "kwitansi"
+                                      << "generate-kwitansi-pdf" << parse(R"({"noInvoice":"INV/1"})")
                                       << parse(R"({"ok":true,"data":"JVBERi0="})") << "*" << 0;
-        QTest::newRow("tanda terima") << "tandaTerima" << "pdf-tanda-terima-invoice"
-                                      << parse(R"({"noInvoice":"INV/1"})") << parse(R"({"ok":false})") << "*" << 0;
+        QTest::newRow("tanda terima") << "tandaTerima"
+                                      << "pdf-tanda-terima-invoice" << parse(R"({"noInvoice":"INV/1"})")
+                                      << parse(R"({"ok":false})") << "*" << 0;
     }
     void operasi()
     {
@@ -219,22 +234,22 @@ private slots:
             << parse(R"({"harga":150,"pajak":"1"})") << 17.0 << 167.0 << 167.0 << false << true;
         QTest::newRow("ppn angka 1") << parse(R"({"harga":1234567,"pajak":1})") << 135802.0 << 1370369.0 << 1370369.0
                                      << false << true;
-        QTest::newRow("ppn true tidak berlaku") << parse(R"({"harga":150,"pajak":true})") << 0.0 << 150.0 << 150.0
-                                                << false << true;
-        QTest::newRow("ppn 0 tidak berlaku") << parse(R"({"harga":150,"pajak":0})") << 0.0 << 150.0 << 150.0 << false
-                                             << true;
+        QTest::newRow("ppn true tidak berlaku")
+            << parse(R"({"harga":150,"pajak":true})") << 0.0 << 150.0 << 150.0 << false << true;
+        QTest::newRow("ppn 0 tidak berlaku")
+            << parse(R"({"harga":150,"pajak":0})") << 0.0 << 150.0 << 150.0 << false << true;
         QTest::newRow("harga teks") << parse(R"({"harga":"2000","bayar":"500"})") << 0.0 << 2000.0 << 1500.0 << false
                                     << false;
         QTest::newRow("kurang_bayar server menang")
             << parse(R"({"harga":1000,"bayar":100,"kurang_bayar":50})") << 0.0 << 1000.0 << 50.0 << false << false;
         QTest::newRow("sisa 0.0001 lunas") << parse(R"({"harga":1000,"bayar":1000,"kurang_bayar":0.0001})") << 0.0
                                            << 1000.0 << 0.0001 << true << false;
-        QTest::newRow("sisa negatif lunas") << parse(R"({"harga":1000,"bayar":1200})") << 0.0 << 1000.0 << -200.0
-                                            << true << false;
-        QTest::newRow("belum bayar dan sisa 0") << parse(R"({"harga":1000,"kurang_bayar":0})") << 0.0 << 1000.0 << 0.0
-                                                << true << true;
-        QTest::newRow("kurang_bayar bukan angka") << parse(R"({"harga":1000,"kurang_bayar":"abc"})") << 0.0 << 1000.0
-                                                  << 1000.0 << false << true;
+        QTest::newRow("sisa negatif lunas")
+            << parse(R"({"harga":1000,"bayar":1200})") << 0.0 << 1000.0 << -200.0 << true << false;
+        QTest::newRow("belum bayar dan sisa 0")
+            << parse(R"({"harga":1000,"kurang_bayar":0})") << 0.0 << 1000.0 << 0.0 << true << true;
+        QTest::newRow("kurang_bayar bukan angka")
+            << parse(R"({"harga":1000,"kurang_bayar":"abc"})") << 0.0 << 1000.0 << 1000.0 << false << true;
         QTest::newRow("tanpa harga") << parse(R"({})") << 0.0 << 0.0 << 0.0 << true << true;
     }
     void jumlah()
@@ -257,11 +272,16 @@ private slots:
     {
         QTest::addColumn<QString>("masuk");
         QTest::addColumn<QString>("tampil");
-        QTest::newRow("iso dengan jam") << "2025-03-07T00:00:00" << "07/03/2025";
-        QTest::newRow("iso") << "2025-03-07" << "07/03/2025";
-        QTest::newRow("sudah d/m/y") << "07/03/2025" << "07/03/2025";
-        QTest::newRow("tanpa nol") << "2025-3-7" << "2025-3-7";
-        QTest::newRow("kosong") << "" << "";
+        QTest::newRow("iso dengan jam") << "2025-03-07T00:00:00"
+                                        << "07/03/2025";
+        QTest::newRow("iso") << "2025-03-07"
+                             << "07/03/2025";
+        QTest::newRow("sudah d/m/y") << "07/03/2025"
+                                     << "07/03/2025";
+        QTest::newRow("tanpa nol") << "2025-3-7"
+                                   << "2025-3-7";
+        QTest::newRow("kosong") << ""
+                                << "";
     }
     void jatuhTempo()
     {
@@ -297,9 +317,12 @@ private slots:
     {
         QTest::addColumn<QString>("no");
         QTest::addColumn<QString>("nama");
-        QTest::newRow("garis miring") << "INV/001/III/2025" << "invoice_INV_001_III_2025.pdf";
-        QTest::newRow("tanda ulang") << "A--B" << "invoice_A_B.pdf";
-        QTest::newRow("titik dan spasi") << "../x y" << "invoice__x_y.pdf";
+        QTest::newRow("garis miring") << "INV/001/III/2025"
+                                      << "invoice_INV_001_III_2025.pdf";
+        QTest::newRow("tanda ulang") << "A--B"
+                                     << "invoice_A_B.pdf";
+        QTest::newRow("titik dan spasi") << "../x y"
+                                         << "invoice__x_y.pdf";
     }
     void namaBermeterai()
     {

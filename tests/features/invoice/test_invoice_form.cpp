@@ -65,14 +65,14 @@ class TestInvoiceForm : public QObject {
         if (!extra.is_null())
             QTRY_VERIFY(!s->memuat());
     }
-    template <class T = KolomTeks> T* k(const char* nama) const
-    {
-        return s->findChild<T*>(QString::fromLatin1(nama));
-    }
+    template <class T = KolomTeks> T* k(const char* nama) const { return s->findChild<T*>(QString::fromLatin1(nama)); }
     void isi(const char* nama, const QString& t) const { k(nama)->lineEdit()->setText(t); }
     EditorBaris* peserta() const { return k<EditorBaris>("editorPeserta"); }
     EditorBaris* item() const { return k<EditorBaris>("editorItem"); }
-    void isiPeserta(int i, const QString& t) const { qobject_cast<KolomTeks*>(peserta()->baris(i))->lineEdit()->setText(t); }
+    void isiPeserta(int i, const QString& t) const
+    {
+        qobject_cast<KolomTeks*>(peserta()->baris(i))->lineEdit()->setText(t);
+    }
     BarisItemInvoice* barisItem(int i) const { return qobject_cast<BarisItemInvoice*>(item()->baris(i)); }
 
     // A new invoice with every required field.
@@ -108,7 +108,8 @@ private slots:
     void invoiceBaruMengirimBodyLengkap()
     {
         buka();
-        QCOMPARE(s->halaman()->findChild<QWidget*>(QStringLiteral("kasoraAppBar"))
+        QCOMPARE(s->halaman()
+                     ->findChild<QWidget*>(QStringLiteral("kasoraAppBar"))
                      ->findChild<QLabel*>(QStringLiteral("kasoraAppBarJudul"))
                      ->text(),
                  QStringLiteral("Buat Invoice"));
@@ -120,7 +121,8 @@ private slots:
         item()->tambahBaris(); // an empty row is sent too
         k<QCheckBox>("centangPpn")->setChecked(true);
         isi("kolomDp", QStringLiteral("2.500.000"));
-        l->env.server.setel(QStringLiteral("tambah-invoice"), Balasan::json(parse(R"({"ok":true,"noInvoice":"INV/9"})")));
+        l->env.server.setel(QStringLiteral("tambah-invoice"),
+                            Balasan::json(parse(R"({"ok":true,"noInvoice":"INV/9"})")));
         simpan();
         QTRY_COMPARE(l->env.server.jumlah(QStringLiteral("tambah-invoice")), 1);
         const Json harap = parse(R"({"form":{"kodeSIP":"SIP-1","kegiatan":"Ahli K3 Umum","pesertaList":["Andi","Siti"],
@@ -141,16 +143,36 @@ private slots:
         QTest::addColumn<QString>("kolom");
         QTest::addColumn<QString>("nilai");
         QTest::addColumn<QString>("pesan");
-        QTest::newRow("kode sip kosong") << "kolomKodeSip" << "  " << "Kode SIP, Kegiatan, dan Perusahaan wajib diisi";
-        QTest::newRow("perusahaan kosong") << "kolomPerusahaan" << "" << "Kode SIP, Kegiatan, dan Perusahaan wajib diisi";
-        QTest::newRow("tanpa peserta") << "peserta" << "" << "Minimal 1 nama peserta harus diisi";
-        QTest::newRow("harga 0") << "kolomHarga" << "0" << "Harga harus lebih dari 0";
-        QTest::newRow("tanpa tanggal mulai") << "tanggalMulai" << "" << "Tanggal Pelaksanaan wajib diisi";
-        QTest::newRow("term kosong") << "kolomTerm" << " " << "Term wajib diisi";
-        QTest::newRow("marketing kosong") << "kolomMarketing" << "" << "Marketing wajib diisi";
-        QTest::newRow("tanpa jatuh tempo") << "tanggalJatuhTempo" << "" << "Jatuh Tempo wajib diisi";
-        QTest::newRow("no po kosong") << "kolomNoPo" << "" << "No. PO wajib diisi";
-        QTest::newRow("hanya yang pertama") << "kodeDanPeserta" << "" << "Kode SIP, Kegiatan, dan Perusahaan wajib diisi";
+        QTest::newRow("kode sip kosong") << "kolomKodeSip"
+                                         << "  "
+                                         << "Kode SIP, Kegiatan, dan Perusahaan wajib diisi";
+        QTest::newRow("perusahaan kosong") << "kolomPerusahaan"
+                                           << ""
+                                           << "Kode SIP, Kegiatan, dan Perusahaan wajib diisi";
+        QTest::newRow("tanpa peserta") << "peserta"
+                                       << ""
+                                       << "Minimal 1 nama peserta harus diisi";
+        QTest::newRow("harga 0") << "kolomHarga"
+                                 << "0"
+                                 << "Harga harus lebih dari 0";
+        QTest::newRow("tanpa tanggal mulai") << "tanggalMulai"
+                                             << ""
+                                             << "Tanggal Pelaksanaan wajib diisi";
+        QTest::newRow("term kosong") << "kolomTerm"
+                                     << " "
+                                     << "Term wajib diisi";
+        QTest::newRow("marketing kosong") << "kolomMarketing"
+                                          << ""
+                                          << "Marketing wajib diisi";
+        QTest::newRow("tanpa jatuh tempo") << "tanggalJatuhTempo"
+                                           << ""
+                                           << "Jatuh Tempo wajib diisi";
+        QTest::newRow("no po kosong") << "kolomNoPo"
+                                      << ""
+                                      << "No. PO wajib diisi";
+        QTest::newRow("hanya yang pertama") << "kodeDanPeserta"
+                                            << ""
+                                            << "Kode SIP, Kegiatan, dan Perusahaan wajib diisi";
     }
     void pemeriksaan()
     {
@@ -262,12 +284,18 @@ private slots:
         QTest::addColumn<QString>("tipe");
         QTest::addColumn<bool>("ppn");
         QTest::addColumn<QString>("jenis");
-        QTest::newRow("teks 1") << R"("1")" << "Inhouse" << true << "Inhouse";
-        QTest::newRow("angka 1") << "1" << "Perpanjangan" << true << "Perpanjangan";
-        QTest::newRow("true") << "true" << "Public" << true << "Public";
-        QTest::newRow("teks 0") << R"("0")" << "Public" << false << "Public";
-        QTest::newRow("false") << "false" << "Public" << false << "Public";
-        QTest::newRow("jenis lain disimpan") << "0" << "Sertifikasi Ulang" << false << "Sertifikasi Ulang";
+        QTest::newRow("teks 1") << R"("1")"
+                                << "Inhouse" << true << "Inhouse";
+        QTest::newRow("angka 1") << "1"
+                                 << "Perpanjangan" << true << "Perpanjangan";
+        QTest::newRow("true") << "true"
+                              << "Public" << true << "Public";
+        QTest::newRow("teks 0") << R"("0")"
+                                << "Public" << false << "Public";
+        QTest::newRow("false") << "false"
+                               << "Public" << false << "Public";
+        QTest::newRow("jenis lain disimpan") << "0"
+                                             << "Sertifikasi Ulang" << false << "Sertifikasi Ulang";
     }
     void editPilihanTersimpan()
     {
@@ -345,10 +373,11 @@ private slots:
     {
         QTest::addColumn<Json>("balasan");
         QTest::addColumn<QString>("keterangan");
-        QTest::newRow("perkiraan nomor")
-            << Json{{"ok", true}, {"pdf", tes_invoice::pdf().toBase64().toStdString()}, {"perkiraanNomor", true},
-                    {"noInvoice", "INV/10"}}
-            << "(perkiraan nomor INV/10, nomor pasti dibuat saat Simpan)";
+        QTest::newRow("perkiraan nomor") << Json{{"ok", true},
+                                                 {"pdf", tes_invoice::pdf().toBase64().toStdString()},
+                                                 {"perkiraanNomor", true},
+                                                 {"noInvoice", "INV/10"}}
+                                         << "(perkiraan nomor INV/10, nomor pasti dibuat saat Simpan)";
         QTest::newRow("belum tersimpan") << Json{{"ok", true}, {"pdf", tes_invoice::pdf().toBase64().toStdString()}}
                                          << "(belum tersimpan sampai klik Simpan)";
     }
