@@ -122,40 +122,44 @@ private slots:
         QTest::addColumn<QString>("meterai"); // the text of the e-stamp block, "" when none
 
         const QStringList semua{"Edit Invoice", "Catat Pembayaran", "Void Invoice"};
-        QTest::newRow("ppn setengah naik, belum ada pdf")
-            << detail({{"harga", 150}}) << "Rp167" << "Rp167" << semua << "e-Meterai: buat PDF Invoice dulu";
-        QTest::newRow("ppn angka 1") << detail({{"harga", 1234567}, {"pajak", 1}}) << "Rp1.370.369" << "Rp1.370.369"
-                                     << semua << "e-Meterai: buat PDF Invoice dulu";
-        QTest::newRow("pajak true tanpa ppn")
-            << detail({{"harga", 150}, {"pajak", true}}) << "Rp150" << "Rp150" << semua << "";
+        QTest::newRow("ppn setengah naik, belum ada pdf") << detail({{"harga", 150}}) << "Rp167"
+                                                          << "Rp167" << semua << "e-Meterai: buat PDF Invoice dulu";
+        QTest::newRow("ppn angka 1") << detail({{"harga", 1234567}, {"pajak", 1}}) << "Rp1.370.369"
+                                     << "Rp1.370.369" << semua << "e-Meterai: buat PDF Invoice dulu";
+        QTest::newRow("pajak true tanpa ppn") << detail({{"harga", 150}, {"pajak", true}}) << "Rp150"
+                                              << "Rp150" << semua << "";
         QTest::newRow("kurang_bayar server menang")
-            << detail({{"harga", 1000}, {"pajak", "0"}, {"bayar", 100}, {"kurang_bayar", 50}}) << "Rp1.000" << "Rp50"
-            << QStringList{"Edit Invoice", "Catat Pembayaran"} << "";
+            << detail({{"harga", 1000}, {"pajak", "0"}, {"bayar", 100}, {"kurang_bayar", 50}}) << "Rp1.000"
+            << "Rp50" << QStringList{"Edit Invoice", "Catat Pembayaran"} << "";
         QTest::newRow("sisa 0.0001 lunas")
             << detail({{"harga", 1000}, {"pajak", "0"}, {"bayar", 1000}, {"kurang_bayar", 0.0001}}) << "Rp1.000"
             << "Lunas" << QStringList{} << "";
         QTest::newRow("bayar lebih lunas") << detail({{"harga", 1000}, {"pajak", "0"}, {"bayar", 1500}}) << "Rp1.000"
                                            << "Lunas" << QStringList{} << "";
         QTest::newRow("belum bayar sisa 0")
-            << detail({{"harga", 1000}, {"pajak", "0"}, {"kurang_bayar", 0}}) << "Rp1.000" << "Lunas"
-            << QStringList{"Void Invoice"} << "";
+            << detail({{"harga", 1000}, {"pajak", "0"}, {"kurang_bayar", 0}}) << "Rp1.000"
+            << "Lunas" << QStringList{"Void Invoice"} << "";
         QTest::newRow("void dengan ppn") << detail({{"status", "Void"}, {"link_invoice", "https://x/inv.pdf"}})
-                                         << "Rp16.650.000" << "Rp16.650.000"
-                                         << QStringList{"Catat Pembayaran", "Void Invoice"} << "";
+                                         << "Rp16.650.000"
+                                         << "Rp16.650.000" << QStringList{"Catat Pembayaran", "Void Invoice"} << "";
         QTest::newRow("bubuhkan pertama")
-            << detail({{"link_invoice", "https://x/inv.pdf"}}) << "Rp16.650.000" << "Rp16.650.000"
-            << QStringList{"Bubuhkan e-Meterai", "Edit Invoice", "Catat Pembayaran", "Void Invoice"} << "";
+            << detail({{"link_invoice", "https://x/inv.pdf"}}) << "Rp16.650.000"
+            << "Rp16.650.000" << QStringList{"Bubuhkan e-Meterai", "Edit Invoice", "Catat Pembayaran", "Void Invoice"}
+            << "";
         QTest::newRow("gagal dengan serial tanpa pesan")
             << detail({{"link_invoice", "https://x/inv.pdf"}}, {{"status", "GAGAL"}, {"serialNumber", "SN-1"}})
-            << "Rp16.650.000" << "Rp16.650.000"
-            << QStringList{"Coba lagi e-Meterai", "Edit Invoice", "Catat Pembayaran", "Void Invoice"} << "gagal";
+            << "Rp16.650.000"
+            << "Rp16.650.000" << QStringList{"Coba lagi e-Meterai", "Edit Invoice", "Catat Pembayaran", "Void Invoice"}
+            << "gagal";
         QTest::newRow("gagal dengan pesan")
             << detail({{"link_invoice", "https://x/inv.pdf"}}, {{"status", "GAGAL"}, {"pesan", "Kuota habis"}})
-            << "Rp16.650.000" << "Rp16.650.000" << QStringList{"Bubuhkan e-Meterai", "Edit Invoice", "Catat Pembayaran", "Void Invoice"}
+            << "Rp16.650.000"
+            << "Rp16.650.000" << QStringList{"Bubuhkan e-Meterai", "Edit Invoice", "Catat Pembayaran", "Void Invoice"}
             << "Kuota habis";
         QTest::newRow("sudah bermeterai")
             << detail({{"link_invoice", "https://x/inv.pdf"}}, {{"status", "STAMP"}, {"serialNumber", "SN-9"}})
-            << "Rp16.650.000" << "Rp16.650.000" << semua << "✓ e-Meterai · SN SN-9";
+            << "Rp16.650.000"
+            << "Rp16.650.000" << semua << "✓ e-Meterai · SN SN-9";
     }
     void jumlahDanKontrol()
     {
@@ -170,7 +174,8 @@ private slots:
         QCOMPARE(tombolBersyarat(), tombol);
         const QString blok = label("serialMeterai") + label("gagalMeterai") + label("catatanMeterai");
         QCOMPARE(blok, meterai);
-        for (const char* t : {"PDF Invoice", "PDF Kwitansi", "Tanda Terima (2 per A4)", "Email Invoice", "Email Kwitansi"})
+        for (const char* t :
+             {"PDF Invoice", "PDF Kwitansi", "Tanda Terima (2 per A4)", "Email Invoice", "Email Kwitansi"})
             QVERIFY(tombolTerlihat(s).contains(QString::fromUtf8(t)));
     }
 
@@ -219,16 +224,18 @@ private slots:
         QTest::addColumn<QString>("aksi");
         QTest::addColumn<Json>("nama");
         QTest::addColumn<QString>("file");
-        QTest::newRow("invoice nama server") << "tombolPdfInvoice" << "generate-invoice-pdf" << Json("INV 001.pdf")
-                                             << "INV_001.pdf";
-        QTest::newRow("invoice folder dibuang")
-            << "tombolPdfInvoice" << "generate-invoice-pdf" << Json("../../bin/inv.pdf") << "inv.pdf";
-        QTest::newRow("kwitansi nama bawaan")
-            << "tombolPdfKwitansi" << "generate-kwitansi-pdf" << Json(nullptr) << "kwitansi_INV_001.pdf";
+        QTest::newRow("invoice nama server") << "tombolPdfInvoice"
+                                             << "generate-invoice-pdf" << Json("INV 001.pdf") << "INV_001.pdf";
+        QTest::newRow("invoice folder dibuang") << "tombolPdfInvoice"
+                                                << "generate-invoice-pdf" << Json("../../bin/inv.pdf") << "inv.pdf";
+        QTest::newRow("kwitansi nama bawaan") << "tombolPdfKwitansi"
+                                              << "generate-kwitansi-pdf" << Json(nullptr) << "kwitansi_INV_001.pdf";
         QTest::newRow("tanda terima bukan pdf jadi pdf")
-            << "tombolTandaTerima" << "pdf-tanda-terima-invoice" << Json("tt.exe") << "tt.exe.pdf";
+            << "tombolTandaTerima"
+            << "pdf-tanda-terima-invoice" << Json("tt.exe") << "tt.exe.pdf";
         QTest::newRow("tanda terima nama bawaan")
-            << "tombolTandaTerima" << "pdf-tanda-terima-invoice" << Json("") << "tanda_terima_INV_001.pdf";
+            << "tombolTandaTerima"
+            << "pdf-tanda-terima-invoice" << Json("") << "tanda_terima_INV_001.pdf";
     }
     void dokumen()
     {
@@ -267,8 +274,8 @@ private slots:
         QTest::addColumn<QString>("pesan");
         QTest::newRow("galat server") << parse(R"({"ok":false,"error":"Template rusak"})") << "Template rusak";
         QTest::newRow("ok tanpa data") << parse(R"({"ok":true,"data":""})") << "Gagal membuat PDF";
-        QTest::newRow("ok tanpa data dengan galat") << parse(R"({"ok":true,"error":"Belum ada peserta"})")
-                                                    << "Belum ada peserta";
+        QTest::newRow("ok tanpa data dengan galat")
+            << parse(R"({"ok":true,"error":"Belum ada peserta"})") << "Belum ada peserta";
         QTest::newRow("bukan pdf") << Json{{"ok", true}, {"data", QByteArray("<html>").toBase64().toStdString()}}
                                    << "Gagal membuat PDF: berkas dari server bukan PDF";
         QTest::newRow("base64 rusak") << parse(R"({"ok":true,"data":"%%%bukan base64"})")
@@ -336,9 +343,9 @@ private slots:
         QTest::newRow("ulang berhasil") << ulang << "Coba lagi e-Meterai?" << teksUlang
                                         << Json{{"ok", true}, {"serialNumber", "SN-1"}, {"url", "URL"}}
                                         << "e-Meterai berhasil dibubuhkan (SN SN-1)" << true << true;
-        QTest::newRow("gagal dengan galat") << pertama << "Bubuhkan e-Meterai?" << teksPertama
-                                            << parse(R"({"ok":false,"error":"Peruri tidak menjawab"})")
-                                            << "Peruri tidak menjawab" << false << false;
+        QTest::newRow("gagal dengan galat")
+            << pertama << "Bubuhkan e-Meterai?" << teksPertama
+            << parse(R"({"ok":false,"error":"Peruri tidak menjawab"})") << "Peruri tidak menjawab" << false << false;
         QTest::newRow("gagal tanpa galat") << ulang << "Coba lagi e-Meterai?" << teksUlang << parse(R"({"ok":false})")
                                            << "e-Meterai gagal" << false << false;
     }
@@ -450,8 +457,7 @@ private slots:
         QTest::newRow("alasan kosong") << "   " << Json{{"ok", true}} << "Alasan wajib diisi";
         QTest::newRow("ditolak server") << "Salah klien" << parse(R"({"ok":false,"error":"Sudah ada pembayaran"})")
                                         << "Sudah ada pembayaran";
-        QTest::newRow("ditolak tanpa teks") << "Salah klien" << parse(R"({"ok":false})")
-                                            << "Gagal membatalkan invoice";
+        QTest::newRow("ditolak tanpa teks") << "Salah klien" << parse(R"({"ok":false})") << "Gagal membatalkan invoice";
         QTest::newRow("berhasil") << "  Salah klien \n" << Json{{"ok", true}} << "";
     }
     void voidInvoice()
@@ -486,12 +492,12 @@ private slots:
         QTest::addColumn<Json>("balasan");
         QTest::addColumn<QString>("pesan");
         QTest::addColumn<bool>("hijau");
-        QTest::newRow("invoice") << "tombolEmailInvoice" << "invoice" << Json{{"ok", true}}
-                                 << "Invoice terkirim ke email" << true;
-        QTest::newRow("kwitansi") << "tombolEmailKwitansi" << "kwitansi" << Json{{"ok", true}}
-                                  << "Kwitansi terkirim ke email" << true;
-        QTest::newRow("gagal") << "tombolEmailInvoice" << "invoice" << parse(R"({"ok":false})")
-                               << "Gagal mengirim email" << false;
+        QTest::newRow("invoice") << "tombolEmailInvoice"
+                                 << "invoice" << Json{{"ok", true}} << "Invoice terkirim ke email" << true;
+        QTest::newRow("kwitansi") << "tombolEmailKwitansi"
+                                  << "kwitansi" << Json{{"ok", true}} << "Kwitansi terkirim ke email" << true;
+        QTest::newRow("gagal") << "tombolEmailInvoice"
+                               << "invoice" << parse(R"({"ok":false})") << "Gagal mengirim email" << false;
     }
     void email()
     {
@@ -503,7 +509,8 @@ private slots:
         l->env.server.setel(QStringLiteral("kirim-email-invoice"), Balasan::json(balasan));
         buka(detail());
         s->findChild<QPushButton*>(tombol)->click();
-        const QString label = jenis == QLatin1String("invoice") ? QStringLiteral("Invoice") : QStringLiteral("Kwitansi");
+        const QString label =
+            jenis == QLatin1String("invoice") ? QStringLiteral("Invoice") : QStringLiteral("Kwitansi");
         klikYa(QStringLiteral("Kirim %1 ke Email?").arg(label));
         QTRY_VERIFY(adaPesan(pesan, hijau ? theme::warna::sukses : theme::warna::galat));
         Json harap = Json::object();
