@@ -89,8 +89,7 @@ InvoiceDetailScreen::InvoiceDetailScreen(Layanan& layanan, QString noInvoice, QW
     , berjalan_(new AksiBerjalan(this))
 {
     setObjectName(QStringLiteral("invoiceDetailScreen"));
-    QToolButton* minta =
-        appBar_->tambahAksiIkon(QStringLiteral("assignment_late"), QStringLiteral("Minta Kelengkapan"));
+    QToolButton* minta = appBar_->tambahAksiIkon(QStringLiteral("assignment"), QStringLiteral("Minta Kelengkapan"));
     minta->setObjectName(QStringLiteral("tombolMintaKelengkapan"));
     connect(minta, &QToolButton::clicked, this, [this] { _mintaKelengkapan(); });
 
@@ -259,7 +258,7 @@ void InvoiceDetailScreen::_isi()
         } else if (!link.isEmpty()) {
             auto* b = tombol::buat(serial.isEmpty() ? QStringLiteral("Bubuhkan e-Meterai")
                                                     : QStringLiteral("Coba lagi e-Meterai"),
-                                   tombol::Gaya::Raised, QStringLiteral("verified"));
+                                   tombol::Gaya::Raised, QStringLiteral("verified_user"));
             b->setObjectName(QStringLiteral("tombolMeterai"));
             connect(b, &QPushButton::clicked, this, [this] { _bubuhkanEmeterai(); });
             tombolSibuk_.append(b);
@@ -287,11 +286,11 @@ void InvoiceDetailScreen::_isi()
     }
     auto* email = new QHBoxLayout;
     email->setContentsMargins(0, 0, 0, 0);
-    auto* emailInv = tombol::buat(QStringLiteral("Email Invoice"), tombol::Gaya::Outlined, QStringLiteral("email"));
+    auto* emailInv = tombol::buat(QStringLiteral("Email Invoice"), tombol::Gaya::Outlined, QStringLiteral("send"));
     emailInv->setObjectName(QStringLiteral("tombolEmailInvoice"));
     connect(emailInv, &QPushButton::clicked, this,
             [this] { _kirimEmail(QStringLiteral("invoice"), QStringLiteral("Invoice")); });
-    auto* emailKw = tombol::buat(QStringLiteral("Email Kwitansi"), tombol::Gaya::Outlined, QStringLiteral("email"));
+    auto* emailKw = tombol::buat(QStringLiteral("Email Kwitansi"), tombol::Gaya::Outlined, QStringLiteral("send"));
     emailKw->setObjectName(QStringLiteral("tombolEmailKwitansi"));
     connect(emailKw, &QPushButton::clicked, this,
             [this] { _kirimEmail(QStringLiteral("kwitansi"), QStringLiteral("Kwitansi")); });

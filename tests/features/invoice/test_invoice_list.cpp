@@ -79,16 +79,26 @@ private slots:
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QString>("cari");
         QTest::addColumn<QStringList>("tampil");
-        QTest::newRow("semua") << "" << "" << QStringList{"INV/001", "INV/002", "INV/003", "X9"};
-        QTest::newRow("ppn hanya true") << "ppn" << "" << QStringList{"INV/001"};
-        QTest::newRow("non-ppn termasuk teks 1 dan tanpa pajak") << "nonppn" << "" << QStringList{"INV/002", "INV/003", "X9"};
-        QTest::newRow("spasi dan huruf besar") << "" << "  SINAR TERANG " << QStringList{"INV/002"};
-        QTest::newRow("nomor") << "" << "inv/00" << QStringList{"INV/001", "INV/002", "INV/003"};
-        QTest::newRow("peserta") << "" << "wijaya" << QStringList{"INV/001"};
-        QTest::newRow("kegiatan tidak dicari") << "" << "jaya" << QStringList{"INV/001"};
-        QTest::newRow("melintas nomor ke peserta") << "" << "x9ze" << QStringList{"X9"};
-        QTest::newRow("filter dan cari") << "nonppn" << "pt" << QStringList{"INV/003", "X9"};
-        QTest::newRow("tidak ada") << "ppn" << "budi" << QStringList{};
+        QTest::newRow("semua") << ""
+                               << "" << QStringList{"INV/001", "INV/002", "INV/003", "X9"};
+        QTest::newRow("ppn hanya true") << "ppn"
+                                        << "" << QStringList{"INV/001"};
+        QTest::newRow("non-ppn termasuk teks 1 dan tanpa pajak") << "nonppn"
+                                                                 << "" << QStringList{"INV/002", "INV/003", "X9"};
+        QTest::newRow("spasi dan huruf besar") << ""
+                                               << "  SINAR TERANG " << QStringList{"INV/002"};
+        QTest::newRow("nomor") << ""
+                               << "inv/00" << QStringList{"INV/001", "INV/002", "INV/003"};
+        QTest::newRow("peserta") << ""
+                                 << "wijaya" << QStringList{"INV/001"};
+        QTest::newRow("kegiatan tidak dicari") << ""
+                                               << "jaya" << QStringList{"INV/001"};
+        QTest::newRow("melintas nomor ke peserta") << ""
+                                                   << "x9ze" << QStringList{"X9"};
+        QTest::newRow("filter dan cari") << "nonppn"
+                                         << "pt" << QStringList{"INV/003", "X9"};
+        QTest::newRow("tidak ada") << "ppn"
+                                   << "budi" << QStringList{};
     }
     void saringDanCari()
     {
@@ -133,11 +143,13 @@ private slots:
         QTest::addColumn<Json>("reply");
         QTest::addColumn<QString>("belum");
         QTest::addColumn<QString>("overdue");
-        QTest::newRow("lengkap") << parse(R"({"ok":true,"jumlahBelumLunas":12,"jumlahOverdue":3})")
-                                 << "Belum Lunas: 12" << "Overdue: 3";
+        QTest::newRow("lengkap") << parse(R"({"ok":true,"jumlahBelumLunas":12,"jumlahOverdue":3})") << "Belum Lunas: 12"
+                                 << "Overdue: 3";
         QTest::newRow("tanpa overdue") << parse(R"({"ok":true,"jumlahBelumLunas":"Rp5.000.000"})")
-                                       << "Belum Lunas: Rp5.000.000" << "Overdue: 0";
-        QTest::newRow("gagal") << parse(R"({"ok":false,"error":"x"})") << "" << "";
+                                       << "Belum Lunas: Rp5.000.000"
+                                       << "Overdue: 0";
+        QTest::newRow("gagal") << parse(R"({"ok":false,"error":"x"})") << ""
+                               << "";
     }
     void ringkasan()
     {
@@ -165,7 +177,8 @@ private slots:
     void muatUlangGagalMenjagaKartu()
     {
         buka();
-        l->env.server.setel(QStringLiteral("daftar-invoice"), Balasan::json(parse(R"({"ok":false,"error":"Server sibuk"})")));
+        l->env.server.setel(QStringLiteral("daftar-invoice"),
+                            Balasan::json(parse(R"({"ok":false,"error":"Server sibuk"})")));
         tes::tunggu(s->halaman()->muatUlang());
         QCOMPARE(nomor(), (QStringList{"INV/001", "INV/002", "INV/003", "X9"}));
         QCOMPARE(s->halaman()->findChild<ErrorBanner*>()->teks(), QStringLiteral("Server sibuk"));
