@@ -18,6 +18,9 @@
 #include "features/closing/closing_list_screen.h"
 #include "features/dashboard/dashboard_screen.h"
 #include "features/history/history_list_screen.h"
+#include "features/invoice/invoice_create_screen.h"
+#include "features/invoice/invoice_detail_screen.h"
+#include "features/invoice/invoice_list_screen.h"
 #include "features/kelengkapan/kelengkapan_screen.h"
 #include "features/masukan/masukan_screen.h"
 #include "features/pengeluaranpribadi/pengeluaranpribadi_screen.h"
@@ -32,6 +35,8 @@
 #include "features/request/request_list_screen.h"
 #include "features/tinjau/tinjau_list_screen.h"
 #include "features/verifikasi/verifikasi_screen.h"
+
+#include <QUrl>
 
 namespace rute {
 
@@ -98,6 +103,16 @@ std::vector<Rute> daftar(Layanan& layanan)
     r.push_back(halaman<IntegritasScreen>("/integritas", l));
     r.push_back(halaman<IzinScreen>("/izin", l));
     r.push_back(halaman<MasterDataScreen>("/masterdata", l));
+    // Invoices (page key "invoice"): the list, the form (new, or {"noInvoice"} to edit) and the detail, whose
+    // number travels percent-encoded.
+    r.push_back(halaman<InvoiceListScreen>("/invoice", l));
+    r.push_back({QStringLiteral("/invoice/form"), [l](const RuteCocok& c) {
+                     return new InvoiceCreateScreen(*l, c.extra);
+                 }});
+    r.push_back({QStringLiteral("/invoice/:no"), [l](const RuteCocok& c) {
+                     return new InvoiceDetailScreen(
+                         *l, QUrl::fromPercentEncoding(c.param.value(QStringLiteral("no")).toUtf8()));
+                 }});
     return r;
 }
 

@@ -1,0 +1,486 @@
+#include "features/invoice/invoice_create_screen.h"
+
+#include "core/hasil_aksi.h"
+#include "core/layanan.h"
+#include "features/invoice/invoice_provider.h"
+#include "shared/format.h"
+#include "shared/navigasi.h"
+#include "shared/theme.h"
+#include "shared/widgets/app_bar.h"
+#include "shared/widgets/editor_baris.h"
+#include "shared/widgets/halaman_form.h"
+#include "shared/widgets/kolom_pilihan.h"
+#include "shared/widgets/kolom_tanggal.h"
+#include "shared/widgets/kolom_teks.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/pratinjau_pdf.h"
+#include "shared/widgets/spinner.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kMaksItem = 10;
+const char* kPropTersimpan = "kasoraNilaiTersimpan";
+const char* kPropTeksAwal = "kasoraTeksTersimpan";
+
+const QStringList& jenisKegiatan()
+{
+    static const QStringList j{QStringLiteral("Inhouse"), QStringLiteral("Public"), QStringLiteral("Perpanjangan")};
+    return j;
+}
+
+// A stored amount goes into a whole-rupiah field as its whole part; the exact number (decimals included) is kept
+// on the field and answered back while the field shows what it was filled with.
+void isiRupiah(KolomRupiah* kolom, double nilai)
+{
+    const double bulat = std::isfinite(nilai) ? std::trunc(nilai) : 0.0;
+    kolom->setNilai(bulat >= 0 && bulat <= static_cast<double>(KolomRupiah::kMaks)
+                        ? std::optional<qint64>(static_cast<qint64>(bulat))
+                        : std::nullopt);
+    kolom->setProperty(kPropTersimpan, nilai);
+    kolom->setProperty(kPropTeksAwal, kolom->teks());
+}
+
+double nilaiRupiah(const KolomRupiah* kolom)
+{
+    const QVariant tersimpan = kolom->property(kPropTersimpan);
+    if (tersimpan.isValid() && kolom->teks() == kolom->property(kPropTeksAwal).toString())
+        return tersimpan.toDouble();
+    return static_cast<double>(kolom->nilai().value_or(0));
+}
+
+qint64 bulatAtauNol(const QString& teks)
+{
+    bool ok = false;
+    const qint64 n = teks.trimmed().toLongLong(&ok);
+    return ok ? n : 0;
+}
+
+std::optional<QDate> tanggalDari(const QString& teks)
+{
+    const QDate d = QDate::fromString(teks.left(10), QStringLiteral("yyyy-MM-dd"));
+    return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
+}
+
+QLabel* tebal(const QString& teks)
+{
+    auto* l = new QLabel(teks);
+    l->setTextFormat(Qt::PlainText);
+    l->setWordWrap(true);
+    l->setFont(theme::huruf(14, 700));
+    return l;
+}
+
+KolomTeks* kolom(const QString& label, const char* nama)
+{
+    auto* k = new KolomTeks(label);
+    k->setObjectName(QString::fromLatin1(nama));
+    return k;
+}
+
+KolomTanggal* kolomTanggal(const QString& label, const char* nama)
+{
+    auto* k = new KolomTanggal(label);
+    k->setObjectName(QString::fromLatin1(nama));
+    const int tahun = QDate::currentDate().year();
+    k->setBatas(QDate(tahun - 1, 1, 1), QDate(tahun + 2, 1, 1));
+    return k;
+}
+
+} // namespace
+
+BarisItemInvoice::BarisItemInvoice(QWidget* parent)
+    : QWidget(parent)
+    , nama_(new KolomTeks(QStringLiteral("Nama kegiatan")))
+    , unit_(new KolomTeks(QStringLiteral("Unit")))
+    , harga_(new KolomRupiah(QStringLiteral("Harga satuan")))
+{
+    setObjectName(QStringLiteral("barisItem"));
+    nama_->setObjectName(QStringLiteral("kolomNamaItem"));
+    unit_->setObjectName(QStringLiteral("kolomUnit"));
+    harga_->setObjectName(QStringLiteral("kolomHargaSatuan"));
+    nama_->setMaks(200);
+    unit_->setTeks(QStringLiteral("1"));
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(6);
+    l->addWidget(nama_);
+    auto* bawah = new QHBoxLayout;
+    bawah->setSpacing(8);
+    bawah->addWidget(unit_, 1);
+    bawah->addWidget(harga_, 2);
+    l->addLayout(bawah);
+}
+
+qint64 BarisItemInvoice::unitBulat() const
+{
+    return bulatAtauNol(unit_->teks());
+}
+
+double BarisItemInvoice::hargaSatuanNilai() const
+{
+    return nilaiRupiah(harga_);
+}
+
+InvoiceCreateScreen::InvoiceCreateScreen(Layanan& layanan, const Json& extra, QWidget* parent)
+    : QWidget(parent)
+    , layanan_(layanan)
+    , ctrl_(invoiceControllerProvider(layanan))
+    , noInvoice_(extra.is_object() ? json::teks(extra, "noInvoice") : QString())
+    , tumpuk_(new QStackedWidget)
+{
+    setObjectName(QStringLiteral("invoiceCreateScreen"));
+    const QString judul = modeEdit() ? QStringLiteral("Edit Invoice ") + noInvoice_ : QStringLiteral("Buat Invoice");
+    hal_ = new HalamanForm(judul);
+    hal_->setObjectName(QStringLiteral("halamanFormInvoice"));
+
+    // While a stored invoice is read: the app bar and a spinner only.
+    auto* memuat = new QWidget;
+    auto* lm = new QVBoxLayout(memuat);
+    lm->setContentsMargins(0, 0, 0, 0);
+    lm->addWidget(new AppBar(judul));
+    lm->addStretch();
+    lm->addWidget(new Spinner, 0, Qt::AlignCenter);
+    lm->addStretch();
+    tumpuk_->addWidget(memuat);
+    tumpuk_->addWidget(hal_);
+    tumpuk_->setCurrentWidget(hal_);
+
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(tumpuk_);
+
+    bangunIsi();
+    hal_->setSimpan([this] { return _submit(); });
+    connect(hal_, &HalamanForm::tersimpan, this, [this] {
+        if (Navigator* n = navigasi::dari(this))
+            n->pop(true);
+    });
+    if (modeEdit()) {
+        tumpuk_->setCurrentIndex(0);
+        _muatExisting();
+    }
+}
+
+InvoiceCreateScreen::~InvoiceCreateScreen() = default;
+
+bool InvoiceCreateScreen::memuat() const
+{
+    return tumpuk_->currentIndex() == 0;
+}
+
+void InvoiceCreateScreen::bangunIsi()
+{
+    kodeSip_ = kolom(QStringLiteral("Kode SIP"), "kolomKodeSip");
+    kegiatan_ = kolom(QStringLiteral("Kegiatan"), "kolomKegiatan");
+    jenis_ = new KolomPilihan(QStringLiteral("Jenis Kegiatan"), QString());
+    jenis_->setObjectName(QStringLiteral("pilihJenis"));
+    std::vector<OpsiPilihan> opsi;
+    for (const QString& j : jenisKegiatan())
+        opsi.push_back({j, j});
+    jenis_->setOpsi(opsi);
+    jenis_->pilih(jenisKegiatan().front());
+    perusahaan_ = kolom(QStringLiteral("Perusahaan"), "kolomPerusahaan");
+    alamat_ = kolom(QStringLiteral("Alamat (opsional)"), "kolomAlamat");
+    lsp_ = kolom(QStringLiteral("LSP (opsional)"), "kolomLsp");
+
+    peserta_ = new EditorBaris(
+        [](int) {
+            auto* k = new KolomTeks(QStringLiteral("Nama Peserta"));
+            k->setObjectName(QStringLiteral("kolomPeserta"));
+            return k;
+        },
+        1, 0, QStringLiteral("Tambah Peserta"));
+    peserta_->setObjectName(QStringLiteral("editorPeserta"));
+
+    harga_ = new KolomRupiah(QStringLiteral("Harga kegiatan di atas (sebelum PPN)"));
+    harga_->setObjectName(QStringLiteral("kolomHarga"));
+
+    // No upper limit in the editor itself: a stored invoice with more than ten items opens with all of them, and
+    // "Tambah Item" stays off until fewer than ten remain.
+    item_ = new EditorBaris([](int) { return new BarisItemInvoice; }, 0, 0, QStringLiteral("Tambah Item"));
+    item_->setObjectName(QStringLiteral("editorItem"));
+    total_ = tebal(QString());
+    total_->setObjectName(QStringLiteral("totalSebelumPpn"));
+    total_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    ppn_ = new QCheckBox(QStringLiteral("Kena PPN"));
+    ppn_->setObjectName(QStringLiteral("centangPpn"));
+    dp_ = new KolomRupiah(QStringLiteral("DP (opsional)"));
+    dp_->setObjectName(QStringLiteral("kolomDp"));
+    dp_->setVisible(!modeEdit());
+    catatanTanggal_ =
+        new QLabel(QStringLiteral("Kosongkan tanggal kalau memang tidak berubah, kegiatan sudah tersimpan "
+                                  "dengan rentang tanggal lama."));
+    catatanTanggal_->setObjectName(QStringLiteral("catatanTanggal"));
+    catatanTanggal_->setWordWrap(true);
+    catatanTanggal_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::warna::sekunder)));
+    catatanTanggal_->setVisible(modeEdit());
+    mulai_ = kolomTanggal(QStringLiteral("Mulai"), "tanggalMulai");
+    selesai_ = kolomTanggal(QStringLiteral("Selesai"), "tanggalSelesai");
+    auto* tanggal = new QWidget;
+    auto* lt = new QHBoxLayout(tanggal);
+    lt->setContentsMargins(0, 0, 0, 0);
+    lt->setSpacing(8);
+    lt->addWidget(mulai_, 1);
+    lt->addWidget(selesai_, 1);
+    term_ = kolom(QStringLiteral("Term (mis. Net 30)"), "kolomTerm");
+    marketing_ = kolom(QStringLiteral("Marketing"), "kolomMarketing");
+    noPo_ = kolom(QStringLiteral("No. PO"), "kolomNoPo");
+    jatuhTempo_ = kolomTanggal(QStringLiteral("Jatuh Tempo"), "tanggalJatuhTempo");
+
+    hal_->tambah(kodeSip_);
+    hal_->tambah(kegiatan_);
+    hal_->tambah(jenis_);
+    hal_->tambah(perusahaan_);
+    hal_->tambah(alamat_);
+    hal_->tambah(lsp_);
+    hal_->tambah(tebal(QStringLiteral("Peserta")));
+    hal_->tambah(peserta_);
+    hal_->tambah(harga_);
+    hal_->tambah(tebal(QStringLiteral("Item tambahan (opsional: kegiatan lain dengan harga berbeda, maks 10)")));
+    hal_->tambah(item_);
+    hal_->tambah(total_);
+    hal_->tambah(ppn_);
+    hal_->tambah(dp_);
+    hal_->tambah(catatanTanggal_);
+    hal_->tambah(tanggal);
+    hal_->tambah(term_);
+    hal_->tambah(marketing_);
+    hal_->tambah(noPo_);
+    hal_->tambah(jatuhTempo_);
+
+    PratinjauPdf::Opsi opsiPratinjau;
+    opsiPratinjau.keterangan = [](const Json& reply) {
+        if (json::benar(reply, "perkiraanNomor"))
+            return QStringLiteral("(perkiraan nomor %1, nomor pasti dibuat saat Simpan)")
+                .arg(json::teks(reply, "noInvoice"));
+        return QStringLiteral("(belum tersimpan sampai klik Simpan)");
+    };
+    pratinjau_ = new PratinjauPdf(
+        layanan_.apiClient(), QStringLiteral("pratinjau-invoice"),
+        [this] {
+            Json body = Json::object();
+            body["form"] = _formData();
+            body["noInvoice"] = json::s(noInvoice_);
+            return body;
+        },
+        QStringLiteral("Pratinjau PDF"), opsiPratinjau);
+    pratinjau_->setObjectName(QStringLiteral("pratinjauInvoice"));
+    hal_->setPratinjau(pratinjau_);
+
+    for (KolomTeks* k : {kodeSip_, kegiatan_, perusahaan_, alamat_, lsp_, static_cast<KolomTeks*>(harga_),
+                         static_cast<KolomTeks*>(dp_), term_, marketing_, noPo_})
+        pratinjau_->pantau(k);
+    auto jadwal = [this] {
+        pratinjau_->jadwal();
+    };
+    connect(peserta_, &EditorBaris::berubah, this, jadwal);
+    connect(item_, &EditorBaris::berubah, this, [this] {
+        perbaruiItem();
+        pratinjau_->jadwal();
+    });
+    connect(harga_, &KolomTeks::berubah, this, &InvoiceCreateScreen::perbaruiTotal);
+    connect(jenis_, &KolomPilihan::dipilih, this, jadwal);
+    connect(ppn_, &QCheckBox::toggled, this, jadwal);
+    for (KolomTanggal* t : {mulai_, selesai_, jatuhTempo_})
+        connect(t, &KolomTanggal::tanggalBerubah, this, jadwal);
+    perbaruiItem();
+}
+
+void InvoiceCreateScreen::perbaruiItem()
+{
+    item_->tombolTambah()->setEnabled(item_->jumlah() < kMaksItem);
+    perbaruiTotal();
+}
+
+double InvoiceCreateScreen::totalSebelumPpn() const
+{
+    double total = nilaiRupiah(harga_);
+    for (QWidget* w : item_->semuaBaris())
+        if (auto* b = qobject_cast<BarisItemInvoice*>(w))
+            total += static_cast<double>(b->unitBulat()) * b->hargaSatuanNilai();
+    return total;
+}
+
+void InvoiceCreateScreen::perbaruiTotal()
+{
+    total_->setVisible(item_->jumlah() > 0);
+    total_->setText(QStringLiteral("Total sebelum PPN ") + format::formatRupiah(totalSebelumPpn()));
+}
+
+Json InvoiceCreateScreen::_formData() const
+{
+    Json f = Json::object();
+    f["kodeSIP"] = json::s(kodeSip_->teks().trimmed());
+    f["kegiatan"] = json::s(kegiatan_->teks().trimmed());
+    Json peserta = Json::array();
+    for (QWidget* w : peserta_->semuaBaris()) {
+        const auto* k = qobject_cast<KolomTeks*>(w);
+        const QString nama = k ? k->teks().trimmed() : QString();
+        if (!nama.isEmpty())
+            peserta.push_back(json::s(nama));
+    }
+    f["pesertaList"] = std::move(peserta);
+    Json item = Json::array();
+    for (QWidget* w : item_->semuaBaris()) {
+        const auto* b = qobject_cast<BarisItemInvoice*>(w);
+        if (!b)
+            continue;
+        Json i = Json::object();
+        i["kegiatan"] = json::s(b->nama()->teks().trimmed());
+        i["unit"] = b->unitBulat();
+        i["hargaSatuan"] = b->hargaSatuanNilai();
+        item.push_back(std::move(i));
+    }
+    f["itemTambahan"] = std::move(item);
+    f["perusahaan"] = json::s(perusahaan_->teks().trimmed());
+    f["alamat"] = json::s(alamat_->teks().trimmed());
+    f["lsp"] = json::s(lsp_->teks().trimmed());
+    f["harga"] = nilaiRupiah(harga_);
+    // An edit sends the stored dates back unless another one was picked; a date the form never knew is left
+    // out rather than sent empty.
+    QString mulai = mulai_->iso();
+    if (mulai.isEmpty() && mulaiTersimpan_)
+        mulai = *mulaiTersimpan_;
+    QString selesai = selesai_->iso();
+    if (selesai.isEmpty() && selesaiTersimpan_)
+        selesai = *selesaiTersimpan_;
+    if (selesai.isEmpty())
+        selesai = mulai;
+    if (!modeEdit() || !mulai.isEmpty())
+        f["tglMulai"] = json::s(mulai);
+    if (!modeEdit() || !selesai.isEmpty())
+        f["tglSelesai"] = json::s(selesai);
+    f["term"] = json::s(term_->teks().trimmed());
+    f["marketing"] = json::s(marketing_->teks().trimmed());
+    f["jatuhTempo"] = json::s(jatuhTempo_->iso());
+    f["noPO"] = json::s(noPo_->teks().trimmed());
+    f["jenisKegiatan"] = json::s(jenis_->kode().value_or(jenisKegiatan().front()));
+    f["ppn"] = ppn_->isChecked();
+    if (!modeEdit())
+        f["dp"] = static_cast<double>(dp_->nilai().value_or(0));
+    else if (dpTersimpan_)
+        f["dp"] = *dpTersimpan_;
+    return f;
+}
+
+std::optional<QString> InvoiceCreateScreen::periksa() const
+{
+    if (kodeSip_->teks().trimmed().isEmpty() || kegiatan_->teks().trimmed().isEmpty() ||
+        perusahaan_->teks().trimmed().isEmpty())
+        return QStringLiteral("Kode SIP, Kegiatan, dan Perusahaan wajib diisi");
+    const Json f = _formData();
+    if (json::larik(f, "pesertaList").empty())
+        return QStringLiteral("Minimal 1 nama peserta harus diisi");
+    if (!(nilaiRupiah(harga_) > 0))
+        return QStringLiteral("Harga harus lebih dari 0");
+    if (!modeEdit() && !mulai_->tanggal())
+        return QStringLiteral("Tanggal Pelaksanaan wajib diisi");
+    if (term_->teks().trimmed().isEmpty())
+        return QStringLiteral("Term wajib diisi");
+    if (marketing_->teks().trimmed().isEmpty())
+        return QStringLiteral("Marketing wajib diisi");
+    if (!jatuhTempo_->tanggal())
+        return QStringLiteral("Jatuh Tempo wajib diisi");
+    if (noPo_->teks().trimmed().isEmpty())
+        return QStringLiteral("No. PO wajib diisi");
+    return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> InvoiceCreateScreen::_submit()
+{
+    QPointer<InvoiceCreateScreen> diri(this);
+    if (const std::optional<QString> salah = periksa())
+        co_return salah;
+    Json form = _formData();
+    auto tugas = modeEdit() ? ctrl_.ubah(noInvoice_, std::move(form)) : ctrl_.tambah(std::move(form));
+    const Json reply = co_await std::move(tugas);
+    if (!diri)
+        co_return std::nullopt;
+    if (!json::benar(reply, "ok"))
+        co_return hasil_aksi::pesan(reply, QStringLiteral("Gagal menyimpan invoice"));
+    const QString teks = modeEdit() ? QStringLiteral("Invoice tersimpan")
+                                    : QStringLiteral("Invoice %1 tersimpan").arg(json::teks(reply, "noInvoice"));
+    message_bar::tampilkan(this, teks, theme::c(theme::warna::sukses));
+    co_return std::nullopt;
+}
+
+QCoro::Task<> InvoiceCreateScreen::_muatExisting()
+{
+    QPointer<InvoiceCreateScreen> diri(this);
+    const Json reply = co_await ctrl_.detail(noInvoice_);
+    if (!diri)
+        co_return;
+    tumpuk_->setCurrentWidget(hal_);
+    if (!json::benar(reply, "ok")) {
+        hal_->setError(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat invoice")));
+        co_return;
+    }
+    const Json& data = json::larik(reply, "data");
+    if (data.empty() || !data.front().is_object())
+        co_return;
+    const Json& r = data.front();
+    kodeSip_->setTeks(json::teks(r, "kode_sip"));
+    kegiatan_->setTeks(json::teks(r, "kegiatan"));
+    perusahaan_->setTeks(json::teks(r, "perusahaan"));
+    alamat_->setTeks(json::teks(r, "alamat"));
+    lsp_->setTeks(json::teks(r, "lsp"));
+
+    const Json& items = json::larik(reply, "itemTambahan");
+    double jumlahItem = 0;
+    for (const Json& it : items)
+        jumlahItem += json::angka(it, "jumlah");
+    isiRupiah(harga_, json::angka(r, "harga") - jumlahItem);
+    item_->aturUlang(0);
+    for (const Json& it : items) {
+        auto* b = qobject_cast<BarisItemInvoice*>(item_->tambahBaris());
+        if (!b)
+            continue;
+        b->nama()->setTeks(json::teks(it, "kegiatan"));
+        const Json* unit = json::ambil(it, "unit");
+        b->unit()->setTeks(unit && !unit->is_null() ? json::teks(*unit) : QStringLiteral("1"));
+        isiRupiah(b->hargaSatuan(), json::angka(it, "hargaSatuan"));
+    }
+    perbaruiItem();
+
+    term_->setTeks(json::teks(r, "term"));
+    marketing_->setTeks(json::teks(r, "marketing"));
+    noPo_->setTeks(json::teks(r, "no_po"));
+    // A stored kind the form does not offer stays chosen as an option of its own.
+    const QString tipe = json::teks(r, "tipe");
+    jenis_->pilih(tipe.isEmpty() ? jenisKegiatan().front() : tipe);
+    const QString pajak = json::teks(r, "pajak");
+    ppn_->setChecked(pajak == QLatin1String("1") || pajak == QLatin1String("true"));
+
+    const int n = std::max<int>(1, static_cast<int>(data.size()));
+    peserta_->aturUlang(n);
+    for (int i = 0; i < static_cast<int>(data.size()) && i < peserta_->jumlah(); ++i)
+        if (auto* k = qobject_cast<KolomTeks*>(peserta_->baris(i)))
+            k->setTeks(json::teks(data.at(static_cast<std::size_t>(i)), "nama_peserta"));
+
+    // Stored dates and down payment, when the server gives them, go back unchanged.
+    auto isiTanggal = [](KolomTanggal* k, const Json& row, const char* kunci, std::optional<QString>& simpan) {
+        const QString t = json::teks(row, kunci);
+        if (const std::optional<QDate> d = tanggalDari(t))
+            k->setTanggal(d);
+        else if (!t.isEmpty())
+            simpan = t;
+    };
+    isiTanggal(mulai_, r, "tgl_mulai", mulaiTersimpan_);
+    isiTanggal(selesai_, r, "tgl_selesai", selesaiTersimpan_);
+    std::optional<QString> tempoLain;
+    isiTanggal(jatuhTempo_, r, "jatuh_tempo", tempoLain);
+    if (const Json* dp = json::ambil(r, "dp"); dp && (dp->is_number() || dp->is_string()))
+        dpTersimpan_ = json::angka(*dp);
+    catatanTanggal_->setVisible(!mulai_->tanggal() && !mulaiTersimpan_);
+}

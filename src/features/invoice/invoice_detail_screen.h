@@ -1,0 +1,73 @@
+// InvoiceDetailScreen: one customer invoice with its totals and VAT, its three documents, e-mail, payments,
+// void, edit, the electronic stamp and the completeness request.
+#pragma once
+
+#include "core/json.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <qcorotask.h>
+
+#include <optional>
+#include <vector>
+
+class AksiBerjalan;
+class AppBar;
+class InvoiceController;
+class Layanan;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+class QVBoxLayout;
+
+class InvoiceDetailScreen : public QWidget {
+    Q_OBJECT
+public:
+    InvoiceDetailScreen(Layanan& layanan, QString noInvoice, QWidget* parent = nullptr);
+    ~InvoiceDetailScreen() override;
+
+    QString noInvoice() const { return noInvoice_; }
+    bool memuat() const { return loading_; }
+    bool sibuk() const { return busy_; }
+    std::optional<QString> error() const { return error_; }
+    // The path of the last document written and handed to the open/print/save dialog.
+    QString dokumenTerakhir() const { return dokumenTerakhir_; }
+
+    QCoro::Task<> _muat();
+
+private:
+    enum class Dokumen { Invoice, Kwitansi, TandaTerima };
+    void _isi();
+    void setBusy(bool busy);
+    QPushButton* tombolDok(const QString& teks, Dokumen jenis);
+    QCoro::Task<> _bukaDokumen(Dokumen jenis);
+    QCoro::Task<> _bukaInvoiceBermeterai(QString link);
+    QCoro::Task<> _simpanDanBuka(QByteArray isi, QString nama);
+    QCoro::Task<> _kirimEmail(QString jenis, QString label);
+    QCoro::Task<> _bukaCatatPembayaran();
+    QCoro::Task<> _bukaVoid();
+    QCoro::Task<> _bubuhkanEmeterai();
+    QCoro::Task<> _edit();
+    QCoro::Task<> _mintaKelengkapan();
+
+    Layanan& layanan_;
+    InvoiceController& ctrl_;
+    QString noInvoice_;
+    bool loading_ = true;
+    std::optional<QString> error_;
+    std::vector<Json> rows_;
+    std::optional<Json> emeterai_;
+    bool busy_ = false;
+    QString dokumenTerakhir_;
+
+    AppBar* appBar_;
+    QStackedWidget* tumpuk_;
+    QLabel* pesan_;
+    QWidget* isi_ = nullptr;
+    QVBoxLayout* kolomIsi_;
+    AksiBerjalan* berjalan_;
+    QList<QPointer<QPushButton>> tombolSibuk_; // disabled while a document is made or the stamp applied
+    QPointer<QProgressBar> bilah_;
+};

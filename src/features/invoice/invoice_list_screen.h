@@ -1,0 +1,53 @@
+// InvoiceListScreen: the searchable invoice list ("/invoice") with the VAT filter and the two-figure summary,
+// leading to an invoice's detail and to the form for a new one.
+#pragma once
+
+#include "core/json.h"
+
+#include <QString>
+#include <QWidget>
+#include <qcorotask.h>
+
+#include <optional>
+
+class HalamanDaftar;
+class HitungPilih;
+class InvoiceController;
+class KolomCari;
+class Layanan;
+class PilihanSegmen;
+class QLabel;
+class TombolMelayang;
+
+class InvoiceListScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit InvoiceListScreen(Layanan& layanan, QWidget* parent = nullptr);
+    ~InvoiceListScreen() override;
+
+    HalamanDaftar* halaman() const { return halaman_; }
+    KolomCari* kolomCari() const { return cari_; }
+    PilihanSegmen* filter() const { return filter_; }
+    QWidget* kartuRingkasan() const { return ringkasan_; }
+    TombolMelayang* tombolBuat() const { return fab_; }
+
+private:
+    void tampilkan();
+    QWidget* _kartu(const Json& baris);
+    QCoro::Task<> _muatRingkasan();
+    QCoro::Task<> _buat();
+    QCoro::Task<> _buka(QString noInvoice);
+
+    Layanan& layanan_;
+    InvoiceController& ctrl_;
+    HalamanDaftar* halaman_;
+    HitungPilih* hitung_;
+    KolomCari* cari_;
+    PilihanSegmen* filter_;
+    QWidget* ringkasan_;
+    QLabel* belumLunas_;
+    QLabel* overdue_;
+    TombolMelayang* fab_;
+    QString teksCari_;
+    QString filterPpn_;
+};
