@@ -181,7 +181,8 @@ QWidget* PoDetailScreen::buatIsi()
     if (aksi.contains(QStringLiteral("cetak"))) {
         auto* baris = new QHBoxLayout;
         baris->setSpacing(8);
-        auto* cetak = buatTombol(QStringLiteral("Cetak Ulang PDF"), QStringLiteral("picture_as_pdf"), "tombolCetak", false);
+        auto* cetak =
+            buatTombol(QStringLiteral("Cetak Ulang PDF"), QStringLiteral("picture_as_pdf"), "tombolCetak", false);
         auto* email = buatTombol(QStringLiteral("Email Vendor"), QStringLiteral("email"), "tombolEmail", false);
         connect(cetak, &QPushButton::clicked, this, [this] { _cetakUlang(); });
         connect(email, &QPushButton::clicked, this, [this] { _kirimEmail(); });

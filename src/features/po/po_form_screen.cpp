@@ -88,8 +88,9 @@ PoCreateScreen::PoCreateScreen(Layanan& layanan, const Json& extra, QWidget* par
                    QStringLiteral(", nomor pasti dibuat saat Simpan)");
         return QStringLiteral("(belum tersimpan sampai klik Simpan)");
     };
-    pratinjau_ = new PratinjauPdf(layanan_.apiClient(), QStringLiteral("pratinjau-po"), [this] { return bodyPratinjau(); },
-                                  QStringLiteral("Pratinjau PDF"), std::move(opsi));
+    pratinjau_ = new PratinjauPdf(
+        layanan_.apiClient(), QStringLiteral("pratinjau-po"), [this] { return bodyPratinjau(); },
+        QStringLiteral("Pratinjau PDF"), std::move(opsi));
     pratinjau_->setObjectName(QStringLiteral("pratinjauPo"));
     halaman_->setPratinjau(pratinjau_);
     pratinjau_->pantau(requisition_);
@@ -192,8 +193,9 @@ QCoro::Task<std::optional<QString>> PoCreateScreen::_submit()
         co_return QStringLiteral("Gagal menyimpan PO");
     if (!json::benar(reply, "ok"))
         co_return hasil_aksi::pesan(reply, QStringLiteral("Gagal menyimpan PO"));
-    const QString sukses = edit ? QStringLiteral("PO tersimpan")
-                                : QString(QStringLiteral("PO ") + json::teks(reply, "noPo") + QStringLiteral(" tersimpan"));
+    const QString sukses =
+        edit ? QStringLiteral("PO tersimpan")
+             : QString(QStringLiteral("PO ") + json::teks(reply, "noPo") + QStringLiteral(" tersimpan"));
     snackbar_hasil::tampilkanHasilAksi(this, reply, sukses);
     co_return std::nullopt;
 }

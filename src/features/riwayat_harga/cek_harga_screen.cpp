@@ -149,7 +149,8 @@ QWidget* CekHargaScreen::ringkasanItem(const QString& label, const char* kunci)
 
 QWidget* CekHargaScreen::kartu(const Json& baris)
 {
-    QString sub = atauStrip(json::teks(baris, "sumber")) + QStringLiteral(" · ") + atauStrip(json::teks(baris, "tanggal"));
+    QString sub =
+        atauStrip(json::teks(baris, "sumber")) + QStringLiteral(" · ") + atauStrip(json::teks(baris, "tanggal"));
     const QString catatan = json::teks(baris, "catatan");
     if (!catatan.isEmpty())
         sub += QStringLiteral("\nCatatan: ") + catatan;

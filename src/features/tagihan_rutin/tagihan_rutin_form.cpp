@@ -14,10 +14,10 @@ namespace tagihan_rutin {
 const QStringList& namaBulan()
 {
     static const QStringList nama{
-        QStringLiteral("Tiap bulan"), QStringLiteral("Januari"),  QStringLiteral("Februari"),
-        QStringLiteral("Maret"),      QStringLiteral("April"),    QStringLiteral("Mei"),
-        QStringLiteral("Juni"),       QStringLiteral("Juli"),     QStringLiteral("Agustus"),
-        QStringLiteral("September"),  QStringLiteral("Oktober"),  QStringLiteral("November"),
+        QStringLiteral("Tiap bulan"), QStringLiteral("Januari"), QStringLiteral("Februari"),
+        QStringLiteral("Maret"),      QStringLiteral("April"),   QStringLiteral("Mei"),
+        QStringLiteral("Juni"),       QStringLiteral("Juli"),    QStringLiteral("Agustus"),
+        QStringLiteral("September"),  QStringLiteral("Oktober"), QStringLiteral("November"),
         QStringLiteral("Desember"),
     };
     return nama;

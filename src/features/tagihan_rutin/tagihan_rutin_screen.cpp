@@ -111,9 +111,8 @@ TagihanRutinScreen::TagihanRutinScreen(Layanan& layanan, QWidget* parent)
     halaman_->setKembaliOtomatis();
     halaman_->setMuat([this] { return _muat(); });
     halaman_->setKunci([](const Json& r) { return json::teks(r, "id"); });
-    halaman_->setPembuatKartu([this](const Json& r, int) {
-        return seksi_daftar::kepala(r) ? seksi_daftar::buatKepala(r) : kartu(r);
-    });
+    halaman_->setPembuatKartu(
+        [this](const Json& r, int) { return seksi_daftar::kepala(r) ? seksi_daftar::buatKepala(r) : kartu(r); });
     fab_ = new TombolMelayang(this, QStringLiteral("Tambah"), QStringLiteral("add"));
     fab_->tombol()->setObjectName(QStringLiteral("tombolTambahTagihan"));
     fab_->beriRuang(halaman_);
@@ -189,8 +188,9 @@ QCoro::Task<> TagihanRutinScreen::_muat()
     if (!diri)
         co_return;
     loading_ = false;
-    error_ = json::benar(tagihan, "ok") ? std::nullopt
-                                         : std::optional<QString>(hasil_aksi::pesan(tagihan, QStringLiteral("Gagal memuat")));
+    error_ = json::benar(tagihan, "ok")
+                 ? std::nullopt
+                 : std::optional<QString>(hasil_aksi::pesan(tagihan, QStringLiteral("Gagal memuat")));
     rows_.clear();
     for (const Json& r : json::larik(tagihan, "data"))
         rows_.push_back(r);
