@@ -54,7 +54,8 @@ struct Layar {
     // Opens the program's router at a path, in a window of its own.
     void buka(const QString& path, QSize ukuran = QSize(1000, 1200))
     {
-        router = std::make_unique<Router>(rute::daftar(*l.layanan), [](const QString& p) { return p; }, path);
+        router = std::make_unique<Router>(
+            rute::daftar(*l.layanan), [](const QString& p) { return p; }, path);
         router->tampilan()->resize(ukuran);
         router->tampilan()->show();
     }

@@ -48,15 +48,33 @@ private slots:
         QTest::addColumn<QString>("operasi");
         QTest::addColumn<QString>("aksi");
         QTest::addColumn<QString>("body");
-        QTest::newRow("muat") << "muat" << "daftar-po" << "{}";
-        QTest::newRow("detail") << "detail" << "detail-po" << R"({"noPo":"PO/2026/07"})";
-        QTest::newRow("buat") << "buat" << "buat-po" << R"({"form":{"kodeVendor":"V-1"}})";
-        QTest::newRow("ubah") << "ubah" << "ubah-po" << R"({"noPo":"PO/2026/07","form":{"kodeVendor":"V-1"}})";
-        QTest::newRow("hapus") << "hapus" << "hapus-po" << R"({"noPo":"PO/2026/07"})";
-        QTest::newRow("void") << "void" << "void-po" << R"({"noPo":"PO/2026/07","alasan":"Salah vendor"})";
-        QTest::newRow("email") << "email" << "kirim-email-po" << R"({"noPo":"PO/2026/07"})";
-        QTest::newRow("cetak") << "cetak" << "cetak-ulang-po-pdf" << R"({"noPo":"PO/2026/07"})";
-        QTest::newRow("vendor") << "vendor" << "daftar-vendor" << "{}";
+        QTest::newRow("muat") << "muat"
+                              << "daftar-po"
+                              << "{}";
+        QTest::newRow("detail") << "detail"
+                                << "detail-po"
+                                << R"({"noPo":"PO/2026/07"})";
+        QTest::newRow("buat") << "buat"
+                              << "buat-po"
+                              << R"({"form":{"kodeVendor":"V-1"}})";
+        QTest::newRow("ubah") << "ubah"
+                              << "ubah-po"
+                              << R"({"noPo":"PO/2026/07","form":{"kodeVendor":"V-1"}})";
+        QTest::newRow("hapus") << "hapus"
+                               << "hapus-po"
+                               << R"({"noPo":"PO/2026/07"})";
+        QTest::newRow("void") << "void"
+                              << "void-po"
+                              << R"({"noPo":"PO/2026/07","alasan":"Salah vendor"})";
+        QTest::newRow("email") << "email"
+                               << "kirim-email-po"
+                               << R"({"noPo":"PO/2026/07"})";
+        QTest::newRow("cetak") << "cetak"
+                               << "cetak-ulang-po-pdf"
+                               << R"({"noPo":"PO/2026/07"})";
+        QTest::newRow("vendor") << "vendor"
+                                << "daftar-vendor"
+                                << "{}";
     }
     // Each operation posts its action with exactly the body the server expects.
     void bodyTiapOperasi()
@@ -139,7 +157,8 @@ private slots:
         QTest::newRow("void ok") << "void" << parse(R"({"ok":true})") << QString() << true;
         QTest::newRow("void refused, no text") << "void" << gagal() << QStringLiteral("Gagal membatalkan PO") << false;
         QTest::newRow("e-mail ok, no reload") << "email" << parse(R"({"ok":true})") << QString() << false;
-        QTest::newRow("e-mail refused, no text") << "email" << gagal() << QStringLiteral("Gagal mengirim email") << false;
+        QTest::newRow("e-mail refused, no text")
+            << "email" << gagal() << QStringLiteral("Gagal mengirim email") << false;
     }
     // Delete and void reload the list before they answer, so the list is current when the answer is shown.
     void hapusDanVoid()
@@ -179,7 +198,8 @@ private slots:
         QVERIFY(s.siap());
         PoController& c = poControllerProvider(*s.l.layanan);
         s.l.env.server.hentikan();
-        const Json form = parse(R"({"kodeVendor":"V-1","items":[{"deskripsi":"Kertas","qty":2.0,"hargaSatuan":50000.0}]})");
+        const Json form =
+            parse(R"({"kodeVendor":"V-1","items":[{"deskripsi":"Kertas","qty":2.0,"hargaSatuan":50000.0}]})");
         const Json baru = tes::tunggu(c.buat(form));
         QVERIFY(json::benar(baru, "ok"));
         QVERIFY(json::benar(baru, "_diantrekan"));
@@ -221,12 +241,18 @@ private slots:
     {
         QTest::addColumn<QString>("no");
         QTest::addColumn<QString>("nama");
-        QTest::newRow("plain") << "PO-2026-0007" << "po_PO-2026-0007.pdf";
-        QTest::newRow("slashes: the last part only") << "PO/2026/07" << "po_07.pdf";
-        QTest::newRow("climbing out") << "..\\..\\evil" << "po_evil.pdf";
-        QTest::newRow("odd characters") << "PO:7*?" << "po_PO_7_.pdf";
-        QTest::newRow("device-looking") << "CON" << "po_CON.pdf";
-        QTest::newRow("program type") << "7.exe" << "po_7.exe.pdf";
+        QTest::newRow("plain") << "PO-2026-0007"
+                               << "po_PO-2026-0007.pdf";
+        QTest::newRow("slashes: the last part only") << "PO/2026/07"
+                                                     << "po_07.pdf";
+        QTest::newRow("climbing out") << "..\\..\\evil"
+                                      << "po_evil.pdf";
+        QTest::newRow("odd characters") << "PO:7*?"
+                                        << "po_PO_7_.pdf";
+        QTest::newRow("device-looking") << "CON"
+                                        << "po_CON.pdf";
+        QTest::newRow("program type") << "7.exe"
+                                      << "po_7.exe.pdf";
     }
     // The reprint always writes one plain file ending in ".pdf" in the documents folder.
     void namaFilePdf()

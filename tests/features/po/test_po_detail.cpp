@@ -304,7 +304,8 @@ private slots:
         balasan["url"] = json::s(s.l.env.server.alamat(QStringLiteral("/files/po1.pdf")));
         s.setel(QStringLiteral("cetak-ulang-po-pdf"), balasan);
         for (const QByteArray& isi : {QByteArrayLiteral("%PDF-1.4 satu"), QByteArrayLiteral("%PDF-1.4 dua")}) {
-            s.l.env.server.setelPath(QStringLiteral("/files/po1.pdf"), TestServer::Balasan::teks(isi, "application/pdf"));
+            s.l.env.server.setelPath(QStringLiteral("/files/po1.pdf"),
+                                     TestServer::Balasan::teks(isi, "application/pdf"));
             dialog_kit::setNextAnswer(0); // "Buka"
             const int sebelum = dibuka.size();
             Layar::klik(Detail::tombol(d, "tombolCetak"));
