@@ -79,8 +79,8 @@ private slots:
     {
         QTest::addColumn<QList<Baris>>("baris");
         QTest::addColumn<QString>("items");
-        QTest::newRow("one complete row")
-            << QList<Baris>{{" Kertas A4 ", "2.5", "55.000"}} << R"([{"deskripsi":"Kertas A4","qty":2.5,"hargaSatuan":55000.0}])";
+        QTest::newRow("one complete row") << QList<Baris>{{" Kertas A4 ", "2.5", "55.000"}}
+                                          << R"([{"deskripsi":"Kertas A4","qty":2.5,"hargaSatuan":55000.0}])";
         QTest::newRow("quantity no number: row left out")
             << QList<Baris>{{"Kertas A4", "2", "55000"}, {"Tinta", "abc", "80000"}}
             << R"([{"deskripsi":"Kertas A4","qty":2.0,"hargaSatuan":55000.0}])";
@@ -88,7 +88,8 @@ private slots:
             << QList<Baris>{{"Map", "0", "5000"}, {"   ", "1", "5000"}, {"Pena", "3", ""}, {"Spidol", "4", "12.500"}}
             << R"([{"deskripsi":"Spidol","qty":4.0,"hargaSatuan":12500.0}])";
         QTest::newRow("a typed amount is whole rupiah")
-            << QList<Baris>{{"Sewa", "1", "1.500.000"}} << R"([{"deskripsi":"Sewa","qty":1.0,"hargaSatuan":1500000.0}])";
+            << QList<Baris>{{"Sewa", "1", "1.500.000"}}
+            << R"([{"deskripsi":"Sewa","qty":1.0,"hargaSatuan":1500000.0}])";
         QTest::newRow("nothing complete") << QList<Baris>{{"Map", "0", "5000"}, {"  ", "1", "1"}} << QString();
     }
     // The save body holds the complete rows only, in order; with none the save stops with its message.
@@ -227,7 +228,8 @@ private slots:
             return;
         }
         QTRY_COMPARE(s.jumlah(QStringLiteral("ubah-po")), 1);
-        QCOMPARE(s.body(QStringLiteral("ubah-po")), QStringLiteral(R"({"noPo":"PO-7","form":)") + form + QLatin1Char('}'));
+        QCOMPARE(s.body(QStringLiteral("ubah-po")),
+                 QStringLiteral(R"({"noPo":"PO-7","form":)") + form + QLatin1Char('}'));
         QTRY_COMPARE(s.router->kedalaman(), 1);
         QCOMPARE(s.pesanTerakhir(), QStringLiteral("PO tersimpan"));
     }
