@@ -105,10 +105,12 @@ void PoDetailScreen::gambar()
     tombol_.clear();
     if (isi_) {
         kolom_->removeWidget(isi_);
+        isi_->hide();
         isi_->deleteLater();
     }
     isi_ = buatIsi();
     kolom_->addWidget(isi_, 1);
+    isi_->show(); // at once, not after the next turn of the event loop
 }
 
 QWidget* PoDetailScreen::buatIsi()

@@ -90,6 +90,7 @@ void CekHargaScreen::gambar()
 {
     if (hasil_) {
         kolom_->removeWidget(hasil_);
+        hasil_->hide();
         hasil_->deleteLater();
     }
     hasil_ = new QWidget;
@@ -131,6 +132,7 @@ void CekHargaScreen::gambar()
             v->addWidget(kartu(r));
     }
     kolom_->insertWidget(1, hasil_);
+    hasil_->show(); // at once, not after the next turn of the event loop
 }
 
 QWidget* CekHargaScreen::ringkasanItem(const QString& label, const char* kunci)

@@ -48,8 +48,8 @@ private slots:
         QTest::newRow("ok, nothing else") << parse(R"({"ok":true})") << qint64(0) << 0 << false << QString();
         QTest::newRow("refused") << parse(R"({"ok":false,"error":"Kata kunci terlalu pendek"})") << qint64(0) << 0
                                  << false << "Kata kunci terlalu pendek";
-        QTest::newRow("refused, no text") << parse(R"({"ok":false})") << qint64(0) << 0 << false
-                                          << "Gagal mencari histori harga";
+        QTest::newRow("refused, no text")
+            << parse(R"({"ok":false})") << qint64(0) << 0 << false << "Gagal mencari histori harga";
     }
     // A search drops the previous result at once and the reply replaces the state; a failure holds no results.
     void cari()
@@ -117,9 +117,12 @@ private slots:
         QTest::keyClick(l->kolomCari()->lineEdit(), Qt::Key_Return);
         QTRY_VERIFY(Cek::kartu(l, 1));
         QCOMPARE(s.body(QStringLiteral("cari-histori-harga")), QStringLiteral(R"({"keyword":"kertas"})"));
-        QCOMPARE(l->hasil()->findChild<QLabel*>(QStringLiteral("ringkasan_termurah"))->text(), QStringLiteral("Rp45.000"));
-        QCOMPARE(l->hasil()->findChild<QLabel*>(QStringLiteral("ringkasan_ratarata"))->text(), QStringLiteral("Rp50.000"));
-        QCOMPARE(l->hasil()->findChild<QLabel*>(QStringLiteral("ringkasan_termahal"))->text(), QStringLiteral("Rp55.000"));
+        QCOMPARE(l->hasil()->findChild<QLabel*>(QStringLiteral("ringkasan_termurah"))->text(),
+                 QStringLiteral("Rp45.000"));
+        QCOMPARE(l->hasil()->findChild<QLabel*>(QStringLiteral("ringkasan_ratarata"))->text(),
+                 QStringLiteral("Rp50.000"));
+        QCOMPARE(l->hasil()->findChild<QLabel*>(QStringLiteral("ringkasan_termahal"))->text(),
+                 QStringLiteral("Rp55.000"));
         const QStringList satu = Layar::label(Cek::kartu(l, 0));
         QVERIFY(satu.contains(QStringLiteral("Kertas A4 80g")));
         QVERIFY(satu.contains(QStringLiteral("PO-2026-0003 · 2026-03-02\nCatatan: Harga grosir")));

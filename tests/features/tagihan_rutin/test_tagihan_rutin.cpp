@@ -54,19 +54,25 @@ private slots:
         QTest::addColumn<QString>("detail");
         QTest::newRow("monthly, month 0")
             << R"({"judul":"Internet","nomorTagihan":"12345","tanggalTagih":5,"bulanTagih":0,"sumberDana":"KTR","aktif":true})"
-            << "Internet 12345" << "Tiap bulan, tgl 5 · KTR";
-        QTest::newRow("month absent, inactive")
-            << R"({"judul":"Telepon","tanggalTagih":7,"sumberDana":"WUN"})" << "Telepon (nonaktif)"
-            << "Tiap bulan, tgl 7 · WUN";
+            << "Internet 12345"
+            << "Tiap bulan, tgl 5 · KTR";
+        QTest::newRow("month absent, inactive") << R"({"judul":"Telepon","tanggalTagih":7,"sumberDana":"WUN"})"
+                                                << "Telepon (nonaktif)"
+                                                << "Tiap bulan, tgl 7 · WUN";
         QTest::newRow("month 13") << R"({"judul":"A","tanggalTagih":1,"bulanTagih":13,"aktif":true,"sumberDana":"KTR"})"
-                                  << "A" << "Tiap bulan, tgl 1 · KTR";
+                                  << "A"
+                                  << "Tiap bulan, tgl 1 · KTR";
         QTest::newRow("month -1") << R"({"judul":"A","tanggalTagih":1,"bulanTagih":-1,"aktif":1,"sumberDana":"KTR"})"
-                                  << "A" << "Tiap bulan, tgl 1 · KTR";
+                                  << "A"
+                                  << "Tiap bulan, tgl 1 · KTR";
         QTest::newRow("January, all parts")
             << R"({"judul":"Domain","tanggalTagih":3,"bulanTagih":1,"vendor":"Niagahoster","namaKategori":"Internet","sumberDana":"JEB","bulanTerakhir":"2026-01","aktif":true})"
-            << "Domain" << "Tiap tahun, 3 Januari · Niagahoster · Internet · JEB · terakhir 2026-01";
-        QTest::newRow("December") << R"({"judul":"Pajak","tanggalTagih":28,"bulanTagih":12,"aktif":false,"sumberDana":"KTR"})"
-                                  << "Pajak (nonaktif)" << "Tiap tahun, 28 Desember · KTR";
+            << "Domain"
+            << "Tiap tahun, 3 Januari · Niagahoster · Internet · JEB · terakhir 2026-01";
+        QTest::newRow("December")
+            << R"({"judul":"Pajak","tanggalTagih":28,"bulanTagih":12,"aktif":false,"sumberDana":"KTR"})"
+            << "Pajak (nonaktif)"
+            << "Tiap tahun, 28 Desember · KTR";
     }
     void teksKartu()
     {
@@ -179,7 +185,8 @@ private slots:
         QTRY_VERIFY(Tagihan::form());
         Layar::simpanPanel();
         QTRY_COMPARE(s.jumlah(QStringLiteral("simpan-tagihan-rutin")), 1);
-        QCOMPARE(s.body(QStringLiteral("simpan-tagihan-rutin")), QStringLiteral(R"({"form":)") + form + QLatin1Char('}'));
+        QCOMPARE(s.body(QStringLiteral("simpan-tagihan-rutin")),
+                 QStringLiteral(R"({"form":)") + form + QLatin1Char('}'));
     }
 
     // A refused save keeps the sheet open with what was entered.
@@ -220,7 +227,8 @@ private slots:
         QVERIFY(t);
         s.setel(QStringLiteral("hapus-tagihan-rutin"), balasan);
         dialog_kit::setNextAnswer(true);
-        Layar::klik(t->halaman()->daftar()->widgetBaris(1)->findChild<QPushButton*>(QStringLiteral("tombolHapusTagihan")));
+        Layar::klik(
+            t->halaman()->daftar()->widgetBaris(1)->findChild<QPushButton*>(QStringLiteral("tombolHapusTagihan")));
         QTRY_COMPARE(s.jumlah(QStringLiteral("daftar-tagihan-rutin")), 2);
         QCOMPARE(s.body(QStringLiteral("hapus-tagihan-rutin")), QStringLiteral(R"({"id":31})"));
         QCOMPARE(s.pesanTerakhir(), pesan);

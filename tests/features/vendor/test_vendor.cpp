@@ -42,9 +42,12 @@ private slots:
         QTest::addColumn<int>("baris");
         QTest::addColumn<QString>("judul");
         QTest::addColumn<QString>("detail");
-        QTest::newRow("phone and e-mail") << 0 << "CV Jaya" << "0211234 · jaya@contoh.id";
-        QTest::newRow("no phone, empty e-mail") << 1 << "PT Sinar" << "- · tanpa email";
-        QTest::newRow("no name") << 2 << "-" << "- · tanpa email";
+        QTest::newRow("phone and e-mail") << 0 << "CV Jaya"
+                                          << "0211234 · jaya@contoh.id";
+        QTest::newRow("no phone, empty e-mail") << 1 << "PT Sinar"
+                                                << "- · tanpa email";
+        QTest::newRow("no name") << 2 << "-"
+                                 << "- · tanpa email";
     }
     void kartu()
     {
@@ -142,9 +145,11 @@ private slots:
         auto* v = s.bukaLayar(parse(kDaftar));
         QVERIFY(v);
         s.setel(QStringLiteral("ubah-vendor"), parse(R"({"ok":true})"));
-        Layar::klik(v->halaman()->daftar()->widgetBaris(baris)->findChild<QPushButton*>(QStringLiteral("tombolUbahVendor")));
+        Layar::klik(
+            v->halaman()->daftar()->widgetBaris(baris)->findChild<QPushButton*>(QStringLiteral("tombolUbahVendor")));
         QTRY_VERIFY(Vendor::form());
-        QCOMPARE(Layar::panel()->findChild<QLabel*>(QStringLiteral("dialogJudul"))->text(), QStringLiteral("Ubah Vendor"));
+        QCOMPARE(Layar::panel()->findChild<QLabel*>(QStringLiteral("dialogJudul"))->text(),
+                 QStringLiteral("Ubah Vendor"));
         Layar::ketik(Vendor::form()->nama(), QStringLiteral("CV Jaya Abadi"));
         Layar::simpanPanel();
         QTRY_COMPARE(s.jumlah(QStringLiteral("ubah-vendor")), 1);
