@@ -30,10 +30,16 @@
 #include "features/pesan/pesan_ruang_screen.h"
 #include "features/pettycash/pettycash_detail_screen.h"
 #include "features/pettycash/pettycash_screen.h"
+#include "features/po/po_detail_screen.h"
+#include "features/po/po_form_screen.h"
+#include "features/po/po_list_screen.h"
 #include "features/profil/profil_screen.h"
 #include "features/request/request_create_screen.h"
 #include "features/request/request_list_screen.h"
+#include "features/riwayat_harga/cek_harga_screen.h"
+#include "features/tagihan_rutin/tagihan_rutin_screen.h"
 #include "features/tinjau/tinjau_list_screen.h"
+#include "features/vendor/vendor_screen.h"
 #include "features/verifikasi/verifikasi_screen.h"
 
 #include <QUrl>
@@ -113,6 +119,18 @@ std::vector<Rute> daftar(Layanan& layanan)
                      return new InvoiceDetailScreen(
                          *l, QUrl::fromPercentEncoding(c.param.value(QStringLiteral("no")).toUtf8()));
                  }});
+    // Purchasing: the PO list, its form (new; pushed with {"noPo"} it edits that PO) and the detail a list card
+    // pushes with {"noPo"}; vendors, routine bills and the price lookup come from the side menu.
+    r.push_back(halaman<PoListScreen>("/po", l));
+    r.push_back({QStringLiteral("/po/buat"), [l](const RuteCocok& c) {
+                     return new PoCreateScreen(*l, c.extra);
+                 }});
+    r.push_back({QStringLiteral("/po/detail"), [l](const RuteCocok& c) {
+                     return new PoDetailScreen(*l, json::teks(c.extra, "noPo"));
+                 }});
+    r.push_back(halaman<VendorScreen>("/vendor", l));
+    r.push_back(halaman<TagihanRutinScreen>("/tagihanrutin", l));
+    r.push_back(halaman<CekHargaScreen>("/cekharga", l));
     return r;
 }
 

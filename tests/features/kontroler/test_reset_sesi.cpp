@@ -17,8 +17,10 @@
 #include "features/pengeluaranpribadi/pengeluaranpribadi_provider.h"
 #include "features/permintaandana/permintaandana_provider.h"
 #include "features/pettycash/pettycash_provider.h"
+#include "features/po/po_provider.h"
 #include "features/profil/profil_provider.h"
 #include "features/request/request_provider.h"
+#include "features/riwayat_harga/cek_harga_provider.h"
 #include "features/tinjau/tinjau_provider.h"
 #include "features/verifikasi/verifikasi_provider.h"
 
@@ -221,6 +223,20 @@ const std::map<QString, Jalan>& semuaJalan()
           [](LingkunganLayanan& l) {
               const MasterDataState& s = k<MasterDataController>(l).state();
               return !s.semuaUser.empty() || !s.daftarDivisi.empty();
+          }}},
+        {QStringLiteral("PoController"),
+         {QStringLiteral("daftar-po"), ok({{"data", baris("noPo", "PO-BUDI-1")}}),
+          [](LingkunganLayanan& l) { return k<PoController>(l).muat(); },
+          [](LingkunganLayanan& l) {
+              return !k<PoController>(l).state().rows.empty();
+          }}},
+        {QStringLiteral("CekHargaController"),
+         {QStringLiteral("cari-histori-harga"),
+          ok({{"ditemukan", 1}, {"ringkasan", {{"termurah", 5000}}}, {"data", baris("ref", "H-BUDI-1")}}),
+          [](LingkunganLayanan& l) { return k<CekHargaController>(l).cari(QStringLiteral("kertas")); },
+          [](LingkunganLayanan& l) {
+              const CekHargaState& s = k<CekHargaController>(l).state();
+              return s.ditemukan != 0 || !s.ringkasan.empty() || !s.rows.empty();
           }}},
         // The queue's sender keeps no rows of its own; what it offers is the signed-in user's part of the queue.
         {QStringLiteral("AntreanSyncService"),

@@ -1,0 +1,406 @@
+#include "features/po/po_detail_screen.h"
+
+#include "core/api_client.h"
+#include "core/hasil_aksi.h"
+#include "core/layanan.h"
+#include "features/po/po_provider.h"
+#include "shared/format.h"
+#include "shared/navigasi.h"
+#include "shared/theme.h"
+#include "shared/widgets/app_bar.h"
+#include "shared/widgets/dialog_kit.h"
+#include "shared/widgets/dokumen_lokal.h"
+#include "shared/widgets/kolom_teks.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/neu_card.h"
+#include "shared/widgets/pilihan_kit.h"
+#include "shared/widgets/spinner.h"
+#include "shared/widgets/teks_label.h"
+#include "shared/widgets/tombol.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QString atauStrip(const QString& s)
+{
+    return s.isEmpty() ? QStringLiteral("-") : s;
+}
+
+void merah(QWidget* konteks, const QString& pesan)
+{
+    message_bar::tampilkan(konteks, pesan, theme::c(theme::warna::galat));
+}
+
+void hijau(QWidget* konteks, const QString& pesan)
+{
+    message_bar::tampilkan(konteks, pesan, theme::c(theme::warna::sukses));
+}
+
+// A grey label 130 wide and the value; nothing when the value is empty.
+QWidget* barisLabel(const QString& label, const QString& nilai)
+{
+    if (nilai.isEmpty())
+        return nullptr;
+    auto* w = new QWidget;
+    w->setObjectName(QStringLiteral("barisLabel"));
+    auto* h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 3, 0, 3);
+    auto* l = teks_label::teks(label, 13, 400, teks_label::abu());
+    l->setFixedWidth(130);
+    l->setWordWrap(true);
+    h->addWidget(l, 0, Qt::AlignTop);
+    auto* v = teks_label::teksPilih(nilai, 13);
+    v->setObjectName(QStringLiteral("nilaiBaris"));
+    h->addWidget(v, 1);
+    return w;
+}
+
+QWidget* bungkusKartu(QWidget* isi, int bawah)
+{
+    auto* card = new NeuCard(isi, QMargins(0, 0, 0, bawah));
+    return card;
+}
+
+} // namespace
+
+PoDetailScreen::PoDetailScreen(Layanan& layanan, QString noPo, QWidget* parent)
+    : QWidget(parent)
+    , layanan_(layanan)
+    , ctrl_(poControllerProvider(layanan))
+    , noPo_(std::move(noPo))
+    , appBar_(new AppBar(noPo_))
+{
+    setObjectName(QStringLiteral("poDetailScreen"));
+    kolom_ = new QVBoxLayout(this);
+    kolom_->setContentsMargins(0, 0, 0, 0);
+    kolom_->setSpacing(0);
+    kolom_->addWidget(appBar_);
+    gambar();
+}
+
+PoDetailScreen::~PoDetailScreen() = default;
+
+void PoDetailScreen::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (sudahMuat_)
+        return;
+    sudahMuat_ = true;
+    QPointer<PoDetailScreen> diri(this);
+    QTimer::singleShot(0, this, [diri] {
+        if (diri)
+            diri->_muat();
+    });
+}
+
+void PoDetailScreen::gambar()
+{
+    tombol_.clear();
+    if (isi_) {
+        kolom_->removeWidget(isi_);
+        isi_->hide();
+        isi_->deleteLater();
+    }
+    isi_ = buatIsi();
+    kolom_->addWidget(isi_, 1);
+    isi_->show(); // at once, not after the next turn of the event loop
+}
+
+QWidget* PoDetailScreen::buatIsi()
+{
+    if (loading_) {
+        auto* w = new QWidget;
+        auto* l = new QVBoxLayout(w);
+        l->addWidget(new Spinner, 0, Qt::AlignCenter);
+        return w;
+    }
+    if (error_) {
+        auto* w = new QWidget;
+        auto* l = new QVBoxLayout(w);
+        l->setContentsMargins(24, 24, 24, 24);
+        auto* t = teks_label::teks(*error_, 14, 400, QStringLiteral("color: %1;").arg(theme::css(theme::warna::galat)));
+        t->setObjectName(QStringLiteral("errorDetail"));
+        t->setAlignment(Qt::AlignCenter);
+        l->addWidget(t, 0, Qt::AlignCenter);
+        return w;
+    }
+
+    auto* gulir = new QScrollArea;
+    gulir->setWidgetResizable(true);
+    gulir->setFrameShape(QFrame::NoFrame);
+    auto* badan = new QWidget;
+    auto* v = new QVBoxLayout(badan);
+    v->setContentsMargins(16, 16, 16, 16);
+    v->setSpacing(10);
+
+    // Summary card.
+    auto* ringkas = new QWidget;
+    auto* rv = new QVBoxLayout(ringkas);
+    rv->setContentsMargins(16, 14, 16, 14);
+    rv->setSpacing(4);
+    const Json* total = json::ambil(po_, "grandTotal");
+    auto* totalLabel = teks_label::teks(format::formatRupiah(total ? *total : Json(0)), 22, 700);
+    totalLabel->setObjectName(QStringLiteral("totalPo"));
+    rv->addWidget(totalLabel);
+    auto* vendor = teks_label::teks(atauStrip(json::teks(po_, "vendorNama")), 14, 400, teks_label::abu());
+    vendor->setObjectName(QStringLiteral("vendorPo"));
+    rv->addWidget(vendor);
+    rv->addWidget(garisPemisah());
+    const std::pair<const char*, const char*> label[] = {
+        {"Status", "status"},
+        {"Tanggal", "tanggal"},
+        {"Term Pembayaran", "termPembayaran"},
+        {"Dibuat Oleh", "dibuatOleh"},
+        {"Disetujui Oleh", "approvedOleh"},
+    };
+    for (const auto& [judul, kunci] : label)
+        if (QWidget* b = barisLabel(QString::fromUtf8(judul), json::teks(po_, kunci)))
+            rv->addWidget(b);
+    const Json* alasan = json::ambil(po_, "voidAlasan");
+    if (alasan && alasan->is_string())
+        if (QWidget* b = barisLabel(QStringLiteral("Alasan Void/Tolak"), json::teks(*alasan)))
+            rv->addWidget(b);
+    v->addWidget(bungkusKartu(ringkas, 4));
+
+    // Actions of the status.
+    const QStringList aksi = po::aksiStatus(json::teks(po_, "status"));
+    auto buatTombol = [this](const QString& teks, const QString& ikon, const char* nama, bool bahaya) {
+        auto* b = tombol::buat(teks, tombol::Gaya::Outlined, ikon);
+        b->setObjectName(QLatin1String(nama));
+        if (bahaya)
+            tombol::setBahaya(b);
+        b->setEnabled(!sibuk_);
+        tombol_.append(b);
+        return b;
+    };
+    if (aksi.contains(QStringLiteral("cetak"))) {
+        auto* baris = new QHBoxLayout;
+        baris->setSpacing(8);
+        auto* cetak =
+            buatTombol(QStringLiteral("Cetak Ulang PDF"), QStringLiteral("picture_as_pdf"), "tombolCetak", false);
+        auto* email = buatTombol(QStringLiteral("Email Vendor"), QStringLiteral("email"), "tombolEmail", false);
+        connect(cetak, &QPushButton::clicked, this, [this] { _cetakUlang(); });
+        connect(email, &QPushButton::clicked, this, [this] { _kirimEmail(); });
+        baris->addWidget(cetak, 1);
+        baris->addWidget(email, 1);
+        v->addLayout(baris);
+        auto* voidB = buatTombol(QStringLiteral("Void PO"), QStringLiteral("block"), "tombolVoid", true);
+        connect(voidB, &QPushButton::clicked, this, [this] { _bukaVoid(); });
+        v->addWidget(voidB);
+    }
+    if (aksi.contains(QStringLiteral("edit"))) {
+        auto* edit = buatTombol(QStringLiteral("Edit PO"), QStringLiteral("edit"), "tombolEdit", false);
+        connect(edit, &QPushButton::clicked, this, [this] { _edit(); });
+        v->addWidget(edit);
+    }
+    if (aksi.contains(QStringLiteral("hapus"))) {
+        auto* hapus = buatTombol(QStringLiteral("Hapus PO"), QStringLiteral("delete"), "tombolHapus", true);
+        connect(hapus, &QPushButton::clicked, this, [this] { _konfirmasiHapus(); });
+        v->addWidget(hapus);
+    }
+
+    // Items.
+    auto* judulItem = teks_label::teks(QStringLiteral("Item"), 15, 700);
+    v->addWidget(judulItem);
+    if (items_.is_array())
+        for (const Json& item : items_) {
+            auto* w = new QWidget;
+            w->setObjectName(QStringLiteral("itemPo"));
+            auto* h = new QHBoxLayout(w);
+            h->setContentsMargins(16, 10, 16, 10);
+            auto* kiri = new QVBoxLayout;
+            kiri->setSpacing(2);
+            kiri->addWidget(teks_label::teks(atauStrip(json::teks(item, "deskripsi")), 14, 600));
+            const Json* harga = json::ambil(item, "hargaSatuan");
+            kiri->addWidget(teks_label::teks(json::teks(item, "qty") + QStringLiteral(" x ") +
+                                                 format::formatRupiah(harga ? *harga : Json(0)),
+                                             13, 400, teks_label::abu()));
+            h->addLayout(kiri, 1);
+            const Json* t = json::ambil(item, "total");
+            h->addWidget(teks_label::teks(format::formatRupiah(t ? *t : Json(0)), 14, 700), 0, Qt::AlignRight);
+            v->addWidget(bungkusKartu(w, 8));
+        }
+    v->addStretch(1);
+    gulir->setWidget(badan);
+    return gulir;
+}
+
+void PoDetailScreen::setSibuk(bool sibuk)
+{
+    sibuk_ = sibuk;
+    for (QPushButton* b : std::as_const(tombol_))
+        b->setEnabled(!sibuk);
+}
+
+QCoro::Task<> PoDetailScreen::_muat()
+{
+    QPointer<PoDetailScreen> diri(this);
+    loading_ = true;
+    gambar();
+    auto tugas = ctrl_.detail(noPo_);
+    const Json reply = co_await std::move(tugas);
+    if (!diri)
+        co_return;
+    loading_ = false;
+    if (json::benar(reply, "ok")) {
+        error_.reset();
+        const Json& po = json::objek(reply, "po");
+        po_ = po.is_object() ? po : Json::object();
+        items_ = json::larik(reply, "items");
+    } else {
+        error_ = hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat detail"));
+    }
+    gambar();
+}
+
+QCoro::Task<> PoDetailScreen::_konfirmasiHapus()
+{
+    QPointer<PoDetailScreen> diri(this);
+    auto tanya = dialog_kit::konfirmasiHapus(this, QStringLiteral("Hapus PO?"),
+                                             QStringLiteral("PO ") + noPo_ +
+                                                 QStringLiteral(" (Draft) akan dihapus. Lanjutkan?"));
+    const bool ya = co_await std::move(tanya);
+    if (!diri || !ya || sibuk_)
+        co_return;
+    setSibuk(true);
+    auto tugas = ctrl_.hapus(noPo_);
+    const auto hasil = co_await std::move(tugas);
+    if (!diri)
+        co_return;
+    setSibuk(false);
+    if (hasil) {
+        merah(this, *hasil);
+        co_return;
+    }
+    hijau(this, QStringLiteral("PO dihapus"));
+    if (Navigator* n = navigasi::dari(this))
+        n->pop();
+}
+
+QCoro::Task<std::optional<QString>> PoDetailScreen::simpanVoid(QString alasan)
+{
+    QPointer<PoDetailScreen> diri(this);
+    const QString bersih = alasan.trimmed();
+    if (bersih.isEmpty())
+        co_return QStringLiteral("Alasan wajib diisi");
+    setSibuk(true);
+    auto tugas = ctrl_.voidPo(noPo_, bersih);
+    const auto hasil = co_await std::move(tugas);
+    if (diri)
+        setSibuk(false);
+    co_return hasil;
+}
+
+QCoro::Task<> PoDetailScreen::_bukaVoid()
+{
+    QPointer<PoDetailScreen> diri(this);
+    if (sibuk_)
+        co_return;
+    auto* isi = new QWidget;
+    isi->setObjectName(QStringLiteral("formVoid"));
+    isi->setMinimumWidth(360);
+    auto* l = new QVBoxLayout(isi);
+    l->setContentsMargins(0, 0, 0, 0);
+    QPointer<KolomTeks> alasan = new KolomTeks(QStringLiteral("Alasan (wajib)"), {}, 3);
+    alasan->setObjectName(QStringLiteral("kolomAlasan"));
+    l->addWidget(alasan);
+    // A refused reason or a refused void keeps the dialog open with the reason as typed.
+    auto tugas = dialog_kit::jalankanForm(
+        this, QStringLiteral("Void PO"), isi,
+        [diri, alasan]() -> QCoro::Task<std::optional<QString>> {
+            if (!diri || !alasan)
+                return []() -> QCoro::Task<std::optional<QString>> {
+                    co_return QStringLiteral("Gagal membatalkan PO");
+                }();
+            return diri->simpanVoid(alasan->teks());
+        },
+        dialog_kit::Bentuk::Dialog, QStringLiteral("Void"));
+    for (dialog_kit::Panel* p : dialog_kit::panelTerbuka())
+        if (p->isAncestorOf(isi))
+            if (auto* b = p->findChild<QPushButton*>(QStringLiteral("tombolSimpan")))
+                tombol::setBahaya(b);
+    const bool jadi = co_await std::move(tugas);
+    if (!diri || !jadi)
+        co_return;
+    hijau(this, QStringLiteral("PO di-Void"));
+    co_await _muat();
+}
+
+QCoro::Task<> PoDetailScreen::_kirimEmail()
+{
+    QPointer<PoDetailScreen> diri(this);
+    auto tanya = dialog_kit::konfirmasi(this, QStringLiteral("Kirim PO ke Email Vendor?"),
+                                        QStringLiteral("PDF PO akan dikirim ke alamat email vendor yang tercatat."),
+                                        QStringLiteral("Kirim"));
+    const bool ya = co_await std::move(tanya);
+    if (!diri || !ya || sibuk_)
+        co_return;
+    setSibuk(true);
+    auto tugas = ctrl_.kirimEmail(noPo_);
+    const auto hasil = co_await std::move(tugas);
+    if (!diri)
+        co_return;
+    setSibuk(false);
+    if (hasil)
+        merah(this, *hasil);
+    else
+        hijau(this, QStringLiteral("PO terkirim ke email vendor"));
+}
+
+QCoro::Task<> PoDetailScreen::_cetakUlang()
+{
+    QPointer<PoDetailScreen> diri(this);
+    if (sibuk_)
+        co_return;
+    setSibuk(true);
+    auto tugas = ctrl_.cetakUlangPdf(noPo_);
+    const Json reply = co_await std::move(tugas);
+    if (!diri)
+        co_return;
+    setSibuk(false);
+    const QString url = json::teks(reply, "url");
+    if (!json::benar(reply, "ok") || url.isEmpty()) {
+        merah(this, hasil_aksi::pesan(reply, QStringLiteral("Gagal membuat PDF")));
+        co_return;
+    }
+    auto unduh = layanan_.apiClient().unduhFile(url);
+    const std::optional<QByteArray> isi = co_await std::move(unduh);
+    if (!diri)
+        co_return;
+    if (!isi) {
+        merah(this, QStringLiteral("Gagal mengunduh file PDF"));
+        co_return;
+    }
+    auto tulis = dokumen_lokal::simpanSementara(*isi, po::namaFilePdf(noPo_));
+    const std::optional<QString> path = co_await std::move(tulis);
+    if (!diri)
+        co_return;
+    if (!path) {
+        merah(this, QStringLiteral("Gagal menyimpan file PDF"));
+        co_return;
+    }
+    pdfTerakhir_ = *path;
+    co_await dokumen_lokal::bukaDokumenLokal(this, *path);
+}
+
+QCoro::Task<> PoDetailScreen::_edit()
+{
+    QPointer<PoDetailScreen> diri(this);
+    Navigator* n = navigasi::dari(this);
+    if (!n)
+        co_return;
+    Json extra = Json::object();
+    extra["noPo"] = json::s(noPo_);
+    auto tugas = n->push(QStringLiteral("/po/buat"), std::move(extra));
+    const Json hasil = co_await std::move(tugas);
+    if (!diri || !json::benar(hasil))
+        co_return;
+    co_await _muat();
+}

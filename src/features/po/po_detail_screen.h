@@ -1,0 +1,68 @@
+// PoDetailScreen ("/po/detail", pushed with {"noPo"}): one purchase order with its items and the actions its
+// status allows: edit, delete, void with a reason, e-mail to the vendor and reprint of its PDF.
+#pragma once
+
+#include "core/json.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+#include <qcorotask.h>
+
+#include <optional>
+
+class AppBar;
+class Layanan;
+class PoController;
+class QPushButton;
+class QVBoxLayout;
+
+class PoDetailScreen final : public QWidget {
+    Q_OBJECT
+public:
+    PoDetailScreen(Layanan& layanan, QString noPo, QWidget* parent = nullptr);
+    ~PoDetailScreen() override;
+
+    QString noPo() const { return noPo_; }
+    bool memuat() const { return loading_; }
+    bool sibuk() const { return sibuk_; }
+    std::optional<QString> error() const { return error_; }
+    const Json& po() const { return po_; }
+    // The action buttons shown now, in order (objectNames "tombolCetak", "tombolEmail", "tombolVoid",
+    // "tombolEdit", "tombolHapus").
+    QList<QPushButton*> tombolAksi() const { return tombol_; }
+    // Where the last reprint was written (empty until one was).
+    QString pdfTerakhir() const { return pdfTerakhir_; }
+
+    QCoro::Task<> _muat();
+    QCoro::Task<> _konfirmasiHapus();
+    QCoro::Task<> _bukaVoid();
+    QCoro::Task<> _kirimEmail();
+    QCoro::Task<> _cetakUlang();
+    QCoro::Task<> _edit();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void gambar();
+    QWidget* buatIsi();
+    void setSibuk(bool sibuk);
+    QCoro::Task<std::optional<QString>> simpanVoid(QString alasan);
+
+    Layanan& layanan_;
+    PoController& ctrl_;
+    QString noPo_;
+    bool loading_ = true;
+    bool sibuk_ = false;
+    bool sudahMuat_ = false;
+    std::optional<QString> error_;
+    Json po_ = Json::object();
+    Json items_ = Json::array();
+    QString pdfTerakhir_;
+
+    AppBar* appBar_;
+    QVBoxLayout* kolom_;
+    QWidget* isi_ = nullptr;
+    QList<QPushButton*> tombol_;
+};

@@ -1,0 +1,83 @@
+// Purchase orders: the controller every PO screen goes through (list, detail, form), and the rules the screens
+// share (status colours, the actions a status allows, the reprint's file name).
+#pragma once
+
+#include "core/json.h"
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <qcorotask.h>
+
+#include <optional>
+#include <vector>
+
+class Layanan;
+
+struct PoState {
+    bool loading = false;
+    std::optional<QString> error;
+    std::vector<Json> rows; // the PO rows, in the server's order
+
+    // A copy with the given error (none clears it) and loading flag; the rows stay.
+    PoState salin(std::optional<QString> error, bool loading) const;
+};
+
+// Lives for the whole run (poControllerProvider): the list, the detail and the form share it, so a reopened
+// list first shows its last rows. It empties itself when the session is cleared.
+class PoController : public QObject {
+    Q_OBJECT
+public:
+    explicit PoController(Layanan& layanan, QObject* parent = nullptr);
+
+    const PoState& state() const { return state_; }
+
+    // "daftar-po"; a failure keeps the previous rows and sets the error.
+    QCoro::Task<> muat();
+    // "detail-po" {"noPo"}: the reply as it came.
+    QCoro::Task<Json> detail(QString noPo);
+    // "buat-po" {"form"}, queued when the server cannot be reached: the reply as it came.
+    QCoro::Task<Json> buat(Json form);
+    // "ubah-po" {"noPo", "form"}: the reply as it came.
+    QCoro::Task<Json> ubah(QString noPo, Json form);
+    // "hapus-po" / "void-po": nothing on success (after the list has been reloaded), else the text to show.
+    QCoro::Task<std::optional<QString>> hapus(QString noPo);
+    QCoro::Task<std::optional<QString>> voidPo(QString noPo, QString alasan);
+    // "kirim-email-po": nothing on success, else the text to show; the list is not reloaded.
+    QCoro::Task<std::optional<QString>> kirimEmail(QString noPo);
+    // "cetak-ulang-po-pdf": the reply as it came ("url" on success).
+    QCoro::Task<Json> cetakUlangPdf(QString noPo);
+    // "daftar-vendor": the reply as it came.
+    QCoro::Task<Json> daftarVendor();
+
+signals:
+    void berubah();
+
+private:
+    void setState(PoState s);
+    void reset();
+    QCoro::Task<std::optional<QString>> tulisLaluMuat(QString aksi, Json body, QString cadangan);
+
+    Layanan& layanan_;
+    PoState state_;
+    quint64 generasi_ = 0; // bumped by reset(); list replies of an older session are dropped
+};
+
+PoController& poControllerProvider(Layanan& layanan);
+
+namespace po {
+
+// The status chip's colour: "Approved" and "Paid" green, "Waiting Approval" orange, "Rejected" and "Void" red,
+// "Draft" grey, anything else the dimmed no-status colour.
+QColor warnaStatus(const QString& status);
+
+// The detail's actions a status allows, in the order shown: "cetak", "email", "void" (Approved); "edit"
+// (Waiting Approval); "edit", "hapus" (Draft); none for any other status.
+QStringList aksiStatus(const QString& status);
+
+// The reprint's file name: "po_<number>.pdf" reduced to safe characters, a single name (never a folder), always
+// ending in ".pdf".
+QString namaFilePdf(const QString& noPo);
+
+} // namespace po

@@ -1,0 +1,139 @@
+#include "features/tagihan_rutin/tagihan_rutin_form.h"
+
+#include "shared/widgets/kolom_pilihan.h"
+#include "shared/widgets/kolom_rupiah_tersimpan.h"
+#include "shared/widgets/kolom_teks.h"
+#include "shared/widgets/pilihan_kit.h"
+
+#include <QIntValidator>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace tagihan_rutin {
+
+const QStringList& namaBulan()
+{
+    static const QStringList nama{
+        QStringLiteral("Tiap bulan"), QStringLiteral("Januari"), QStringLiteral("Februari"),
+        QStringLiteral("Maret"),      QStringLiteral("April"),   QStringLiteral("Mei"),
+        QStringLiteral("Juni"),       QStringLiteral("Juli"),    QStringLiteral("Agustus"),
+        QStringLiteral("September"),  QStringLiteral("Oktober"), QStringLiteral("November"),
+        QStringLiteral("Desember"),
+    };
+    return nama;
+}
+
+bool bendera(const Json& baris, std::string_view kunci)
+{
+    const Json* v = json::ambil(baris, kunci);
+    return v && (json::benar(*v) || (v->is_number() && json::angka(*v) == 1));
+}
+
+} // namespace tagihan_rutin
+
+FormTagihanRutin::FormTagihanRutin(const Json& kategori, const Json& baris, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("formTagihanRutin"));
+    setMinimumWidth(420);
+    const bool ada = baris.is_object();
+    const Json* id = ada ? json::ambil(baris, "id") : nullptr;
+    id_ = id ? *id : Json(0);
+
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(12);
+    auto teks = [&](const QString& label, const char* kunci, const char* nama, int maks) {
+        auto* k = new KolomTeks(label);
+        k->setObjectName(QLatin1String(nama));
+        k->setMaks(maks);
+        k->setTeks(ada ? json::teks(baris, kunci) : QString());
+        v->addWidget(k);
+        return k;
+    };
+    judul_ = teks(QStringLiteral("Judul (mis. Internet kantor)"), "judul", "kolomJudul", 191);
+    nomor_ = teks(QStringLiteral("Nomor (telepon / ID pelanggan / rekening)"), "nomorTagihan", "kolomNomor", 60);
+    vendor_ = teks(QStringLiteral("Vendor / Penerima (opsional)"), "vendor", "kolomVendor", 191);
+
+    kategori_ = new KolomPilihan(QStringLiteral("Kategori"), QStringLiteral("- pilih kategori -"));
+    kategori_->setObjectName(QStringLiteral("pilihanKategori"));
+    std::vector<OpsiPilihan> opsi;
+    if (kategori.is_object())
+        for (auto it = kategori.begin(); it != kategori.end(); ++it) {
+            const QString grup = QString::fromStdString(it.key());
+            if (!it.value().is_array())
+                continue;
+            for (const Json& k : it.value()) {
+                const QString kode = json::teks(k, "kode");
+                if (!kode.isEmpty())
+                    opsi.push_back({kode, grup + QStringLiteral(", ") + json::teks(k, "nama")});
+            }
+        }
+    kategori_->setOpsi(opsi);
+    const QString kodeKategori = ada ? json::teks(baris, "kodeKategori") : QString();
+    if (!kodeKategori.isEmpty())
+        kategori_->pilih(kodeKategori, json::teks(baris, "namaKategori"));
+    v->addWidget(kategori_);
+
+    sumberDana_ = new KolomPilihan(QStringLiteral("Sumber Dana"), QString());
+    sumberDana_->setObjectName(QStringLiteral("pilihanSumberDana"));
+    sumberDana_->setOpsi({{QStringLiteral("KTR"), QStringLiteral("Kantor (KTR)")},
+                          {QStringLiteral("WUN"), QStringLiteral("WUN")},
+                          {QStringLiteral("JEB"), QStringLiteral("JEB")}});
+    const std::optional<QString> sumber = ada ? json::teksOpsional(baris, "sumberDana") : std::nullopt;
+    sumberDana_->pilih(sumber && !sumber->isEmpty() ? *sumber : QStringLiteral("KTR"));
+    v->addWidget(sumberDana_);
+
+    tanggal_ = new KolomTeks(QStringLiteral("Tanggal tagih (1-28)"));
+    tanggal_->setObjectName(QStringLiteral("kolomTanggal"));
+    tanggal_->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
+    tanggal_->setTeks(QString::number(ada ? json::bulat(baris, "tanggalTagih", 1) : 1));
+    v->addWidget(tanggal_);
+
+    bulan_ = new KolomPilihan(QStringLiteral("Bulan tagih (tahunan)"), QString());
+    bulan_->setObjectName(QStringLiteral("pilihanBulan"));
+    std::vector<OpsiPilihan> bulan;
+    for (int i = 0; i < tagihan_rutin::namaBulan().size(); ++i)
+        bulan.push_back({QString::number(i), tagihan_rutin::namaBulan().at(i)});
+    bulan_->setOpsi(bulan);
+    bulan_->pilih(QString::number(ada ? json::bulat(baris, "bulanTagih", 0) : 0));
+    v->addWidget(bulan_);
+
+    nominal_ = new KolomRupiahTersimpan(QStringLiteral("Nominal (perkiraan bila berubah-ubah)"));
+    nominal_->setObjectName(QStringLiteral("kolomNominal"));
+    if (ada)
+        nominal_->setTersimpan(json::angka(baris, "nominal", 0));
+    v->addWidget(nominal_);
+
+    berubah_ = new BarisCentang(QStringLiteral("Nominal berubah-ubah (baris ditandai perkiraan)"));
+    berubah_->setObjectName(QStringLiteral("centangNominalBerubah"));
+    berubah_->setDicentang(ada && tagihan_rutin::bendera(baris, "nominalBerubah"));
+    v->addWidget(berubah_);
+
+    aktif_ = new BarisCentang(QStringLiteral("Aktif"));
+    aktif_->setObjectName(QStringLiteral("centangAktif"));
+    // A stored bill is active only when it says so, as its card shows it; a new one starts active.
+    aktif_->setDicentang(!ada || tagihan_rutin::bendera(baris, "aktif"));
+    v->addWidget(aktif_);
+}
+
+Json FormTagihanRutin::body() const
+{
+    Json form = Json::object();
+    form["id"] = id_;
+    form["judul"] = json::s(judul_->teks());
+    form["vendor"] = json::s(vendor_->teks());
+    form["nomorTagihan"] = json::s(nomor_->teks());
+    form["kodeKategori"] = json::s(kategori_->kode().value_or(QString()));
+    form["sumberDana"] = json::s(sumberDana_->kode().value_or(QString()));
+    bool ok = false;
+    const qint64 tanggal = tanggal_->teks().trimmed().toLongLong(&ok);
+    form["tanggalTagih"] = ok ? tanggal : 0;
+    form["bulanTagih"] = bulan_->kode().value_or(QStringLiteral("0")).toLongLong();
+    form["nominal"] = nominal_->nilaiReal();
+    form["aktif"] = aktif_->dicentang();
+    form["nominalBerubah"] = berubah_->dicentang();
+    Json body = Json::object();
+    body["form"] = std::move(form);
+    return body;
+}

@@ -1,0 +1,254 @@
+#include "features/tagihan_rutin/tagihan_rutin_screen.h"
+
+#include "core/api_client.h"
+#include "core/hasil_aksi.h"
+#include "core/layanan.h"
+#include "features/tagihan_rutin/tagihan_rutin_form.h"
+#include "shared/format.h"
+#include "shared/theme.h"
+#include "shared/widgets/dialog_kit.h"
+#include "shared/widgets/halaman_daftar.h"
+#include "shared/widgets/kartu_baris.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/neu_card.h"
+#include "shared/widgets/seksi_daftar.h"
+#include "shared/widgets/teks_label.h"
+#include "shared/widgets/tombol.h"
+#include "shared/widgets/tombol_melayang.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace tagihan_rutin {
+
+namespace {
+const QString kTanpaKategori = QStringLiteral("Tanpa kategori");
+}
+
+QString jadwal(const Json& baris)
+{
+    const QString tanggal = json::teks(baris, "tanggalTagih");
+    const qint64 bulan = json::bulat(baris, "bulanTagih", 0);
+    if (bulan >= 1 && bulan <= 12)
+        return QStringLiteral("Tiap tahun, ") + tanggal + QLatin1Char(' ') + namaBulan().at(static_cast<int>(bulan));
+    return QStringLiteral("Tiap bulan, tgl ") + tanggal;
+}
+
+QString judulKartu(const Json& baris)
+{
+    QString judul = json::teks(baris, "judul");
+    const QString nomor = json::teks(baris, "nomorTagihan");
+    if (!nomor.isEmpty())
+        judul += QLatin1Char(' ') + nomor;
+    if (!bendera(baris, "aktif"))
+        judul += QStringLiteral(" (nonaktif)");
+    return judul;
+}
+
+QString detailKartu(const Json& baris)
+{
+    QStringList bagian{jadwal(baris)};
+    for (const char* kunci : {"vendor", "namaKategori"}) {
+        const QString t = json::teks(baris, kunci);
+        if (!t.isEmpty())
+            bagian << t;
+    }
+    bagian << json::teks(baris, "sumberDana");
+    if (json::ambil(baris, "bulanTerakhir"))
+        bagian << QStringLiteral("terakhir ") + json::teks(baris, "bulanTerakhir");
+    return bagian.join(QStringLiteral(" · "));
+}
+
+std::vector<Json> kelompok(const std::vector<Json>& baris)
+{
+    auto seksi = seksi_daftar::kelompokkan(
+        baris,
+        [](const Json& r) {
+            const QString nama = json::teks(r, "namaKategori");
+            return nama.isEmpty() ? kTanpaKategori : nama;
+        },
+        [](const Json& r) { return bendera(r, "aktif") ? json::angka(r, "nominal") : 0.0; });
+    std::stable_sort(seksi.begin(), seksi.end(), [](const seksi_daftar::Seksi& a, const seksi_daftar::Seksi& b) {
+        const bool aTanpa = a.judul == kTanpaKategori;
+        const bool bTanpa = b.judul == kTanpaKategori;
+        if (aTanpa != bTanpa)
+            return bTanpa;
+        return QString::compare(a.judul, b.judul, Qt::CaseSensitive) < 0;
+    });
+    return seksi_daftar::ratakan(seksi);
+}
+
+} // namespace tagihan_rutin
+
+namespace {
+
+void merah(QWidget* konteks, const QString& pesan)
+{
+    message_bar::tampilkan(konteks, pesan, theme::c(theme::warna::galat));
+}
+
+} // namespace
+
+TagihanRutinScreen::TagihanRutinScreen(Layanan& layanan, QWidget* parent)
+    : QWidget(parent)
+    , layanan_(layanan)
+    , halaman_(new HalamanDaftar(QStringLiteral("Tagihan Rutin"), QStringLiteral("Belum ada tagihan rutin.")))
+{
+    setObjectName(QStringLiteral("tagihanRutinScreen"));
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(halaman_);
+    auto* catatan = teks_label::teks(
+        QStringLiteral("Isi sekali. Yang jatuh tempo dalam 7 hari otomatis jadi baris di Permintaan Dana Mingguan "
+                       "(hapus barisnya bila tidak perlu). Tahunan hanya muncul di bulannya. Tidak membuat Request."),
+        12, 400, teks_label::abu());
+    catatan->setObjectName(QStringLiteral("catatanTagihan"));
+    halaman_->tambahKepala(catatan);
+    halaman_->setKembaliOtomatis();
+    halaman_->setMuat([this] { return _muat(); });
+    halaman_->setKunci([](const Json& r) { return json::teks(r, "id"); });
+    halaman_->setPembuatKartu(
+        [this](const Json& r, int) { return seksi_daftar::kepala(r) ? seksi_daftar::buatKepala(r) : kartu(r); });
+    fab_ = new TombolMelayang(this, QStringLiteral("Tambah"), QStringLiteral("add"));
+    fab_->tombol()->setObjectName(QStringLiteral("tombolTambahTagihan"));
+    fab_->beriRuang(halaman_);
+    connect(fab_->tombol(), &QPushButton::clicked, this, [this] { _form(); });
+    tampilkan();
+}
+
+TagihanRutinScreen::~TagihanRutinScreen() = default;
+
+QPushButton* TagihanRutinScreen::tombolTambah() const
+{
+    return fab_->tombol();
+}
+
+void TagihanRutinScreen::tampilkan()
+{
+    if (loading_)
+        halaman_->tampilkan(true, std::nullopt, {});
+    else
+        halaman_->tampilkan(false, error_, tagihan_rutin::kelompok(rows_));
+}
+
+QWidget* TagihanRutinScreen::kartu(const Json& baris)
+{
+    auto* jumlah = new QWidget;
+    auto* jv = new QVBoxLayout(jumlah);
+    jv->setContentsMargins(0, 0, 0, 0);
+    jv->setSpacing(0);
+    const bool perkiraan = tagihan_rutin::bendera(baris, "nominalBerubah");
+    const Json* nominal = json::ambil(baris, "nominal");
+    auto* angka = teks_label::teks((perkiraan ? QStringLiteral("≈ ") : QString()) +
+                                       format::formatRupiah(nominal ? *nominal : Json(0)),
+                                   14, 700, QStringLiteral("color: %1;").arg(theme::css(theme::warna::primer)));
+    angka->setObjectName(QStringLiteral("nominalTagihan"));
+    jv->addWidget(angka);
+    if (perkiraan) {
+        auto* kata = teks_label::teks(QStringLiteral("perkiraan"), 11, 400, teks_label::abu());
+        kata->setObjectName(QStringLiteral("perkiraanTagihan"));
+        jv->addWidget(kata);
+    }
+
+    QPointer<TagihanRutinScreen> diri(this);
+    const Json salinan = baris;
+    auto* ubah = tombol::buat(QStringLiteral("Ubah"), tombol::Gaya::Text, QStringLiteral("edit"));
+    ubah->setObjectName(QStringLiteral("tombolUbahTagihan"));
+    connect(ubah, &QPushButton::clicked, this, [diri, salinan] {
+        if (diri)
+            diri->_form(salinan);
+    });
+    auto* hapus = tombol::buat(QStringLiteral("Hapus"), tombol::Gaya::Text, QStringLiteral("delete"));
+    hapus->setObjectName(QStringLiteral("tombolHapusTagihan"));
+    tombol::setBahaya(hapus);
+    connect(hapus, &QPushButton::clicked, this, [diri, salinan] {
+        if (diri)
+            diri->_hapus(salinan);
+    });
+    return KartuBaris(tagihan_rutin::judulKartu(baris))
+        .baris(tagihan_rutin::detailKartu(baris))
+        .tambah(jumlah)
+        .aksi(ubah)
+        .aksi(hapus)
+        .buat();
+}
+
+QCoro::Task<> TagihanRutinScreen::_muat()
+{
+    QPointer<TagihanRutinScreen> diri(this);
+    // Both lists are asked for at once.
+    auto tugasTagihan = layanan_.apiClient().post(QStringLiteral("daftar-tagihan-rutin"));
+    auto tugasKategori = layanan_.apiClient().post(QStringLiteral("daftar-kategori"));
+    const Json tagihan = co_await std::move(tugasTagihan);
+    const Json kategori = co_await std::move(tugasKategori);
+    if (!diri)
+        co_return;
+    loading_ = false;
+    error_ = json::benar(tagihan, "ok")
+                 ? std::nullopt
+                 : std::optional<QString>(hasil_aksi::pesan(tagihan, QStringLiteral("Gagal memuat")));
+    rows_.clear();
+    for (const Json& r : json::larik(tagihan, "data"))
+        rows_.push_back(r);
+    if (json::benar(kategori, "ok")) {
+        const Json& map = json::objek(kategori, "data");
+        kategori_ = map.is_object() ? map : Json::object();
+    }
+    tampilkan();
+}
+
+namespace {
+
+QCoro::Task<std::optional<QString>> simpanTagihan(ApiClient* api, QPointer<FormTagihanRutin> form)
+{
+    if (!form)
+        co_return QStringLiteral("Gagal menyimpan");
+    auto tugas = api->post(QStringLiteral("simpan-tagihan-rutin"), form->body());
+    const Json reply = co_await std::move(tugas);
+    co_return hasil_aksi::galat(reply, QStringLiteral("Gagal menyimpan"));
+}
+
+} // namespace
+
+QCoro::Task<> TagihanRutinScreen::_form(Json baris)
+{
+    QPointer<TagihanRutinScreen> diri(this);
+    const bool baru = !baris.is_object();
+    QPointer<FormTagihanRutin> form = new FormTagihanRutin(kategori_, baru ? Json() : baris);
+    ApiClient* api = &layanan_.apiClient();
+    auto tugas = dialog_kit::jalankanForm(
+        this, baru ? QStringLiteral("Tambah Tagihan Rutin") : QStringLiteral("Ubah Tagihan Rutin"), form,
+        [api, form] { return simpanTagihan(api, form); }, dialog_kit::Bentuk::Lembar);
+    const bool jadi = co_await std::move(tugas);
+    if (!diri || !jadi)
+        co_return;
+    message_bar::tampilkan(this, QStringLiteral("Tersimpan"), theme::c(theme::warna::sukses));
+    co_await _muat();
+}
+
+QCoro::Task<> TagihanRutinScreen::_hapus(Json baris)
+{
+    QPointer<TagihanRutinScreen> diri(this);
+    auto tanya = dialog_kit::konfirmasiHapus(this, QStringLiteral("Hapus tagihan rutin?"),
+                                             QStringLiteral("Request yang sudah terbuat tidak ikut terhapus."));
+    const bool ya = co_await std::move(tanya);
+    if (!diri || !ya)
+        co_return;
+    const QString kunci = json::teks(baris, "id");
+    halaman_->mulaiAksi(kunci);
+    Json body = Json::object();
+    const Json* id = json::ambil(baris, "id");
+    body["id"] = id ? *id : Json(nullptr);
+    auto tugas = layanan_.apiClient().post(QStringLiteral("hapus-tagihan-rutin"), std::move(body));
+    const Json reply = co_await std::move(tugas);
+    if (!diri)
+        co_return;
+    halaman_->selesaiAksi(kunci);
+    if (!json::benar(reply, "ok"))
+        merah(this, hasil_aksi::pesan(reply, QStringLiteral("Gagal")));
+    co_await _muat();
+}

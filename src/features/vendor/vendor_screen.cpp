@@ -1,0 +1,174 @@
+#include "features/vendor/vendor_screen.h"
+
+#include "core/api_client.h"
+#include "core/hasil_aksi.h"
+#include "core/layanan.h"
+#include "shared/theme.h"
+#include "shared/widgets/dialog_kit.h"
+#include "shared/widgets/halaman_daftar.h"
+#include "shared/widgets/kartu_baris.h"
+#include "shared/widgets/kolom_teks.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/neu_card.h"
+#include "shared/widgets/tombol.h"
+#include "shared/widgets/tombol_melayang.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+FormVendor::FormVendor(const Json& vendor, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("formVendor"));
+    setMinimumWidth(380);
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(12);
+    auto kolom = [&](const QString& label, const char* kunci, const char* nama) {
+        auto* k = new KolomTeks(label);
+        k->setObjectName(QLatin1String(nama));
+        k->setTeks(json::teks(vendor, kunci));
+        v->addWidget(k);
+        return k;
+    };
+    nama_ = kolom(QStringLiteral("Nama Vendor"), "nama", "kolomNama");
+    alamat_ = kolom(QStringLiteral("Alamat (opsional)"), "alamat", "kolomAlamat");
+    telepon_ = kolom(QStringLiteral("Telepon (opsional)"), "telepon", "kolomTelepon");
+    kontakPerson_ = kolom(QStringLiteral("Kontak Person (opsional)"), "kontakPerson", "kolomKontakPerson");
+    kontakHp_ = kolom(QStringLiteral("No. HP Kontak (opsional)"), "kontakHp", "kolomKontakHp");
+    email_ = kolom(QStringLiteral("Email (opsional)"), "email", "kolomEmail");
+}
+
+Json FormVendor::form() const
+{
+    Json f = Json::object();
+    f["nama"] = json::s(nama_->teks().trimmed());
+    f["alamat"] = json::s(alamat_->teks().trimmed());
+    f["telepon"] = json::s(telepon_->teks().trimmed());
+    f["kontakPerson"] = json::s(kontakPerson_->teks().trimmed());
+    f["kontakHp"] = json::s(kontakHp_->teks().trimmed());
+    f["email"] = json::s(email_->teks().trimmed());
+    return f;
+}
+
+VendorScreen::VendorScreen(Layanan& layanan, QWidget* parent)
+    : QWidget(parent)
+    , layanan_(layanan)
+    , halaman_(new HalamanDaftar(QStringLiteral("Kelola Vendor"), QStringLiteral("Belum ada vendor.")))
+{
+    setObjectName(QStringLiteral("vendorScreen"));
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(halaman_);
+    halaman_->setKembaliOtomatis();
+    halaman_->setMuat([this] { return _muat(); });
+    halaman_->setPembuatKartu([this](const Json& r, int) { return kartu(r); });
+    fab_ = new TombolMelayang(this, QStringLiteral("Tambah"), QStringLiteral("add"));
+    fab_->tombol()->setObjectName(QStringLiteral("tombolTambahVendor"));
+    fab_->beriRuang(halaman_);
+    connect(fab_->tombol(), &QPushButton::clicked, this, [this] { _bukaForm(); });
+    tampilkan();
+}
+
+VendorScreen::~VendorScreen() = default;
+
+QPushButton* VendorScreen::tombolTambah() const
+{
+    return fab_->tombol();
+}
+
+void VendorScreen::tampilkan()
+{
+    if (loading_)
+        halaman_->tampilkan(true, std::nullopt, {});
+    else
+        halaman_->tampilkan(false, error_, rows_);
+}
+
+QWidget* VendorScreen::kartu(const Json& baris)
+{
+    const QString nama = json::teks(baris, "nama");
+    const QString telepon = json::teks(baris, "telepon");
+    const QString email = json::teks(baris, "email");
+    auto* ubah = tombol::buat(QStringLiteral("Ubah"), tombol::Gaya::Text, QStringLiteral("edit"));
+    ubah->setObjectName(QStringLiteral("tombolUbahVendor"));
+    QPointer<VendorScreen> diri(this);
+    const Json salinan = baris;
+    connect(ubah, &QPushButton::clicked, this, [diri, salinan] {
+        if (diri)
+            diri->_bukaForm(salinan);
+    });
+    return KartuBaris(nama.isEmpty() ? QStringLiteral("-") : nama)
+        .baris((telepon.isEmpty() ? QStringLiteral("-") : telepon) + QStringLiteral(" · ") +
+               (email.isEmpty() ? QStringLiteral("tanpa email") : email))
+        .aksi(ubah)
+        .buat();
+}
+
+QCoro::Task<> VendorScreen::_muat()
+{
+    QPointer<VendorScreen> diri(this);
+    loading_ = true;
+    tampilkan();
+    auto tugas = layanan_.apiClient().post(QStringLiteral("daftar-vendor"));
+    const Json reply = co_await std::move(tugas);
+    if (!diri)
+        co_return;
+    loading_ = false;
+    if (json::benar(reply, "ok")) {
+        error_.reset();
+        rows_.clear();
+        for (const Json& r : json::larik(reply, "data"))
+            rows_.push_back(r);
+    } else {
+        error_ = hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat vendor"));
+    }
+    tampilkan();
+}
+
+namespace {
+
+// kode: the changed vendor's code as the server sent it; nothing for a new vendor.
+QCoro::Task<std::optional<QString>> simpanVendor(ApiClient* api, QPointer<FormVendor> form, std::optional<Json> kode)
+{
+    if (!form)
+        co_return QStringLiteral("Gagal menyimpan");
+    if (form->nama()->teks().trimmed().isEmpty())
+        co_return QStringLiteral("Nama vendor wajib diisi");
+    Json body = Json::object();
+    const bool baru = !kode.has_value();
+    if (!baru)
+        body["kode"] = std::move(*kode);
+    body["form"] = form->form();
+    const QString aksi = baru ? QStringLiteral("tambah-vendor") : QStringLiteral("ubah-vendor");
+    auto tugas = api->post(aksi, std::move(body));
+    const Json reply = co_await std::move(tugas);
+    co_return hasil_aksi::galat(reply, QStringLiteral("Gagal menyimpan"));
+}
+
+} // namespace
+
+QCoro::Task<> VendorScreen::_bukaForm(Json vendor)
+{
+    QPointer<VendorScreen> diri(this);
+    const bool baru = !vendor.is_object();
+    QPointer<FormVendor> form = new FormVendor(baru ? Json() : vendor);
+    // The vendor's code travels as the server gave it (outside the form).
+    std::optional<Json> kode;
+    if (!baru) {
+        const Json* k = json::ambil(vendor, "kode");
+        kode = k ? *k : Json("");
+    }
+    ApiClient* api = &layanan_.apiClient();
+    auto tugas = dialog_kit::jalankanForm(
+        this, baru ? QStringLiteral("Tambah Vendor") : QStringLiteral("Ubah Vendor"), form,
+        [api, form, kode] { return simpanVendor(api, form, kode); }, dialog_kit::Bentuk::Lembar);
+    const bool jadi = co_await std::move(tugas);
+    if (!diri || !jadi)
+        co_return;
+    message_bar::tampilkan(this, QStringLiteral("Tersimpan"), theme::c(theme::warna::sukses));
+    co_await _muat();
+}

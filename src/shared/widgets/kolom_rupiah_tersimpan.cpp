@@ -1,0 +1,44 @@
+#include "shared/widgets/kolom_rupiah_tersimpan.h"
+
+#include <QLineEdit>
+#include <QLocale>
+
+#include <cmath>
+
+KolomRupiahTersimpan::KolomRupiahTersimpan(const QString& label, const QString& hint, QWidget* parent)
+    : KolomRupiah(label, hint, parent)
+{
+    // Any edit by the user (not setTeks) ends the stored amount.
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { tersimpan_.reset(); });
+}
+
+QString KolomRupiahTersimpan::teksTersimpan(double nilai)
+{
+    if (!std::isfinite(nilai) || nilai < 0 || nilai > static_cast<double>(kMaks))
+        return {};
+    const QString penuh = QString::number(nilai, 'f', QLocale::FloatingPointShortest);
+    const qsizetype titik = penuh.indexOf(QLatin1Char('.'));
+    const QString utuh = titik < 0 ? penuh : penuh.left(titik);
+    QString teks = kelompokkan(hanyaDigit(utuh));
+    if (titik >= 0)
+        teks += QLatin1Char(',') + penuh.mid(titik + 1);
+    return teks;
+}
+
+void KolomRupiahTersimpan::setTersimpan(std::optional<double> nilai)
+{
+    if (!nilai || teksTersimpan(*nilai).isEmpty()) {
+        tersimpan_.reset();
+        setTeks(QString());
+        return;
+    }
+    setTeks(teksTersimpan(*nilai));
+    tersimpan_ = *nilai;
+}
+
+double KolomRupiahTersimpan::nilaiReal() const
+{
+    if (tersimpan_)
+        return *tersimpan_;
+    return static_cast<double>(nilai().value_or(0));
+}
