@@ -5,7 +5,7 @@
 #include "core/temp_files.h"
 #include "features/invoice/invoice_dialog.h"
 #include "features/invoice/invoice_provider.h"
-#include "features/kelengkapan/kelengkapan_provider.h"
+#include "features/kelengkapan/minta_kelengkapan.h"
 #include "shared/format.h"
 #include "shared/navigasi.h"
 #include "shared/theme.h"
