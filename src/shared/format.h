@@ -36,5 +36,10 @@ QString tanggalId(const Json& nilai);
 
 // Decimal digits grouped by three with "." from the right: "1234567" gives "1.234.567".
 QString kelompokkanDigit(const QString& digit);
+// The text as it is, or "-" when it is empty (a card line with nothing to say).
+inline QString atauStrip(const QString& s)
+{
+    return s.isEmpty() ? QStringLiteral("-") : s;
+}
 
 } // namespace format

@@ -1,5 +1,6 @@
 #include "features/admin/admin_kartu.h"
 
+#include "shared/format.h"
 #include "shared/theme.h"
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/teks_label.h"
@@ -9,11 +10,6 @@
 #include <QVBoxLayout>
 
 namespace admin_kartu {
-
-QString atauStrip(const QString& s)
-{
-    return s.isEmpty() ? QStringLiteral("-") : s;
-}
 
 NeuCard* ringkas(const QString& judul, const QStringList& baris)
 {

@@ -11,7 +11,6 @@ class QWidget;
 
 namespace admin_kartu {
 
-QString atauStrip(const QString& s);
 // A compact card: the title in bold and each non-empty line under it in small grey type.
 NeuCard* ringkas(const QString& judul, const QStringList& baris);
 // Name on the left, the amount in bold blue on the right, the note in small grey type under the amount.

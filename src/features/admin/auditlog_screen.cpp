@@ -2,6 +2,7 @@
 
 #include "features/admin/admin_kartu.h"
 #include "features/admin/admin_provider.h"
+#include "shared/format.h"
 #include "shared/theme.h"
 #include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/message_bar.h"
@@ -17,7 +18,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using admin_kartu::atauStrip;
+using format::atauStrip;
 
 namespace {
 

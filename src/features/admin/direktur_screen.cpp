@@ -17,7 +17,7 @@
 
 #include <algorithm>
 
-using admin_kartu::atauStrip;
+using format::atauStrip;
 
 namespace direktur {
 

@@ -3,6 +3,7 @@
 #include "features/admin/admin_kartu.h"
 #include "features/admin/admin_provider.h"
 #include "features/admin/user_form.h"
+#include "shared/format.h"
 #include "shared/theme.h"
 #include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/dialog_kit.h"
@@ -23,7 +24,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using admin_kartu::atauStrip;
+using format::atauStrip;
 
 namespace {
 

@@ -20,14 +20,9 @@ const Json kKosong;
 // Between the small grey lines and body text (12.5 on the nearest whole pixel).
 constexpr int kUkuranKecilSedang = 13;
 
-QString atauStrip(const QString& s)
-{
-    return s.isEmpty() ? QStringLiteral("-") : s;
-}
-
 QString teksAtauStrip(const Json& baris, std::string_view kunci)
 {
-    return atauStrip(json::teks(baris, kunci));
+    return format::atauStrip(json::teks(baris, kunci));
 }
 
 QString rupiah(const Json& baris, std::string_view kunci)

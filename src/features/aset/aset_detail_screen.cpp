@@ -68,16 +68,6 @@ QLabel* kalimatAbu(const QString& teks, const QString& nama)
     return l;
 }
 
-void merah(QWidget* w, const QString& pesan)
-{
-    message_bar::tampilkan(w, pesan, theme::c(theme::warna::galat));
-}
-
-void hijau(QWidget* w, const QString& pesan)
-{
-    message_bar::tampilkan(w, pesan, theme::c(theme::warna::sukses));
-}
-
 } // namespace
 
 AsetDetailScreen::AsetDetailScreen(Layanan& layanan, const Json& aset, QWidget* parent)
@@ -341,7 +331,7 @@ QCoro::Task<std::optional<QString>> AsetDetailScreen::simpanKondisi(QString kond
         co_return galat;
     aset_["kondisi"] = json::s(kondisi);
     gambarKartu();
-    hijau(this, QStringLiteral("Kondisi diubah"));
+    message_bar::sukses(this, QStringLiteral("Kondisi diubah"));
     co_return std::nullopt;
 }
 
@@ -377,7 +367,7 @@ QCoro::Task<std::optional<QString>> AsetDetailScreen::simpanPindah(QString keter
     const auto galat = co_await std::move(tugas);
     if (!self || galat)
         co_return galat;
-    hijau(this, QStringLiteral("Aset dipindahkan"));
+    message_bar::sukses(this, QStringLiteral("Aset dipindahkan"));
     _muat();
     co_return std::nullopt;
 }
@@ -406,9 +396,9 @@ QCoro::Task<std::optional<QString>> AsetDetailScreen::simpanPelepasan(QString je
         co_return std::nullopt;
     if (const auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal mengajukan pelepasan")))
         co_return galat;
-    hijau(this, json::benar(reply, "perluApproval")
-                    ? QStringLiteral("Diajukan, menunggu approval (nilai buku di atas ambang)")
-                    : QStringLiteral("Aset langsung dilepas"));
+    message_bar::sukses(this, json::benar(reply, "perluApproval")
+                                  ? QStringLiteral("Diajukan, menunggu approval (nilai buku di atas ambang)")
+                                  : QStringLiteral("Aset langsung dilepas"));
     co_return std::nullopt;
 }
 
@@ -457,7 +447,7 @@ QCoro::Task<std::optional<QString>> AsetDetailScreen::simpanDokumen(bool pdf, QS
         co_return std::nullopt;
     if (const auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal mengunggah")))
         co_return galat;
-    hijau(this, QStringLiteral("Dokumen tersimpan"));
+    message_bar::sukses(this, QStringLiteral("Dokumen tersimpan"));
     _muat();
     co_return std::nullopt;
 }
@@ -470,7 +460,7 @@ QCoro::Task<> AsetDetailScreen::_bukaDokumen(Json dok)
     if (!self)
         co_return;
     if (!path) {
-        merah(this, QStringLiteral("Gagal mengunduh dokumen"));
+        message_bar::galat(this, QStringLiteral("Gagal mengunduh dokumen"));
         co_return;
     }
     auto buka = dokumen_lokal::bukaDokumenLokal(this, *path);
@@ -489,9 +479,9 @@ QCoro::Task<> AsetDetailScreen::_hapusDokumen(Json dok)
     if (!self)
         co_return;
     if (const auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal"))) {
-        merah(this, *galat);
+        message_bar::galat(this, *galat);
         co_return;
     }
-    hijau(this, QStringLiteral("Dokumen dihapus"));
+    message_bar::sukses(this, QStringLiteral("Dokumen dihapus"));
     _muat();
 }

@@ -3,6 +3,7 @@
 #include "core/api_client.h"
 #include "core/hasil_aksi.h"
 #include "core/layanan.h"
+#include "shared/format.h"
 #include "shared/ikon.h"
 #include "shared/navigasi.h"
 #include "shared/theme.h"
@@ -19,11 +20,6 @@ namespace {
 
 constexpr QRgb kBiruPucat = theme::warna::infoIsi;
 constexpr QRgb kBiruTeks = theme::warna::infoTeks;
-
-QString atauStrip(const QString& t)
-{
-    return t.isEmpty() ? QStringLiteral("-") : t;
-}
 
 } // namespace
 
@@ -126,7 +122,7 @@ QWidget* BackupScreen::kartu(const Json& baris) const
     l->addWidget(ikon::label(u"storage", 26, theme::c(theme::warna::tombolGaris)), 0, Qt::AlignVCenter);
     auto* kolom = new QVBoxLayout;
     kolom->setSpacing(2);
-    auto* nama = new QLabel(atauStrip(json::teks(baris, "nama")));
+    auto* nama = new QLabel(format::atauStrip(json::teks(baris, "nama")));
     nama->setObjectName(QStringLiteral("namaBackup"));
     nama->setTextFormat(Qt::PlainText);
     nama->setWordWrap(true);
@@ -134,7 +130,7 @@ QWidget* BackupScreen::kartu(const Json& baris) const
     nama->setTextInteractionFlags(Qt::TextSelectableByMouse);
     kolom->addWidget(nama);
     const Json* ukuran = json::ambil(baris, "ukuran");
-    auto* sub = new QLabel(atauStrip(json::teks(baris, "tanggal")) + QStringLiteral(" · ") +
+    auto* sub = new QLabel(format::atauStrip(json::teks(baris, "tanggal")) + QStringLiteral(" · ") +
                            _ukuran(ukuran ? *ukuran : Json()));
     sub->setObjectName(QStringLiteral("subjudulBackup"));
     sub->setTextFormat(Qt::PlainText);

@@ -17,10 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QString atauStrip(const QString& s)
-{
-    return s.isEmpty() ? QStringLiteral("-") : s;
-}
 } // namespace
 
 ClosingListScreen::ClosingListScreen(Layanan& layanan, QWidget* parent)
@@ -56,9 +52,9 @@ QWidget* ClosingListScreen::_kartu(const Json& row)
     auto* v = new QVBoxLayout(isi);
     v->setContentsMargins(16, 14, 16, 14);
     v->setSpacing(6);
-    v->addWidget(teks_label::teksPilih(atauStrip(no), 15, 700));
-    v->addWidget(
-        teks_label::teks(QStringLiteral("PIC: ") + atauStrip(json::teks(row, "picNama")), 12, 400, teks_label::abu()));
+    v->addWidget(teks_label::teksPilih(format::atauStrip(no), 15, 700));
+    v->addWidget(teks_label::teks(QStringLiteral("PIC: ") + format::atauStrip(json::teks(row, "picNama")), 12, 400,
+                                  teks_label::abu()));
     const qint64 tanpaBukti = json::bulat(row, "tanpaBukti");
     if (tanpaBukti > 0) {
         auto* peringatan = teks_label::teks(QStringLiteral("⚠ ") + QString::number(tanpaBukti) +

@@ -45,11 +45,6 @@ QString judul(const QStringList& izin)
 } // namespace history_list_screen
 
 namespace {
-QString atauStrip(const QString& s)
-{
-    return s.isEmpty() ? QStringLiteral("-") : s;
-}
-
 QString kunci(const Json& row)
 {
     return json::teks(row, "modul") + QLatin1Char('|') + json::teks(row, "no");
@@ -104,10 +99,10 @@ QWidget* HistoryListScreen::_kartu(const Json& row)
 
     auto* atas = new QHBoxLayout;
     atas->setSpacing(4);
-    auto* jenis = teks_label::teks(atauStrip(json::teks(row, "modulLabel")) + QStringLiteral(", "), 14);
+    auto* jenis = teks_label::teks(format::atauStrip(json::teks(row, "modulLabel")) + QStringLiteral(", "), 14);
     jenis->setWordWrap(false);
     atas->addWidget(jenis);
-    atas->addWidget(teks_label::teksPilih(atauStrip(no), 14, 700), 1);
+    atas->addWidget(teks_label::teksPilih(format::atauStrip(no), 14, 700), 1);
     if (json::benar(row, "prioritas")) {
         auto* ikonPrioritas = ikon::label(u"priority_high", 20, theme::c(theme::warna::galat));
         ikonPrioritas->setObjectName(QStringLiteral("ikonPrioritas"));
@@ -115,12 +110,12 @@ QWidget* HistoryListScreen::_kartu(const Json& row)
         atas->addWidget(ikonPrioritas);
     }
     const std::optional<QString> status = json::teksOpsional(row, "status");
-    auto* pil = new PilStatus(atauStrip(status.value_or(QString())), history_list_screen::_warnaStatus(status));
+    auto* pil = new PilStatus(format::atauStrip(status.value_or(QString())), history_list_screen::_warnaStatus(status));
     atas->addWidget(pil);
     v->addLayout(atas);
 
-    v->addWidget(teks_label::teksPilih(atauStrip(json::teks(row, "judul")), 14));
-    v->addWidget(teks_label::teks(QStringLiteral("Tanggal: ") + atauStrip(json::teks(row, "tanggal")), 12, 400,
+    v->addWidget(teks_label::teksPilih(format::atauStrip(json::teks(row, "judul")), 14));
+    v->addWidget(teks_label::teks(QStringLiteral("Tanggal: ") + format::atauStrip(json::teks(row, "tanggal")), 12, 400,
                                   teks_label::abu()));
     if (const Json* pemohon = json::ambil(row, "pemohon"); pemohon && !pemohon->is_null()) {
         auto* p = teks_label::teks(QStringLiteral("Pemohon: ") + json::teks(*pemohon), 12, 400, teks_label::abu());

@@ -34,16 +34,6 @@ namespace {
 
 const QString kKunciBayar = QStringLiteral("bayar");
 
-void merah(QWidget* konteks, const QString& teks)
-{
-    message_bar::tampilkan(konteks, teks, theme::c(theme::warna::galat));
-}
-
-void hijau(QWidget* konteks, const QString& teks)
-{
-    message_bar::tampilkan(konteks, teks, theme::c(theme::warna::sukses));
-}
-
 QLabel* teks(const QString& isi, int ukuran, int bobot = 400, QRgb warna = theme::warna::tinta)
 {
     auto* l = teks_label::teksPilih(isi, ukuran, bobot, theme::css(warna));
@@ -380,12 +370,12 @@ QCoro::Task<> InvoiceDetailScreen::_bukaDokumen(Dokumen jenis)
     setBusy(false);
     const QString data = json::teks(reply, "data");
     if (!json::benar(reply, "ok") || data.isEmpty()) {
-        merah(this, hasil_aksi::pesan(reply, QStringLiteral("Gagal membuat PDF")));
+        message_bar::galat(this, hasil_aksi::pesan(reply, QStringLiteral("Gagal membuat PDF")));
         co_return;
     }
     const auto isi = QByteArray::fromBase64Encoding(data.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!isi || !invoice::tampakPdf(*isi)) {
-        merah(this, QStringLiteral("Gagal membuat PDF: berkas dari server bukan PDF"));
+        message_bar::galat(this, QStringLiteral("Gagal membuat PDF: berkas dari server bukan PDF"));
         co_return;
     }
     co_await _simpanDanBuka(*isi, invoice::namaFileDokumen(json::teks(reply, "nama"), bawaan));
@@ -400,7 +390,7 @@ QCoro::Task<> InvoiceDetailScreen::_bukaInvoiceBermeterai(QString link)
         co_return;
     setBusy(false);
     if (!isi || isi->isEmpty() || !invoice::tampakPdf(*isi)) {
-        merah(this, QStringLiteral("Gagal mengunduh PDF bermeterai"));
+        message_bar::galat(this, QStringLiteral("Gagal mengunduh PDF bermeterai"));
         co_return;
     }
     co_await _simpanDanBuka(*isi, invoice::namaFileBermeterai(noInvoice_));
@@ -414,7 +404,7 @@ QCoro::Task<> InvoiceDetailScreen::_simpanDanBuka(QByteArray isi, QString nama)
         co_return;
     const std::optional<QString> path = dokumen_lokal::tulisAman(folder, isi, nama);
     if (!path) {
-        merah(this, QStringLiteral("Gagal menyimpan PDF"));
+        message_bar::galat(this, QStringLiteral("Gagal menyimpan PDF"));
         co_return;
     }
     dokumenTerakhir_ = *path;
@@ -434,9 +424,9 @@ QCoro::Task<> InvoiceDetailScreen::_kirimEmail(QString jenis, QString label)
     if (!diri)
         co_return;
     if (galat)
-        merah(this, *galat);
+        message_bar::galat(this, *galat);
     else
-        hijau(this, QStringLiteral("%1 terkirim ke email").arg(label));
+        message_bar::sukses(this, QStringLiteral("%1 terkirim ke email").arg(label));
 }
 
 QCoro::Task<> InvoiceDetailScreen::_bukaCatatPembayaran()
@@ -457,7 +447,7 @@ QCoro::Task<> InvoiceDetailScreen::_bukaCatatPembayaran()
     berjalan_->selesai(kKunciBayar);
     if (!tercatat)
         co_return;
-    hijau(this, QStringLiteral("Pembayaran dicatat"));
+    message_bar::sukses(this, QStringLiteral("Pembayaran dicatat"));
     co_await _muat();
 }
 
@@ -473,7 +463,7 @@ QCoro::Task<> InvoiceDetailScreen::_bukaVoid()
     const bool batal = co_await std::move(tugas);
     if (!diri || !batal)
         co_return;
-    hijau(this, QStringLiteral("Invoice di-Void"));
+    message_bar::sukses(this, QStringLiteral("Invoice di-Void"));
     if (Navigator* n = navigasi::dari(this))
         n->pop();
 }
@@ -502,9 +492,10 @@ QCoro::Task<> InvoiceDetailScreen::_bubuhkanEmeterai()
     setBusy(false);
     const bool ok = json::benar(reply, "ok");
     if (ok)
-        hijau(this, QStringLiteral("e-Meterai berhasil dibubuhkan (SN %1)").arg(json::teks(reply, "serialNumber")));
+        message_bar::sukses(
+            this, QStringLiteral("e-Meterai berhasil dibubuhkan (SN %1)").arg(json::teks(reply, "serialNumber")));
     else
-        merah(this, hasil_aksi::pesan(reply, QStringLiteral("e-Meterai gagal")));
+        message_bar::galat(this, hasil_aksi::pesan(reply, QStringLiteral("e-Meterai gagal")));
     co_await _muat();
     if (!diri || !ok)
         co_return;

@@ -2,6 +2,7 @@
 
 #include "core/layanan.h"
 #include "features/kelengkapan/kelengkapan_provider.h"
+#include "shared/format.h"
 #include "shared/ikon.h"
 #include "shared/theme.h"
 #include "shared/widgets/app_bar.h"
@@ -25,11 +26,6 @@ namespace {
 const QColor kOranye(0xEF, 0x6C, 0x00);
 const QString kKosongSaya = QStringLiteral("Tidak ada dokumen yang perlu dilengkapi. 🎉");
 const QString kKosongSemua = QStringLiteral("Tidak ada permintaan kelengkapan aktif.");
-
-QString atauStrip(const QString& s)
-{
-    return s.isEmpty() ? QStringLiteral("-") : s;
-}
 
 QString kunci(const Json& row)
 {
@@ -119,16 +115,16 @@ QWidget* KelengkapanScreen::_kartu(const Json& row, bool tampilTarget)
     v->setContentsMargins(16, 14, 16, 14);
     v->setSpacing(8);
     auto* atas = new QHBoxLayout;
-    auto* pil = new PilStatus(atauStrip(json::teks(row, "label")), kOranye);
+    auto* pil = new PilStatus(format::atauStrip(json::teks(row, "label")), kOranye);
     atas->addWidget(pil);
     atas->addStretch(1);
-    atas->addWidget(
-        teks_label::teksPilih(atauStrip(json::teks(row, "refId")), 12, 400, theme::css(theme::warna::sekunder)));
+    atas->addWidget(teks_label::teksPilih(format::atauStrip(json::teks(row, "refId")), 12, 400,
+                                          theme::css(theme::warna::sekunder)));
     v->addLayout(atas);
-    v->addWidget(teks_label::teksPilih(atauStrip(json::teks(row, "catatan")), 14));
-    QString info = QStringLiteral("Diminta: ") + atauStrip(json::teks(row, "tanggal"));
+    v->addWidget(teks_label::teksPilih(format::atauStrip(json::teks(row, "catatan")), 14));
+    QString info = QStringLiteral("Diminta: ") + format::atauStrip(json::teks(row, "tanggal"));
     if (tampilTarget)
-        info += QStringLiteral(" · Untuk: ") + atauStrip(json::teks(row, "targetNama"));
+        info += QStringLiteral(" · Untuk: ") + format::atauStrip(json::teks(row, "targetNama"));
     auto* labelInfo = teks_label::teks(info, 12, 400, teks_label::abu());
     labelInfo->setObjectName(QStringLiteral("infoKartu"));
     v->addWidget(labelInfo);

@@ -38,11 +38,6 @@ QLabel* teks(const QString& isi, int ukuran, int bobot = 400, const QString& war
     return teks_label::teksPilih(isi, ukuran, bobot, warnaCss);
 }
 
-QString atauStrip(const QString& s)
-{
-    return s.isEmpty() ? QStringLiteral("-") : s;
-}
-
 // Gives a drop-down a new label (the kit's field keeps its label in its first label).
 void gantiLabel(KolomPilihan* kolom, const QString& lama, const QString& baru)
 {
@@ -249,12 +244,12 @@ QWidget* PengeluaranPribadiScreen::kartu(const Json& baris)
     auto* atas = new QHBoxLayout;
     auto* kiri = new QVBoxLayout;
     kiri->setSpacing(2);
-    auto* ket = teks(atauStrip(json::teks(baris, "keterangan")), 14, 700);
+    auto* ket = teks(format::atauStrip(json::teks(baris, "keterangan")), 14, 700);
     ket->setObjectName(QStringLiteral("keteranganPengeluaran"));
     kiri->addWidget(ket);
-    auto* sub =
-        teks(atauStrip(json::teks(baris, "tanggal")) + QStringLiteral(" · ") + atauStrip(json::teks(baris, "kategori")),
-             12, 400, theme::css(theme::warna::sekunder));
+    auto* sub = teks(format::atauStrip(json::teks(baris, "tanggal")) + QStringLiteral(" · ") +
+                         format::atauStrip(json::teks(baris, "kategori")),
+                     12, 400, theme::css(theme::warna::sekunder));
     sub->setObjectName(QStringLiteral("subPengeluaran"));
     kiri->addWidget(sub);
     atas->addLayout(kiri, 1);

@@ -39,21 +39,6 @@ QLabel* teks(const QString& isi, int ukuran, int bobot = 400, const QString& war
     return teks_label::teksPilih(isi, ukuran, bobot, warnaCss);
 }
 
-QString atauStrip(const QString& s)
-{
-    return s.isEmpty() ? QStringLiteral("-") : s;
-}
-
-void merah(QWidget* konteks, const QString& pesan)
-{
-    message_bar::tampilkan(konteks, pesan, theme::c(theme::warna::galat));
-}
-
-void hijau(QWidget* konteks, const QString& pesan)
-{
-    message_bar::tampilkan(konteks, pesan, theme::c(theme::warna::sukses));
-}
-
 } // namespace
 
 PermintaanDanaListScreen::PermintaanDanaListScreen(Layanan& layanan, QWidget* parent)
@@ -137,7 +122,7 @@ QWidget* PermintaanDanaListScreen::kartu(const Json& baris)
     const QColor warna = permintaan_dana::warnaStatus(status);
     QColor latar = warna;
     latar.setAlphaF(0.12F);
-    auto* chip = new QLabel(atauStrip(status));
+    auto* chip = new QLabel(format::atauStrip(status));
     chip->setObjectName(QStringLiteral("statusPd"));
     chip->setTextFormat(Qt::PlainText);
     chip->setFont(theme::huruf(11, 700));
@@ -148,9 +133,9 @@ QWidget* PermintaanDanaListScreen::kartu(const Json& baris)
 
     const auto pemohon = json::teksOpsional(baris, "pemohon");
     const auto tanggal = json::teksOpsional(baris, "tanggal");
-    l->addWidget(
-        teks(atauStrip(pemohon.value_or(QString())) + QStringLiteral(" · ") + atauStrip(tanggal.value_or(QString())),
-             12, 400, theme::css(theme::warna::sekunder)));
+    l->addWidget(teks(format::atauStrip(pemohon.value_or(QString())) + QStringLiteral(" · ") +
+                          format::atauStrip(tanggal.value_or(QString())),
+                      12, 400, theme::css(theme::warna::sekunder)));
 
     auto* jumlah = new QHBoxLayout;
     const Json* diminta = json::ambil(baris, "diminta");
@@ -235,7 +220,7 @@ QCoro::Task<> PermintaanDanaListScreen::_rincian(Json baris)
     if (!diri)
         co_return;
     if (!json::benar(reply, "ok")) {
-        merah(this, hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat rincian")));
+        message_bar::galat(this, hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat rincian")));
         co_return;
     }
     auto* panel = new dialog_kit::Panel(this, QString(), dialog_kit::Bentuk::Lembar);
@@ -260,7 +245,7 @@ QCoro::Task<> PermintaanDanaListScreen::_rincian(Json baris)
         h->setContentsMargins(0, 0, 0, 0);
         auto* kiri = new QVBoxLayout;
         kiri->setSpacing(2);
-        kiri->addWidget(teks(atauStrip(json::teks(r, "keterangan")), 13));
+        kiri->addWidget(teks(format::atauStrip(json::teks(r, "keterangan")), 13));
         const QString kelompok = json::teks(r, "kelompok");
         if (!kelompok.isEmpty())
             kiri->addWidget(teks(kelompok, 11, 400, theme::css(theme::warna::sekunder)));
@@ -298,7 +283,7 @@ QCoro::Task<> PermintaanDanaListScreen::_downloadPdf(Json baris)
         co_return;
     selesai(no);
     if (!file) {
-        merah(this, hasil_aksi::pesan(reply, QStringLiteral("Gagal mengunduh PDF")));
+        message_bar::galat(this, hasil_aksi::pesan(reply, QStringLiteral("Gagal mengunduh PDF")));
         co_return;
     }
     // The number becomes part of a file name: only safe characters, and always inside the documents folder.
@@ -307,7 +292,7 @@ QCoro::Task<> PermintaanDanaListScreen::_downloadPdf(Json baris)
         co_return;
     const std::optional<QString> path = dokumen_lokal::tulisAman(folder, *file, permintaan_dana::namaFilePdf(no));
     if (!path) {
-        merah(this, QStringLiteral("Gagal menyimpan PDF"));
+        message_bar::galat(this, QStringLiteral("Gagal menyimpan PDF"));
         co_return;
     }
     pdfTerakhir_ = *path;
@@ -322,7 +307,7 @@ QCoro::Task<> PermintaanDanaListScreen::_edit(Json baris)
     if (!diri)
         co_return;
     if (!json::benar(reply, "ok")) {
-        merah(this, hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat rincian")));
+        message_bar::galat(this, hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat rincian")));
         co_return;
     }
     Navigator* nav = navigasi::dari(this);
@@ -350,7 +335,7 @@ QCoro::Task<> PermintaanDanaListScreen::_uploadBuktiTf(Json baris)
         co_return;
     QFile f(foto->path);
     if (!f.open(QIODevice::ReadOnly)) {
-        merah(this, QStringLiteral("Foto tidak bisa dibaca: ") + f.errorString());
+        message_bar::galat(this, QStringLiteral("Foto tidak bisa dibaca: ") + f.errorString());
         co_return;
     }
     const QString base64 = QString::fromLatin1(f.readAll().toBase64());
@@ -361,9 +346,9 @@ QCoro::Task<> PermintaanDanaListScreen::_uploadBuktiTf(Json baris)
         co_return;
     selesai(no);
     if (error)
-        merah(this, *error);
+        message_bar::galat(this, *error);
     else
-        hijau(this, QStringLiteral("Bukti transfer tersimpan"));
+        message_bar::sukses(this, QStringLiteral("Bukti transfer tersimpan"));
 }
 
 QCoro::Task<> PermintaanDanaListScreen::_hapus(Json baris)
@@ -384,9 +369,9 @@ QCoro::Task<> PermintaanDanaListScreen::_hapus(Json baris)
         co_return;
     selesai(no);
     if (error)
-        merah(this, *error);
+        message_bar::galat(this, *error);
     else
-        hijau(this, QStringLiteral("Dihapus"));
+        message_bar::sukses(this, QStringLiteral("Dihapus"));
 }
 
 QCoro::Task<> PermintaanDanaListScreen::_mintaKelengkapan(Json baris)

@@ -88,11 +88,6 @@ namespace {
 using teks_label::abu;
 using teks_label::teks;
 
-QString atauStrip(const QString& t)
-{
-    return t.isEmpty() ? QStringLiteral("-") : t;
-}
-
 } // namespace
 
 PettyCashDetailScreen::PettyCashDetailScreen(Layanan& layanan, QString noPettyCash, QWidget* parent)
@@ -295,8 +290,8 @@ QWidget* PettyCashDetailScreen::kartuKepala()
     auto* lDeposit =
         teks(QStringLiteral("Deposit: ") + format::formatRupiah(deposit ? *deposit : Json(0)), 14, 400, abu());
     lDeposit->setObjectName(QStringLiteral("deposit"));
-    auto* lPic = teks(QStringLiteral("PIC: ") + atauStrip(json::teks(pot, "picNama")) + QStringLiteral(" · Status: ") +
-                          atauStrip(json::teks(pot, "status")),
+    auto* lPic = teks(QStringLiteral("PIC: ") + format::atauStrip(json::teks(pot, "picNama")) +
+                          QStringLiteral(" · Status: ") + format::atauStrip(json::teks(pot, "status")),
                       14);
     lPic->setObjectName(QStringLiteral("picStatus"));
     v->addWidget(lSaldo);
@@ -374,7 +369,7 @@ QWidget* PettyCashDetailScreen::_kartuPagu(const Json& pagu)
     v->setContentsMargins(16, 12, 16, 12);
     v->setSpacing(6);
     auto* atas = new QHBoxLayout;
-    auto* grup = teks(atauStrip(json::teks(pagu, "grup")), 14, 700);
+    auto* grup = teks(format::atauStrip(json::teks(pagu, "grup")), 14, 700);
     grup->setObjectName(QStringLiteral("grupPagu"));
     const Json* p = json::ambil(pagu, "persen");
     auto* lPersen = teks((p ? json::teks(*p) : QStringLiteral("0")) + QStringLiteral("%"), 14, 700, css);
@@ -397,7 +392,8 @@ QWidget* PettyCashDetailScreen::_kartuPagu(const Json& pagu)
 QWidget* PettyCashDetailScreen::_baris(const Json& baris, const QString& statusPot)
 {
     const bool keluar = json::teks(baris, "tipe") == QLatin1String("PENGELUARAN");
-    QString sub = json::teks(baris, "tanggal") + QStringLiteral(" · ") + atauStrip(json::teks(baris, "kategoriNama"));
+    QString sub =
+        json::teks(baris, "tanggal") + QStringLiteral(" · ") + format::atauStrip(json::teks(baris, "kategoriNama"));
     const QString keg = json::teks(baris, "kegNama");
     if (!keg.isEmpty())
         sub += QStringLiteral(" · ") + keg;
@@ -441,7 +437,7 @@ QWidget* PettyCashDetailScreen::_baris(const Json& baris, const QString& statusP
         }
         bv->addLayout(bawah);
     }
-    auto* ubin = TileDaftar::bungkus(nullptr, atauStrip(json::teks(baris, "keterangan")), sub, belakang);
+    auto* ubin = TileDaftar::bungkus(nullptr, format::atauStrip(json::teks(baris, "keterangan")), sub, belakang);
     ubin->setCursor(Qt::ArrowCursor);
     ubin->labelJudul()->setFont(theme::huruf(14, 600));
     auto* kartu = new NeuCard(ubin);

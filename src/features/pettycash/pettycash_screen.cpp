@@ -61,11 +61,6 @@ QString noDariRute(const QString& param)
 
 namespace {
 
-QString atauStrip(const QString& t)
-{
-    return t.isEmpty() ? QStringLiteral("-") : t;
-}
-
 QColor merah()
 {
     return theme::c(theme::warna::galat);
@@ -175,8 +170,8 @@ QWidget* PettyCashListScreen::kartu(const Json& baris)
     }
 
     auto* ubin = TileDaftar::bungkus(
-        lingkaranStatus(warna), atauStrip(no),
-        atauStrip(json::teks(baris, "picNama")) + QStringLiteral(" · ") + atauStrip(status), belakang);
+        lingkaranStatus(warna), format::atauStrip(no),
+        format::atauStrip(json::teks(baris, "picNama")) + QStringLiteral(" · ") + format::atauStrip(status), belakang);
     ubin->setObjectName(QStringLiteral("ubinPot"));
     connect(ubin, &TileDaftar::clicked, this, [this, no] { _bukaDetail(no); });
 

@@ -28,21 +28,6 @@
 
 namespace {
 
-QString atauStrip(const QString& s)
-{
-    return s.isEmpty() ? QStringLiteral("-") : s;
-}
-
-void merah(QWidget* konteks, const QString& pesan)
-{
-    message_bar::tampilkan(konteks, pesan, theme::c(theme::warna::galat));
-}
-
-void hijau(QWidget* konteks, const QString& pesan)
-{
-    message_bar::tampilkan(konteks, pesan, theme::c(theme::warna::sukses));
-}
-
 // A grey label 130 wide and the value; nothing when the value is empty.
 QWidget* barisLabel(const QString& label, const QString& nilai)
 {
@@ -149,7 +134,7 @@ QWidget* PoDetailScreen::buatIsi()
     auto* totalLabel = teks_label::teks(format::formatRupiah(total ? *total : Json(0)), 22, 700);
     totalLabel->setObjectName(QStringLiteral("totalPo"));
     rv->addWidget(totalLabel);
-    auto* vendor = teks_label::teks(atauStrip(json::teks(po_, "vendorNama")), 14, 400, teks_label::abu());
+    auto* vendor = teks_label::teks(format::atauStrip(json::teks(po_, "vendorNama")), 14, 400, teks_label::abu());
     vendor->setObjectName(QStringLiteral("vendorPo"));
     rv->addWidget(vendor);
     rv->addWidget(garisPemisah());
@@ -217,7 +202,7 @@ QWidget* PoDetailScreen::buatIsi()
             h->setContentsMargins(16, 10, 16, 10);
             auto* kiri = new QVBoxLayout;
             kiri->setSpacing(2);
-            kiri->addWidget(teks_label::teks(atauStrip(json::teks(item, "deskripsi")), 14, 600));
+            kiri->addWidget(teks_label::teks(format::atauStrip(json::teks(item, "deskripsi")), 14, 600));
             const Json* harga = json::ambil(item, "hargaSatuan");
             kiri->addWidget(teks_label::teks(json::teks(item, "qty") + QStringLiteral(" x ") +
                                                  format::formatRupiah(harga ? *harga : Json(0)),
@@ -276,10 +261,10 @@ QCoro::Task<> PoDetailScreen::_konfirmasiHapus()
         co_return;
     setSibuk(false);
     if (hasil) {
-        merah(this, *hasil);
+        message_bar::galat(this, *hasil);
         co_return;
     }
-    hijau(this, QStringLiteral("PO dihapus"));
+    message_bar::sukses(this, QStringLiteral("PO dihapus"));
     if (Navigator* n = navigasi::dari(this))
         n->pop();
 }
@@ -329,7 +314,7 @@ QCoro::Task<> PoDetailScreen::_bukaVoid()
     const bool jadi = co_await std::move(tugas);
     if (!diri || !jadi)
         co_return;
-    hijau(this, QStringLiteral("PO di-Void"));
+    message_bar::sukses(this, QStringLiteral("PO di-Void"));
     co_await _muat();
 }
 
@@ -349,9 +334,9 @@ QCoro::Task<> PoDetailScreen::_kirimEmail()
         co_return;
     setSibuk(false);
     if (hasil)
-        merah(this, *hasil);
+        message_bar::galat(this, *hasil);
     else
-        hijau(this, QStringLiteral("PO terkirim ke email vendor"));
+        message_bar::sukses(this, QStringLiteral("PO terkirim ke email vendor"));
 }
 
 QCoro::Task<> PoDetailScreen::_cetakUlang()
@@ -367,7 +352,7 @@ QCoro::Task<> PoDetailScreen::_cetakUlang()
     setSibuk(false);
     const QString url = json::teks(reply, "url");
     if (!json::benar(reply, "ok") || url.isEmpty()) {
-        merah(this, hasil_aksi::pesan(reply, QStringLiteral("Gagal membuat PDF")));
+        message_bar::galat(this, hasil_aksi::pesan(reply, QStringLiteral("Gagal membuat PDF")));
         co_return;
     }
     auto unduh = layanan_.apiClient().unduhFile(url);
@@ -375,7 +360,7 @@ QCoro::Task<> PoDetailScreen::_cetakUlang()
     if (!diri)
         co_return;
     if (!isi) {
-        merah(this, QStringLiteral("Gagal mengunduh file PDF"));
+        message_bar::galat(this, QStringLiteral("Gagal mengunduh file PDF"));
         co_return;
     }
     auto tulis = dokumen_lokal::simpanSementara(*isi, po::namaFilePdf(noPo_));
@@ -383,7 +368,7 @@ QCoro::Task<> PoDetailScreen::_cetakUlang()
     if (!diri)
         co_return;
     if (!path) {
-        merah(this, QStringLiteral("Gagal menyimpan file PDF"));
+        message_bar::galat(this, QStringLiteral("Gagal menyimpan file PDF"));
         co_return;
     }
     pdfTerakhir_ = *path;

@@ -2,6 +2,7 @@
 
 #include "features/keterangan_dok/keterangan_dok.h"
 #include "features/po/po_provider.h"
+#include "shared/format.h"
 #include "shared/navigasi.h"
 #include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/kartu_baris.h"
@@ -13,11 +14,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString atauStrip(const QString& s)
-{
-    return s.isEmpty() ? QStringLiteral("-") : s;
-}
 
 } // namespace
 
@@ -73,9 +69,9 @@ QWidget* PoListScreen::kartu(const Json& baris)
         }();
     });
     auto* card = KartuBaris(no)
-                     .status(atauStrip(status), po::warnaStatus(status))
-                     .baris(atauStrip(json::teks(baris, "vendor")))
-                     .baris(QStringLiteral("Oleh: ") + atauStrip(json::teks(baris, "dibuatOleh")))
+                     .status(format::atauStrip(status), po::warnaStatus(status))
+                     .baris(format::atauStrip(json::teks(baris, "vendor")))
+                     .baris(QStringLiteral("Oleh: ") + format::atauStrip(json::teks(baris, "dibuatOleh")))
                      .jumlah(total ? json::angka(*total) : 0)
                      .catatan(catatan)
                      .saatDiklik([diri, no] {

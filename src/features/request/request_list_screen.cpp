@@ -163,11 +163,6 @@ QLabel* teks(const QString& s, int ukuran = 14, int bobot = 400, const QString& 
     return l;
 }
 
-QString atauStrip(const QString& s)
-{
-    return s.isEmpty() ? QStringLiteral("-") : s;
-}
-
 const QString kMerah = theme::css(theme::warna::statusMerah);
 const QString kOranye = theme::css(theme::warna::statusOranyeTua);
 const QString kHijau = theme::css(theme::warna::statusHijau);
@@ -265,9 +260,9 @@ QWidget* RequestListScreen::_kartu(const Json& r)
     v->setSpacing(6);
 
     auto* atas = new QHBoxLayout;
-    atas->addWidget(teks(atauStrip(json::teks(r, "judul")), 15, 700), 1);
+    atas->addWidget(teks(format::atauStrip(json::teks(r, "judul")), 15, 700), 1);
     const QColor warna = warnaStatus(status);
-    auto* badge = teks(atauStrip(status), 11, 700);
+    auto* badge = teks(format::atauStrip(status), 11, 700);
     badge->setWordWrap(false);
     badge->setObjectName(QStringLiteral("badgeStatus"));
     badge->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 10px; padding: 2px 10px;")
@@ -275,10 +270,11 @@ QWidget* RequestListScreen::_kartu(const Json& r)
     atas->addWidget(badge, 0, Qt::AlignTop);
     v->addLayout(atas);
 
-    v->addWidget(
-        teks(QStringList{jenis, no, atauStrip(json::teks(r, "tanggal"))}.join(QStringLiteral(" · ")), 12, 400, abu));
-    v->addWidget(teks(
-        atauStrip(json::teks(r, "pemohon")) + QStringLiteral(" · ") + atauStrip(json::teks(r, "kategoriNama")), 12));
+    v->addWidget(teks(QStringList{jenis, no, format::atauStrip(json::teks(r, "tanggal"))}.join(QStringLiteral(" · ")),
+                      12, 400, abu));
+    v->addWidget(teks(format::atauStrip(json::teks(r, "pemohon")) + QStringLiteral(" · ") +
+                          format::atauStrip(json::teks(r, "kategoriNama")),
+                      12));
 
     auto* angka = new QHBoxLayout;
     auto* diminta = teks(QStringLiteral("Diminta: ") + format::formatRupiah(json::angka(r, "diminta")), 14, 700, kBiru);

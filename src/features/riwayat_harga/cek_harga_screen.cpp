@@ -30,11 +30,6 @@ QString biru()
     return QStringLiteral("color: %1;").arg(theme::css(theme::warna::primer));
 }
 
-QString atauStrip(const QString& s)
-{
-    return s.isEmpty() ? QStringLiteral("-") : s;
-}
-
 } // namespace
 
 CekHargaScreen::CekHargaScreen(Layanan& layanan, QWidget* parent)
@@ -151,8 +146,8 @@ QWidget* CekHargaScreen::ringkasanItem(const QString& label, const char* kunci)
 
 QWidget* CekHargaScreen::kartu(const Json& baris)
 {
-    QString sub =
-        atauStrip(json::teks(baris, "sumber")) + QStringLiteral(" · ") + atauStrip(json::teks(baris, "tanggal"));
+    QString sub = format::atauStrip(json::teks(baris, "sumber")) + QStringLiteral(" · ") +
+                  format::atauStrip(json::teks(baris, "tanggal"));
     const QString catatan = json::teks(baris, "catatan");
     if (!catatan.isEmpty())
         sub += QStringLiteral("\nCatatan: ") + catatan;
@@ -163,7 +158,7 @@ QWidget* CekHargaScreen::kartu(const Json& baris)
                                    13, 700, biru());
     kanan->setObjectName(QStringLiteral("hargaRekaman"));
     kanan->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto* ubin = TileDaftar::bungkus(nullptr, atauStrip(json::teks(baris, "keterangan")), sub, kanan);
+    auto* ubin = TileDaftar::bungkus(nullptr, format::atauStrip(json::teks(baris, "keterangan")), sub, kanan);
     ubin->setObjectName(QStringLiteral("ubinHarga"));
     QPointer<CekHargaScreen> diri(this);
     const Json salinan = baris;

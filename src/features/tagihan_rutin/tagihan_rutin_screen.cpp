@@ -86,11 +86,6 @@ std::vector<Json> kelompok(const std::vector<Json>& baris)
 
 namespace {
 
-void merah(QWidget* konteks, const QString& pesan)
-{
-    message_bar::tampilkan(konteks, pesan, theme::c(theme::warna::galat));
-}
-
 } // namespace
 
 TagihanRutinScreen::TagihanRutinScreen(Layanan& layanan, QWidget* parent)
@@ -249,6 +244,6 @@ QCoro::Task<> TagihanRutinScreen::_hapus(Json baris)
         co_return;
     halaman_->selesaiAksi(kunci);
     if (!json::benar(reply, "ok"))
-        merah(this, hasil_aksi::pesan(reply, QStringLiteral("Gagal")));
+        message_bar::galat(this, hasil_aksi::pesan(reply, QStringLiteral("Gagal")));
     co_await _muat();
 }

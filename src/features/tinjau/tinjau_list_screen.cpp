@@ -19,10 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QString atauStrip(const QString& s)
-{
-    return s.isEmpty() ? QStringLiteral("-") : s;
-}
 } // namespace
 
 TinjauListScreen::TinjauListScreen(Layanan& layanan, QWidget* parent)
@@ -68,10 +64,10 @@ QWidget* TinjauListScreen::_kartu(const Json& row)
     auto* v = new QVBoxLayout(isi);
     v->setContentsMargins(16, 14, 16, 14);
     v->setSpacing(6);
-    v->addWidget(teks_label::teksPilih(atauStrip(json::teks(row, "keterangan")), 15, 700));
-    v->addWidget(teks_label::teks(QStringLiteral("No. PC: ") + atauStrip(json::teks(row, "noPC")) +
-                                      QStringLiteral(" · ") + atauStrip(json::teks(row, "tanggal")) +
-                                      QStringLiteral(" · Oleh: ") + atauStrip(json::teks(row, "oleh")),
+    v->addWidget(teks_label::teksPilih(format::atauStrip(json::teks(row, "keterangan")), 15, 700));
+    v->addWidget(teks_label::teks(QStringLiteral("No. PC: ") + format::atauStrip(json::teks(row, "noPC")) +
+                                      QStringLiteral(" · ") + format::atauStrip(json::teks(row, "tanggal")) +
+                                      QStringLiteral(" · Oleh: ") + format::atauStrip(json::teks(row, "oleh")),
                                   12, 400, teks_label::abu()));
     const QString kegiatan = json::teks(row, "kegNama");
     if (!kegiatan.isEmpty())

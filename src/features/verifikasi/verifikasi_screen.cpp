@@ -54,11 +54,6 @@ namespace {
 const QString kCocok = QStringLiteral("Cocok");
 const QString kTidakCocok = QStringLiteral("Tidak Cocok");
 
-QString atauStrip(const QString& s)
-{
-    return s.isEmpty() ? QStringLiteral("-") : s;
-}
-
 QString warnaCss(const QColor& c)
 {
     return QStringLiteral("color: %1;").arg(c.name());
@@ -174,14 +169,14 @@ QWidget* VerifikasiScreen::_kartu(const Json& row)
     v->setContentsMargins(16, 14, 16, 14);
     v->setSpacing(6);
     auto* atas = new QHBoxLayout;
-    atas->addWidget(teks_label::teksPilih(atauStrip(json::teks(row, "keterangan")), 15, 700), 1);
+    atas->addWidget(teks_label::teksPilih(format::atauStrip(json::teks(row, "keterangan")), 15, 700), 1);
     auto* pil = new PilStatus(status.isEmpty() ? QStringLiteral("Belum") : status, verifikasi::warnaTanda(status));
     atas->addWidget(pil, 0, Qt::AlignTop);
     v->addLayout(atas);
-    v->addWidget(teks_label::teks(atauStrip(json::teks(row, "sumberLabel")) + QStringLiteral(" · ") +
-                                      atauStrip(json::teks(row, "kategori")),
+    v->addWidget(teks_label::teks(format::atauStrip(json::teks(row, "sumberLabel")) + QStringLiteral(" · ") +
+                                      format::atauStrip(json::teks(row, "kategori")),
                                   12, 400, teks_label::abu()));
-    v->addWidget(teks_label::teks(atauStrip(json::teks(row, "tanggal")), 12));
+    v->addWidget(teks_label::teks(format::atauStrip(json::teks(row, "tanggal")), 12));
     v->addWidget(teks_label::teksPilih(format::formatRupiah(json::angka(row, "nominal")), 15, 700,
                                        theme::css(theme::warna::primer)));
     const QString catatan = json::teks(cek, "catatan");

@@ -151,4 +151,15 @@ void tampilkan(QWidget* konteks, const QString& teks, const QColor& warna, std::
     if (auto* host = MessageBarHost::dari(konteks))
         host->tampilkan(teks, warna, durasi);
 }
+
+void galat(QWidget* konteks, const QString& teks)
+{
+    tampilkan(konteks, teks, theme::c(theme::warna::galat));
+}
+
+void sukses(QWidget* konteks, const QString& teks)
+{
+    tampilkan(konteks, teks, theme::c(theme::warna::sukses));
+}
+
 } // namespace message_bar

@@ -69,4 +69,7 @@ namespace message_bar {
 // Shows a bar in the window of konteks (nothing when konteks is null).
 void tampilkan(QWidget* konteks, const QString& teks, const QColor& warna,
                std::chrono::milliseconds durasi = kDurasiBawaan);
+// A failure in the theme's error colour, a success in its success colour.
+void galat(QWidget* konteks, const QString& teks);
+void sukses(QWidget* konteks, const QString& teks);
 } // namespace message_bar
