@@ -10,6 +10,7 @@
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/pilih_foto.h"
+#include "shared/widgets/sertifikat_pdf.h"
 
 #include <QBuffer>
 #include <QDropEvent>
@@ -99,6 +100,9 @@ private slots:
     void namaAman_data();
     void namaAman();
     void tulisAmanTanpaIzinJalan();
+    void namaBerkasPdf_data();
+    void namaBerkasPdf();
+    void bukaPdfBase64();
     void dokumenLokal();
     void fotoTerproteksi_data();
     void fotoTerproteksi();
@@ -405,6 +409,79 @@ void TstKitDialog::tulisAmanTanpaIzinJalan()
     QCOMPARE(izin &
                  (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
              QFileDevice::Permissions());
+}
+
+void TstKitDialog::namaBerkasPdf_data()
+{
+    QTest::addColumn<QString>("dari");
+    QTest::addColumn<QString>("harap");
+    QTest::newRow("garis miring dan titik dua") << "Sertifikat A/B: Budi - 2026.pdf"
+                                                << "Sertifikat A_B_ Budi - 2026.pdf";
+    QTest::newRow("deretan tanda jadi satu") << "a//:\\b.pdf"
+                                             << "a_b.pdf";
+    QTest::newRow("tanpa akhiran") << "laporan"
+                                   << "laporan.pdf";
+    QTest::newRow("akhiran lain") << "laporan.exe"
+                                  << "laporan.exe.pdf";
+    QTest::newRow("akhiran besar") << "LAPORAN.PDF"
+                                   << "LAPORAN.PDF";
+    QTest::newRow("kosong") << ""
+                            << "dokumen.pdf";
+    QTest::newRow("titik") << "."
+                           << "dokumen.pdf";
+    QTest::newRow("dua titik") << ".."
+                               << "dokumen.pdf";
+    QTest::newRow("hanya akhiran") << ".pdf"
+                                   << "pdf.pdf";
+    QTest::newRow("jalur naik") << "../../x.pdf"
+                                << "_.._x.pdf";
+    QTest::newRow("perangkat") << "NUL"
+                               << "dokumen.pdf";
+    QTest::newRow("perangkat berakhiran") << "com1.pdf"
+                                          << "dokumen.pdf";
+}
+
+void TstKitDialog::namaBerkasPdf()
+{
+    QFETCH(QString, dari);
+    QFETCH(QString, harap);
+    QCOMPARE(sertifikat_pdf::namaBerkasPdf(dari), harap);
+    QVERIFY(!harap.contains(QLatin1Char('/')));
+    const QString panjang = sertifikat_pdf::namaBerkasPdf(QString(300, QLatin1Char('x')));
+    QCOMPARE(panjang.size(), 120);
+    QVERIFY(panjang.endsWith(QStringLiteral(".pdf")));
+}
+
+void TstKitDialog::bukaPdfBase64()
+{
+    auto* host = MessageBarHost::dari(jendela_.get());
+    QList<QUrl> dibuka;
+    dokumen_lokal::setPembuka([&dibuka](const QUrl& u) {
+        dibuka << u;
+        return true;
+    });
+    // Valid Base64: written under the safe name, then "Buka" hands it over.
+    const QByteArray isi = QByteArrayLiteral("%PDF-1.4 sertifikat");
+    dialog_kit::setNextAnswer(0);
+    auto a = kit_tes::mulaiVoid(sertifikat_pdf::bukaPdfBase64(jendela_.get(), QString::fromLatin1(isi.toBase64()),
+                                                              QStringLiteral("Sertifikat Budi/2026")));
+    QTRY_VERIFY(*a);
+    QCOMPARE(dibuka.size(), 1);
+    const QString path = dibuka.front().toLocalFile();
+    QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("Sertifikat Budi_2026.pdf"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), isi);
+    QVERIFY(host->terlihat().isEmpty());
+    // Not Base64: a red message, nothing offered or opened.
+    auto b = kit_tes::mulaiVoid(
+        sertifikat_pdf::bukaPdfBase64(jendela_.get(), QStringLiteral("%%bukan base64%%"), QStringLiteral("x.pdf")));
+    QTRY_VERIFY(*b);
+    QCOMPARE(dibuka.size(), 1);
+    QCOMPARE(host->terlihat().size(), 1);
+    QVERIFY(host->terlihat().back().teks.startsWith(QStringLiteral("Gagal: ")));
+    QCOMPARE(host->terlihat().back().warna.rgba(), theme::warna::galat);
+    dokumen_lokal::setPembuka({});
 }
 
 void TstKitDialog::dokumenLokal()

@@ -133,7 +133,11 @@ QString namaAman(const QString& namaDariServer)
 
 std::optional<QString> tulisAman(const QString& folder, const QByteArray& isi, const QString& namaDariServer)
 {
-    const QString path = QDir(folder).filePath(namaAman(namaDariServer));
+    return tulisBerkas(QDir(folder).filePath(namaAman(namaDariServer)), isi);
+}
+
+std::optional<QString> tulisBerkas(const QString& path, const QByteArray& isi)
+{
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return std::nullopt;

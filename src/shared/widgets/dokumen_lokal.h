@@ -30,6 +30,9 @@ bool jenisDapatDijalankan(const QString& namaFile);
 QCoro::Task<std::optional<QString>> simpanSementara(QByteArray isi, QString namaDariServer);
 // The same into a given folder (simpanSementara uses the temporary documents folder).
 std::optional<QString> tulisAman(const QString& folder, const QByteArray& isi, const QString& namaDariServer);
+// Writes isi to a path whose name the caller has already made safe, replacing it, user-only and never
+// executable; answers the path, or nothing when it cannot be written.
+std::optional<QString> tulisBerkas(const QString& path, const QByteArray& isi);
 
 // Test hook: what "Buka" calls to hand a file to the system's default application (QDesktopServices by default).
 void setPembuka(std::function<bool(const QUrl&)> pembuka);
