@@ -6,6 +6,13 @@ if(CCACHE_PROGRAM)
   set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
 endif()
 
+# lld links the many test programs several times faster than the default linker.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld KASORA_HAS_LLD)
+if(KASORA_HAS_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 add_library(kasora_flags INTERFACE)
 target_compile_options(kasora_flags INTERFACE
   -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Wold-style-cast

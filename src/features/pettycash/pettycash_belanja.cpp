@@ -71,7 +71,6 @@ std::vector<OpsiPilihan> opsiKartu(const std::vector<Json>& kartu)
 
 namespace {
 
-constexpr const char* kAds = "AP001";
 const QString kLengkapi = QStringLiteral("Lengkapi semua kolom dulu");
 
 QLabel* catatanAbu(const QString& t)
@@ -90,8 +89,6 @@ double angkaRupiah(const KolomRupiah* k)
 }
 
 } // namespace
-
-// ---- FormBelanja ----
 
 FormBelanja::FormBelanja(Mode mode, PettyCashController& pc, const Json& kategori, const Json& kegiatan,
                          std::vector<Json> kartu, const Json& baris, QWidget* parent)
@@ -197,7 +194,7 @@ void FormBelanja::perbaruiTampilan()
 {
     const QString kode = kategori_->kode().value_or(QString());
     tempatKartu_->setVisible(pettycash::kategoriEtoll(kode));
-    judul_->setVisible(kode == QLatin1String(kAds));
+    judul_->setVisible(kode == QLatin1String(pettycash::kKategoriAds));
 }
 
 void FormBelanja::tampilkanSaran()
@@ -270,7 +267,7 @@ std::optional<QString> FormBelanja::periksa() const
         return kLengkapi;
     if (!(angkaRupiah(nominal_) > 0))
         return kLengkapi;
-    if (mode_ == Mode::Tambah && kode == QLatin1String(kAds) && judul_->teks().trimmed().size() < 3)
+    if (mode_ == Mode::Tambah && kode == QLatin1String(pettycash::kKategoriAds) && judul_->teks().trimmed().size() < 3)
         return QStringLiteral("Judul Training wajib diisi untuk kategori Ads");
     if (pettycash::kategoriEtoll(kode) && !kartu_->kode())
         return QStringLiteral("Pilih kartu e-Toll (mobil) dulu");
@@ -292,117 +289,6 @@ pettycash::Belanja FormBelanja::nilai() const
 
 // ---- FormBelanjaGabungan ----
 
-FormBelanjaGabungan::FormBelanjaGabungan(const Json& kategori, const Json& kegiatan, QWidget* parent)
-    : QWidget(parent)
-    , opsiKegiatan_(KolomPilihan::dariBaris(kegiatan))
-{
-    setObjectName(QStringLiteral("formBelanjaGabungan"));
-    setMinimumWidth(480);
-    auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(12);
-    v->addWidget(catatanAbu(QStringLiteral("1 nota dibagi ke beberapa kegiatan sekaligus")));
-    keterangan_ = new KolomTeks(QStringLiteral("Keterangan"));
-    keterangan_->setObjectName(QStringLiteral("kolomKeterangan"));
-    v->addWidget(keterangan_);
-    kategori_ = new KolomPilihan(QStringLiteral("Kategori"));
-    kategori_->setObjectName(QStringLiteral("pilihanKategori"));
-    kategori_->setOpsi(pettycash::opsiKategori(kategori));
-    v->addWidget(kategori_);
-    judul_ = new KolomTeks(QStringLiteral("Judul Training (wajib untuk Ads)"));
-    judul_->setObjectName(QStringLiteral("kolomJudulTraining"));
-    judul_->hide();
-    v->addWidget(judul_);
-    connect(kategori_, &KolomPilihan::dipilih, this, [this](const std::optional<QString>& k) {
-        judul_->setVisible(k.value_or(QString()) == QLatin1String(kAds));
-    });
-
-    auto* judulBagian = new QLabel(QStringLiteral("Bagi ke Kegiatan"));
-    judulBagian->setFont(theme::huruf(14, 700));
-    v->addWidget(judulBagian);
-    auto* wadah = new QWidget;
-    daftarBagian_ = new QVBoxLayout(wadah);
-    daftarBagian_->setContentsMargins(0, 0, 0, 0);
-    daftarBagian_->setSpacing(8);
-    v->addWidget(wadah);
-    tambah_ = tombol::buat(QStringLiteral("Tambah Bagian"), tombol::Gaya::Text, QStringLiteral("add"));
-    tambah_->setObjectName(QStringLiteral("tombolTambahBagian"));
-    connect(tambah_, &QPushButton::clicked, this, [this] {
-        tambahBagian(opsiKegiatan_.empty() ? std::nullopt : std::optional<QString>(opsiKegiatan_.front().kode));
-    });
-    v->addWidget(tambah_, 0, Qt::AlignLeft);
-
-    const Json& k = kegiatan;
-    tambahBagian(k.size() > 0 ? json::teksOpsional(k.at(0), "kode") : std::nullopt);
-    tambahBagian(k.size() > 1 ? json::teksOpsional(k.at(1), "kode") : std::nullopt);
-}
-
-void FormBelanjaGabungan::tambahBagian(const std::optional<QString>& kegiatan)
-{
-    auto* baris = new QWidget;
-    baris->setObjectName(QStringLiteral("barisBagian"));
-    auto* h = new QHBoxLayout(baris);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(8);
-    auto* keg = new KolomPilihan(QStringLiteral("Kegiatan"));
-    keg->setObjectName(QStringLiteral("pilihanKegiatanBagian"));
-    keg->setOpsi(opsiKegiatan_);
-    keg->pilih(kegiatan);
-    auto* nominal = new KolomRupiah(QStringLiteral("Nominal"));
-    nominal->setObjectName(QStringLiteral("kolomNominalBagian"));
-    auto* hapus = tombol::ikon(QStringLiteral("close"), QStringLiteral("Hapus bagian"));
-    hapus->setObjectName(QStringLiteral("tombolHapusBagian"));
-    h->addWidget(keg, 2);
-    h->addWidget(nominal, 1);
-    h->addWidget(hapus, 0, Qt::AlignBottom);
-    connect(hapus, &QToolButton::clicked, this, [this, baris] { hapusBagian(baris); });
-    daftarBagian_->addWidget(baris);
-    bagian_.push_back({baris, keg, nominal, hapus});
-    perbarui();
-}
-
-void FormBelanjaGabungan::hapusBagian(QWidget* baris)
-{
-    if (bagian_.size() <= 2)
-        return;
-    for (auto it = bagian_.begin(); it != bagian_.end(); ++it)
-        if (it->baris == baris) {
-            bagian_.erase(it);
-            break;
-        }
-    baris->hide();
-    baris->deleteLater();
-    perbarui();
-}
-
-void FormBelanjaGabungan::perbarui()
-{
-    const bool boleh = bagian_.size() > 2;
-    for (const Bagian& b : bagian_)
-        b.hapus->setEnabled(boleh);
-}
-
-std::vector<pettycash::Bagian> FormBelanjaGabungan::splits() const
-{
-    std::vector<pettycash::Bagian> hasil;
-    for (const Bagian& b : bagian_) {
-        const auto keg = b.kegiatan->kode();
-        const double n = angkaRupiah(b.nominal);
-        if (keg && n > 0)
-            hasil.push_back({*keg, n});
-    }
-    return hasil;
-}
-
-std::optional<QString> FormBelanjaGabungan::periksa() const
-{
-    if (keterangan_->teks().trimmed().isEmpty() || !kategori_->kode())
-        return QStringLiteral("Lengkapi keterangan dan kategori dulu");
-    if (splits().size() < 2)
-        return QStringLiteral("Isi minimal 2 bagian dengan kegiatan & nominal valid");
-    return std::nullopt;
-}
-
 // ---- the pot view's purchase operations ----
 
 namespace {
@@ -421,19 +307,6 @@ QCoro::Task<std::optional<QString>> simpanBelanja(PettyCashController* pc, QPoin
     }
     auto tugas12 = pc->editBelanja(idBaris, b);
     co_return co_await std::move(tugas12);
-}
-
-QCoro::Task<std::optional<QString>> simpanGabungan(PettyCashController* pc, QPointer<FormBelanjaGabungan> form,
-                                                   QString no)
-{
-    if (!form)
-        co_return QStringLiteral("Gagal");
-    if (const auto pesan = form->periksa())
-        co_return pesan;
-    auto tugas13 =
-        pc->tambahBelanjaShared(no, form->keterangan()->teks().trimmed(), form->kategori()->kode().value_or(QString()),
-                                form->splits(), form->judul()->teks().trimmed());
-    co_return co_await std::move(tugas13);
 }
 
 } // namespace
@@ -499,26 +372,4 @@ QCoro::Task<> PettyCashDetailScreen::_konfirmasiHapusBelanja(Json baris)
     kabar(hasil.value_or(QStringLiteral("Belanja dihapus")), !hasil);
     if (!hasil)
         co_await _muat();
-}
-
-QCoro::Task<> PettyCashDetailScreen::_bukaBelanjaGabungan()
-{
-    QPointer<PettyCashDetailScreen> diri(this);
-    const Json& kegiatan = json::larik(detail_, "kegiatan");
-    if (kegiatan.size() < 2) {
-        kabar(QStringLiteral("Butuh minimal 2 kegiatan di pot ini untuk belanja gabungan"), false);
-        co_return;
-    }
-    auto* form = new FormBelanjaGabungan(json::objek(detail_, "kategori"), kegiatan);
-    QPointer<FormBelanjaGabungan> pf(form);
-    PettyCashController* pc = &pc_;
-    const QString no = noPettyCash_;
-    auto tugas18 = dialog_kit::jalankanForm(
-        this, QStringLiteral("Belanja Gabungan"), form, [pc, pf, no] { return simpanGabungan(pc, pf, no); },
-        dialog_kit::Bentuk::Lembar);
-    const bool simpan = co_await std::move(tugas18);
-    if (!diri || !simpan)
-        co_return;
-    kabar(QStringLiteral("Belanja gabungan tersimpan"), true);
-    co_await _muat();
 }

@@ -27,6 +27,8 @@ class QToolButton;
 class QVBoxLayout;
 
 namespace pettycash {
+// The category of advertising purchases, which need a training title.
+inline constexpr const char* kKategoriAds = "AP001";
 // "TC004" and "TC007".
 bool kategoriEtoll(const QString& kode);
 // Category options: group after group in the map's order, each row labelled "<group>, <nama>".

@@ -1,18 +1,29 @@
 #include "features/pettycash/pettycash_bukti.h"
 
+#include "core/layanan.h"
+#include "features/pettycash/pettycash_detail_screen.h"
+#include "features/pettycash/pettycash_provider.h"
+#include "shared/widgets/dialog_kit.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/pilih_foto.h"
+#include "shared/widgets/snackbar_hasil.h"
+
 #include "shared/ikon.h"
 #include "shared/theme.h"
 #include "shared/widgets/foto_terproteksi.h"
 #include "shared/widgets/teks_label.h"
 #include "shared/widgets/tombol.h"
 
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <exception>
 
 using teks_label::abu;
 using teks_label::teks;
@@ -71,4 +82,91 @@ void LembarBukti::gambar()
     tambah->setObjectName(QStringLiteral("tombolTambahFoto"));
     QObject::connect(tambah, &QPushButton::clicked, this, [this] { emit tambahDiminta(); });
     kolom_->addWidget(tambah);
+}
+
+// The pot view's receipt operations: the "Foto Bukti" sheet of a line, deleting one receipt, adding a photo.
+
+QCoro::Task<> PettyCashDetailScreen::_bukaDaftarBukti(QString idBaris)
+{
+    if (idBaris.isEmpty())
+        co_return;
+    QPointer<PettyCashDetailScreen> diri(this);
+    const Json reply = co_await pc_.daftarBukti(idBaris);
+    if (!diri)
+        co_return;
+    if (!json::benar(reply, "ok")) {
+        kabar(pettycash::pesanGagal(reply, QStringLiteral("Gagal memuat bukti")), false);
+        co_return;
+    }
+    std::vector<Json> rows;
+    for (const Json& r : json::larik(reply, "data"))
+        if (r.is_object())
+            rows.push_back(r);
+    auto* panel = new dialog_kit::Panel(this, QStringLiteral("Foto Bukti"), dialog_kit::Bentuk::Lembar);
+    panel->setObjectName(QStringLiteral("lembarFotoBukti"));
+    auto* lembar = new LembarBukti(layanan_.apiClient(), std::move(rows));
+    QPointer<LembarBukti> pl(lembar);
+    connect(lembar, &LembarBukti::hapusDiminta, this, [this, pl](const Json& id) { _hapusBukti(pl, id); });
+    connect(lembar, &LembarBukti::tambahDiminta, panel, [panel] { panel->tutup(QStringLiteral("tambah")); });
+    lembar->gambar();
+    panel->isi()->addWidget(lembar);
+    auto tugas2 = dialog_kit::tampilkan(panel);
+    const QVariant hasil = co_await std::move(tugas2);
+    if (!diri)
+        co_return;
+    if (hasil.toString() == QLatin1String("tambah"))
+        co_await _tambahBukti(idBaris);
+}
+
+// Deletes one receipt for the sheet: confirmation, "hapus-bukti", then the sheet's list and the pot view.
+QCoro::Task<> PettyCashDetailScreen::_hapusBukti(QPointer<LembarBukti> lembar, Json id)
+{
+    QPointer<PettyCashDetailScreen> layar(this);
+    PettyCashController* pc = &pc_;
+    const QString judul = QStringLiteral("Hapus Foto?");
+    auto tugas1 = dialog_kit::konfirmasiHapus(lembar ? static_cast<QWidget*>(lembar) : layar, judul, QString());
+    const bool ya = co_await std::move(tugas1);
+    if (!ya || !layar)
+        co_return;
+    const QString idTeks = json::teks(id);
+    const auto hasil = co_await pc->hapusBukti(idTeks);
+    if (hasil) {
+        if (layar)
+            message_bar::tampilkan(layar, *hasil, theme::c(theme::warna::galat));
+        co_return;
+    }
+    if (lembar)
+        lembar->buang(idTeks);
+    if (layar)
+        co_await layar->_muat();
+}
+
+QCoro::Task<> PettyCashDetailScreen::_tambahBukti(QString idBaris)
+{
+    if (idBaris.isEmpty())
+        co_return;
+    QPointer<PettyCashDetailScreen> diri(this);
+    auto tugas3 = pilih_foto::pilihSumberFoto(this);
+    const auto foto = co_await std::move(tugas3);
+    if (!diri || !foto)
+        co_return;
+    Json reply;
+    try {
+        auto tugas4 = pc_.uploadBukti(idBaris, foto->path);
+        reply = co_await std::move(tugas4);
+    } catch (const std::exception&) {
+        // Nothing was sent or queued: either the photo cannot be read, or it (or the item) could not be written
+        // into the offline queue.
+        if (diri)
+            kabar(QFile(foto->path).open(QIODevice::ReadOnly)
+                      ? QStringLiteral("Bukti gagal disimpan ke antrean offline, coba lagi nanti")
+                      : QStringLiteral("Foto tidak bisa dibaca, pilih foto lain"),
+                  false);
+        co_return;
+    }
+    if (!diri)
+        co_return;
+    snackbar_hasil::tampilkanHasilAksi(this, reply, QStringLiteral("Bukti berhasil diunggah"));
+    if (json::benar(reply, "ok"))
+        co_await _muat();
 }

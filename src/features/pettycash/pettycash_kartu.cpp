@@ -1,0 +1,109 @@
+// The pot view's cards: one budget cap with its progress bar, one ledger line with its receipt chip and, for an
+// editable purchase, its edit and delete buttons.
+#include "features/pettycash/pettycash_detail_screen.h"
+
+#include "shared/format.h"
+#include "shared/ikon.h"
+#include "shared/theme.h"
+#include "shared/widgets/bilah_kemajuan.h"
+#include "shared/widgets/neu_card.h"
+#include "shared/widgets/teks_label.h"
+#include "shared/widgets/tile_daftar.h"
+#include "shared/widgets/tombol.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using teks_label::abu;
+using teks_label::teks;
+
+QWidget* PettyCashDetailScreen::_kartuPagu(const Json& pagu)
+{
+    const bool lewat = json::benar(pagu, "lewat");
+    const QColor warna = theme::c(lewat ? theme::warna::galat : theme::warna::primer);
+    const QString css = QStringLiteral("color: %1;").arg(theme::css(warna.rgba()));
+    const double persen = json::angka(pagu, "persen");
+    auto* isi = new QWidget;
+    auto* v = new QVBoxLayout(isi);
+    v->setContentsMargins(16, 12, 16, 12);
+    v->setSpacing(6);
+    auto* atas = new QHBoxLayout;
+    auto* grup = teks(format::atauStrip(json::teks(pagu, "grup")), 14, 700);
+    grup->setObjectName(QStringLiteral("grupPagu"));
+    const Json* p = json::ambil(pagu, "persen");
+    auto* lPersen = teks((p ? json::teks(*p) : QStringLiteral("0")) + QStringLiteral("%"), 14, 700, css);
+    lPersen->setObjectName(QStringLiteral("persenPagu"));
+    lPersen->setWordWrap(false);
+    atas->addWidget(grup, 1);
+    atas->addWidget(lPersen);
+    v->addLayout(atas);
+    auto* bilah = new BilahKemajuan(persen / 100.0, warna);
+    bilah->setObjectName(QStringLiteral("bilahPagu"));
+    v->addWidget(bilah);
+    auto* bawah = teks(pettycash::teksPagu(pagu), 12, 400, lewat ? css : abu());
+    bawah->setObjectName(QStringLiteral("teksPagu"));
+    v->addWidget(bawah);
+    auto* kartu = new NeuCard(isi);
+    kartu->setObjectName(QStringLiteral("kartuPagu"));
+    return kartu;
+}
+
+QWidget* PettyCashDetailScreen::_baris(const Json& baris, const QString& statusPot)
+{
+    const bool keluar = json::teks(baris, "tipe") == QLatin1String("PENGELUARAN");
+    QString sub =
+        json::teks(baris, "tanggal") + QStringLiteral(" · ") + format::atauStrip(json::teks(baris, "kategoriNama"));
+    const QString keg = json::teks(baris, "kegNama");
+    if (!keg.isEmpty())
+        sub += QStringLiteral(" · ") + keg;
+
+    auto* belakang = new QWidget;
+    auto* bv = new QVBoxLayout(belakang);
+    bv->setContentsMargins(0, 0, 0, 0);
+    bv->setSpacing(2);
+    const Json* nilai = json::ambil(baris, keluar ? "kredit" : "debit");
+    auto* jumlah =
+        teks(format::formatRupiah(json::angka(nilai ? *nilai : Json(), 0)), 14, 700,
+             QStringLiteral("color: %1;").arg(theme::css(keluar ? theme::warna::galat : theme::warna::sukses)));
+    jumlah->setObjectName(QStringLiteral("jumlahTransaksi"));
+    jumlah->setWordWrap(false);
+    jumlah->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    bv->addWidget(jumlah, 0, Qt::AlignRight);
+    if (keluar) {
+        auto* bawah = new QHBoxLayout;
+        bawah->setSpacing(2);
+        const int n = pettycash::jumlahBukti(baris);
+        auto* chip =
+            tombol::buat(n < 1 ? QStringLiteral("Tambah bukti") : QString::number(n) + QStringLiteral(" bukti"),
+                         tombol::Gaya::Text, n < 1 ? QStringLiteral("camera_alt") : QStringLiteral("check_circle"));
+        chip->setObjectName(QStringLiteral("chipBukti"));
+        chip->setIcon(n < 1 ? ikon::icon(u"camera_alt", theme::c(theme::warna::sekunder), 18)
+                            : ikon::icon(u"check_circle", theme::c(theme::warna::sukses), 18));
+        const QString idBaris = json::teks(baris, "idBaris");
+        connect(chip, &QPushButton::clicked, this, [this, idBaris] { _bukaDaftarBukti(idBaris); });
+        bawah->addWidget(chip);
+        if (pettycash::bisaDiubah(baris, statusPot)) {
+            auto* ubah = tombol::ikon(QStringLiteral("edit"), QStringLiteral("Ubah belanja"));
+            ubah->setObjectName(QStringLiteral("tombolUbahBelanja"));
+            auto* hapus = tombol::ikon(QStringLiteral("delete"), QStringLiteral("Hapus belanja"));
+            hapus->setObjectName(QStringLiteral("tombolHapusBelanja"));
+            hapus->setIcon(ikon::icon(u"delete", theme::c(theme::warna::galat), 20));
+            const Json salinan = baris;
+            connect(ubah, &QToolButton::clicked, this, [this, salinan] { _bukaEditBelanja(salinan); });
+            connect(hapus, &QToolButton::clicked, this, [this, salinan] { _konfirmasiHapusBelanja(salinan); });
+            bawah->addWidget(ubah);
+            bawah->addWidget(hapus);
+        }
+        bv->addLayout(bawah);
+    }
+    auto* ubin = TileDaftar::bungkus(nullptr, format::atauStrip(json::teks(baris, "keterangan")), sub, belakang);
+    ubin->setCursor(Qt::ArrowCursor);
+    ubin->labelJudul()->setFont(theme::huruf(14, 600));
+    auto* kartu = new NeuCard(ubin);
+    kartu->setObjectName(QStringLiteral("kartuTransaksi"));
+    kartu->setProperty("idBaris", json::teks(baris, "idBaris"));
+    return kartu;
+}
