@@ -26,7 +26,8 @@ FormBelanjaGabungan::FormBelanjaGabungan(const Json& kategori, const Json& kegia
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(12);
-    v->addWidget(teks_label::teks(QStringLiteral("1 nota dibagi ke beberapa kegiatan sekaligus"), 12, 400, teks_label::abu()));
+    v->addWidget(
+        teks_label::teks(QStringLiteral("1 nota dibagi ke beberapa kegiatan sekaligus"), 12, 400, teks_label::abu()));
     keterangan_ = new KolomTeks(QStringLiteral("Keterangan"));
     keterangan_->setObjectName(QStringLiteral("kolomKeterangan"));
     v->addWidget(keterangan_);
