@@ -211,7 +211,7 @@ Json galat(const char* teks)
 
 } // namespace
 
-std::vector<Varian> varianJahat(const Json& contoh, const QSet<QString>& kunciDibaca, bool besar)
+std::vector<Varian> varianJahat(const Json& contoh, const QSet<QString>& kunciDibaca, bool besar, bool perKunci)
 {
     std::vector<Varian> v;
     auto tambah = [&v](QString nama, Balasan b, bool lama = false) {
@@ -287,7 +287,7 @@ std::vector<Varian> varianJahat(const Json& contoh, const QSet<QString>& kunciDi
     std::map<std::string, Json> kunci;
     kumpulkanKunci(contoh, kunci);
     for (const auto& [k, x] : kunci) {
-        if (k == "ok")
+        if (k == "ok" || !perKunci)
             continue;
         const QString nama = QString::fromStdString(k);
         tambah(nama + QStringLiteral(": tipe salah"), Balasan::json(gantiKunci(contoh, k, tukar(x))));

@@ -39,7 +39,9 @@ struct Varian {
 
 // The hostile replies of one action whose good reply is contoh: odd bodies, wrong types at the top and in every
 // key (those of contoh and those read by the screen), empty and key-less rows, failures; besar adds 10,000 rows.
-std::vector<Varian> varianJahat(const Json& contoh, const QSet<QString>& kunciDibaca, bool besar);
+// Without perKunci every key is still given each wrong shape, but all keys at once rather than one by one (the
+// short table of the sanitizer run).
+std::vector<Varian> varianJahat(const Json& contoh, const QSet<QString>& kunciDibaca, bool besar, bool perKunci = true);
 
 // The number of exceptions thrown since the start, and the type of the last one.
 int jumlahLemparan();

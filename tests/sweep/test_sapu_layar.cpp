@@ -90,10 +90,13 @@ void TestSapuLayar::balasanJahat()
 {
     QFETCH(Sasaran, sasaran);
     QStringList gagal;
-    bool besar = true; // the 10,000-row list once per screen
+    // KASORA_SAPU_RINGKAS=1 (the sanitizer run): the short table, without the key-by-key replies and the
+    // 10,000-row list, which the plain run covers.
+    const bool ringkas = qEnvironmentVariableIntValue("KASORA_SAPU_RINGKAS") != 0;
+    bool besar = !ringkas; // the 10,000-row list once per screen
     for (const QString& aksi : sasaran.aksi) {
         const Json contoh = sapu_->contoh(aksi);
-        const auto varian = sapu::varianJahat(contoh, sasaran.kunci, besar);
+        const auto varian = sapu::varianJahat(contoh, sasaran.kunci, besar, !ringkas);
         for (const sapu::Varian& v : varian) {
             if (v.nama == u"10.000 baris"_s)
                 besar = false;
