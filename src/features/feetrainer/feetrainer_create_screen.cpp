@@ -148,9 +148,9 @@ void FeeTrainerCreateScreen::bangun()
     sumberDana_->pilih(QStringLiteral("KTR"));
     tanggalBayar_ = kolomTanggal(QStringLiteral("Tanggal Bayar"), "tanggalBayar");
 
-    for (QWidget* w : std::initializer_list<QWidget*>{nama_, kegiatan_, klien_, noPnl_, kategori_, status_, tanggal_,
-                                                      dayQty, fee_, transport_, pajak_, bukti_, tglAkhir_, sumberDana_,
-                                                      tanggalBayar_})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{nama_, kegiatan_, klien_, noPnl_, kategori_, status_, tanggal_, dayQty, fee_,
+                                         transport_, pajak_, bukti_, tglAkhir_, sumberDana_, tanggalBayar_})
         hal_->tambah(w);
 
     connect(kategori_, &KolomPilihan::dipilih, this, [this] {

@@ -97,17 +97,15 @@ FeeTrainerListScreen::FeeTrainerListScreen(Layanan& layanan, QWidget* parent)
     auto* isiRingkas = new QWidget;
     auto* lr = new QHBoxLayout(isiRingkas);
     lr->setContentsMargins(16, 12, 16, 12);
-    lr->addWidget(ringkasanItem(QStringLiteral("Belum Lunas"), belumLunas_, theme::warna::statusOranye,
-                                "ringkasanBelumLunas"),
-                  1);
-    lr->addWidget(ringkasanItem(QStringLiteral("Sudah Lunas"), sudahLunas_, theme::warna::statusHijau,
-                                "ringkasanSudahLunas"),
-                  1);
-    lr->addWidget(ringkasanItem(QStringLiteral("Overdue"), overdue_, theme::warna::statusMerah, "ringkasanOverdue"),
-                  1);
-    lr->addWidget(ringkasanItem(QStringLiteral("Outstanding"), outstanding_, theme::warna::statusBiru,
-                                "ringkasanOutstanding"),
-                  1);
+    lr->addWidget(
+        ringkasanItem(QStringLiteral("Belum Lunas"), belumLunas_, theme::warna::statusOranye, "ringkasanBelumLunas"),
+        1);
+    lr->addWidget(
+        ringkasanItem(QStringLiteral("Sudah Lunas"), sudahLunas_, theme::warna::statusHijau, "ringkasanSudahLunas"), 1);
+    lr->addWidget(ringkasanItem(QStringLiteral("Overdue"), overdue_, theme::warna::statusMerah, "ringkasanOverdue"), 1);
+    lr->addWidget(
+        ringkasanItem(QStringLiteral("Outstanding"), outstanding_, theme::warna::statusBiru, "ringkasanOutstanding"),
+        1);
     ringkasan_ = new NeuCard(isiRingkas);
     ringkasan_->setObjectName(QStringLiteral("kartuRingkasanFee"));
     ringkasan_->hide();
@@ -190,8 +188,8 @@ QWidget* FeeTrainerListScreen::_kartu(const Json& baris)
     k.jumlah(json::angka(total ? *total : Json(0)));
     const QString alasan = json::teks(baris, "alasanTolak");
     if (!alasan.isEmpty() && status == QLatin1String("Proses")) {
-        auto* ditolak = teks_label::teksPilih(QStringLiteral("Ditolak: ") + alasan, 12, 500,
-                                              theme::css(theme::warna::statusMerah));
+        auto* ditolak =
+            teks_label::teksPilih(QStringLiteral("Ditolak: ") + alasan, 12, 500, theme::css(theme::warna::statusMerah));
         ditolak->setObjectName(QStringLiteral("alasanTolakFee"));
         k.tambah(ditolak);
     }
@@ -241,8 +239,8 @@ QWidget* FeeTrainerListScreen::_tombolKwitansi(const Json& baris, const QString&
     if (json::teks(baris, "noKwitansi").isEmpty()) {
         if (status != QLatin1String("Proses"))
             return nullptr;
-        auto* buat = new TombolIkonMemuat(QStringLiteral("Buat Kwitansi"), tombol::Gaya::Outlined,
-                                          QStringLiteral("receipt"));
+        auto* buat =
+            new TombolIkonMemuat(QStringLiteral("Buat Kwitansi"), tombol::Gaya::Outlined, QStringLiteral("receipt"));
         buat->setObjectName(QString::fromLatin1(kBuatKwitansi));
         buat->setMemuat(halaman_->sedangBerjalan(kunciDari(baris)));
         connect(buat, &QPushButton::clicked, this, [this, row] { _aksi(row, Aksi::BuatKwitansi); });
@@ -364,8 +362,8 @@ QCoro::Task<> FeeTrainerListScreen::_lihatKwitansi(Json baris)
     co_await dokumen_lokal::bukaDokumenLokal(this, *file);
 }
 
-QCoro::Task<std::optional<QString>> FeeTrainerListScreen::kirimTolak(QPointer<QWidget> form, qint64 id,
-                                                                     QString kunci, std::shared_ptr<bool> terkirim)
+QCoro::Task<std::optional<QString>> FeeTrainerListScreen::kirimTolak(QPointer<QWidget> form, qint64 id, QString kunci,
+                                                                     std::shared_ptr<bool> terkirim)
 {
     QPointer<FeeTrainerListScreen> diri(this);
     auto* f = qobject_cast<FormTolakFee*>(form.data());

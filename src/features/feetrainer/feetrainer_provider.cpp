@@ -179,8 +179,7 @@ QCoro::Task<std::optional<QString>> FeeTrainerController::kwitansiBaru(QString a
 
 QCoro::Task<std::optional<QString>> FeeTrainerController::generateKwitansi(qint64 id)
 {
-    return kwitansiBaru(QStringLiteral("generate-pdf-kwitansi-trainer"), id,
-                        QStringLiteral("Gagal membuat kwitansi"));
+    return kwitansiBaru(QStringLiteral("generate-pdf-kwitansi-trainer"), id, QStringLiteral("Gagal membuat kwitansi"));
 }
 
 QCoro::Task<std::optional<QString>> FeeTrainerController::regenerateKwitansi(qint64 id)
@@ -375,9 +374,9 @@ QString iso(const QDate& d)
 QString namaBulan(const QDate& d)
 {
     static const QStringList nama{
-        QStringLiteral("Januari"), QStringLiteral("Februari"), QStringLiteral("Maret"),     QStringLiteral("April"),
-        QStringLiteral("Mei"),     QStringLiteral("Juni"),     QStringLiteral("Juli"),      QStringLiteral("Agustus"),
-        QStringLiteral("September"), QStringLiteral("Oktober"), QStringLiteral("November"), QStringLiteral("Desember"),
+        QStringLiteral("Januari"),   QStringLiteral("Februari"), QStringLiteral("Maret"),    QStringLiteral("April"),
+        QStringLiteral("Mei"),       QStringLiteral("Juni"),     QStringLiteral("Juli"),     QStringLiteral("Agustus"),
+        QStringLiteral("September"), QStringLiteral("Oktober"),  QStringLiteral("November"), QStringLiteral("Desember"),
     };
     return nama.at(d.month() - 1) + QLatin1Char(' ') + QString::number(d.year());
 }

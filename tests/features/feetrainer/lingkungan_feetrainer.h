@@ -4,6 +4,7 @@
 
 #include "core/izin.h"
 #include "features/feetrainer/feetrainer_create_screen.h"
+#include "features/feetrainer/feetrainer_dialog.h"
 #include "features/feetrainer/feetrainer_list_screen.h"
 #include "features/feetrainer/feetrainer_provider.h"
 #include "features/feetrainer/rekap_kumulatif_screen.h"
@@ -116,9 +117,9 @@ inline QStringList teks(QWidget* w)
 // The submission and receipt buttons of a card, by object name, sorted.
 inline QStringList tombol(QWidget* w)
 {
-    static const QStringList milikKartu{"tombolAjukan",        "tombolAcc",           "tombolTolak",
-                                        "tombolBuatKwitansi",  "tombolLihatKwitansi", "tombolEmailKwitansi",
-                                        "tombolBuatUlang",     "tombolVoidKwitansi"};
+    static const QStringList milikKartu{"tombolAjukan",       "tombolAcc",           "tombolTolak",
+                                        "tombolBuatKwitansi", "tombolLihatKwitansi", "tombolEmailKwitansi",
+                                        "tombolBuatUlang",    "tombolVoidKwitansi"};
     QStringList out;
     for (QPushButton* b : w->findChildren<QPushButton*>())
         if (milikKartu.contains(b->objectName()))

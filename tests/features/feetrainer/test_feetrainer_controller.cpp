@@ -97,29 +97,39 @@ private slots:
         QTest::addColumn<QString>("cadangan");
         QTest::addColumn<bool>("muatUlang");
         auto row = [](const char* n, Operasi op, const char* aksi, const char* body, const char* cadangan, bool muat) {
-            QTest::newRow(n) << op << QString::fromLatin1(aksi) << QString::fromUtf8(body) << QString::fromUtf8(cadangan)
-                             << muat;
+            QTest::newRow(n) << op << QString::fromLatin1(aksi) << QString::fromUtf8(body)
+                             << QString::fromUtf8(cadangan) << muat;
         };
-        row("ajukan", [](FeeTrainerController& c) { return c.ajukan(42); }, "ajukan-feetrainer", R"({"ids":[42]})",
+        row(
+            "ajukan", [](FeeTrainerController& c) { return c.ajukan(42); }, "ajukan-feetrainer", R"({"ids":[42]})",
             "Gagal mengajukan", true);
-        row("setujui", [](FeeTrainerController& c) { return c.setujui(42); }, "setujui-feetrainer", R"({"ids":[42]})",
+        row(
+            "setujui", [](FeeTrainerController& c) { return c.setujui(42); }, "setujui-feetrainer", R"({"ids":[42]})",
             "Gagal menyetujui", true);
-        row("setujui semua", [](FeeTrainerController& c) { return c.setujuiSemua(); }, "setujui-feetrainer",
+        row(
+            "setujui semua", [](FeeTrainerController& c) { return c.setujuiSemua(); }, "setujui-feetrainer",
             R"({"ids":[],"semua":true})", "Gagal menyetujui", true);
-        row("tolak", [](FeeTrainerController& c) { return c.tolak(42, QStringLiteral("Absensi kurang & salah hari")); },
+        row(
+            "tolak", [](FeeTrainerController& c) { return c.tolak(42, QStringLiteral("Absensi kurang & salah hari")); },
             "tolak-feetrainer", R"({"ids":[42],"alasan":"Absensi kurang & salah hari"})", "Gagal menolak", true);
-        row("buat kwitansi", [](FeeTrainerController& c) { return c.generateKwitansi(42); },
+        row(
+            "buat kwitansi", [](FeeTrainerController& c) { return c.generateKwitansi(42); },
             "generate-pdf-kwitansi-trainer", R"({"id":42})", "Gagal membuat kwitansi", true);
-        row("buat ulang kwitansi", [](FeeTrainerController& c) { return c.regenerateKwitansi(42); },
+        row(
+            "buat ulang kwitansi", [](FeeTrainerController& c) { return c.regenerateKwitansi(42); },
             "regenerate-kwitansi-trainer", R"({"id":42})", "Gagal membuat ulang kwitansi", true);
-        row("void", [](FeeTrainerController& c) { return c.voidKwitansi(42); }, "void-kwitansi-trainer",
-            R"({"id":42})", "Gagal membatalkan kwitansi", true);
-        row("kirim email", [](FeeTrainerController& c) { return c.kirimEmailKwitansi(42); },
+        row(
+            "void", [](FeeTrainerController& c) { return c.voidKwitansi(42); }, "void-kwitansi-trainer", R"({"id":42})",
+            "Gagal membatalkan kwitansi", true);
+        row(
+            "kirim email", [](FeeTrainerController& c) { return c.kirimEmailKwitansi(42); },
             "kirim-email-kwitansi-trainer", R"({"id":42})", "Gagal mengirim email", false);
-        row("tambah trainer", [](FeeTrainerController& c) { return c.tambahTrainer(form()); }, "tambah-trainer",
+        row(
+            "tambah trainer", [](FeeTrainerController& c) { return c.tambahTrainer(form()); }, "tambah-trainer",
             R"({"form":{"nama":"Budi","npwp":"","email":"b@x.id","rekening":"BCA 1","rekening2":""}})",
             "Gagal menambah trainer", false);
-        row("ubah trainer", [](FeeTrainerController& c) { return c.ubahTrainer(7, form()); }, "ubah-trainer",
+        row(
+            "ubah trainer", [](FeeTrainerController& c) { return c.ubahTrainer(7, form()); }, "ubah-trainer",
             R"({"id":7,"form":{"nama":"Budi","npwp":"","email":"b@x.id","rekening":"BCA 1","rekening2":""}})",
             "Gagal mengubah trainer", false);
     }
@@ -154,9 +164,10 @@ private slots:
         QTest::addColumn<QString>("aksi");
         QTest::addColumn<QString>("body");
         QTest::addColumn<int>("muat");
-        QTest::newRow("tambah") << false << ok() << "tambah-feetrainer" << R"({"form":{"nama":"A","fee":250.0}})" << 1;
-        QTest::newRow("ubah") << true << ok() << "ubah-feetrainer" << R"({"id":9,"form":{"nama":"A","fee":250.0}})"
-                              << 1;
+        QTest::newRow("tambah") << false << ok() << "tambah-feetrainer"
+                                << R"({"form":{"nama":"A","fee":250.0}})" << 1;
+        QTest::newRow("ubah") << true << ok() << "ubah-feetrainer"
+                              << R"({"id":9,"form":{"nama":"A","fee":250.0}})" << 1;
         QTest::newRow("tambah ditolak") << false << gagal("Dobel") << "tambah-feetrainer"
                                         << R"({"form":{"nama":"A","fee":250.0}})" << 0;
     }
@@ -237,8 +248,8 @@ private slots:
         QCOMPARE(l.dibuka, adaBerkas ? QStringList{berkas} : QStringList{});
         if (!adaBerkas)
             return;
-        QCOMPARE(QFileInfo(berkas).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
-                                                    QFileDevice::ExeOwner | QFileDevice::ExeUser),
+        QCOMPARE(QFileInfo(berkas).permissions() &
+                     (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::ExeOwner | QFileDevice::ExeUser),
                  QFileDevice::Permissions());
         // Made again: the same name, the earlier copy replaced.
         QCOMPARE(tes::tunggu(c.regenerateKwitansi(42)).value_or(QString()), harap);
@@ -289,8 +300,9 @@ private slots:
         LingkunganFee l;
         QVERIFY(l.siap());
         FeeTrainerController& c = feeTrainerControllerProvider(*l.layanan);
-        l.env.server.antrekan(QStringLiteral("daftar-feetrainer"),
-                              Balasan::json(ok({{"data", {{{"nama", "lama"}}}}})).denganTunda(std::chrono::milliseconds(400)));
+        l.env.server.antrekan(
+            QStringLiteral("daftar-feetrainer"),
+            Balasan::json(ok({{"data", {{{"nama", "lama"}}}}})).denganTunda(std::chrono::milliseconds(400)));
         l.env.server.antrekan(QStringLiteral("daftar-feetrainer"), Balasan::json(ok({{"data", {{{"nama", "baru"}}}}})));
         auto pertama = tes::mulaiVoid(c.muat());
         QTRY_COMPARE(l.env.server.jumlah(QStringLiteral("daftar-feetrainer")), 1);

@@ -8,6 +8,9 @@
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/tombol_ikon_memuat.h"
 
+#include "shared/widgets/tombol_melayang.h"
+
+#include <QLineEdit>
 #include <QToolButton>
 #include <QtTest>
 
@@ -50,13 +53,20 @@ private slots:
         QTest::addColumn<QString>("noKwitansi");
         QTest::addColumn<QStringList>("harap");
         const QStringList kw{"tombolBuatUlang", "tombolEmailKwitansi", "tombolLihatKwitansi", "tombolVoidKwitansi"};
-        QTest::newRow("proses tanpa kwitansi") << "Proses" << "" << QStringList{"tombolAjukan", "tombolBuatKwitansi"};
-        QTest::newRow("proses dengan kwitansi") << "Proses" << "KW-1" << (QStringList{"tombolAjukan"} + kw);
-        QTest::newRow("diajukan dengan kwitansi") << "Diajukan" << "KW-1" << (QStringList{"tombolAcc", "tombolTolak"} + kw);
-        QTest::newRow("diajukan tanpa kwitansi") << "Diajukan" << "" << QStringList{"tombolAcc", "tombolTolak"};
-        QTest::newRow("selesai tanpa kwitansi") << "Selesai" << "" << QStringList{};
-        QTest::newRow("disetujui dengan kwitansi") << "Disetujui" << "KW-1" << kw;
-        QTest::newRow("tanpa status") << "" << "" << QStringList{};
+        QTest::newRow("proses tanpa kwitansi") << "Proses"
+                                               << "" << QStringList{"tombolAjukan", "tombolBuatKwitansi"};
+        QTest::newRow("proses dengan kwitansi") << "Proses"
+                                                << "KW-1" << (QStringList{"tombolAjukan"} + kw);
+        QTest::newRow("diajukan dengan kwitansi") << "Diajukan"
+                                                  << "KW-1" << (QStringList{"tombolAcc", "tombolTolak"} + kw);
+        QTest::newRow("diajukan tanpa kwitansi") << "Diajukan"
+                                                 << "" << QStringList{"tombolAcc", "tombolTolak"};
+        QTest::newRow("selesai tanpa kwitansi") << "Selesai"
+                                                << "" << QStringList{};
+        QTest::newRow("disetujui dengan kwitansi") << "Disetujui"
+                                                   << "KW-1" << kw;
+        QTest::newRow("tanpa status") << ""
+                                      << "" << QStringList{};
     }
     void tombolPerStatus()
     {
@@ -83,8 +93,9 @@ private slots:
         QVERIFY(d.buka(Json::array({a, b, c})));
         QTRY_VERIFY(d.kartu(0) && d.kartu(1) && d.kartu(2));
         const QStringList satu = tes_fee::teks(d.kartu(0));
-        for (const char* t : {"Budi Hartono", "Proses", "Ahli K3 Umum", "Klien: PT Maju",
-                              "Jatuh Tempo: 20/03/2025 · Belum jatuh tempo", "Rp7.850.000", "Ditolak: Absensi belum ada"})
+        for (const char* t :
+             {"Budi Hartono", "Proses", "Ahli K3 Umum", "Klien: PT Maju", "Jatuh Tempo: 20/03/2025 · Belum jatuh tempo",
+              "Rp7.850.000", "Ditolak: Absensi belum ada"})
             QVERIFY2(satu.contains(QString::fromUtf8(t)), t);
         // The rejection note only while the record is back in "Proses"; no client line without a client.
         const QStringList dua = tes_fee::teks(d.kartu(1));
@@ -200,14 +211,30 @@ private slots:
         QTest::addColumn<QString>("aksi");
         QTest::addColumn<QString>("body");
         QTest::addColumn<bool>("muatUlang");
-        QTest::newRow("ajukan") << "Proses" << "" << "tombolAjukan" << "ajukan-feetrainer" << R"({"ids":[41]})"
-                                << true;
-        QTest::newRow("acc") << "Diajukan" << "" << "tombolAcc" << "setujui-feetrainer" << R"({"ids":[41]})" << true;
-        QTest::newRow("buat kwitansi") << "Proses" << "" << "tombolBuatKwitansi" << "generate-pdf-kwitansi-trainer"
+        QTest::newRow("ajukan") << "Proses"
+                                << ""
+                                << "tombolAjukan"
+                                << "ajukan-feetrainer"
+                                << R"({"ids":[41]})" << true;
+        QTest::newRow("acc") << "Diajukan"
+                             << ""
+                             << "tombolAcc"
+                             << "setujui-feetrainer"
+                             << R"({"ids":[41]})" << true;
+        QTest::newRow("buat kwitansi") << "Proses"
+                                       << ""
+                                       << "tombolBuatKwitansi"
+                                       << "generate-pdf-kwitansi-trainer"
                                        << R"({"id":41})" << true;
-        QTest::newRow("void") << "Disetujui" << "KW-1" << "tombolVoidKwitansi" << "void-kwitansi-trainer"
+        QTest::newRow("void") << "Disetujui"
+                              << "KW-1"
+                              << "tombolVoidKwitansi"
+                              << "void-kwitansi-trainer"
                               << R"({"id":41})" << true;
-        QTest::newRow("email") << "Disetujui" << "KW-1" << "tombolEmailKwitansi" << "kirim-email-kwitansi-trainer"
+        QTest::newRow("email") << "Disetujui"
+                               << "KW-1"
+                               << "tombolEmailKwitansi"
+                               << "kirim-email-kwitansi-trainer"
                                << R"({"id":41})" << false;
     }
     void aksiBaris()
@@ -254,7 +281,8 @@ private slots:
         QTest::newRow("tanpa url") << false << true << "Berhasil" << 0;
         QTest::newRow("dibuka") << true << true << "Berhasil" << 1;
         QTest::newRow("gagal dibuka") << true << false
-                                      << "Gagal membuka file PDF: tidak ada aplikasi untuk membuka kwitansi_41.pdf" << 1;
+                                      << "Gagal membuka file PDF: tidak ada aplikasi untuk membuka kwitansi_41.pdf"
+                                      << 1;
     }
     void buatKwitansiMembuka()
     {
@@ -320,7 +348,8 @@ private slots:
         QCOMPARE(d.l.env.server.jumlah(QStringLiteral("tolak-feetrainer")), 0);
         QVERIFY(d.l.pesan().isEmpty());
 
-        d.l.env.server.setel(QStringLiteral("tolak-feetrainer"), Balasan::json({{"ok", false}, {"error", "Ditolak server"}}));
+        d.l.env.server.setel(QStringLiteral("tolak-feetrainer"),
+                             Balasan::json({{"ok", false}, {"error", "Ditolak server"}}));
         d.tombol(0, "tombolTolak")->click();
         QTRY_VERIFY(d.l.diPanel<FormTolakFee>());
         form = d.l.diPanel<FormTolakFee>();
@@ -354,12 +383,12 @@ private slots:
 
         d.l.daftar->tombolTambah()->tombol()->click();
         QTRY_VERIFY(d.l.form && !d.l.form->_modeEdit());
-        d.l.nav->pop();
+        d.l.nav->pop(nullptr);
         QTRY_VERIFY(!d.l.form);
         for (const char* nama : {"tombolRekapPph", "tombolKelolaTrainer"}) {
             d.l.daftar->findChild<QToolButton*>(QString::fromLatin1(nama))->click();
             QTRY_VERIFY(d.l.rekap || d.l.master);
-            d.l.nav->pop();
+            d.l.nav->pop(nullptr);
             QTRY_VERIFY(!d.l.rekap && !d.l.master);
         }
         QCOMPARE(d.l.nav->riwayat.filter(QStringLiteral("push")),
