@@ -18,8 +18,8 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QImage>
+#include <QLineEdit>
 #include <QtTest>
 
 using namespace std::chrono_literals;
@@ -166,7 +166,11 @@ private slots:
         QFETCH(Json, flag);
         QFETCH(QString, harapStatus);
         QFETCH(bool, centang);
-        Json r = {{"id", 5}, {"nama", "A"}, {"kegiatan", "B"}, {"fee", 100}, {"tanggal", "2025-03-05"},
+        Json r = {{"id", 5},
+                  {"nama", "A"},
+                  {"kegiatan", "B"},
+                  {"fee", 100},
+                  {"tanggal", "2025-03-05"},
                   {"tanggalBayar", "2025-03-06"}};
         if (!status.is_null())
             r["status"] = status;
@@ -190,14 +194,25 @@ private slots:
         QTest::addColumn<bool>("tanpaTanggal");
         QTest::addColumn<bool>("selesaiTanpaBayar");
         QTest::addColumn<QString>("pesan");
-        QTest::newRow("tanpa nama") << " " << "K" << "" << true << true << "Nama Trainer dan Kegiatan wajib diisi";
-        QTest::newRow("tanpa kegiatan") << "A" << "  " << "100" << false << false
-                                        << "Nama Trainer dan Kegiatan wajib diisi";
-        QTest::newRow("fee bertitik ribuan") << "A" << "K" << "1.000.000" << false << false << "Fee harus lebih dari 0";
-        QTest::newRow("fee nol") << "A" << "K" << "0" << true << false << "Fee harus lebih dari 0";
-        QTest::newRow("tanpa tanggal") << "A" << "K" << "100" << true << true << "Bulan wajib diisi";
+        QTest::newRow("tanpa nama") << " "
+                                    << "K"
+                                    << "" << true << true << "Nama Trainer dan Kegiatan wajib diisi";
+        QTest::newRow("tanpa kegiatan") << "A"
+                                        << "  "
+                                        << "100" << false << false << "Nama Trainer dan Kegiatan wajib diisi";
+        QTest::newRow("fee bertitik ribuan") << "A"
+                                             << "K"
+                                             << "1.000.000" << false << false << "Fee harus lebih dari 0";
+        QTest::newRow("fee nol") << "A"
+                                 << "K"
+                                 << "0" << true << false << "Fee harus lebih dari 0";
+        QTest::newRow("tanpa tanggal") << "A"
+                                       << "K"
+                                       << "100" << true << true << "Bulan wajib diisi";
         QTest::newRow("selesai tanpa tanggal bayar")
-            << "A" << "K" << "100" << false << true << "Tanggal Bayar wajib diisi kalau status Selesai";
+            << "A"
+            << "K"
+            << "100" << false << true << "Tanggal Bayar wajib diisi kalau status Selesai";
     }
     void periksa()
     {
@@ -262,8 +277,10 @@ private slots:
     {
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("mime");
-        QTest::newRow("png") << "PNG" << "image/png";
-        QTest::newRow("jpeg") << "JPG" << "image/jpeg";
+        QTest::newRow("png") << "PNG"
+                             << "image/png";
+        QTest::newRow("jpeg") << "JPG"
+                              << "image/jpeg";
     }
     void unggahBukti()
     {
@@ -325,7 +342,8 @@ private slots:
         QTest::newRow("kosong") << "" << QStringList{};
         QTest::newRow("huruf besar") << "SARI" << QStringList{"sari wulandari"};
         QTest::newRow("huruf kecil") << "budi" << QStringList{"Budi Hartono"};
-        QTest::newRow("di tengah, urutan server") << "i" << QStringList{"Budi Hartono", "sari wulandari", "Andi Wijaya"};
+        QTest::newRow("di tengah, urutan server")
+            << "i" << QStringList{"Budi Hartono", "sari wulandari", "Andi Wijaya"};
         QTest::newRow("tidak ada") << "zz" << QStringList{};
     }
     void saranNama()
@@ -378,21 +396,21 @@ private slots:
         // A typed change asks again after the pause.
         Form::ketik(t.f()->kegiatan(), QStringLiteral("Scaffolding"));
         QTRY_COMPARE_WITH_TIMEOUT(t.l.env.server.jumlah(QStringLiteral("pratinjau-kwitansi-feetrainer")), 2, 5000);
-        t.l.simpanGambar(t.l.jendela.get(), edit ? QStringLiteral("feetrainer_form_edit")
-                                                 : QStringLiteral("feetrainer_form_baru"));
+        t.l.simpanGambar(t.l.jendela.get(),
+                         edit ? QStringLiteral("feetrainer_form_edit") : QStringLiteral("feetrainer_form_baru"));
     }
 
     void keterangan_data()
     {
         QTest::addColumn<Json>("reply");
         QTest::addColumn<QString>("harap");
-        QTest::newRow("perkiraan digabung")
-            << Json{{"perkiraanNomor", true}, {"noKwitansi", "12"}, {"jumlahBaris", 3}}
-            << "(perkiraan nomor 12, nomor dibuat saat Generate Kwitansi; digabung dengan 2 transaksi lain trainer ini)";
-        QTest::newRow("perkiraan tanpa jumlah")
-            << Json{{"perkiraanNomor", true}, {"noKwitansi", "12"}}
-            << "(perkiraan nomor 12, nomor dibuat saat Generate Kwitansi)";
-        QTest::newRow("nomor tetap satu baris") << Json{{"noKwitansi", "KW-7"}, {"jumlahBaris", 1}} << "(kwitansi KW-7)";
+        QTest::newRow("perkiraan digabung") << Json{{"perkiraanNomor", true}, {"noKwitansi", "12"}, {"jumlahBaris", 3}}
+                                            << "(perkiraan nomor 12, nomor dibuat saat Generate Kwitansi; digabung "
+                                               "dengan 2 transaksi lain trainer ini)";
+        QTest::newRow("perkiraan tanpa jumlah") << Json{{"perkiraanNomor", true}, {"noKwitansi", "12"}}
+                                                << "(perkiraan nomor 12, nomor dibuat saat Generate Kwitansi)";
+        QTest::newRow("nomor tetap satu baris")
+            << Json{{"noKwitansi", "KW-7"}, {"jumlahBaris", 1}} << "(kwitansi KW-7)";
         QTest::newRow("nomor tetap digabung")
             << Json{{"perkiraanNomor", false}, {"noKwitansi", "KW-7"}, {"jumlahBaris", 2}}
             << "(kwitansi KW-7; digabung dengan 1 transaksi lain trainer ini)";

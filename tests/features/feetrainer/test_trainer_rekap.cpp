@@ -41,8 +41,8 @@ private slots:
         QTest::addColumn<Json>("baris");
         QTest::addColumn<QString>("judul");
         QTest::addColumn<QString>("detail");
-        QTest::newRow("lengkap") << Json{{"id", 1}, {"nama", "Budi"}, {"rekening", "BCA 1"}, {"npwp", "12.3"}}
-                                 << "Budi" << QString::fromUtf8("BCA 1 · NPWP: 12.3");
+        QTest::newRow("lengkap") << Json{{"id", 1}, {"nama", "Budi"}, {"rekening", "BCA 1"}, {"npwp", "12.3"}} << "Budi"
+                                 << QString::fromUtf8("BCA 1 · NPWP: 12.3");
         QTest::newRow("tanpa npwp") << Json{{"id", 2}, {"nama", "Sari"}, {"rekening", "BRI 2"}, {"npwp", ""}} << "Sari"
                                     << QString::fromUtf8("BRI 2 · NPWP: -");
         QTest::newRow("rekening kosong") << Json{{"id", 3}, {"nama", "Andi"}, {"rekening", ""}} << "Andi"
@@ -73,6 +73,12 @@ private slots:
         l.env.server.setel(QStringLiteral("daftar-trainer"), Balasan::json({{"ok", false}}));
         l.buka(QStringLiteral("/feetrainer/trainer"));
         QTRY_VERIFY(bannerTampil(l.master, QStringLiteral("Gagal memuat trainer")));
+        auto* kosong = l.master->findChild<QLabel*>(QStringLiteral("kalimatKosong"));
+        QVERIFY(!kosong->isVisible()); // a failure is not an empty list
+        l.env.server.setel(QStringLiteral("daftar-trainer"), Balasan::json(ok({{"data", Json::array()}})));
+        l.master->halaman()->muatUlang();
+        QTRY_VERIFY(kosong->isVisible());
+        QCOMPARE(kosong->text(), QStringLiteral("Belum ada data trainer."));
         l.env.server.setel(QStringLiteral("daftar-trainer"),
                            Balasan::json(ok({{"data", {{{"id", 1}, {"nama", "Budi"}}}}})));
         l.master->halaman()->muatUlang();
@@ -88,12 +94,14 @@ private slots:
         QTest::addColumn<QString>("aksi");
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("cadangan");
-        QTest::newRow("tambah") << false << "tambah-trainer"
-                                << R"({"form":{"nama":"Rina K","npwp":"","email":"r@x.id","rekening":"BNI 9","rekening2":""}})"
-                                << "Gagal menambah trainer";
-        QTest::newRow("ubah") << true << "ubah-trainer"
-                              << R"({"id":2,"form":{"nama":"Rina K","npwp":"","email":"r@x.id","rekening":"BNI 9","rekening2":"Lama 2"}})"
-                              << "Gagal mengubah trainer";
+        QTest::newRow("tambah")
+            << false << "tambah-trainer"
+            << R"({"form":{"nama":"Rina K","npwp":"","email":"r@x.id","rekening":"BNI 9","rekening2":""}})"
+            << "Gagal menambah trainer";
+        QTest::newRow("ubah")
+            << true << "ubah-trainer"
+            << R"({"id":2,"form":{"nama":"Rina K","npwp":"","email":"r@x.id","rekening":"BNI 9","rekening2":"Lama 2"}})"
+            << "Gagal mengubah trainer";
     }
     void lembar()
     {
@@ -103,8 +111,8 @@ private slots:
         QFETCH(QString, cadangan);
         LingkunganFee l;
         QVERIFY(l.siap());
-        const Json lama = {{"id", 2}, {"nama", "Rina"}, {"npwp", ""}, {"email", ""}, {"rekening", "X"},
-                           {"rekening2", "Lama 2"}};
+        const Json lama = {{"id", 2},     {"nama", "Rina"},  {"npwp", ""},
+                           {"email", ""}, {"rekening", "X"}, {"rekening2", "Lama 2"}};
         l.env.server.setel(QStringLiteral("daftar-trainer"), Balasan::json(ok({{"data", {lama}}})));
         l.buka(QStringLiteral("/feetrainer/trainer"));
         QTRY_VERIFY(kartu(l.master->halaman(), 0));
@@ -149,14 +157,15 @@ private slots:
         QTest::addColumn<int>("kartu");
         QTest::newRow("tahun dan baris")
             << ok({{"tahun", 2025},
-                   {"data", {{{"namaTrainer", "Budi"}, {"jumlahTransaksi", 14}, {"status", "Aman"}, {"totalPph", 2650000}},
-                             {{"x", 1}}}}})
+                   {"data",
+                    {{{"namaTrainer", "Budi"}, {"jumlahTransaksi", 14}, {"status", "Aman"}, {"totalPph", 2650000}},
+                     {{"x", 1}}}}})
             << "Rekap PPh 21 Trainer 2025" << false << QString() << 2;
-        QTest::newRow("tanpa tahun, kosong") << ok({{"data", Json::array()}}) << "Rekap PPh 21 Trainer" << true
-                                             << QString() << 0;
+        QTest::newRow("tanpa tahun, kosong")
+            << ok({{"data", Json::array()}}) << "Rekap PPh 21 Trainer" << true << QString() << 0;
         QTest::newRow("gagal") << Json{{"ok", false}} << "Rekap PPh 21 Trainer" << false << "Gagal memuat rekap" << 0;
-        QTest::newRow("gagal dengan teks") << Json{{"ok", false}, {"error", "Server sibuk"}} << "Rekap PPh 21 Trainer"
-                                           << false << "Server sibuk" << 0;
+        QTest::newRow("gagal dengan teks")
+            << Json{{"ok", false}, {"error", "Server sibuk"}} << "Rekap PPh 21 Trainer" << false << "Server sibuk" << 0;
     }
     void rekap()
     {
@@ -174,7 +183,8 @@ private slots:
         QCOMPARE(l.rekap->halaman()->appBar()->judul(), judul);
         QVERIFY(l.rekap->catatan()->isVisible());
         QCOMPARE(l.rekap->catatan()->text(),
-                 QString::fromUtf8("Ambang batas: ⚠️ mendekati di atas Rp50jt, 🚨 lewat di atas Rp60jt PPh 21 per tahun."));
+                 QString::fromUtf8(
+                     "Ambang batas: ⚠️ mendekati di atas Rp50jt, 🚨 lewat di atas Rp60jt PPh 21 per tahun."));
         auto* kosong = l.rekap->findChild<QLabel*>(QStringLiteral("kalimatKosong"));
         QTRY_COMPARE(kosong->isVisible(), kalimat);
         QCOMPARE(kosong->text(), QStringLiteral("Belum ada transaksi kena pajak tahun ini."));
