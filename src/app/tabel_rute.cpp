@@ -17,6 +17,10 @@
 #include "features/backup/backup_screen.h"
 #include "features/closing/closing_list_screen.h"
 #include "features/dashboard/dashboard_screen.h"
+#include "features/feetrainer/feetrainer_create_screen.h"
+#include "features/feetrainer/feetrainer_list_screen.h"
+#include "features/feetrainer/rekap_kumulatif_screen.h"
+#include "features/feetrainer/trainer_master_screen.h"
 #include "features/history/history_list_screen.h"
 #include "features/invoice/invoice_create_screen.h"
 #include "features/invoice/invoice_detail_screen.h"
@@ -131,6 +135,14 @@ std::vector<Rute> daftar(Layanan& layanan)
     r.push_back(halaman<VendorScreen>("/vendor", l));
     r.push_back(halaman<TagihanRutinScreen>("/tagihanrutin", l));
     r.push_back(halaman<CekHargaScreen>("/cekharga", l));
+    // Trainer fees (page key "feetrainer"): the list pushes the fee form (new, or with a fee record to edit), the
+    // trainer master and the yearly tax recap.
+    r.push_back(halaman<FeeTrainerListScreen>("/feetrainer", l));
+    r.push_back({QStringLiteral("/feetrainer/form"), [l](const RuteCocok& c) {
+                     return new FeeTrainerCreateScreen(*l, c.extra);
+                 }});
+    r.push_back(halaman<TrainerMasterScreen>("/feetrainer/trainer", l));
+    r.push_back(halaman<RekapKumulatifScreen>("/feetrainer/rekap", l));
     return r;
 }
 

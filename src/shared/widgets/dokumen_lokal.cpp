@@ -148,6 +148,20 @@ std::optional<QString> tulisBerkas(const QString& path, const QByteArray& isi)
     return path;
 }
 
+std::optional<QString> bukaLangsung(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString nama = info.fileName();
+    if (!info.exists())
+        return QStringLiteral("berkas %1 tidak ada").arg(nama);
+    if (jenisDapatDijalankan(nama))
+        return QStringLiteral("jenis berkas ini tidak dibuka langsung demi keamanan");
+    buangIzinJalan(path);
+    if (!pembuka()(QUrl::fromLocalFile(info.absoluteFilePath())))
+        return QStringLiteral("tidak ada aplikasi untuk membuka %1").arg(nama);
+    return std::nullopt;
+}
+
 QCoro::Task<> bukaDokumenLokal(QWidget* konteks, QString path)
 {
     QPointer<QWidget> ktx(konteks);

@@ -34,6 +34,11 @@ std::optional<QString> tulisAman(const QString& folder, const QByteArray& isi, c
 // executable; answers the path, or nothing when it cannot be written.
 std::optional<QString> tulisBerkas(const QString& path, const QByteArray& isi);
 
+// Hands a document already on disk straight to the system's default application (the opener "Buka" uses),
+// without the dialog; a type that would run is refused and the file loses any execute bit first. Answers
+// nothing when it was handed over, else the reason it was not (a missing file, such a type, no application).
+std::optional<QString> bukaLangsung(const QString& path);
+
 // Test hook: what "Buka" calls to hand a file to the system's default application (QDesktopServices by default).
 void setPembuka(std::function<bool(const QUrl&)> pembuka);
 

@@ -1,0 +1,377 @@
+#include "features/feetrainer/feetrainer_create_screen.h"
+
+#include "core/hasil_aksi.h"
+#include "core/izin.h"
+#include "core/layanan.h"
+#include "features/feetrainer/feetrainer_provider.h"
+#include "shared/navigasi.h"
+#include "shared/theme.h"
+#include "shared/widgets/halaman_form.h"
+#include "shared/widgets/kolom_pilihan.h"
+#include "shared/widgets/kolom_saran.h"
+#include "shared/widgets/kolom_tanggal.h"
+#include "shared/widgets/kolom_teks.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/pilih_foto.h"
+#include "shared/widgets/pratinjau_pdf.h"
+#include "shared/widgets/tombol_ikon_memuat.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kFeeTrainer = QStringLiteral("Fee Trainer");
+const QString kProses = QStringLiteral("Proses");
+const QString kSelesai = QStringLiteral("Selesai");
+
+std::vector<OpsiPilihan> opsiSama(const QStringList& nilai)
+{
+    std::vector<OpsiPilihan> out;
+    for (const QString& n : nilai)
+        out.push_back({n, n});
+    return out;
+}
+
+const QStringList& kategoriSemua()
+{
+    static const QStringList k{kFeeTrainer,
+                               QStringLiteral("Refund"),
+                               QStringLiteral("Sertifikat"),
+                               QStringLiteral("Sewa Alat"),
+                               QStringLiteral("Sewa Tempat"),
+                               QStringLiteral("Office Supply")};
+    return k;
+}
+
+const QStringList& statusSemua()
+{
+    static const QStringList s{kProses, kSelesai, QStringLiteral("Cancel")};
+    return s;
+}
+
+KolomTeks* kolom(const QString& label, const char* nama, const QString& awal = {})
+{
+    auto* k = new KolomTeks(label);
+    k->setObjectName(QString::fromLatin1(nama));
+    k->setTeks(awal);
+    return k;
+}
+
+KolomTanggal* kolomTanggal(const QString& label, const char* nama)
+{
+    auto* k = new KolomTanggal(label);
+    k->setObjectName(QString::fromLatin1(nama));
+    // From 1 January of last year to 1 January two years ahead.
+    const int tahun = QDate::currentDate().year();
+    k->setBatas(QDate(tahun - 1, 1, 1), QDate(tahun + 2, 1, 1));
+    return k;
+}
+
+} // namespace
+
+FeeTrainerCreateScreen::FeeTrainerCreateScreen(Layanan& layanan, const Json& record, QWidget* parent)
+    : QWidget(parent)
+    , layanan_(layanan)
+    , ctrl_(feeTrainerControllerProvider(layanan))
+    , record_(record.is_object() ? record : Json())
+    , id_(feetrainer::idDari(record_))
+    , hal_(new HalamanForm(_modeEdit() ? QStringLiteral("Edit Fee Trainer") : QStringLiteral("Tambah Fee Trainer")))
+{
+    setObjectName(QStringLiteral("feeTrainerCreateScreen"));
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(hal_);
+    bangun();
+    if (_modeEdit())
+        _isiDariExisting();
+    else
+        tanggal_->setTanggal(QDate::currentDate());
+    perbaruiBaris();
+    perbaruiBukti();
+
+    hal_->setSimpan([this] { return _submit(); });
+    connect(hal_, &HalamanForm::tersimpan, this, [this] {
+        if (Navigator* n = navigasi::dari(this))
+            n->pop(true);
+    });
+    _muatNama();
+}
+
+FeeTrainerCreateScreen::~FeeTrainerCreateScreen() = default;
+
+void FeeTrainerCreateScreen::bangun()
+{
+    nama_ = new KolomSaran(
+        QStringLiteral("Nama Trainer"), [this](QString teks) { return saran(std::move(teks)); }, 1);
+    nama_->setObjectName(QStringLiteral("kolomNamaTrainer"));
+    kegiatan_ = kolom(QStringLiteral("Kegiatan"), "kolomKegiatan");
+    klien_ = kolom(QStringLiteral("Klien (opsional)"), "kolomKlien");
+    noPnl_ = kolom(QStringLiteral("No. PNL (opsional)"), "kolomNoPnl");
+    kategori_ = new KolomPilihan(QStringLiteral("Kategori"), QString());
+    kategori_->setObjectName(QStringLiteral("pilihKategori"));
+    kategori_->setOpsi(opsiSama(kategoriSemua()));
+    kategori_->pilih(kFeeTrainer);
+    status_ = new KolomPilihan(QStringLiteral("Status"), QString());
+    status_->setObjectName(QStringLiteral("pilihStatus"));
+    status_->setOpsi(opsiSama(statusSemua()));
+    status_->pilih(kProses);
+    tanggal_ = kolomTanggal(QStringLiteral("Tanggal"), "tanggalFee");
+    day_ = kolom(QStringLiteral("Day"), "kolomDay", QStringLiteral("0"));
+    qty_ = kolom(QStringLiteral("Qty"), "kolomQty", QStringLiteral("0"));
+    fee_ = kolom(QStringLiteral("Fee"), "kolomFee");
+    transport_ = kolom(QStringLiteral("Transport"), "kolomTransport", QStringLiteral("0"));
+    for (KolomTeks* k : {day_, qty_, fee_, transport_})
+        k->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    auto* dayQty = new QWidget;
+    auto* h = new QHBoxLayout(dayQty);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(8);
+    h->addWidget(day_, 1);
+    h->addWidget(qty_, 1);
+    pajak_ = new QCheckBox(QStringLiteral("Kena Pajak (PPh 21)"));
+    pajak_->setObjectName(QStringLiteral("centangPajak"));
+    bukti_ = new TombolIkonMemuat(QStringLiteral("Upload Bukti Pembayaran (opsional)"), tombol::Gaya::Outlined,
+                                  QStringLiteral("camera_alt"));
+    bukti_->setObjectName(QStringLiteral("tombolBukti"));
+    connect(bukti_, &QPushButton::clicked, this, [this] { _unggahBukti(); });
+    tglAkhir_ = kolomTanggal(QStringLiteral("Tanggal Akhir Training"), "tanggalAkhir");
+    sumberDana_ = new KolomPilihan(QStringLiteral("Sumber Dana"), QString());
+    sumberDana_->setObjectName(QStringLiteral("pilihSumberDana"));
+    sumberDana_->setOpsi({{QStringLiteral("KTR"), QStringLiteral("Kantor (KTR)")},
+                          {QStringLiteral("WUN"), QStringLiteral("Dana Pribadi: WUN")},
+                          {QStringLiteral("JEB"), QStringLiteral("Dana Pribadi: JEB")}});
+    sumberDana_->pilih(QStringLiteral("KTR"));
+    tanggalBayar_ = kolomTanggal(QStringLiteral("Tanggal Bayar"), "tanggalBayar");
+
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{nama_, kegiatan_, klien_, noPnl_, kategori_, status_, tanggal_, dayQty, fee_,
+                                         transport_, pajak_, bukti_, tglAkhir_, sumberDana_, tanggalBayar_})
+        hal_->tambah(w);
+
+    connect(kategori_, &KolomPilihan::dipilih, this, [this] {
+        perbaruiBaris();
+        jadwalPratinjau();
+    });
+    connect(status_, &KolomPilihan::dipilih, this, [this] {
+        perbaruiBaris();
+        jadwalPratinjau();
+    });
+    connect(sumberDana_, &KolomPilihan::dipilih, this, &FeeTrainerCreateScreen::jadwalPratinjau);
+    for (KolomTanggal* t : {tanggal_, tglAkhir_, tanggalBayar_})
+        connect(t, &KolomTanggal::tanggalBerubah, this, &FeeTrainerCreateScreen::jadwalPratinjau);
+    connect(pajak_, &QCheckBox::toggled, this, &FeeTrainerCreateScreen::jadwalPratinjau);
+
+    // The receipt preview only for those who may edit trainer fees; the others never ask for it.
+    if (layanan_.izin().punya(QStringLiteral("FEETRAINER_EDIT"))) {
+        PratinjauPdf::Opsi opsi;
+        opsi.keterangan = [](const Json& reply) {
+            return feetrainer::keteranganPratinjau(reply);
+        };
+        pratinjau_ = new PratinjauPdf(
+            layanan_.apiClient(), QStringLiteral("pratinjau-kwitansi-feetrainer"), [this] { return bodyPratinjau(); },
+            QStringLiteral("Pratinjau Kwitansi"), opsi);
+        pratinjau_->setObjectName(QStringLiteral("pratinjauKwitansi"));
+        for (KolomTeks* k : {static_cast<KolomTeks*>(nama_), kegiatan_, klien_, day_, qty_, fee_, transport_})
+            pratinjau_->pantau(k);
+        hal_->setPratinjau(pratinjau_);
+    }
+}
+
+void FeeTrainerCreateScreen::_isiDariExisting()
+{
+    const Json& r = record_;
+    nama_->setTeks(json::teks(r, "nama"));
+    kegiatan_->setTeks(json::teks(r, "kegiatan"));
+    klien_->setTeks(json::teks(r, "klien"));
+    noPnl_->setTeks(json::teks(r, "noPnl"));
+    // A stored category or status the form does not offer stays chosen as an option of its own and goes back
+    // unchanged; only a missing one takes the form's first.
+    const QString kategori = json::teks(r, "kategori");
+    kategori_->pilih(kategori.isEmpty() ? kFeeTrainer : kategori);
+    const QString status = json::teks(r, "status");
+    status_->pilih(status.isEmpty() ? kProses : status);
+    // Stored numbers keep their own decimals, so an untouched form sends them back as they are.
+    day_->setTeks(feetrainer::teksAngka(r, "day"));
+    qty_->setTeks(feetrainer::teksAngka(r, "qty"));
+    fee_->setTeks(feetrainer::teksAngka(r, "fee"));
+    transport_->setTeks(feetrainer::teksAngka(r, "transport"));
+    pajak_->setChecked(feetrainer::flagTersimpan(r, "flagPajak"));
+    const QString sumber = json::teks(r, "sumberDana");
+    sumberDana_->pilih(sumber.isEmpty() ? QStringLiteral("KTR") : sumber);
+    const QString bukti = json::teks(r, "bukti");
+    if (!bukti.isEmpty())
+        buktiUrl_ = bukti;
+    auto isiTanggal = [](KolomTanggal* k, TanggalTersimpan& t, const QString& teks) {
+        t.teks = teks;
+        t.tanggal = teks.isEmpty() ? std::nullopt : feetrainer::tanggalDari(teks);
+        k->setTanggal(t.tanggal);
+    };
+    isiTanggal(tanggal_, tanggalTersimpan_, json::teks(r, "tanggal"));
+    isiTanggal(tglAkhir_, tglAkhirTersimpan_, json::teks(r, "tglAkhir"));
+    isiTanggal(tanggalBayar_, tanggalBayarTersimpan_, json::teks(r, "tanggalBayar"));
+}
+
+QCoro::Task<> FeeTrainerCreateScreen::_muatNama()
+{
+    QPointer<FeeTrainerCreateScreen> diri(this);
+    auto tugas = ctrl_.daftarNamaTrainerUnik();
+    const Json reply = co_await std::move(tugas);
+    if (!diri || !json::benar(reply, "ok"))
+        co_return;
+    saranNama_ = json::daftarTeks(reply, "data");
+}
+
+QStringList FeeTrainerCreateScreen::saranUntuk(const QString& teks) const
+{
+    if (teks.isEmpty())
+        return {};
+    const QString cari = teks.toLower();
+    QStringList out;
+    for (const QString& n : saranNama_)
+        if (n.toLower().contains(cari))
+            out << n;
+    return out;
+}
+
+QCoro::Task<QStringList> FeeTrainerCreateScreen::saran(QString teks)
+{
+    co_return saranUntuk(teks);
+}
+
+void FeeTrainerCreateScreen::perbaruiBaris()
+{
+    tglAkhir_->setVisible(kategori_->kode().value_or(QString()) == kFeeTrainer);
+    const bool selesai = status_->kode().value_or(QString()) == kSelesai;
+    sumberDana_->setVisible(selesai);
+    tanggalBayar_->setVisible(selesai);
+}
+
+void FeeTrainerCreateScreen::perbaruiBukti()
+{
+    if (buktiUrl_) {
+        bukti_->setText(QStringLiteral("Bukti Pembayaran terpasang, ganti?"));
+        bukti_->setIkon(QStringLiteral("check_circle"), theme::c(theme::warna::statusHijau));
+    } else {
+        bukti_->setText(QStringLiteral("Upload Bukti Pembayaran (opsional)"));
+        bukti_->setIkon(QStringLiteral("camera_alt"));
+    }
+    bukti_->setMemuat(mengunggah_);
+    bukti_->setEnabled(!mengunggah_);
+}
+
+void FeeTrainerCreateScreen::jadwalPratinjau()
+{
+    if (pratinjau_)
+        pratinjau_->jadwal();
+}
+
+QString FeeTrainerCreateScreen::teksTanggal(const KolomTanggal* kolom, const TanggalTersimpan& tersimpan)
+{
+    const std::optional<QDate> d = kolom->tanggal();
+    if (d && tersimpan.tanggal && *d == *tersimpan.tanggal)
+        return tersimpan.teks;
+    if (!d)
+        return tersimpan.tanggal ? QString() : tersimpan.teks;
+    return feetrainer::iso(*d);
+}
+
+Json FeeTrainerCreateScreen::_formData() const
+{
+    const QString status = status_->kode().value_or(kProses);
+    const bool selesai = status == kSelesai;
+    const std::optional<QDate> tanggal = tanggal_->tanggal();
+    Json f = Json::object();
+    f["nama"] = json::s(nama_->teks().trimmed());
+    f["kegiatan"] = json::s(kegiatan_->teks().trimmed());
+    f["klien"] = json::s(klien_->teks().trimmed());
+    f["noPnl"] = json::s(noPnl_->teks().trimmed());
+    f["kategori"] = json::s(kategori_->kode().value_or(kFeeTrainer));
+    f["status"] = json::s(status);
+    f["bulan"] = json::s(tanggal ? feetrainer::namaBulan(*tanggal) : QString());
+    f["tanggal"] = json::s(tanggal ? teksTanggal(tanggal_, tanggalTersimpan_) : QString());
+    f["day"] = feetrainer::bacaAngka(day_->teks());
+    f["qty"] = feetrainer::bacaAngka(qty_->teks());
+    f["fee"] = feetrainer::bacaAngka(fee_->teks());
+    f["transport"] = feetrainer::bacaAngka(transport_->teks());
+    f["flagPajak"] = pajak_->isChecked();
+    f["bukti"] = json::s(buktiUrl_.value_or(QString()));
+    f["tglAkhir"] = json::s(teksTanggal(tglAkhir_, tglAkhirTersimpan_));
+    f["sumberDana"] = json::s(selesai ? sumberDana_->kode().value_or(QStringLiteral("KTR")) : QString());
+    f["tanggalBayar"] =
+        json::s(selesai && tanggalBayar_->tanggal() ? teksTanggal(tanggalBayar_, tanggalBayarTersimpan_) : QString());
+    return f;
+}
+
+Json FeeTrainerCreateScreen::bodyPratinjau() const
+{
+    Json body = Json::object();
+    body["form"] = _formData();
+    body["id"] = id_.value_or(0);
+    return body;
+}
+
+QCoro::Task<std::optional<QString>> FeeTrainerCreateScreen::_submit()
+{
+    if (nama_->teks().trimmed().isEmpty() || kegiatan_->teks().trimmed().isEmpty())
+        co_return QStringLiteral("Nama Trainer dan Kegiatan wajib diisi");
+    if (!(feetrainer::bacaAngka(fee_->teks()) > 0))
+        co_return QStringLiteral("Fee harus lebih dari 0");
+    if (!tanggal_->tanggal())
+        co_return QStringLiteral("Bulan wajib diisi");
+    if (status_->kode().value_or(QString()) == kSelesai && !tanggalBayar_->tanggal())
+        co_return QStringLiteral("Tanggal Bayar wajib diisi kalau status Selesai");
+    if (_modeEdit() && !id_)
+        co_return QStringLiteral("Data fee trainer ini tanpa id yang sah, muat ulang daftar");
+    QPointer<FeeTrainerCreateScreen> diri(this);
+    Json form = _formData();
+    auto tugas = _modeEdit() ? ctrl_.ubah(*id_, std::move(form)) : ctrl_.tambah(std::move(form));
+    const Json reply = co_await std::move(tugas);
+    if (!diri)
+        co_return QStringLiteral("Gagal menyimpan");
+    if (!json::benar(reply, "ok"))
+        co_return hasil_aksi::pesan(reply, QStringLiteral("Gagal menyimpan"));
+    message_bar::sukses(this, QStringLiteral("Fee Trainer tersimpan"));
+    co_return std::nullopt;
+}
+
+QCoro::Task<> FeeTrainerCreateScreen::_unggahBukti()
+{
+    if (mengunggah_)
+        co_return;
+    QPointer<FeeTrainerCreateScreen> diri(this);
+    auto pilih = pilih_foto::pilihSumberFoto(this);
+    const std::optional<pilih_foto::FileFoto> foto = co_await std::move(pilih);
+    if (!diri || !foto)
+        co_return;
+    QFile f(foto->path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        message_bar::galat(this, QStringLiteral("Foto tidak bisa dibaca: ") + f.errorString());
+        co_return;
+    }
+    const QByteArray isi = f.readAll();
+    f.close();
+    // The picture goes with its real type, told from its first bytes.
+    const QString mime = pilih_foto::jenisMime(isi);
+    if (mime.isEmpty()) {
+        message_bar::galat(this, QStringLiteral("Berkas ini bukan foto JPG, PNG atau WEBP"));
+        co_return;
+    }
+    mengunggah_ = true;
+    perbaruiBukti();
+    auto tugas = ctrl_.uploadBukti(QString::fromLatin1(isi.toBase64()), mime);
+    const std::optional<QString> url = co_await std::move(tugas);
+    if (!diri)
+        co_return;
+    mengunggah_ = false;
+    if (url)
+        buktiUrl_ = url;
+    else
+        message_bar::galat(this, QStringLiteral("Gagal mengunggah bukti"));
+    perbaruiBukti();
+    jadwalPratinjau();
+}

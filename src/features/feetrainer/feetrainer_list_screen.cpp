@@ -1,0 +1,449 @@
+#include "features/feetrainer/feetrainer_list_screen.h"
+
+#include "core/izin.h"
+#include "core/layanan.h"
+#include "features/feetrainer/feetrainer_dialog.h"
+#include "features/feetrainer/feetrainer_provider.h"
+#include "features/keterangan_dok/keterangan_dok.h"
+#include "shared/format.h"
+#include "shared/navigasi.h"
+#include "shared/theme.h"
+#include "shared/widgets/app_bar.h"
+#include "shared/widgets/daftar_kartu.h"
+#include "shared/widgets/dialog_kit.h"
+#include "shared/widgets/dokumen_lokal.h"
+#include "shared/widgets/halaman_daftar.h"
+#include "shared/widgets/hitung_pilih.h"
+#include "shared/widgets/kartu_baris.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/neu_card.h"
+#include "shared/widgets/teks_label.h"
+#include "shared/widgets/tombol.h"
+#include "shared/widgets/tombol_ikon_memuat.h"
+#include "shared/widgets/tombol_melayang.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const char* kBuatKwitansi = "tombolBuatKwitansi";
+
+QString kunciDari(const Json& baris)
+{
+    return json::teks(baris, "id");
+}
+
+// The text under a key, or "-" only when the key is absent.
+QString atauStrip(const Json& baris, std::string_view kunci)
+{
+    return json::teksOpsional(baris, kunci).value_or(QStringLiteral("-"));
+}
+
+QPushButton* tombolAksi(const QString& teks, tombol::Gaya gaya, const QString& ikon, const char* nama)
+{
+    QPushButton* b = tombol::buat(teks, gaya, ikon);
+    b->setObjectName(QString::fromLatin1(nama));
+    return b;
+}
+
+// One figure of the summary: a small grey label above a bold value in its colour.
+QWidget* ringkasanItem(const QString& label, QLabel*& nilai, QRgb warna, const char* nama)
+{
+    auto* w = new QWidget;
+    auto* v = new QVBoxLayout(w);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(2);
+    auto* l = teks_label::teks(label, 11, 400, teks_label::abu());
+    l->setAlignment(Qt::AlignHCenter);
+    nilai = teks_label::teksPilih(QString(), 15, 700, theme::css(warna));
+    nilai->setObjectName(QString::fromLatin1(nama));
+    nilai->setAlignment(Qt::AlignHCenter);
+    v->addWidget(l);
+    v->addWidget(nilai);
+    return w;
+}
+
+} // namespace
+
+FeeTrainerListScreen::FeeTrainerListScreen(Layanan& layanan, QWidget* parent)
+    : QWidget(parent)
+    , layanan_(layanan)
+    , ctrl_(feeTrainerControllerProvider(layanan))
+    , halaman_(new HalamanDaftar(QStringLiteral("Fee Trainer"), QStringLiteral("Belum ada data fee trainer.")))
+{
+    setObjectName(QStringLiteral("feeTrainerListScreen"));
+    halaman_->setKembaliOtomatis();
+    halaman_->setMuat([this] { return ctrl_.muat(); });
+    halaman_->setKunci(kunciDari);
+    halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });
+
+    AppBar* bar = halaman_->appBar();
+    accSemua_ = bar->tambahAksiIkon(QStringLiteral("checklist"), QStringLiteral("ACC Semua Pengajuan"));
+    accSemua_->setObjectName(QStringLiteral("tombolAccSemua"));
+    accSemua_->hide();
+    connect(accSemua_, &QToolButton::clicked, this, [this] { _accSemua(); });
+    auto* rekap = bar->tambahAksiIkon(QStringLiteral("assessment"), QStringLiteral("Rekap PPh 21 Trainer"));
+    rekap->setObjectName(QStringLiteral("tombolRekapPph"));
+    connect(rekap, &QToolButton::clicked, this, [this] { _buka(QStringLiteral("/feetrainer/rekap")); });
+    auto* master = bar->tambahAksiIkon(QStringLiteral("group"), QStringLiteral("Kelola Data Trainer"));
+    master->setObjectName(QStringLiteral("tombolKelolaTrainer"));
+    connect(master, &QToolButton::clicked, this, [this] { _buka(QStringLiteral("/feetrainer/trainer")); });
+
+    auto* isiRingkas = new QWidget;
+    auto* lr = new QHBoxLayout(isiRingkas);
+    lr->setContentsMargins(16, 12, 16, 12);
+    lr->addWidget(
+        ringkasanItem(QStringLiteral("Belum Lunas"), belumLunas_, theme::warna::statusOranye, "ringkasanBelumLunas"),
+        1);
+    lr->addWidget(
+        ringkasanItem(QStringLiteral("Sudah Lunas"), sudahLunas_, theme::warna::statusHijau, "ringkasanSudahLunas"), 1);
+    lr->addWidget(ringkasanItem(QStringLiteral("Overdue"), overdue_, theme::warna::statusMerah, "ringkasanOverdue"), 1);
+    lr->addWidget(
+        ringkasanItem(QStringLiteral("Outstanding"), outstanding_, theme::warna::statusBiru, "ringkasanOutstanding"),
+        1);
+    ringkasan_ = new NeuCard(isiRingkas);
+    ringkasan_->setObjectName(QStringLiteral("kartuRingkasanFee"));
+    ringkasan_->hide();
+    halaman_->tambahKepala(ringkasan_);
+
+    Izin& izin = layanan_.izin();
+    hitung_ = new HitungPilih(halaman_, izin.punya(QStringLiteral("HITUNG_PILIH")));
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(hitung_);
+    connect(&izin, &Izin::berubah, this,
+            [this, &izin] { hitung_->setBoleh(izin.punya(QStringLiteral("HITUNG_PILIH"))); });
+
+    fab_ = new TombolMelayang(this, QStringLiteral("Tambah"), QStringLiteral("add"));
+    fab_->tombol()->setObjectName(QStringLiteral("tombolTambahFee"));
+    fab_->beriRuang(halaman_);
+    connect(fab_->tombol(), &QPushButton::clicked, this, [this] { _bukaForm(nullptr); });
+
+    connect(&ctrl_, &FeeTrainerController::berubah, this, &FeeTrainerListScreen::tampilkan);
+    tampilkan();
+    // The summary once per opening, as a step of its own after the set-up.
+    QTimer::singleShot(0, this, [this] { _muatRingkasan(); });
+}
+
+FeeTrainerListScreen::~FeeTrainerListScreen() = default;
+
+void FeeTrainerListScreen::tampilkan()
+{
+    const FeeTrainerState& s = ctrl_.state();
+    bool adaDiajukan = false;
+    for (const Json& r : s.data)
+        adaDiajukan = adaDiajukan || json::teks(r, "status") == QLatin1String("Diajukan");
+    accSemua_->setVisible(adaDiajukan);
+    halaman_->tampilkan(s.loading, s.error, s.data);
+}
+
+QCoro::Task<> FeeTrainerListScreen::_muatRingkasan()
+{
+    QPointer<FeeTrainerListScreen> diri(this);
+    const Json reply = co_await ctrl_.ringkasan();
+    if (!diri || !json::benar(reply, "ok"))
+        co_return;
+    auto angka = [&reply](const char* kunci) {
+        const Json* v = json::ambil(reply, kunci);
+        return v && !v->is_null() ? json::teks(*v) : QStringLiteral("0");
+    };
+    belumLunas_->setText(angka("jumlahBelumLunas"));
+    sudahLunas_->setText(angka("jumlahSudahLunas"));
+    overdue_->setText(angka("jumlahOverdue"));
+    const Json* outstanding = json::ambil(reply, "totalOutstanding");
+    outstanding_->setText(format::formatRupiah(outstanding ? *outstanding : Json(0)));
+    ringkasan_->show();
+}
+
+QWidget* FeeTrainerListScreen::_kartu(const Json& baris)
+{
+    const QString status = json::teks(baris, "status");
+    KartuBaris k(atauStrip(baris, "nama"));
+    k.status(format::atauStrip(status), feetrainer::warnaStatus(status));
+
+    auto* barisKegiatan = new QWidget;
+    auto* hk = new QHBoxLayout(barisKegiatan);
+    hk->setContentsMargins(0, 0, 0, 0);
+    auto* kegiatan = teks_label::teksPilih(atauStrip(baris, "kegiatan"), 12, 400, theme::css(theme::warna::sekunder));
+    kegiatan->setObjectName(QStringLiteral("kegiatanFee"));
+    hk->addWidget(kegiatan, 1);
+    auto* ubah = tombol::ikon(QStringLiteral("edit"), QStringLiteral("Edit"));
+    ubah->setObjectName(QStringLiteral("tombolEditFee"));
+    const Json row = baris;
+    connect(ubah, &QToolButton::clicked, this, [this, row] { _bukaForm(row); });
+    hk->addWidget(ubah, 0, Qt::AlignVCenter);
+    k.tambah(barisKegiatan);
+
+    const QString klien = json::teks(baris, "klien");
+    if (!klien.isEmpty())
+        k.baris(QStringLiteral("Klien: ") + klien);
+    k.baris(QStringLiteral("Jatuh Tempo: ") + atauStrip(baris, "jatuhTempo") + QStringLiteral(" · ") +
+            atauStrip(baris, "statusTempo"));
+    const Json* total = json::ambil(baris, "totalFee");
+    k.jumlah(json::angka(total ? *total : Json(0)));
+    const QString alasan = json::teks(baris, "alasanTolak");
+    if (!alasan.isEmpty() && status == QLatin1String("Proses")) {
+        auto* ditolak =
+            teks_label::teksPilih(QStringLiteral("Ditolak: ") + alasan, 12, 500, theme::css(theme::warna::statusMerah));
+        ditolak->setObjectName(QStringLiteral("alasanTolakFee"));
+        k.tambah(ditolak);
+    }
+    if (QWidget* w = _tombolPengajuan(baris, status))
+        k.tambah(w);
+    if (QWidget* w = _tombolKwitansi(baris, status))
+        k.tambah(w);
+
+    FeeTrainerController* ctrl = &ctrl_; // lives for the whole run
+    KeteranganDok::Berubah muatUlang = [ctrl] {
+        return ctrl->muat();
+    };
+    k.catatan(new KeteranganDok(layanan_, QStringLiteral("FEE"), kunciDari(baris), baris, std::move(muatUlang)));
+    NeuCard* kartu = k.buat();
+    kartu->setObjectName(QStringLiteral("kartuFee"));
+    return kartu;
+}
+
+QWidget* FeeTrainerListScreen::_tombolPengajuan(const Json& baris, const QString& status)
+{
+    const Json row = baris;
+    if (status == QLatin1String("Proses")) {
+        auto* ajukan = tombolAksi(QStringLiteral("Ajukan Pembayaran"), tombol::Gaya::Filled, QStringLiteral("send"),
+                                  "tombolAjukan");
+        connect(ajukan, &QPushButton::clicked, this, [this, row] { _aksi(row, Aksi::Ajukan); });
+        return ajukan;
+    }
+    if (status != QLatin1String("Diajukan"))
+        return nullptr;
+    auto* w = new QWidget;
+    auto* h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(8);
+    auto* acc = tombolAksi(QStringLiteral("ACC"), tombol::Gaya::Filled, QString(), "tombolAcc");
+    connect(acc, &QPushButton::clicked, this, [this, row] { _aksi(row, Aksi::Setujui); });
+    auto* tolak = tombolAksi(QStringLiteral("Tolak"), tombol::Gaya::Outlined, QString(), "tombolTolak");
+    tombol::setBahaya(tolak);
+    connect(tolak, &QPushButton::clicked, this, [this, row] { _tolak(row); });
+    h->addWidget(acc, 1);
+    h->addWidget(tolak, 1);
+    return w;
+}
+
+QWidget* FeeTrainerListScreen::_tombolKwitansi(const Json& baris, const QString& status)
+{
+    const Json row = baris;
+    if (json::teks(baris, "noKwitansi").isEmpty()) {
+        if (status != QLatin1String("Proses"))
+            return nullptr;
+        auto* buat =
+            new TombolIkonMemuat(QStringLiteral("Buat Kwitansi"), tombol::Gaya::Outlined, QStringLiteral("receipt"));
+        buat->setObjectName(QString::fromLatin1(kBuatKwitansi));
+        buat->setMemuat(halaman_->sedangBerjalan(kunciDari(baris)));
+        connect(buat, &QPushButton::clicked, this, [this, row] { _aksi(row, Aksi::BuatKwitansi); });
+        return buat;
+    }
+    auto* w = new QWidget;
+    auto* h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(6);
+    auto* lihat = tombolAksi(QStringLiteral("Lihat"), tombol::Gaya::Outlined, QString(), "tombolLihatKwitansi");
+    connect(lihat, &QPushButton::clicked, this, [this, row] { _lihatKwitansi(row); });
+    auto* email = tombolAksi(QStringLiteral("Kirim Email"), tombol::Gaya::Outlined, QString(), "tombolEmailKwitansi");
+    connect(email, &QPushButton::clicked, this, [this, row] { _aksi(row, Aksi::KirimEmail); });
+    auto* ulang = tombolAksi(QStringLiteral("Buat Ulang"), tombol::Gaya::Outlined, QString(), "tombolBuatUlang");
+    connect(ulang, &QPushButton::clicked, this, [this, row] { _aksi(row, Aksi::BuatUlangKwitansi); });
+    auto* batal = tombolAksi(QStringLiteral("Void"), tombol::Gaya::Outlined, QString(), "tombolVoidKwitansi");
+    tombol::setBahaya(batal);
+    connect(batal, &QPushButton::clicked, this, [this, row] { _aksi(row, Aksi::VoidKwitansi); });
+    for (QPushButton* b : {lihat, email, ulang, batal})
+        h->addWidget(b, 1);
+    return w;
+}
+
+void FeeTrainerListScreen::mulai(const QString& kunci)
+{
+    halaman_->mulaiAksi(kunci);
+    segarkanPutar(kunci);
+}
+
+void FeeTrainerListScreen::selesai(const QString& kunci)
+{
+    halaman_->selesaiAksi(kunci);
+    segarkanPutar(kunci);
+}
+
+void FeeTrainerListScreen::segarkanPutar(const QString& kunci)
+{
+    const bool jalan = halaman_->sedangBerjalan(kunci);
+    for (int i : halaman_->daftar()->barisTerbuat()) {
+        QWidget* w = halaman_->daftar()->widgetBaris(i);
+        if (!w || w->property("kasoraNomor").toString() != kunci)
+            continue;
+        if (auto* b = w->findChild<TombolIkonMemuat*>(QString::fromLatin1(kBuatKwitansi)))
+            b->setMemuat(jalan);
+    }
+}
+
+QCoro::Task<std::optional<QString>> FeeTrainerListScreen::jalankan(qint64 id, Aksi aksi)
+{
+    switch (aksi) {
+    case Aksi::Ajukan:
+        return ctrl_.ajukan(id);
+    case Aksi::Setujui:
+        return ctrl_.setujui(id);
+    case Aksi::BuatKwitansi:
+        return ctrl_.generateKwitansi(id);
+    case Aksi::BuatUlangKwitansi:
+        return ctrl_.regenerateKwitansi(id);
+    case Aksi::VoidKwitansi:
+        return ctrl_.voidKwitansi(id);
+    case Aksi::KirimEmail:
+        break;
+    }
+    return ctrl_.kirimEmailKwitansi(id);
+}
+
+namespace {
+const QString& teksTanpaId()
+{
+    static const QString t = QStringLiteral("Data fee trainer ini tanpa id yang sah, muat ulang daftar");
+    return t;
+}
+} // namespace
+
+QCoro::Task<> FeeTrainerListScreen::_aksi(Json baris, Aksi aksi)
+{
+    QPointer<FeeTrainerListScreen> diri(this);
+    const QString kunci = kunciDari(baris);
+    if (halaman_->sedangBerjalan(kunci))
+        co_return;
+    const std::optional<qint64> id = feetrainer::idDari(baris);
+    if (!id) {
+        message_bar::galat(this, teksTanpaId());
+        co_return;
+    }
+    mulai(kunci);
+    auto tugas = jalankan(*id, aksi);
+    const std::optional<QString> galat = co_await std::move(tugas);
+    if (!diri)
+        co_return;
+    selesai(kunci);
+    if (galat)
+        message_bar::galat(this, *galat);
+    else
+        message_bar::sukses(this, QStringLiteral("Berhasil"));
+}
+
+QCoro::Task<> FeeTrainerListScreen::_lihatKwitansi(Json baris)
+{
+    QPointer<FeeTrainerListScreen> diri(this);
+    const QString kunci = kunciDari(baris);
+    if (halaman_->sedangBerjalan(kunci))
+        co_return;
+    const std::optional<qint64> id = feetrainer::idDari(baris);
+    if (!id) {
+        message_bar::galat(this, teksTanpaId());
+        co_return;
+    }
+    mulai(kunci);
+    auto tugas = ctrl_.unduhKwitansi(json::teks(baris, "linkPdf"), *id);
+    const std::optional<QString> file = co_await std::move(tugas);
+    if (!diri)
+        co_return;
+    selesai(kunci);
+    if (!file) {
+        message_bar::galat(this, QStringLiteral("Gagal mengunduh file PDF"));
+        co_return;
+    }
+    co_await dokumen_lokal::bukaDokumenLokal(this, *file);
+}
+
+QCoro::Task<std::optional<QString>> FeeTrainerListScreen::kirimTolak(QPointer<QWidget> form, qint64 id, QString kunci,
+                                                                     std::shared_ptr<bool> terkirim)
+{
+    QPointer<FeeTrainerListScreen> diri(this);
+    auto* f = qobject_cast<FormTolakFee*>(form.data());
+    const QString alasan = f ? f->alasan() : QString();
+    // An empty reason closes the dialog without sending anything.
+    if (alasan.isEmpty() || halaman_->sedangBerjalan(kunci))
+        co_return std::nullopt;
+    mulai(kunci);
+    auto tugas = ctrl_.tolak(id, alasan);
+    const std::optional<QString> galat = co_await std::move(tugas);
+    if (diri)
+        selesai(kunci);
+    if (!galat)
+        *terkirim = true;
+    co_return galat;
+}
+
+QCoro::Task<> FeeTrainerListScreen::_tolak(Json baris)
+{
+    QPointer<FeeTrainerListScreen> diri(this);
+    const QString kunci = kunciDari(baris);
+    if (halaman_->sedangBerjalan(kunci))
+        co_return;
+    const std::optional<qint64> id = feetrainer::idDari(baris);
+    if (!id) {
+        message_bar::galat(this, teksTanpaId());
+        co_return;
+    }
+    auto* form = new FormTolakFee;
+    QPointer<QWidget> pf(form);
+    auto terkirim = std::make_shared<bool>(false);
+    const qint64 nomor = *id;
+    dialog_kit::Simpan simpan = [this, pf, nomor, kunci, terkirim] {
+        return kirimTolak(pf, nomor, kunci, terkirim);
+    };
+    // A refusal of the server keeps the dialog open with the reason typed and its message.
+    auto tugas = dialog_kit::jalankanForm(this, QStringLiteral("Tolak pengajuan"), form, std::move(simpan),
+                                          dialog_kit::Bentuk::Dialog, QStringLiteral("Tolak"));
+    co_await std::move(tugas);
+    if (diri && *terkirim)
+        message_bar::sukses(this, QStringLiteral("Berhasil"));
+}
+
+QCoro::Task<> FeeTrainerListScreen::_accSemua()
+{
+    QPointer<FeeTrainerListScreen> diri(this);
+    auto tanya = dialog_kit::konfirmasi(
+        this, QStringLiteral("ACC semua pengajuan?"),
+        QStringLiteral("Semua transaksi berstatus Diajukan disetujui dan kwitansi dibuat per trainer."),
+        QStringLiteral("ACC Semua"));
+    const bool ya = co_await std::move(tanya);
+    if (!diri || !ya)
+        co_return;
+    auto tugas = ctrl_.setujuiSemua();
+    const std::optional<QString> galat = co_await std::move(tugas);
+    if (!diri)
+        co_return;
+    if (galat)
+        message_bar::galat(this, *galat);
+    else
+        message_bar::sukses(this, QStringLiteral("Berhasil"));
+}
+
+QCoro::Task<> FeeTrainerListScreen::_bukaForm(Json baris)
+{
+    QPointer<FeeTrainerListScreen> diri(this);
+    Navigator* n = navigasi::dari(this);
+    if (!n)
+        co_return;
+    auto tugas = n->push(QStringLiteral("/feetrainer/form"), std::move(baris));
+    const Json hasil = co_await std::move(tugas);
+    if (diri && json::benar(hasil))
+        co_await ctrl_.muat();
+}
+
+QCoro::Task<> FeeTrainerListScreen::_buka(QString path)
+{
+    Navigator* n = navigasi::dari(this);
+    if (!n)
+        co_return;
+    auto tugas = n->push(path);
+    co_await std::move(tugas);
+}

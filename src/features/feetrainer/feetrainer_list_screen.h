@@ -1,0 +1,69 @@
+// FeeTrainerListScreen: the trainer fees ("/feetrainer") with their summary; submits, approves and rejects them,
+// makes, remakes, voids, mails and opens their receipts, and leads to the fee form, the trainer master and the
+// yearly tax recap.
+#pragma once
+
+#include "core/json.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+class FeeTrainerController;
+class HalamanDaftar;
+class HitungPilih;
+class Layanan;
+class NeuCard;
+class QLabel;
+class QToolButton;
+class TombolMelayang;
+
+class FeeTrainerListScreen final : public QWidget {
+    Q_OBJECT
+public:
+    explicit FeeTrainerListScreen(Layanan& layanan, QWidget* parent = nullptr);
+    ~FeeTrainerListScreen() override;
+
+    HalamanDaftar* halaman() const { return halaman_; }
+    QToolButton* tombolAccSemua() const { return accSemua_; }
+    NeuCard* kartuRingkasan() const { return ringkasan_; }
+    TombolMelayang* tombolTambah() const { return fab_; }
+
+    // The actions of a card (each marks the record busy while it runs, then shows its outcome).
+    enum class Aksi { Ajukan, Setujui, BuatKwitansi, BuatUlangKwitansi, VoidKwitansi, KirimEmail };
+    QCoro::Task<> _aksi(Json baris, Aksi aksi);
+    QCoro::Task<> _tolak(Json baris);
+    QCoro::Task<> _lihatKwitansi(Json baris);
+    QCoro::Task<> _accSemua();
+    // The fee form: without a record for a new fee, with the record's map for an edit; reloads after a save.
+    QCoro::Task<> _bukaForm(Json baris);
+    QCoro::Task<> _buka(QString path);
+
+private:
+    void tampilkan();
+    QWidget* _kartu(const Json& baris);
+    QWidget* _tombolPengajuan(const Json& baris, const QString& status);
+    QWidget* _tombolKwitansi(const Json& baris, const QString& status);
+    QCoro::Task<> _muatRingkasan();
+    QCoro::Task<std::optional<QString>> jalankan(qint64 id, Aksi aksi);
+    QCoro::Task<std::optional<QString>> kirimTolak(QPointer<QWidget> form, qint64 id, QString kunci,
+                                                   std::shared_ptr<bool> terkirim);
+    void mulai(const QString& kunci);
+    void selesai(const QString& kunci);
+    void segarkanPutar(const QString& kunci);
+
+    Layanan& layanan_;
+    FeeTrainerController& ctrl_;
+    HalamanDaftar* halaman_;
+    HitungPilih* hitung_;
+    QToolButton* accSemua_;
+    NeuCard* ringkasan_;
+    QLabel* belumLunas_;
+    QLabel* sudahLunas_;
+    QLabel* overdue_;
+    QLabel* outstanding_;
+    TombolMelayang* fab_;
+};

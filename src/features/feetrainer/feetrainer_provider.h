@@ -1,0 +1,123 @@
+// Trainer fees: the controller every trainer-fee screen reaches the server through (the fee list with its
+// submissions and receipts, the fee form, the trainer master and the yearly tax recap), and the small rules the
+// screens share (status colours, record ids, receipt file names, numbers typed into the form).
+#pragma once
+
+#include "core/json.h"
+
+#include <QColor>
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <qcorotask.h>
+
+#include <optional>
+#include <vector>
+
+class Layanan;
+
+struct FeeTrainerState {
+    bool loading = false;
+    std::optional<QString> error;
+    std::vector<Json> data; // fee records, in the server's order
+
+    // A copy with the given error (none clears it) and loading flag; the records stay.
+    FeeTrainerState salin(std::optional<QString> error, bool loading) const;
+};
+
+// Lives for the whole run (feeTrainerControllerProvider): a reopened list shows the last records at once while it
+// reloads. It empties itself when the session is cleared.
+class FeeTrainerController : public QObject {
+    Q_OBJECT
+public:
+    explicit FeeTrainerController(Layanan& layanan, QObject* parent = nullptr);
+
+    const FeeTrainerState& state() const { return state_; }
+
+    // "daftar-feetrainer", and "daftar-pengajuan-feetrainer" when the first fails; a failure keeps the records
+    // under the first reply's error. When loads overlap, the newest started one decides.
+    QCoro::Task<> muat();
+
+    // "tambah-feetrainer" {form} / "ubah-feetrainer" {id, form}: the reply; the list is reloaded first when it
+    // went through.
+    QCoro::Task<Json> tambah(Json form);
+    QCoro::Task<Json> ubah(qint64 id, Json form);
+    // "upload-bukti-feetrainer" {mimeType, dataBase64}: the stored proof's address, or nothing.
+    QCoro::Task<std::optional<QString>> uploadBukti(QString base64, QString mimeType);
+
+    // Submission steps and receipt actions: nothing on success, else the text to show. All but e-mailing reload
+    // the list when they went through.
+    QCoro::Task<std::optional<QString>> ajukan(qint64 id);
+    QCoro::Task<std::optional<QString>> setujui(qint64 id);
+    QCoro::Task<std::optional<QString>> setujuiSemua();
+    QCoro::Task<std::optional<QString>> tolak(qint64 id, QString alasan);
+    // Make or remake the receipt; then the new PDF (the reply's url) is saved as kwitansi_<id>.pdf and handed
+    // to the default application. A PDF that cannot be fetched or opened is reported, never taken as opened.
+    QCoro::Task<std::optional<QString>> generateKwitansi(qint64 id);
+    QCoro::Task<std::optional<QString>> regenerateKwitansi(qint64 id);
+    QCoro::Task<std::optional<QString>> voidKwitansi(qint64 id);
+    QCoro::Task<std::optional<QString>> kirimEmailKwitansi(qint64 id);
+    // Saves the receipt PDF at the address as kwitansi_<id>.pdf in the temporary documents folder: the file, or
+    // nothing when it cannot be fetched or written.
+    QCoro::Task<std::optional<QString>> unduhKwitansi(QString alamat, qint64 id);
+
+    // Read actions whose reply the screens read themselves.
+    QCoro::Task<Json> ringkasan();
+    QCoro::Task<Json> daftarNamaTrainerUnik();
+    QCoro::Task<Json> daftarTrainer();
+    QCoro::Task<Json> rekapKumulatif();
+    // "tambah-trainer" {form} / "ubah-trainer" {id, form}: nothing on success, else the text to show.
+    QCoro::Task<std::optional<QString>> tambahTrainer(Json form);
+    QCoro::Task<std::optional<QString>> ubahTrainer(qint64 id, Json form);
+
+signals:
+    void berubah();
+
+private:
+    void setState(FeeTrainerState s);
+    void reset();
+    QCoro::Task<Json> simpan(QString aksi, Json body);
+    QCoro::Task<std::optional<QString>> _pengajuan(QString aksi, Json body, QString cadangan);
+    QCoro::Task<std::optional<QString>> kwitansiBaru(QString aksi, qint64 id, QString cadangan);
+    QCoro::Task<std::optional<QString>> aksiId(QString aksi, qint64 id, QString cadangan, bool muatUlang);
+    QCoro::Task<std::optional<QString>> _unduhUrl(QString alamat, QString namaFile);
+    QCoro::Task<std::optional<QString>> _bukaUrl(QString alamat, QString namaFile);
+
+    Layanan& layanan_;
+    FeeTrainerState state_;
+    quint64 muatKe_ = 0; // bumped by every load and by reset(); older replies are dropped
+};
+
+FeeTrainerController& feeTrainerControllerProvider(Layanan& layanan);
+
+namespace feetrainer {
+
+// The colour of a status pill: "Selesai" green, "Waiting Approval" and "Diajukan" orange, "Disetujui" blue,
+// anything else grey (words compared exactly).
+QColor warnaStatus(const QString& status);
+
+// A record's id as an integer: an integral JSON number, or a text of digits; nothing otherwise.
+std::optional<qint64> idDari(const Json& baris);
+// "kwitansi_<id>.pdf", the id in decimal.
+QString namaFileKwitansi(qint64 id);
+
+// A number typed into the form: a decimal text ("." as the point, blanks around allowed, no thousands
+// separators); anything else, the empty text included, is 0.
+double bacaAngka(const QString& teks);
+// A stored number as the form shows it: its own decimals (250000.5), a whole one without ".0"; a numeric text
+// as sent; "0" when absent.
+QString teksAngka(const Json& baris, std::string_view kunci);
+// A stored flag is set when it is true or the number 1.
+bool flagTersimpan(const Json& baris, std::string_view kunci);
+// The date at the start of a stored ISO text (yyyy-MM-dd...), or nothing.
+std::optional<QDate> tanggalDari(const QString& teks);
+// yyyy-MM-dd, zero-padded.
+QString iso(const QDate& d);
+// The month's Indonesian name, a blank and the year ("Maret 2025").
+QString namaBulan(const QDate& d);
+
+// The preview's caption from a good reply: "(perkiraan nomor N, nomor dibuat saat Generate Kwitansi; digabung
+// dengan M transaksi lain trainer ini)" and its shorter forms.
+QString keteranganPratinjau(const Json& reply);
+
+} // namespace feetrainer

@@ -1,0 +1,43 @@
+// RekapKumulatifScreen: the yearly income-tax (PPh 21) recap of trainers ("/feetrainer/rekap", "Rekap PPh 21
+// Trainer") for the year the server reports, under the fixed note on the yearly thresholds.
+#pragma once
+
+#include "core/json.h"
+
+#include <QWidget>
+#include <qcorotask.h>
+
+#include <optional>
+#include <vector>
+
+class FeeTrainerController;
+class HalamanDaftar;
+class Layanan;
+class QLabel;
+
+class RekapKumulatifScreen final : public QWidget {
+    Q_OBJECT
+public:
+    explicit RekapKumulatifScreen(Layanan& layanan, QWidget* parent = nullptr);
+    ~RekapKumulatifScreen() override;
+
+    HalamanDaftar* halaman() const { return halaman_; }
+    QLabel* catatan() const { return catatan_; }
+    std::optional<qint64> tahun() const { return tahun_; }
+
+    // "daftar-rekap-kumulatif"; when loads overlap, the newest started one decides.
+    QCoro::Task<> _muat();
+
+private:
+    void tampilkan();
+    QWidget* _kartu(const Json& baris);
+
+    FeeTrainerController& ctrl_;
+    HalamanDaftar* halaman_;
+    QLabel* catatan_;
+    bool loading_ = true;
+    std::optional<QString> error_;
+    std::optional<qint64> tahun_;
+    std::vector<Json> rows_;
+    quint64 muatKe_ = 0;
+};

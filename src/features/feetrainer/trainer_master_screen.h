@@ -1,0 +1,50 @@
+// TrainerMasterScreen: the trainer master ("/feetrainer/trainer", "Kelola Data Trainer"): the trainers with their
+// account and tax number, and the sheet that adds or changes one.
+#pragma once
+
+#include "core/json.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <qcorotask.h>
+
+#include <optional>
+#include <vector>
+
+class FeeTrainerController;
+class HalamanDaftar;
+class Layanan;
+class TombolMelayang;
+
+class TrainerMasterScreen final : public QWidget {
+    Q_OBJECT
+public:
+    explicit TrainerMasterScreen(Layanan& layanan, QWidget* parent = nullptr);
+    ~TrainerMasterScreen() override;
+
+    HalamanDaftar* halaman() const { return halaman_; }
+    TombolMelayang* tombolTambah() const { return fab_; }
+    bool memuat() const { return loading_; }
+    std::optional<QString> error() const { return error_; }
+    const std::vector<Json>& rows() const { return rows_; }
+
+    // "daftar-trainer"; when loads overlap, the newest started one decides.
+    QCoro::Task<> _muat();
+    // The sheet for a new trainer (no row) or for the row given; a missing name or a refused save keeps the
+    // sheet open with what was typed; a save reloads the list.
+    QCoro::Task<> _bukaForm(std::optional<Json> trainer = std::nullopt);
+
+private:
+    void tampilkan();
+    QWidget* _kartu(const Json& baris);
+    QCoro::Task<std::optional<QString>> simpan(QPointer<QWidget> form, std::optional<Json> trainer);
+
+    Layanan& layanan_;
+    FeeTrainerController& ctrl_;
+    HalamanDaftar* halaman_;
+    TombolMelayang* fab_;
+    bool loading_ = true;
+    std::optional<QString> error_;
+    std::vector<Json> rows_;
+    quint64 muatKe_ = 0;
+};
