@@ -8,6 +8,7 @@
 #include "shared/theme.h"
 #include "shared/widgets/halaman_form.h"
 #include "shared/widgets/kolom_pilihan.h"
+#include "shared/widgets/kolom_rupiah_tersimpan.h"
 #include "shared/widgets/kolom_saran.h"
 #include "shared/widgets/kolom_tanggal.h"
 #include "shared/widgets/kolom_teks.h"
@@ -123,9 +124,13 @@ void FeeTrainerCreateScreen::bangun()
     tanggal_ = kolomTanggal(QStringLiteral("Tanggal"), "tanggalFee");
     day_ = kolom(QStringLiteral("Day"), "kolomDay", QStringLiteral("0"));
     qty_ = kolom(QStringLiteral("Qty"), "kolomQty", QStringLiteral("0"));
-    fee_ = kolom(QStringLiteral("Fee"), "kolomFee");
-    transport_ = kolom(QStringLiteral("Transport"), "kolomTransport", QStringLiteral("0"));
-    for (KolomTeks* k : {day_, qty_, fee_, transport_})
+    // Rupiah typed by people: "1.500.000" is 1500000.
+    fee_ = new KolomRupiahTersimpan(QStringLiteral("Fee"));
+    fee_->setObjectName(QStringLiteral("kolomFee"));
+    transport_ = new KolomRupiahTersimpan(QStringLiteral("Transport"));
+    transport_->setObjectName(QStringLiteral("kolomTransport"));
+    transport_->setTersimpan(0);
+    for (KolomTeks* k : {day_, qty_})
         k->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     auto* dayQty = new QWidget;
     auto* h = new QHBoxLayout(dayQty);
@@ -176,7 +181,7 @@ void FeeTrainerCreateScreen::bangun()
             layanan_.apiClient(), QStringLiteral("pratinjau-kwitansi-feetrainer"), [this] { return bodyPratinjau(); },
             QStringLiteral("Pratinjau Kwitansi"), opsi);
         pratinjau_->setObjectName(QStringLiteral("pratinjauKwitansi"));
-        for (KolomTeks* k : {static_cast<KolomTeks*>(nama_), kegiatan_, klien_, day_, qty_, fee_, transport_})
+        for (KolomTeks* k : std::initializer_list<KolomTeks*>{nama_, kegiatan_, klien_, day_, qty_, fee_, transport_})
             pratinjau_->pantau(k);
         hal_->setPratinjau(pratinjau_);
     }
@@ -198,8 +203,8 @@ void FeeTrainerCreateScreen::_isiDariExisting()
     // Stored numbers keep their own decimals, so an untouched form sends them back as they are.
     day_->setTeks(feetrainer::teksAngka(r, "day"));
     qty_->setTeks(feetrainer::teksAngka(r, "qty"));
-    fee_->setTeks(feetrainer::teksAngka(r, "fee"));
-    transport_->setTeks(feetrainer::teksAngka(r, "transport"));
+    fee_->setTersimpan(json::angka(r, "fee"));
+    transport_->setTersimpan(json::angka(r, "transport"));
     pajak_->setChecked(feetrainer::flagTersimpan(r, "flagPajak"));
     const QString sumber = json::teks(r, "sumberDana");
     sumberDana_->pilih(sumber.isEmpty() ? QStringLiteral("KTR") : sumber);
@@ -296,8 +301,8 @@ Json FeeTrainerCreateScreen::_formData() const
     f["tanggal"] = json::s(tanggal ? teksTanggal(tanggal_, tanggalTersimpan_) : QString());
     f["day"] = feetrainer::bacaAngka(day_->teks());
     f["qty"] = feetrainer::bacaAngka(qty_->teks());
-    f["fee"] = feetrainer::bacaAngka(fee_->teks());
-    f["transport"] = feetrainer::bacaAngka(transport_->teks());
+    f["fee"] = fee_->nilaiReal();
+    f["transport"] = transport_->nilaiReal();
     f["flagPajak"] = pajak_->isChecked();
     f["bukti"] = json::s(buktiUrl_.value_or(QString()));
     f["tglAkhir"] = json::s(teksTanggal(tglAkhir_, tglAkhirTersimpan_));
@@ -319,7 +324,7 @@ QCoro::Task<std::optional<QString>> FeeTrainerCreateScreen::_submit()
 {
     if (nama_->teks().trimmed().isEmpty() || kegiatan_->teks().trimmed().isEmpty())
         co_return QStringLiteral("Nama Trainer dan Kegiatan wajib diisi");
-    if (!(feetrainer::bacaAngka(fee_->teks()) > 0))
+    if (!(fee_->nilaiReal() > 0))
         co_return QStringLiteral("Fee harus lebih dari 0");
     if (!tanggal_->tanggal())
         co_return QStringLiteral("Bulan wajib diisi");

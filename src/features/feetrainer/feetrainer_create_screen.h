@@ -17,6 +17,7 @@ class HalamanForm;
 class KolomPilihan;
 class KolomSaran;
 class KolomTanggal;
+class KolomRupiahTersimpan;
 class KolomTeks;
 class Layanan;
 class PratinjauPdf;
@@ -42,8 +43,8 @@ public:
     KolomTanggal* tanggal() const { return tanggal_; }
     KolomTeks* day() const { return day_; }
     KolomTeks* qty() const { return qty_; }
-    KolomTeks* fee() const { return fee_; }
-    KolomTeks* transport() const { return transport_; }
+    KolomRupiahTersimpan* fee() const { return fee_; }
+    KolomRupiahTersimpan* transport() const { return transport_; }
     QCheckBox* pajak() const { return pajak_; }
     TombolIkonMemuat* tombolBukti() const { return bukti_; }
     KolomTanggal* tanggalAkhir() const { return tglAkhir_; }
@@ -103,8 +104,8 @@ private:
     KolomTanggal* tanggal_ = nullptr;
     KolomTeks* day_ = nullptr;
     KolomTeks* qty_ = nullptr;
-    KolomTeks* fee_ = nullptr;
-    KolomTeks* transport_ = nullptr;
+    KolomRupiahTersimpan* fee_ = nullptr;
+    KolomRupiahTersimpan* transport_ = nullptr;
     QCheckBox* pajak_ = nullptr;
     TombolIkonMemuat* bukti_ = nullptr;
     KolomTanggal* tglAkhir_ = nullptr;

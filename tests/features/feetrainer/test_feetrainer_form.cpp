@@ -7,6 +7,7 @@
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/halaman_form.h"
 #include "shared/widgets/kolom_pilihan.h"
+#include "shared/widgets/kolom_rupiah_tersimpan.h"
 #include "shared/widgets/kolom_saran.h"
 #include "shared/widgets/kolom_tanggal.h"
 #include "shared/widgets/pratinjau_pdf.h"
@@ -92,7 +93,7 @@ private slots:
         QCOMPARE(f->tanggal()->tanggal(), QDate::currentDate());
         Form::ketik(f->nama(), QStringLiteral("  Budi Hartono "));
         Form::ketik(f->kegiatan(), QStringLiteral("Ahli K3"));
-        Form::ketik(f->fee(), QStringLiteral(" 250 "));
+        Form::ketik(f->fee(), QStringLiteral("1.250.000"));
         Form::ketik(f->day(), QStringLiteral("2"));
         Form::ketik(f->qty(), QStringLiteral("dua"));
         f->pajak()->setChecked(true);
@@ -107,7 +108,7 @@ private slots:
         const QString harap =
             QStringLiteral(R"({"form":{"nama":"Budi Hartono","kegiatan":"Ahli K3","klien":"","noPnl":"",)"
                            R"("kategori":"Fee Trainer","status":"Proses","bulan":"%1","tanggal":"%2","day":2.0,)"
-                           R"("qty":0.0,"fee":250.0,"transport":0.0,"flagPajak":true,"bukti":"","tglAkhir":"",)"
+                           R"("qty":0.0,"fee":1250000.0,"transport":0.0,"flagPajak":true,"bukti":"","tglAkhir":"",)"
                            R"("sumberDana":"","tanggalBayar":""}})")
                 .arg(feetrainer::namaBulan(hari), hari.toString(QStringLiteral("yyyy-MM-dd")));
         QCOMPARE(t.l.bodyTerakhir(QStringLiteral("tambah-feetrainer")), harap);
@@ -127,9 +128,9 @@ private slots:
         QCOMPARE(f->halaman()->appBar()->judul(), QStringLiteral("Edit Fee Trainer"));
         QCOMPARE(f->status()->kode(), std::optional<QString>(QStringLiteral("Selesai")));
         QCOMPARE(f->kategori()->kode(), std::optional<QString>(QStringLiteral("Konsumsi")));
-        QCOMPARE(f->fee()->teks(), QStringLiteral("1750000.75"));
+        QCOMPARE(f->fee()->teks(), QStringLiteral("1.750.000,75"));
         QCOMPARE(f->day()->teks(), QStringLiteral("2.5"));
-        QCOMPARE(f->transport()->teks(), QStringLiteral("125000"));
+        QCOMPARE(f->transport()->teks(), QStringLiteral("125.000"));
         QVERIFY(f->sumberDana()->isVisibleTo(f));
         QVERIFY(!f->tanggalAkhir()->isVisibleTo(f)); // not a trainer fee
         QCOMPARE(f->tombolBukti()->text(), QStringLiteral("Bukti Pembayaran terpasang, ganti?"));
@@ -200,9 +201,9 @@ private slots:
         QTest::newRow("tanpa kegiatan") << "A"
                                         << "  "
                                         << "100" << false << false << "Nama Trainer dan Kegiatan wajib diisi";
-        QTest::newRow("fee bertitik ribuan") << "A"
-                                             << "K"
-                                             << "1.000.000" << false << false << "Fee harus lebih dari 0";
+        QTest::newRow("fee kosong") << "A"
+                                    << "K"
+                                    << "" << false << false << "Fee harus lebih dari 0";
         QTest::newRow("fee nol") << "A"
                                  << "K"
                                  << "0" << true << false << "Fee harus lebih dari 0";
