@@ -15,6 +15,7 @@
 #include "features/auth/ganti_password_screen.h"
 #include "features/auth/login_screen.h"
 #include "features/backup/backup_screen.h"
+#include "features/cashflow/cashflow_screen.h"
 #include "features/closing/closing_list_screen.h"
 #include "features/dashboard/dashboard_screen.h"
 #include "features/history/history_list_screen.h"
@@ -23,6 +24,7 @@
 #include "features/invoice/invoice_list_screen.h"
 #include "features/kelengkapan/kelengkapan_screen.h"
 #include "features/masukan/masukan_screen.h"
+#include "features/mutasibank/mutasi_bank_screen.h"
 #include "features/pengeluaranpribadi/pengeluaranpribadi_screen.h"
 #include "features/permintaandana/permintaandana_screen.h"
 #include "features/pesan/pesan.h"
@@ -131,6 +133,9 @@ std::vector<Rute> daftar(Layanan& layanan)
     r.push_back(halaman<VendorScreen>("/vendor", l));
     r.push_back(halaman<TagihanRutinScreen>("/tagihanrutin", l));
     r.push_back(halaman<CekHargaScreen>("/cekharga", l));
+    // Cash per fund source with deposits, and matching a bank statement to unpaid invoices.
+    r.push_back(halaman<CashflowScreen>("/cashflow", l));
+    r.push_back(halaman<MutasiBankScreen>("/mutasibank", l));
     return r;
 }
 
