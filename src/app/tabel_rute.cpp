@@ -15,6 +15,7 @@
 #include "features/auth/ganti_password_screen.h"
 #include "features/auth/login_screen.h"
 #include "features/backup/backup_screen.h"
+#include "features/cashflow/cashflow_screen.h"
 #include "features/closing/closing_list_screen.h"
 #include "features/dashboard/dashboard_screen.h"
 #include "features/feetrainer/feetrainer_create_screen.h"
@@ -27,6 +28,7 @@
 #include "features/invoice/invoice_list_screen.h"
 #include "features/kelengkapan/kelengkapan_screen.h"
 #include "features/masukan/masukan_screen.h"
+#include "features/mutasibank/mutasi_bank_screen.h"
 #include "features/pengeluaranpribadi/pengeluaranpribadi_screen.h"
 #include "features/permintaandana/permintaandana_screen.h"
 #include "features/pesan/pesan.h"
@@ -143,6 +145,9 @@ std::vector<Rute> daftar(Layanan& layanan)
                  }});
     r.push_back(halaman<TrainerMasterScreen>("/feetrainer/trainer", l));
     r.push_back(halaman<RekapKumulatifScreen>("/feetrainer/rekap", l));
+    // Cash per fund source with deposits, and matching a bank statement to unpaid invoices.
+    r.push_back(halaman<CashflowScreen>("/cashflow", l));
+    r.push_back(halaman<MutasiBankScreen>("/mutasibank", l));
     return r;
 }
 

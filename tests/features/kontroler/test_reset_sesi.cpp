@@ -9,6 +9,7 @@
 #include "features/ads/ads_provider.h"
 #include "features/approval/approval_provider.h"
 #include "features/aset/aset_provider.h"
+#include "features/cashflow/cashflow_provider.h"
 #include "features/closing/closing_provider.h"
 #include "features/dashboard/dashboard_provider.h"
 #include "features/feetrainer/feetrainer_provider.h"
@@ -244,6 +245,14 @@ const std::map<QString, Jalan>& semuaJalan()
           [](LingkunganLayanan& l) {
               const CekHargaState& s = k<CekHargaController>(l).state();
               return s.ditemukan != 0 || !s.ringkasan.empty() || !s.rows.empty();
+          }}},
+        {QStringLiteral("CashflowController"),
+         {QStringLiteral("data-cashflow"),
+          ok({{"periode", "Desember 2026"}, {"sumber", baris("kode", "KTR")}, {"kasMinus", {{"saldo", -5000}}}}),
+          [](LingkunganLayanan& l) { return k<CashflowController>(l).muat(); },
+          [](LingkunganLayanan& l) {
+              const CashflowState& s = k<CashflowController>(l).state();
+              return !s.periode.isEmpty() || !s.sumber.empty() || !s.setoran.empty() || s.kasMinus.has_value();
           }}},
         // The queue's sender keeps no rows of its own; what it offers is the signed-in user's part of the queue.
         {QStringLiteral("AntreanSyncService"),

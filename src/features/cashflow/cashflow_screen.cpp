@@ -1,0 +1,315 @@
+#include "features/cashflow/cashflow_screen.h"
+
+#include "core/izin.h"
+#include "core/layanan.h"
+#include "features/cashflow/cashflow_provider.h"
+#include "features/cashflow/setoran_dialog.h"
+#include "shared/format.h"
+#include "shared/ikon.h"
+#include "shared/theme.h"
+#include "shared/widgets/dialog_kit.h"
+#include "shared/widgets/halaman_daftar.h"
+#include "shared/widgets/hitung_pilih.h"
+#include "shared/widgets/kolom_pilihan.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/neu_card.h"
+#include "shared/widgets/teks_label.h"
+#include "shared/widgets/tile_daftar.h"
+#include "shared/widgets/tombol.h"
+#include "shared/widgets/tombol_melayang.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using format::atauStrip;
+
+namespace {
+
+const QString kIzinUbah = QStringLiteral("CASHFLOW_EDIT");
+
+// The page is one list of parts; each part is a row of this kind.
+Json bagian(const char* jenis, const Json& isi = Json())
+{
+    Json b = Json::object();
+    b["_jenis"] = jenis;
+    b["isi"] = isi;
+    return b;
+}
+
+QString rupiah(const Json& baris, std::string_view kunci)
+{
+    const Json* v = json::ambil(baris, kunci);
+    return format::formatRupiah(v ? *v : Json(0));
+}
+
+QLabel* judulBagian(const QString& teks)
+{
+    auto* l = teks_label::teks(teks, 15, 700);
+    l->setObjectName(QStringLiteral("judulBagian"));
+    l->setContentsMargins(16, 14, 16, 4);
+    return l;
+}
+
+// One column of a fund-source card: the caption over the amount in its colour.
+QWidget* kolomAngka(const QString& label, const QString& nilai, QRgb warna, int bobot, const QString& nama)
+{
+    auto* w = new QWidget;
+    auto* v = new QVBoxLayout(w);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(2);
+    v->addWidget(teks_label::teks(label, 12, 400, teks_label::abu()));
+    auto* angka = teks_label::teksPilih(nilai, 14, bobot, theme::css(warna));
+    angka->setObjectName(nama);
+    v->addWidget(angka);
+    return w;
+}
+
+} // namespace
+
+CashflowScreen::CashflowScreen(Layanan& layanan, QWidget* parent)
+    : QWidget(parent)
+    , layanan_(layanan)
+    , ctrl_(cashflowControllerProvider(layanan))
+    , halaman_(new HalamanDaftar(QStringLiteral("Cashflow"), QStringLiteral("Belum ada data cashflow.")))
+{
+    setObjectName(QStringLiteral("cashflowScreen"));
+    hitung_ = new HitungPilih(halaman_, layanan_.izin().punya(QStringLiteral("HITUNG_PILIH")));
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(hitung_);
+    halaman_->setKembaliOtomatis();
+    halaman_->setMuat([this] { return ctrl_.muat(); });
+    halaman_->setKunci([](const Json& b) {
+        return json::teks(b, "_jenis") == QLatin1String("setoran") ? json::teks(json::objek(b, "isi"), "id")
+                                                                   : QString();
+    });
+    halaman_->setPembuatKartu([this](const Json& b, int) { return buatBaris(b); });
+
+    fab_ = new TombolMelayang(this, QStringLiteral("Setoran"), QStringLiteral("add"));
+    fab_->tombol()->setObjectName(QStringLiteral("tombolSetoran"));
+    fab_->beriRuang(halaman_);
+    connect(fab_->tombol(), &QPushButton::clicked, this, [this] { _bukaCatatSetoran(); });
+
+    // A controller that has never loaded shows the spinner until its first load starts, not empty figures.
+    const CashflowState& s = ctrl_.state();
+    belumDimuat_ =
+        !s.loading && !s.error && s.sumber.empty() && s.setoran.empty() && s.periode.isEmpty() && !s.kasMinus;
+    connect(&ctrl_, &CashflowController::berubah, this, [this] {
+        belumDimuat_ = false;
+        tampilkan();
+    });
+    connect(&layanan_.izin(), &Izin::berubah, this, &CashflowScreen::izinBerubah);
+    izinBerubah();
+}
+
+CashflowScreen::~CashflowScreen() = default;
+
+QPushButton* CashflowScreen::tombolSetoran() const
+{
+    return fab_->tombol();
+}
+
+bool CashflowScreen::bolehUbah() const
+{
+    return layanan_.izin().punya(kIzinUbah);
+}
+
+void CashflowScreen::izinBerubah()
+{
+    hitung_->setBoleh(layanan_.izin().punya(QStringLiteral("HITUNG_PILIH")));
+    fab_->tombol()->setVisible(bolehUbah());
+    tampilkan();
+}
+
+void CashflowScreen::tampilkan()
+{
+    const CashflowState& s = ctrl_.state();
+    if (belumDimuat_) {
+        halaman_->tampilkan(true, std::nullopt, {});
+        return;
+    }
+    std::vector<Json> rows;
+    // A failure before any figure came shows its error alone, never an empty list of figures under it.
+    const bool adaIsi = !s.sumber.empty() || !s.setoran.empty() || !s.periode.isEmpty() || s.kasMinus.has_value();
+    if (!s.loading && (adaIsi || !s.error)) {
+        if (!s.periode.isEmpty())
+            rows.push_back(bagian("periode", json::dariTeks(s.periode)));
+        if (s.kasMinus)
+            rows.push_back(bagian("minus", *s.kasMinus));
+        rows.push_back(bagian("judul", Json("Saldo per Sumber Dana")));
+        for (const Json& r : s.sumber)
+            rows.push_back(bagian("sumber", r));
+        rows.push_back(bagian("judul", Json("Setoran Terbaru")));
+        if (s.setoran.empty())
+            rows.push_back(bagian("kosong"));
+        for (std::size_t i = 0; i < s.setoran.size() && i < cashflow::kSetoranTampil; ++i)
+            rows.push_back(bagian("setoran", s.setoran[i]));
+    }
+    halaman_->tampilkan(s.loading, s.error, std::move(rows));
+}
+
+QWidget* CashflowScreen::buatBaris(const Json& baris)
+{
+    const QString jenis = json::teks(baris, "_jenis");
+    const Json* isiPtr = json::ambil(baris, "isi");
+    const Json& isi = isiPtr ? *isiPtr : baris;
+    if (jenis == QLatin1String("periode")) {
+        auto* l = teks_label::teks(QStringLiteral("Periode: ") + json::teks(isi), 12, 400, teks_label::abu());
+        l->setObjectName(QStringLiteral("periode"));
+        l->setContentsMargins(16, 4, 16, 4);
+        return l;
+    }
+    if (jenis == QLatin1String("minus"))
+        return _bannerMinus(isi);
+    if (jenis == QLatin1String("judul"))
+        return judulBagian(json::teks(isi));
+    if (jenis == QLatin1String("sumber"))
+        return _kartuSumber(isi);
+    if (jenis == QLatin1String("kosong")) {
+        auto* l = teks_label::teks(QStringLiteral("Belum ada setoran."), 13, 400, teks_label::abu());
+        l->setObjectName(QStringLiteral("setoranKosong"));
+        l->setContentsMargins(16, 8, 16, 8);
+        return l;
+    }
+    return _baris(isi);
+}
+
+QWidget* CashflowScreen::_bannerMinus(const Json& kasMinus)
+{
+    auto* luar = new QWidget;
+    auto* l = new QVBoxLayout(luar);
+    l->setContentsMargins(16, 6, 16, 6);
+    auto* kotak = new QWidget;
+    kotak->setObjectName(QStringLiteral("bannerMinus"));
+    kotak->setAttribute(Qt::WA_StyledBackground, true);
+    kotak->setStyleSheet(QStringLiteral("#bannerMinus { background: %1; border-radius: 12px; }")
+                             .arg(theme::css(theme::warna::internalIsi)));
+    auto* h = new QHBoxLayout(kotak);
+    h->setContentsMargins(14, 12, 14, 12);
+    h->setSpacing(10);
+    h->addWidget(ikon::label(u"warning", 22, theme::c(theme::warna::internalTeks)), 0, Qt::AlignTop);
+    auto* teks = teks_label::teksPilih(cashflow::teksMinus(kasMinus), 13, 500, theme::css(theme::warna::internalTeks));
+    teks->setObjectName(QStringLiteral("teksMinus"));
+    h->addWidget(teks, 1);
+    l->addWidget(kotak);
+    return luar;
+}
+
+QWidget* CashflowScreen::_kartuSumber(const Json& sumber)
+{
+    auto* isi = new QWidget;
+    auto* v = new QVBoxLayout(isi);
+    v->setContentsMargins(16, 12, 16, 12);
+    v->setSpacing(8);
+    QString nama = json::teks(sumber, "nama");
+    if (nama.isEmpty())
+        nama = atauStrip(json::teks(sumber, "kode"));
+    auto* judul = teks_label::teks(nama, 14, 700);
+    judul->setObjectName(QStringLiteral("namaSumber"));
+    v->addWidget(judul);
+    auto* kolom = new QHBoxLayout;
+    kolom->setSpacing(12);
+    kolom->addWidget(kolomAngka(QStringLiteral("Masuk"), rupiah(sumber, "masuk"), theme::warna::statusHijau, 500,
+                                QStringLiteral("nilaiMasuk")),
+                     1);
+    kolom->addWidget(kolomAngka(QStringLiteral("Keluar"), rupiah(sumber, "keluar"), theme::warna::statusMerah, 500,
+                                QStringLiteral("nilaiKeluar")),
+                     1);
+    const Json* saldo = json::ambil(sumber, "saldo");
+    if (json::benar(sumber, "punyaSaldo") && saldo && !saldo->is_null())
+        kolom->addWidget(kolomAngka(QStringLiteral("Saldo"), rupiah(sumber, "saldo"), theme::warna::primer, 700,
+                                    QStringLiteral("nilaiSaldo")),
+                         1);
+    v->addLayout(kolom);
+    auto* kartu = new NeuCard(isi);
+    kartu->setObjectName(QStringLiteral("kartuSumber"));
+    return kartu;
+}
+
+QWidget* CashflowScreen::_baris(const Json& setoran)
+{
+    const QString judul = atauStrip(json::teks(setoran, "sumber")) + QStringLiteral(", ") + rupiah(setoran, "nominal");
+    const QString sub =
+        json::teks(setoran, "tanggal") + QStringLiteral(" · ") + atauStrip(json::teks(setoran, "keterangan"));
+    QWidget* hapus = nullptr;
+    if (bolehUbah()) {
+        auto* b = tombol::ikon(QStringLiteral("delete"), QStringLiteral("Hapus"));
+        b->setObjectName(QStringLiteral("tombolHapusSetoran"));
+        b->setIcon(ikon::icon(u"delete", theme::c(theme::warna::galat), 20));
+        QPointer<CashflowScreen> diri(this);
+        const Json salinan = setoran;
+        connect(b, &QToolButton::clicked, this, [diri, salinan] {
+            if (diri)
+                diri->_konfirmasiHapusSetoran(salinan);
+        });
+        hapus = b;
+    }
+    auto* ubin = TileDaftar::bungkus(nullptr, judul, sub, hapus);
+    ubin->setObjectName(QStringLiteral("barisSetoran"));
+    auto* kartu = new NeuCard(ubin);
+    kartu->setObjectName(QStringLiteral("kartuSetoran"));
+    return kartu;
+}
+
+QCoro::Task<> CashflowScreen::_bukaCatatSetoran()
+{
+    // One dialog at a time: a second click while the sources load opens nothing.
+    if (membukaSetoran_ || !bolehUbah())
+        co_return;
+    QPointer<CashflowScreen> diri(this);
+    membukaSetoran_ = true;
+    fab_->tombol()->setEnabled(false);
+    auto tugasSumber = ctrl_.daftarSumberDana();
+    const Json reply = co_await std::move(tugasSumber);
+    if (!diri)
+        co_return;
+    std::vector<OpsiPilihan> sumber;
+    if (json::benar(reply, "ok"))
+        sumber = KolomPilihan::dariBaris(json::larik(reply, "data"));
+    if (sumber.empty()) {
+        membukaSetoran_ = false;
+        fab_->tombol()->setEnabled(true);
+        message_bar::galat(this, QStringLiteral("Gagal memuat daftar sumber dana"));
+        co_return;
+    }
+    CashflowController* ctrl = &ctrl_;
+    setoran_dialog::Kirim kirim = [ctrl](setoran_dialog::Setoran s) {
+        return ctrl->catatSetoran(s.keterangan, s.sumberDana, s.nominal);
+    };
+    auto tugas = setoran_dialog::catatSetoran(this, std::move(sumber), std::move(kirim));
+    const bool jadi = co_await std::move(tugas);
+    if (!diri)
+        co_return;
+    membukaSetoran_ = false;
+    fab_->tombol()->setEnabled(true);
+    if (jadi)
+        message_bar::sukses(this, QStringLiteral("Setoran tercatat"));
+}
+
+QCoro::Task<> CashflowScreen::_konfirmasiHapusSetoran(Json baris)
+{
+    const QString id = json::teks(baris, "id");
+    if (halaman_->sedangBerjalan(id))
+        co_return;
+    QPointer<CashflowScreen> diri(this);
+    const QString pesan = QStringLiteral("Setoran ") + atauStrip(json::teks(baris, "sumber")) +
+                          QStringLiteral(" sebesar ") + rupiah(baris, "nominal") + QStringLiteral(" akan dihapus.");
+    auto tanya = dialog_kit::konfirmasiHapus(this, QStringLiteral("Hapus Setoran?"), pesan);
+    const bool ya = co_await std::move(tanya);
+    if (!diri || !ya || halaman_->sedangBerjalan(id))
+        co_return;
+    halaman_->mulaiAksi(id);
+    auto tugas = ctrl_.hapusSetoran(id);
+    const std::optional<QString> galat = co_await std::move(tugas);
+    if (!diri)
+        co_return;
+    halaman_->selesaiAksi(id);
+    if (galat)
+        message_bar::galat(this, *galat);
+    else
+        message_bar::sukses(this, QStringLiteral("Setoran dihapus"));
+}
