@@ -30,6 +30,9 @@
 #include "features/pesan/pesan_ruang_screen.h"
 #include "features/pettycash/pettycash_detail_screen.h"
 #include "features/pettycash/pettycash_screen.h"
+#include "features/pnl/pnl_create_screen.h"
+#include "features/pnl/pnl_detail_screen.h"
+#include "features/pnl/pnl_list_screen.h"
 #include "features/po/po_detail_screen.h"
 #include "features/po/po_form_screen.h"
 #include "features/po/po_list_screen.h"
@@ -131,6 +134,13 @@ std::vector<Rute> daftar(Layanan& layanan)
     r.push_back(halaman<VendorScreen>("/vendor", l));
     r.push_back(halaman<TagihanRutinScreen>("/tagihanrutin", l));
     r.push_back(halaman<CekHargaScreen>("/cekharga", l));
+    // Event PnLs (page key "pnl"): the list, the creation form it pushes, and the detail a list card pushes with
+    // {"noPnl"}.
+    r.push_back(halaman<PnlListScreen>("/pnl", l));
+    r.push_back(halaman<PnlCreateScreen>("/pnl/buat", l));
+    r.push_back({QStringLiteral("/pnl/detail"), [l](const RuteCocok& c) {
+                     return new PnlDetailScreen(*l, json::teks(c.extra, "noPnl"));
+                 }});
     return r;
 }
 
