@@ -1,6 +1,7 @@
 // The PnL list as a user sees it: the card of a row (number and title, client, submission deadline in time or
 // late, income, status chip), the empty and failed list, the "Buat PNL" button only with "PNL_BUAT", a card that
 // opens the detail, and the list reloaded after a PnL was created.
+#include "features/antrean/antrean_offline_screen.h"
 #include "features/pnl/pnl_create_screen.h"
 #include "features/pnl/pnl_detail_screen.h"
 #include "features/pnl/pnl_list_screen.h"
@@ -215,6 +216,21 @@ private slots:
         QTRY_COMPARE(s.atas<PnlListScreen>(), layar);
         QVERIFY(s.tenang());
         QCOMPARE(s.jumlah(QStringLiteral("daftar-pnl")), 2);
+    }
+
+    // A PnL waiting in the offline queue is named "Buat PNL" there, and its list route opens this list.
+    void dariAntrean()
+    {
+        Daftar s;
+        QVERIFY(s.siap());
+        QCOMPARE(antrean_offline_screen::labelAksi(QStringLiteral("buat-pnl")), QStringLiteral("Buat PNL"));
+        const auto rute = antrean_offline_screen::ruteDaftar(QStringLiteral("buat-pnl"));
+        QCOMPARE(rute, std::optional<QString>(QStringLiteral("/pnl")));
+        s.setel(QStringLiteral("daftar-pnl"), R"({"ok":true,"data":[]})");
+        s.buka(QStringLiteral("/antrean-offline"));
+        QVERIFY(s.tenang());
+        s.router->go(*rute);
+        QTRY_VERIFY(s.atas<PnlListScreen>());
     }
 };
 
