@@ -36,6 +36,9 @@
 #include "features/pesan/pesan_ruang_screen.h"
 #include "features/pettycash/pettycash_detail_screen.h"
 #include "features/pettycash/pettycash_screen.h"
+#include "features/pnl/pnl_create_screen.h"
+#include "features/pnl/pnl_detail_screen.h"
+#include "features/pnl/pnl_list_screen.h"
 #include "features/po/po_detail_screen.h"
 #include "features/po/po_form_screen.h"
 #include "features/po/po_list_screen.h"
@@ -148,6 +151,13 @@ std::vector<Rute> daftar(Layanan& layanan)
     // Cash per fund source with deposits, and matching a bank statement to unpaid invoices.
     r.push_back(halaman<CashflowScreen>("/cashflow", l));
     r.push_back(halaman<MutasiBankScreen>("/mutasibank", l));
+    // Event PnLs (page key "pnl"): the list, the creation form it pushes, and the detail a list card pushes with
+    // {"noPnl"}.
+    r.push_back(halaman<PnlListScreen>("/pnl", l));
+    r.push_back(halaman<PnlCreateScreen>("/pnl/buat", l));
+    r.push_back({QStringLiteral("/pnl/detail"), [l](const RuteCocok& c) {
+                     return new PnlDetailScreen(*l, json::teks(c.extra, "noPnl"));
+                 }});
     return r;
 }
 

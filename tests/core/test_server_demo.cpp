@@ -158,6 +158,51 @@ private slots:
         QVERIFY(lain);
         QVERIFY(json::benar(json::parse(lain->isi).value_or(Json()), "ok"));
     }
+
+    // A record or filter with a reply of its own ("<action>/<first text of the body>.json") gets it; any other
+    // body, and a text that could name something outside the action's folder, gets the action's shared sample.
+    void balasanPerRekaman_data()
+    {
+        QTest::addColumn<QString>("aksi");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("status"); // of data.status, or of the first row for a list
+        QTest::newRow("record with its own reply")
+            << QStringLiteral("detail-pnl") << QStringLiteral(R"({"noPnl":"PNL-2025-0014"})")
+            << QStringLiteral("Terbit");
+        QTest::newRow("record without one")
+            << QStringLiteral("detail-pnl") << QStringLiteral(R"({"noPnl":"PNL-2025-0099"})")
+            << QStringLiteral("Draft");
+        QTest::newRow("text leading outside")
+            << QStringLiteral("detail-pnl") << QStringLiteral(R"({"noPnl":"../detail-pnl/PNL-2025-0014"})")
+            << QStringLiteral("Draft");
+        QTest::newRow("nested filter") << QStringLiteral("daftar-pnl")
+                                       << QStringLiteral(R"({"filter":{"status":"Diajukan"}})")
+                                       << QStringLiteral("Diajukan");
+        QTest::newRow("empty filter") << QStringLiteral("daftar-pnl") << QStringLiteral(R"({"filter":{}})")
+                                      << QStringLiteral("Draft");
+    }
+    void balasanPerRekaman()
+    {
+        QFETCH(QString, aksi);
+        QFETCH(QString, body);
+        QFETCH(QString, status);
+        DemoServer demo(folderContoh());
+        Json masuk = Json::object();
+        masuk["idLogin"] = "demo";
+        masuk["password"] = "demo12345";
+        const auto login = demo.jawab(post(QStringLiteral("login"), masuk));
+        QVERIFY(login);
+        const QByteArray cookie = login->setCookie.value(0).split(';').value(0);
+        const QByteArray token = json::teks(json::parse(login->isi).value_or(Json()), "csrfToken").toUtf8();
+        const auto jawab = demo.jawab(post(aksi, json::parse(body.toStdString()).value_or(Json()), cookie, token));
+        QVERIFY(jawab);
+        const Json r = json::parse(jawab->isi).value_or(Json());
+        QVERIFY(json::benar(r, "ok"));
+        const Json& data = json::ambil(r, "data") && r.at("data").is_array() && !r.at("data").empty()
+                               ? r.at("data").at(0)
+                               : json::objek(r, "data");
+        QCOMPARE(json::teks(data, "status"), status);
+    }
 };
 
 QTEST_MAIN(TestServerDemo)

@@ -67,7 +67,30 @@ std::optional<Balasan> DemoServer::jawab(const Permintaan& p)
         if (auto milik = bacaFixture(QStringLiteral("pengguna/") + pengguna + QLatin1Char('/') + p.aksi))
             return Balasan::json(*milik);
     }
+    if (auto varian = fixtureVarian(p))
+        return Balasan::json(*varian);
     return Balasan::json(*isi);
+}
+
+// The first text in the body (depth first, in key order), for example a document number or a filter's status.
+std::optional<QString> DemoServer::teksPertama(const Json& v)
+{
+    if (v.is_string())
+        return json::teks(v);
+    if (v.is_object() || v.is_array())
+        for (const Json& e : v)
+            if (auto t = teksPertama(e))
+                return t;
+    return std::nullopt;
+}
+
+std::optional<Json> DemoServer::fixtureVarian(const Permintaan& p) const
+{
+    static const QRegularExpression namaAman(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9_-]{0,79}$"));
+    const std::optional<QString> kunci = teksPertama(p.json());
+    if (!kunci || !namaAman.match(*kunci).hasMatch())
+        return std::nullopt;
+    return bacaFixture(p.aksi + QLatin1Char('/') + *kunci);
 }
 
 std::optional<Json> DemoServer::bacaFixture(const QString& aksi) const

@@ -1,6 +1,7 @@
 // DemoServer: the answers of kasora-demo-server, a stand-in for the finance server made of sample files
 // (tests/fixtures): "<name>.json" answers the action <name>, and "files/" holds the documents and photos
-// the sample replies link to, served at "/files/<name>".
+// the sample replies link to, served at "/files/<name>". A reply of its own for one record or one filter lives in
+// "<name>/<key>.json", where key is the first text of the request's body (a document number, a status).
 #pragma once
 
 #include "test_server.h"
@@ -20,6 +21,9 @@ public:
 
 private:
     std::optional<Json> bacaFixture(const QString& aksi) const;
+    // The action's reply for the body's first text, when the folder of the action holds one.
+    std::optional<Json> fixtureVarian(const TestServer::Permintaan& p) const;
+    static std::optional<QString> teksPertama(const Json& v);
     TestServer::Balasan login(const TestServer::Permintaan& p);
     std::optional<QString> sesiDari(const TestServer::Permintaan& p) const;
     TestServer::Balasan fileStatis(const TestServer::Permintaan& p) const;

@@ -19,6 +19,7 @@
 #include "features/pengeluaranpribadi/pengeluaranpribadi_provider.h"
 #include "features/permintaandana/permintaandana_provider.h"
 #include "features/pettycash/pettycash_provider.h"
+#include "features/pnl/pnl_provider.h"
 #include "features/po/po_provider.h"
 #include "features/profil/profil_provider.h"
 #include "features/request/request_provider.h"
@@ -237,6 +238,12 @@ const std::map<QString, Jalan>& semuaJalan()
           [](LingkunganLayanan& l) { return k<PoController>(l).muat(); },
           [](LingkunganLayanan& l) {
               return !k<PoController>(l).state().rows.empty();
+          }}},
+        {QStringLiteral("PnlController"),
+         {QStringLiteral("daftar-pnl"), ok({{"data", baris("noPnl", "PNL-BUDI-1")}}),
+          [](LingkunganLayanan& l) { return k<PnlController>(l).muat(); },
+          [](LingkunganLayanan& l) {
+              return !k<PnlController>(l).state().rows.empty();
           }}},
         {QStringLiteral("CekHargaController"),
          {QStringLiteral("cari-histori-harga"),

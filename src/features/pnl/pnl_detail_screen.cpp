@@ -1,0 +1,422 @@
+#include "features/pnl/pnl_detail_screen.h"
+
+#include "core/hasil_aksi.h"
+#include "core/layanan.h"
+#include "features/pnl/pnl_dialog.h"
+#include "features/pnl/pnl_provider.h"
+#include "shared/format.h"
+#include "shared/navigasi.h"
+#include "shared/theme.h"
+#include "shared/widgets/aksi_kit.h"
+#include "shared/widgets/app_bar.h"
+#include "shared/widgets/dialog_kit.h"
+#include "shared/widgets/kolom_teks.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/neu_card.h"
+#include "shared/widgets/spinner.h"
+#include "shared/widgets/teks_label.h"
+#include "shared/widgets/tombol.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QString warnaTeks(QRgb w)
+{
+    return QStringLiteral("color: %1;").arg(theme::css(w));
+}
+
+} // namespace
+
+PnlDetailScreen::PnlDetailScreen(Layanan& layanan, QString noPnl, QWidget* parent)
+    : QWidget(parent)
+    , layanan_(layanan)
+    , ctrl_(pnlControllerProvider(layanan))
+    , noPnl_(std::move(noPnl))
+    , berjalan_(new AksiBerjalan(this))
+    , appBar_(new AppBar(noPnl_))
+{
+    setObjectName(QStringLiteral("pnlDetailScreen"));
+    kolom_ = new QVBoxLayout(this);
+    kolom_->setContentsMargins(0, 0, 0, 0);
+    kolom_->setSpacing(0);
+    kolom_->addWidget(appBar_);
+    gambar();
+}
+
+PnlDetailScreen::~PnlDetailScreen() = default;
+
+QString PnlDetailScreen::kunciStatus()
+{
+    return QStringLiteral("status");
+}
+
+QString PnlDetailScreen::kunciPos(const Json& pos)
+{
+    return QStringLiteral("pos:") + json::teks(pos, "id");
+}
+
+bool PnlDetailScreen::sibuk() const
+{
+    return berjalan_->berjalan(kunciStatus());
+}
+
+void PnlDetailScreen::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (sudahMuat_)
+        return;
+    sudahMuat_ = true;
+    QPointer<PnlDetailScreen> diri(this);
+    QTimer::singleShot(0, this, [diri] {
+        if (diri)
+            diri->_muat();
+    });
+}
+
+void PnlDetailScreen::gambar()
+{
+    if (isi_) {
+        kolom_->removeWidget(isi_);
+        isi_->hide();
+        isi_->deleteLater();
+    }
+    isi_ = _isi();
+    kolom_->addWidget(isi_, 1);
+    isi_->show();
+}
+
+QCoro::Task<> PnlDetailScreen::_muat()
+{
+    QPointer<PnlDetailScreen> diri(this);
+    loading_ = true;
+    gambar();
+    auto tugas = ctrl_.detail(noPnl_);
+    const Json reply = co_await std::move(tugas);
+    if (!diri)
+        co_return;
+    loading_ = false;
+    if (json::benar(reply, "ok")) {
+        error_.reset();
+        const Json& data = json::objek(reply, "data");
+        detail_ = data.is_object() ? data : Json::object();
+    } else {
+        error_ = hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat detail"));
+    }
+    gambar();
+}
+
+QCoro::Task<std::optional<QString>> PnlDetailScreen::_aksi(Operasi operasi, QString kunci, bool pesanGalat)
+{
+    QPointer<PnlDetailScreen> diri(this);
+    if (!berjalan_->mulai(kunci))
+        co_return QStringLiteral("Masih diproses, tunggu sebentar");
+    auto tugas = operasi();
+    const std::optional<QString> hasil = co_await std::move(tugas);
+    if (!diri)
+        co_return hasil;
+    berjalan_->selesai(kunci);
+    if (hasil) {
+        if (pesanGalat)
+            message_bar::galat(this, *hasil);
+        co_return hasil;
+    }
+    message_bar::sukses(this, QStringLiteral("Berhasil"));
+    _muat();
+    co_return std::nullopt;
+}
+
+QWidget* PnlDetailScreen::_isi()
+{
+    if (loading_) {
+        auto* w = new QWidget;
+        auto* l = new QVBoxLayout(w);
+        l->addWidget(new Spinner, 0, Qt::AlignCenter);
+        return w;
+    }
+    if (error_) {
+        auto* w = new QWidget;
+        auto* l = new QVBoxLayout(w);
+        l->setContentsMargins(24, 24, 24, 24);
+        auto* t = teks_label::teks(*error_, 14, 400, warnaTeks(theme::warna::galat));
+        t->setObjectName(QStringLiteral("errorDetail"));
+        t->setAlignment(Qt::AlignCenter);
+        l->addWidget(t, 0, Qt::AlignCenter);
+        return w;
+    }
+    auto* gulir = new QScrollArea;
+    gulir->setWidgetResizable(true);
+    gulir->setFrameShape(QFrame::NoFrame);
+    auto* badan = new QWidget;
+    auto* v = new QVBoxLayout(badan);
+    v->setContentsMargins(16, 12, 16, message_bar::kRuangTombolMengambang);
+    v->setSpacing(8);
+
+    const QString status = json::teks(detail_, "status");
+    tambahKontrolStatus(v, status);
+    v->addWidget(kartuHeader());
+    auto* info = new QWidget;
+    info->setObjectName(QStringLiteral("barisInfo"));
+    auto* iv = new QVBoxLayout(info);
+    iv->setContentsMargins(4, 4, 4, 4);
+    iv->setSpacing(0);
+    const std::pair<const char*, const char*> label[] = {
+        {"Status", "status"},          {"Tanggal Kegiatan", "tanggalKegiatan"}, {"Jumlah Peserta", "jumlahPeserta"},
+        {"Dibuat Oleh", "dibuatOleh"}, {"Catatan Approval", "catatanApproval"},
+    };
+    for (const auto& [judul, kunci] : label)
+        if (QWidget* b = _baris(QString::fromUtf8(judul), json::teks(detail_, kunci)))
+            iv->addWidget(b);
+    v->addWidget(info);
+    tambahSeksi(v, QStringLiteral("Revenue"), QStringLiteral("revenue"), status);
+    tambahSeksi(v, QStringLiteral("Cost"), QStringLiteral("cost"), status);
+    v->addStretch(1);
+    gulir->setWidget(badan);
+    return gulir;
+}
+
+void PnlDetailScreen::tambahKontrolStatus(QVBoxLayout* v, const QString& status)
+{
+    auto buat = [this](const QString& teks, tombol::Gaya gaya, const QString& ikon, const char* nama) {
+        auto* b = tombol::buat(teks, gaya, ikon);
+        b->setObjectName(QLatin1String(nama));
+        berjalan_->ikat(b, kunciStatus());
+        return b;
+    };
+    auto bukaKunci = [this, buat] {
+        auto* b = buat(QStringLiteral("Buka Kunci untuk Revisi"), tombol::Gaya::Outlined, QStringLiteral("lock_open"),
+                       "tombolBukaKunci");
+        connect(b, &QPushButton::clicked, this, [this] { _bukaBukaKunci(); });
+        return b;
+    };
+    if (status == QLatin1String("Draft")) {
+        auto* baris = new QHBoxLayout;
+        baris->setSpacing(8);
+        auto* ajukan = buat(QStringLiteral("Ajukan"), tombol::Gaya::Filled, QStringLiteral("send"), "tombolAjukan");
+        auto* edit =
+            buat(QStringLiteral("Edit Header"), tombol::Gaya::Outlined, QStringLiteral("edit"), "tombolEditHeader");
+        connect(ajukan, &QPushButton::clicked, this, [this] { _ajukan(); });
+        connect(edit, &QPushButton::clicked, this, [this] { _bukaEditHeader(); });
+        baris->addWidget(ajukan, 1);
+        baris->addWidget(edit, 1);
+        v->addLayout(baris);
+        auto* hapus =
+            buat(QStringLiteral("Hapus PNL"), tombol::Gaya::Outlined, QStringLiteral("delete"), "tombolHapusPnl");
+        tombol::setBahaya(hapus);
+        connect(hapus, &QPushButton::clicked, this, [this] { _konfirmasiHapusPnl(); });
+        v->addWidget(hapus);
+    } else if (status == QLatin1String("Disetujui")) {
+        auto* terbit =
+            buat(QStringLiteral("Terbitkan"), tombol::Gaya::Filled, QStringLiteral("rocket_launch"), "tombolTerbitkan");
+        connect(terbit, &QPushButton::clicked, this, [this] { _terbitkan(); });
+        v->addWidget(terbit);
+        v->addWidget(bukaKunci());
+    } else if (status == QLatin1String("Terbit")) {
+        const std::optional<QString> pot = json::teksOpsional(detail_, "noPettyCash");
+        const bool adaPot = pot && !pot->isEmpty();
+        QString catatan =
+            QStringLiteral("Kolom Real terisi otomatis dari Invoice, Hutang LSP, Fee Trainer, dan belanja pot");
+        if (adaPot)
+            catatan += QLatin1Char(' ') + *pot;
+        catatan += QLatin1Char('.');
+        auto* note = teks_label::teks(catatan, 12, 400, teks_label::abu());
+        note->setObjectName(QStringLiteral("catatanTerbit"));
+        v->addWidget(note);
+        if (!adaPot) {
+            auto* b = buat(QStringLiteral("Buat Pot Petty Cash (pilih PIC)"), tombol::Gaya::Outlined,
+                           QStringLiteral("account_balance_wallet"), "tombolBuatPot");
+            connect(b, &QPushButton::clicked, this, [this] { _bukaBuatPot(); });
+            v->addWidget(b);
+        }
+        auto* tutup = buat(QStringLiteral("Tutup PNL (kunci angka Real)"), tombol::Gaya::Filled, QStringLiteral("lock"),
+                           "tombolTutupPnl");
+        connect(tutup, &QPushButton::clicked, this, [this] { _tutup(); });
+        v->addWidget(tutup);
+        v->addWidget(bukaKunci());
+        auto* judul = teks_label::teks(QStringLiteral("Isi Realisasi Otomatis"), 13, 700);
+        judul->setContentsMargins(0, 6, 0, 0);
+        v->addWidget(judul);
+        auto* baris = new QHBoxLayout;
+        baris->setSpacing(8);
+        const std::pair<const char*, const char*> sumber[] = {
+            {"Dari Invoice", "tombolDariInvoice"},
+            {"Dari Hutang", "tombolDariHutang"},
+            {"Dari Fee Trainer", "tombolDariFeeTrainer"},
+        };
+        for (int i = 0; i < 3; ++i) {
+            auto* b = buat(QString::fromUtf8(sumber[i].first), tombol::Gaya::Outlined, QString(), sumber[i].second);
+            connect(b, &QPushButton::clicked, this, [this, i] { _isiRealisasiOtomatis(i); });
+            baris->addWidget(b, 1);
+        }
+        v->addLayout(baris);
+    } else if (status == QLatin1String("Selesai")) {
+        v->addWidget(bukaKunci());
+    }
+}
+
+QWidget* PnlDetailScreen::_ringkasan(const QString& label, const Json* nilai, bool persen)
+{
+    auto* w = new QWidget;
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(2);
+    l->addWidget(teks_label::teks(label, 11, 400, teks_label::abu()));
+    const QString teks =
+        persen ? pnl::persen(nilai ? json::angka(*nilai, 0) : 0) : format::formatRupiah(nilai ? *nilai : Json(0));
+    auto* angka = teks_label::teksPilih(teks, 15, 700, theme::css(theme::warna::primer));
+    angka->setObjectName(QStringLiteral("ringkasan:") + label);
+    l->addWidget(angka);
+    return w;
+}
+
+QWidget* PnlDetailScreen::kartuHeader()
+{
+    auto* isi = new QWidget;
+    auto* l = new QVBoxLayout(isi);
+    l->setContentsMargins(18, 16, 18, 16);
+    l->setSpacing(6);
+    auto* judul = teks_label::teksPilih(format::atauStrip(json::teks(detail_, "judul")), 18, 700);
+    judul->setObjectName(QStringLiteral("judulPnl"));
+    l->addWidget(judul);
+    auto* sub = teks_label::teksPilih(format::atauStrip(json::teks(detail_, "klien")) + QStringLiteral(" · ") +
+                                          format::atauStrip(json::teks(detail_, "jenis")),
+                                      13, 400, theme::css(theme::warna::sekunder));
+    sub->setObjectName(QStringLiteral("klienJenisPnl"));
+    l->addWidget(sub);
+    auto* garis = new QFrame;
+    garis->setFrameShape(QFrame::HLine);
+    garis->setStyleSheet(warnaTeks(theme::warna::garis));
+    l->addWidget(garis);
+    auto baris = [&](const QString& kiri, const char* kunciKiri, const QString& kanan, const char* kunciKanan,
+                     bool persen) {
+        auto* h = new QHBoxLayout;
+        h->addWidget(_ringkasan(kiri, json::ambil(detail_, kunciKiri)), 1);
+        h->addWidget(_ringkasan(kanan, json::ambil(detail_, kunciKanan), persen), 1);
+        l->addLayout(h);
+    };
+    baris(QStringLiteral("Pemasukan (Budget)"), "revenueBudget", QStringLiteral("Profit (Budget)"), "profitBudget",
+          false);
+    baris(QStringLiteral("Realisasi"), "revenueReal", QStringLiteral("Margin"), "marginBudget", true);
+    auto* kartu = new NeuCard(isi);
+    kartu->setObjectName(QStringLiteral("kartuHeaderPnl"));
+    return kartu;
+}
+
+QWidget* PnlDetailScreen::_baris(const QString& label, const QString& nilai)
+{
+    if (nilai.isEmpty())
+        return nullptr;
+    auto* w = new QWidget;
+    w->setObjectName(QStringLiteral("barisLabel"));
+    auto* h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 3, 0, 3);
+    auto* l = teks_label::teks(label, 13, 400, teks_label::abu());
+    l->setFixedWidth(130);
+    l->setWordWrap(true);
+    h->addWidget(l, 0, Qt::AlignTop);
+    auto* v = teks_label::teksPilih(nilai, 13);
+    v->setObjectName(QStringLiteral("nilai:") + label);
+    h->addWidget(v, 1);
+    return w;
+}
+
+QCoro::Task<> PnlDetailScreen::_ajukan()
+{
+    auto tugas = _aksi([this] { return ctrl_.ajukan(noPnl_); }, kunciStatus());
+    co_await std::move(tugas);
+}
+
+QCoro::Task<> PnlDetailScreen::_terbitkan()
+{
+    auto tugas = _aksi([this] { return ctrl_.terbitkan(noPnl_); }, kunciStatus());
+    co_await std::move(tugas);
+}
+
+QCoro::Task<> PnlDetailScreen::_tutup()
+{
+    auto tugas = _aksi([this] { return ctrl_.tutup(noPnl_); }, kunciStatus());
+    co_await std::move(tugas);
+}
+
+QCoro::Task<> PnlDetailScreen::_bukaEditHeader()
+{
+    auto* form = new FormHeaderPnl(detail_);
+    // A refused change keeps the dialog open with everything typed; the server decides about an empty title.
+    auto tugas = dialog_kit::jalankanForm(this, QStringLiteral("Ubah Header PNL"), form, [this, form] {
+        const QString judul = form->judul()->teks().trimmed();
+        const QString klien = form->klien()->teks().trimmed();
+        const qint64 peserta = form->jumlahPeserta();
+        return _aksi([this, judul, klien, peserta] { return ctrl_.ubahHeader(noPnl_, judul, klien, peserta); },
+                     kunciStatus(), false);
+    });
+    co_await std::move(tugas);
+}
+
+QCoro::Task<> PnlDetailScreen::_konfirmasiHapusPnl()
+{
+    QPointer<PnlDetailScreen> diri(this);
+    auto tanya = dialog_kit::konfirmasiHapus(this, QStringLiteral("Hapus PNL?"),
+                                             noPnl_ + QStringLiteral(" (Draft) akan dihapus."));
+    const bool ya = co_await std::move(tanya);
+    if (!diri || !ya || !berjalan_->mulai(kunciStatus()))
+        co_return;
+    auto tugas = ctrl_.hapusPnl(noPnl_);
+    const auto hasil = co_await std::move(tugas);
+    if (!diri)
+        co_return;
+    berjalan_->selesai(kunciStatus());
+    if (hasil) {
+        message_bar::galat(this, *hasil);
+        co_return;
+    }
+    message_bar::sukses(this, QStringLiteral("PNL dihapus"));
+    if (Navigator* n = navigasi::dari(this))
+        n->pop();
+}
+
+QCoro::Task<> PnlDetailScreen::_bukaBukaKunci()
+{
+    auto* form = new FormBukaKunci;
+    auto tugas = dialog_kit::jalankanForm(
+        this, QStringLiteral("Buka Kunci PNL"), form,
+        [this, form] {
+            const QString catatan = form->catatan()->teks().trimmed();
+            return _aksi([this, catatan] { return ctrl_.bukaKunci(noPnl_, catatan); }, kunciStatus(), false);
+        },
+        dialog_kit::Bentuk::Dialog, QStringLiteral("Buka Kunci"));
+    co_await std::move(tugas);
+}
+
+QCoro::Task<> PnlDetailScreen::_bukaBuatPot()
+{
+    QPointer<PnlDetailScreen> diri(this);
+    auto calonTugas = ctrl_.daftarCalonPic();
+    const Json reply = co_await std::move(calonTugas);
+    if (!diri)
+        co_return;
+    std::vector<Json> calon;
+    for (const Json& c : json::larik(reply, "data"))
+        if (c.is_object())
+            calon.push_back(c);
+    auto* form = new FormBuatPot(calon, json::teks(detail_, "pic"));
+    auto tugas = dialog_kit::jalankanForm(
+        this, QStringLiteral("Buat Pot Petty Cash"), form,
+        [this, form]() -> QCoro::Task<std::optional<QString>> {
+            const std::optional<QString> pic = form->picUserId();
+            if (!pic)
+                return []() -> QCoro::Task<std::optional<QString>> {
+                    co_return QStringLiteral("Pilih pemegang dana (PIC) dulu");
+                }();
+            const QString id = *pic;
+            return _aksi([this, id] { return ctrl_.buatPot(noPnl_, id); }, kunciStatus(), false);
+        },
+        dialog_kit::Bentuk::Dialog, QStringLiteral("Buat Pot"));
+    co_await std::move(tugas);
+}

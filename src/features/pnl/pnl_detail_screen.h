@@ -1,0 +1,89 @@
+// PnlDetailScreen ("/pnl/detail", pushed with {"noPnl"}): one event PnL: the controls its status allows (submit,
+// edit header, delete, issue, petty-cash pot, close, unlock, fill realised amounts), the header card with its
+// figures, the information rows, and the revenue and cost lines with their editing and realisation.
+#pragma once
+
+#include "core/json.h"
+
+#include <QString>
+#include <QWidget>
+#include <qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class AksiBerjalan;
+class AppBar;
+class Layanan;
+class PnlController;
+class QLabel;
+class QVBoxLayout;
+
+class PnlDetailScreen final : public QWidget {
+    Q_OBJECT
+public:
+    // An action that answers nothing on success, else the text to show.
+    using Operasi = std::function<QCoro::Task<std::optional<QString>>()>;
+
+    PnlDetailScreen(Layanan& layanan, QString noPnl, QWidget* parent = nullptr);
+    ~PnlDetailScreen() override;
+
+    QString noPnl() const { return noPnl_; }
+    bool memuat() const { return loading_; }
+    // A status action (or an automatic fill, or the deletion) is running: every status control is disabled.
+    bool sibuk() const;
+    std::optional<QString> error() const { return error_; }
+    const Json& detail() const { return detail_; }
+
+    QCoro::Task<> _muat();
+    // The action runner: runs operasi as the action kunci (nothing happens while kunci runs already; its buttons
+    // are disabled meanwhile), then "Berhasil" and a reload, or the error text on red (only with pesanGalat; a
+    // dialog shows it itself). Answers the operation's answer.
+    QCoro::Task<std::optional<QString>> _aksi(Operasi operasi, QString kunci, bool pesanGalat = true);
+
+    QCoro::Task<> _ajukan();
+    QCoro::Task<> _terbitkan();
+    QCoro::Task<> _tutup();
+    QCoro::Task<> _bukaEditHeader();
+    QCoro::Task<> _konfirmasiHapusPnl();
+    QCoro::Task<> _bukaBukaKunci();
+    QCoro::Task<> _bukaBuatPot();
+
+    // Budget lines and realisation.
+    QCoro::Task<> _bukaFormPos(std::optional<Json> pos, QString tipe = QStringLiteral("cost"));
+    QCoro::Task<> _konfirmasiHapusPos(Json pos);
+    QCoro::Task<> _pindahPos(Json pos, QString arah);
+    QCoro::Task<> _bukaIsiRealisasi(Json pos);
+    // sumber: 0 invoices ("Dari Invoice"), 1 payables ("Dari Hutang"), 2 trainer fees ("Dari Fee Trainer").
+    QCoro::Task<> _isiRealisasiOtomatis(int sumber);
+
+    // The key of the status controls in the set of running actions, and that of one line.
+    static QString kunciStatus();
+    static QString kunciPos(const Json& pos);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void gambar();
+    QWidget* _isi();
+    void tambahKontrolStatus(QVBoxLayout* v, const QString& status);
+    QWidget* kartuHeader();
+    static QWidget* _baris(const QString& label, const QString& nilai);
+    static QWidget* _ringkasan(const QString& label, const Json* nilai, bool persen = false);
+    void tambahSeksi(QVBoxLayout* v, const QString& judul, const QString& tipe, const QString& status);
+    QWidget* _posBaris(const Json& pos, bool draft, bool terbit, bool selesai);
+
+    Layanan& layanan_;
+    PnlController& ctrl_;
+    QString noPnl_;
+    bool loading_ = true;
+    bool sudahMuat_ = false;
+    std::optional<QString> error_;
+    Json detail_ = Json::object();
+
+    AksiBerjalan* berjalan_;
+    AppBar* appBar_;
+    QVBoxLayout* kolom_;
+    QWidget* isi_ = nullptr;
+};

@@ -1,0 +1,159 @@
+#include "features/pnl/pnl_dialog.h"
+
+#include "features/pnl/pnl_provider.h"
+#include "shared/widgets/kolom_pilihan.h"
+#include "shared/widgets/kolom_rupiah_tersimpan.h"
+#include "shared/widgets/kolom_teks.h"
+
+#include <QLineEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QVBoxLayout* kolom(QWidget* w)
+{
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(12);
+    w->setMinimumWidth(360);
+    return l;
+}
+
+} // namespace
+
+FormHeaderPnl::FormHeaderPnl(const Json& detail, QWidget* parent)
+    : QWidget(parent)
+{
+    auto* l = kolom(this);
+    judul_ = new KolomTeks(QStringLiteral("Judul"));
+    judul_->setObjectName(QStringLiteral("kolomJudulHeader"));
+    judul_->setTeks(json::teks(detail, "judul"));
+    l->addWidget(judul_);
+    klien_ = new KolomTeks(QStringLiteral("Klien"));
+    klien_->setObjectName(QStringLiteral("kolomKlienHeader"));
+    klien_->setTeks(json::teks(detail, "klien"));
+    l->addWidget(klien_);
+    peserta_ = new KolomTeks(QStringLiteral("Jumlah Peserta"));
+    peserta_->setObjectName(QStringLiteral("kolomPesertaHeader"));
+    peserta_->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
+    const Json* n = json::ambil(detail, "jumlahPeserta");
+    peserta_->setTeks(n && !n->is_null() ? json::teks(*n) : QStringLiteral("0"));
+    l->addWidget(peserta_);
+}
+
+qint64 FormHeaderPnl::jumlahPeserta() const
+{
+    return pnl::bacaPeserta(peserta_->teks());
+}
+
+FormBukaKunci::FormBukaKunci(QWidget* parent)
+    : QWidget(parent)
+{
+    auto* l = kolom(this);
+    catatan_ = new KolomTeks(QStringLiteral("Catatan (opsional)"));
+    catatan_->setObjectName(QStringLiteral("kolomCatatanBukaKunci"));
+    l->addWidget(catatan_);
+}
+
+FormBuatPot::FormBuatPot(const std::vector<Json>& calon, const QString& picTercatat, QWidget* parent)
+    : QWidget(parent)
+{
+    auto* l = kolom(this);
+    pilihan_ = new KolomPilihan(QStringLiteral("Pemegang dana (PIC)"));
+    pilihan_->setObjectName(QStringLiteral("pilihanPic"));
+    std::vector<OpsiPilihan> opsi;
+    for (const Json& c : calon) {
+        const QString id = json::teks(c, "userId");
+        if (id.isEmpty())
+            continue;
+        opsi.push_back({id, json::teks(c, "nama") + QStringLiteral(" (") + json::teks(c, "divisi") + QLatin1Char(')')});
+    }
+    pilihan_->setOpsi(opsi);
+    if (!picTercatat.isEmpty())
+        pilihan_->pilih(picTercatat, QStringLiteral("PIC tercatat: ") + picTercatat);
+    l->addWidget(pilihan_);
+}
+
+std::optional<QString> FormBuatPot::picUserId() const
+{
+    const auto k = pilihan_->kode();
+    if (!k || k->isEmpty())
+        return std::nullopt;
+    return k;
+}
+
+FormPos::FormPos(const std::optional<Json>& pos, const QString& tipe, QWidget* parent)
+    : QWidget(parent)
+    , tipeAwal_(tipe)
+{
+    auto* l = kolom(this);
+    if (!pos) {
+        tipe_ = new KolomPilihan(QStringLiteral("Tipe"), QString());
+        tipe_->setObjectName(QStringLiteral("pilihanTipe"));
+        tipe_->setOpsi(
+            {{QStringLiteral("revenue"), QStringLiteral("Revenue")}, {QStringLiteral("cost"), QStringLiteral("Cost")}});
+        tipe_->pilih(tipe);
+        l->addWidget(tipe_);
+    }
+    nama_ = new KolomTeks(QStringLiteral("Nama Pos"));
+    nama_->setObjectName(QStringLiteral("kolomNamaPos"));
+    qty_ = new KolomAngka(QStringLiteral("Qty"));
+    qty_->setObjectName(QStringLiteral("kolomQty"));
+    harga_ = new KolomRupiahTersimpan(QStringLiteral("Harga Satuan"));
+    harga_->setObjectName(QStringLiteral("kolomHarga"));
+    if (pos) {
+        nama_->setTeks(json::teks(*pos, "namaPos"));
+        const Json* q = json::ambil(*pos, "qty");
+        qty_->setTeks(q && !q->is_null() ? json::teks(*q) : QStringLiteral("0"));
+        harga_->setTersimpan(json::angka(*pos, "harga", 0));
+    } else {
+        qty_->setTeks(QStringLiteral("1"));
+    }
+    l->addWidget(nama_);
+    l->addWidget(qty_);
+    l->addWidget(harga_);
+}
+
+QString FormPos::tipePos() const
+{
+    if (!tipe_)
+        return tipeAwal_;
+    return tipe_->kode().value_or(tipeAwal_);
+}
+
+QString FormPos::namaPos() const
+{
+    return nama_->teks().trimmed();
+}
+
+double FormPos::nilaiQty() const
+{
+    return qty_->nilai();
+}
+
+double FormPos::nilaiHarga() const
+{
+    return harga_->nilaiReal();
+}
+
+FormRealisasi::FormRealisasi(const Json& pos, QWidget* parent)
+    : QWidget(parent)
+{
+    auto* l = kolom(this);
+    nominal_ = new KolomRupiahTersimpan(QStringLiteral("Nominal Realisasi"));
+    nominal_->setObjectName(QStringLiteral("kolomRealisasi"));
+    nominal_->setTersimpan(json::angka(pos, "real", 0));
+    l->addWidget(nominal_);
+}
+
+double FormRealisasi::nilai() const
+{
+    return nominal_->nilaiReal();
+}
+
+void FormRealisasi::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    QTimer::singleShot(0, nominal_->editor(), [w = nominal_->editor()] { w->setFocus(); });
+}

@@ -1,0 +1,123 @@
+#include "features/pnl/pnl_list_screen.h"
+
+#include "core/izin.h"
+#include "core/layanan.h"
+#include "features/pnl/pnl_provider.h"
+#include "shared/format.h"
+#include "shared/navigasi.h"
+#include "shared/theme.h"
+#include "shared/widgets/halaman_daftar.h"
+#include "shared/widgets/kartu_baris.h"
+#include "shared/widgets/neu_card.h"
+#include "shared/widgets/teks_label.h"
+#include "shared/widgets/tombol_melayang.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+PnlListScreen::PnlListScreen(Layanan& layanan, QWidget* parent)
+    : QWidget(parent)
+    , layanan_(layanan)
+    , ctrl_(pnlControllerProvider(layanan))
+    , halaman_(new HalamanDaftar(QStringLiteral("PNL"), QStringLiteral("Belum ada PNL.")))
+{
+    setObjectName(QStringLiteral("pnlListScreen"));
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(halaman_);
+    halaman_->setKembaliOtomatis();
+    halaman_->setMuat([this] { return ctrl_.muat(); });
+    halaman_->setKunci([](const Json& r) { return json::teks(r, "noPnl"); });
+    halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });
+    connect(&ctrl_, &PnlController::berubah, this, &PnlListScreen::tampilkan);
+
+    fab_ = new TombolMelayang(this, QStringLiteral("Buat PNL"), QStringLiteral("add"));
+    fab_->tombol()->setObjectName(QStringLiteral("tombolBuatPnl"));
+    fab_->beriRuang(halaman_);
+    connect(fab_->tombol(), &QPushButton::clicked, this, [this] { _buat(); });
+    connect(&layanan_.izin(), &Izin::berubah, this, &PnlListScreen::ikutiIzin);
+    ikutiIzin();
+    tampilkan();
+}
+
+PnlListScreen::~PnlListScreen() = default;
+
+QPushButton* PnlListScreen::tombolBuat() const
+{
+    return fab_->tombol();
+}
+
+void PnlListScreen::ikutiIzin()
+{
+    fab_->tombol()->setVisible(layanan_.izin().punya(QStringLiteral("PNL_BUAT")));
+}
+
+void PnlListScreen::tampilkan()
+{
+    const PnlState& s = ctrl_.state();
+    if (s.loading)
+        halaman_->tampilkan(true, std::nullopt, {});
+    else
+        halaman_->tampilkan(false, s.error, s.rows);
+}
+
+QLabel* PnlListScreen::barisBatas(const Json& baris)
+{
+    const Json* batas = json::ambil(baris, "batasAju");
+    if (!batas || batas->is_null())
+        return nullptr;
+    const QString tanggal = format::tanggalId(*batas);
+    const bool telat = json::angka(baris, "sisaHariAju", 0) < 0;
+    const QString teks = telat
+                             ? QString(QStringLiteral("Terlambat diajukan (batas Jumat ") + tanggal + QLatin1Char(')'))
+                             : QString(QStringLiteral("Ajukan paling lambat Jumat ") + tanggal);
+    auto* l = teks_label::teks(
+        teks, 12, 400,
+        QStringLiteral("color: %1;").arg(theme::css(telat ? theme::warna::statusMerah : theme::warna::statusOranye)));
+    l->setObjectName(QStringLiteral("batasAju"));
+    l->setProperty("telat", telat);
+    return l;
+}
+
+QWidget* PnlListScreen::_kartu(const Json& baris)
+{
+    const QString no = json::teks(baris, "noPnl");
+    const QString status = json::teks(baris, "status");
+    QPointer<PnlListScreen> diri(this);
+    KartuBaris k(no + QStringLiteral(", ") + format::atauStrip(json::teks(baris, "judul")));
+    k.status(format::atauStrip(status), pnl::warnaStatus(status)).baris(format::atauStrip(json::teks(baris, "klien")));
+    if (QLabel* batas = barisBatas(baris))
+        k.tambah(batas);
+    auto* card = k.jumlah(json::angka(baris, "pemasukan", 0))
+                     .saatDiklik([diri, no] {
+                         if (diri)
+                             diri->_bukaDetail(no);
+                     })
+                     .buat();
+    card->setProperty("noPnl", no);
+    return card;
+}
+
+void PnlListScreen::_bukaDetail(const QString& noPnl)
+{
+    Json extra = Json::object();
+    extra["noPnl"] = json::s(noPnl);
+    // Coming back does not reload the list; a deletion in the detail reloads it through the controller.
+    if (Navigator* n = navigasi::dari(this))
+        n->push(QStringLiteral("/pnl/detail"), std::move(extra));
+}
+
+QCoro::Task<> PnlListScreen::_buat()
+{
+    QPointer<PnlListScreen> diri(this);
+    Navigator* n = navigasi::dari(this);
+    if (!n)
+        co_return;
+    auto tugas = n->push(QStringLiteral("/pnl/buat"));
+    const Json hasil = co_await std::move(tugas);
+    if (!diri || !json::benar(hasil))
+        co_return;
+    co_await ctrl_.muat();
+}
