@@ -46,6 +46,8 @@
 #include "features/request/request_create_screen.h"
 #include "features/request/request_list_screen.h"
 #include "features/riwayat_harga/cek_harga_screen.h"
+#include "features/sertifikat/sertifikat_pdf.h"
+#include "features/sertifikat/sertifikat_screen.h"
 #include "features/tagihan_rutin/tagihan_rutin_screen.h"
 #include "features/tinjau/tinjau_list_screen.h"
 #include "features/vendor/vendor_screen.h"
@@ -157,6 +159,14 @@ std::vector<Rute> daftar(Layanan& layanan)
     r.push_back(halaman<PnlCreateScreen>("/pnl/buat", l));
     r.push_back({QStringLiteral("/pnl/detail"), [l](const RuteCocok& c) {
                      return new PnlDetailScreen(*l, json::teks(c.extra, "noPnl"));
+    // Training certificates (page key "sertifikat"): the register pushes the PDF page with {"ids"}; its settings
+    // sheet pushes the outline page with {"judul", "materi", "id", "saran"}.
+    r.push_back(halaman<SertifikatScreen>("/sertifikat", l));
+    r.push_back({QStringLiteral("/sertifikat/pdf"), [l](const RuteCocok& c) {
+                     return new HalamanPdfSertifikat(*l, c.extra);
+                 }});
+    r.push_back({QStringLiteral("/sertifikat/outline"), [l](const RuteCocok& c) {
+                     return new HalamanOutline(*l, c.extra);
                  }});
     return r;
 }

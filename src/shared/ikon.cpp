@@ -15,6 +15,8 @@ QHash<QString, char32_t>& tabel()
     static QHash<QString, char32_t> t = {
         {QStringLiteral("account_balance_wallet"), 0xe850},
         {QStringLiteral("add"), 0xe145},
+        {QStringLiteral("arrow_downward"), 0xe5db},
+        {QStringLiteral("arrow_upward"), 0xe5d8},
         {QStringLiteral("arrow_back"), 0xe5c4},
         {QStringLiteral("arrow_downward"), 0xe5db},
         {QStringLiteral("arrow_upward"), 0xe5d8},
@@ -50,6 +52,7 @@ QHash<QString, char32_t>& tabel()
         {QStringLiteral("folder"), 0xe2c7},
         {QStringLiteral("functions"), 0xe24a},
         {QStringLiteral("group"), 0xe7ef},
+        {QStringLiteral("group_add"), 0xe7f0},
         {QStringLiteral("history"), 0xe889},
         {QStringLiteral("home"), 0xe88a},
         {QStringLiteral("hourglass_empty"), 0xe88b},

@@ -38,6 +38,7 @@ inline constexpr QRgb statusOranyeTua = 0xFFE65100; // needs attention
 inline constexpr QRgb statusAmber = 0xFFF57C00;     // in progress
 inline constexpr QRgb statusMerah = 0xFFC62828;     // rejected, void
 inline constexpr QRgb statusBiru = 0xFF1565C0;      // open, active
+inline constexpr QRgb statusNila = 0xFF3949AB;      // waiting for a decision (indigo)
 inline constexpr QRgb statusAbu = 0xFF757575;       // draft, closed, unknown
 inline constexpr QRgb statusUngu = 0xFF7B1FA2;      // conflict
 inline constexpr QRgb statusAbuBiru = 0xFF546E7A;   // uncertain

@@ -58,6 +58,11 @@ void KolomCari::setTeks(const QString& teks)
     edit_->setText(teks);
 }
 
+void KolomCari::setJeda(int ms)
+{
+    jeda_.setInterval(ms);
+}
+
 QStringList KolomCari::terpilih() const
 {
     return chip_ ? chip_->terpilih() : QStringList();

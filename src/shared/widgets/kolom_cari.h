@@ -28,6 +28,8 @@ public:
     BarisChip* chip() const { return chip_; }
     QScrollArea* gulirChip() const { return gulir_; }
     QStringList terpilih() const;
+    // The pause after the last keystroke before cari() comes (kJedaMs unless a screen needs another).
+    void setJeda(int ms);
 
 signals:
     // The trimmed text, after the pause or on Enter; once per change.

@@ -24,6 +24,7 @@
 #include "features/profil/profil_provider.h"
 #include "features/request/request_provider.h"
 #include "features/riwayat_harga/cek_harga_provider.h"
+#include "features/sertifikat/sertifikat_register.h"
 #include "features/tinjau/tinjau_provider.h"
 #include "features/verifikasi/verifikasi_provider.h"
 
@@ -260,6 +261,14 @@ const std::map<QString, Jalan>& semuaJalan()
           [](LingkunganLayanan& l) {
               const CashflowState& s = k<CashflowController>(l).state();
               return !s.periode.isEmpty() || !s.sumber.empty() || !s.setoran.empty() || s.kasMinus.has_value();
+            }}},
+        {QStringLiteral("SertifikatController"),
+         {QStringLiteral("daftar-sertifikat"),
+          ok({{"data", baris("namaPeserta", "Budi")}, {"lsp", baris("kode", "LSP-BUDI")}, {"bolehSetujui", true}}),
+          [](LingkunganLayanan& l) { return k<SertifikatController>(l).muat(); },
+          [](LingkunganLayanan& l) {
+              const SertifikatState& s = k<SertifikatController>(l).state();
+              return !s.data.empty() || !s.lsp.empty() || s.bolehSetujui;
           }}},
         // The queue's sender keeps no rows of its own; what it offers is the signed-in user's part of the queue.
         {QStringLiteral("AntreanSyncService"),

@@ -1,0 +1,364 @@
+#include "features/sertifikat/sertifikat_screen.h"
+
+#include "core/hasil_aksi.h"
+#include "core/layanan.h"
+#include "features/sertifikat/sertifikat_pengaturan.h"
+#include "features/sertifikat/sertifikat_register.h"
+#include "shared/navigasi.h"
+#include "shared/theme.h"
+#include "shared/widgets/app_bar.h"
+#include "shared/widgets/dialog_kit.h"
+#include "shared/widgets/halaman_daftar.h"
+#include "shared/widgets/kolom_cari.h"
+#include "shared/widgets/kolom_pilihan.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/neu_card.h"
+#include "shared/widgets/pil_status.h"
+#include "shared/widgets/pilihan_kit.h"
+#include "shared/widgets/tata_alir.h"
+#include "shared/widgets/teks_label.h"
+#include "shared/widgets/tombol.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kBulk = QStringLiteral("bulk");
+
+// Calls back on a left click released inside the card (its buttons take their own clicks first).
+class KlikKartu final : public QObject {
+public:
+    KlikKartu(QWidget* w, std::function<void()> klik)
+        : QObject(w)
+        , klik_(std::move(klik))
+    {
+        w->installEventFilter(this);
+        w->setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonRelease) {
+            auto* m = static_cast<QMouseEvent*>(e);
+            auto* w = static_cast<QWidget*>(o);
+            if (m->button() == Qt::LeftButton && w->rect().contains(m->position().toPoint()) && klik_)
+                klik_();
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    std::function<void()> klik_;
+};
+
+} // namespace
+
+namespace sertifikat_screen {
+
+PilStatus* _lencana(const QString& teks, std::optional<QColor> warna)
+{
+    auto* p = new PilStatus(teks, warna.value_or(theme::c(theme::warna::tinta)));
+    p->setObjectName(QStringLiteral("lencana"));
+    return p;
+}
+
+PilStatus* lencanaStatus(const QString& status)
+{
+    const auto warna = sertifikat::warnaStatus(status);
+    PilStatus* p = _lencana(status, warna ? std::optional<QColor>(theme::c(*warna)) : std::nullopt);
+    p->setObjectName(QStringLiteral("lencanaStatus"));
+    return p;
+}
+
+QString barisKedua(const Json& baris, const SertifikatController& ctrl)
+{
+    QString t = json::teks(baris, "judulTraining");
+    const QString perusahaan = json::teks(baris, "perusahaan");
+    if (!perusahaan.isEmpty())
+        t += QStringLiteral(" · ") + perusahaan;
+    const QString kodeLsp = json::teks(baris, "kodeLsp");
+    if (json::teks(baris, "jenis") == QLatin1String("LSP") && !kodeLsp.isEmpty())
+        t += QStringLiteral(" · ") + ctrl.namaLsp(kodeLsp);
+    return t;
+}
+
+QString teksTampil(int jumlahBaris, qint64 total)
+{
+    if (jumlahBaris >= total)
+        return QString();
+    return QStringLiteral("Menampilkan %1 terbaru dari %2 sertifikat. Pakai cari atau pilih tab/filter.")
+        .arg(jumlahBaris)
+        .arg(total);
+}
+
+} // namespace sertifikat_screen
+
+SertifikatScreen::SertifikatScreen(Layanan& layanan, QWidget* parent)
+    : QWidget(parent)
+    , layanan_(layanan)
+    , ctrl_(layanan.kontroler<SertifikatController>())
+    , halaman_(new HalamanDaftar(QStringLiteral("Sertifikat"), QStringLiteral("Belum ada sertifikat.")))
+{
+    setObjectName(QStringLiteral("sertifikatScreen"));
+    ctrl_.mulai();
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(halaman_);
+    halaman_->setKembaliOtomatis();
+    halaman_->setMuat([this] { return _muat(); });
+    halaman_->setKunci([](const Json& r) { return json::teks(r, "id"); });
+    halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });
+
+    QToolButton* atur = halaman_->appBar()->tambahAksiIkon(QStringLiteral("settings"), QStringLiteral("Pengaturan"));
+    atur->setObjectName(QStringLiteral("tombolPengaturan"));
+    connect(atur, &QToolButton::clicked, this, [this] { _pengaturan(); });
+
+    chip_ = new BarisChip({{QStringLiteral("proses"), QStringLiteral("Belum Terbit")},
+                           {QStringLiteral("terbit"), QStringLiteral("Terbit")},
+                           {QStringLiteral("batal"), QStringLiteral("Dicabut / Diganti")},
+                           {QString(), QStringLiteral("Semua")}});
+    chip_->setObjectName(QStringLiteral("chipKelompok"));
+    chip_->pilih({ctrl_.state().kelompok});
+    halaman_->tambahKepala(chip_);
+    // A click on any chip, the chosen one too, loads.
+    // One click can report more than one change (the chip turned off, then the one turned on): they are taken
+    // together, once the click is over.
+    connect(chip_, &BarisChip::berubah, this, [this] {
+        if (chipTertunda_)
+            return;
+        chipTertunda_ = true;
+        QTimer::singleShot(0, this, [this] {
+            chipTertunda_ = false;
+            const QStringList terpilih = chip_->terpilih();
+            if (terpilih.isEmpty()) {
+                const QSignalBlocker blok(chip_);
+                chip_->pilih({ctrl_.state().kelompok});
+            } else {
+                ctrl_.setKelompok(terpilih.front());
+            }
+            _muat();
+        });
+    });
+
+    cari_ = new KolomCari(QStringLiteral("Cari nama, nomor, training, perusahaan"));
+    cari_->setObjectName(QStringLiteral("cariSertifikat"));
+    cari_->setJeda(400);
+    halaman_->tambahKepala(cari_);
+    connect(cari_, &KolomCari::cari, this, [this](const QString& t) {
+        ctrl_.setCari(t);
+        _muat();
+    });
+
+    tampil_ = teks_label::teks(QString(), 12, 400, teks_label::abu());
+    tampil_->setObjectName(QStringLiteral("labelTampil"));
+    halaman_->tambahKepala(tampil_);
+
+    auto* filter = new QWidget;
+    auto* fl = new QHBoxLayout(filter);
+    fl->setContentsMargins(0, 4, 0, 4);
+    fl->setSpacing(12);
+    jenis_ = new KolomPilihan(QStringLiteral("Jenis"), QStringLiteral("Semua"));
+    jenis_->setObjectName(QStringLiteral("pilihJenis"));
+    jenis_->setOpsi({{QStringLiteral("QOR"), QStringLiteral("QOR")}, {QStringLiteral("LSP"), QStringLiteral("LSP")}});
+    status_ = new KolomPilihan(QStringLiteral("Status"), QStringLiteral("Semua"));
+    status_->setObjectName(QStringLiteral("pilihStatus"));
+    std::vector<OpsiPilihan> opsiStatus;
+    for (const QString& s : sertifikat::semuaStatus())
+        opsiStatus.push_back({s, s});
+    status_->setOpsi(opsiStatus);
+    fl->addWidget(jenis_, 1);
+    fl->addWidget(status_, 1);
+    halaman_->tambahKepala(filter);
+    connect(jenis_, &KolomPilihan::dipilih, this, [this](const std::optional<QString>& k) {
+        ctrl_.setJenis(k.value_or(QString()));
+        _muat();
+    });
+    connect(status_, &KolomPilihan::dipilih, this, [this](const std::optional<QString>& k) {
+        ctrl_.setStatus(k.value_or(QString()));
+        _muat();
+    });
+
+    bulk_ = new QWidget;
+    bulk_->setObjectName(QStringLiteral("tombolBulk"));
+    auto* bl = new TataAlir(bulk_, 6, 6);
+    tombolPdf_ = tombol::buat(QString(), tombol::Gaya::Outlined, QStringLiteral("picture_as_pdf"));
+    tombolPdf_->setObjectName(QStringLiteral("tombolPdfBulk"));
+    tombolSetujui_ = tombol::buat(QString(), tombol::Gaya::Filled, QStringLiteral("check"));
+    tombolSetujui_->setObjectName(QStringLiteral("tombolSetujuiBulk"));
+    tombolAjukan_ = tombol::buat(QString(), tombol::Gaya::Outlined, QStringLiteral("send"));
+    tombolAjukan_->setObjectName(QStringLiteral("tombolAjukanBulk"));
+    bl->addWidget(tombolPdf_);
+    bl->addWidget(tombolSetujui_);
+    bl->addWidget(tombolAjukan_);
+    halaman_->tambahKepala(bulk_);
+    berjalan_.ikat(tombolSetujui_, kBulk);
+    berjalan_.ikat(tombolAjukan_, kBulk);
+    connect(tombolPdf_, &QPushButton::clicked, this, [this] { _bukaPdf(); });
+    connect(tombolSetujui_, &QPushButton::clicked, this, [this] { _ajukanAtauSetujui(idSetujui_, true); });
+    connect(tombolAjukan_, &QPushButton::clicked, this, [this] { _ajukanAtauSetujui(idAjukan_, false); });
+
+    connect(&ctrl_, &SertifikatController::berubah, this, &SertifikatScreen::tampilkan);
+    tampilkan();
+}
+
+SertifikatScreen::~SertifikatScreen() = default;
+
+QCoro::Task<> SertifikatScreen::_muat()
+{
+    return ctrl_.muat();
+}
+
+void SertifikatScreen::tampilkan()
+{
+    const SertifikatState& s = ctrl_.state();
+    if (s.loading) {
+        halaman_->tampilkan(true, std::nullopt, {});
+    } else {
+        halaman_->tampilkan(false, s.error, s.data);
+    }
+    const QString t = sertifikat_screen::teksTampil(static_cast<int>(s.data.size()), s.total);
+    tampil_->setText(t);
+    tampil_->setVisible(!t.isEmpty());
+
+    const sertifikat::IdBulk ids = sertifikat::idBulk(s.data, s.bolehSetujui);
+    idCetak_ = ids.cetak;
+    idSetujui_ = ids.setujui;
+    idAjukan_ = ids.ajukan;
+    tombolPdf_->setText(QStringLiteral("PDF %1 QOR Terbit").arg(idCetak_.size()));
+    tombolSetujui_->setText(QStringLiteral("Setujui %1 QOR").arg(idSetujui_.size()));
+    tombolAjukan_->setText(QStringLiteral("Ajukan %1 QOR").arg(idAjukan_.size()));
+    tombolPdf_->setVisible(!idCetak_.empty());
+    tombolSetujui_->setVisible(!idSetujui_.empty());
+    tombolAjukan_->setVisible(!idAjukan_.empty());
+    bulk_->setVisible(!idCetak_.empty() || !idSetujui_.empty() || !idAjukan_.empty());
+}
+
+QWidget* SertifikatScreen::_kartu(const Json& baris)
+{
+    auto* isi = new QWidget;
+    isi->setObjectName(QStringLiteral("kartuSertifikat"));
+    auto* h = new QHBoxLayout(isi);
+    h->setContentsMargins(16, 12, 16, 12);
+    h->setSpacing(12);
+
+    auto* kiri = new QVBoxLayout;
+    kiri->setSpacing(4);
+    auto* atas = new QWidget;
+    auto* alir = new TataAlir(atas, 6, 4);
+    alir->setContentsMargins(0, 0, 0, 0);
+    auto* nama = teks_label::teks(json::teks(baris, "namaPeserta"), 15, 700);
+    nama->setObjectName(QStringLiteral("namaPeserta"));
+    nama->setWordWrap(false);
+    alir->addWidget(nama);
+    alir->addWidget(sertifikat_screen::_lencana(json::teks(baris, "jenis")));
+    alir->addWidget(sertifikat_screen::lencanaStatus(json::teks(baris, "status")));
+    const QString kirim = json::teks(baris, "kirimTerakhir");
+    if (!kirim.isEmpty()) {
+        PilStatus* k = sertifikat_screen::_lencana(QStringLiteral("Kirim: ") + kirim);
+        k->setObjectName(QStringLiteral("lencanaKirim"));
+        alir->addWidget(k);
+    }
+    kiri->addWidget(atas);
+    auto* kedua = teks_label::teks(sertifikat_screen::barisKedua(baris, ctrl_), 12, 400, teks_label::abu());
+    kedua->setObjectName(QStringLiteral("barisKedua"));
+    kiri->addWidget(kedua);
+    h->addLayout(kiri, 1);
+
+    auto* kanan = new QVBoxLayout;
+    kanan->setSpacing(2);
+    const QString nomor = json::teks(baris, "nomorSertifikat");
+    auto* labelNomor = teks_label::teks(nomor.isEmpty() ? QStringLiteral("-") : nomor, 13, 600);
+    labelNomor->setObjectName(QStringLiteral("nomorSertifikat"));
+    labelNomor->setAlignment(Qt::AlignRight);
+    kanan->addWidget(labelNomor);
+    const QString blanko = json::teks(baris, "nomorBlanko");
+    if (!blanko.isEmpty()) {
+        auto* b = teks_label::teks(QStringLiteral("Blanko ") + blanko, 12, 400, teks_label::abu());
+        b->setObjectName(QStringLiteral("nomorBlanko"));
+        b->setAlignment(Qt::AlignRight);
+        kanan->addWidget(b);
+    }
+    const qint64 file = json::bulat(baris, "jumlahFile");
+    auto* f = teks_label::teks(file > 0 ? QStringLiteral("%1 file").arg(file) : QStringLiteral("belum ada file"), 12,
+                               400, teks_label::abu());
+    f->setObjectName(QStringLiteral("jumlahFile"));
+    f->setAlignment(Qt::AlignRight);
+    kanan->addWidget(f);
+    kanan->addStretch(1);
+    h->addLayout(kanan);
+
+    auto* kartu = new NeuCard(isi, QMargins(0, 0, 0, 8));
+    kartu->setObjectName(QStringLiteral("kartuBaris"));
+    const qint64 id = json::bulat(baris, "id");
+    QPointer<SertifikatScreen> diri(this);
+    new KlikKartu(kartu, [diri, id] {
+        if (diri)
+            emit diri->kartuDiklik(id);
+    });
+    return kartu;
+}
+
+QCoro::Task<> SertifikatScreen::_ajukanAtauSetujui(std::vector<qint64> ids, bool setujui)
+{
+    if (ids.empty() || berjalan_.berjalan(kBulk))
+        co_return;
+    QPointer<SertifikatScreen> diri(this);
+    const QString n = QString::number(ids.size());
+    auto tanya = setujui ? dialog_kit::konfirmasi(
+                               this, QStringLiteral("Setujui %1 sertifikat?").arg(n),
+                               QStringLiteral("Nomor sertifikat dibuat sekarang dengan tanggal terbit hari ini dan "
+                                              "tidak bisa diubah."),
+                               QStringLiteral("Setujui"), QStringLiteral("Batal"))
+                         : dialog_kit::konfirmasi(this, QStringLiteral("Ajukan %1 sertifikat QOR?").arg(n),
+                                                  QStringLiteral("Sertifikat dikirim untuk disetujui."),
+                                                  QStringLiteral("Ajukan"), QStringLiteral("Batal"));
+    const bool ya = co_await std::move(tanya);
+    if (!diri || !ya || !berjalan_.mulai(kBulk))
+        co_return;
+    auto tugas = ctrl_.ajukanAtauSetujui(std::move(ids), setujui, QDate::currentDate());
+    const Json r = co_await std::move(tugas);
+    if (!diri)
+        co_return;
+    berjalan_.selesai(kBulk);
+    _pesan(r, sertifikat::pesanBulk(r, setujui));
+}
+
+void SertifikatScreen::_pesan(const Json& reply, const QString& teks)
+{
+    if (json::benar(reply, "ok")) {
+        message_bar::sukses(this, teks);
+        _muat();
+    } else {
+        message_bar::galat(this, hasil_aksi::pesan(reply, QStringLiteral("Gagal")));
+    }
+}
+
+QCoro::Task<> SertifikatScreen::_pengaturan()
+{
+    auto tugas = pengaturan_sertifikat::buka(this, layanan_, ctrl_);
+    co_await std::move(tugas);
+}
+
+QCoro::Task<> SertifikatScreen::_bukaPdf()
+{
+    Navigator* n = navigasi::dari(this);
+    if (!n || idCetak_.empty())
+        co_return;
+    Json ids = Json::array();
+    for (qint64 id : idCetak_)
+        ids.push_back(id);
+    Json extra = Json::object();
+    extra["ids"] = std::move(ids);
+    auto tugas = n->push(QStringLiteral("/sertifikat/pdf"), std::move(extra));
+    co_await std::move(tugas);
+}
