@@ -11,12 +11,13 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kasora"));
 
+    // The window is shown at the end of start-up and may be painted before start-up returns here.
+    ukur_mulai::pasangJikaDiminta();
     mulai::Hasil hasil = QCoro::waitFor(mulai::siapkan(mulai::bahanSistem(), QApplication::arguments()));
     if (!hasil.program)
         return mulai::gagal(hasil.galat, mulai::kotakPesanSistem());
 
     QorFinanceApp& root = *hasil.program->app;
-    ukur_mulai::pasangJikaDiminta(root);
     if (!hasil.program->desktop) // the desktop shows its own window unless started in the tray
         root.show();
     const int kode = QApplication::exec();

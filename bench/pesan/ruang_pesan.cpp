@@ -2,7 +2,9 @@
 //   BM_BukaRuang   the screen made, its first fetch answered (2,000 messages, about 600 KB of JSON) and the
 //                  window painted: an upper bound of "first paint after the reply";
 //   BM_AmbilSaja   the same fetch alone (request, answer, JSON parse), to subtract from the above;
-//   BM_Gulir       one scroll step of a page plus the paint of the window, through the whole list.
+//   BM_Gulir       one scroll step of a page plus the paint of the window and what the step leaves for the event
+//                  loop, through the whole list; counters give each step's median and longest time and how many
+//                  steps took longer than a 60 Hz frame (16 ms).
 //
 //   bench_ruang_pesan --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include "core/api_client.h"
@@ -19,6 +21,9 @@
 #include <QEventLoop>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -121,12 +126,29 @@ void BM_Gulir(benchmark::State& state)
     QScrollBar* sb = r->daftar()->verticalScrollBar();
     sb->setValue(0);
     jendela->repaint();
+    QCoreApplication::processEvents();
+    std::vector<double> langkahMs;
+    langkahMs.reserve(static_cast<std::size_t>(state.max_iterations));
+    QElapsedTimer t;
     for (auto _ : state) {
+        t.start();
         const int berikut = sb->value() >= sb->maximum() ? 0 : sb->value() + sb->pageStep();
         sb->setValue(berikut);
         jendela->repaint();
+        // What the step left for the event loop (layout requests, re-measuring, deletions) is part of its frame.
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        langkahMs.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
     }
+    std::vector<double> urut = langkahMs;
+    std::sort(urut.begin(), urut.end());
     state.counters["baris_dibuat"] = static_cast<double>(r->daftar()->barisTerbuat().size());
+    if (!urut.empty()) {
+        state.counters["langkah_median_ms"] = urut[urut.size() / 2];
+        state.counters["langkah_maks_ms"] = urut.back();
+        state.counters["langkah_lebih_16ms"] =
+            static_cast<double>(std::count_if(urut.begin(), urut.end(), [](double ms) { return ms > 16.0; }));
+    }
 }
 BENCHMARK(BM_Gulir)->Unit(benchmark::kMillisecond)->Iterations(300);
 

@@ -77,6 +77,8 @@ QCoro::Task<> langkah(Program& p, Bahan& bahan, const QStringList& argumen)
     if (p.desktop) {
         p.app = new QorFinanceApp(*p.layanan, p.desktop.get());
         p.desktop->jendela()->setIsi(p.app);
+        // Shown only now that it holds the root: never painted empty, never shown when a step before failed.
+        desktop::tampilkanJendela(*p.desktop, p.mulaiDiTray);
     } else {
         p.appSendiri = std::make_unique<QorFinanceApp>(*p.layanan);
         p.app = p.appSendiri.get();

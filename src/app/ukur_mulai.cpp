@@ -29,9 +29,9 @@ long long vmRssKb()
 // no paint of its own, so the first paint of any widget inside it counts.
 class PengamatCat final : public QObject {
 public:
-    explicit PengamatCat(QWidget& jendela)
-        : QObject(&jendela)
-        , jendela_(&jendela)
+    explicit PengamatCat(QWidget* jendela)
+        : QObject(jendela ? static_cast<QObject*>(jendela) : QCoreApplication::instance())
+        , jendela_(jendela)
     {
     }
 
@@ -42,7 +42,7 @@ protected:
             return false;
         // The root may sit inside a window made around it after the hook was set: compare
         // with the window that holds the root now.
-        if (static_cast<QWidget*>(o)->window() != jendela_->window())
+        if (jendela_ && static_cast<QWidget*>(o)->window() != jendela_->window())
             return false;
         sudah_ = true;
         // After this paint pass (the other widgets included) has been drawn and flushed.
@@ -68,7 +68,14 @@ void pasangJikaDiminta(QWidget& jendela)
 {
     if (!qEnvironmentVariableIsSet("KASORA_UKUR_MULAI"))
         return;
-    QCoreApplication::instance()->installEventFilter(new PengamatCat(jendela));
+    QCoreApplication::instance()->installEventFilter(new PengamatCat(&jendela));
+}
+
+void pasangJikaDiminta()
+{
+    if (!qEnvironmentVariableIsSet("KASORA_UKUR_MULAI"))
+        return;
+    QCoreApplication::instance()->installEventFilter(new PengamatCat(nullptr));
 }
 
 } // namespace ukur_mulai

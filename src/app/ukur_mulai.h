@@ -8,4 +8,6 @@ namespace ukur_mulai {
 // "KASORA_UKUR_MULAI waktu_ns=<wall clock, ns since the epoch> vmrss_kb=<resident memory>" and quits.
 // Costs nothing otherwise.
 void pasangJikaDiminta(QWidget& jendela);
+// The same for the first paint of any window of the program (set before the window exists).
+void pasangJikaDiminta();
 } // namespace ukur_mulai

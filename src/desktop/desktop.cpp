@@ -46,16 +46,25 @@ InfoVersi versiProgram()
     return {QStringLiteral(KASORA_VERSI), QStringLiteral(KASORA_BUILD)};
 }
 
-void siapkan(Desktop& d, bool mulaiTersembunyi)
+void tampilkanJendela(Desktop& d, bool mulaiTersembunyi)
 {
-    JendelaUtama* w = d.jendela();
     // Without a tray a hidden window could never be opened again.
     if (!mulaiTersembunyi || !d.tray().tersedia())
-        w->tampilkanDanFokus();
-    w->setCegatTutup(true);
+        d.jendela()->tampilkanDanFokus();
+}
+
+void siapkanTanpaJendela(Desktop& d)
+{
+    d.jendela()->setCegatTutup(true);
     d.tray().setIkon(ikonProgram());
     d.tray().setTooltip(QStringLiteral("Kasora ") + d.versi().versi);
     d.tray().tampilkan();
+}
+
+void siapkan(Desktop& d, bool mulaiTersembunyi)
+{
+    tampilkanJendela(d, mulaiTersembunyi);
+    siapkanTanpaJendela(d);
 }
 
 QCoro::Task<std::unique_ptr<Desktop>> siapkanDesktop(bool mulaiTersembunyi)
@@ -79,7 +88,9 @@ QCoro::Task<std::unique_ptr<Desktop>> siapkanDesktop(bool mulaiTersembunyi)
     b.versi = versi;
     b.alamatManifest = pembaruan::alamatManifestBawaan();
     auto d = std::make_unique<Desktop>(std::move(b));
-    siapkan(*d, mulaiTersembunyi);
+    // The window is shown by start-up once it holds the program's root (tampilkanJendela), not empty before.
+    Q_UNUSED(mulaiTersembunyi);
+    siapkanTanpaJendela(*d);
     co_return d;
 }
 

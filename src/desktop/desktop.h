@@ -68,12 +68,16 @@ private:
 // The running program's version text and build number.
 InfoVersi versiProgram();
 
-// Window (1200 x 800, at least 420 x 640, centred, titled "Kasora"), shown unless mulaiTersembunyi (always
-// shown where the desktop has no tray);
+// Window (1200 x 800, at least 420 x 640, centred, titled "Kasora"), not shown yet (start-up shows it with
+// tampilkanJendela once it holds the root);
 // close interception; the start-up entry; desktop notifications; the tray icon with its tooltip.
 QCoro::Task<std::unique_ptr<Desktop>> siapkanDesktop(bool mulaiTersembunyi);
 
-// The same preparation over given parts (tests).
+// Shows the window unless mulaiTersembunyi (always where the desktop has no tray).
+void tampilkanJendela(Desktop& d, bool mulaiTersembunyi);
+// Close interception and the tray icon with its tooltip; the window stays as it is.
+void siapkanTanpaJendela(Desktop& d);
+// Both: the window shown (unless hidden) and the rest prepared, over given parts (tests).
 void siapkan(Desktop& d, bool mulaiTersembunyi);
 
 } // namespace desktop

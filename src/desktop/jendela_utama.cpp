@@ -4,7 +4,9 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QHash>
 #include <QIcon>
+#include <QIconEngine>
 #include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -69,10 +71,43 @@ void JendelaUtama::closeEvent(QCloseEvent* e)
 
 namespace desktop {
 
-QIcon ikonProgram()
-{
-    QIcon ikon;
-    for (int ukuran : {16, 22, 32, 48, 64, 128}) {
+namespace {
+
+// The program's icon: a "K" in Inter on the primary colour, drawn at a size when that size is first asked for
+// (after the typefaces are registered), and kept.
+class MesinIkonProgram final : public QIconEngine {
+public:
+    void paint(QPainter* p, const QRect& r, QIcon::Mode, QIcon::State) override
+    {
+        p->drawPixmap(r, gambar(r.height()));
+    }
+
+    QPixmap pixmap(const QSize& ukuran, QIcon::Mode, QIcon::State) override
+    {
+        return gambar(std::min(ukuran.width(), ukuran.height()));
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> ukuran;
+        for (int u : kUkuran)
+            ukuran << QSize(u, u);
+        return ukuran;
+    }
+
+    QIconEngine* clone() const override { return new MesinIkonProgram(*this); }
+    QString key() const override { return QStringLiteral("kasoraIkonProgram"); }
+
+private:
+    static constexpr int kUkuran[] = {16, 22, 32, 48, 64, 128};
+
+    QPixmap gambar(int ukuran)
+    {
+        ukuran = std::max(1, ukuran);
+        const auto it = tersimpan_.constFind(ukuran);
+        if (it != tersimpan_.constEnd())
+            return it.value();
+        theme::muatHuruf();
         QPixmap pm(ukuran, ukuran);
         pm.fill(Qt::transparent);
         QPainter p(&pm);
@@ -82,12 +117,21 @@ QIcon ikonProgram()
         const qreal r = ukuran * 0.22;
         p.drawRoundedRect(QRectF(0, 0, ukuran, ukuran), r, r);
         p.setPen(Qt::white);
-        p.setFont(theme::huruf(static_cast<int>(ukuran * 0.66), 800));
+        p.setFont(theme::huruf(std::max(1, static_cast<int>(ukuran * 0.66)), 800));
         p.drawText(QRect(0, 0, ukuran, ukuran), Qt::AlignCenter, QStringLiteral("K"));
         p.end();
-        ikon.addPixmap(pm);
+        tersimpan_.insert(ukuran, pm);
+        return pm;
     }
-    return ikon;
+
+    QHash<int, QPixmap> tersimpan_;
+};
+
+} // namespace
+
+QIcon ikonProgram()
+{
+    return QIcon(new MesinIkonProgram);
 }
 
 } // namespace desktop

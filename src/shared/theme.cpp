@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QResource>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QToolButton>
@@ -31,7 +32,16 @@ bool muatHuruf()
         bool inter = false;
         for (const char* nama : {"Inter-Regular.otf", "Inter-Medium.otf", "Inter-SemiBold.otf", "Inter-Bold.otf",
                                  "Inter-ExtraBold.otf", "MaterialIcons-Regular.ttf"}) {
-            const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/kasora/fonts/") + QLatin1String(nama));
+            const QString path = QStringLiteral(":/kasora/fonts/") + QLatin1String(nama);
+            // The font files are stored uncompressed in the resources: the font database reads them where they
+            // lie in the program's image instead of from an unpacked copy on the heap.
+            const QResource sumber(path);
+            int id = -1;
+            if (sumber.isValid() && sumber.compressionAlgorithm() == QResource::NoCompression && sumber.data())
+                id = QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+                    reinterpret_cast<const char*>(sumber.data()), static_cast<qsizetype>(sumber.size())));
+            else
+                id = QFontDatabase::addApplicationFont(path);
             if (id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(keluargaHuruf()))
                 inter = true;
         }

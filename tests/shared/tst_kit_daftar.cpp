@@ -76,6 +76,7 @@ private slots:
     void aksiBerjalan();
     void muatUlangTetapTampil();
     void gambar();
+    void barisDiisiUlang();
 };
 
 void TstKitDaftar::lazyLimaRibu()
@@ -240,6 +241,111 @@ void TstKitDaftar::gambar()
     QVERIFY(QTest::qWaitForWindowExposed(&h));
     h.tampilkan(false, QStringLiteral("Tidak bisa terhubung ke server, cek koneksi internet"), barisContoh(30));
     QVERIFY(kit_tes::simpanGambar(&h, QStringLiteral("halaman_daftar")));
+}
+
+// Rows of two kinds (every seventh a heading only a heading widget can show), texts of three lengths.
+namespace isi_ulang {
+
+bool kepala(int i)
+{
+    return i % 7 == 0;
+}
+
+QString teks(int i, int panjang = -1)
+{
+    const int n = panjang >= 0 ? panjang : i % 3;
+    QString t = QStringLiteral("Baris %1").arg(i);
+    for (int k = 0; k < n * 12; ++k)
+        t += QStringLiteral(" kata");
+    return t;
+}
+
+QLabel* buat(int i, int* dibuat)
+{
+    ++*dibuat;
+    auto* l = new QLabel(teks(i));
+    l->setWordWrap(true);
+    l->setProperty("kepala", kepala(i));
+    return l;
+}
+
+// Each made row shows its own row's text and kind, at the height its text needs at the list's width.
+void periksaBaris(DaftarKartu& d, const QHash<int, QString>& ganti = {})
+{
+    for (int i : d.barisTerbuat()) {
+        auto* l = qobject_cast<QLabel*>(d.widgetBaris(i));
+        QVERIFY(l);
+        QCOMPARE(l->text(), ganti.value(i, teks(i)));
+        QCOMPARE(l->property("kepala").toBool(), kepala(i));
+        if (l->isVisible() && l->geometry().intersects(d.viewport()->rect()))
+            QCOMPARE(l->height(), l->heightForWidth(l->width()));
+    }
+}
+
+} // namespace isi_ulang
+
+void TstKitDaftar::barisDiisiUlang()
+{
+    using namespace isi_ulang;
+    DaftarKartu d;
+    d.resize(420, 600);
+    int dibuat = 0;
+    QHash<int, QString> ganti; // rows whose data changed
+    d.setPembuat([&](int i) {
+        QLabel* l = buat(i, &dibuat);
+        l->setText(ganti.value(i, teks(i)));
+        return l;
+    });
+    d.setPengisi([&](int i, QWidget* w) {
+        auto* l = qobject_cast<QLabel*>(w);
+        if (!l || l->property("kepala").toBool() != kepala(i))
+            return false;
+        l->setText(ganti.value(i, teks(i)));
+        return true;
+    });
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    d.setJumlah(3000);
+    QCoreApplication::processEvents();
+    periksaBaris(d);
+
+    // Page by page to the end: rows that leave the view are filled again for the ones that come in.
+    QScrollBar* sb = d.verticalScrollBar();
+    // The first pass measures every row; once all heights are known, another pass makes no widget.
+    int setelahPutaranKedua = 0;
+    for (int putaran = 0; putaran < 3; ++putaran) {
+        sb->setValue(0);
+        QCoreApplication::processEvents();
+        while (sb->value() < sb->maximum()) {
+            sb->setValue(sb->value() + sb->pageStep());
+            QCoreApplication::processEvents();
+            periksaBaris(d);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        QVERIFY(d.widgetBaris(2999));
+        if (putaran == 1)
+            setelahPutaranKedua = dibuat;
+    }
+    QCOMPARE(dibuat, setelahPutaranKedua);
+
+    // A row whose data changed is measured again when it is made again.
+    sb->setValue(0);
+    QCoreApplication::processEvents();
+    const int tinggiLama = d.widgetBaris(1)->height();
+    ganti.insert(1, teks(1, 8));
+    d.buatUlang(1);
+    QCoreApplication::processEvents();
+    periksaBaris(d, ganti);
+    QVERIFY(d.widgetBaris(1)->height() > tinggiLama);
+    QCOMPARE(d.posisiBaris(2), d.posisiBaris(1) + d.widgetBaris(1)->height());
+
+    // Heights follow the width, also back at a width measured before.
+    for (int lebar : {300, 420}) {
+        d.resize(lebar, 600);
+        QCoreApplication::processEvents();
+        periksaBaris(d, ganti);
+    }
 }
 
 QTEST_MAIN(TstKitDaftar)

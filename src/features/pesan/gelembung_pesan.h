@@ -28,6 +28,9 @@ QString teksIsi(const Json& pesan);
 // The row of one message as wide as the list: a system line, or a bubble at most lebarMaks wide on its side.
 // dibaca adds "  Dibaca" after the time. The picture of an attachment is fetched through api.
 QWidget* buatBaris(const Json& pesan, bool dibaca, int lebarMaks, ApiClient& api);
+// Shows another message in a row made by buatBaris, as buatBaris would have made it; false (and the row left
+// as it was) when the row is of the other kind (system line or bubble).
+bool isiUlang(QWidget* baris, const Json& pesan, bool dibaca, int lebarMaks, ApiClient& api);
 } // namespace gelembung_pesan
 
 class GelembungPesan final : public QWidget {
@@ -36,6 +39,7 @@ public:
     GelembungPesan(QColor latar, bool milikSaya, QWidget* parent = nullptr);
     QColor latar() const { return latar_; }
     bool milikSaya() const { return milikSaya_; }
+    void setTampilan(QColor latar, bool milikSaya);
 
 protected:
     void paintEvent(QPaintEvent* e) override;

@@ -69,6 +69,7 @@ PesanRuangScreen::PesanRuangScreen(Layanan& layanan, qint64 ruangId, const QStri
     daftar_->setObjectName(QStringLiteral("daftarPesan"));
     daftar_->setPadding(QMargins(0, 8, 0, 8));
     daftar_->setPembuat([this](int i) { return buatBaris(i); });
+    daftar_->setPengisi([this](int i, QWidget* w) { return isiBaris(i, w); });
     area_->insertWidget(kSpinner, halSpinner);
     area_->insertWidget(kKeterangan, keterangan_);
     area_->insertWidget(kDaftar, daftar_);
@@ -150,6 +151,15 @@ QWidget* PesanRuangScreen::buatBaris(int i)
     const int lebarMaks = static_cast<int>(window()->width() * 0.78);
     return gelembung_pesan::buatBaris(pesan_[static_cast<std::size_t>(i)], i == dibacaTampil_, lebarMaks,
                                       layanan_.apiClient());
+}
+
+bool PesanRuangScreen::isiBaris(int i, QWidget* w)
+{
+    if (i < 0 || static_cast<std::size_t>(i) >= pesan_.size())
+        return false;
+    const int lebarMaks = static_cast<int>(window()->width() * 0.78);
+    return gelembung_pesan::isiUlang(w, pesan_[static_cast<std::size_t>(i)], i == dibacaTampil_, lebarMaks,
+                                     layanan_.apiClient());
 }
 
 void PesanRuangScreen::perbaruiArea()

@@ -64,6 +64,7 @@ private:
     void perbaruiInput();
     void keBawah();
     QWidget* buatBaris(int i);
+    bool isiBaris(int i, QWidget* w);
     int indeksMilikTerakhir() const;
     void aturTinggiInput();
 

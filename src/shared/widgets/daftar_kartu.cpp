@@ -1,5 +1,6 @@
 #include "shared/widgets/daftar_kartu.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -9,6 +10,8 @@
 
 namespace {
 constexpr int kPerkiraanAwal = 96;
+constexpr std::size_t kMaksSimpanan = 64;    // hidden rows kept for refilling (at least; twice the rows in reach)
+constexpr std::size_t kMaksLebarDiingat = 4; // list widths whose measured heights are kept
 } // namespace
 
 DaftarKartu::DaftarKartu(QWidget* parent)
@@ -27,17 +30,67 @@ void DaftarKartu::setPembuat(Pembuat pembuat)
     setJumlah(jumlah(), true);
 }
 
+void DaftarKartu::setPengisi(Pengisi pengisi)
+{
+    pengisi_ = std::move(pengisi);
+    if (!pengisi_) {
+        for (QWidget* w : simpanan_) {
+            w->removeEventFilter(this);
+            w->deleteLater();
+        }
+        simpanan_.clear();
+    }
+}
+
+void DaftarKartu::lepas(QWidget* w)
+{
+    w->hide();
+    if (pengisi_ && simpanan_.size() < std::max(kMaksSimpanan, 2 * hidup_.size())) {
+        simpanan_.push_back(w);
+        return;
+    }
+    w->removeEventFilter(this);
+    w->deleteLater();
+}
+
+QWidget* DaftarKartu::ambilBaris(int i)
+{
+    if (pengisi_) {
+        for (auto it = simpanan_.rbegin(); it != simpanan_.rend(); ++it) {
+            QWidget* w = *it;
+            if (pengisi_(i, w)) {
+                simpanan_.erase(std::next(it).base());
+                return w;
+            }
+        }
+    }
+    QWidget* w = pembuat_(i);
+    if (!w)
+        return nullptr;
+    w->setParent(viewport());
+    w->installEventFilter(this);
+    return w;
+}
+
+void DaftarKartu::tuntaskanTata(QWidget* w)
+{
+    // Filling a row posts layout requests up its tree; they are handled here, inside the layout pass, so that
+    // they are not taken for a later change of the row's height (which would measure it again).
+    const QList<QWidget*> anak = w->findChildren<QWidget*>();
+    for (auto it = anak.crbegin(); it != anak.crend(); ++it)
+        QCoreApplication::sendPostedEvents(*it, QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents(w, QEvent::LayoutRequest);
+}
+
 void DaftarKartu::setJumlah(int jumlah, bool pertahankanPosisi)
 {
     const int posisi = verticalScrollBar()->value();
-    for (auto& [i, w] : hidup_) {
-        w->removeEventFilter(this);
-        w->hide();
-        w->deleteLater();
-    }
+    for (auto& [i, w] : hidup_)
+        lepas(w);
     hidup_.clear();
     tinggi_.assign(static_cast<std::size_t>(std::max(0, jumlah)), perkiraan_ > 0 ? perkiraan_ : kPerkiraanAwal);
     diukur_.assign(tinggi_.size(), 0);
+    tinggiPerLebar_.clear();
     awalKotor_ = true;
     hitungAwal();
     verticalScrollBar()->setValue(pertahankanPosisi ? posisi : 0);
@@ -69,12 +122,15 @@ std::vector<int> DaftarKartu::barisTerbuat() const
 
 void DaftarKartu::buatUlang(int i)
 {
+    if (i >= 0 && i < jumlah()) {
+        diukur_[static_cast<std::size_t>(i)] = 0;
+        for (auto& [lebar, simpan] : tinggiPerLebar_)
+            simpan.second[static_cast<std::size_t>(i)] = 0;
+    }
     const auto it = hidup_.find(i);
     if (it == hidup_.end())
         return;
-    it->second->removeEventFilter(this);
-    it->second->hide();
-    it->second->deleteLater();
+    lepas(it->second);
     hidup_.erase(it);
     tata();
 }
@@ -150,14 +206,14 @@ void DaftarKartu::tata()
                 break;
             QWidget*& w = hidup_[i];
             if (!w) {
-                w = pembuat_(i);
+                w = ambilBaris(i);
                 if (!w) {
                     hidup_.erase(i);
                     continue;
                 }
-                w->setParent(viewport());
-                w->installEventFilter(this);
-                w->resize(lebarBaris(), w->sizeHint().height());
+                tuntaskanTata(w);
+                if (!diukur_[static_cast<std::size_t>(i)])
+                    w->resize(lebarBaris(), w->sizeHint().height());
                 emit barisDibuat(i, w);
             }
             auto& t = tinggi_[static_cast<std::size_t>(i)];
@@ -197,9 +253,7 @@ void DaftarKartu::tata()
         const int y = awal_[static_cast<std::size_t>(i)];
         const int h = tinggi_[static_cast<std::size_t>(i)];
         if (i >= n || y + h < atas - 2 * cadangan || y > atas + tinggiView + 2 * cadangan) {
-            w->removeEventFilter(this);
-            w->hide();
-            w->deleteLater();
+            lepas(w);
             it = hidup_.erase(it);
             continue;
         }
@@ -225,8 +279,23 @@ void DaftarKartu::jadwalTata()
 void DaftarKartu::resizeEvent(QResizeEvent* e)
 {
     QAbstractScrollArea::resizeEvent(e);
-    if (e->oldSize().width() != e->size().width())
-        std::fill(diukur_.begin(), diukur_.end(), 0); // widths changed: heights are measured again
+    const int lebar = lebarBaris();
+    if (lebar != lebarDiukur_) {
+        // Heights hold for one width: keep these for this width, take back those of the new one if known.
+        if (lebarDiukur_ >= 0 && std::find(diukur_.begin(), diukur_.end(), 1) != diukur_.end()) {
+            if (tinggiPerLebar_.size() >= kMaksLebarDiingat && !tinggiPerLebar_.count(lebarDiukur_))
+                tinggiPerLebar_.clear();
+            tinggiPerLebar_[lebarDiukur_] = {tinggi_, diukur_};
+        }
+        const auto simpan = tinggiPerLebar_.find(lebar);
+        if (simpan != tinggiPerLebar_.end() && simpan->second.first.size() == tinggi_.size()) {
+            tinggi_ = simpan->second.first;
+            diukur_ = simpan->second.second;
+        } else {
+            std::fill(diukur_.begin(), diukur_.end(), 0);
+        }
+        lebarDiukur_ = lebar;
+    }
     awalKotor_ = true;
     tata();
 }

@@ -1,4 +1,6 @@
 // DaftarKartu: a scrolling column of row widgets that are made only while their rows are in or near view.
+// With a refill function, rows that leave the view are kept hidden and filled again for rows that come into
+// view, so scrolling makes no widgets; measured heights are kept per list width.
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -13,10 +15,14 @@ class DaftarKartu : public QAbstractScrollArea {
 public:
     // Makes the widget of row i (its parent is set by the list).
     using Pembuat = std::function<QWidget*(int i)>;
+    // Fills a row widget that an earlier row used with row i's data; false when that widget cannot show row i
+    // (another kind of row), then another kept widget is tried or a new one is made.
+    using Pengisi = std::function<bool(int i, QWidget* w)>;
 
     explicit DaftarKartu(QWidget* parent = nullptr);
 
     void setPembuat(Pembuat pembuat);
+    void setPengisi(Pengisi pengisi);
     // Sets the number of rows; every made widget is dropped and rows are made again as they come into view.
     // The scroll position is kept when pertahankanPosisi is true.
     void setJumlah(int jumlah, bool pertahankanPosisi = false);
@@ -52,10 +58,18 @@ private:
     int lebarBaris() const;
     int barisDi(int y);
     void jadwalTata();
+    QWidget* ambilBaris(int i);
+    void lepas(QWidget* w);
+    void tuntaskanTata(QWidget* w);
 
     Pembuat pembuat_;
+    Pengisi pengisi_;
+    std::vector<QWidget*> simpanan_; // hidden row widgets waiting to be filled again
     std::vector<int> tinggi_;
     std::vector<char> diukur_;
+    // Heights measured at other list widths (tinggi, diukur), taken back when the width returns.
+    std::unordered_map<int, std::pair<std::vector<int>, std::vector<char>>> tinggiPerLebar_;
+    int lebarDiukur_ = -1;
     std::vector<int> awal_; // awal_[i] = top of row i; awal_[n] = total height
     bool awalKotor_ = true;
     std::unordered_map<int, QWidget*> hidup_;

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPropertyAnimation>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -290,6 +291,95 @@ private slots:
         // Own bubble on the right, others' on the left.
         QVERIFY(g4->mapTo(s, QPoint(0, 0)).x() > g1->mapTo(s, QPoint(0, 0)).x());
         simpanGambar(host.get(), QStringLiteral("ruang_grup"));
+    }
+
+    // Rows that scroll out of view are filled again with the messages that scroll in: every row shows its own
+    // message and none of the parts of the one it showed before.
+    void gulirMengisiUlangBaris()
+    {
+        Json data = Json::array();
+        for (int i = 1; i <= 400; ++i) {
+            if (i % 25 == 0) {
+                data.push_back({{"id", i}, {"tipe", "SISTEM"}, {"isi", "Sistem " + std::to_string(i)}});
+                continue;
+            }
+            const std::string isi =
+                i % 9 == 0 ? std::string() : "pesan " + std::to_string(i) + std::string(std::size_t(i % 4) * 60, 'x');
+            Json m = pesanUji(i, i % 2 == 0, isi);
+            m["internal"] = i % 5 == 0;
+            m["disembunyikan"] = i % 11 == 0;
+            if (i % 9 == 0)
+                m["lampiran"] = {{"gambar", false}, {"nama", "nota-" + std::to_string(i) + ".pdf"}};
+            data.push_back(std::move(m));
+        }
+        Json r = balasan(data);
+        r["dibacaLawanSampai"] = 398;
+        auto* s = buka(r);
+        QVERIFY(s);
+        s->timer().stop();
+        QCOMPARE(s->indeksDibaca(), 397);
+        // The first fetch scrolls to the newest message; let that end first.
+        QScrollBar* sb = s->daftar()->verticalScrollBar();
+        QTRY_VERIFY(sb->maximum() > 0 && sb->value() == sb->maximum() &&
+                    !s->daftar()->findChild<QPropertyAnimation*>(QStringLiteral("gulirKeBawah")));
+
+        const auto periksa = [s] {
+            for (int i : s->daftar()->barisTerbuat()) {
+                const Json& m = s->pesan()[std::size_t(i)];
+                QWidget* b = s->daftar()->widgetBaris(i);
+                QCOMPARE(b->property("idPesan").toLongLong(), json::bulat(m, "id"));
+                if (json::teks(m, "tipe") == QLatin1String("SISTEM")) {
+                    QCOMPARE(b->findChild<QLabel*>(QStringLiteral("pesanSistem"))->text(), json::teks(m, "isi"));
+                    QVERIFY(!b->findChild<GelembungPesan*>());
+                    continue;
+                }
+                auto* g = b->findChild<GelembungPesan*>();
+                QVERIFY(g);
+                QCOMPARE(g->latar(), gelembung_pesan::warnaLatar(m));
+                QCOMPARE(g->milikSaya(), json::benar(m, "milikSaya"));
+                auto* dari = g->findChild<QLabel*>(QStringLiteral("labelDari"));
+                QCOMPARE(dari != nullptr, !json::benar(m, "milikSaya"));
+                if (dari)
+                    QCOMPARE(dari->text(), json::teks(m, "dari"));
+                QCOMPARE(g->findChild<QLabel*>(QStringLiteral("labelInternal")) != nullptr, json::benar(m, "internal"));
+                auto* isi = g->findChild<QLabel*>(QStringLiteral("isiPesan"));
+                const QString teks = gelembung_pesan::teksIsi(m);
+                QCOMPARE(isi != nullptr, !teks.isEmpty());
+                if (isi) {
+                    QCOMPARE(isi->text(), teks);
+                    QCOMPARE(isi->font().italic(), json::benar(m, "disembunyikan"));
+                }
+                auto* lampiran = g->findChild<QLabel*>(QStringLiteral("namaLampiran"));
+                QCOMPARE(lampiran != nullptr, json::ambil(m, "lampiran") != nullptr);
+                if (lampiran)
+                    QCOMPARE(lampiran->text(), json::teks(*json::ambil(m, "lampiran"), "nama"));
+                QCOMPARE(g->findChild<QLabel*>(QStringLiteral("jamPesan"))->text().endsWith(QStringLiteral("  Dibaca")),
+                         i == s->indeksDibaca());
+            }
+        };
+        const auto jumlahBaris = [s] {
+            return s->daftar()
+                ->viewport()
+                ->findChildren<QWidget*>(QStringLiteral("barisPesan"), Qt::FindDirectChildrenOnly)
+                .size();
+        };
+        // The first pass measures every row; once all heights are known, another pass makes no row.
+        qsizetype setelahKedua = 0;
+        for (int putaran = 0; putaran < 3; ++putaran) {
+            sb->setValue(0);
+            QCoreApplication::processEvents();
+            do {
+                sb->setValue(sb->value() + sb->pageStep());
+                QCoreApplication::processEvents();
+                periksa();
+                if (QTest::currentTestFailed())
+                    return;
+            } while (sb->value() < sb->maximum());
+            QVERIFY(s->daftar()->widgetBaris(399));
+            if (putaran == 1)
+                setelahKedua = jumlahBaris();
+        }
+        QCOMPARE(jumlahBaris(), setelahKedua);
     }
 
     void kirimTeks()
