@@ -17,6 +17,9 @@
 #include "features/backup/backup_screen.h"
 #include "features/closing/closing_list_screen.h"
 #include "features/dashboard/dashboard_screen.h"
+#include "features/etoll/etoll_kartu_screen.h"
+#include "features/etoll/etoll_list_screen.h"
+#include "features/etoll/etoll_transaksi_screen.h"
 #include "features/history/history_list_screen.h"
 #include "features/invoice/invoice_create_screen.h"
 #include "features/invoice/invoice_detail_screen.h"
@@ -24,6 +27,7 @@
 #include "features/kelengkapan/kelengkapan_screen.h"
 #include "features/masukan/masukan_screen.h"
 #include "features/pengeluaranpribadi/pengeluaranpribadi_screen.h"
+#include "features/pengiriman/pengiriman_screen.h"
 #include "features/permintaandana/permintaandana_screen.h"
 #include "features/pesan/pesan.h"
 #include "features/pesan/pesan_list_screen.h"
@@ -131,6 +135,17 @@ std::vector<Rute> daftar(Layanan& layanan)
     r.push_back(halaman<VendorScreen>("/vendor", l));
     r.push_back(halaman<TagihanRutinScreen>("/tagihanrutin", l));
     r.push_back(halaman<CekHargaScreen>("/cekharga", l));
+    // Toll cards (page key "etoll"): sorting for users who may sort, their own cards otherwise; the sorting
+    // screen pushes the manage list, and a card its transactions with {"kartu", "kelola"}.
+    r.push_back(halaman<EtollScreen>("/etoll", l));
+    r.push_back({QStringLiteral("/etoll/kelola"), [l](const RuteCocok&) {
+                     return new EtollKartuScreen(*l, true);
+                 }});
+    r.push_back({QStringLiteral("/etoll/transaksi"), [l](const RuteCocok& c) {
+                     return new EtollTransaksiScreen(*l, c.extra);
+                 }});
+    // Parcel shipments (page key "pengiriman").
+    r.push_back(halaman<PengirimanScreen>("/pengiriman", l));
     return r;
 }
 
