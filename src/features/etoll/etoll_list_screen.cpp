@@ -11,10 +11,10 @@
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/halaman_daftar.h"
-#include "shared/widgets/neu_card.h"
 #include "shared/widgets/kartu_baris.h"
 #include "shared/widgets/kolom_pilihan.h"
 #include "shared/widgets/message_bar.h"
+#include "shared/widgets/neu_card.h"
 #include "shared/widgets/tombol.h"
 
 #include <QPushButton>
@@ -36,7 +36,8 @@ EtollListScreen::EtollListScreen(Layanan& layanan, QWidget* parent)
     halaman_->setMuat([this]() -> QCoro::Task<> { return ctrl_.muat(true); });
     halaman_->setKunci([](const Json& r) { return json::teks(r, "idBaris"); });
     halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });
-    auto* kelola = halaman_->appBar()->tambahAksiIkon(QStringLiteral("credit_card"), QStringLiteral("Kelola Kartu e-Toll"));
+    auto* kelola =
+        halaman_->appBar()->tambahAksiIkon(QStringLiteral("credit_card"), QStringLiteral("Kelola Kartu e-Toll"));
     kelola->setObjectName(QStringLiteral("tombolKelolaKartu"));
     connect(kelola, &QToolButton::clicked, this, [this] { bukaKelola(); });
     connect(&ctrl_, &EtollController::berubah, this, &EtollListScreen::tampilkan);
@@ -82,9 +83,8 @@ QCoro::Task<> EtollListScreen::_bukaPilih(Json baris)
     std::vector<OpsiPilihan> aktif;
     for (const Json& k : ctrl_.state().daftarKartu)
         if (json::benar(k, "aktif"))
-            aktif.push_back({json::teks(k, "kode"),
-                             json::teks(k, "kendaraan") + QStringLiteral(" (") + json::teks(k, "noKartu") +
-                                 QStringLiteral(")")});
+            aktif.push_back({json::teks(k, "kode"), json::teks(k, "kendaraan") + QStringLiteral(" (") +
+                                                        json::teks(k, "noKartu") + QStringLiteral(")")});
     if (aktif.empty()) {
         message_bar::galat(this, QStringLiteral("Belum ada kartu e-Toll aktif, tambahkan lewat web dulu"));
         co_return;

@@ -262,7 +262,8 @@ QString keteranganTransaksi(const Json& baris)
 {
     QString t = enamBelas(json::teks(baris, "waktu"));
     t += QStringLiteral(" · ");
-    t += json::teks(baris, "sumber") == QLatin1String("KARTU") ? QStringLiteral("Baca kartu") : QStringLiteral("Manual");
+    t +=
+        json::teks(baris, "sumber") == QLatin1String("KARTU") ? QStringLiteral("Baca kartu") : QStringLiteral("Manual");
     const QString pc = json::teks(baris, "noPettyCash");
     if (!pc.isEmpty())
         t += QStringLiteral(" · ") + pc;

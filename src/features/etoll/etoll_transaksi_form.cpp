@@ -165,8 +165,8 @@ FormLaporan::FormLaporan(const QString& namaPemakai, QWidget* parent)
     auto* l = kolom(this);
     l->addWidget(teks_label::teks(QStringLiteral("Nama pemakai: ") + namaPemakai +
                                   QStringLiteral(" (otomatis dari akun yang login)")));
-    kegiatan_ = new KolomTeks(QStringLiteral("Kegiatan"),
-                              QStringLiteral("mis. Pelatihan K3 Umum di PT Sinar Baja, Cilegon"));
+    kegiatan_ =
+        new KolomTeks(QStringLiteral("Kegiatan"), QStringLiteral("mis. Pelatihan K3 Umum di PT Sinar Baja, Cilegon"));
     kegiatan_->setObjectName(QStringLiteral("kegiatanLaporan"));
     kegiatan_->setMaks(150);
     l->addWidget(kegiatan_);

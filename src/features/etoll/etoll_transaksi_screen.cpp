@@ -144,7 +144,8 @@ void EtollTransaksiScreen::gambarKepala()
     halaman_->appBar()->setJudul(json::teks(k, "kendaraan"));
     saldo_->setText(format::formatRupiah(json::angka(k, "saldo")));
     const QString dibaca = json::teks(k, "saldoDibacaAt");
-    QString t = dibaca.isEmpty() ? QStringLiteral("Saldo tercatat") : QStringLiteral("Dibaca dari kartu ") + etoll::enamBelas(dibaca);
+    QString t = dibaca.isEmpty() ? QStringLiteral("Saldo tercatat")
+                                 : QStringLiteral("Dibaca dari kartu ") + etoll::enamBelas(dibaca);
     const QString pemegang = json::teks(k, "pemegang");
     if (!pemegang.isEmpty())
         t += QStringLiteral(" · ") + pemegang;
@@ -173,11 +174,11 @@ void EtollTransaksiScreen::tampilkan()
             h->setContentsMargins(0, 2, 0, 2);
             auto* kiri = new QVBoxLayout;
             kiri->addWidget(teks_label::teks(json::teks(a, "keterangan"), 13));
-            kiri->addWidget(teks_label::teks(json::teks(a, "tanggal") + QStringLiteral(" · ") +
-                                                 (json::teks(a, "tipe") == QLatin1String("TOP_UP")
-                                                      ? QStringLiteral("Top up")
-                                                      : QStringLiteral("Pemakaian")),
-                                             12, 400, teks_label::abu()));
+            kiri->addWidget(
+                teks_label::teks(json::teks(a, "tanggal") + QStringLiteral(" · ") +
+                                     (json::teks(a, "tipe") == QLatin1String("TOP_UP") ? QStringLiteral("Top up")
+                                                                                       : QStringLiteral("Pemakaian")),
+                                 12, 400, teks_label::abu()));
             h->addLayout(kiri, 1);
             h->addWidget(teks_label::teks(format::formatRupiah(json::angka(a, "nominal")), 13, 700));
             aktivitasIsi_->addWidget(baris);
@@ -201,9 +202,9 @@ QWidget* EtollTransaksiScreen::kartu(const Json& baris)
     kiri->addWidget(ket);
     h->addLayout(kiri, 1);
     const bool topUp = json::teks(baris, "tipe") == QLatin1String("TOPUP");
-    auto* nominal = teks_label::teks(etoll::nominalTransaksi(baris), 15, 700,
-                                     topUp ? QStringLiteral("color: %1;").arg(warnaCss(theme::warna::statusHijau))
-                                           : QString());
+    auto* nominal =
+        teks_label::teks(etoll::nominalTransaksi(baris), 15, 700,
+                         topUp ? QStringLiteral("color: %1;").arg(warnaCss(theme::warna::statusHijau)) : QString());
     nominal->setObjectName(QStringLiteral("nominalTransaksi"));
     h->addWidget(nominal);
     auto* kartu = new NeuCard(isi);
@@ -228,7 +229,8 @@ QCoro::Task<> EtollTransaksiScreen::_muat()
     memuat_ = false;
     error_ = json::benar(reply, "ok")
                  ? std::nullopt
-                 : std::optional<QString>(json::teksOpsional(reply, "error").value_or(QStringLiteral("Gagal memuat transaksi")));
+                 : std::optional<QString>(
+                       json::teksOpsional(reply, "error").value_or(QStringLiteral("Gagal memuat transaksi")));
     data_.clear();
     for (const Json& r : json::larik(reply, "data"))
         if (r.is_object())
@@ -302,8 +304,8 @@ QCoro::Task<> EtollTransaksiScreen::_aksi(Json baris)
         auto* barisStruk = new QWidget;
         auto* h = new QHBoxLayout(barisStruk);
         h->setContentsMargins(0, 0, 0, 0);
-        QString bawah = json::teks(s, "diunggahOleh") + QStringLiteral(" · ") +
-                        etoll::enamBelas(json::teks(s, "diunggahAt"));
+        QString bawah =
+            json::teks(s, "diunggahOleh") + QStringLiteral(" · ") + etoll::enamBelas(json::teks(s, "diunggahAt"));
         const QString catatan = json::teks(s, "catatan");
         if (!catatan.isEmpty())
             bawah += QStringLiteral(" · ") + catatan;
@@ -316,7 +318,8 @@ QCoro::Task<> EtollTransaksiScreen::_aksi(Json baris)
         if (bolehTulis_ && json::teks(s, "status") != QLatin1String("TERVERIFIKASI")) {
             auto* hapus = tombol::ikon(QStringLiteral("delete"), QStringLiteral("Hapus struk"));
             hapus->setObjectName(QStringLiteral("tombolHapusStruk"));
-            connect(hapus, &QToolButton::clicked, panel, [panel, i] { panel->tutup(QStringLiteral("hapus:%1").arg(i)); });
+            connect(hapus, &QToolButton::clicked, panel,
+                    [panel, i] { panel->tutup(QStringLiteral("hapus:%1").arg(i)); });
             h->addWidget(hapus);
         }
         panel->isi()->addWidget(barisStruk);
@@ -332,7 +335,8 @@ QCoro::Task<> EtollTransaksiScreen::_aksi(Json baris)
         };
         tambah(QStringLiteral("Unggah struk asli"), QStringLiteral("upload"), QStringLiteral("unggah"),
                QStringLiteral("tombolUnggahStruk"));
-        tambah(QStringLiteral("Ubah"), QStringLiteral("edit"), QStringLiteral("ubah"), QStringLiteral("tombolUbahTransaksi"));
+        tambah(QStringLiteral("Ubah"), QStringLiteral("edit"), QStringLiteral("ubah"),
+               QStringLiteral("tombolUbahTransaksi"));
         if (json::teks(baris, "sumber") == QLatin1String("MANUAL"))
             tombol::setBahaya(tambah(QStringLiteral("Hapus catatan"), QStringLiteral("delete"), QStringLiteral("hapus"),
                                      QStringLiteral("tombolHapusTransaksi")));
@@ -366,8 +370,9 @@ QCoro::Task<> EtollTransaksiScreen::_aksi(Json baris)
     } else if (pilihan == QLatin1String("ubah")) {
         co_await _form(baris);
     } else if (pilihan == QLatin1String("hapus")) {
-        auto tanya = dialog_kit::konfirmasiHapus(this, QStringLiteral("Hapus catatan"),
-                                                 QStringLiteral("Hapus catatan transaksi tol ini? Saldo kartu dikembalikan."));
+        auto tanya =
+            dialog_kit::konfirmasiHapus(this, QStringLiteral("Hapus catatan"),
+                                        QStringLiteral("Hapus catatan transaksi tol ini? Saldo kartu dikembalikan."));
         const bool ya = co_await std::move(tanya);
         if (!self || !ya)
             co_return;
@@ -451,9 +456,9 @@ QCoro::Task<> EtollTransaksiScreen::_laporan()
     QPointer<EtollTransaksiScreen> self(this);
     auto* form = new FormLaporan(profil_ringkas::namaTampil(layanan_));
     laporanPdf_ = Json();
-    auto tugas = dialog_kit::jalankanForm(this, QStringLiteral("Cetak laporan pemakaian e-Toll"), form,
-                                          [this, form] { return cetak(form); }, dialog_kit::Bentuk::Lembar,
-                                          QStringLiteral("Cetak PDF"));
+    auto tugas = dialog_kit::jalankanForm(
+        this, QStringLiteral("Cetak laporan pemakaian e-Toll"), form, [this, form] { return cetak(form); },
+        dialog_kit::Bentuk::Lembar, QStringLiteral("Cetak PDF"));
     const bool jadi = co_await std::move(tugas);
     if (!self || !jadi)
         co_return;

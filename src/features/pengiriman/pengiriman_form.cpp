@@ -111,14 +111,16 @@ FormPengiriman::FormPengiriman(const std::optional<Json>& parcel, QWidget* paren
 
     isi_ = new KolomPilihan(QStringLiteral("Isi"), QString());
     isi_->setObjectName(QStringLiteral("isiPaket"));
-    isi_->setOpsi({{QStringLiteral("DOKUMEN"), QStringLiteral("Dokumen")}, {QStringLiteral("BARANG"), QStringLiteral("Barang")}});
+    isi_->setOpsi(
+        {{QStringLiteral("DOKUMEN"), QStringLiteral("Dokumen")}, {QStringLiteral("BARANG"), QStringLiteral("Barang")}});
     const QString isi = json::teks(p, "isi");
     isi_->pilih(isi.isEmpty() ? QStringLiteral("DOKUMEN") : isi, isi);
     berat_ = teks(QStringLiteral("Berat (kg)"), QStringLiteral("berat"));
     berat_->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     berat_->setTeks(pengiriman::teksBerat(p));
     l->addWidget(sejajar({{isi_, 1}, {berat_, 1}}));
-    keteranganIsi_ = teks(QStringLiteral("Keterangan isi (mis. invoice & sertifikat)"), QStringLiteral("keteranganIsi"), 191);
+    keteranganIsi_ =
+        teks(QStringLiteral("Keterangan isi (mis. invoice & sertifikat)"), QStringLiteral("keteranganIsi"), 191);
     keteranganIsi_->setTeks(json::teks(p, "keteranganIsi"));
     l->addWidget(keteranganIsi_);
 
@@ -164,7 +166,8 @@ FormPengiriman::FormPengiriman(const std::optional<Json>& parcel, QWidget* paren
     connect(kosongkan_, &QPushButton::clicked, this, &FormPengiriman::kosongkanPilihan);
     l->addWidget(kosongkan_, 0, Qt::AlignLeft);
 
-    alasan_ = teks(QStringLiteral("Pilihan beda dari saran: tulis alasannya (min. 10 huruf)"), QStringLiteral("alasan"), 500, 2);
+    alasan_ = teks(QStringLiteral("Pilihan beda dari saran: tulis alasannya (min. 10 huruf)"), QStringLiteral("alasan"),
+                   500, 2);
     alasan_->setTeks(json::teks(p, "alasanPilihan"));
     l->addWidget(alasan_);
 
@@ -309,7 +312,8 @@ FormResi::FormResi(QWidget* parent)
     tanggal_->setBatas(QDate(2026, 1, 1), QDate::currentDate());
     tanggal_->setTanggal(QDate::currentDate());
     l->addWidget(tanggal_);
-    tombolFoto_ = tombol::buat(QStringLiteral("Foto resi (wajib)"), tombol::Gaya::Outlined, QStringLiteral("add_a_photo"));
+    tombolFoto_ =
+        tombol::buat(QStringLiteral("Foto resi (wajib)"), tombol::Gaya::Outlined, QStringLiteral("add_a_photo"));
     tombolFoto_->setObjectName(QStringLiteral("tombolFotoResi"));
     connect(tombolFoto_, &QPushButton::clicked, this, [this] { pilihFoto(); });
     l->addWidget(tombolFoto_, 0, Qt::AlignLeft);

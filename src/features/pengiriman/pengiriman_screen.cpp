@@ -10,18 +10,18 @@
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/halaman_daftar.h"
-#include "shared/widgets/neu_card.h"
 #include "shared/widgets/kartu_baris.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/message_bar.h"
+#include "shared/widgets/neu_card.h"
 #include "shared/widgets/pilih_foto.h"
 #include "shared/widgets/teks_label.h"
 #include "shared/widgets/tombol.h"
 #include "shared/widgets/tombol_melayang.h"
 
 #include <QClipboard>
-#include <QFontDatabase>
 #include <QFile>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -104,8 +104,12 @@ std::optional<int> saranPengiriman(const std::vector<Json>& quotes, const std::o
         return std::nullopt;
     std::vector<int> posisi(quotes.size());
     std::iota(posisi.begin(), posisi.end(), 0);
-    const auto hari = [&](int i) { return json::bulat(quotes[static_cast<std::size_t>(i)], "hari"); };
-    const auto ongkir = [&](int i) { return json::bulat(quotes[static_cast<std::size_t>(i)], "ongkir"); };
+    const auto hari = [&](int i) {
+        return json::bulat(quotes[static_cast<std::size_t>(i)], "hari");
+    };
+    const auto ongkir = [&](int i) {
+        return json::bulat(quotes[static_cast<std::size_t>(i)], "ongkir");
+    };
     if (tenggat) {
         if (const auto batas = bacaTenggat(*tenggat)) {
             const QDateTime tengahMalam = sekarang.date().startOfDay();
@@ -118,7 +122,9 @@ std::optional<int> saranPengiriman(const std::vector<Json>& quotes, const std::o
                 posisi = std::move(tepat);
         }
     }
-    const auto peringkatHari = [&](int i) { return hari(i) >= 1 ? hari(i) : 99; };
+    const auto peringkatHari = [&](int i) {
+        return hari(i) >= 1 ? hari(i) : 99;
+    };
     std::stable_sort(posisi.begin(), posisi.end(), [&](int a, int b) {
         if (ongkir(a) != ongkir(b))
             return ongkir(a) < ongkir(b);
@@ -186,8 +192,9 @@ PengirimanScreen::PengirimanScreen(Layanan& layanan, QWidget* parent)
     halaman_->setKunci([](const Json& r) { return json::teks(r, "id"); });
     halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });
     halaman_->tambahKepala(teks_label::teks(
-        QStringLiteral("Catat paket, isi penawaran ongkir, pilih layanan (saran = termurah yang sampai sebelum tenggat; "
-                       "pilihan lain wajib alasan), lalu isi nomor resi dan foto resi."),
+        QStringLiteral(
+            "Catat paket, isi penawaran ongkir, pilih layanan (saran = termurah yang sampai sebelum tenggat; "
+            "pilihan lain wajib alasan), lalu isi nomor resi dan foto resi."),
         12, 400, teks_label::abu()));
     fab_ = new TombolMelayang(this, QStringLiteral("Paket baru"), QStringLiteral("add"));
     fab_->tombol()->setObjectName(QStringLiteral("tombolPaketBaru"));
@@ -209,8 +216,9 @@ QCoro::Task<> PengirimanScreen::_muat()
     if (!self)
         co_return;
     memuat_ = false;
-    error_ = json::benar(reply, "ok") ? std::nullopt
-                                      : std::optional<QString>(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat")));
+    error_ = json::benar(reply, "ok")
+                 ? std::nullopt
+                 : std::optional<QString>(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat")));
     data_.clear();
     for (const Json& r : json::larik(reply, "data"))
         if (r.is_object())
@@ -244,7 +252,8 @@ QWidget* PengirimanScreen::_kartu(const Json& p)
     if (!kodePos.isEmpty())
         alamat += QLatin1Char(' ') + kodePos;
     k.baris(alamat);
-    QString isi = json::teks(p, "isi") == QLatin1String("BARANG") ? QStringLiteral("Barang") : QStringLiteral("Dokumen");
+    QString isi =
+        json::teks(p, "isi") == QLatin1String("BARANG") ? QStringLiteral("Barang") : QStringLiteral("Dokumen");
     isi += QLatin1Char(' ') + json::teks(p, "beratKg") + QStringLiteral(" kg");
     const QString tenggat = json::teks(p, "tenggat");
     if (!tenggat.isEmpty())
@@ -320,9 +329,10 @@ QCoro::Task<> PengirimanScreen::_form(std::optional<Json> parcel)
 {
     QPointer<PengirimanScreen> self(this);
     auto* form = new FormPengiriman(parcel);
-    const QString judul = parcel ? QStringLiteral("Ubah ") + json::teks(*parcel, "noKirim") : QStringLiteral("Paket baru");
-    auto tugas = dialog_kit::jalankanForm(this, judul, form, [this, form] { return simpan(form); },
-                                          dialog_kit::Bentuk::Lembar);
+    const QString judul =
+        parcel ? QStringLiteral("Ubah ") + json::teks(*parcel, "noKirim") : QStringLiteral("Paket baru");
+    auto tugas = dialog_kit::jalankanForm(
+        this, judul, form, [this, form] { return simpan(form); }, dialog_kit::Bentuk::Lembar);
     const bool jadi = co_await std::move(tugas);
     if (!self || !jadi)
         co_return;
@@ -350,9 +360,10 @@ QCoro::Task<> PengirimanScreen::_resi(Json parcel)
     auto* form = new FormResi;
     const Json* id = json::ambil(parcel, "id");
     const Json idNilai = id ? *id : Json(nullptr);
-    auto tugas = dialog_kit::jalankanForm(this, QStringLiteral("Resi ") + json::teks(parcel, "noKirim"), form,
-                                          [this, form, idNilai] { return kirimResi(form, idNilai); },
-                                          dialog_kit::Bentuk::Lembar, QStringLiteral("Simpan resi"));
+    auto tugas = dialog_kit::jalankanForm(
+        this, QStringLiteral("Resi ") + json::teks(parcel, "noKirim"), form,
+        [this, form, idNilai] { return kirimResi(form, idNilai); }, dialog_kit::Bentuk::Lembar,
+        QStringLiteral("Simpan resi"));
     const bool jadi = co_await std::move(tugas);
     if (!self || !jadi)
         co_return;
