@@ -77,15 +77,16 @@ private slots:
         QTest::addColumn<Json>("kartu");
         QTest::addColumn<QString>("error");
         const Json baik = kartuBalasan();
-        QTest::newRow("keduanya gagal: galat pemilahan") << Json{{"ok", false}, {"error", "Pilah rusak"}}
-                                                         << Json{{"ok", false}, {"error", "Kartu rusak"}}
-                                                         << "Pilah rusak";
-        QTest::newRow("hanya kartu gagal") << ok({{"data", Json::array()}}) << Json{{"ok", false}, {"error", "Kartu rusak"}}
-                                           << "Kartu rusak";
+        QTest::newRow("keduanya gagal: galat pemilahan")
+            << Json{{"ok", false}, {"error", "Pilah rusak"}} << Json{{"ok", false}, {"error", "Kartu rusak"}}
+            << "Pilah rusak";
+        QTest::newRow("hanya kartu gagal")
+            << ok({{"data", Json::array()}}) << Json{{"ok", false}, {"error", "Kartu rusak"}} << "Kartu rusak";
         QTest::newRow("pemilahan gagal tanpa galat, kartu dengan galat")
             << Json{{"ok", false}} << Json{{"ok", false}, {"error", "Kartu rusak"}} << "Kartu rusak";
         QTest::newRow("tanpa galat") << Json{{"ok", false}} << baik << "Gagal memuat e-Toll";
-        QTest::newRow("ok bukan true") << ok({{"data", Json::array()}}) << Json{{"ok", "true"}} << "Gagal memuat e-Toll";
+        QTest::newRow("ok bukan true") << ok({{"data", Json::array()}}) << Json{{"ok", "true"}}
+                                       << "Gagal memuat e-Toll";
     }
     // A failed load keeps every list it had and stores one error text.
     void muatGagal()
@@ -136,8 +137,9 @@ private slots:
         QTest::newRow("unggah struk") << Tulis([](EtollController& c) { return c.unggahStruk(903, "QUJD"); })
                                       << "unggah-struk-etoll" << Json{{"id", 903}, {"dataBase64", "QUJD"}}
                                       << "Gagal mengunggah struk" << false;
-        QTest::newRow("hapus struk") << Tulis([](EtollController& c) { return c.hapusStruk(71); }) << "hapus-struk-etoll"
-                                     << Json{{"strukId", 71}} << "Gagal menghapus struk" << false;
+        QTest::newRow("hapus struk") << Tulis([](EtollController& c) { return c.hapusStruk(71); })
+                                     << "hapus-struk-etoll" << Json{{"strukId", 71}} << "Gagal menghapus struk"
+                                     << false;
     }
     // The exact body; a refusal answers the server's text or the operation's own; only card writes and the sort
     // reload both lists, and only when they went through.
@@ -184,9 +186,10 @@ private slots:
         const Json reply = tes::tunggu(c.laporan("7", etoll::formLaporan("  Pelatihan K3 ", t)));
         QCOMPARE(json::teks(reply, "pdf"), QStringLiteral("JVBE"));
         // The dates go in ascending order whatever order they were picked in.
-        QCOMPARE(l.env.server.permintaanAksi("laporan-etoll-pdf").back().json(),
-                 (Json{{"kode", "7"},
-                       {"form", {{"kegiatan", "Pelatihan K3"}, {"tanggal", Json::array({"2026-12-02", "2026-12-13"})}}}}));
+        QCOMPARE(
+            l.env.server.permintaanAksi("laporan-etoll-pdf").back().json(),
+            (Json{{"kode", "7"},
+                  {"form", {{"kegiatan", "Pelatihan K3"}, {"tanggal", Json::array({"2026-12-02", "2026-12-13"})}}}}));
     }
 
     void formKartu_data()
@@ -196,10 +199,9 @@ private slots:
         QTest::newRow("kartu baru: tanpa kode dan aktif")
             << false
             << Json{{"kendaraan", "Innova"}, {"noKartu", "6032"}, {"jenisKartu", "X"}, {"pemegangUserId", "U-9"}};
-        QTest::newRow("ubah: kode apa adanya, aktif") << true
-                                                      << Json{{"kode", 7},          {"kendaraan", "Innova"},
-                                                              {"noKartu", "6032"},  {"aktif", false},
-                                                              {"jenisKartu", "X"}, {"pemegangUserId", "U-9"}};
+        QTest::newRow("ubah: kode apa adanya, aktif")
+            << true << Json{{"kode", 7},      {"kendaraan", "Innova"}, {"noKartu", "6032"},
+                            {"aktif", false}, {"jenisKartu", "X"},     {"pemegangUserId", "U-9"}};
     }
     void formKartu()
     {
@@ -232,9 +234,9 @@ private slots:
     {
         QTest::addColumn<Json>("baris");
         QTest::addColumn<QString>("teks");
-        QTest::newRow("kartu, dipotong 16, pot") << Json{{"waktu", "2025-03-05 07:05:33"}, {"sumber", "KARTU"},
-                                                        {"noPettyCash", "PC-1"}}
-                                                 << "2025-03-05 07:05 · Baca kartu · PC-1";
+        QTest::newRow("kartu, dipotong 16, pot")
+            << Json{{"waktu", "2025-03-05 07:05:33"}, {"sumber", "KARTU"}, {"noPettyCash", "PC-1"}}
+            << "2025-03-05 07:05 · Baca kartu · PC-1";
         QTest::newRow("manual, waktu pendek utuh, link struk")
             << Json{{"waktu", "2025-03-05"}, {"sumber", "MANUAL"}, {"linkStruk", "https://x"}, {"operatorNama", "JM"}}
             << "2025-03-05 · Manual · struk: ambil di app JM";
@@ -270,16 +272,16 @@ private slots:
 
     void totalPemakaian()
     {
-        const std::vector<Json> rows{Json{{"tipe", "PEMAKAIAN"}, {"nominal", 47000}},
-                                     Json{{"tipe", "TOPUP"}, {"nominal", 300000}},
-                                     Json{{"tipe", "LAIN"}, {"nominal", 5}},
-                                     Json{{"tipe", "PEMAKAIAN"}, {"nominal", "21500"}}};
+        const std::vector<Json> rows{
+            Json{{"tipe", "PEMAKAIAN"}, {"nominal", 47000}}, Json{{"tipe", "TOPUP"}, {"nominal", 300000}},
+            Json{{"tipe", "LAIN"}, {"nominal", 5}}, Json{{"tipe", "PEMAKAIAN"}, {"nominal", "21500"}}};
         QCOMPARE(etoll::totalPemakaian(rows), 68500.0);
     }
 
     void laporan()
     {
-        QCOMPARE(etoll::periksaLaporan(QStringLiteral("  "), {}), std::optional<QString>(QStringLiteral("Isi kegiatan dulu")));
+        QCOMPARE(etoll::periksaLaporan(QStringLiteral("  "), {}),
+                 std::optional<QString>(QStringLiteral("Isi kegiatan dulu")));
         QCOMPARE(etoll::periksaLaporan(QStringLiteral("K3"), {}),
                  std::optional<QString>(QStringLiteral("Pilih minimal 1 tanggal")));
         QCOMPARE(etoll::periksaLaporan(QStringLiteral("K3"), {QStringLiteral("2026-12-01")}), std::nullopt);
