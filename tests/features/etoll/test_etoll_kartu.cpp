@@ -98,13 +98,12 @@ private slots:
         QTest::addColumn<Json>("form");
         // Stored kind and holder that the options lack go back as they were; "-" as number starts empty.
         QTest::newRow("pemegang dan jenis di luar pilihan")
-            << 1
-            << Json{{"kode", 2},         {"kendaraan", "Xpander B 2456"}, {"noKartu", ""},
-                    {"aktif", false},    {"jenisKartu", "LAMA"},         {"pemegangUserId", "U-99"}};
+            << 1 << Json{{"kode", 2},      {"kendaraan", "Xpander B 2456"}, {"noKartu", ""},
+                         {"aktif", false}, {"jenisKartu", "LAMA"},          {"pemegangUserId", "U-99"}};
         QTest::newRow("kartu biasa") << 0
-                                     << Json{{"kode", 1},          {"kendaraan", "Innova B 1234"},
-                                             {"noKartu", "6032001"}, {"aktif", true},
-                                             {"jenisKartu", "MANDIRI"}, {"pemegangUserId", "U-2"}};
+                                     << Json{
+                                            {"kode", 1},     {"kendaraan", "Innova B 1234"}, {"noKartu", "6032001"},
+                                            {"aktif", true}, {"jenisKartu", "MANDIRI"},      {"pemegangUserId", "U-2"}};
     }
     // Saving an untouched card sends what it holds, and the lists are reloaded.
     void ubahKartu()
@@ -152,9 +151,10 @@ private slots:
         QTRY_COMPARE(d.l.galatPanel(), QStringLiteral("Nomor kartu sudah ada"));
         QCOMPARE(d.l.formTerbuka<FormKartu>(), f);
         QCOMPARE(f->noKartu()->teks(), QStringLiteral("6032 99"));
-        QCOMPARE(d.l.body("tambah-etoll"),
-                 (Json{{"form",
-                        {{"kendaraan", "Avanza"}, {"noKartu", "6032 99"}, {"jenisKartu", ""}, {"pemegangUserId", "3"}}}}));
+        QCOMPARE(
+            d.l.body("tambah-etoll"),
+            (Json{{"form",
+                   {{"kendaraan", "Avanza"}, {"noKartu", "6032 99"}, {"jenisKartu", ""}, {"pemegangUserId", "3"}}}}));
         d.l.simpanGambar(d.l.jendela.get(), QStringLiteral("etoll_form_kartu"));
     }
 
@@ -169,9 +169,10 @@ private slots:
         tombol->click();
         QTRY_VERIFY(d.l.pesan().contains(QStringLiteral("Gagal memuat rincian")));
         QVERIFY(dialog_kit::panelTerbuka().isEmpty());
-        d.l.env.server.setel("rincian-etoll",
-                             Balasan::json(tes_etoll::ok(
-                                 {{"data", Json::array({Json{{"tipe", "TOP UP"}, {"tanggal", "2026-12-12"}, {"nominal", 300000}}})}})));
+        d.l.env.server.setel(
+            "rincian-etoll",
+            Balasan::json(tes_etoll::ok(
+                {{"data", Json::array({Json{{"tipe", "TOP UP"}, {"tanggal", "2026-12-12"}, {"nominal", 300000}}})}})));
         tombol->click();
         QTRY_VERIFY(!dialog_kit::panelTerbuka().isEmpty());
         const QStringList t = tes_etoll::teks(dialog_kit::panelTerbuka().back());
@@ -186,8 +187,7 @@ private slots:
     {
         Layar d;
         QVERIFY(d.l.siap());
-        d.l.env.server.setel("daftar-perlu-dipilah-etoll",
-                             Balasan::json(tes_etoll::ok({{"data", Json::parse(R"([
+        d.l.env.server.setel("daftar-perlu-dipilah-etoll", Balasan::json(tes_etoll::ok({{"data", Json::parse(R"([
             {"idBaris": 41, "jenis": "TOP_UP", "keterangan": "Top up Innova", "noPC": "PC-31", "tanggal": "2026-12-12",
              "oleh": "Budi", "nominal": 300000},
             {"idBaris": 42, "jenis": "PEMAKAIAN"}])")}})));
@@ -196,7 +196,8 @@ private slots:
         QTRY_VERIFY(d.pilah() && kartuKe(d.pilah()->halaman(), 1));
         auto* h = d.pilah()->halaman();
         const QStringList satu = tes_etoll::teks(kartuKe(h, 0));
-        for (const char* t : {"Top up Innova", "TOP UP", "No. PC: PC-31 · Tanggal: 2026-12-12 · Oleh: Budi", "Rp300.000"})
+        for (const char* t :
+             {"Top up Innova", "TOP UP", "No. PC: PC-31 · Tanggal: 2026-12-12 · Oleh: Budi", "Rp300.000"})
             QVERIFY2(satu.contains(QString::fromUtf8(t)), t);
         const QStringList dua = tes_etoll::teks(kartuKe(h, 1));
         for (const char* t : {"-", "PEMAKAIAN", "No. PC: - · Tanggal: - · Oleh: -", "Rp0"})
