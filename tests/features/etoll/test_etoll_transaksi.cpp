@@ -3,11 +3,11 @@
 // untouched stored values go back unchanged), receipts, deleting, and the usage report's checks and PDF.
 #include "core/temp_files.h"
 #include "lingkungan_etoll.h"
-#include "shared/widgets/sertifikat_pdf.h"
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/kolom_tanggal.h"
 #include "shared/widgets/pilihan_segmen.h"
+#include "shared/widgets/sertifikat_pdf.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -70,6 +70,9 @@ private slots:
         QVERIFY(t.contains(QStringLiteral("Rp487.500")));
         QVERIFY(t.contains(QStringLiteral("Dibaca dari kartu 2026-12-14 17:42 · Budi")));
         QVERIFY(t.contains(QStringLiteral("Top up / pemakaian dari Petty Cash")));
+        QVERIFY(h.s()->findChild<QWidget*>(QStringLiteral("aktivitasPettyCash"))->isVisible());
+        QTRY_VERIFY(h.s()->findChild<QWidget*>(QStringLiteral("aktivitasPettyCash"))->height() > 40);
+        QCOMPARE(h.s()->findChildren<QWidget*>(QStringLiteral("barisAktivitas")).size(), 2);
         // "TOPUP" is not the petty-cash word for a top-up.
         QVERIFY(t.contains(QStringLiteral("2026-12-12 · Top up")));
         QVERIFY(t.contains(QStringLiteral("2026-12-13 · Pemakaian")));
@@ -155,13 +158,9 @@ private slots:
             << 0 << Json{{"gerbang", "Cikupa"}, {"operator", "ASTRA"}, {"keterangan", ""}, {"noPettyCash", ""}};
         // The stored time with its seconds, the amount with its decimals and an operator no longer offered go
         // back as they came.
-        QTest::newRow("manual tak disentuh") << 1
-                                             << Json{{"gerbang", "Cilegon"},
-                                                     {"operator", "LAMA"},
-                                                     {"keterangan", ""},
-                                                     {"waktu", "2026-12-13 08:05:30"},
-                                                     {"nominal", "21500.5"},
-                                                     {"noPettyCash", "PC-31"}};
+        QTest::newRow("manual tak disentuh")
+            << 1 << Json{{"gerbang", "Cilegon"},           {"operator", "LAMA"},   {"keterangan", ""},
+                         {"waktu", "2026-12-13 08:05:30"}, {"nominal", "21500.5"}, {"noPettyCash", "PC-31"}};
     }
     void formUbah()
     {
@@ -302,15 +301,17 @@ private slots:
                  (Json{{"kode", "1"},
                        {"form",
                         {{"kegiatan", "Pelatihan K3"},
-                         {"tanggal", Json::array({json::s(etoll::iso(hariIni.addDays(-3))), json::s(etoll::iso(hariIni))})}}}}));
+                         {"tanggal",
+                          Json::array({json::s(etoll::iso(hariIni.addDays(-3))), json::s(etoll::iso(hariIni))})}}}}));
         // The PDF is saved under a safe name ending in .pdf.
-        h.l.env.server.setel("laporan-etoll-pdf",
-                             Balasan::json(tes_etoll::ok({{"pdf", tes_dana::pdfBase64()}, {"namaFile", "../Laporan:Innova"}})));
+        h.l.env.server.setel("laporan-etoll-pdf", Balasan::json(tes_etoll::ok({{"pdf", tes_dana::pdfBase64()},
+                                                                               {"namaFile", "../Laporan:Innova"}})));
         dialog_kit::setNextAnswer(QVariant());
         h.l.tombolPanel(QStringLiteral("tombolSimpan"))->click();
         QTRY_VERIFY(!h.l.formTerbuka<FormLaporan>());
         const QString folder = tes::tunggu(temp_files::direktoriDokumenSementara());
-        const QString berkas = QDir(folder).filePath(sertifikat_pdf::namaBerkasPdf(QStringLiteral("../Laporan:Innova")));
+        const QString berkas =
+            QDir(folder).filePath(sertifikat_pdf::namaBerkasPdf(QStringLiteral("../Laporan:Innova")));
         QVERIFY(berkas.endsWith(QStringLiteral(".pdf")));
         QTRY_VERIFY(QFileInfo::exists(berkas));
     }
