@@ -138,8 +138,11 @@ void EtollScreen::pasang()
     if (pemilah_ == pemilah && isi_)
         return;
     pemilah_ = pemilah;
-    if (isi_)
+    if (isi_) {
+        isi_->hide();
+        isi_->setParent(nullptr); // out of the layout at once
         isi_->deleteLater();
+    }
     if (pemilah)
         isi_ = new EtollListScreen(layanan_);
     else

@@ -35,8 +35,8 @@ private slots:
         QTest::newRow("tenggat 4 hari: yang sampai saja") << tiga << hariLagi(4) << 2;
         QTest::newRow("tenggat 3 hari: hanya yang pas") << Json::array({q(20000, 3), q(15000, 5)}) << hariLagi(3) << 0;
         QTest::newRow("tenggat 1 hari: tak ada yang sampai, semua") << tiga << hariLagi(1) << 2;
-        QTest::newRow("tenggat lewat: termurah dari semua") << Json::array({q(30000, 1), q(10000, 9)}) << hariLagi(-2)
-                                                             << 1;
+        QTest::newRow("tenggat lewat: termurah dari semua")
+            << Json::array({q(30000, 1), q(10000, 9)}) << hariLagi(-2) << 1;
         QTest::newRow("tenggat hari ini: 0 hari") << Json::array({q(30000, 1), q(10000, 9)}) << hariLagi(0) << 1;
         QTest::newRow("tenggat tak terbaca") << Json::array({q(30000, 1), q(10000, 9)}) << "besok" << 1;
         QTest::newRow("tanpa tenggat") << tiga << "-" << 2;
@@ -44,8 +44,8 @@ private slots:
         QTest::newRow("harga sama: hari negatif dihitung 99") << Json::array({q(15000, -1), q(15000, 7)}) << "-" << 1;
         QTest::newRow("harga dan hari sama: yang lebih dulu") << Json::array({q(15000, 2), q(15000, 2)}) << "-" << 0;
         QTest::newRow("hari 0 tidak pernah masuk calon") << Json::array({q(5000, 0), q(15000, 2)}) << hariLagi(3) << 1;
-        QTest::newRow("tenggat dengan jam") << Json::array({q(9000, 3), q(15000, 2)})
-                                            << hariLagi(2) + QStringLiteral("T23:00:00") << 1;
+        QTest::newRow("tenggat dengan jam")
+            << Json::array({q(9000, 3), q(15000, 2)}) << hariLagi(2) + QStringLiteral("T23:00:00") << 1;
     }
     void saran()
     {
@@ -94,9 +94,8 @@ private slots:
     // Rows without a price drop out, later rows move up, and positions follow.
     void hitung()
     {
-        const std::vector<BarisKetik> rows{{" TIKI ", "REG", "0", "3"},
-                                           {"JNE", " YES ", "Rp 38.000", "1"},
-                                           {"SiCepat", "BEST", "22.000", "dua"}};
+        const std::vector<BarisKetik> rows{
+            {" TIKI ", "REG", "0", "3"}, {"JNE", " YES ", "Rp 38.000", "1"}, {"SiCepat", "BEST", "22.000", "dua"}};
         const auto quotes = pengiriman::hitungPenawaran(rows);
         QCOMPARE(quotes.size(), 2u);
         QCOMPARE(quotes[0], (Json{{"kurir", "JNE"}, {"layanan", "YES"}, {"ongkir", 38000}, {"hari", 1}}));

@@ -62,8 +62,8 @@ private slots:
         QVERIFY(!d.tombol(0, "tombolIsiResi"));
         // Without a company the recipient is the title; no telephone, no postal code.
         const QStringList dua = tes_kirim::teks(d.l.kartu(1));
-        for (const char* t : {"Pak Hendra", "Siap kirim", "KRM-54 · Attn Pak Hendra", "Jl. Gatot 5",
-                              "Barang 3 kg · dicatat Rina"})
+        for (const char* t :
+             {"Pak Hendra", "Siap kirim", "KRM-54 · Attn Pak Hendra", "Jl. Gatot 5", "Barang 3 kg · dicatat Rina"})
             QVERIFY2(dua.contains(QString::fromUtf8(t)), t);
         QCOMPARE(d.tombol(1, "tombolUbahPaket")->text(), QStringLiteral("Ubah"));
         QVERIFY(d.tombol(1, "tombolIsiResi"));
@@ -116,21 +116,20 @@ private slots:
         const int muat = d.l.env.server.jumlah("daftar-pengiriman");
         d.l.tombolPanel(QStringLiteral("tombolSimpan"))->click();
         QTRY_VERIFY(d.l.pesan().contains(QStringLiteral("Tersimpan: KRM-60")));
-        QCOMPARE(d.l.body("simpan-pengiriman"),
-                 (Json{{"form",
-                        {{"id", ""},
-                         {"penerima", " Ibu Maya "},
-                         {"perusahaan", ""},
-                         {"alamat", ""},
-                         {"kodePos", ""},
-                         {"telepon", ""},
-                         {"isi", "DOKUMEN"},
-                         {"keteranganIsi", ""},
-                         {"beratKg", "1"},
-                         {"tenggat", ""},
-                         {"alasanPilihan", ""},
-                         {"penawaran", Json::array()},
-                         {"pilihan", nullptr}}}}));
+        QCOMPARE(d.l.body("simpan-pengiriman"), (Json{{"form",
+                                                       {{"id", ""},
+                                                        {"penerima", " Ibu Maya "},
+                                                        {"perusahaan", ""},
+                                                        {"alamat", ""},
+                                                        {"kodePos", ""},
+                                                        {"telepon", ""},
+                                                        {"isi", "DOKUMEN"},
+                                                        {"keteranganIsi", ""},
+                                                        {"beratKg", "1"},
+                                                        {"tenggat", ""},
+                                                        {"alasanPilihan", ""},
+                                                        {"penawaran", Json::array()},
+                                                        {"pilihan", nullptr}}}}));
         QTRY_COMPARE(d.l.env.server.jumlah("daftar-pengiriman"), muat + 1);
     }
 
@@ -168,8 +167,7 @@ private slots:
         QCOMPARE(form.at("pilihan"), Json(0));
         QCOMPARE(form.at("beratKg"), Json("1,5"));
         QCOMPARE(form.at("alasanPilihan"), Json("Perlu besok"));
-        QCOMPARE(form.at("penawaran"),
-                 Json::parse(R"([{"kurir": "JNE", "layanan": "YES", "ongkir": 38000, "hari": 1},
+        QCOMPARE(form.at("penawaran"), Json::parse(R"([{"kurir": "JNE", "layanan": "YES", "ongkir": 38000, "hari": 1},
                                  {"kurir": "SiCepat", "layanan": "BEST", "ongkir": 40000, "hari": 2}])"));
         // Refused: the form is still there with what was typed.
         QCOMPARE(d.l.formTerbuka<FormPengiriman>(), f);
