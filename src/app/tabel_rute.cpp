@@ -22,6 +22,9 @@
 #include "features/feetrainer/feetrainer_list_screen.h"
 #include "features/feetrainer/rekap_kumulatif_screen.h"
 #include "features/feetrainer/trainer_master_screen.h"
+#include "features/etoll/etoll_kartu_screen.h"
+#include "features/etoll/etoll_list_screen.h"
+#include "features/etoll/etoll_transaksi_screen.h"
 #include "features/history/history_list_screen.h"
 #include "features/invoice/invoice_create_screen.h"
 #include "features/invoice/invoice_detail_screen.h"
@@ -30,6 +33,7 @@
 #include "features/masukan/masukan_screen.h"
 #include "features/mutasibank/mutasi_bank_screen.h"
 #include "features/pengeluaranpribadi/pengeluaranpribadi_screen.h"
+#include "features/pengiriman/pengiriman_screen.h"
 #include "features/permintaandana/permintaandana_screen.h"
 #include "features/pesan/pesan.h"
 #include "features/pesan/pesan_list_screen.h"
@@ -159,6 +163,7 @@ std::vector<Rute> daftar(Layanan& layanan)
     r.push_back(halaman<PnlCreateScreen>("/pnl/buat", l));
     r.push_back({QStringLiteral("/pnl/detail"), [l](const RuteCocok& c) {
                      return new PnlDetailScreen(*l, json::teks(c.extra, "noPnl"));
+                 }});
     // Training certificates (page key "sertifikat"): the register pushes the PDF page with {"ids"}; its settings
     // sheet pushes the outline page with {"judul", "materi", "id", "saran"}.
     r.push_back(halaman<SertifikatScreen>("/sertifikat", l));
@@ -168,6 +173,17 @@ std::vector<Rute> daftar(Layanan& layanan)
     r.push_back({QStringLiteral("/sertifikat/outline"), [l](const RuteCocok& c) {
                      return new HalamanOutline(*l, c.extra);
                  }});
+    // Toll cards (page key "etoll"): sorting for users who may sort, their own cards otherwise; the sorting
+    // screen pushes the manage list, and a card its transactions with {"kartu", "kelola"}.
+    r.push_back(halaman<EtollScreen>("/etoll", l));
+    r.push_back({QStringLiteral("/etoll/kelola"), [l](const RuteCocok&) {
+                     return new EtollKartuScreen(*l, true);
+                 }});
+    r.push_back({QStringLiteral("/etoll/transaksi"), [l](const RuteCocok& c) {
+                     return new EtollTransaksiScreen(*l, c.extra);
+                 }});
+    // Parcel shipments (page key "pengiriman").
+    r.push_back(halaman<PengirimanScreen>("/pengiriman", l));
     return r;
 }
 

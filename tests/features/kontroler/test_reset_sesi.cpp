@@ -13,6 +13,7 @@
 #include "features/closing/closing_provider.h"
 #include "features/dashboard/dashboard_provider.h"
 #include "features/feetrainer/feetrainer_provider.h"
+#include "features/etoll/etoll_provider.h"
 #include "features/history/history_provider.h"
 #include "features/invoice/invoice_provider.h"
 #include "features/kelengkapan/kelengkapan_provider.h"
@@ -194,6 +195,12 @@ const std::map<QString, Jalan>& semuaJalan()
           [](LingkunganLayanan& l) { return k<FeeTrainerController>(l).muat(); },
           [](LingkunganLayanan& l) {
               return !k<FeeTrainerController>(l).state().data.empty();
+            }}},
+        {QStringLiteral("EtollController"),
+         {QStringLiteral("daftar-etoll"), ok({{"data", baris("kendaraan", "Innova Budi")}}),
+          [](LingkunganLayanan& l) { return k<EtollController>(l).muat(false); },
+          [](LingkunganLayanan& l) {
+              return !k<EtollController>(l).state().daftarKartu.empty();
           }}},
         {QStringLiteral("DirekturController"),
          {QStringLiteral("data-direktur"), ok({{"periode", "Desember 2026"}, {"kartu", baris("label", "Kas Budi")}}),

@@ -1,0 +1,152 @@
+#include "features/etoll/etoll_kartu_screen.h"
+
+#include "core/layanan.h"
+#include "features/etoll/etoll_kartu_form.h"
+#include "features/etoll/etoll_provider.h"
+#include "shared/format.h"
+#include "shared/navigasi.h"
+#include "shared/theme.h"
+#include "shared/widgets/daftar_kartu.h"
+#include "shared/widgets/dialog_kit.h"
+#include "shared/widgets/halaman_daftar.h"
+#include "shared/widgets/kartu_baris.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/neu_card.h"
+#include "shared/widgets/teks_label.h"
+#include "shared/widgets/tombol.h"
+#include "shared/widgets/tombol_melayang.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+EtollKartuScreen::EtollKartuScreen(Layanan& layanan, bool kelola, QWidget* parent)
+    : QWidget(parent)
+    , layanan_(layanan)
+    , ctrl_(etollControllerProvider(layanan))
+    , kelola_(kelola)
+    , halaman_(new HalamanDaftar(kelola ? QStringLiteral("Kelola Kartu e-Toll") : QStringLiteral("Kartu e-Toll Saya"),
+                                 QStringLiteral("Belum ada kartu e-Toll.")))
+{
+    setObjectName(kelola ? QStringLiteral("etollKelolaScreen") : QStringLiteral("etollKartuScreen"));
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(halaman_);
+    halaman_->setKembaliOtomatis();
+    halaman_->setMuat([this]() -> QCoro::Task<> { return ctrl_.muat(kelola_); });
+    halaman_->setKunci([](const Json& r) { return json::teks(r, "kode"); });
+    halaman_->setPembuatKartu([this](const Json& r, int) { return kartu(r); });
+    connect(&ctrl_, &EtollController::berubah, this, &EtollKartuScreen::tampilkan);
+
+    if (kelola_) {
+        fab_ = new TombolMelayang(this, QStringLiteral("Tambah"), QStringLiteral("add"));
+        fab_->tombol()->setObjectName(QStringLiteral("tombolTambahKartu"));
+        fab_->beriRuang(halaman_->daftar());
+        connect(fab_->tombol(), &QPushButton::clicked, this, [this] { _bukaForm(); });
+    }
+    tampilkan();
+}
+
+void EtollKartuScreen::tampilkan()
+{
+    const EtollState& s = ctrl_.state();
+    // A failed load shows its error above the cards still held, never the empty sentence alone.
+    halaman_->tampilkan(s.loading, s.error, s.daftarKartu);
+}
+
+QWidget* EtollKartuScreen::kartu(const Json& baris)
+{
+    const EtollState& s = ctrl_.state();
+    KartuBaris k(format::atauStrip(json::teks(baris, "kendaraan")));
+    const QString label = s.labelJenis(json::teks(baris, "jenisKartu")).value_or(QStringLiteral("Kartu"));
+    k.baris(label + QStringLiteral(": ") + format::atauStrip(json::teks(baris, "noKartu")) + QStringLiteral(" · ") +
+            (json::benar(baris, "aktif") ? QStringLiteral("Aktif") : QStringLiteral("Nonaktif")));
+    const QString pemegang = json::teks(baris, "pemegang");
+    if (!pemegang.isEmpty())
+        k.baris(QStringLiteral("Pemegang: ") + pemegang);
+    k.jumlah(json::angka(baris, "saldo"));
+
+    const Json row = baris;
+    auto* riwayat = tombol::buat(QStringLiteral("Riwayat"), tombol::Gaya::Text, QStringLiteral("history"));
+    riwayat->setObjectName(QStringLiteral("tombolRiwayatKartu"));
+    connect(riwayat, &QPushButton::clicked, this, [this, row] { _lihatRincian(row); });
+    k.aksi(riwayat);
+    if (kelola_) {
+        auto* ubah = tombol::buat(QStringLiteral("Ubah"), tombol::Gaya::Outlined, QStringLiteral("edit"));
+        ubah->setObjectName(QStringLiteral("tombolUbahKartu"));
+        connect(ubah, &QPushButton::clicked, this, [this, row] { _bukaForm(row); });
+        k.aksi(ubah);
+    }
+    k.saatDiklik([this, row] { bukaTransaksi(row); });
+    return k.buat();
+}
+
+QCoro::Task<> EtollKartuScreen::bukaTransaksi(Json kartu)
+{
+    Navigator* n = navigasi::dari(this);
+    if (!n)
+        co_return;
+    Json extra = Json::object();
+    extra["kartu"] = std::move(kartu);
+    extra["kelola"] = kelola_;
+    auto tugas = n->push(QStringLiteral("/etoll/transaksi"), std::move(extra));
+    co_await std::move(tugas);
+}
+
+QCoro::Task<> EtollKartuScreen::_lihatRincian(Json kartu)
+{
+    QPointer<EtollKartuScreen> self(this);
+    auto tugas = ctrl_.rincian(json::teks(kartu, "kode"));
+    const Json reply = co_await std::move(tugas);
+    if (!self)
+        co_return;
+    if (!json::benar(reply, "ok")) {
+        message_bar::galat(this, json::teksOpsional(reply, "error").value_or(QStringLiteral("Gagal memuat rincian")));
+        co_return;
+    }
+    auto* panel = new dialog_kit::Panel(this, QStringLiteral("Riwayat, ") + json::teks(kartu, "kendaraan"),
+                                        dialog_kit::Bentuk::Lembar);
+    panel->setObjectName(QStringLiteral("rincianEtoll"));
+    const Json& data = json::larik(reply, "data");
+    if (data.empty())
+        panel->isi()->addWidget(teks_label::teks(QStringLiteral("Belum ada riwayat."), 14, 400, teks_label::abu()));
+    for (const Json& r : data) {
+        auto* baris = new QWidget;
+        auto* h = new QHBoxLayout(baris);
+        h->setContentsMargins(0, 4, 0, 4);
+        auto* kiri = new QVBoxLayout;
+        kiri->addWidget(teks_label::teks(format::atauStrip(json::teks(r, "tipe")), 14, 700));
+        kiri->addWidget(teks_label::teks(format::atauStrip(json::teks(r, "keterangan")) + QStringLiteral(" · ") +
+                                             format::atauStrip(json::teks(r, "tanggal")),
+                                         12, 400, teks_label::abu()));
+        h->addLayout(kiri, 1);
+        h->addWidget(teks_label::teks(format::formatRupiah(json::angka(r, "nominal")), 14, 700));
+        panel->isi()->addWidget(baris);
+    }
+    auto tampil = dialog_kit::tampilkan(panel);
+    co_await std::move(tampil);
+}
+
+QCoro::Task<> EtollKartuScreen::_bukaForm(std::optional<Json> kartu)
+{
+    QPointer<EtollKartuScreen> self(this);
+    auto* form = new FormKartu(ctrl_.state(), kartu);
+    const QString judul = kartu ? QStringLiteral("Ubah Kartu e-Toll") : QStringLiteral("Tambah Kartu e-Toll");
+    auto tugas = dialog_kit::jalankanForm(
+        this, judul, form, [this, form, kartu] { return simpan(form, kartu); }, dialog_kit::Bentuk::Lembar);
+    const bool jadi = co_await std::move(tugas);
+    if (self && jadi)
+        message_bar::sukses(this, QStringLiteral("Tersimpan"));
+}
+
+QCoro::Task<std::optional<QString>> EtollKartuScreen::simpan(FormKartu* form, std::optional<Json> kartu)
+{
+    const etoll::IsiKartu isi = form->isi();
+    if (isi.kendaraan.trimmed().isEmpty())
+        co_return QStringLiteral("Nama kendaraan wajib diisi");
+    const Json f = etoll::formKartu(isi, kartu);
+    auto tugas = kartu ? ctrl_.ubahKartu(f) : ctrl_.tambahKartu(f);
+    co_return co_await std::move(tugas);
+}

@@ -1,0 +1,482 @@
+#include "features/etoll/etoll_transaksi_screen.h"
+
+#include "core/hasil_aksi.h"
+#include "core/layanan.h"
+#include "features/etoll/etoll_provider.h"
+#include "features/etoll/etoll_transaksi_form.h"
+#include "features/profil/profil_ringkas.h"
+#include "shared/format.h"
+#include "shared/navigasi.h"
+#include "shared/theme.h"
+#include "shared/widgets/app_bar.h"
+#include "shared/widgets/daftar_kartu.h"
+#include "shared/widgets/dialog_kit.h"
+#include "shared/widgets/foto_terproteksi.h"
+#include "shared/widgets/halaman_daftar.h"
+#include "shared/widgets/kolom_tanggal.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/neu_card.h"
+#include "shared/widgets/pilih_foto.h"
+#include "shared/widgets/sertifikat_pdf.h"
+#include "shared/widgets/teks_label.h"
+#include "shared/widgets/tombol.h"
+#include "shared/widgets/tombol_melayang.h"
+
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+#include <utility>
+
+namespace {
+
+const QDate kAwalPilihan(2024, 1, 1);
+
+QString warnaCss(QRgb w)
+{
+    return theme::css(w);
+}
+
+// A check that is already decided, in the shape a form's save takes.
+QCoro::Task<std::optional<QString>> langsung(std::optional<QString> pesan)
+{
+    co_return pesan;
+}
+
+// The chosen period's check: both days, inside 1 January 2024 to today, in order.
+std::optional<QString> periksaPeriode(const std::optional<QDate>& d, const std::optional<QDate>& s)
+{
+    if (!d || !s)
+        return QStringLiteral("Pilih tanggal awal dan akhir");
+    if (*d < kAwalPilihan || *s > QDate::currentDate() || *d > *s)
+        return QStringLiteral("Periode harus di antara 01/01/2024 dan hari ini");
+    return std::nullopt;
+}
+
+// The row-actions sheet's title: the transaction's title and its time.
+QString judulTransaksiSheet(const Json& baris)
+{
+    return etoll::judulTransaksi(baris);
+}
+
+} // namespace
+
+EtollTransaksiScreen::EtollTransaksiScreen(Layanan& layanan, const Json& extra, QWidget* parent)
+    : QWidget(parent)
+    , layanan_(layanan)
+    , ctrl_(etollControllerProvider(layanan))
+    , kartu_(json::objek(extra, "kartu"))
+    , kelola_(json::benar(extra, "kelola"))
+    , dari_(QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1))
+    , sampai_(QDate::currentDate())
+    , halaman_(new HalamanDaftar(QString(),
+                                 QStringLiteral("Belum ada transaksi tol. Catat manual, atau tempel kartu lewat app "
+                                                "HP Android.")))
+{
+    setObjectName(QStringLiteral("etollTransaksiScreen"));
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(halaman_);
+    halaman_->setKembaliOtomatis();
+    halaman_->setMuat([this]() -> QCoro::Task<> { return _muat(); });
+    halaman_->setKunci([](const Json& r) { return json::teks(r, "id"); });
+    halaman_->setPembuatKartu([this](const Json& r, int) { return kartu(r); });
+    auto* cetak = halaman_->appBar()->tambahAksiIkon(QStringLiteral("print"), QStringLiteral("Cetak laporan"));
+    cetak->setObjectName(QStringLiteral("tombolCetakLaporan"));
+    connect(cetak, &QToolButton::clicked, this, [this] { _laporan(); });
+
+    // The header: the balance as the card list holds it now.
+    auto* isiKepala = new QWidget;
+    auto* kl = new QVBoxLayout(isiKepala);
+    kl->setContentsMargins(16, 14, 16, 14);
+    saldo_ = teks_label::teksPilih(QString(), 26, 700, warnaCss(theme::warna::primer));
+    saldo_->setObjectName(QStringLiteral("saldoKartu"));
+    dibaca_ = teks_label::teks(QString(), 13, 400, teks_label::abu());
+    dibaca_->setObjectName(QStringLiteral("saldoDibaca"));
+    kl->addWidget(saldo_);
+    kl->addWidget(dibaca_);
+    halaman_->tambahKepala(new NeuCard(isiKepala));
+
+    periode_ = tombol::buat(QString(), tombol::Gaya::Outlined, QStringLiteral("calendar_today"));
+    periode_->setObjectName(QStringLiteral("chipPeriode"));
+    connect(periode_, &QPushButton::clicked, this, [this] { _pilihPeriode(); });
+    auto* barisPeriode = new QWidget;
+    auto* hp = new QHBoxLayout(barisPeriode);
+    hp->setContentsMargins(0, 4, 0, 4);
+    hp->addWidget(periode_);
+    hp->addStretch(1);
+    halaman_->tambahKepala(barisPeriode);
+
+    // The petty-cash top-ups and usage linked to the card; shown only when there are some.
+    aktivitasKotak_ = new QWidget;
+    aktivitasKotak_->setObjectName(QStringLiteral("aktivitasPettyCash"));
+    aktivitasIsi_ = new QVBoxLayout(aktivitasKotak_);
+    aktivitasIsi_->setContentsMargins(0, 4, 0, 4);
+    halaman_->tambahKepala(aktivitasKotak_);
+
+    fab_ = new TombolMelayang(this, QStringLiteral("Catat tol"), QStringLiteral("add"));
+    fab_->tombol()->setObjectName(QStringLiteral("tombolCatatTol"));
+    fab_->beriRuang(halaman_->daftar());
+    connect(fab_->tombol(), &QPushButton::clicked, this, [this] { _form(); });
+
+    connect(&ctrl_, &EtollController::berubah, this, &EtollTransaksiScreen::gambarKepala);
+    gambarKepala();
+    tampilkan();
+}
+
+QString EtollTransaksiScreen::kode() const
+{
+    return json::teks(kartu_, "kode");
+}
+
+Json EtollTransaksiScreen::kartuSekarang() const
+{
+    return ctrl_.kartu(kode()).value_or(kartu_);
+}
+
+void EtollTransaksiScreen::gambarKepala()
+{
+    const Json k = kartuSekarang();
+    halaman_->appBar()->setJudul(json::teks(k, "kendaraan"));
+    saldo_->setText(format::formatRupiah(json::angka(k, "saldo")));
+    const QString dibaca = json::teks(k, "saldoDibacaAt");
+    QString t = dibaca.isEmpty() ? QStringLiteral("Saldo tercatat")
+                                 : QStringLiteral("Dibaca dari kartu ") + etoll::enamBelas(dibaca);
+    const QString pemegang = json::teks(k, "pemegang");
+    if (!pemegang.isEmpty())
+        t += QStringLiteral(" · ") + pemegang;
+    dibaca_->setText(t);
+}
+
+void EtollTransaksiScreen::tampilkan()
+{
+    periode_->setText(etoll::iso(dari_) + QStringLiteral(" s/d ") + etoll::iso(sampai_) + QStringLiteral(" · ") +
+                      QString::number(data_.size()) + QStringLiteral(" transaksi · pemakaian ") +
+                      format::formatRupiah(etoll::totalPemakaian(data_)));
+    fab_->tombol()->setVisible(bolehTulis_);
+
+    while (QLayoutItem* it = aktivitasIsi_->takeAt(0)) {
+        if (QWidget* w = it->widget())
+            w->deleteLater();
+        delete it;
+    }
+    aktivitasKotak_->setVisible(!aktivitas_.empty());
+    if (!aktivitas_.empty()) {
+        aktivitasIsi_->addWidget(teks_label::teks(QStringLiteral("Top up / pemakaian dari Petty Cash"), 14, 700));
+        for (const Json& a : aktivitas_) {
+            auto* baris = new QWidget;
+            baris->setObjectName(QStringLiteral("barisAktivitas"));
+            auto* h = new QHBoxLayout(baris);
+            h->setContentsMargins(0, 2, 0, 2);
+            auto* kiri = new QVBoxLayout;
+            kiri->addWidget(teks_label::teks(json::teks(a, "keterangan"), 13));
+            kiri->addWidget(
+                teks_label::teks(json::teks(a, "tanggal") + QStringLiteral(" · ") +
+                                     (json::teks(a, "tipe") == QLatin1String("TOP_UP") ? QStringLiteral("Top up")
+                                                                                       : QStringLiteral("Pemakaian")),
+                                 12, 400, teks_label::abu()));
+            h->addLayout(kiri, 1);
+            h->addWidget(teks_label::teks(format::formatRupiah(json::angka(a, "nominal")), 13, 700));
+            aktivitasIsi_->addWidget(baris);
+        }
+    }
+    halaman_->tampilkan(memuat_, error_, data_);
+}
+
+QWidget* EtollTransaksiScreen::kartu(const Json& baris)
+{
+    auto* isi = new QWidget;
+    auto* h = new QHBoxLayout(isi);
+    h->setContentsMargins(16, 12, 16, 12);
+    auto* kiri = new QVBoxLayout;
+    auto* judul = teks_label::teks(etoll::judulTransaksi(baris), 14, 600);
+    judul->setObjectName(QStringLiteral("judulTransaksi"));
+    judul->setMaximumHeight(judul->fontMetrics().lineSpacing() * 2 + 4); // at most two lines
+    kiri->addWidget(judul);
+    auto* ket = teks_label::teks(etoll::keteranganTransaksi(baris), 12, 400, teks_label::abu());
+    ket->setObjectName(QStringLiteral("keteranganTransaksi"));
+    kiri->addWidget(ket);
+    h->addLayout(kiri, 1);
+    const bool topUp = json::teks(baris, "tipe") == QLatin1String("TOPUP");
+    auto* nominal =
+        teks_label::teks(etoll::nominalTransaksi(baris), 15, 700,
+                         topUp ? QStringLiteral("color: %1;").arg(warnaCss(theme::warna::statusHijau)) : QString());
+    nominal->setObjectName(QStringLiteral("nominalTransaksi"));
+    h->addWidget(nominal);
+    auto* kartu = new NeuCard(isi);
+    kartu->setCursor(Qt::PointingHandCursor);
+    auto* klik = tombol::buat(QStringLiteral("Aksi"), tombol::Gaya::Text, QStringLiteral("more_horiz"));
+    klik->setObjectName(QStringLiteral("tombolAksiTransaksi"));
+    const Json row = baris;
+    connect(klik, &QPushButton::clicked, this, [this, row] { _aksi(row); });
+    h->addWidget(klik);
+    return kartu;
+}
+
+QCoro::Task<> EtollTransaksiScreen::_muat()
+{
+    QPointer<EtollTransaksiScreen> self(this);
+    memuat_ = true;
+    tampilkan();
+    auto tugas = ctrl_.daftarTransaksi(kode(), etoll::iso(dari_), etoll::iso(sampai_));
+    const Json reply = co_await std::move(tugas);
+    if (!self)
+        co_return;
+    memuat_ = false;
+    error_ = json::benar(reply, "ok")
+                 ? std::nullopt
+                 : std::optional<QString>(
+                       json::teksOpsional(reply, "error").value_or(QStringLiteral("Gagal memuat transaksi")));
+    data_.clear();
+    for (const Json& r : json::larik(reply, "data"))
+        if (r.is_object())
+            data_.push_back(r);
+    aktivitas_.clear();
+    for (const Json& r : json::larik(reply, "aktivitas"))
+        if (r.is_object())
+            aktivitas_.push_back(r);
+    operator_ = json::objek(reply, "operator");
+    bolehTulis_ = json::benar(reply, "bolehTulis");
+    tampilkan();
+}
+
+QCoro::Task<> EtollTransaksiScreen::_segarkanSemua()
+{
+    QPointer<EtollTransaksiScreen> self(this);
+    co_await _muat();
+    if (!self)
+        co_return;
+    auto tugas = ctrl_.muat(kelola_);
+    co_await std::move(tugas);
+}
+
+void EtollTransaksiScreen::_pesan(const std::optional<QString>& error, const QString& sukses)
+{
+    if (error)
+        message_bar::galat(this, *error);
+    else
+        message_bar::sukses(this, sukses);
+}
+
+QCoro::Task<> EtollTransaksiScreen::_pilihPeriode()
+{
+    QPointer<EtollTransaksiScreen> self(this);
+    auto* form = new KolomRentangTanggal;
+    form->setObjectName(QStringLiteral("rentangPeriode"));
+    form->setMinimumWidth(380);
+    form->dari()->setBatas(kAwalPilihan, QDate::currentDate());
+    form->sampai()->setBatas(kAwalPilihan, QDate::currentDate());
+    form->dari()->setTanggal(dari_);
+    form->sampai()->setTanggal(sampai_);
+    auto pilihan = std::make_shared<std::pair<QDate, QDate>>();
+    auto tugas = dialog_kit::jalankanForm(
+        this, QStringLiteral("Pilih periode"), form,
+        [form, pilihan] {
+            const auto d = form->dari()->tanggal();
+            const auto s = form->sampai()->tanggal();
+            const auto pesan = periksaPeriode(d, s);
+            if (!pesan)
+                *pilihan = {*d, *s};
+            return langsung(pesan);
+        },
+        dialog_kit::Bentuk::Dialog, QStringLiteral("Terapkan"));
+    const bool jadi = co_await std::move(tugas);
+    if (!self || !jadi)
+        co_return;
+    dari_ = pilihan->first;
+    sampai_ = pilihan->second;
+    co_await _muat();
+}
+
+QCoro::Task<> EtollTransaksiScreen::_aksi(Json baris)
+{
+    QPointer<EtollTransaksiScreen> self(this);
+    const qint64 id = json::bulat(baris, "id");
+    const Json struk = json::larik(baris, "struk");
+    auto* panel = new dialog_kit::Panel(this, judulTransaksiSheet(baris), dialog_kit::Bentuk::Lembar);
+    panel->setObjectName(QStringLiteral("aksiTransaksi"));
+    int i = 0;
+    for (const Json& s : struk) {
+        auto* barisStruk = new QWidget;
+        auto* h = new QHBoxLayout(barisStruk);
+        h->setContentsMargins(0, 0, 0, 0);
+        QString bawah =
+            json::teks(s, "diunggahOleh") + QStringLiteral(" · ") + etoll::enamBelas(json::teks(s, "diunggahAt"));
+        const QString catatan = json::teks(s, "catatan");
+        if (!catatan.isEmpty())
+            bawah += QStringLiteral(" · ") + catatan;
+        auto* lihat = tombol::buat(QStringLiteral("Struk #") + json::teks(s, "id") + QStringLiteral(" · ") +
+                                       json::teks(s, "statusLabel") + QLatin1Char('\n') + bawah,
+                                   tombol::Gaya::Text, QStringLiteral("receipt"));
+        lihat->setObjectName(QStringLiteral("tombolLihatStruk"));
+        connect(lihat, &QPushButton::clicked, panel, [panel, i] { panel->tutup(QStringLiteral("lihat:%1").arg(i)); });
+        h->addWidget(lihat, 1);
+        if (bolehTulis_ && json::teks(s, "status") != QLatin1String("TERVERIFIKASI")) {
+            auto* hapus = tombol::ikon(QStringLiteral("delete"), QStringLiteral("Hapus struk"));
+            hapus->setObjectName(QStringLiteral("tombolHapusStruk"));
+            connect(hapus, &QToolButton::clicked, panel,
+                    [panel, i] { panel->tutup(QStringLiteral("hapus:%1").arg(i)); });
+            h->addWidget(hapus);
+        }
+        panel->isi()->addWidget(barisStruk);
+        ++i;
+    }
+    if (bolehTulis_) {
+        auto tambah = [panel](const QString& teks, const QString& ikon, const QString& nilai, const QString& nama) {
+            auto* b = tombol::buat(teks, tombol::Gaya::Text, ikon);
+            b->setObjectName(nama);
+            QObject::connect(b, &QPushButton::clicked, panel, [panel, nilai] { panel->tutup(nilai); });
+            panel->isi()->addWidget(b);
+            return b;
+        };
+        tambah(QStringLiteral("Unggah struk asli"), QStringLiteral("upload"), QStringLiteral("unggah"),
+               QStringLiteral("tombolUnggahStruk"));
+        tambah(QStringLiteral("Ubah"), QStringLiteral("edit"), QStringLiteral("ubah"),
+               QStringLiteral("tombolUbahTransaksi"));
+        if (json::teks(baris, "sumber") == QLatin1String("MANUAL"))
+            tombol::setBahaya(tambah(QStringLiteral("Hapus catatan"), QStringLiteral("delete"), QStringLiteral("hapus"),
+                                     QStringLiteral("tombolHapusTransaksi")));
+    }
+    if (struk.empty() && !bolehTulis_)
+        panel->isi()->addWidget(teks_label::teks(QStringLiteral("Belum ada struk."), 13, 400, teks_label::abu()));
+    auto tugas = dialog_kit::tampilkan(panel);
+    const QString pilihan = (co_await std::move(tugas)).toString();
+    if (!self || pilihan.isEmpty())
+        co_return;
+    if (pilihan.startsWith(QLatin1String("lihat:")) || pilihan.startsWith(QLatin1String("hapus:"))) {
+        const int n = pilihan.section(QLatin1Char(':'), 1).toInt();
+        if (n < 0 || n >= static_cast<int>(struk.size()))
+            co_return;
+        const Json& s = struk[static_cast<std::size_t>(n)];
+        if (pilihan.startsWith(QLatin1String("lihat:"))) {
+            co_await lihatStruk(json::teks(s, "urlGambar"));
+            co_return;
+        }
+        auto hapus = ctrl_.hapusStruk(json::bulat(s, "id"));
+        const auto galat = co_await std::move(hapus);
+        if (!self)
+            co_return;
+        _pesan(galat, QStringLiteral("Struk dihapus"));
+        if (!galat)
+            co_await _muat();
+        co_return;
+    }
+    if (pilihan == QLatin1String("unggah")) {
+        co_await unggah(id);
+    } else if (pilihan == QLatin1String("ubah")) {
+        co_await _form(baris);
+    } else if (pilihan == QLatin1String("hapus")) {
+        auto tanya =
+            dialog_kit::konfirmasiHapus(this, QStringLiteral("Hapus catatan"),
+                                        QStringLiteral("Hapus catatan transaksi tol ini? Saldo kartu dikembalikan."));
+        const bool ya = co_await std::move(tanya);
+        if (!self || !ya)
+            co_return;
+        auto hapus = ctrl_.hapus(id);
+        const auto galat = co_await std::move(hapus);
+        if (!self)
+            co_return;
+        _pesan(galat, QStringLiteral("Transaksi dihapus"));
+        if (!galat)
+            co_await _segarkanSemua();
+    }
+}
+
+QCoro::Task<> EtollTransaksiScreen::lihatStruk(QString alamat)
+{
+    auto* panel = new dialog_kit::Panel(this, QStringLiteral("Struk"), dialog_kit::Bentuk::Dialog);
+    auto* foto = new FotoTerproteksi(layanan_.apiClient(), alamat, 480);
+    foto->setObjectName(QStringLiteral("fotoStruk"));
+    foto->setMinimumWidth(420);
+    panel->isi()->addWidget(foto);
+    auto tugas = dialog_kit::tampilkan(panel);
+    co_await std::move(tugas);
+}
+
+QCoro::Task<> EtollTransaksiScreen::unggah(qint64 id)
+{
+    QPointer<EtollTransaksiScreen> self(this);
+    auto pilih = pilih_foto::pilihSumberFoto(this);
+    const auto file = co_await std::move(pilih);
+    if (!self || !file)
+        co_return;
+    QFile f(file->path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        message_bar::galat(this, QStringLiteral("Foto tidak bisa dibaca: ") + file->nama);
+        co_return;
+    }
+    const QByteArray isi = f.readAll();
+    if (pilih_foto::jenisMime(isi).isEmpty()) {
+        message_bar::galat(this, QStringLiteral("Berkas ini bukan foto JPG, PNG atau WEBP"));
+        co_return;
+    }
+    auto tugas = ctrl_.unggahStruk(id, QString::fromLatin1(isi.toBase64()));
+    const auto galat = co_await std::move(tugas);
+    if (!self)
+        co_return;
+    _pesan(galat, QStringLiteral("Struk tersimpan"));
+    if (!galat)
+        co_await _muat();
+}
+
+QCoro::Task<> EtollTransaksiScreen::_form(std::optional<Json> baris)
+{
+    QPointer<EtollTransaksiScreen> self(this);
+    auto* form = new FormTransaksi(baris, operator_);
+    const QString judul = baris ? QStringLiteral("Ubah transaksi tol") : QStringLiteral("Catat transaksi tol");
+    auto tugas = dialog_kit::jalankanForm(
+        this, judul, form, [this, form, baris] { return simpanForm(form, baris); }, dialog_kit::Bentuk::Lembar);
+    const bool jadi = co_await std::move(tugas);
+    if (!self || !jadi)
+        co_return;
+    _pesan(std::nullopt, QStringLiteral("Transaksi tol tersimpan"));
+    co_await _segarkanSemua();
+}
+
+QCoro::Task<std::optional<QString>> EtollTransaksiScreen::simpanForm(FormTransaksi* form, std::optional<Json> baris)
+{
+    auto hasil = form->form();
+    if (auto* pesan = std::get_if<QString>(&hasil))
+        co_return *pesan;
+    Json f = std::get<Json>(std::move(hasil));
+    if (baris) {
+        auto tugas = ctrl_.ubah(json::bulat(*baris, "id"), std::move(f));
+        co_return co_await std::move(tugas);
+    }
+    auto tugas = ctrl_.catat(kode(), std::move(f));
+    co_return co_await std::move(tugas);
+}
+
+QCoro::Task<> EtollTransaksiScreen::_laporan()
+{
+    QPointer<EtollTransaksiScreen> self(this);
+    auto* form = new FormLaporan(profil_ringkas::namaTampil(layanan_));
+    laporanPdf_ = Json();
+    auto tugas = dialog_kit::jalankanForm(
+        this, QStringLiteral("Cetak laporan pemakaian e-Toll"), form, [this, form] { return cetak(form); },
+        dialog_kit::Bentuk::Lembar, QStringLiteral("Cetak PDF"));
+    const bool jadi = co_await std::move(tugas);
+    if (!self || !jadi)
+        co_return;
+    const Json reply = std::exchange(laporanPdf_, Json());
+    auto buka = sertifikat_pdf::bukaPdfBase64(this, json::teks(reply, "pdf"), json::teks(reply, "namaFile"));
+    co_await std::move(buka);
+}
+
+QCoro::Task<std::optional<QString>> EtollTransaksiScreen::cetak(FormLaporan* form)
+{
+    QPointer<EtollTransaksiScreen> self(this);
+    if (const auto pesan = etoll::periksaLaporan(form->kegiatan(), form->daftarTanggal()))
+        co_return pesan;
+    auto tugas = ctrl_.laporan(kode(), etoll::formLaporan(form->kegiatan(), form->daftarTanggal()));
+    const Json reply = co_await std::move(tugas);
+    if (!json::benar(reply, "ok"))
+        co_return hasil_aksi::pesan(reply, QStringLiteral("Gagal membuat laporan"));
+    if (self)
+        laporanPdf_ = reply;
+    co_return std::nullopt;
+}

@@ -1,0 +1,77 @@
+// EtollTransaksiScreen: one toll card's page: its balance, its transactions in a period with their receipts,
+// the petty-cash top-ups and usage linked to it, the hand-recorded tolls and the usage report.
+#pragma once
+
+#include "core/json.h"
+
+#include <QDate>
+#include <QPointer>
+#include <QWidget>
+#include <qcorotask.h>
+
+#include <optional>
+#include <vector>
+
+class EtollController;
+class FormLaporan;
+class FormTransaksi;
+class HalamanDaftar;
+class Layanan;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+class TombolMelayang;
+
+class EtollTransaksiScreen : public QWidget {
+    Q_OBJECT
+public:
+    // extra: {"kartu": the card row, "kelola": the card list's mode}.
+    EtollTransaksiScreen(Layanan& layanan, const Json& extra, QWidget* parent = nullptr);
+
+    HalamanDaftar* halaman() const { return halaman_; }
+    QDate dari() const { return dari_; }
+    QDate sampai() const { return sampai_; }
+    bool bolehTulis() const { return bolehTulis_; }
+    const std::vector<Json>& data() const { return data_; }
+
+    QCoro::Task<> _muat();
+    QCoro::Task<> _pilihPeriode();
+    QCoro::Task<> _aksi(Json baris);
+    QCoro::Task<> _form(std::optional<Json> baris = std::nullopt);
+    QCoro::Task<> _segarkanSemua();
+    QCoro::Task<> _laporan();
+    void _pesan(const std::optional<QString>& error, const QString& sukses);
+
+private:
+    QString kode() const;
+    Json kartuSekarang() const;
+    void gambarKepala();
+    void tampilkan();
+    QWidget* kartu(const Json& baris);
+    QCoro::Task<> lihatStruk(QString alamat);
+    QCoro::Task<> unggah(qint64 id);
+    QCoro::Task<std::optional<QString>> simpanForm(FormTransaksi* form, std::optional<Json> baris);
+    QCoro::Task<std::optional<QString>> cetak(FormLaporan* form);
+
+    Layanan& layanan_;
+    EtollController& ctrl_;
+    Json kartu_;
+    bool kelola_;
+    QDate dari_;
+    QDate sampai_;
+    bool memuat_ = true;
+    std::optional<QString> error_;
+    std::vector<Json> data_;
+    std::vector<Json> aktivitas_;
+    Json operator_ = Json::object();
+    bool bolehTulis_ = false;
+    Json laporanPdf_; // the last good report reply, for opening once its sheet has closed
+
+    HalamanDaftar* halaman_;
+    QLabel* saldo_;
+    QLabel* dibaca_;
+    QPushButton* periode_;
+    QWidget* aktivitasKotak_;
+    QVBoxLayout* aktivitasIsi_;
+    TombolMelayang* fab_;
+};

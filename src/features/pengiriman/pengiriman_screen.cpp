@@ -1,0 +1,427 @@
+#include "features/pengiriman/pengiriman_screen.h"
+
+#include "core/antrean/lampiran_foto.h"
+#include "core/api_client.h"
+#include "core/hasil_aksi.h"
+#include "core/layanan.h"
+#include "features/pengiriman/pengiriman_form.h"
+#include "shared/format.h"
+#include "shared/theme.h"
+#include "shared/widgets/daftar_kartu.h"
+#include "shared/widgets/dialog_kit.h"
+#include "shared/widgets/halaman_daftar.h"
+#include "shared/widgets/kartu_baris.h"
+#include "shared/widgets/kolom_teks.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/neu_card.h"
+#include "shared/widgets/pilih_foto.h"
+#include "shared/widgets/teks_label.h"
+#include "shared/widgets/tombol.h"
+#include "shared/widgets/tombol_melayang.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <numeric>
+
+namespace pengiriman {
+
+qint64 bacaOngkir(const QString& teks)
+{
+    bool ok = false;
+    const qint64 n = KolomRupiah::hanyaDigit(teks).left(15).toLongLong(&ok);
+    return ok ? n : 0;
+}
+
+qint64 bacaHari(const QString& teks)
+{
+    bool ok = false;
+    const qint64 n = teks.trimmed().toLongLong(&ok);
+    return ok ? n : 0;
+}
+
+Json penawaran(const BarisKetik& b)
+{
+    Json q = Json::object();
+    q["kurir"] = json::s(b.kurir.trimmed());
+    q["layanan"] = json::s(b.layanan.trimmed());
+    q["ongkir"] = bacaOngkir(b.ongkir);
+    q["hari"] = bacaHari(b.hari);
+    return q;
+}
+
+std::vector<Json> hitungPenawaran(const std::vector<BarisKetik>& rows)
+{
+    std::vector<Json> out;
+    for (const BarisKetik& b : rows)
+        if (bacaOngkir(b.ongkir) > 0)
+            out.push_back(penawaran(b));
+    return out;
+}
+
+std::optional<int> posisiTerhitung(const std::vector<BarisKetik>& rows, int i)
+{
+    if (i < 0 || i >= static_cast<int>(rows.size()) || bacaOngkir(rows[static_cast<std::size_t>(i)].ongkir) <= 0)
+        return std::nullopt;
+    int posisi = 0;
+    for (int j = 0; j < i; ++j)
+        if (bacaOngkir(rows[static_cast<std::size_t>(j)].ongkir) > 0)
+            ++posisi;
+    return posisi;
+}
+
+namespace {
+
+// The deadline as a moment: a date alone is its local midnight; nothing when it reads as no date.
+std::optional<QDateTime> bacaTenggat(const QString& teks)
+{
+    const QString t = teks.trimmed();
+    QDateTime d = QDateTime::fromString(t, Qt::ISODate);
+    if (!d.isValid()) {
+        const QDate tanggal = QDate::fromString(t, Qt::ISODate);
+        if (!tanggal.isValid())
+            return std::nullopt;
+        d = tanggal.startOfDay();
+    }
+    return d;
+}
+
+} // namespace
+
+std::optional<int> saranPengiriman(const std::vector<Json>& quotes, const std::optional<QString>& tenggat,
+                                   const QDateTime& sekarang)
+{
+    if (quotes.empty())
+        return std::nullopt;
+    std::vector<int> posisi(quotes.size());
+    std::iota(posisi.begin(), posisi.end(), 0);
+    const auto hari = [&](int i) {
+        return json::bulat(quotes[static_cast<std::size_t>(i)], "hari");
+    };
+    const auto ongkir = [&](int i) {
+        return json::bulat(quotes[static_cast<std::size_t>(i)], "ongkir");
+    };
+    if (tenggat) {
+        if (const auto batas = bacaTenggat(*tenggat)) {
+            const QDateTime tengahMalam = sekarang.date().startOfDay();
+            const qint64 sisa = tengahMalam.msecsTo(*batas) / (24LL * 3600 * 1000); // fraction dropped
+            std::vector<int> tepat;
+            for (int i : posisi)
+                if (hari(i) > 0 && hari(i) <= sisa)
+                    tepat.push_back(i);
+            if (!tepat.empty())
+                posisi = std::move(tepat);
+        }
+    }
+    const auto peringkatHari = [&](int i) {
+        return hari(i) >= 1 ? hari(i) : 99;
+    };
+    std::stable_sort(posisi.begin(), posisi.end(), [&](int a, int b) {
+        if (ongkir(a) != ongkir(b))
+            return ongkir(a) < ongkir(b);
+        return peringkatHari(a) < peringkatHari(b);
+    });
+    return posisi.front();
+}
+
+std::optional<int> saranPengiriman(const std::vector<Json>& quotes, const std::optional<QString>& tenggat)
+{
+    return saranPengiriman(quotes, tenggat, QDateTime::currentDateTime());
+}
+
+QString labelStatus(const QString& status)
+{
+    if (status == QLatin1String("DRAFT"))
+        return QStringLiteral("Belum pilih kurir");
+    if (status == QLatin1String("SIAP_KIRIM"))
+        return QStringLiteral("Siap kirim");
+    if (status == QLatin1String("TERKIRIM"))
+        return QStringLiteral("Terkirim");
+    if (status == QLatin1String("BATAL"))
+        return QStringLiteral("Batal");
+    return status;
+}
+
+QString teksBerat(const Json& parcel)
+{
+    const Json* berat = json::ambil(parcel, "beratKg");
+    if (!berat || berat->is_null())
+        return QStringLiteral("1");
+    return json::teks(*berat).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+} // namespace pengiriman
+
+namespace {
+
+QColor warnaStatus(const QString& status)
+{
+    if (status == QLatin1String("SIAP_KIRIM"))
+        return theme::c(theme::warna::statusBiru);
+    if (status == QLatin1String("TERKIRIM"))
+        return theme::c(theme::warna::statusHijau);
+    if (status == QLatin1String("BATAL"))
+        return theme::c(theme::warna::statusMerah);
+    if (status == QLatin1String("DRAFT"))
+        return theme::c(theme::warna::statusOranye);
+    return theme::c(theme::warna::statusAbu);
+}
+
+} // namespace
+
+PengirimanScreen::PengirimanScreen(Layanan& layanan, QWidget* parent)
+    : QWidget(parent)
+    , layanan_(layanan)
+    , halaman_(new HalamanDaftar(QStringLiteral("Pengiriman Paket"), QStringLiteral("Belum ada pengiriman.")))
+{
+    setObjectName(QStringLiteral("pengirimanScreen"));
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(halaman_);
+    halaman_->setKembaliOtomatis();
+    halaman_->setMuat([this]() -> QCoro::Task<> { return _muat(); });
+    halaman_->setKunci([](const Json& r) { return json::teks(r, "id"); });
+    halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });
+    halaman_->tambahKepala(teks_label::teks(
+        QStringLiteral(
+            "Catat paket, isi penawaran ongkir, pilih layanan (saran = termurah yang sampai sebelum tenggat; "
+            "pilihan lain wajib alasan), lalu isi nomor resi dan foto resi."),
+        12, 400, teks_label::abu()));
+    fab_ = new TombolMelayang(this, QStringLiteral("Paket baru"), QStringLiteral("add"));
+    fab_->tombol()->setObjectName(QStringLiteral("tombolPaketBaru"));
+    fab_->beriRuang(halaman_->daftar());
+    connect(fab_->tombol(), &QPushButton::clicked, this, [this] { _form(); });
+    tampilkan();
+}
+
+void PengirimanScreen::tampilkan()
+{
+    halaman_->tampilkan(memuat_, error_, data_);
+}
+
+QCoro::Task<> PengirimanScreen::_muat()
+{
+    QPointer<PengirimanScreen> self(this);
+    auto tugas = layanan_.apiClient().post(QStringLiteral("daftar-pengiriman"), Json::object());
+    const Json reply = co_await std::move(tugas);
+    if (!self)
+        co_return;
+    memuat_ = false;
+    error_ = json::benar(reply, "ok")
+                 ? std::nullopt
+                 : std::optional<QString>(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat")));
+    data_.clear();
+    for (const Json& r : json::larik(reply, "data"))
+        if (r.is_object())
+            data_.push_back(r);
+    tampilkan();
+}
+
+void PengirimanScreen::_pesan(const Json& reply, const QString& sukses)
+{
+    if (json::benar(reply, "ok")) {
+        message_bar::sukses(this, sukses);
+        _muat();
+    } else {
+        message_bar::galat(this, hasil_aksi::pesan(reply, QStringLiteral("Gagal")));
+    }
+}
+
+QWidget* PengirimanScreen::_kartu(const Json& p)
+{
+    const QString status = json::teks(p, "status");
+    const QString perusahaan = json::teks(p, "perusahaan");
+    KartuBaris k(perusahaan.isEmpty() ? json::teks(p, "penerima") : perusahaan);
+    k.status(pengiriman::labelStatus(status), warnaStatus(status));
+    QString baris = json::teks(p, "noKirim") + QStringLiteral(" · Attn ") + json::teks(p, "penerima");
+    const QString telepon = json::teks(p, "telepon");
+    if (!telepon.isEmpty())
+        baris += QStringLiteral(", ") + telepon;
+    k.baris(baris);
+    QString alamat = json::teks(p, "alamat");
+    const QString kodePos = json::teks(p, "kodePos");
+    if (!kodePos.isEmpty())
+        alamat += QLatin1Char(' ') + kodePos;
+    k.baris(alamat);
+    QString isi =
+        json::teks(p, "isi") == QLatin1String("BARANG") ? QStringLiteral("Barang") : QStringLiteral("Dokumen");
+    isi += QLatin1Char(' ') + json::teks(p, "beratKg") + QStringLiteral(" kg");
+    const QString tenggat = json::teks(p, "tenggat");
+    if (!tenggat.isEmpty())
+        isi += QStringLiteral(" · sampai paling lambat ") + format::tanggalId(tenggat);
+    isi += QStringLiteral(" · dicatat ") + json::teks(p, "pembuat");
+    k.baris(isi);
+
+    const Json* rek = json::ambil(p, "rekomendasi");
+    const Json* pil = json::ambil(p, "pilihan");
+    int i = 0;
+    for (const Json& q : json::larik(p, "penawaran")) {
+        QString t = json::teks(q, "kurir") + QLatin1Char(' ') + json::teks(q, "layanan") + QStringLiteral(": ") +
+                    format::formatRupiah(json::angka(q, "ongkir")) + QStringLiteral(" · ") + json::teks(q, "hari") +
+                    QStringLiteral(" hari");
+        if (rek && rek->is_number() && json::bulat(*rek) == i)
+            t += QStringLiteral("  (saran)");
+        if (pil && pil->is_number() && json::bulat(*pil) == i)
+            t += QStringLiteral("  (dipilih)");
+        auto* label = teks_label::teks(t, 13);
+        label->setObjectName(QStringLiteral("barisPenawaranKartu"));
+        k.tambah(label);
+        ++i;
+    }
+    const QString alasan = json::teks(p, "alasanPilihan");
+    if (!alasan.isEmpty())
+        k.tambah(teks_label::teks(QStringLiteral("Beda dari saran: ") + alasan, 13, 400,
+                                  QStringLiteral("color: %1;").arg(theme::css(theme::warna::galat))));
+
+    if (status == QLatin1String("TERKIRIM")) {
+        k.baris(QStringLiteral("Resi ") + json::teks(p, "noResi") + QStringLiteral(" · dikirim ") +
+                format::tanggalId(json::teks(p, "tanggalKirim")));
+        auto* catatan = new QWidget;
+        auto* h = new QHBoxLayout(catatan);
+        h->setContentsMargins(0, 0, 0, 0);
+        const QString biaya = json::teks(p, "keteranganBiaya");
+        auto* teks = teks_label::teksPilih(biaya, 12);
+        teks->setObjectName(QStringLiteral("keteranganBiaya"));
+        teks->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        h->addWidget(teks, 1);
+        auto* salin = tombol::ikon(QStringLiteral("content_copy"), QStringLiteral("Salin keterangan biaya"));
+        salin->setObjectName(QStringLiteral("tombolSalinBiaya"));
+        connect(salin, &QToolButton::clicked, this, [this, biaya] {
+            QGuiApplication::clipboard()->setText(biaya);
+            message_bar::sukses(this, QStringLiteral("Tersalin"));
+        });
+        h->addWidget(salin);
+        k.tambah(catatan);
+    }
+    const Json row = p;
+    if (status == QLatin1String("DRAFT") || status == QLatin1String("SIAP_KIRIM")) {
+        auto* ubah = tombol::buat(status == QLatin1String("DRAFT") ? QStringLiteral("Isi ongkir & pilih kurir")
+                                                                   : QStringLiteral("Ubah"),
+                                  tombol::Gaya::Outlined);
+        ubah->setObjectName(QStringLiteral("tombolUbahPaket"));
+        connect(ubah, &QPushButton::clicked, this, [this, row] { _form(row); });
+        k.aksi(ubah);
+        if (status == QLatin1String("SIAP_KIRIM")) {
+            auto* resi = tombol::buat(QStringLiteral("Isi resi"), tombol::Gaya::Raised);
+            resi->setObjectName(QStringLiteral("tombolIsiResi"));
+            connect(resi, &QPushButton::clicked, this, [this, row] { _resi(row); });
+            k.aksi(resi);
+        }
+        auto* batal = tombol::buat(QStringLiteral("Batalkan"), tombol::Gaya::Text);
+        tombol::setBahaya(batal);
+        batal->setObjectName(QStringLiteral("tombolBatalkanPaket"));
+        connect(batal, &QPushButton::clicked, this, [this, row] { _batal(row); });
+        k.aksi(batal);
+    }
+    return k.buat();
+}
+
+QCoro::Task<> PengirimanScreen::_form(std::optional<Json> parcel)
+{
+    QPointer<PengirimanScreen> self(this);
+    auto* form = new FormPengiriman(parcel);
+    const QString judul =
+        parcel ? QStringLiteral("Ubah ") + json::teks(*parcel, "noKirim") : QStringLiteral("Paket baru");
+    auto tugas = dialog_kit::jalankanForm(
+        this, judul, form, [this, form] { return simpan(form); }, dialog_kit::Bentuk::Lembar);
+    const bool jadi = co_await std::move(tugas);
+    if (!self || !jadi)
+        co_return;
+    message_bar::sukses(this, QStringLiteral("Tersimpan: ") + noKirimBaru_);
+    co_await _muat();
+}
+
+QCoro::Task<std::optional<QString>> PengirimanScreen::simpan(FormPengiriman* form)
+{
+    QPointer<PengirimanScreen> self(this);
+    Json body = Json::object();
+    body["form"] = form->form();
+    auto tugas = layanan_.apiClient().post(QStringLiteral("simpan-pengiriman"), std::move(body));
+    const Json reply = co_await std::move(tugas);
+    if (!json::benar(reply, "ok"))
+        co_return hasil_aksi::pesan(reply, QStringLiteral("Gagal"));
+    if (self)
+        noKirimBaru_ = json::teks(reply, "noKirim");
+    co_return std::nullopt;
+}
+
+QCoro::Task<> PengirimanScreen::_resi(Json parcel)
+{
+    QPointer<PengirimanScreen> self(this);
+    auto* form = new FormResi;
+    const Json* id = json::ambil(parcel, "id");
+    const Json idNilai = id ? *id : Json(nullptr);
+    auto tugas = dialog_kit::jalankanForm(
+        this, QStringLiteral("Resi ") + json::teks(parcel, "noKirim"), form,
+        [this, form, idNilai] { return kirimResi(form, idNilai); }, dialog_kit::Bentuk::Lembar,
+        QStringLiteral("Simpan resi"));
+    const bool jadi = co_await std::move(tugas);
+    if (!self || !jadi)
+        co_return;
+    message_bar::sukses(this, QStringLiteral("Resi tersimpan"));
+    co_await _muat();
+}
+
+QCoro::Task<std::optional<QString>> PengirimanScreen::kirimResi(FormResi* form, Json id)
+{
+    if (form->foto().isEmpty())
+        co_return QStringLiteral("Foto resi wajib diunggah");
+    // The photo travels with its real type, told from its first bytes.
+    QFile f(form->foto());
+    if (!f.open(QIODevice::ReadOnly))
+        co_return QStringLiteral("Foto resi tidak bisa dibaca, pilih ulang");
+    const QString mime = pilih_foto::jenisMime(f.read(16));
+    f.close();
+    if (mime.isEmpty())
+        co_return QStringLiteral("Foto resi harus JPG, PNG atau WEBP");
+    Json isi = Json::object();
+    isi["id"] = std::move(id);
+    isi["noResi"] = json::s(form->noResi());
+    isi["tanggalKirim"] = json::s(form->tanggalKirim());
+    Json foto = Json::object();
+    foto["dataBase64"] = LampiranFoto{form->foto(), mime}.keJson();
+    isi["foto"] = std::move(foto);
+    Json body = Json::object();
+    body["form"] = std::move(isi);
+    Json reply;
+    try {
+        auto tugas = layanan_.apiClient().post(QStringLiteral("kirim-pengiriman"), std::move(body));
+        reply = co_await std::move(tugas);
+    } catch (const LampiranGagalDibaca&) {
+        co_return QStringLiteral("Foto resi tidak bisa dibaca, pilih ulang");
+    }
+    co_return hasil_aksi::galat(reply, QStringLiteral("Gagal"));
+}
+
+QCoro::Task<> PengirimanScreen::_batal(Json parcel)
+{
+    QPointer<PengirimanScreen> self(this);
+    auto tanya = dialog_kit::konfirmasi(this, QStringLiteral("Batalkan pengiriman?"),
+                                        QStringLiteral("Paket yang dibatalkan tidak bisa diaktifkan lagi."),
+                                        QStringLiteral("Batalkan"), QStringLiteral("Tidak"), true);
+    const bool ya = co_await std::move(tanya);
+    if (!self || !ya)
+        co_return;
+    const QString kunci = json::teks(parcel, "id");
+    if (halaman_->sedangBerjalan(kunci))
+        co_return;
+    halaman_->mulaiAksi(kunci);
+    Json body = Json::object();
+    const Json* id = json::ambil(parcel, "id");
+    body["id"] = id ? *id : Json(nullptr);
+    auto tugas = layanan_.apiClient().post(QStringLiteral("batal-pengiriman"), std::move(body));
+    const Json reply = co_await std::move(tugas);
+    if (!self)
+        co_return;
+    halaman_->selesaiAksi(kunci);
+    _pesan(reply, QStringLiteral("Dibatalkan"));
+}

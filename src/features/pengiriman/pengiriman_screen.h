@@ -1,0 +1,79 @@
+// PengirimanScreen: the parcel shipments: each parcel with its courier quotes and chosen service, its airway bill
+// once sent, and the actions its status allows; plus the rules of the quotes (counting, the suggested quote).
+#pragma once
+
+#include "core/json.h"
+
+#include <QDate>
+#include <QWidget>
+#include <qcorotask.h>
+
+#include <optional>
+#include <vector>
+
+class HalamanDaftar;
+class Layanan;
+class TombolMelayang;
+
+namespace pengiriman {
+
+// One quote row as typed: courier, service, price text and days text.
+struct BarisKetik {
+    QString kurir;
+    QString layanan;
+    QString ongkir;
+    QString hari;
+};
+// A price typed by hand in whole rupiah: digits only, a decimal part after "," dropped ("25.000,50" is 25000);
+// 0 when nothing readable is left.
+qint64 bacaOngkir(const QString& teks);
+// The days text as a whole number (blanks at its ends ignored), 0 when it is not one.
+qint64 bacaHari(const QString& teks);
+// The quote map {kurir, layanan, ongkir, hari} of a typed row (texts trimmed).
+Json penawaran(const BarisKetik& b);
+// The counted quotes: the rows' quote maps whose ongkir is above 0, in order. Positions refer to this list.
+std::vector<Json> hitungPenawaran(const std::vector<BarisKetik>& rows);
+// The position among the counted quotes of typed row i, or nothing when that row does not count.
+std::optional<int> posisiTerhitung(const std::vector<BarisKetik>& rows, int i);
+
+// The suggested quote: the cheapest of those that arrive by the deadline (or of all when none does, or without
+// a readable deadline); equal prices by days (0 or less counts as 99), then by position. Nothing for no quotes.
+std::optional<int> saranPengiriman(const std::vector<Json>& quotes, const std::optional<QString>& tenggat,
+                                   const QDateTime& sekarang);
+std::optional<int> saranPengiriman(const std::vector<Json>& quotes, const std::optional<QString>& tenggat);
+
+// The label of a status ("DRAFT" "Belum pilih kurir", "SIAP_KIRIM" "Siap kirim", "TERKIRIM" "Terkirim",
+// "BATAL" "Batal"); any other status as it is.
+QString labelStatus(const QString& status);
+// The weight as the form shows it: the number with "," for ".", "1" when there is none.
+QString teksBerat(const Json& parcel);
+
+} // namespace pengiriman
+
+class PengirimanScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit PengirimanScreen(Layanan& layanan, QWidget* parent = nullptr);
+
+    HalamanDaftar* halaman() const { return halaman_; }
+
+    QCoro::Task<> _muat();
+    QWidget* _kartu(const Json& parcel);
+    QCoro::Task<> _form(std::optional<Json> parcel = std::nullopt);
+    QCoro::Task<> _resi(Json parcel);
+    QCoro::Task<> _batal(Json parcel);
+    void _pesan(const Json& reply, const QString& sukses);
+
+private:
+    void tampilkan();
+    QCoro::Task<std::optional<QString>> simpan(class FormPengiriman* form);
+    QCoro::Task<std::optional<QString>> kirimResi(class FormResi* form, Json id);
+
+    Layanan& layanan_;
+    bool memuat_ = true;
+    std::optional<QString> error_;
+    std::vector<Json> data_;
+    QString noKirimBaru_;
+    HalamanDaftar* halaman_;
+    TombolMelayang* fab_;
+};
