@@ -41,8 +41,7 @@ QString penjelasanVersi(const QString& versi)
     if (versi == QLatin1String("cetak"))
         return QStringLiteral("Hanya teks + QR untuk kertas F4 (210 x 330 mm) yang sudah berdesain. Cetak skala 100% "
                               "(Actual size), tanda tangan basah.");
-    return QStringLiteral(
-        "Soft-copy berlatar + tanda tangan & stempel, halaman 2 outline (bila sudah diisi).");
+    return QStringLiteral("Soft-copy berlatar + tanda tangan & stempel, halaman 2 outline (bila sudah diisi).");
 }
 
 QString keteranganPratinjau(int jumlahId, const Json& reply)
@@ -100,9 +99,9 @@ HalamanPdfSertifikat::HalamanPdfSertifikat(Layanan& layanan, const Json& extra, 
     auto* kolom = new QVBoxLayout(isi);
     kolom->setContentsMargins(16, 12, 16, message_bar::kRuangTombolMengambang);
     kolom->setSpacing(10);
-    pilihVersi_ = new PilihanSegmen({{QStringLiteral("soft"), QStringLiteral("Soft-copy")},
-                                     {QStringLiteral("cetak"), QStringLiteral("Cetak F4")}},
-                                    _versi);
+    pilihVersi_ = new PilihanSegmen(
+        {{QStringLiteral("soft"), QStringLiteral("Soft-copy")}, {QStringLiteral("cetak"), QStringLiteral("Cetak F4")}},
+        _versi);
     pilihVersi_->setObjectName(QStringLiteral("pilihVersiPdf"));
     kolom->addWidget(pilihVersi_, 0, Qt::AlignLeft);
     penjelasan_ = teks_label::teks(sertifikat_pdf::penjelasanVersi(_versi), 13, 400, teks_label::abu());
@@ -110,9 +109,12 @@ HalamanPdfSertifikat::HalamanPdfSertifikat(Layanan& layanan, const Json& extra, 
     kolom->addWidget(penjelasan_);
     PratinjauPdf::Opsi opsi;
     const int jumlah = static_cast<int>(ids_.size());
-    opsi.keterangan = [jumlah](const Json& r) { return sertifikat_pdf::keteranganPratinjau(jumlah, r); };
-    pratinjau_ = new PratinjauPdf(layanan_.apiClient(), QStringLiteral("pdf-sertifikat"), [this] { return body(); },
-                                  QStringLiteral("Pratinjau"), opsi);
+    opsi.keterangan = [jumlah](const Json& r) {
+        return sertifikat_pdf::keteranganPratinjau(jumlah, r);
+    };
+    pratinjau_ = new PratinjauPdf(
+        layanan_.apiClient(), QStringLiteral("pdf-sertifikat"), [this] { return body(); }, QStringLiteral("Pratinjau"),
+        opsi);
     kolom->addWidget(pratinjau_);
     kolom->addStretch(1);
     gulir->setWidget(isi);

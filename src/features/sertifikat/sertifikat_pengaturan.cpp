@@ -104,8 +104,8 @@ QCoro::Task<> buka(QWidget* layar, Layanan& layanan, SertifikatController& ctrl)
     const Json outline = co_await std::move(tugasOutline);
     if (!jaga)
         co_return;
-    auto* isi = new LembarPengaturan(layanan, pengaturan, barisDari(outline, "data"),
-                                     sertifikat::judulQor(ctrl.state().data));
+    auto* isi =
+        new LembarPengaturan(layanan, pengaturan, barisDari(outline, "data"), sertifikat::judulQor(ctrl.state().data));
     auto* panel = new dialog_kit::Panel(jaga, QStringLiteral("Pengaturan Sertifikat"), dialog_kit::Bentuk::Lembar);
     panel->isi()->addWidget(isi);
     isi->setPanel(panel, jaga);
@@ -116,8 +116,8 @@ QCoro::Task<> buka(QWidget* layar, Layanan& layanan, SertifikatController& ctrl)
 
 } // namespace pengaturan_sertifikat
 
-LembarPengaturan::LembarPengaturan(Layanan& layanan, Json pengaturan, std::vector<Json> outline,
-                                   QStringList saranJudul, QWidget* parent)
+LembarPengaturan::LembarPengaturan(Layanan& layanan, Json pengaturan, std::vector<Json> outline, QStringList saranJudul,
+                                   QWidget* parent)
     : QWidget(parent)
     , layanan_(layanan)
     , pengaturan_(std::move(pengaturan))
@@ -225,8 +225,8 @@ LembarPengaturan::LembarPengaturan(Layanan& layanan, Json pengaturan, std::vecto
     l->addLayout(barisGeser);
     berjalan_.ikat(simpanCetak_, QStringLiteral("cetak"));
     connect(simpanCetak_, &QPushButton::clicked, this, [this] {
-        jalan(QStringLiteral("atur-cetak-sertifikat"), pengaturan_sertifikat::bodyGeser(geserX_->teks(), geserY_->teks()),
-              QStringLiteral("cetak"));
+        jalan(QStringLiteral("atur-cetak-sertifikat"),
+              pengaturan_sertifikat::bodyGeser(geserX_->teks(), geserY_->teks()), QStringLiteral("cetak"));
     });
 
     tampilkanPengaturan();
@@ -295,10 +295,9 @@ void LembarPengaturan::tampilkanOutline()
     }
     for (const Json& o : outline_) {
         auto* panah = ikon::label(QStringLiteral("chevron_right"), 20, theme::c(theme::warna::sekunder));
-        auto* baris = new TileDaftar(nullptr, json::teks(o, "judul"),
-                                     QString::number(pengaturan_sertifikat::jumlahMateri(o)) +
-                                         QStringLiteral(" materi"),
-                                     panah, true);
+        auto* baris = new TileDaftar(
+            nullptr, json::teks(o, "judul"),
+            QString::number(pengaturan_sertifikat::jumlahMateri(o)) + QStringLiteral(" materi"), panah, true);
         baris->setObjectName(QStringLiteral("barisOutline"));
         const Json salinan = o;
         connect(baris, &TileDaftar::clicked, this, [this, salinan] { bukaOutline(salinan); });

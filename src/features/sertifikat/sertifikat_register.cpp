@@ -130,9 +130,9 @@ namespace sertifikat {
 
 const QStringList& semuaStatus()
 {
-    static const QStringList s{QStringLiteral("Direncanakan"), QStringLiteral("Diajukan"),
-                               QStringLiteral("Menunggu Persetujuan"), QStringLiteral("Terbit"),
-                               QStringLiteral("Dicabut"), QStringLiteral("Diganti")};
+    static const QStringList s{
+        QStringLiteral("Direncanakan"), QStringLiteral("Diajukan"), QStringLiteral("Menunggu Persetujuan"),
+        QStringLiteral("Terbit"),       QStringLiteral("Dicabut"),  QStringLiteral("Diganti")};
     return s;
 }
 

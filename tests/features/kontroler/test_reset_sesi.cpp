@@ -12,8 +12,8 @@
 #include "features/cashflow/cashflow_provider.h"
 #include "features/closing/closing_provider.h"
 #include "features/dashboard/dashboard_provider.h"
-#include "features/feetrainer/feetrainer_provider.h"
 #include "features/etoll/etoll_provider.h"
+#include "features/feetrainer/feetrainer_provider.h"
 #include "features/history/history_provider.h"
 #include "features/invoice/invoice_provider.h"
 #include "features/kelengkapan/kelengkapan_provider.h"
@@ -195,7 +195,7 @@ const std::map<QString, Jalan>& semuaJalan()
           [](LingkunganLayanan& l) { return k<FeeTrainerController>(l).muat(); },
           [](LingkunganLayanan& l) {
               return !k<FeeTrainerController>(l).state().data.empty();
-            }}},
+          }}},
         {QStringLiteral("EtollController"),
          {QStringLiteral("daftar-etoll"), ok({{"data", baris("kendaraan", "Innova Budi")}}),
           [](LingkunganLayanan& l) { return k<EtollController>(l).muat(false); },
@@ -268,7 +268,7 @@ const std::map<QString, Jalan>& semuaJalan()
           [](LingkunganLayanan& l) {
               const CashflowState& s = k<CashflowController>(l).state();
               return !s.periode.isEmpty() || !s.sumber.empty() || !s.setoran.empty() || s.kasMinus.has_value();
-            }}},
+          }}},
         {QStringLiteral("SertifikatController"),
          {QStringLiteral("daftar-sertifikat"),
           ok({{"data", baris("namaPeserta", "Budi")}, {"lsp", baris("kode", "LSP-BUDI")}, {"bolehSetujui", true}}),

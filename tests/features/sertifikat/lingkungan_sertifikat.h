@@ -61,8 +61,12 @@ namespace tes_sertifikat {
 
 inline Json baris(qint64 id, const char* jenis, const char* status, const char* nama = "Peserta")
 {
-    return Json{{"id", id},          {"jenis", jenis},        {"status", status},
-                {"namaPeserta", nama}, {"judulTraining", "K3 Umum"}, {"perusahaan", "PT Maju"}};
+    return Json{{"id", id},
+                {"jenis", jenis},
+                {"status", status},
+                {"namaPeserta", nama},
+                {"judulTraining", "K3 Umum"},
+                {"perusahaan", "PT Maju"}};
 }
 
 // Every label's text under w.

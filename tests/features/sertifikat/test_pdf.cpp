@@ -57,7 +57,8 @@ private slots:
         QTest::addColumn<QStringList>("baris");
         QTest::newRow("kosong") << "" << QStringList{""};
         QTest::newRow("hanya blank") << "  \n \n" << QStringList{""};
-        QTest::newRow("baris kosong dibuang, sisanya utuh") << "Satu\n\n  Dua \nTiga" << QStringList{"Satu", "  Dua ", "Tiga"};
+        QTest::newRow("baris kosong dibuang, sisanya utuh")
+            << "Satu\n\n  Dua \nTiga" << QStringList{"Satu", "  Dua ", "Tiga"};
     }
     void barisAwal()
     {
@@ -78,8 +79,8 @@ private slots:
         QTest::addColumn<QString>("teks");
         QTest::addColumn<QStringList>("hasil");
         QTest::addColumn<int>("fokus");
-        QTest::newRow("tempel empat baris") << "" << 0 << "Satu\n\n  Dua  \nTiga"
-                                            << QStringList{"Satu", "Dua", "Tiga"} << 2;
+        QTest::newRow("tempel empat baris")
+            << "" << 0 << "Satu\n\n  Dua  \nTiga" << QStringList{"Satu", "Dua", "Tiga"} << 2;
         QTest::newRow("enter di akhir") << "A\nB" << 1 << "B\n" << QStringList{"A", "B", ""} << 2;
         QTest::newRow("enter di tengah daftar") << "A\nB" << 0 << "A\n" << QStringList{"A", "", "B"} << 1;
         QTest::newRow("CRLF") << "" << 0 << "x\r\ny\r\n" << QStringList{"x", "y"} << 1;
@@ -221,7 +222,8 @@ private slots:
         QTRY_COMPARE(l.body(QStringLiteral("pratinjau-outline-sertifikat")), QStringList{R"({"materi":"A"})"});
         l.outline->daftarMateri()->tombolTambah()->click();
         QTest::keyClicks(l.outline->daftarMateri()->editor(1), QStringLiteral("B"));
-        QTRY_COMPARE(l.body(QStringLiteral("pratinjau-outline-sertifikat")).value(1), QStringLiteral(R"({"materi":"A\nB"})"));
+        QTRY_COMPARE(l.body(QStringLiteral("pratinjau-outline-sertifikat")).value(1),
+                     QStringLiteral(R"({"materi":"A\nB"})"));
     }
 
     void halamanPdf_data()
@@ -229,8 +231,10 @@ private slots:
         QTest::addColumn<Json>("ids");
         QTest::addColumn<QString>("judul");
         QTest::addColumn<QString>("keterangan");
-        QTest::newRow("satu") << Json::array({7}) << "PDF Sertifikat" << "";
-        QTest::newRow("dua") << Json::array({7, 3}) << "PDF 2 Sertifikat" << "(2 sertifikat, urut nama)";
+        QTest::newRow("satu") << Json::array({7}) << "PDF Sertifikat"
+                              << "";
+        QTest::newRow("dua") << Json::array({7, 3}) << "PDF 2 Sertifikat"
+                             << "(2 sertifikat, urut nama)";
     }
     // Title and caption by the number of ids; the version goes into the preview's body.
     void halamanPdf()
@@ -240,9 +244,8 @@ private slots:
         QFETCH(QString, keterangan);
         LingkunganSertifikat l;
         QVERIFY(l.siap());
-        l.env.server.setel(QStringLiteral("pdf-sertifikat"), Balasan::json({{"ok", true},
-                                                                            {"jumlah", ids.size()},
-                                                                            {"pdf", tes_dana::pdfBase64()}}));
+        l.env.server.setel(QStringLiteral("pdf-sertifikat"),
+                           Balasan::json({{"ok", true}, {"jumlah", ids.size()}, {"pdf", tes_dana::pdfBase64()}}));
         l.buka(QStringLiteral("/kosong"));
         tes::mulai(l.nav->push(QStringLiteral("/sertifikat/pdf"), Json{{"ids", ids}}));
         QTRY_VERIFY(l.pdf);
@@ -253,8 +256,9 @@ private slots:
                  QStringLiteral(R"({"ids":%1,"versi":"soft"})").arg(idTeks));
         l.pdf->pilihVersi()->tombol(QStringLiteral("cetak"))->click();
         QCOMPARE(l.pdf->versi(), QStringLiteral("cetak"));
-        QVERIFY(l.pdf->findChild<QLabel*>(QStringLiteral("penjelasanVersi"))->text().startsWith(
-            QStringLiteral("Hanya teks + QR untuk kertas F4")));
+        QVERIFY(l.pdf->findChild<QLabel*>(QStringLiteral("penjelasanVersi"))
+                    ->text()
+                    .startsWith(QStringLiteral("Hanya teks + QR untuk kertas F4")));
         QTRY_COMPARE(l.body(QStringLiteral("pdf-sertifikat")).value(1),
                      QStringLiteral(R"({"ids":%1,"versi":"cetak"})").arg(idTeks));
     }
@@ -268,11 +272,10 @@ private slots:
         tes::mulai(l.nav->push(QStringLiteral("/sertifikat/pdf"), Json{{"ids", {7}}}));
         QTRY_VERIFY(l.pdf);
         QTRY_VERIFY(!l.pdf->pratinjau()->memuat());
-        l.env.server.setel(QStringLiteral("pdf-sertifikat"),
-                           Balasan::json({{"ok", true},
-                                          {"pdf", tes_dana::pdfBase64()},
-                                          {"namaFile", "Sertifikat QOR/K3: Eka.pdf"}})
-                               .denganTunda(200ms));
+        l.env.server.setel(
+            QStringLiteral("pdf-sertifikat"),
+            Balasan::json({{"ok", true}, {"pdf", tes_dana::pdfBase64()}, {"namaFile", "Sertifikat QOR/K3: Eka.pdf"}})
+                .denganTunda(200ms));
         l.pdf->tombolUnduh()->click();
         QVERIFY(l.pdf->tombolUnduh()->memuat());
         QTRY_VERIFY(!dialog_kit::panelTerbuka().isEmpty());

@@ -19,7 +19,8 @@ using tes_sertifikat::baris;
 
 namespace {
 
-Json pengaturan(bool terkunci = false, bool boleh = true, Json calon = Json::array({{{"userId", 15}, {"nama", "Yusuf"}}}))
+Json pengaturan(bool terkunci = false, bool boleh = true,
+                Json calon = Json::array({{{"userId", 15}, {"nama", "Yusuf"}}}))
 {
     return Json{{"ok", true},
                 {"nomorTerakhir", 147},
@@ -66,12 +67,18 @@ private slots:
         QTest::addColumn<QString>("b");
         QTest::addColumn<bool>("nomor");
         QTest::addColumn<QString>("body");
-        QTest::newRow("nomor dipangkas") << " 12 " << "" << true << R"({"nomorTerakhir":12})";
-        QTest::newRow("nomor bukan bilangan") << "12a" << "" << true << R"({"nomorTerakhir":-1})";
-        QTest::newRow("nomor pecahan") << "1.5" << "" << true << R"({"nomorTerakhir":-1})";
-        QTest::newRow("nomor kosong") << "" << "" << true << R"({"nomorTerakhir":-1})";
-        QTest::newRow("geser koma") << "1,5" << "-2" << false << R"({"geserX":1.5,"geserY":-2.0})";
-        QTest::newRow("geser bukan angka") << "kiri" << "" << false << R"({"geserX":0.0,"geserY":0.0})";
+        QTest::newRow("nomor dipangkas") << " 12 "
+                                         << "" << true << R"({"nomorTerakhir":12})";
+        QTest::newRow("nomor bukan bilangan") << "12a"
+                                              << "" << true << R"({"nomorTerakhir":-1})";
+        QTest::newRow("nomor pecahan") << "1.5"
+                                       << "" << true << R"({"nomorTerakhir":-1})";
+        QTest::newRow("nomor kosong") << ""
+                                      << "" << true << R"({"nomorTerakhir":-1})";
+        QTest::newRow("geser koma") << "1,5"
+                                    << "-2" << false << R"({"geserX":1.5,"geserY":-2.0})";
+        QTest::newRow("geser bukan angka") << "kiri"
+                                           << "" << false << R"({"geserX":0.0,"geserY":0.0})";
     }
     void body()
     {

@@ -89,7 +89,8 @@ private slots:
         QCOMPARE(c.namaLsp(QStringLiteral("L1")), QStringLiteral("LSP Satu"));
         QCOMPARE(c.namaLsp(QStringLiteral("L9")), QStringLiteral("L9"));
 
-        l.env.server.setel(QStringLiteral("daftar-sertifikat"), Balasan::json({{"ok", false}, {"error", "Server sibuk"}}));
+        l.env.server.setel(QStringLiteral("daftar-sertifikat"),
+                           Balasan::json({{"ok", false}, {"error", "Server sibuk"}}));
         tes::tunggu(c.muat());
         QCOMPARE(c.state().error, std::optional<QString>(QStringLiteral("Server sibuk")));
         QVERIFY(c.state().data.empty());
@@ -114,9 +115,9 @@ private slots:
         LingkunganLayanan l;
         QVERIFY(l.siap());
         auto& c = l.layanan->kontroler<SertifikatController>();
-        l.env.server.antrekan(QStringLiteral("daftar-sertifikat"),
-                              Balasan::json({{"ok", true}, {"data", Json::array({baris(1, "QOR", "Terbit")})}})
-                                  .denganTunda(400ms));
+        l.env.server.antrekan(
+            QStringLiteral("daftar-sertifikat"),
+            Balasan::json({{"ok", true}, {"data", Json::array({baris(1, "QOR", "Terbit")})}}).denganTunda(400ms));
         l.env.server.antrekan(QStringLiteral("daftar-sertifikat"),
                               Balasan::json({{"ok", true}, {"data", Json::array({baris(2, "LSP", "Terbit")})}}));
         const auto lama = tes::mulaiVoid(c.muat());
@@ -146,8 +147,8 @@ private slots:
         Json banyak = Json::array();
         for (qint64 i = 1; i <= 150; ++i)
             banyak.push_back(baris(i, "QOR", "Direncanakan"));
-        QTest::newRow("150 direncanakan") << banyak << true << std::vector<qint64>{} << std::vector<qint64>{}
-                                          << urut(1, 100);
+        QTest::newRow("150 direncanakan")
+            << banyak << true << std::vector<qint64>{} << std::vector<qint64>{} << urut(1, 100);
     }
     void idBulk()
     {
@@ -189,8 +190,10 @@ private slots:
         QTest::addColumn<bool>("setujui");
         QTest::addColumn<QString>("aksi");
         QTest::addColumn<QString>("body");
-        QTest::newRow("ajukan") << false << "ajukan-sertifikat" << R"({"ids":[4,9]})";
-        QTest::newRow("setujui") << true << "setujui-sertifikat" << R"({"ids":[4,9],"tanggalTerbit":"2026-03-05"})";
+        QTest::newRow("ajukan") << false << "ajukan-sertifikat"
+                                << R"({"ids":[4,9]})";
+        QTest::newRow("setujui") << true << "setujui-sertifikat"
+                                 << R"({"ids":[4,9],"tanggalTerbit":"2026-03-05"})";
     }
     void bodyBulk()
     {

@@ -68,9 +68,8 @@ private slots:
         terbit["nomorBlanko"] = "F4-9";
         terbit["jumlahFile"] = 2;
         terbit["kirimTerakhir"] = "Dikirim 12/11";
-        QTest::newRow("terbit") << terbit
-                                << QStringList{"Eka", "QOR", "Terbit", "Kirim: Dikirim 12/11", "QOR/1", "Blanko F4-9",
-                                               "2 file"}
+        QTest::newRow("terbit") << terbit << QStringList{"Eka",   "QOR",         "Terbit", "Kirim: Dikirim 12/11",
+                                                         "QOR/1", "Blanko F4-9", "2 file"}
                                 << "K3 Umum · PT Maju" << theme::warna::statusHijau;
         Json lsp = baris(2, "LSP", "Menunggu Persetujuan", "Dimas");
         lsp["kodeLsp"] = "L1";
@@ -79,8 +78,8 @@ private slots:
                                      << "K3 Umum · LSP Satu" << theme::warna::statusNila;
         Json asing = baris(3, "LSP", "Arsip");
         asing["kodeLsp"] = "L9";
-        QTest::newRow("lsp tak dikenal, status lain") << asing << QStringList{"Arsip"} << "K3 Umum · PT Maju · L9"
-                                                      << theme::warna::tinta;
+        QTest::newRow("lsp tak dikenal, status lain")
+            << asing << QStringList{"Arsip"} << "K3 Umum · PT Maju · L9" << theme::warna::tinta;
         Json kosong = Json{{"id", 4}};
         QTest::newRow("kunci hilang") << kosong << QStringList{"-", "belum ada file"} << "" << theme::warna::tinta;
     }
@@ -149,8 +148,7 @@ private slots:
         QTest::addColumn<Json>("tambahan");
         QTest::addColumn<QString>("teks");
         QTest::newRow("lebih banyak di server")
-            << Json{{"total", 500}}
-            << "Menampilkan 2 terbaru dari 500 sertifikat. Pakai cari atau pilih tab/filter.";
+            << Json{{"total", 500}} << "Menampilkan 2 terbaru dari 500 sertifikat. Pakai cari atau pilih tab/filter.";
         QTest::newRow("tanpa total") << Json::object() << "";
         QTest::newRow("semua dimuat") << Json{{"total", 2}} << "";
     }
@@ -235,8 +233,8 @@ private slots:
         QTest::addColumn<Json>("reply");
         QTest::addColumn<QString>("pesan");
         QTest::addColumn<bool>("muatUlang");
-        QTest::newRow("terbit") << Json{{"ok", true}, {"jumlah", 2}, {"nomor", {"Q/7", "Q/8"}}} << "2 terbit: Q/7 s/d Q/8"
-                                << true;
+        QTest::newRow("terbit") << Json{{"ok", true}, {"jumlah", 2}, {"nomor", {"Q/7", "Q/8"}}}
+                                << "2 terbit: Q/7 s/d Q/8" << true;
         QTest::newRow("ditolak") << Json{{"ok", false}, {"error", "Bukan penyetuju"}} << "Bukan penyetuju" << false;
         QTest::newRow("ditolak tanpa teks") << Json{{"ok", false}} << "Gagal" << false;
     }
@@ -258,8 +256,7 @@ private slots:
         QCOMPARE(body, QStringLiteral(R"({"ids":[7,8],"tanggalTerbit":"%1"})")
                            .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
         QTRY_COMPARE(d.muat(), sebelum + (muatUlang ? 1 : 0));
-        QCOMPARE(d.l.warnaPesan().back(),
-                 theme::c(muatUlang ? theme::warna::sukses : theme::warna::galat));
+        QCOMPARE(d.l.warnaPesan().back(), theme::c(muatUlang ? theme::warna::sukses : theme::warna::galat));
     }
 
     void pdfDibuka()
