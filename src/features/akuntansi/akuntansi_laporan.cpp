@@ -198,8 +198,8 @@ QWidget* buat(const Json& r)
                                 QStringLiteral("K ") + format::formatRupiah(json::angka(r, "kredit")),
                             14, 700, theme::warna::tinta, "totalTrialBalance");
         kanan->setAlignment(Qt::AlignRight);
-        auto* w = denganGaris(barisKiriKanan(kolomJudulBalance(QStringLiteral("Total"), json::benar(r, "balance")),
-                                             kanan));
+        auto* w =
+            denganGaris(barisKiriKanan(kolomJudulBalance(QStringLiteral("Total"), json::benar(r, "balance")), kanan));
         w->setObjectName(QStringLiteral("barisTotalTrialBalance"));
         return w;
     }
@@ -232,21 +232,20 @@ QWidget* buat(const Json& r)
         return w;
     }
     if (jenis == QLatin1String("penutupNeraca")) {
-        auto* w = denganGaris(
-            barisKiriKanan(kolomJudulBalance(QStringLiteral("TOTAL KEWAJIBAN + MODAL"), json::benar(r, "balance")),
-                           label(format::formatRupiah(json::angka(r, "jumlah")), 14, 700, theme::warna::tinta,
-                                 "jumlahPenutup")));
+        auto* w = denganGaris(barisKiriKanan(
+            kolomJudulBalance(QStringLiteral("TOTAL KEWAJIBAN + MODAL"), json::benar(r, "balance")),
+            label(format::formatRupiah(json::angka(r, "jumlah")), 14, 700, theme::warna::tinta, "jumlahPenutup")));
         w->setObjectName(QStringLiteral("barisPenutupNeraca"));
         return w;
     }
     if (jenis == QLatin1String("hasilLabaRugi")) {
         const double nilai = json::angka(r, "nilai");
         const bool laba = nilai >= 0;
-        auto* w = denganGaris(barisKiriKanan(
-            label(laba ? QStringLiteral("Laba Bersih") : QStringLiteral("Rugi Bersih"), 15, 700, theme::warna::tinta,
-                  "labelHasil"),
-            label(format::formatRupiah(std::abs(nilai)), 18, 700,
-                  laba ? theme::warna::statusHijau : theme::warna::statusMerah, "jumlahHasil")));
+        auto* w = denganGaris(
+            barisKiriKanan(label(laba ? QStringLiteral("Laba Bersih") : QStringLiteral("Rugi Bersih"), 15, 700,
+                                 theme::warna::tinta, "labelHasil"),
+                           label(format::formatRupiah(std::abs(nilai)), 18, 700,
+                                 laba ? theme::warna::statusHijau : theme::warna::statusMerah, "jumlahHasil")));
         w->setObjectName(QStringLiteral("barisHasilLabaRugi"));
         return w;
     }

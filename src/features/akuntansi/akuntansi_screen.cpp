@@ -168,13 +168,14 @@ QWidget* AkuntansiScreen::_kartuAkun(const Json& akun)
     const bool aktif = akuntansi::akunAktif(akun);
     QLabel* nonaktif = nullptr;
     if (!aktif) {
-        nonaktif = teks_label::teks(QStringLiteral("Nonaktif"), 11, 600, QStringLiteral("color: %1;").arg(theme::css(theme::warna::statusMerah)));
+        nonaktif = teks_label::teks(QStringLiteral("Nonaktif"), 11, 600,
+                                    QStringLiteral("color: %1;").arg(theme::css(theme::warna::statusMerah)));
         nonaktif->setObjectName(QStringLiteral("labelNonaktif"));
     }
-    auto* tile = new TileDaftar(nullptr, json::teks(akun, "kodeAkun") + QStringLiteral(", ") + json::teks(akun, "namaAkun"),
-                                json::teks(akun, "tipeAkun") + QStringLiteral(" · Saldo Normal ") +
-                                    json::teks(akun, "saldoNormal"),
-                                nonaktif, true);
+    auto* tile = new TileDaftar(
+        nullptr, json::teks(akun, "kodeAkun") + QStringLiteral(", ") + json::teks(akun, "namaAkun"),
+        json::teks(akun, "tipeAkun") + QStringLiteral(" · Saldo Normal ") + json::teks(akun, "saldoNormal"), nonaktif,
+        true);
     tile->setObjectName(QStringLiteral("barisAkun"));
     tile->labelJudul()->setStyleSheet(
         QStringLiteral("color: %1;").arg(theme::css(aktif ? theme::warna::tinta : theme::warna::statusRedup)));
@@ -204,12 +205,11 @@ QWidget* AkuntansiScreen::_kartuJurnal(const Json& jurnal)
     auto* pil = new PilStatus(format::atauStrip(status), akuntansi::_warnaStatusJurnal(status));
     v->addWidget(pil, 0, Qt::AlignRight);
     const std::optional<QString> sumber = json::teksOpsional(jurnal, "sumberModul");
-    auto* tile = new TileDaftar(nullptr,
-                                json::teks(jurnal, "noJurnal") + QStringLiteral(", ") +
-                                    format::atauStrip(json::teks(jurnal, "keterangan")),
-                                json::teks(jurnal, "tanggal") + QStringLiteral(" · ") +
-                                    (sumber ? *sumber : QStringLiteral("MANUAL")),
-                                kanan, true);
+    auto* tile = new TileDaftar(
+        nullptr,
+        json::teks(jurnal, "noJurnal") + QStringLiteral(", ") + format::atauStrip(json::teks(jurnal, "keterangan")),
+        json::teks(jurnal, "tanggal") + QStringLiteral(" · ") + (sumber ? *sumber : QStringLiteral("MANUAL")), kanan,
+        true);
     tile->setObjectName(QStringLiteral("barisJurnal"));
     QPointer<AkuntansiScreen> diri(this);
     connect(tile, &TileDaftar::clicked, this, [diri, jurnal] {

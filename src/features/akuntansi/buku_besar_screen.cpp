@@ -60,8 +60,7 @@ BukuBesarScreen::BukuBesarScreen(Layanan& layanan, QString kodeAkun, QString nam
     }
     dari_->setTanggal(tanggalDari_);
     sampai_->setTanggal(tanggalSampai_);
-    connect(dari_, &KolomTanggal::tanggalBerubah, this,
-            [this](const std::optional<QDate>& t) { ubahUjung(true, t); });
+    connect(dari_, &KolomTanggal::tanggalBerubah, this, [this](const std::optional<QDate>& t) { ubahUjung(true, t); });
     connect(sampai_, &KolomTanggal::tanggalBerubah, this,
             [this](const std::optional<QDate>& t) { ubahUjung(false, t); });
     halaman_->tambahKepala(rentang);
@@ -154,9 +153,9 @@ QWidget* BukuBesarScreen::kartu(const Json& r)
     saldo->setAlignment(Qt::AlignRight);
     v->addWidget(jumlah);
     v->addWidget(saldo);
-    auto* tile = new TileDaftar(nullptr, format::atauStrip(json::teks(r, "keterangan")),
-                                json::teks(r, "tanggal") + QStringLiteral(" · ") + json::teks(r, "noJurnal"), kanan,
-                                true);
+    auto* tile =
+        new TileDaftar(nullptr, format::atauStrip(json::teks(r, "keterangan")),
+                       json::teks(r, "tanggal") + QStringLiteral(" · ") + json::teks(r, "noJurnal"), kanan, true);
     tile->setObjectName(QStringLiteral("barisMutasi"));
     auto* k = new NeuCard(tile);
     k->setObjectName(QStringLiteral("kartuMutasi"));

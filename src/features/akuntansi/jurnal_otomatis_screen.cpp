@@ -104,7 +104,7 @@ QCoro::Task<> JurnalOtomatisScreen::_muat()
         co_return;
     loading_ = false;
     error_ = json::benar(peta, "ok") ? std::nullopt
-                                      : std::optional<QString>(hasil_aksi::pesan(peta, QStringLiteral("Gagal memuat")));
+                                     : std::optional<QString>(hasil_aksi::pesan(peta, QStringLiteral("Gagal memuat")));
     ringkasanData_ = peta.is_object() ? peta : Json::object();
     rows_.clear();
     for (const Json& r : json::larik(peta, "data"))
@@ -144,8 +144,9 @@ QWidget* JurnalOtomatisScreen::kartu(const Json& baris)
     if (!kode.isEmpty()) {
         // A mapped account that is inactive or gone is shown for what it is, not as an empty choice.
         const Json* nama = json::ambil(namaAkun_, json::s(kode).c_str());
-        const QString label = nama ? QString(kode + QLatin1Char(' ') + json::teks(*nama) + QStringLiteral(" (nonaktif)"))
-                                   : QString(kode + QStringLiteral(" (tidak ada di daftar akun)"));
+        const QString label = nama
+                                  ? QString(kode + QLatin1Char(' ') + json::teks(*nama) + QStringLiteral(" (nonaktif)"))
+                                  : QString(kode + QStringLiteral(" (tidak ada di daftar akun)"));
         pilihan->pilih(kode, label);
     }
     QPointer<JurnalOtomatisScreen> diri(this);
@@ -205,9 +206,9 @@ QCoro::Task<> JurnalOtomatisScreen::_posting()
     QPointer<JurnalOtomatisScreen> diri(this);
     if (berjalan_->berjalan(kPosting))
         co_return;
-    auto tanya = dialog_kit::konfirmasi(this, QStringLiteral("Posting semua Draft otomatis?"),
-                                        QStringLiteral("Setelah Posted, angka terkunci (koreksi lewat jurnal pembalik)."),
-                                        QStringLiteral("Posting"));
+    auto tanya = dialog_kit::konfirmasi(
+        this, QStringLiteral("Posting semua Draft otomatis?"),
+        QStringLiteral("Setelah Posted, angka terkunci (koreksi lewat jurnal pembalik)."), QStringLiteral("Posting"));
     const bool ya = co_await std::move(tanya);
     if (!diri || !ya || !berjalan_->mulai(kPosting))
         co_return;

@@ -8,10 +8,14 @@
 #include "features/akuntansi/jurnal_create_screen.h"
 #include "features/akuntansi/jurnal_otomatis_screen.h"
 #include "lingkungan_dana.h"
+#include "shared/theme.h"
+#include "shared/widgets/app_bar.h"
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/kolom_pilihan.h"
 #include "shared/widgets/kolom_teks.h"
+#include "shared/widgets/pilihan_kit.h"
+#include "shared/widgets/tombol_memuat.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -37,14 +37,18 @@ private slots:
         QTest::addColumn<Operasi>("operasi");
         QTest::addColumn<QString>("aksi");
         QTest::addColumn<QString>("body");
-        const Operasi muat = [](AkuntansiController& c) { return c.muat(); };
+        const Operasi muat = [](AkuntansiController& c) {
+            return c.muat();
+        };
         const QString h = hariIni();
-        QTest::newRow("akun") << muat << "daftar-akun" << "{}";
+        QTest::newRow("akun") << muat << "daftar-akun"
+                              << "{}";
         QTest::newRow("trial balance") << muat << "trial-balance" << QStringLiteral(R"({"sampai":"%1"})").arg(h);
         QTest::newRow("neraca") << muat << "neraca" << QStringLiteral(R"({"sampai":"%1"})").arg(h);
         QTest::newRow("laba rugi") << muat << "laba-rugi"
                                    << QStringLiteral(R"({"dari":"1970-01-01","sampai":"%1"})").arg(h);
-        QTest::newRow("jurnal") << muat << "daftar-jurnal" << R"({"filter":{}})";
+        QTest::newRow("jurnal") << muat << "daftar-jurnal"
+                                << R"({"filter":{}})";
         auto tambah = [](const char* nama, Operasi op, const char* aksi, const char* body) {
             QTest::newRow(nama) << op << QString::fromLatin1(aksi) << QString::fromUtf8(body);
         };
@@ -71,7 +75,10 @@ private slots:
             [](AkuntansiController& c) { return buang(c.setAktifAkun(QStringLiteral("1-1000"), false)); },
             "nonaktifkan-akun", R"({"kodeAkun":"1-1000"})");
         tambah(
-            "tambah akun", [](AkuntansiController& c) { return buang(c.tambahAkun(Json{{"kodeAkun", "1-3000"}})); },
+            "tambah akun",
+            [](AkuntansiController& c) {
+                return buang(c.tambahAkun(Json{{"kodeAkun", "1-3000"}}));
+            },
             "tambah-akun", R"({"form":{"kodeAkun":"1-3000"}})");
         tambah(
             "ubah akun",
@@ -82,12 +89,15 @@ private slots:
         tambah(
             "buku besar",
             [](AkuntansiController& c) {
-                return buang(c.bukuBesar(QStringLiteral("1-1000"), QStringLiteral("2025-03-01"),
-                                         QStringLiteral("2025-03-15")));
+                return buang(
+                    c.bukuBesar(QStringLiteral("1-1000"), QStringLiteral("2025-03-01"), QStringLiteral("2025-03-15")));
             },
             "buku-besar", R"({"kodeAkun":"1-1000","dari":"2025-03-01","sampai":"2025-03-15"})");
         tambah(
-            "buat jurnal", [](AkuntansiController& c) { return buang(c.buatJurnal(Json{{"keterangan", "A"}})); },
+            "buat jurnal",
+            [](AkuntansiController& c) {
+                return buang(c.buatJurnal(Json{{"keterangan", "A"}}));
+            },
             "buat-jurnal", R"({"form":{"keterangan":"A"}})");
         tambah(
             "ubah jurnal",
@@ -121,8 +131,8 @@ private slots:
         QTest::addColumn<QString>("errorJurnal");
         QTest::addColumn<bool>("akunBaru");
         const Json sibuk = gagal("Server sibuk");
-        QTest::newRow("trial balance saja") << QStringList{"trial-balance"} << sibuk << "Server sibuk" << QString()
-                                            << false;
+        QTest::newRow("trial balance saja")
+            << QStringList{"trial-balance"} << sibuk << "Server sibuk" << QString() << false;
         QTest::newRow("tanpa error") << QStringList{"neraca"} << gagal(nullptr) << "Gagal memuat data akuntansi"
                                      << QString() << false;
         QTest::newRow("jurnal saja") << QStringList{"daftar-jurnal"} << sibuk << QString() << "Server sibuk" << true;
@@ -184,19 +194,23 @@ private slots:
         QTest::addColumn<QString>("cadangan");
         QTest::newRow("posting") << Operasi([](AkuntansiController& c) {
             return buang(c.postingJurnal(QStringLiteral("JU-1")));
-        }) << "posting-jurnal" << "Gagal posting jurnal";
+        }) << "posting-jurnal"
+                                 << "Gagal posting jurnal";
         QTest::newRow("hapus") << Operasi([](AkuntansiController& c) {
             return buang(c.hapusJurnal(QStringLiteral("JU-1")));
-        }) << "hapus-jurnal" << "Gagal menghapus jurnal";
+        }) << "hapus-jurnal"
+                               << "Gagal menghapus jurnal";
         QTest::newRow("aktif") << Operasi([](AkuntansiController& c) {
             return buang(c.setAktifAkun(QStringLiteral("1"), true));
-        }) << "aktifkan-akun" << "Gagal mengubah status akun";
-        QTest::newRow("tambah") << Operasi([](AkuntansiController& c) {
-            return buang(c.tambahAkun(Json::object()));
-        }) << "tambah-akun" << "Gagal menambah akun";
+        }) << "aktifkan-akun"
+                               << "Gagal mengubah status akun";
+        QTest::newRow("tambah") << Operasi([](AkuntansiController& c) { return buang(c.tambahAkun(Json::object())); })
+                                << "tambah-akun"
+                                << "Gagal menambah akun";
         QTest::newRow("ubah") << Operasi([](AkuntansiController& c) {
             return buang(c.ubahAkun(QStringLiteral("1"), Json::object()));
-        }) << "ubah-akun" << "Gagal mengubah akun";
+        }) << "ubah-akun"
+                              << "Gagal mengubah akun";
         QTest::newRow("pembalik") << Operasi([](AkuntansiController& c) {
             return buang(c.jurnalPembalik(QStringLiteral("1"), QString()));
         }) << "jurnal-pembalik" << QString();
@@ -251,7 +265,8 @@ private slots:
         TestServer& s = l.env.server;
         s.antrekan(QStringLiteral("daftar-akun"),
                    Balasan::json(ok(Json::array({tes_akuntansi::akun("LAMA", "Lama")}))).denganTunda(400ms));
-        s.antrekan(QStringLiteral("daftar-akun"), Balasan::json(ok(Json::array({tes_akuntansi::akun("BARU", "Baru")}))));
+        s.antrekan(QStringLiteral("daftar-akun"),
+                   Balasan::json(ok(Json::array({tes_akuntansi::akun("BARU", "Baru")}))));
         const auto pertama = tes::mulaiVoid(l.ctrl().muat());
         QTRY_COMPARE(s.jumlah(QStringLiteral("daftar-akun")), 1);
         tes::tunggu(l.ctrl().muat());

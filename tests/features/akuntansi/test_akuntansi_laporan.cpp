@@ -70,8 +70,8 @@ private slots:
         QTest::newRow("balance hilang") << parse(R"({"baris":[{"kodeAkun":"1","namaAkun":"A","kredit":5}],
                                                     "totalDebit":5,"totalKredit":5})")
                                         << QStringList{"akunTb 1, A K Rp5", "totalTb Rp5 Rp5 tidak"};
-        QTest::newRow("tanpa baris walau ada total") << parse(R"({"totalDebit":5,"totalKredit":5,"balance":true})")
-                                                     << QStringList{};
+        QTest::newRow("tanpa baris walau ada total")
+            << parse(R"({"totalDebit":5,"totalKredit":5,"balance":true})") << QStringList{};
         QTest::newRow("baris bukan daftar") << parse(R"({"baris":"x"})") << QStringList{};
     }
     void trialBalance()
@@ -126,10 +126,14 @@ private slots:
         QTest::addColumn<QString>("jumlah");
         QTest::newRow("rugi") << parse(R"({"beban":[{"kodeAkun":"5-1","namaAkun":"Honor","saldo":2500000}],
                                            "totalBeban":2500000,"labaRugiBersih":-2500000})")
-                              << "Rugi Bersih" << "Rp2.500.000";
-        QTest::newRow("nol") << parse(R"({"labaRugiBersih":0})") << "Laba Bersih" << "Rp0";
-        QTest::newRow("hilang") << parse(R"({"pendapatan":[]})") << "Laba Bersih" << "Rp0";
-        QTest::newRow("laba") << parse(R"({"labaRugiBersih":750000.4})") << "Laba Bersih" << "Rp750.000";
+                              << "Rugi Bersih"
+                              << "Rp2.500.000";
+        QTest::newRow("nol") << parse(R"({"labaRugiBersih":0})") << "Laba Bersih"
+                             << "Rp0";
+        QTest::newRow("hilang") << parse(R"({"pendapatan":[]})") << "Laba Bersih"
+                                << "Rp0";
+        QTest::newRow("laba") << parse(R"({"labaRugiBersih":750000.4})") << "Laba Bersih"
+                              << "Rp750.000";
     }
     void labaRugi()
     {
@@ -142,8 +146,8 @@ private slots:
         QCOMPARE(w->findChild<QLabel*>(QStringLiteral("labelHasil"))->text(), label);
         auto* angka = w->findChild<QLabel*>(QStringLiteral("jumlahHasil"));
         QCOMPARE(angka->text(), jumlah);
-        const QString warna = theme::css(label == QLatin1String("Laba Bersih") ? theme::warna::statusHijau
-                                                                                : theme::warna::statusMerah);
+        const QString warna =
+            theme::css(label == QLatin1String("Laba Bersih") ? theme::warna::statusHijau : theme::warna::statusMerah);
         QVERIFY2(angka->styleSheet().contains(warna), qPrintable(angka->styleSheet()));
     }
 

@@ -1,13 +1,14 @@
 // The accounting hub: its loads, the chart of accounts with its action sheet and account form, the journal list
 // with its detail sheet (post, delete, reverse), the error of a failed journal read, and the floating button.
-#include "lingkungan_akuntansi.h"
 #include "features/akuntansi/akuntansi_dialog.h"
+#include "lingkungan_akuntansi.h"
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/tile_daftar.h"
 #include "shared/widgets/tombol_melayang.h"
 #include "tugas_latar.h"
 
 #include <QTabBar>
+#include <QToolButton>
 #include <QtTest>
 
 using tes_akuntansi::gagal;
@@ -78,7 +79,7 @@ private slots:
         HalamanDaftar* coa = l.hub->halaman(AkuntansiScreen::kCoa);
         QTRY_COMPARE(coa->daftar()->jumlah(), 4);
         l.setel(QStringLiteral("trial-balance"), gagal("Server sibuk"));
-        QTest::keyClick(coa, Qt::Key_F5);
+        l.hub->appBar()->findChild<QToolButton*>(QStringLiteral("tombolMuatUlang"))->click();
         QTRY_COMPARE(l.hub->banner()->teks(), QStringLiteral("Server sibuk"));
         QVERIFY(l.hub->banner()->isVisible());
         QCOMPARE(coa->daftar()->jumlah(), 4);
@@ -108,12 +109,18 @@ private slots:
         QTest::addColumn<QString>("subjudul");
         QTest::addColumn<QString>("total");
         Json lengkap = tes_akuntansi::jurnal("JU-1", "Posted", 1500000);
-        QTest::newRow("lengkap") << lengkap << "JU-1, Honor trainer" << "2025-03-14 · MANUAL" << "Rp1.500.000";
+        QTest::newRow("lengkap") << lengkap << "JU-1, Honor trainer"
+                                 << "2025-03-14 · MANUAL"
+                                 << "Rp1.500.000";
         Json polos = Json{{"noJurnal", "JO-2"}, {"status", "Draft"}};
-        QTest::newRow("tanpa keterangan dan sumber") << polos << "JO-2, -" << " · MANUAL" << "Rp0";
+        QTest::newRow("tanpa keterangan dan sumber") << polos << "JO-2, -"
+                                                     << " · MANUAL"
+                                                     << "Rp0";
         Json sumber = tes_akuntansi::jurnal("JO-3", "Posted", "250000.4");
         sumber["sumberModul"] = "INVOICE";
-        QTest::newRow("sumber invoice") << sumber << "JO-3, Honor trainer" << "2025-03-14 · INVOICE" << "Rp250.000";
+        QTest::newRow("sumber invoice") << sumber << "JO-3, Honor trainer"
+                                        << "2025-03-14 · INVOICE"
+                                        << "Rp250.000";
     }
     void kartuJurnal()
     {
@@ -261,9 +268,10 @@ private slots:
         dialog_kit::setNextAnswer(true);
         baris(coa, 1)->click();
         QTRY_COMPARE(l.env.server.jumlah(QStringLiteral("ubah-akun")), 1);
-        QCOMPARE(l.bodyTerakhir(QStringLiteral("ubah-akun")),
-                 QStringLiteral(R"({"kodeAkun":"1-1100","form":{"kodeAkun":"1-1100","namaAkun":"Bank BCA",)"
-                                R"("tipeAkun":"ASET","saldoNormal":"DEBIT","kodeInduk":"","urutan":10,"keterangan":""}})"));
+        QCOMPARE(
+            l.bodyTerakhir(QStringLiteral("ubah-akun")),
+            QStringLiteral(R"({"kodeAkun":"1-1100","form":{"kodeAkun":"1-1100","namaAkun":"Bank BCA",)"
+                           R"("tipeAkun":"ASET","saldoNormal":"DEBIT","kodeInduk":"","urutan":10,"keterangan":""}})"));
         QTRY_VERIFY(l.pesan().contains(QStringLiteral("Tersimpan")));
     }
 
@@ -355,18 +363,28 @@ private slots:
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("pesan");
         const Json oke = Json{{"ok", true}};
-        QTest::newRow("posting") << "Draft" << "tombolPostingJurnal" << QVariant() << "posting-jurnal" << oke
-                                 << R"({"noJurnal":"JU-1"})" << "Jurnal diposting";
-        QTest::newRow("posting gagal") << "Draft" << "tombolPostingJurnal" << QVariant() << "posting-jurnal"
-                                       << gagal("Periode ditutup") << R"({"noJurnal":"JU-1"})" << "Periode ditutup";
-        QTest::newRow("hapus") << "Draft" << "tombolHapusJurnal" << QVariant(true) << "hapus-jurnal" << oke
-                               << R"({"noJurnal":"JU-1"})" << "Jurnal dihapus";
-        QTest::newRow("pembalik") << "Posted" << "tombolJurnalPembalik" << QVariant(QStringLiteral("  Salah akun "))
+        QTest::newRow("posting") << "Draft"
+                                 << "tombolPostingJurnal" << QVariant() << "posting-jurnal" << oke
+                                 << R"({"noJurnal":"JU-1"})"
+                                 << "Jurnal diposting";
+        QTest::newRow("posting gagal") << "Draft"
+                                       << "tombolPostingJurnal" << QVariant() << "posting-jurnal"
+                                       << gagal("Periode ditutup") << R"({"noJurnal":"JU-1"})"
+                                       << "Periode ditutup";
+        QTest::newRow("hapus") << "Draft"
+                               << "tombolHapusJurnal" << QVariant(true) << "hapus-jurnal" << oke
+                               << R"({"noJurnal":"JU-1"})"
+                               << "Jurnal dihapus";
+        QTest::newRow("pembalik") << "Posted"
+                                  << "tombolJurnalPembalik" << QVariant(QStringLiteral("  Salah akun "))
                                   << "jurnal-pembalik" << Json{{"ok", true}, {"noJurnal", "JU-9"}}
-                                  << R"({"noJurnal":"JU-1","keterangan":"Salah akun"})" << "Jurnal pembalik JU-9 dibuat";
+                                  << R"({"noJurnal":"JU-1","keterangan":"Salah akun"})"
+                                  << "Jurnal pembalik JU-9 dibuat";
         QTest::newRow("pembalik gagal tanpa error")
-            << "Posted" << "tombolJurnalPembalik" << QVariant(QString()) << "jurnal-pembalik" << gagal(nullptr)
-            << R"({"noJurnal":"JU-1","keterangan":""})" << "Gagal membuat jurnal pembalik";
+            << "Posted"
+            << "tombolJurnalPembalik" << QVariant(QString()) << "jurnal-pembalik" << gagal(nullptr)
+            << R"({"noJurnal":"JU-1","keterangan":""})"
+            << "Gagal membuat jurnal pembalik";
     }
     void aksiSheet()
     {
@@ -401,8 +419,10 @@ private slots:
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("tombol");
         QTest::addColumn<QVariant>("jawaban");
-        QTest::newRow("hapus") << "Draft" << "tombolHapusJurnal" << QVariant(false);
-        QTest::newRow("pembalik") << "Posted" << "tombolJurnalPembalik" << QVariant();
+        QTest::newRow("hapus") << "Draft"
+                               << "tombolHapusJurnal" << QVariant(false);
+        QTest::newRow("pembalik") << "Posted"
+                                  << "tombolJurnalPembalik" << QVariant();
     }
     void batalMenjagaSheet()
     {
@@ -459,7 +479,7 @@ private slots:
         fab->click();
         QTRY_VERIFY(l.editor);
         QVERIFY(!l.editor->_modeEdit());
-        l.nav->pop();
+        l.nav->pop(Json());
         QTRY_VERIFY(!l.editor);
         for (int t : {AkuntansiScreen::kTrialBalance, AkuntansiScreen::kNeraca, AkuntansiScreen::kLabaRugi}) {
             l.hub->tab()->setCurrentIndex(t);

@@ -22,12 +22,8 @@ Json extra()
 
 Json mutasi(const char* ket, Json debit, Json kredit, Json saldo)
 {
-    return Json{{"tanggal", "2025-03-03"},
-                {"noJurnal", "JO-1"},
-                {"keterangan", ket},
-                {"debit", std::move(debit)},
-                {"kredit", std::move(kredit)},
-                {"saldoBerjalan", std::move(saldo)}};
+    return Json{{"tanggal", "2025-03-03"},   {"noJurnal", "JO-1"},          {"keterangan", ket},
+                {"debit", std::move(debit)}, {"kredit", std::move(kredit)}, {"saldoBerjalan", std::move(saldo)}};
 }
 
 } // namespace
@@ -47,8 +43,9 @@ private slots:
         QTRY_COMPARE(l.env.server.jumlah(QStringLiteral("buku-besar")), 1);
         const QDate hariIni = QDate::currentDate();
         const QString dari = QDate(hariIni.year(), hariIni.month(), 1).toString(Qt::ISODate);
-        QCOMPARE(l.bodyTerakhir(QStringLiteral("buku-besar")),
-                 QStringLiteral(R"({"kodeAkun":"","dari":"%1","sampai":"%2"})").arg(dari, hariIni.toString(Qt::ISODate)));
+        QCOMPARE(
+            l.bodyTerakhir(QStringLiteral("buku-besar")),
+            QStringLiteral(R"({"kodeAkun":"","dari":"%1","sampai":"%2"})").arg(dari, hariIni.toString(Qt::ISODate)));
         QCOMPARE(BukuBesarScreen::_iso(QDate(2025, 3, 1)), QStringLiteral("2025-03-01"));
         QCOMPARE(BukuBesarScreen::_iso(QDate(987, 12, 31)), QStringLiteral("0987-12-31"));
     }
@@ -87,8 +84,8 @@ private slots:
         QTest::addColumn<Json>("data");
         QTest::addColumn<QString>("saldoAwal");
         QTest::addColumn<QStringList>("baris");
-        QTest::newRow("saldo tanpa mutasi") << Json{{"saldoAwal", 135000000}} << "Saldo Awal: Rp135.000.000"
-                                            << QStringList{};
+        QTest::newRow("saldo tanpa mutasi")
+            << Json{{"saldoAwal", 135000000}} << "Saldo Awal: Rp135.000.000" << QStringList{};
         Json dua = Json::object();
         dua["saldoAwal"] = 1000;
         dua["baris"] = Json::array({mutasi("Setoran", 500, 0, 1500), mutasi("", 0, 200, 1300)});

@@ -74,13 +74,15 @@ private slots:
         QTest::newRow("dua baris seimbang")
             << ket << true << seimbang << QString()
             << barisBody("5-1000", "100.0", "0.0") + "," + barisBody("1-1000", "0.0", "100.0");
-        QTest::newRow("titik ribuan") << ket << true << DaftarBaris{{"5-1000", "1.500.000", ""}, {"1-1000", "", "1500000"}}
+        QTest::newRow("titik ribuan") << ket << true
+                                      << DaftarBaris{{"5-1000", "1.500.000", ""}, {"1-1000", "", "1500000"}}
                                       << QString()
                                       << barisBody("5-1000", "1500000.0", "0.0") + "," +
                                              barisBody("1-1000", "0.0", "1500000.0");
         QTest::newRow("baris kosong dan akun tanpa jumlah dilewati")
-            << ket << true << DaftarBaris{{"5-1000", "100", ""}, {"", "", ""}, {"1-1100", "", ""}, {"1-1000", "", "100"}}
-            << QString() << barisBody("5-1000", "100.0", "0.0") + "," + barisBody("1-1000", "0.0", "100.0");
+            << ket << true
+            << DaftarBaris{{"5-1000", "100", ""}, {"", "", ""}, {"1-1100", "", ""}, {"1-1000", "", "100"}} << QString()
+            << barisBody("5-1000", "100.0", "0.0") + "," + barisBody("1-1000", "0.0", "100.0");
         QTest::newRow("jumlah tanpa akun ditolak")
             << ket << true << DaftarBaris{{"5-1000", "100", ""}, {"1-1000", "", "100"}, {"", "50", ""}}
             << "Baris 3: pilih akun untuk jumlah yang diisi" << QString();
@@ -90,8 +92,8 @@ private slots:
                                              << "Jurnal minimal 2 baris (1 Debit + 1 Kredit)" << QString();
         QTest::newRow("huruf dianggap nol") << ket << true << DaftarBaris{{"5-1000", "abc", ""}, {"1-1000", "", "xyz"}}
                                             << "Jurnal minimal 2 baris (1 Debit + 1 Kredit)" << QString();
-        QTest::newRow("keterangan kosong") << QStringLiteral("   ") << true << seimbang << "Keterangan wajib diisi"
-                                           << QString();
+        QTest::newRow("keterangan kosong")
+            << QStringLiteral("   ") << true << seimbang << "Keterangan wajib diisi" << QString();
         QTest::newRow("tanpa tanggal") << ket << false << seimbang << "Tanggal wajib diisi" << QString();
     }
     void simpan()
@@ -134,13 +136,18 @@ private slots:
         QTest::addColumn<QString>("status");
         QTest::addColumn<bool>("pas");
         QTest::newRow("seimbang") << DaftarBaris{{"5-1000", "100", ""}, {"1-1000", "", "100"}} << "Debit: Rp100"
-                                  << "Kredit: Rp100" << "Balance ✓" << true;
+                                  << "Kredit: Rp100"
+                                  << "Balance ✓" << true;
         QTest::newRow("selisih") << DaftarBaris{{"5-1000", "100", ""}, {"1-1000", "", "99"}} << "Debit: Rp100"
-                                 << "Kredit: Rp99" << "Selisih Rp1" << false;
+                                 << "Kredit: Rp99"
+                                 << "Selisih Rp1" << false;
         QTest::newRow("tanpa akun tidak dihitung")
             << DaftarBaris{{"5-1000", "100", ""}, {"", "50", ""}, {"1-1000", "", "100"}} << "Debit: Rp100"
-            << "Kredit: Rp100" << "Balance ✓" << true;
-        QTest::newRow("kosong") << DaftarBaris{} << "Debit: Rp0" << "Kredit: Rp0" << "Balance ✓" << true;
+            << "Kredit: Rp100"
+            << "Balance ✓" << true;
+        QTest::newRow("kosong") << DaftarBaris{} << "Debit: Rp0"
+                                << "Kredit: Rp0"
+                                << "Balance ✓" << true;
     }
     void kartuBalance()
     {
@@ -240,14 +247,14 @@ private slots:
         QTest::addColumn<int>("jumlahBaris");
         QTest::addColumn<QString>("pesanSimpan");
         const Json tanpaBaris = ok(Json{{"keterangan", "A"}, {"tanggal", "2025-03-14"}});
-        QTest::newRow("tanpa baris") << tanpaBaris << QString() << 2
-                                     << "Jurnal minimal 2 baris (1 Debit + 1 Kredit)";
-        QTest::newRow("tanggal tak terbaca") << ok(Json{{"keterangan", "A"}, {"tanggal", "kemarin"}}) << QString() << 2
-                                             << "Tanggal wajib diisi";
+        QTest::newRow("tanpa baris") << tanpaBaris << QString() << 2 << "Jurnal minimal 2 baris (1 Debit + 1 Kredit)";
+        QTest::newRow("tanggal tak terbaca")
+            << ok(Json{{"keterangan", "A"}, {"tanggal", "kemarin"}}) << QString() << 2 << "Tanggal wajib diisi";
         Json kodeKosong = Json{{"keterangan", "A"}, {"tanggal", "2025-03-14"}};
-        kodeKosong["baris"] = Json::array({Json{{"kodeAkun", ""}, {"debit", 100}}, Json{{"kodeAkun", "1-1000"}, {"kredit", 100}}});
-        QTest::newRow("kode kosong dengan jumlah") << ok(kodeKosong) << QString() << 2
-                                                   << "Baris 1: pilih akun untuk jumlah yang diisi";
+        kodeKosong["baris"] =
+            Json::array({Json{{"kodeAkun", ""}, {"debit", 100}}, Json{{"kodeAkun", "1-1000"}, {"kredit", 100}}});
+        QTest::newRow("kode kosong dengan jumlah")
+            << ok(kodeKosong) << QString() << 2 << "Baris 1: pilih akun untuk jumlah yang diisi";
         QTest::newRow("gagal dimuat") << gagal(nullptr) << "Gagal memuat jurnal" << 2 << "Keterangan wajib diisi";
     }
     void editBeda()

@@ -91,7 +91,8 @@ private slots:
         QComboBox* c2 = pilihan(l.otomatis, 2)->comboBox();
         c2->setCurrentIndex(c2->findData(QStringLiteral("5-1000")));
         QTRY_COMPARE(l.env.server.jumlah(QStringLiteral("ubah-peta-akun")), 2);
-        QCOMPARE(l.bodyTerakhir(QStringLiteral("ubah-peta-akun")), QStringLiteral(R"({"kunci":"PPH21","kodeAkun":"5-1000"})"));
+        QCOMPARE(l.bodyTerakhir(QStringLiteral("ubah-peta-akun")),
+                 QStringLiteral(R"({"kunci":"PPH21","kodeAkun":"5-1000"})"));
     }
 
     void pesanSinkron_data()
@@ -100,8 +101,9 @@ private slots:
         QTest::addColumn<QString>("pesan");
         QTest::newRow("tanpa perlu cek") << Json{{"ok", true}, {"dibuat", 3}, {"diperbarui", 1}, {"dihapus", 0}}
                                          << "Dibuat 3, diperbarui 1, dihapus 0";
-        QTest::newRow("perlu cek nol") << Json{{"ok", true}, {"dibuat", 3}, {"diperbarui", 1}, {"dihapus", 0}, {"perluCek", 0}}
-                                       << "Dibuat 3, diperbarui 1, dihapus 0";
+        QTest::newRow("perlu cek nol")
+            << Json{{"ok", true}, {"dibuat", 3}, {"diperbarui", 1}, {"dihapus", 0}, {"perluCek", 0}}
+            << "Dibuat 3, diperbarui 1, dihapus 0";
         QTest::newRow("perlu cek dua")
             << Json{{"ok", true}, {"dibuat", 3}, {"diperbarui", 1}, {"dihapus", 0}, {"perluCek", 2}}
             << "Dibuat 3, diperbarui 1, dihapus 0. 2 jurnal Posted perlu jurnal pembalik.";
@@ -169,9 +171,10 @@ private slots:
         QTRY_VERIFY(l.otomatis && !l.otomatis->halaman()->memuat());
         auto* banner = l.otomatis->halaman()->findChild<ErrorBanner*>();
         QTRY_COMPARE(banner->teks(), QStringLiteral("Gagal memuat"));
-        QCOMPARE(l.otomatis->ringkasan()->text(),
-                 QStringLiteral("Jurnal Draft dibuat sendiri dari transaksi mulai -. Saat ini 0 Draft, 0 Posted. Koreksi "
-                                "akun lewat peta di bawah."));
+        QCOMPARE(
+            l.otomatis->ringkasan()->text(),
+            QStringLiteral("Jurnal Draft dibuat sendiri dari transaksi mulai -. Saat ini 0 Draft, 0 Posted. Koreksi "
+                           "akun lewat peta di bawah."));
         QCOMPARE(l.otomatis->halaman()->daftar()->jumlah(), 0);
         l.setel(QStringLiteral("daftar-peta-akun"), peta());
         l.setel(QStringLiteral("daftar-akun"), gagal("Server sibuk"));
