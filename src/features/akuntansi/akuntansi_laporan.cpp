@@ -189,7 +189,7 @@ QWidget* buat(const Json& r)
         auto* kanan = label(json::teks(r, "sisi"), 14, 700, theme::warna::tinta, "sisiAkun");
         auto* tile = new TileDaftar(nullptr, json::teks(r, "nama"), QString(), kanan, true);
         tile->setObjectName(QStringLiteral("barisTrialBalance"));
-        auto* kartu = new NeuCard(tile, QMargins(12, 3, 12, 3));
+        auto* kartu = new NeuCard(tile);
         kartu->setObjectName(QStringLiteral("kartuTrialBalance"));
         return kartu;
     }

@@ -184,7 +184,7 @@ QWidget* AkuntansiScreen::_kartuAkun(const Json& akun)
         if (diri)
             diri->_bukaAksiAkun(akun);
     });
-    auto* kartu = new NeuCard(tile, QMargins(12, 3, 12, 3));
+    auto* kartu = new NeuCard(tile);
     kartu->setObjectName(QStringLiteral("kartuAkun"));
     return kartu;
 }
@@ -216,7 +216,7 @@ QWidget* AkuntansiScreen::_kartuJurnal(const Json& jurnal)
         if (diri)
             diri->_bukaDetailJurnal(jurnal);
     });
-    auto* kartu = new NeuCard(tile, QMargins(12, 4, 12, 4));
+    auto* kartu = new NeuCard(tile);
     kartu->setObjectName(QStringLiteral("kartuJurnal"));
     return kartu;
 }

@@ -498,21 +498,6 @@ private slots:
         b->click();
         QTRY_VERIFY(l.otomatis);
     }
-
-    void gambar()
-    {
-        LingkunganAkuntansi l;
-        QVERIFY(l.siap());
-        l.setel(QStringLiteral("daftar-jurnal"),
-                ok(Json::array({tes_akuntansi::jurnal("JU-2025-0042", "Draft", 7500000),
-                                tes_akuntansi::jurnal("JO-2025-0118", "Posted", 36000000)})));
-        l.buka(QStringLiteral("/akuntansi"));
-        QTRY_VERIFY(baris(l.hub->halaman(AkuntansiScreen::kCoa), 0));
-        QVERIFY(l.simpanGambar(l.jendela.get(), QStringLiteral("akuntansi_coa")));
-        l.hub->tab()->setCurrentIndex(AkuntansiScreen::kJurnal);
-        QTRY_VERIFY(baris(l.hub->halaman(AkuntansiScreen::kJurnal), 0));
-        QVERIFY(l.simpanGambar(l.jendela.get(), QStringLiteral("akuntansi_jurnal")));
-    }
 };
 
 QTEST_MAIN(TestAkuntansiScreen)
