@@ -4,6 +4,7 @@
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/editor_baris.h"
 #include "shared/widgets/halaman_form.h"
+#include "shared/widgets/kolom_rupiah_tersimpan.h"
 #include "shared/widgets/neu_card.h"
 
 #include <QDir>
