@@ -7,6 +7,10 @@
 #include "features/admin/izin_screen.h"
 #include "features/admin/masterdata_screen.h"
 #include "features/ads/ads_screen.h"
+#include "features/akuntansi/akuntansi_screen.h"
+#include "features/akuntansi/buku_besar_screen.h"
+#include "features/akuntansi/jurnal_create_screen.h"
+#include "features/akuntansi/jurnal_otomatis_screen.h"
 #include "features/antrean/antrean_offline_screen.h"
 #include "features/approval/approval_screen.h"
 #include "features/aset/aset_create_screen.h"
@@ -184,6 +188,16 @@ std::vector<Rute> daftar(Layanan& layanan)
                  }});
     // Parcel shipments (page key "pengiriman").
     r.push_back(halaman<PengirimanScreen>("/pengiriman", l));
+    // The books (page key "akuntansi"): the hub pushes the journal editor (new, or {"noJurnal"} to edit), the
+    // ledger of one account ({"kodeAkun", "namaAkun"}) and the automatic-journal map.
+    r.push_back(halaman<AkuntansiScreen>("/akuntansi", l));
+    r.push_back({QStringLiteral("/akuntansi/jurnal"), [l](const RuteCocok& c) {
+                     return new JurnalCreateScreen(*l, c.extra);
+                 }});
+    r.push_back({QStringLiteral("/akuntansi/buku-besar"), [l](const RuteCocok& c) {
+                     return new BukuBesarScreen(*l, c.extra);
+                 }});
+    r.push_back(halaman<JurnalOtomatisScreen>("/akuntansi/jurnal-otomatis", l));
     return r;
 }
 

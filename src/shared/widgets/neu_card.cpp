@@ -174,3 +174,11 @@ void NeuCard::paintEvent(QPaintEvent*)
     p.setBrush(warna_);
     p.drawRoundedRect(QRectF(k), kRadius, kRadius);
 }
+
+void NeuCard::setWarna(const QColor& warna)
+{
+    if (warna_ == warna)
+        return;
+    warna_ = warna;
+    update();
+}

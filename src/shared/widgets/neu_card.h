@@ -28,6 +28,8 @@ public:
     // The card's box inside its outer spacing.
     QRect kotak() const { return rect().marginsRemoved(margin_); }
 
+    // Changes the card's colour (a card whose colour follows a state, such as a running balance).
+    void setWarna(const QColor& warna);
     // Changes the outer spacing (the list page gives cards without their own one its row spacing).
     void setMargin(QMargins margin);
 

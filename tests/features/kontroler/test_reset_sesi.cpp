@@ -7,6 +7,7 @@
 #include "core/session.h"
 #include "features/admin/admin_provider.h"
 #include "features/ads/ads_provider.h"
+#include "features/akuntansi/akuntansi_provider.h"
 #include "features/approval/approval_provider.h"
 #include "features/aset/aset_provider.h"
 #include "features/cashflow/cashflow_provider.h"
@@ -89,6 +90,14 @@ QCoro::Task<> muatApproval(LingkunganLayanan& l)
     for (const char* aksi : {"daftar-po", "daftar-pnl", "daftar-permintaan-dana"})
         l.env.server.setel(QString::fromLatin1(aksi), Balasan::json(ok({{"data", Json::array()}})));
     co_await k<ApprovalController>(l).muat();
+}
+
+// The books need their four other reads answered; the accounts carry Budi's row.
+QCoro::Task<> muatAkuntansi(LingkunganLayanan& l)
+{
+    for (const char* aksi : {"trial-balance", "neraca", "laba-rugi", "daftar-jurnal"})
+        l.env.server.setel(QString::fromLatin1(aksi), Balasan::json(ok({{"data", baris("noJurnal", "JU-BUDI-1")}})));
+    co_await k<AkuntansiController>(l).muat();
 }
 
 // Every whole-run controller of the program, by class name.
@@ -276,6 +285,14 @@ const std::map<QString, Jalan>& semuaJalan()
           [](LingkunganLayanan& l) {
               const SertifikatState& s = k<SertifikatController>(l).state();
               return !s.data.empty() || !s.lsp.empty() || s.bolehSetujui;
+          }}},
+        {QStringLiteral("AkuntansiController"),
+         {QStringLiteral("daftar-akun"), ok({{"data", baris("kodeAkun", "1-BUDI")}}),
+          [](LingkunganLayanan& l) { return muatAkuntansi(l); },
+          [](LingkunganLayanan& l) {
+              const AkuntansiState& s = k<AkuntansiController>(l).state();
+              return !s.akun.empty() || !s.jurnal.empty() || !s.trialBalance.empty() || !s.neraca.empty() ||
+                     !s.labaRugi.empty();
           }}},
         // The queue's sender keeps no rows of its own; what it offers is the signed-in user's part of the queue.
         {QStringLiteral("AntreanSyncService"),

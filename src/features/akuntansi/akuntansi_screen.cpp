@@ -1,0 +1,415 @@
+#include "features/akuntansi/akuntansi_screen.h"
+
+#include "core/hasil_aksi.h"
+#include "core/layanan.h"
+#include "features/akuntansi/akuntansi_dialog.h"
+#include "features/akuntansi/akuntansi_laporan.h"
+#include "features/akuntansi/akuntansi_provider.h"
+#include "shared/format.h"
+#include "shared/ikon.h"
+#include "shared/navigasi.h"
+#include "shared/theme.h"
+#include "shared/widgets/app_bar.h"
+#include "shared/widgets/dialog_kit.h"
+#include "shared/widgets/error_banner.h"
+#include "shared/widgets/halaman_daftar.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/neu_card.h"
+#include "shared/widgets/pil_status.h"
+#include "shared/widgets/pilihan_kit.h"
+#include "shared/widgets/teks_label.h"
+#include "shared/widgets/tile_daftar.h"
+#include "shared/widgets/tombol.h"
+#include "shared/widgets/tombol_melayang.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kDraft = QStringLiteral("Draft");
+
+QCoro::Task<std::optional<QString>> simpanAkun(AkuntansiController* ctrl, QPointer<FormAkun> f)
+{
+    if (!f)
+        co_return QStringLiteral("Gagal menyimpan");
+    if (const auto pesan = f->periksa())
+        co_return pesan;
+    Json form = f->form();
+    auto tugas = f->edit() ? ctrl->ubahAkun(f->kodeTersimpan(), std::move(form)) : ctrl->tambahAkun(std::move(form));
+    co_return co_await std::move(tugas);
+}
+
+} // namespace
+
+AkuntansiScreen::AkuntansiScreen(Layanan& layanan, QWidget* parent)
+    : QWidget(parent)
+    , layanan_(layanan)
+    , ctrl_(akuntansiControllerProvider(layanan))
+{
+    setObjectName(QStringLiteral("akuntansiScreen"));
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+
+    appBar_ = new AppBar(QStringLiteral("Akuntansi"));
+    auto* otomatis = appBar_->tambahAksiIkon(QStringLiteral("autorenew"), QStringLiteral("Jurnal Otomatis"));
+    otomatis->setObjectName(QStringLiteral("tombolJurnalOtomatis"));
+    connect(otomatis, &QToolButton::clicked, this, [this] {
+        if (Navigator* n = navigasi::dari(this))
+            n->push(QStringLiteral("/akuntansi/jurnal-otomatis")); // nothing is reloaded when it closes
+    });
+    auto* muat = appBar_->tambahAksiIkon(QStringLiteral("refresh"), QStringLiteral("Muat ulang (F5)"));
+    muat->setObjectName(QStringLiteral("tombolMuatUlang"));
+    connect(muat, &QToolButton::clicked, this, [this] {
+        if (!ctrl_.state().loading)
+            ctrl_.muat();
+    });
+    l->addWidget(appBar_);
+
+    auto* wadahBanner = new QWidget;
+    wadahBanner->setObjectName(QStringLiteral("wadahBanner"));
+    auto* lb = new QVBoxLayout(wadahBanner);
+    lb->setContentsMargins(12, 12, 12, 12);
+    banner_ = new ErrorBanner;
+    lb->addWidget(banner_);
+    l->addWidget(wadahBanner);
+
+    tab_ = new Tab;
+    tab_->setObjectName(QStringLiteral("tabAkuntansi"));
+    tab_->tabBar()->setUsesScrollButtons(true);
+    tab_->tabBar()->setElideMode(Qt::ElideNone);
+    const std::array<std::pair<QString, QString>, kJumlahTab> tabs{{
+        {QStringLiteral("COA"), QStringLiteral("Belum ada akun.")},
+        {QStringLiteral("Jurnal"), QStringLiteral("Belum ada jurnal.")},
+        {QStringLiteral("Trial Balance"), QStringLiteral("Belum ada data trial balance.")},
+        {QStringLiteral("Neraca"), QStringLiteral("Belum ada data neraca.")},
+        {QStringLiteral("Laba Rugi"), QStringLiteral("Belum ada data laba rugi.")},
+    }};
+    for (int i = 0; i < kJumlahTab; ++i) {
+        auto* h = new HalamanDaftar(tabs[static_cast<std::size_t>(i)].first, tabs[static_cast<std::size_t>(i)].second);
+        h->appBar()->hide(); // the hub's own bar stands above the tabs
+        h->setMuat([this, i] { return muatPertama(i); });
+        halaman_[static_cast<std::size_t>(i)] = h;
+        tab_->addTab(h, tabs[static_cast<std::size_t>(i)].first);
+    }
+    halaman(kCoa)->setObjectName(QStringLiteral("tabCoa"));
+    halaman(kCoa)->setKunci([](const Json& r) { return json::teks(r, "kodeAkun"); });
+    halaman(kCoa)->setPembuatKartu([this](const Json& r, int) { return _kartuAkun(r); });
+    halaman(kJurnal)->setObjectName(QStringLiteral("tabJurnal"));
+    halaman(kJurnal)->setKunci([](const Json& r) { return json::teks(r, "noJurnal"); });
+    halaman(kJurnal)->setPembuatKartu([this](const Json& r, int) { return _kartuJurnal(r); });
+    halaman(kTrialBalance)->setObjectName(QStringLiteral("tabTrialBalance"));
+    halaman(kNeraca)->setObjectName(QStringLiteral("tabNeraca"));
+    halaman(kLabaRugi)->setObjectName(QStringLiteral("tabLabaRugi"));
+    for (TabAkuntansi t : {kTrialBalance, kNeraca, kLabaRugi})
+        halaman(t)->setPembuatKartu([](const Json& r, int) { return akuntansi_laporan::buat(r); });
+    l->addWidget(tab_, 1);
+
+    fab_ = new TombolMelayang(this, QStringLiteral("Akun"), QStringLiteral("add"));
+    fab_->tombol()->setObjectName(QStringLiteral("tombolMelayangAkuntansi"));
+    fab_->ikutiTab(tab_);
+    connect(fab_->tombol(), &QPushButton::clicked, this, [this] {
+        if (tab_->currentIndex() == kCoa)
+            _bukaFormAkun();
+        else if (tab_->currentIndex() == kJurnal)
+            _bukaEditor(QString());
+    });
+    connect(tab_, &QTabWidget::currentChanged, this, &AkuntansiScreen::ikutiTab);
+    ikutiTab(tab_->currentIndex());
+
+    connect(&ctrl_, &AkuntansiController::berubah, this, &AkuntansiScreen::tampilkan);
+    tampilkan();
+}
+
+AkuntansiScreen::~AkuntansiScreen() = default;
+
+QCoro::Task<> AkuntansiScreen::muatPertama(int indeks)
+{
+    // Each tab's list runs this when it is first shown: only the first of them loads (the hub's opening), the
+    // others come onto the data already there. F5 in a tab reloads.
+    auto& sudah = sudahTampil_[static_cast<std::size_t>(indeks)];
+    if (!sudah) {
+        sudah = true;
+        if (dimuat_)
+            co_return;
+    }
+    dimuat_ = true;
+    co_await ctrl_.muat();
+}
+
+void AkuntansiScreen::ikutiTab(int indeks)
+{
+    QPushButton* b = fab_->tombol();
+    const bool coa = indeks == kCoa;
+    b->setVisible(coa || indeks == kJurnal);
+    b->setText(coa ? QStringLiteral("Akun") : QStringLiteral("Jurnal"));
+    b->setProperty("kasoraLabel", b->text());
+}
+
+void AkuntansiScreen::tampilkan()
+{
+    const AkuntansiState& s = ctrl_.state();
+    banner_->setTeks(s.error);
+    banner_->parentWidget()->setVisible(s.error && !s.error->isEmpty());
+    halaman(kCoa)->tampilkan(s.loading, std::nullopt, s.akun);
+    halaman(kJurnal)->tampilkan(s.loading, s.errorJurnal, s.jurnal);
+    halaman(kTrialBalance)->tampilkan(s.loading, std::nullopt, akuntansi_laporan::barisTrialBalance(s.trialBalance));
+    halaman(kNeraca)->tampilkan(s.loading, std::nullopt, akuntansi_laporan::barisNeraca(s.neraca));
+    halaman(kLabaRugi)->tampilkan(s.loading, std::nullopt, akuntansi_laporan::barisLabaRugi(s.labaRugi));
+}
+
+QWidget* AkuntansiScreen::_kartuAkun(const Json& akun)
+{
+    const bool aktif = akuntansi::akunAktif(akun);
+    QLabel* nonaktif = nullptr;
+    if (!aktif) {
+        nonaktif = teks_label::teks(QStringLiteral("Nonaktif"), 11, 600,
+                                    QStringLiteral("color: %1;").arg(theme::css(theme::warna::statusMerah)));
+        nonaktif->setObjectName(QStringLiteral("labelNonaktif"));
+    }
+    auto* tile = new TileDaftar(
+        nullptr, json::teks(akun, "kodeAkun") + QStringLiteral(", ") + json::teks(akun, "namaAkun"),
+        json::teks(akun, "tipeAkun") + QStringLiteral(" · Saldo Normal ") + json::teks(akun, "saldoNormal"), nonaktif,
+        true);
+    tile->setObjectName(QStringLiteral("barisAkun"));
+    tile->labelJudul()->setStyleSheet(
+        QStringLiteral("color: %1;").arg(theme::css(aktif ? theme::warna::tinta : theme::warna::statusRedup)));
+    QPointer<AkuntansiScreen> diri(this);
+    connect(tile, &TileDaftar::clicked, this, [diri, akun] {
+        if (diri)
+            diri->_bukaAksiAkun(akun);
+    });
+    auto* kartu = new NeuCard(tile);
+    kartu->setObjectName(QStringLiteral("kartuAkun"));
+    return kartu;
+}
+
+QWidget* AkuntansiScreen::_kartuJurnal(const Json& jurnal)
+{
+    auto* kanan = new QWidget;
+    auto* v = new QVBoxLayout(kanan);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(4);
+    const Json* total = json::ambil(jurnal, "total");
+    auto* jumlah = teks_label::teks(format::formatRupiah(total ? json::angka(*total) : 0.0), 14, 700,
+                                    QStringLiteral("color: %1;").arg(theme::css(theme::warna::primer)));
+    jumlah->setObjectName(QStringLiteral("totalJurnal"));
+    jumlah->setAlignment(Qt::AlignRight);
+    v->addWidget(jumlah);
+    const QString status = json::teks(jurnal, "status");
+    auto* pil = new PilStatus(format::atauStrip(status), akuntansi::_warnaStatusJurnal(status));
+    v->addWidget(pil, 0, Qt::AlignRight);
+    const std::optional<QString> sumber = json::teksOpsional(jurnal, "sumberModul");
+    auto* tile = new TileDaftar(
+        nullptr,
+        json::teks(jurnal, "noJurnal") + QStringLiteral(", ") + format::atauStrip(json::teks(jurnal, "keterangan")),
+        json::teks(jurnal, "tanggal") + QStringLiteral(" · ") + (sumber ? *sumber : QStringLiteral("MANUAL")), kanan,
+        true);
+    tile->setObjectName(QStringLiteral("barisJurnal"));
+    QPointer<AkuntansiScreen> diri(this);
+    connect(tile, &TileDaftar::clicked, this, [diri, jurnal] {
+        if (diri)
+            diri->_bukaDetailJurnal(jurnal);
+    });
+    auto* kartu = new NeuCard(tile);
+    kartu->setObjectName(QStringLiteral("kartuJurnal"));
+    return kartu;
+}
+
+QCoro::Task<> AkuntansiScreen::_bukaAksiAkun(Json akun)
+{
+    QPointer<AkuntansiScreen> diri(this);
+    const bool aktif = akuntansi::akunAktif(akun);
+    QList<dialog_kit::Opsi> opsi{
+        {QStringLiteral("Ubah Akun"), QStringLiteral("edit")},
+        {QStringLiteral("Buku Besar"), QStringLiteral("list_alt")},
+        {aktif ? QStringLiteral("Nonaktifkan Akun") : QStringLiteral("Aktifkan Akun"),
+         aktif ? QStringLiteral("block") : QStringLiteral("check")},
+    };
+    const QString judul = json::teks(akun, "kodeAkun") + QStringLiteral(", ") + json::teks(akun, "namaAkun");
+    auto tugas = dialog_kit::pilih(this, judul, std::move(opsi));
+    const std::optional<int> pilihan = co_await std::move(tugas);
+    if (!diri || !pilihan)
+        co_return;
+    if (*pilihan == 0)
+        co_await _bukaFormAkun(std::move(akun));
+    else if (*pilihan == 1)
+        co_await _bukaBukuBesar(std::move(akun));
+    else if (*pilihan == 2)
+        co_await _setAktif(std::move(akun));
+}
+
+QCoro::Task<> AkuntansiScreen::_setAktif(Json akun)
+{
+    QPointer<AkuntansiScreen> diri(this);
+    const QString kode = json::teks(akun, "kodeAkun");
+    HalamanDaftar* coa = halaman(kCoa);
+    // One change at a time per account: its card stays disabled until the answer is in.
+    if (coa->sedangBerjalan(kode))
+        co_return;
+    coa->mulaiAksi(kode);
+    auto tugas = ctrl_.setAktifAkun(kode, !akuntansi::akunAktif(akun));
+    const std::optional<QString> galat = co_await std::move(tugas);
+    if (!diri)
+        co_return;
+    coa->selesaiAksi(kode);
+    if (galat)
+        message_bar::galat(this, *galat);
+    else
+        message_bar::sukses(this, QStringLiteral("Status akun diubah"));
+}
+
+QCoro::Task<> AkuntansiScreen::_bukaFormAkun(Json akun)
+{
+    QPointer<AkuntansiScreen> diri(this);
+    auto* form = new FormAkun(akun);
+    QPointer<FormAkun> f(form);
+    AkuntansiController* ctrl = &ctrl_; // lives for the whole run
+    dialog_kit::Simpan simpan = [ctrl, f] {
+        return simpanAkun(ctrl, f);
+    };
+    const QString judul = form->edit() ? QStringLiteral("Ubah Akun") : QStringLiteral("Tambah Akun");
+    // A refused or failed save keeps the sheet open with everything typed and its message.
+    auto tugas = dialog_kit::jalankanForm(this, judul, form, std::move(simpan), dialog_kit::Bentuk::Lembar);
+    const bool tersimpan = co_await std::move(tugas);
+    if (!diri || !tersimpan)
+        co_return;
+    message_bar::sukses(this, QStringLiteral("Tersimpan"));
+}
+
+QCoro::Task<> AkuntansiScreen::_bukaEditor(QString noJurnal)
+{
+    QPointer<AkuntansiScreen> diri(this);
+    Navigator* n = navigasi::dari(this);
+    if (!n)
+        co_return;
+    Json extra = nullptr;
+    if (!noJurnal.isEmpty()) {
+        extra = Json::object();
+        extra["noJurnal"] = json::s(noJurnal);
+    }
+    auto tugas = n->push(QStringLiteral("/akuntansi/jurnal"), std::move(extra));
+    const Json hasil = co_await std::move(tugas);
+    if (!diri || !json::benar(hasil))
+        co_return;
+    co_await ctrl_.muat();
+}
+
+QCoro::Task<> AkuntansiScreen::_bukaBukuBesar(Json akun)
+{
+    Navigator* n = navigasi::dari(this);
+    if (!n)
+        co_return;
+    Json extra = Json::object();
+    extra["kodeAkun"] = json::s(json::teks(akun, "kodeAkun"));
+    extra["namaAkun"] = json::s(json::teks(akun, "namaAkun"));
+    auto tugas = n->push(QStringLiteral("/akuntansi/buku-besar"), std::move(extra));
+    co_await std::move(tugas);
+}
+
+QCoro::Task<> AkuntansiScreen::_bukaDetailJurnal(Json jurnal)
+{
+    QPointer<AkuntansiScreen> diri(this);
+    const QString no = json::teks(jurnal, "noJurnal");
+    auto tugasDetail = ctrl_.detailJurnal(no);
+    const Json reply = co_await std::move(tugasDetail);
+    if (!diri)
+        co_return;
+    if (!json::benar(reply, "ok")) {
+        message_bar::galat(this, hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat jurnal")));
+        co_return;
+    }
+    const Json& data = json::objek(reply, "data");
+    const bool draft = json::teks(data, "status") == kDraft;
+
+    auto* panel = new dialog_kit::Panel(this, akuntansi::judulDetail(data), dialog_kit::Bentuk::Lembar);
+    QPointer<dialog_kit::Panel> p(panel);
+    panel->isi()->addWidget(new IsiDetailJurnal(data));
+    const QString kEdit = QStringLiteral("Edit");
+    const QString kPosting = QStringLiteral("Posting");
+    const QString kHapus = QStringLiteral("Hapus");
+    const QString kPembalik = QStringLiteral("Buat Jurnal Pembalik");
+    if (draft) {
+        auto* hapus = tombol::buat(kHapus, tombol::Gaya::Outlined, QStringLiteral("delete"));
+        hapus->setObjectName(QStringLiteral("tombolHapusJurnal"));
+        tombol::setBahaya(hapus);
+        panel->tambahTombolAksi(hapus);
+        auto* edit = tombol::buat(kEdit, tombol::Gaya::Outlined, QStringLiteral("edit"));
+        edit->setObjectName(QStringLiteral("tombolEditJurnal"));
+        panel->tambahTombol(edit, kEdit);
+        auto* posting = tombol::buat(kPosting, tombol::Gaya::Filled, QStringLiteral("check"));
+        posting->setObjectName(QStringLiteral("tombolPostingJurnal"));
+        panel->tambahTombolAksi(posting);
+    } else {
+        auto* balik = tombol::buat(kPembalik, tombol::Gaya::Outlined, QStringLiteral("undo"));
+        balik->setObjectName(QStringLiteral("tombolJurnalPembalik"));
+        panel->tambahTombolAksi(balik);
+    }
+    panel->tampil();
+
+    while (true) {
+        const dialog_kit::Panel::Kejadian k = co_await panel->tungguKejadian();
+        if (!diri)
+            co_return;
+        if (k.tutup || !p) {
+            if (k.nilai.toString() == kEdit)
+                co_await _bukaEditor(no);
+            co_return;
+        }
+        const QString aksi = k.nilai.toString();
+        std::optional<QString> galat;
+        QString sukses;
+        if (aksi == kPosting) {
+            // One press, one write: the sheet's buttons wait for the answer.
+            panel->setSibuk(true);
+            auto tugas = ctrl_.postingJurnal(no);
+            galat = co_await std::move(tugas);
+            sukses = QStringLiteral("Jurnal diposting");
+        } else if (aksi == kHapus) {
+            auto tanya = dialog_kit::konfirmasiHapus(this, QStringLiteral("Hapus Jurnal?"), QString());
+            const bool ya = co_await std::move(tanya);
+            if (!diri)
+                co_return;
+            if (!ya || !p)
+                continue;
+            panel->setSibuk(true);
+            auto tugas = ctrl_.hapusJurnal(no);
+            galat = co_await std::move(tugas);
+            sukses = QStringLiteral("Jurnal dihapus");
+        } else if (aksi == kPembalik) {
+            auto minta = dialog_kit::mintaTeks(this, QStringLiteral("Buat Jurnal Pembalik"),
+                                               QStringLiteral("Keterangan (opsional)"), QString(), 0, 1, false,
+                                               QStringLiteral("Buat"));
+            const std::optional<QString> ket = co_await std::move(minta);
+            if (!diri)
+                co_return;
+            if (!ket || !p)
+                continue;
+            panel->setSibuk(true);
+            auto tugas = ctrl_.jurnalPembalik(no, ket->trimmed());
+            const Json hasil = co_await std::move(tugas);
+            if (json::benar(hasil, "ok"))
+                sukses = QStringLiteral("Jurnal pembalik ") + json::teks(hasil, "noJurnal") + QStringLiteral(" dibuat");
+            else
+                galat = hasil_aksi::pesan(hasil, QStringLiteral("Gagal membuat jurnal pembalik"));
+        } else {
+            continue;
+        }
+        if (p) {
+            p->setSibuk(false);
+            p->tutup(QVariant());
+        }
+        if (!diri)
+            co_return;
+        if (galat)
+            message_bar::galat(this, *galat);
+        else
+            message_bar::sukses(this, sukses);
+        co_return;
+    }
+}

@@ -1,0 +1,311 @@
+#include "features/akuntansi/jurnal_create_screen.h"
+
+#include "core/hasil_aksi.h"
+#include "features/akuntansi/akuntansi_provider.h"
+#include "shared/format.h"
+#include "shared/navigasi.h"
+#include "shared/theme.h"
+#include "shared/widgets/editor_baris.h"
+#include "shared/widgets/halaman_form.h"
+#include "shared/widgets/kolom_pilihan.h"
+#include "shared/widgets/kolom_rupiah_tersimpan.h"
+#include "shared/widgets/kolom_tanggal.h"
+#include "shared/widgets/kolom_teks.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/neu_card.h"
+#include "shared/widgets/pilihan_kit.h"
+#include "shared/widgets/teks_label.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace akuntansi {
+
+QString rupiahTepat(double jumlah)
+{
+    const double sen = std::round(jumlah * 100.0) / 100.0;
+    if (!std::isfinite(sen) || sen < 0 || sen == std::trunc(sen))
+        return format::formatRupiah(jumlah);
+    return QStringLiteral("Rp") + KolomRupiahTersimpan::teksTersimpan(sen);
+}
+
+bool seimbang(double debit, double kredit)
+{
+    return std::abs(debit - kredit) < 0.005;
+}
+
+} // namespace akuntansi
+
+namespace {
+
+const QDate kAwal(2015, 1, 1);
+const QDate kAkhir(2035, 1, 1);
+
+std::optional<QString> noDari(const Json& extra)
+{
+    const QString no = json::teks(extra, "noJurnal");
+    return no.isEmpty() ? std::nullopt : std::optional<QString>(no);
+}
+
+} // namespace
+
+BarisJurnal::BarisJurnal(QWidget* parent)
+    : QWidget(parent)
+    , akun_(new KolomPilihan(QStringLiteral("Akun"), QStringLiteral("- pilih akun -")))
+    , debit_(new KolomRupiahTersimpan(QStringLiteral("Debit")))
+    , kredit_(new KolomRupiahTersimpan(QStringLiteral("Kredit")))
+    , ket_(new KolomTeks(QStringLiteral("Keterangan baris (opsional)")))
+{
+    setObjectName(QStringLiteral("barisJurnal"));
+    akun_->setObjectName(QStringLiteral("pilihanAkun"));
+    debit_->setObjectName(QStringLiteral("kolomDebit"));
+    kredit_->setObjectName(QStringLiteral("kolomKredit"));
+    ket_->setObjectName(QStringLiteral("kolomKeteranganBaris"));
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(8);
+    v->addWidget(akun_);
+    auto* h = new QHBoxLayout;
+    h->setSpacing(8);
+    h->addWidget(debit_, 1);
+    h->addWidget(kredit_, 1);
+    v->addLayout(h);
+    v->addWidget(ket_);
+    v->addWidget(garisPemisah());
+}
+
+std::optional<QString> BarisJurnal::kodeAkun() const
+{
+    const std::optional<QString> kode = akun_->kode();
+    if (!kode || kode->trimmed().isEmpty())
+        return std::nullopt;
+    return kode;
+}
+
+JurnalCreateScreen::JurnalCreateScreen(Layanan& layanan, const Json& extra, QWidget* parent)
+    : JurnalCreateScreen(layanan, noDari(extra), parent)
+{
+}
+
+JurnalCreateScreen::JurnalCreateScreen(Layanan& layanan, std::optional<QString> noJurnal, QWidget* parent)
+    : QWidget(parent)
+    , ctrl_(akuntansiControllerProvider(layanan))
+    , noJurnal_(std::move(noJurnal))
+{
+    setObjectName(QStringLiteral("jurnalCreateScreen"));
+    halaman_ = new HalamanForm(_modeEdit() ? QString(QStringLiteral("Edit Jurnal ") + *noJurnal_)
+                                           : QStringLiteral("Buat Jurnal"));
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(halaman_);
+
+    ket_ = new KolomTeks(QStringLiteral("Keterangan"));
+    ket_->setObjectName(QStringLiteral("kolomKeterangan"));
+    tanggal_ = new KolomTanggal(QStringLiteral("Tanggal"));
+    tanggal_->setObjectName(QStringLiteral("kolomTanggal"));
+    tanggal_->setBatas(kAwal, kAkhir);
+    tanggal_->setTanggal(QDate::currentDate());
+    baris_ = new EditorBaris([](int) { return new BarisJurnal; }, 2, 0, QStringLiteral("Tambah Baris"));
+    baris_->setObjectName(QStringLiteral("editorBarisJurnal"));
+
+    auto* isiKartu = new QWidget;
+    auto* kv = new QVBoxLayout(isiKartu);
+    kv->setContentsMargins(16, 12, 16, 12);
+    kv->setSpacing(4);
+    auto* angka = new QHBoxLayout;
+    debit_ = teks_label::teksPilih(QString(), 14, 600);
+    debit_->setObjectName(QStringLiteral("totalDebit"));
+    kredit_ = teks_label::teksPilih(QString(), 14, 600);
+    kredit_->setObjectName(QStringLiteral("totalKredit"));
+    angka->addWidget(debit_, 1);
+    angka->addWidget(kredit_, 1);
+    kv->addLayout(angka);
+    status_ = teks_label::teksPilih(QString(), 14, 700);
+    status_->setObjectName(QStringLiteral("statusBalance"));
+    kv->addWidget(status_);
+    kartu_ = new NeuCard(isiKartu);
+    kartu_->setObjectName(QStringLiteral("kartuBalance"));
+
+    halaman_->tambah(ket_);
+    halaman_->tambah(tanggal_);
+    halaman_->tambah(teks_label::teks(QStringLiteral("Baris Jurnal"), 15, 700));
+    halaman_->tambah(baris_);
+    halaman_->tambah(kartu_);
+    halaman_->setSimpan([this] { return _submit(); });
+    connect(halaman_, &HalamanForm::tersimpan, this, [this] {
+        if (Navigator* n = navigasi::dari(this))
+            n->pop(true);
+    });
+    connect(baris_, &EditorBaris::berubah, this, [this] {
+        isiOpsiAkun();
+        perbaruiBalance();
+    });
+    // The choices follow the chart the hub's controller holds, through every reload.
+    connect(&ctrl_, &AkuntansiController::berubah, this, &JurnalCreateScreen::isiOpsiAkun);
+    isiOpsiAkun();
+    perbaruiBalance();
+    if (_modeEdit())
+        _muatExisting();
+}
+
+JurnalCreateScreen::~JurnalCreateScreen() = default;
+
+BarisJurnal* JurnalCreateScreen::baris(int i) const
+{
+    return qobject_cast<BarisJurnal*>(baris_->baris(i));
+}
+
+void JurnalCreateScreen::isiOpsiAkun()
+{
+    std::vector<OpsiPilihan> opsi;
+    for (const Json& a : ctrl_.state().akun) {
+        if (!akuntansi::akunAktif(a))
+            continue;
+        const QString kode = json::teks(a, "kodeAkun");
+        if (!kode.isEmpty())
+            opsi.push_back({kode, kode + QStringLiteral(", ") + json::teks(a, "namaAkun")});
+    }
+    for (int i = 0; i < baris_->jumlah(); ++i)
+        if (BarisJurnal* b = baris(i); b && b->akun()->opsi() != opsi)
+            b->akun()->setOpsi(opsi);
+}
+
+double JurnalCreateScreen::_totalDebit() const
+{
+    double total = 0;
+    for (int i = 0; i < baris_->jumlah(); ++i)
+        if (BarisJurnal* b = baris(i); b && b->kodeAkun())
+            total += b->debit()->nilaiReal();
+    return total;
+}
+
+double JurnalCreateScreen::_totalKredit() const
+{
+    double total = 0;
+    for (int i = 0; i < baris_->jumlah(); ++i)
+        if (BarisJurnal* b = baris(i); b && b->kodeAkun())
+            total += b->kredit()->nilaiReal();
+    return total;
+}
+
+void JurnalCreateScreen::perbaruiBalance()
+{
+    const double d = _totalDebit();
+    const double k = _totalKredit();
+    debit_->setText(QStringLiteral("Debit: ") + akuntansi::rupiahTepat(d));
+    kredit_->setText(QStringLiteral("Kredit: ") + akuntansi::rupiahTepat(k));
+    const bool pas = akuntansi::seimbang(d, k);
+    const QRgb warna = pas ? theme::warna::statusHijau : theme::warna::peringatan;
+    status_->setText(pas ? QStringLiteral("Balance ✓")
+                         : QStringLiteral("Selisih ") + akuntansi::rupiahTepat(std::abs(d - k)));
+    status_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(warna)));
+    // The card on a pale tint of the same colour.
+    QColor isi = theme::c(warna);
+    isi.setAlphaF(0.12f);
+    QColor dasar = theme::c(theme::warna::permukaan);
+    const QColor campur((dasar.red() * 88 + isi.red() * 12) / 100, (dasar.green() * 88 + isi.green() * 12) / 100,
+                        (dasar.blue() * 88 + isi.blue() * 12) / 100);
+    kartu_->setWarna(campur);
+}
+
+QCoro::Task<std::optional<QString>> JurnalCreateScreen::_submit()
+{
+    QPointer<JurnalCreateScreen> diri(this);
+    const QString keterangan = ket_->teks().trimmed();
+    if (keterangan.isEmpty())
+        co_return QStringLiteral("Keterangan wajib diisi");
+    if (!tanggal_->tanggal())
+        co_return QStringLiteral("Tanggal wajib diisi");
+    Json kirim = Json::array();
+    double debit = 0;
+    double kredit = 0;
+    for (int i = 0; i < baris_->jumlah(); ++i) {
+        BarisJurnal* b = baris(i);
+        if (!b)
+            continue;
+        const double d = b->debit()->nilaiReal();
+        const double k = b->kredit()->nilaiReal();
+        const std::optional<QString> kode = b->kodeAkun();
+        if (!kode) {
+            // An amount without its account is never dropped silently: the totals would not be what was typed.
+            if (d > 0 || k > 0)
+                co_return QStringLiteral("Baris %1: pilih akun untuk jumlah yang diisi").arg(i + 1);
+            continue;
+        }
+        if (!(d > 0) && !(k > 0))
+            continue;
+        Json r = Json::object();
+        r["kodeAkun"] = json::s(*kode);
+        r["debit"] = d;
+        r["kredit"] = k;
+        r["keterangan"] = json::s(b->keterangan()->teks().trimmed());
+        kirim.push_back(std::move(r));
+        debit += d;
+        kredit += k;
+    }
+    if (kirim.size() < 2)
+        co_return QStringLiteral("Jurnal minimal 2 baris (1 Debit + 1 Kredit)");
+    if (!akuntansi::seimbang(debit, kredit))
+        co_return QStringLiteral("Total Debit harus sama dengan total Kredit");
+
+    Json form = Json::object();
+    form["tanggal"] = json::s(tanggal_->iso());
+    form["keterangan"] = json::s(keterangan);
+    form["baris"] = std::move(kirim);
+    auto tugas = _modeEdit() ? ctrl_.ubahJurnal(*noJurnal_, std::move(form)) : ctrl_.buatJurnal(std::move(form));
+    const Json reply = co_await std::move(tugas);
+    if (!diri)
+        co_return QStringLiteral("Gagal menyimpan jurnal");
+    if (!json::benar(reply, "ok"))
+        co_return hasil_aksi::pesan(reply, QStringLiteral("Gagal menyimpan jurnal"));
+    message_bar::sukses(this, QStringLiteral("Jurnal tersimpan"));
+    co_return std::nullopt;
+}
+
+QCoro::Task<> JurnalCreateScreen::_muatExisting()
+{
+    QPointer<JurnalCreateScreen> diri(this);
+    loading_ = true;
+    halaman_->setSibuk(true); // nothing can be saved before the stored journal is in the form
+    auto tugas = ctrl_.detailJurnal(*noJurnal_);
+    const Json reply = co_await std::move(tugas);
+    if (!diri)
+        co_return;
+    loading_ = false;
+    halaman_->setSibuk(false);
+    if (!json::benar(reply, "ok")) {
+        halaman_->setError(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat jurnal")));
+        co_return;
+    }
+    const Json& data = json::objek(reply, "data");
+    ket_->setTeks(json::teks(data, "keterangan"));
+    const QString tanggal = json::teks(data, "tanggal");
+    if (!tanggal.isEmpty()) {
+        const QDate d = QDate::fromString(tanggal.left(10), Qt::ISODate);
+        tanggal_->setTanggal(d.isValid() ? std::optional<QDate>(d) : std::nullopt);
+    }
+    const Json& rows = json::larik(data, "baris");
+    if (rows.empty())
+        co_return;
+    baris_->aturUlang(static_cast<int>(rows.size()));
+    isiOpsiAkun();
+    for (int i = 0; i < baris_->jumlah() && i < static_cast<int>(rows.size()); ++i) {
+        BarisJurnal* b = baris(i);
+        const Json& r = rows.at(static_cast<std::size_t>(i));
+        const QString kode = json::teks(r, "kodeAkun");
+        // An account no longer among the active ones stays chosen as a choice of its own and goes back unchanged.
+        b->akun()->pilih(kode.isEmpty() ? std::nullopt : std::optional<QString>(kode),
+                         kode + QStringLiteral(", ") + json::teks(r, "namaAkun"));
+        // Stored amounts keep their decimals: an untouched line sends them back unchanged.
+        const double d = json::angka(r, "debit");
+        const double k = json::angka(r, "kredit");
+        b->debit()->setTersimpan(d > 0 ? std::optional<double>(d) : std::nullopt);
+        b->kredit()->setTersimpan(k > 0 ? std::optional<double>(k) : std::nullopt);
+        b->keterangan()->setTeks(json::teks(r, "keterangan"));
+    }
+    perbaruiBalance();
+}

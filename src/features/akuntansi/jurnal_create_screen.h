@@ -1,0 +1,92 @@
+// JurnalCreateScreen: the journal editor, for a new manual journal or a stored Draft journal: note, date, the
+// journal lines over the active accounts of the chart, and the balance of the lines that will be sent. A journal
+// is sent only balanced, and a line with an amount but no account is refused by its number, never dropped.
+#pragma once
+
+#include "core/json.h"
+
+#include <QString>
+#include <QWidget>
+#include <qcorotask.h>
+
+#include <optional>
+
+class AkuntansiController;
+class EditorBaris;
+class HalamanForm;
+class KolomPilihan;
+class KolomRupiahTersimpan;
+class KolomTanggal;
+class KolomTeks;
+class Layanan;
+class NeuCard;
+class QLabel;
+
+// One journal line: the account, debit and credit in rupiah (a stored amount keeps its decimals) and a note.
+class BarisJurnal final : public QWidget {
+    Q_OBJECT
+public:
+    explicit BarisJurnal(QWidget* parent = nullptr);
+    KolomPilihan* akun() const { return akun_; }
+    KolomRupiahTersimpan* debit() const { return debit_; }
+    KolomRupiahTersimpan* kredit() const { return kredit_; }
+    KolomTeks* keterangan() const { return ket_; }
+    // The chosen account code; nothing when none (an empty stored code counts as none).
+    std::optional<QString> kodeAkun() const;
+
+private:
+    KolomPilihan* akun_;
+    KolomRupiahTersimpan* debit_;
+    KolomRupiahTersimpan* kredit_;
+    KolomTeks* ket_;
+};
+
+class JurnalCreateScreen final : public QWidget {
+    Q_OBJECT
+public:
+    // noJurnal: nothing for a new journal; a number to edit that Draft journal.
+    JurnalCreateScreen(Layanan& layanan, std::optional<QString> noJurnal, QWidget* parent = nullptr);
+    // From a route's extra: {"noJurnal"} edits that journal; anything else makes a new one.
+    JurnalCreateScreen(Layanan& layanan, const Json& extra, QWidget* parent = nullptr);
+    ~JurnalCreateScreen() override;
+
+    bool _modeEdit() const { return noJurnal_.has_value(); }
+    bool memuat() const { return loading_; }
+    HalamanForm* halaman() const { return halaman_; }
+    KolomTeks* keterangan() const { return ket_; }
+    KolomTanggal* tanggal() const { return tanggal_; }
+    EditorBaris* editor() const { return baris_; }
+    BarisJurnal* baris(int i) const;
+    NeuCard* kartuBalance() const { return kartu_; }
+    QLabel* teksBalance() const { return status_; }
+
+    // The sums over the lines that will be sent (those with an account).
+    double _totalDebit() const;
+    double _totalKredit() const;
+    // Checks and saves; nothing when saved, else the message the form shows.
+    QCoro::Task<std::optional<QString>> _submit();
+
+private:
+    QCoro::Task<> _muatExisting();
+    void perbaruiBalance();
+    void isiOpsiAkun();
+
+    AkuntansiController& ctrl_;
+    std::optional<QString> noJurnal_;
+    bool loading_ = false;
+    HalamanForm* halaman_;
+    KolomTeks* ket_;
+    KolomTanggal* tanggal_;
+    EditorBaris* baris_;
+    NeuCard* kartu_;
+    QLabel* debit_;
+    QLabel* kredit_;
+    QLabel* status_;
+};
+
+namespace akuntansi {
+// An amount as rupiah, with its decimals when it has some ("Rp1.500", "Rp0,4").
+QString rupiahTepat(double jumlah);
+// Debit and credit agree to the cent.
+bool seimbang(double debit, double kredit);
+} // namespace akuntansi

@@ -1,0 +1,225 @@
+#include "features/akuntansi/jurnal_otomatis_screen.h"
+
+#include "core/api_client.h"
+#include "core/hasil_aksi.h"
+#include "core/layanan.h"
+#include "shared/theme.h"
+#include "shared/widgets/aksi_kit.h"
+#include "shared/widgets/dialog_kit.h"
+#include "shared/widgets/halaman_daftar.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/neu_card.h"
+#include "shared/widgets/teks_label.h"
+#include "shared/widgets/tombol.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kSinkron = QStringLiteral("sinkron");
+const QString kPosting = QStringLiteral("posting");
+
+QString angka(const Json& reply, std::string_view kunci)
+{
+    const Json* v = json::ambil(reply, kunci);
+    return v && !v->is_null() ? json::teks(*v) : QStringLiteral("0");
+}
+
+} // namespace
+
+JurnalOtomatisScreen::JurnalOtomatisScreen(Layanan& layanan, QWidget* parent)
+    : QWidget(parent)
+    , layanan_(layanan)
+    , halaman_(new HalamanDaftar(QStringLiteral("Jurnal Otomatis"), QStringLiteral("Belum ada peta akun.")))
+    , berjalan_(new AksiBerjalan(this))
+{
+    setObjectName(QStringLiteral("jurnalOtomatisScreen"));
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(halaman_);
+    halaman_->setKembaliOtomatis();
+    halaman_->setMuat([this] { return _muat(); });
+    halaman_->setKunci([](const Json& r) { return json::teks(r, "kunci"); });
+    halaman_->setPembuatKartu([this](const Json& r, int) { return kartu(r); });
+
+    ringkasan_ = teks_label::teksPilih(QString(), 12, 400, theme::css(theme::warna::sekunder));
+    ringkasan_->setObjectName(QStringLiteral("ringkasanJurnalOtomatis"));
+    ringkasan_->setContentsMargins(0, 8, 0, 8);
+    halaman_->tambahKepala(ringkasan_);
+
+    auto* tombolBaris = new QWidget;
+    auto* h = new QHBoxLayout(tombolBaris);
+    h->setContentsMargins(0, 0, 0, 8);
+    h->setSpacing(12);
+    sinkron_ = tombol::buat(QStringLiteral("Buat/perbarui sekarang"), tombol::Gaya::Outlined, QStringLiteral("sync"));
+    sinkron_->setObjectName(QStringLiteral("tombolSinkron"));
+    posting_ =
+        tombol::buat(QStringLiteral("Posting semua Draft otomatis"), tombol::Gaya::Filled, QStringLiteral("check"));
+    posting_->setObjectName(QStringLiteral("tombolPostingSemua"));
+    h->addWidget(sinkron_, 1);
+    h->addWidget(posting_, 1);
+    halaman_->tambahKepala(tombolBaris);
+    // One press, one request: each button waits for its answer.
+    berjalan_->ikat(sinkron_, kSinkron);
+    berjalan_->ikat(posting_, kPosting);
+    connect(sinkron_, &QPushButton::clicked, this, [this] { _sinkron(); });
+    connect(posting_, &QPushButton::clicked, this, [this] { _posting(); });
+    tampilkan();
+}
+
+JurnalOtomatisScreen::~JurnalOtomatisScreen() = default;
+
+QString JurnalOtomatisScreen::pesanSinkron(const Json& reply)
+{
+    QString pesan = QStringLiteral("Dibuat ") + angka(reply, "dibuat") + QStringLiteral(", diperbarui ") +
+                    angka(reply, "diperbarui") + QStringLiteral(", dihapus ") + angka(reply, "dihapus");
+    if (json::angka(reply, "perluCek") > 0)
+        pesan += QStringLiteral(". ") + json::teks(reply, "perluCek") +
+                 QStringLiteral(" jurnal Posted perlu jurnal pembalik.");
+    return pesan;
+}
+
+void JurnalOtomatisScreen::_pesan(const QString& teks, bool sukses)
+{
+    if (sukses)
+        message_bar::sukses(this, teks);
+    else
+        message_bar::galat(this, teks);
+}
+
+QCoro::Task<> JurnalOtomatisScreen::_muat()
+{
+    QPointer<JurnalOtomatisScreen> diri(this);
+    const quint64 ke = ++muatKe_;
+    ApiClient& api = layanan_.apiClient();
+    auto tPeta = api.post(QStringLiteral("daftar-peta-akun"), Json::object());
+    auto tAkun = api.post(QStringLiteral("daftar-akun"), Json::object());
+    const Json peta = co_await std::move(tPeta);
+    const Json akun = co_await std::move(tAkun);
+    if (!diri || ke != muatKe_)
+        co_return;
+    loading_ = false;
+    error_ = json::benar(peta, "ok") ? std::nullopt
+                                     : std::optional<QString>(hasil_aksi::pesan(peta, QStringLiteral("Gagal memuat")));
+    ringkasanData_ = peta.is_object() ? peta : Json::object();
+    rows_.clear();
+    for (const Json& r : json::larik(peta, "data"))
+        rows_.push_back(r);
+    akunAktif_.clear();
+    namaAkun_ = Json::object();
+    for (const Json& a : json::larik(akun, "data")) {
+        const QString kode = json::teks(a, "kodeAkun");
+        if (kode.isEmpty())
+            continue;
+        namaAkun_[json::s(kode)] = json::s(json::teks(a, "namaAkun"));
+        const Json* aktif = json::ambil(a, "isAktif");
+        if (aktif && aktif->is_boolean() && !json::benar(*aktif))
+            continue; // only an account marked inactive is left out
+        akunAktif_.push_back({kode, kode + QLatin1Char(' ') + json::teks(a, "namaAkun")});
+    }
+    tampilkan();
+}
+
+void JurnalOtomatisScreen::tampilkan()
+{
+    const std::optional<QString> mulai = json::teksOpsional(ringkasanData_, "mulai");
+    ringkasan_->setText(QStringLiteral("Jurnal Draft dibuat sendiri dari transaksi mulai ") +
+                        (mulai && !mulai->isEmpty() ? *mulai : QStringLiteral("-")) + QStringLiteral(". Saat ini ") +
+                        angka(ringkasanData_, "draft") + QStringLiteral(" Draft, ") + angka(ringkasanData_, "posted") +
+                        QStringLiteral(" Posted. Koreksi akun lewat peta di bawah."));
+    halaman_->tampilkan(loading_, error_, loading_ ? std::vector<Json>{} : rows_);
+}
+
+QWidget* JurnalOtomatisScreen::kartu(const Json& baris)
+{
+    const QString kunci = json::teks(baris, "kunci");
+    const QString kode = json::teks(baris, "kodeAkun");
+    auto* pilihan = new KolomPilihan(json::teks(baris, "label"), QStringLiteral("- belum dipetakan -"));
+    pilihan->setObjectName(QStringLiteral("pilihanPeta"));
+    pilihan->setOpsi(akunAktif_);
+    if (!kode.isEmpty()) {
+        // A mapped account that is inactive or gone is shown for what it is, not as an empty choice.
+        const Json* nama = json::ambil(namaAkun_, json::s(kode).c_str());
+        const QString label = nama
+                                  ? QString(kode + QLatin1Char(' ') + json::teks(*nama) + QStringLiteral(" (nonaktif)"))
+                                  : QString(kode + QStringLiteral(" (tidak ada di daftar akun)"));
+        pilihan->pilih(kode, label);
+    }
+    QPointer<JurnalOtomatisScreen> diri(this);
+    connect(pilihan, &KolomPilihan::dipilih, this, [diri, kunci, kode](const std::optional<QString>& dipilih) {
+        if (diri && dipilih && !dipilih->isEmpty() && *dipilih != kode)
+            diri->_ubah(kunci, *dipilih);
+    });
+    auto* isi = new QWidget;
+    auto* v = new QVBoxLayout(isi);
+    v->setContentsMargins(16, 10, 16, 10);
+    v->addWidget(pilihan);
+    auto* k = new NeuCard(isi);
+    k->setObjectName(QStringLiteral("kartuPeta"));
+    return k;
+}
+
+QCoro::Task<> JurnalOtomatisScreen::_ubah(QString kunci, QString kodeAkun)
+{
+    QPointer<JurnalOtomatisScreen> diri(this);
+    if (halaman_->sedangBerjalan(kunci))
+        co_return;
+    halaman_->mulaiAksi(kunci);
+    Json body = Json::object();
+    body["kunci"] = json::s(kunci);
+    body["kodeAkun"] = json::s(kodeAkun);
+    auto tugas = layanan_.apiClient().post(QStringLiteral("ubah-peta-akun"), std::move(body));
+    const Json reply = co_await std::move(tugas);
+    if (!diri)
+        co_return;
+    halaman_->selesaiAksi(kunci);
+    if (json::benar(reply, "ok"))
+        _pesan(QStringLiteral("Peta disimpan. Klik \"Buat/perbarui\" untuk menerapkan."), true);
+    else
+        _pesan(hasil_aksi::pesan(reply, QStringLiteral("Gagal")), false);
+    co_await _muat();
+}
+
+QCoro::Task<> JurnalOtomatisScreen::_sinkron()
+{
+    QPointer<JurnalOtomatisScreen> diri(this);
+    if (!berjalan_->mulai(kSinkron))
+        co_return;
+    auto tugas = layanan_.apiClient().post(QStringLiteral("sinkron-jurnal-otomatis"), Json::object());
+    const Json reply = co_await std::move(tugas);
+    if (!diri)
+        co_return;
+    berjalan_->selesai(kSinkron);
+    if (json::benar(reply, "ok"))
+        _pesan(pesanSinkron(reply), true);
+    else
+        _pesan(hasil_aksi::pesan(reply, QStringLiteral("Gagal")), false);
+    co_await _muat();
+}
+
+QCoro::Task<> JurnalOtomatisScreen::_posting()
+{
+    QPointer<JurnalOtomatisScreen> diri(this);
+    if (berjalan_->berjalan(kPosting))
+        co_return;
+    auto tanya = dialog_kit::konfirmasi(
+        this, QStringLiteral("Posting semua Draft otomatis?"),
+        QStringLiteral("Setelah Posted, angka terkunci (koreksi lewat jurnal pembalik)."), QStringLiteral("Posting"));
+    const bool ya = co_await std::move(tanya);
+    if (!diri || !ya || !berjalan_->mulai(kPosting))
+        co_return;
+    auto tugas = layanan_.apiClient().post(QStringLiteral("posting-jurnal-otomatis"), Json::object());
+    const Json reply = co_await std::move(tugas);
+    if (!diri)
+        co_return;
+    berjalan_->selesai(kPosting);
+    if (json::benar(reply, "ok"))
+        _pesan(angka(reply, "diposting") + QStringLiteral(" jurnal diposting"), true);
+    else
+        _pesan(hasil_aksi::pesan(reply, QStringLiteral("Gagal")), false);
+    co_await _muat();
+}

@@ -1,0 +1,60 @@
+// JurnalOtomatisScreen: the automatic-journal account map: how many automatic journals are Draft and Posted, the
+// account each kind of transaction is booked to, and the server's making, refreshing and posting of those journals.
+#pragma once
+
+#include "core/json.h"
+#include "shared/widgets/kolom_pilihan.h"
+
+#include <QString>
+#include <QWidget>
+#include <qcorotask.h>
+
+#include <optional>
+#include <vector>
+
+class AksiBerjalan;
+class HalamanDaftar;
+class Layanan;
+class QLabel;
+class QPushButton;
+
+class JurnalOtomatisScreen final : public QWidget {
+    Q_OBJECT
+public:
+    explicit JurnalOtomatisScreen(Layanan& layanan, QWidget* parent = nullptr);
+    ~JurnalOtomatisScreen() override;
+
+    HalamanDaftar* halaman() const { return halaman_; }
+    QLabel* ringkasan() const { return ringkasan_; }
+    QPushButton* tombolSinkron() const { return sinkron_; }
+    QPushButton* tombolPosting() const { return posting_; }
+
+    // Loads the summary with the map rows and the accounts, both at once; the newest started load decides.
+    QCoro::Task<> _muat();
+    // Saves one row of the map, then reloads.
+    QCoro::Task<> _ubah(QString kunci, QString kodeAkun);
+    QCoro::Task<> _sinkron();
+    QCoro::Task<> _posting();
+
+    // "Dibuat 3, diperbarui 1, dihapus 0" and, when perluCek is above 0, ". 2 jurnal Posted perlu jurnal pembalik."
+    static QString pesanSinkron(const Json& reply);
+
+private:
+    void tampilkan();
+    void _pesan(const QString& teks, bool sukses);
+    QWidget* kartu(const Json& baris);
+
+    Layanan& layanan_;
+    HalamanDaftar* halaman_;
+    QLabel* ringkasan_;
+    QPushButton* sinkron_;
+    QPushButton* posting_;
+    AksiBerjalan* berjalan_;
+    bool loading_ = true;
+    std::optional<QString> error_;
+    Json ringkasanData_ = Json::object();
+    std::vector<Json> rows_;
+    std::vector<OpsiPilihan> akunAktif_;
+    Json namaAkun_ = Json::object(); // every account's name by code, inactive ones included
+    quint64 muatKe_ = 0;
+};
