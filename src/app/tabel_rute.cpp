@@ -30,6 +30,9 @@
 #include "features/feetrainer/rekap_kumulatif_screen.h"
 #include "features/feetrainer/trainer_master_screen.h"
 #include "features/history/history_list_screen.h"
+#include "features/hutang/hutang_create_screen.h"
+#include "features/hutang/hutang_list_screen.h"
+#include "features/hutang/lsp_screen.h"
 #include "features/invoice/invoice_create_screen.h"
 #include "features/invoice/invoice_detail_screen.h"
 #include "features/invoice/invoice_list_screen.h"
@@ -198,6 +201,13 @@ std::vector<Rute> daftar(Layanan& layanan)
                      return new BukuBesarScreen(*l, c.extra);
                  }});
     r.push_back(halaman<JurnalOtomatisScreen>("/akuntansi/jurnal-otomatis", l));
+    // Payables to certification bodies (page key "hutang"): the list, its form (new; pushed with a payable row it
+    // edits that payable) and the LSP partners the list's app bar leads to.
+    r.push_back(halaman<HutangListScreen>("/hutang", l));
+    r.push_back({QStringLiteral("/hutang/form"), [l](const RuteCocok& c) {
+                     return new HutangCreateScreen(*l, c.extra);
+                 }});
+    r.push_back(halaman<LspScreen>("/hutang/lsp", l));
     return r;
 }
 

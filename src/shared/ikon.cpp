@@ -15,8 +15,7 @@ QHash<QString, char32_t>& tabel()
     static QHash<QString, char32_t> t = {
         {QStringLiteral("account_balance_wallet"), 0xe850},
         {QStringLiteral("add"), 0xe145},
-        {QStringLiteral("arrow_downward"), 0xe5db},
-        {QStringLiteral("arrow_upward"), 0xe5d8},
+        {QStringLiteral("apartment"), 0xea40},
         {QStringLiteral("arrow_back"), 0xe5c4},
         {QStringLiteral("arrow_downward"), 0xe5db},
         {QStringLiteral("arrow_upward"), 0xe5d8},

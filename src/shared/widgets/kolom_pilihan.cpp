@@ -4,7 +4,9 @@
 #include "shared/widgets/label_kit.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -151,6 +153,27 @@ void KolomPilihan::pilihBaris(const std::optional<QString>& kode)
             indeks = i;
     }
     combo_->setCurrentIndex(indeks);
+}
+
+void KolomPilihan::setBisaDicari(bool bisa)
+{
+    if (bisa == combo_->isEditable())
+        return;
+    const auto sebelum = kode();
+    combo_->setEditable(bisa);
+    if (bisa) {
+        combo_->setInsertPolicy(QComboBox::NoInsert);
+        auto* pelengkap = combo_->completer();
+        pelengkap->setFilterMode(Qt::MatchContains);
+        pelengkap->setCaseSensitivity(Qt::CaseInsensitive);
+        pelengkap->setCompletionMode(QCompleter::PopupCompletion);
+        // Leaving the field with a text that names no option shows the chosen option again.
+        connect(combo_->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+            if (combo_->isEditable() && combo_->lineEdit()->text() != combo_->currentText())
+                combo_->lineEdit()->setText(combo_->currentText());
+        });
+    }
+    pilihBaris(sebelum);
 }
 
 void KolomPilihan::setLabel(const QString& label)

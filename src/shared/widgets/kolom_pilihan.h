@@ -42,6 +42,9 @@ public:
     void pilih(const std::optional<QString>& kode, const QString& nama = {});
     void setError(const std::optional<QString>& error);
     QComboBox* comboBox() const { return combo_; }
+    // Lets the user type to narrow the options (any part of a name, case-blind); what was typed picks nothing
+    // until an offered option is chosen, so kode() always answers an option.
+    void setBisaDicari(bool bisa);
     // Changes the field's label (a label that says what to do first, then what the field holds).
     void setLabel(const QString& label);
     QString label() const;

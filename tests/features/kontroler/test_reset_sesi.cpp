@@ -16,6 +16,7 @@
 #include "features/etoll/etoll_provider.h"
 #include "features/feetrainer/feetrainer_provider.h"
 #include "features/history/history_provider.h"
+#include "features/hutang/hutang_provider.h"
 #include "features/invoice/invoice_provider.h"
 #include "features/kelengkapan/kelengkapan_provider.h"
 #include "features/pengeluaranpribadi/pengeluaranpribadi_provider.h"
@@ -147,6 +148,12 @@ const std::map<QString, Jalan>& semuaJalan()
           [](LingkunganLayanan& l) { return k<InvoiceController>(l).muat(); },
           [](LingkunganLayanan& l) {
               return !k<InvoiceController>(l).state().data.empty();
+          }}},
+        {QStringLiteral("HutangController"),
+         {QStringLiteral("daftar-hutang"), ok({{"data", baris("noInvoice", "INV-BUDI-1")}}),
+          [](LingkunganLayanan& l) { return k<HutangController>(l).muat(); },
+          [](LingkunganLayanan& l) {
+              return !k<HutangController>(l).state().rows.empty();
           }}},
         {QStringLiteral("PengeluaranPribadiController"),
          {QStringLiteral("daftar-pengeluaran-pribadi"), ok({{"pemilik", "JEB"}, {"data", baris("id", "77")}}),

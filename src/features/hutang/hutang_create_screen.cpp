@@ -1,0 +1,393 @@
+#include "features/hutang/hutang_create_screen.h"
+
+#include "core/hasil_aksi.h"
+#include "core/layanan.h"
+#include "features/hutang/hutang_provider.h"
+#include "shared/format.h"
+#include "shared/navigasi.h"
+#include "shared/theme.h"
+#include "shared/widgets/app_bar.h"
+#include "shared/widgets/editor_baris.h"
+#include "shared/widgets/halaman_form.h"
+#include "shared/widgets/kolom_pilihan.h"
+#include "shared/widgets/kolom_rupiah_tersimpan.h"
+#include "shared/widgets/kolom_tanggal.h"
+#include "shared/widgets/kolom_teks.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/spinner.h"
+#include "shared/widgets/teks_label.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+KolomTeks* kolom(const QString& label, const char* nama)
+{
+    auto* k = new KolomTeks(label);
+    k->setObjectName(QString::fromLatin1(nama));
+    return k;
+}
+
+KolomTanggal* kolomTanggal(const QString& label, const char* nama)
+{
+    auto* k = new KolomTanggal(label, QStringLiteral("Pilih tanggal"));
+    k->setObjectName(QString::fromLatin1(nama));
+    k->setBatas(QDate(2015, 1, 1), QDate(2035, 1, 1));
+    return k;
+}
+
+// A stored date: the date when its first ten characters read as one; otherwise the text is kept to go back as is.
+void isiTanggal(KolomTanggal* k, const QString& teks, std::optional<QString>& tersimpan)
+{
+    if (teks.isEmpty())
+        return;
+    const QDate d = QDate::fromString(teks.left(10), Qt::ISODate);
+    if (d.isValid())
+        k->setTanggal(d);
+    else
+        tersimpan = teks;
+}
+
+QString tanggalKirim(const KolomTanggal* k, const std::optional<QString>& tersimpan)
+{
+    const QString iso = k->iso();
+    return iso.isEmpty() ? tersimpan.value_or(QString()) : iso;
+}
+
+} // namespace
+
+BarisKegiatan::BarisKegiatan(bool dolar, QWidget* parent)
+    : QWidget(parent)
+    , nama_(new KolomTeks(QStringLiteral("Nama Kegiatan")))
+    , peserta_(new KolomTeks(QStringLiteral("Peserta")))
+    , rupiah_(new KolomRupiahTersimpan(QStringLiteral("Harga Satuan")))
+    , dolar_(new KolomAngka(QStringLiteral("Harga Satuan")))
+{
+    setObjectName(QStringLiteral("barisKegiatan"));
+    nama_->setObjectName(QStringLiteral("kolomNamaKegiatan"));
+    peserta_->setObjectName(QStringLiteral("kolomPeserta"));
+    rupiah_->setObjectName(QStringLiteral("kolomHargaRupiah"));
+    dolar_->setObjectName(QStringLiteral("kolomHargaDolar"));
+    peserta_->setTeks(QStringLiteral("1"));
+    peserta_->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(6);
+    l->addWidget(nama_);
+    auto* bawah = new QHBoxLayout;
+    bawah->setSpacing(8);
+    bawah->addWidget(peserta_, 1);
+    bawah->addWidget(rupiah_, 2);
+    bawah->addWidget(dolar_, 2);
+    l->addLayout(bawah);
+    setDolar(dolar);
+}
+
+void BarisKegiatan::setDolar(bool dolar)
+{
+    isDolar_ = dolar;
+    rupiah_->setVisible(!dolar);
+    dolar_->setVisible(dolar);
+}
+
+void BarisKegiatan::isi(const Json& kegiatan)
+{
+    nama_->setTeks(json::teks(kegiatan, "kegiatan"));
+    const std::optional<QString> peserta = json::teksOpsional(kegiatan, "peserta");
+    peserta_->setTeks(peserta.value_or(QStringLiteral("1")));
+    // The stored price with its own decimals, so that saving untouched sends it back unchanged.
+    if (isDolar_) {
+        const std::optional<QString> teks = json::teksOpsional(kegiatan, "hargaSatuan");
+        const bool angka = teks && !std::isnan(json::angka(kegiatan, "hargaSatuan", std::nan("")));
+        dolar_->setTeks(angka ? teks->trimmed() : QStringLiteral("0"));
+    } else {
+        rupiah_->setTersimpan(json::angka(kegiatan, "hargaSatuan"));
+    }
+}
+
+QString BarisKegiatan::namaBersih() const
+{
+    return nama_->teks().trimmed();
+}
+
+qint64 BarisKegiatan::jumlahPeserta() const
+{
+    bool ok = false;
+    const qint64 n = peserta_->teks().trimmed().toLongLong(&ok);
+    return ok ? n : 0;
+}
+
+double BarisKegiatan::harga() const
+{
+    return isDolar_ ? dolar_->nilai() : rupiah_->nilaiReal();
+}
+
+HutangCreateScreen::HutangCreateScreen(Layanan& layanan, const Json& baris, QWidget* parent)
+    : QWidget(parent)
+    , layanan_(layanan)
+    , ctrl_(hutangControllerProvider(layanan))
+    , edit_(baris.is_object())
+    , tumpuk_(new QStackedWidget)
+{
+    setObjectName(QStringLiteral("hutangCreateScreen"));
+    const QString judul =
+        edit_ ? QStringLiteral("Edit Hutang ") + json::teks(baris, "noInvoice") : QStringLiteral("Tambah Hutang");
+    hal_ = new HalamanForm(judul);
+    hal_->setObjectName(QStringLiteral("halamanFormHutang"));
+
+    // While the partners and the day's rate are read: the app bar and a spinner only.
+    auto* memuat = new QWidget;
+    auto* lm = new QVBoxLayout(memuat);
+    lm->setContentsMargins(0, 0, 0, 0);
+    auto* barMemuat = new AppBar(judul);
+    lm->addWidget(barMemuat);
+    lm->addStretch();
+    lm->addWidget(new Spinner, 0, Qt::AlignCenter);
+    lm->addStretch();
+    tumpuk_->addWidget(memuat);
+    tumpuk_->addWidget(hal_);
+    tumpuk_->setCurrentIndex(0);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(tumpuk_);
+    auto kembali = [this] {
+        if (Navigator* n = navigasi::dari(this); n && n->bisaPop())
+            n->pop();
+    };
+    connect(barMemuat, &AppBar::kembali, this, kembali);
+
+    bangunIsi();
+    if (edit_)
+        _isiDariExisting(baris);
+    ikutiJenis();
+    hal_->setSimpan([this] { return _submit(); });
+    connect(hal_, &HalamanForm::tersimpan, this, [this] {
+        if (Navigator* n = navigasi::dari(this))
+            n->pop(true);
+    });
+    _muat();
+}
+
+HutangCreateScreen::~HutangCreateScreen() = default;
+
+bool HutangCreateScreen::memuat() const
+{
+    return tumpuk_->currentIndex() == 0;
+}
+
+void HutangCreateScreen::bangunIsi()
+{
+    jenis_ = new KolomPilihan(QStringLiteral("Jenis"), QString());
+    jenis_->setObjectName(QStringLiteral("pilihJenis"));
+    std::vector<OpsiPilihan> opsi;
+    for (const hutang::Jenis& j : hutang::daftarJenis())
+        opsi.push_back({j.nilai, j.label});
+    jenis_->setOpsi(opsi);
+    jenis_->pilih(QStringLiteral("BNSP"));
+    jenis_->setEnabled(!edit_);
+    connect(jenis_, &KolomPilihan::dipilih, this, &HutangCreateScreen::ikutiJenis);
+
+    kurs_ = teks_label::teks(QString(), 12, 400, teks_label::abu());
+    kurs_->setObjectName(QStringLiteral("labelKurs"));
+    mitra_ = new KolomPilihan(QStringLiteral("Mitra (ketik untuk mencari)"), QString());
+    mitra_->setObjectName(QStringLiteral("pilihMitra"));
+    mitra_->setBisaDicari(true);
+    kodeSip_ = kolom(QStringLiteral("Kode SIP (opsional)"), "kolomKodeSip");
+    noInvoice_ = kolom(QStringLiteral("No. Invoice"), "kolomNoInvoice");
+    noInvoice_->setEnabled(!edit_);
+    tglInvoice_ = kolomTanggal(QStringLiteral("Tgl Invoice"), "tanggalInvoice");
+    jatuhTempo_ = kolomTanggal(QStringLiteral("Jth Tempo"), "tanggalJatuhTempo");
+    auto* tanggal = new QWidget;
+    auto* lt = new QHBoxLayout(tanggal);
+    lt->setContentsMargins(0, 0, 0, 0);
+    lt->setSpacing(8);
+    lt->addWidget(tglInvoice_, 1);
+    lt->addWidget(jatuhTempo_, 1);
+
+    bnsp_ = new QWidget;
+    auto* lb = new QVBoxLayout(bnsp_);
+    lb->setContentsMargins(0, 0, 0, 0);
+    lb->setSpacing(8);
+    noVa_ = kolom(QStringLiteral("No. Virtual Account (opsional)"), "kolomNoVa");
+    ppn_ = new QCheckBox(QStringLiteral("Kena PPN"));
+    ppn_->setObjectName(QStringLiteral("centangPpn"));
+    pph23_ = new QCheckBox(QStringLiteral("Potong PPh 23"));
+    pph23_->setObjectName(QStringLiteral("centangPph23"));
+    auto* cek = new QHBoxLayout;
+    cek->addWidget(ppn_);
+    cek->addWidget(pph23_);
+    cek->addStretch();
+    lb->addWidget(noVa_);
+    lb->addLayout(cek);
+    kodeBilling_ = kolom(QStringLiteral("Kode Billing (opsional)"), "kolomKodeBilling");
+
+    judulRincian_ = teks_label::teks(QString(), 14, 700);
+    judulRincian_->setObjectName(QStringLiteral("judulRincian"));
+    rincian_ = new EditorBaris([this](int) { return new BarisKegiatan(hutang::jenisDolar(kodeJenis())); }, 1, 0,
+                               QStringLiteral("Tambah Baris"));
+    rincian_->setObjectName(QStringLiteral("editorRincian"));
+
+    hal_->tambah(jenis_);
+    hal_->tambah(kurs_);
+    hal_->tambah(mitra_);
+    hal_->tambah(kodeSip_);
+    hal_->tambah(noInvoice_);
+    hal_->tambah(tanggal);
+    hal_->tambah(bnsp_);
+    hal_->tambah(kodeBilling_);
+    hal_->tambah(judulRincian_);
+    hal_->tambah(rincian_);
+}
+
+QString HutangCreateScreen::kodeJenis() const
+{
+    return jenis_ ? jenis_->kode().value_or(QStringLiteral("BNSP")) : QStringLiteral("BNSP");
+}
+
+// Fields of the other kinds are hidden, not cleared: switching back shows what was typed.
+void HutangCreateScreen::ikutiJenis()
+{
+    const QString jenis = kodeJenis();
+    const bool dolar = hutang::jenisDolar(jenis);
+    mitra_->setVisible(jenis == QLatin1String("BNSP"));
+    bnsp_->setVisible(jenis == QLatin1String("BNSP"));
+    kodeBilling_->setVisible(jenis == QLatin1String("KEMNAKER"));
+    kurs_->setVisible(dolar && nilaiKurs_.has_value());
+    kurs_->setText(nilaiKurs_ ? QStringLiteral("Kurs USD hari ini: ") + format::formatRupiah(*nilaiKurs_) : QString());
+    judulRincian_->setText(QStringLiteral("Rincian Kegiatan") +
+                           (dolar ? QStringLiteral(" (harga dalam USD)") : QString()));
+    for (QWidget* w : rincian_->semuaBaris())
+        if (auto* b = qobject_cast<BarisKegiatan*>(w))
+            b->setDolar(dolar);
+}
+
+void HutangCreateScreen::_isiDariExisting(const Json& r)
+{
+    const QString jenis = json::teks(r, "jenis");
+    // A stored kind the form does not offer stays chosen as an option of its own.
+    jenis_->pilih(jenis.isEmpty() ? QStringLiteral("BNSP") : jenis);
+    const QString lsp = json::teks(r, "kodeLSP");
+    if (!lsp.isEmpty())
+        mitra_->pilih(lsp, json::teks(r, "namaLSP"));
+    kodeSip_->setTeks(json::teks(r, "kodeSIP"));
+    noInvoice_->setTeks(json::teks(r, "noInvoice"));
+    noInvoiceLama_ = json::teks(r, "noInvoice");
+    noVa_->setTeks(json::teks(r, "noVA"));
+    kodeBilling_->setTeks(json::teks(r, "kodeBilling"));
+    ppn_->setChecked(json::benar(r, "ppn") || json::teks(r, "ppn") == QLatin1String("1"));
+    pph23_->setChecked(json::benar(r, "pph23") || json::teks(r, "pph23") == QLatin1String("1"));
+    isiTanggal(tglInvoice_, json::teks(r, "tanggalInvoice"), tglInvoiceTersimpan_);
+    isiTanggal(jatuhTempo_, json::teks(r, "jatuhTempo"), jatuhTempoTersimpan_);
+    const Json& rincian = json::larik(r, "rincian");
+    if (rincian.empty())
+        return;
+    const bool dolar = hutang::jenisDolar(kodeJenis());
+    rincian_->aturUlang(static_cast<int>(rincian.size()));
+    for (int i = 0; i < rincian_->jumlah(); ++i)
+        if (auto* b = qobject_cast<BarisKegiatan*>(rincian_->baris(i))) {
+            b->setDolar(dolar);
+            b->isi(rincian.at(static_cast<std::size_t>(i)));
+        }
+}
+
+QCoro::Task<> HutangCreateScreen::_muat()
+{
+    QPointer<HutangCreateScreen> diri(this);
+    HutangController* c = &ctrl_;
+    const Json lsp = co_await c->daftarLsp();
+    if (!diri)
+        co_return;
+    const Json kurs = co_await c->kursHariIni();
+    if (!diri)
+        co_return;
+    if (json::benar(lsp, "ok"))
+        mitra_->setOpsi(KolomPilihan::dariBaris(json::larik(lsp, "data")));
+    if (json::benar(kurs, "ok")) {
+        const Json* nilai = json::ambil(kurs, "nilai");
+        if (nilai && (nilai->is_number() || nilai->is_string()) && !json::teks(*nilai).trimmed().isEmpty())
+            nilaiKurs_ = json::angka(*nilai);
+        else
+            nilaiKurs_.reset();
+    }
+    ikutiJenis();
+    tumpuk_->setCurrentWidget(hal_);
+}
+
+Json HutangCreateScreen::rincianData() const
+{
+    Json daftar = Json::array();
+    for (QWidget* w : rincian_->semuaBaris()) {
+        const auto* b = qobject_cast<BarisKegiatan*>(w);
+        if (!b)
+            continue;
+        const QString nama = b->namaBersih();
+        const qint64 peserta = b->jumlahPeserta();
+        const double harga = b->harga();
+        // Incomplete lines are left out without a word.
+        if (nama.isEmpty() || peserta <= 0 || !(harga > 0))
+            continue;
+        Json k = Json::object();
+        k["kegiatan"] = json::s(nama);
+        k["peserta"] = peserta;
+        k["hargaSatuan"] = harga;
+        daftar.push_back(std::move(k));
+    }
+    return daftar;
+}
+
+std::optional<QString> HutangCreateScreen::periksa() const
+{
+    if (noInvoice_->teks().trimmed().isEmpty())
+        return QStringLiteral("No. Invoice wajib diisi");
+    if (kodeJenis() == QLatin1String("BNSP") && !mitra_->kode())
+        return QStringLiteral("LSP wajib dipilih");
+    if (rincianData().empty())
+        return QStringLiteral("Isi minimal 1 baris kegiatan (nama, peserta, harga satuan)");
+    return std::nullopt;
+}
+
+Json HutangCreateScreen::formData() const
+{
+    const QString jenis = kodeJenis();
+    Json f = Json::object();
+    f["noInvoice"] = json::s(noInvoice_->teks().trimmed());
+    f["kodeSIP"] = json::s(kodeSip_->teks().trimmed());
+    f["kegiatanList"] = rincianData();
+    f["tanggalInvoice"] = json::s(tanggalKirim(tglInvoice_, tglInvoiceTersimpan_));
+    f["jatuhTempo"] = json::s(tanggalKirim(jatuhTempo_, jatuhTempoTersimpan_));
+    if (jenis == QLatin1String("BNSP")) {
+        f["kodeLSP"] = json::s(mitra_->kode().value_or(QString()));
+        f["noVA"] = json::s(noVa_->teks().trimmed());
+        f["ppn"] = ppn_->isChecked();
+        f["pph23"] = pph23_->isChecked();
+    } else if (jenis == QLatin1String("KEMNAKER")) {
+        f["kodeBilling"] = json::s(kodeBilling_->teks().trimmed());
+    }
+    return f;
+}
+
+QCoro::Task<std::optional<QString>> HutangCreateScreen::_submit()
+{
+    if (const std::optional<QString> salah = periksa())
+        co_return salah;
+    QPointer<HutangCreateScreen> diri(this);
+    const QString jenis = kodeJenis();
+    Json form = formData();
+    auto tugas =
+        edit_ ? ctrl_.ubahHutang(jenis, noInvoiceLama_, std::move(form)) : ctrl_.tambahHutang(jenis, std::move(form));
+    const Json reply = co_await std::move(tugas);
+    if (!diri)
+        co_return std::nullopt;
+    if (!json::benar(reply, "ok"))
+        co_return hasil_aksi::pesan(reply, QStringLiteral("Gagal menyimpan hutang"));
+    message_bar::tampilkan(this, QStringLiteral("Hutang tersimpan"), theme::c(theme::warna::sukses));
+    co_return std::nullopt;
+}

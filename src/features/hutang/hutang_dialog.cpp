@@ -1,0 +1,457 @@
+#include "features/hutang/hutang_dialog.h"
+
+#include "features/hutang/hutang_provider.h"
+#include "shared/ikon.h"
+#include "shared/theme.h"
+#include "shared/widgets/dialog_kit.h"
+#include "shared/widgets/kolom_teks.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/pilih_foto.h"
+#include "shared/widgets/teks_label.h"
+#include "shared/widgets/tombol.h"
+
+#include <QCalendarWidget>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QDate kHariPertama(2020, 1, 1);
+const QDate kHariTerakhir(2035, 1, 1);
+
+QVBoxLayout* kolomDialog(QWidget* w, int jarak = 8)
+{
+    auto* v = new QVBoxLayout(w);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(jarak);
+    return v;
+}
+
+// A stored amount as the field's start: the nearest whole number, never below 0.
+void isiBulat(KolomRupiah* kolom, double nilai)
+{
+    const double bulat = std::isfinite(nilai) ? std::round(nilai) : 0.0;
+    kolom->setNilai(static_cast<qint64>(std::clamp(bulat, 0.0, static_cast<double>(KolomRupiah::kMaks))));
+}
+
+QCoro::Task<std::optional<QString>> formHilang()
+{
+    co_return QStringLiteral("Form sudah ditutup");
+}
+
+QCoro::Task<std::optional<QString>> simpanBayar(QPointer<FormBayarHutang> f, HutangController* c, QString jenis,
+                                                QString no)
+{
+    if (const std::optional<QString> salah = f->periksa())
+        co_return salah;
+    auto tugas = c->bayar(jenis, no, f->nilaiNominal(), f->kodeSumber(), f->kodeKategori());
+    co_return co_await std::move(tugas);
+}
+
+QCoro::Task<std::optional<QString>> simpanSetor(QPointer<FormSetorPph23> f, HutangController* c, QString no)
+{
+    if (const std::optional<QString> salah = f->periksa())
+        co_return salah;
+    const double jumlah = static_cast<double>(f->jumlah()->nilai().value_or(0));
+    auto tugas = c->setorPph23(no, f->catatan()->teks().trimmed(), f->linkBukti().value_or(QString()), jumlah);
+    co_return co_await std::move(tugas);
+}
+
+QCoro::Task<std::optional<QString>> simpanSertifikat(QPointer<FormSertifikat> f, HutangController* c, QString jenis,
+                                                     QString no)
+{
+    auto tugas = c->tandaiSertifikat(jenis, no, f->kode());
+    co_return co_await std::move(tugas);
+}
+
+QCoro::Task<std::optional<QString>> simpanAsesmen(QPointer<FormAsesmen> f, HutangController* c, QString jenis,
+                                                  QString no)
+{
+    auto tugas = c->ubahAsesmen(jenis, no, f->tanggal(), f->namaPeserta());
+    co_return co_await std::move(tugas);
+}
+
+} // namespace
+
+// ---- pay ----
+
+FormBayarHutang::FormBayarHutang(const Json& baris, const Json& kategori, QWidget* parent)
+    : QWidget(parent)
+    , nominal_(new KolomRupiah(QStringLiteral("Nominal Dibayar")))
+    , sumber_(new KolomPilihan(QStringLiteral("Sumber Dana"), QString()))
+    , kategori_(new KolomPilihan(QStringLiteral("Kategori Pengeluaran Pribadi"), QStringLiteral("-")))
+{
+    setObjectName(QStringLiteral("formBayarHutang"));
+    setMinimumWidth(420);
+    nominal_->setObjectName(QStringLiteral("kolomNominal"));
+    sumber_->setObjectName(QStringLiteral("pilihSumberDana"));
+    kategori_->setObjectName(QStringLiteral("pilihKategoriPribadi"));
+    const bool bnsp = json::teks(baris, "jenis") == QLatin1String("BNSP");
+    isiBulat(nominal_, json::angka(baris, bnsp ? "sisa" : "total"));
+    std::vector<OpsiPilihan> sumber;
+    for (const hutang::Jenis& s : hutang::sumberDana())
+        sumber.push_back({s.nilai, s.label});
+    sumber_->setOpsi(sumber);
+    sumber_->pilih(QString::fromLatin1(hutang::kKantor));
+    kategori_->setOpsi(hutang_dialog::opsiKategori(kategori));
+    auto* v = kolomDialog(this);
+    v->addWidget(nominal_);
+    v->addWidget(sumber_);
+    v->addWidget(kategori_);
+    // The category stays chosen across switches of the source; only a person's funds show (and send) it.
+    auto ikut = [this] {
+        kategori_->setVisible(kodeSumber() != QLatin1String(hutang::kKantor));
+    };
+    connect(sumber_, &KolomPilihan::dipilih, this, ikut);
+    ikut();
+}
+
+QString FormBayarHutang::kodeSumber() const
+{
+    return sumber_->kode().value_or(QString::fromLatin1(hutang::kKantor));
+}
+
+QString FormBayarHutang::kodeKategori() const
+{
+    if (kodeSumber() == QLatin1String(hutang::kKantor))
+        return QString();
+    return kategori_->kode().value_or(QString());
+}
+
+double FormBayarHutang::nilaiNominal() const
+{
+    return static_cast<double>(nominal_->nilai().value_or(0));
+}
+
+std::optional<QString> FormBayarHutang::periksa() const
+{
+    if (!(nilaiNominal() > 0))
+        return QStringLiteral("Nominal harus lebih dari 0");
+    if (kodeSumber() != QLatin1String(hutang::kKantor) && kodeKategori().isEmpty())
+        return QStringLiteral("Pilih Kategori Pengeluaran Pribadi dulu");
+    return std::nullopt;
+}
+
+// ---- PPh 23 deposit ----
+
+FormSetorPph23::FormSetorPph23(HutangController& ctrl, const Json& baris, QWidget* parent)
+    : QWidget(parent)
+    , ctrl_(ctrl)
+    , jumlah_(new KolomRupiah(QStringLiteral("Jumlah")))
+    , catatan_(new KolomTeks(QStringLiteral("Catatan (opsional)")))
+    , bukti_(tombol::buat(QString(), tombol::Gaya::Outlined))
+{
+    setObjectName(QStringLiteral("formSetorPph23"));
+    setMinimumWidth(420);
+    jumlah_->setObjectName(QStringLiteral("kolomJumlah"));
+    catatan_->setObjectName(QStringLiteral("kolomCatatan"));
+    bukti_->setObjectName(QStringLiteral("tombolBukti"));
+    isiBulat(jumlah_, json::angka(baris, "pph23Rp"));
+    auto* v = kolomDialog(this);
+    v->addWidget(jumlah_);
+    v->addWidget(catatan_);
+    v->addWidget(bukti_);
+    connect(bukti_, &QPushButton::clicked, this, [this] { pilihBukti(); });
+    perbarui();
+}
+
+std::optional<QString> FormSetorPph23::periksa() const
+{
+    if (!(jumlah_->nilai().value_or(0) > 0))
+        return QStringLiteral("Jumlah harus lebih dari 0");
+    return std::nullopt;
+}
+
+QCoro::Task<> FormSetorPph23::pilihBukti()
+{
+    if (mengunggah_)
+        co_return;
+    QPointer<FormSetorPph23> diri(this);
+    const std::optional<pilih_foto::FileFoto> foto = co_await pilih_foto::pilihSumberFoto(this);
+    if (!diri || !foto)
+        co_return;
+    QFile f(foto->path);
+    QByteArray isi;
+    if (f.open(QIODevice::ReadOnly))
+        isi = f.readAll();
+    const QString mime = pilih_foto::jenisMime(isi);
+    if (mime.isEmpty()) {
+        message_bar::galat(this, QStringLiteral("Foto \"%1\" tidak bisa dibaca sebagai JPG, PNG atau WEBP. "
+                                                "Pilih foto lain.")
+                                     .arg(foto->nama));
+        co_return;
+    }
+    mengunggah_ = true;
+    perbarui();
+    auto tugas = ctrl_.uploadBukti(mime, QString::fromLatin1(isi.toBase64()));
+    const std::optional<QString> link = co_await std::move(tugas);
+    if (!diri)
+        co_return;
+    mengunggah_ = false;
+    link_ = link;
+    perbarui();
+}
+
+void FormSetorPph23::perbarui()
+{
+    bukti_->setEnabled(!mengunggah_);
+    if (link_) {
+        bukti_->setText(QStringLiteral("Bukti terpasang"));
+        bukti_->setIcon(ikon::icon(u"check_circle", theme::c(theme::warna::sukses), 20));
+    } else {
+        bukti_->setText(QStringLiteral("Foto Bukti Setor (opsional)"));
+        bukti_->setIcon(ikon::icon(u"camera_alt", theme::c(theme::warna::tombolGaris), 20));
+    }
+}
+
+// ---- certificate status ----
+
+FormSertifikat::FormSertifikat(const Json& baris, QWidget* parent)
+    : QWidget(parent)
+    , status_(new KolomPilihan(QString(), QString()))
+{
+    setObjectName(QStringLiteral("formSertifikat"));
+    setMinimumWidth(360);
+    status_->setObjectName(QStringLiteral("pilihStatusSertifikat"));
+    std::vector<OpsiPilihan> opsi;
+    for (const QString& s : hutang::statusSertifikat())
+        opsi.push_back({s, s});
+    status_->setOpsi(opsi);
+    const QString awal = json::teks(baris, "statusSertifikat");
+    status_->pilih(hutang::statusSertifikat().contains(awal) ? awal : hutang::statusSertifikat().front());
+    kolomDialog(this)->addWidget(status_);
+}
+
+QString FormSertifikat::kode() const
+{
+    return status_->kode().value_or(hutang::statusSertifikat().front());
+}
+
+// ---- assessment ----
+
+FormAsesmen::FormAsesmen(const Json& baris, QWidget* parent)
+    : QWidget(parent)
+    , baris_(baris)
+    , labelTanggal_(teks_label::teks(QString()))
+    , pilih_(tombol::buat(QStringLiteral("Pilih"), tombol::Gaya::Text))
+    , kosongkan_(tombol::ikon(QStringLiteral("clear"), QStringLiteral("Kosongkan")))
+    , nama_(new KolomTeks(QStringLiteral("Nama Peserta (satu per baris)"), QString(), 6))
+    , kalender_(new QCalendarWidget(this))
+{
+    setObjectName(QStringLiteral("formAsesmen"));
+    setMinimumWidth(440);
+    labelTanggal_->setObjectName(QStringLiteral("labelTanggal"));
+    labelTanggal_->setWordWrap(true);
+    pilih_->setObjectName(QStringLiteral("tombolPilihTanggal"));
+    kosongkan_->setObjectName(QStringLiteral("tombolKosongkan"));
+    nama_->setObjectName(QStringLiteral("kolomNamaPeserta"));
+
+    const QStringList nama = json::daftarTeks(baris, "namaPeserta");
+    if (json::benar(baris, "asesmenManual"))
+        tanggal_ = json::teks(baris, "tanggalAsesmen");
+    const bool pesertaManual = json::benar(baris, "pesertaManual");
+    if (pesertaManual)
+        nama_->setTeks(nama.join(QLatin1Char('\n')));
+    QString hint = QStringLiteral("Kosong = ikut Invoice");
+    if (!nama.isEmpty() && !pesertaManual)
+        hint += QStringLiteral(":\n") + nama.join(QLatin1Char('\n'));
+    nama_->textEdit()->setPlaceholderText(hint);
+
+    QString nomor = json::teks(baris, "noInvoice");
+    const QString pnl = json::teks(baris, "noPnl");
+    if (!pnl.isEmpty())
+        nomor += QStringLiteral(" (PNL ") + pnl + QLatin1Char(')');
+    auto* judul = teks_label::teks(nomor, 12, 400, teks_label::abu());
+    judul->setObjectName(QStringLiteral("labelNomor"));
+
+    auto* v = kolomDialog(this);
+    v->addWidget(judul);
+    auto* barisTanggal = new QHBoxLayout;
+    barisTanggal->setSpacing(4);
+    barisTanggal->addWidget(labelTanggal_, 1);
+    barisTanggal->addWidget(pilih_);
+    barisTanggal->addWidget(kosongkan_);
+    v->addLayout(barisTanggal);
+    v->addWidget(nama_);
+
+    kalender_->setWindowFlags(Qt::Popup);
+    kalender_->setObjectName(QStringLiteral("kalenderAsesmen"));
+    kalender_->setMinimumDate(kHariPertama);
+    kalender_->setMaximumDate(kHariTerakhir);
+    kalender_->setFirstDayOfWeek(Qt::Monday);
+    kalender_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    kalender_->hide();
+    connect(kalender_, &QCalendarWidget::clicked, this, &FormAsesmen::pilihTanggal);
+    connect(kalender_, &QCalendarWidget::activated, this, &FormAsesmen::pilihTanggal);
+    connect(pilih_, &QPushButton::clicked, this, [this] {
+        kalender_->setSelectedDate(hariAwal());
+        kalender_->adjustSize();
+        kalender_->move(pilih_->mapToGlobal(QPoint(0, pilih_->height())));
+        kalender_->show();
+        kalender_->setFocus();
+    });
+    connect(kosongkan_, &QToolButton::clicked, this, &FormAsesmen::kosongkan);
+    perbarui();
+}
+
+QString FormAsesmen::namaPeserta() const
+{
+    return nama_->teks();
+}
+
+QPlainTextEdit* FormAsesmen::kolomNama() const
+{
+    return nama_->textEdit();
+}
+
+QDate FormAsesmen::hariAwal() const
+{
+    QDate d = QDate::fromString(tanggal_.left(10), Qt::ISODate);
+    if (!d.isValid())
+        d = QDate::currentDate();
+    return std::clamp(d, kHariPertama, kHariTerakhir);
+}
+
+void FormAsesmen::pilihTanggal(const QDate& hari)
+{
+    kalender_->hide();
+    if (!hari.isValid())
+        return;
+    tanggal_ = hari.toString(Qt::ISODate).left(10);
+    perbarui();
+}
+
+void FormAsesmen::kosongkan()
+{
+    tanggal_.clear();
+    perbarui();
+}
+
+void FormAsesmen::perbarui()
+{
+    QString teks;
+    if (!tanggal_.isEmpty()) {
+        teks = QStringLiteral("Tanggal: ") + hutang::tgl(Json(json::s(tanggal_)));
+    } else {
+        teks = QStringLiteral("Tanggal: ikut PNL");
+        const Json* tersimpan = json::ambil(baris_, "tanggalAsesmen");
+        if (tersimpan && !tersimpan->is_null() && !json::benar(baris_, "asesmenManual"))
+            teks += QStringLiteral(" (") + hutang::tgl(*tersimpan) + QLatin1Char(')');
+    }
+    labelTanggal_->setText(teks);
+    kosongkan_->setVisible(!tanggal_.isEmpty());
+}
+
+// ---- opening the dialogs ----
+
+namespace hutang_dialog {
+
+std::vector<OpsiPilihan> opsiKategori(const Json& kategori)
+{
+    std::vector<OpsiPilihan> opsi;
+    if (!kategori.is_object())
+        return opsi;
+    for (auto it = kategori.begin(); it != kategori.end(); ++it) {
+        const QString grup = json::q(it.key());
+        if (!it.value().is_array())
+            continue;
+        for (const Json& r : it.value()) {
+            const QString kode = json::teks(r, "kode");
+            if (kode.isEmpty())
+                continue;
+            opsi.push_back({kode, grup + QStringLiteral(", ") + json::teks(r, "nama")});
+        }
+    }
+    return opsi;
+}
+
+QCoro::Task<bool> bukaBayar(QWidget* konteks, HutangController& ctrl, Json baris)
+{
+    QPointer<QWidget> k(konteks);
+    HutangController* c = &ctrl;
+    const Json reply = co_await c->daftarKategori();
+    if (!k)
+        co_return false;
+    const Json kategori = json::benar(reply, "ok") ? json::objek(reply, "data") : Json::object();
+    auto* form = new FormBayarHutang(baris, kategori);
+    QPointer<FormBayarHutang> f(form);
+    const QString jenis = json::teks(baris, "jenis");
+    const QString no = json::teks(baris, "noInvoice");
+    const dialog_kit::Simpan simpan = [f, c, jenis, no]() -> QCoro::Task<std::optional<QString>> {
+        return f ? simpanBayar(f, c, jenis, no) : formHilang();
+    };
+    auto tugas = dialog_kit::jalankanForm(k, QStringLiteral("Bayar Hutang, ") + no, form, simpan,
+                                          dialog_kit::Bentuk::Dialog, QStringLiteral("Bayar"));
+    const bool tersimpan = co_await std::move(tugas);
+    if (!k || !tersimpan)
+        co_return false;
+    message_bar::sukses(k, QStringLiteral("Pembayaran dicatat"));
+    co_return true;
+}
+
+QCoro::Task<bool> bukaSetorPph23(QWidget* konteks, HutangController& ctrl, Json baris)
+{
+    QPointer<QWidget> k(konteks);
+    HutangController* c = &ctrl;
+    auto* form = new FormSetorPph23(ctrl, baris);
+    QPointer<FormSetorPph23> f(form);
+    const QString no = json::teks(baris, "noInvoice");
+    const dialog_kit::Simpan simpan = [f, c, no]() -> QCoro::Task<std::optional<QString>> {
+        return f ? simpanSetor(f, c, no) : formHilang();
+    };
+    auto tugas = dialog_kit::jalankanForm(k, QStringLiteral("Setor PPh 23"), form, simpan);
+    const bool tersimpan = co_await std::move(tugas);
+    if (!k || !tersimpan)
+        co_return false;
+    message_bar::sukses(k, QStringLiteral("PPh23 tersetor"));
+    co_return true;
+}
+
+QCoro::Task<bool> bukaSertifikat(QWidget* konteks, HutangController& ctrl, Json baris)
+{
+    QPointer<QWidget> k(konteks);
+    HutangController* c = &ctrl;
+    auto* form = new FormSertifikat(baris);
+    QPointer<FormSertifikat> f(form);
+    const QString jenis = json::teks(baris, "jenis");
+    const QString no = json::teks(baris, "noInvoice");
+    const dialog_kit::Simpan simpan = [f, c, jenis, no]() -> QCoro::Task<std::optional<QString>> {
+        return f ? simpanSertifikat(f, c, jenis, no) : formHilang();
+    };
+    auto tugas = dialog_kit::jalankanForm(k, QStringLiteral("Status Sertifikat"), form, simpan);
+    const bool tersimpan = co_await std::move(tugas);
+    if (!k || !tersimpan)
+        co_return false;
+    message_bar::sukses(k, QStringLiteral("Status sertifikat diubah"));
+    co_return true;
+}
+
+QCoro::Task<bool> bukaAsesmen(QWidget* konteks, HutangController& ctrl, Json baris)
+{
+    QPointer<QWidget> k(konteks);
+    HutangController* c = &ctrl;
+    auto* form = new FormAsesmen(baris);
+    QPointer<FormAsesmen> f(form);
+    const QString jenis = json::teks(baris, "jenis");
+    const QString no = json::teks(baris, "noInvoice");
+    const dialog_kit::Simpan simpan = [f, c, jenis, no]() -> QCoro::Task<std::optional<QString>> {
+        return f ? simpanAsesmen(f, c, jenis, no) : formHilang();
+    };
+    auto tugas = dialog_kit::jalankanForm(k, QStringLiteral("Tanggal Asesmen & Nama Peserta"), form, simpan);
+    const bool tersimpan = co_await std::move(tugas);
+    if (!k || !tersimpan)
+        co_return false;
+    message_bar::sukses(k, QStringLiteral("Tersimpan"));
+    co_return true;
+}
+
+} // namespace hutang_dialog

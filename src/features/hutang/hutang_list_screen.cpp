@@ -1,0 +1,351 @@
+#include "features/hutang/hutang_list_screen.h"
+
+#include "core/izin.h"
+#include "core/layanan.h"
+#include "features/hutang/hutang_dialog.h"
+#include "features/hutang/hutang_provider.h"
+#include "features/keterangan_dok/keterangan_dok.h"
+#include "shared/format.h"
+#include "shared/navigasi.h"
+#include "shared/theme.h"
+#include "shared/widgets/app_bar.h"
+#include "shared/widgets/halaman_daftar.h"
+#include "shared/widgets/hitung_pilih.h"
+#include "shared/widgets/kartu_baris.h"
+#include "shared/widgets/kolom_cari.h"
+#include "shared/widgets/neu_card.h"
+#include "shared/widgets/pil_status.h"
+#include "shared/widgets/pilihan_kit.h"
+#include "shared/widgets/teks_label.h"
+#include "shared/widgets/tile_lipat.h"
+#include "shared/widgets/tombol.h"
+#include "shared/widgets/tombol_melayang.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QStringList& chipJenis()
+{
+    static const QStringList c{QStringLiteral("SEMUA"), QStringLiteral("BNSP"), QStringLiteral("KEMNAKER"),
+                               QStringLiteral("IVRO"), QStringLiteral("VESTRA_RCA")};
+    return c;
+}
+
+QColor warnaStatus(const QString& status)
+{
+    if (status == QLatin1String("Lunas"))
+        return theme::c(theme::warna::statusHijau);
+    if (status == QLatin1String("Belum Bayar"))
+        return theme::c(theme::warna::statusOranye);
+    return theme::c(theme::warna::statusAbu);
+}
+
+QLabel* abuKecil(const QString& teks)
+{
+    auto* l = teks_label::teks(teks, 12, 400, teks_label::abu());
+    l->setWordWrap(true);
+    return l;
+}
+
+QString kunciBuka(const QString& nama, bool terbukaAwal)
+{
+    return QStringLiteral("grup-") + nama + QLatin1Char('-') +
+           (terbukaAwal ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+} // namespace
+
+namespace hutang {
+QString kunci(const Json& baris)
+{
+    return json::teks(baris, "jenis") + QLatin1Char(':') + json::teks(baris, "noInvoice");
+}
+} // namespace hutang
+
+HutangListScreen::HutangListScreen(Layanan& layanan, QWidget* parent)
+    : QWidget(parent)
+    , layanan_(layanan)
+    , ctrl_(hutangControllerProvider(layanan))
+    , halaman_(new HalamanDaftar(QStringLiteral("Hutang (Sertifikat/LSP)"), QStringLiteral("Tidak ada data hutang.")))
+{
+    setObjectName(QStringLiteral("hutangListScreen"));
+    halaman_->setKembaliOtomatis();
+    halaman_->setMuat([this] { return ctrl_.muat(); });
+    halaman_->setKunci([](const Json& r) {
+        return json::ambil(r, "_grup") ? QStringLiteral("grup:") + json::teks(r, "_grup") : hutang::kunci(r);
+    });
+    halaman_->setPembuatKartu([this](const Json& r, int) { return json::ambil(r, "_grup") ? _grup(r) : _kartu(r); });
+
+    QToolButton* lsp = halaman_->appBar()->tambahAksiIkon(QStringLiteral("apartment"), QStringLiteral("Kelola LSP"));
+    lsp->setObjectName(QStringLiteral("tombolKelolaLsp"));
+    connect(lsp, &QToolButton::clicked, this, [this] { _bukaLsp(); });
+
+    std::vector<OpsiPilihan> chip;
+    for (const QString& j : chipJenis())
+        chip.push_back({j, j});
+    cari_ = new KolomCari(QStringLiteral("Cari No. Invoice, Kode SIP, kegiatan, LSP"), chip);
+    cari_->setObjectName(QStringLiteral("cariHutang"));
+    cari_->chip()->pilih({filter_});
+    // Every change filters at once (the rows are all here already).
+    connect(cari_->lineEdit(), &QLineEdit::textChanged, this, [this](const QString& t) {
+        teksCari_ = t;
+        tampilkan();
+    });
+    connect(cari_, &KolomCari::chipBerubah, this, [this](const QStringList& terpilih) {
+        // Choosing the chosen chip again keeps it chosen.
+        if (terpilih.isEmpty())
+            cari_->chip()->pilih({filter_});
+        else
+            setFilter(terpilih.front());
+    });
+    halaman_->tambahKepala(cari_);
+
+    auto* isiRingkas = new QWidget;
+    auto* lr = new QHBoxLayout(isiRingkas);
+    lr->setContentsMargins(16, 12, 16, 12);
+    belumLunas_ = teks_label::teksPilih(QString(), 14, 700, theme::css(theme::warna::statusOranye));
+    belumLunas_->setObjectName(QStringLiteral("jumlahBelumLunas"));
+    belumLunas_->setAlignment(Qt::AlignCenter);
+    outstanding_ = teks_label::teksPilih(QString(), 14, 700, theme::css(theme::warna::primer));
+    outstanding_->setObjectName(QStringLiteral("totalOutstanding"));
+    outstanding_->setAlignment(Qt::AlignCenter);
+    lr->addWidget(belumLunas_, 1);
+    lr->addWidget(outstanding_, 1);
+    ringkasan_ = new NeuCard(isiRingkas);
+    ringkasan_->setObjectName(QStringLiteral("kartuRingkasan"));
+    ringkasan_->hide();
+    halaman_->tambahKepala(ringkasan_);
+
+    Izin& izin = layanan_.izin();
+    hitung_ = new HitungPilih(halaman_, izin.punya(QStringLiteral("HITUNG_PILIH")));
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(hitung_);
+    connect(&izin, &Izin::berubah, this,
+            [this, &izin] { hitung_->setBoleh(izin.punya(QStringLiteral("HITUNG_PILIH"))); });
+
+    fab_ = new TombolMelayang(this, QStringLiteral("Tambah"), QStringLiteral("add"));
+    fab_->tombol()->setObjectName(QStringLiteral("tombolTambahHutang"));
+    fab_->beriRuang(halaman_);
+    connect(fab_->tombol(), &QPushButton::clicked, this, [this] { _bukaForm(Json()); });
+
+    connect(&ctrl_, &HutangController::berubah, this, &HutangListScreen::tampilkan);
+    tampilkan();
+    // The summary once per opening, as a step of its own after the set-up.
+    QTimer::singleShot(0, this, [this] { _muatRingkasan(); });
+}
+
+HutangListScreen::~HutangListScreen() = default;
+
+void HutangListScreen::setFilter(const QString& jenis)
+{
+    if (!chipJenis().contains(jenis))
+        return;
+    filter_ = jenis;
+    if (cari_->chip()->kode() != jenis)
+        cari_->chip()->pilih({jenis});
+    tampilkan();
+}
+
+void HutangListScreen::tampilkan()
+{
+    const HutangState& s = ctrl_.state();
+    std::vector<Json> baris;
+    for (hutang::Grup& g : hutang::kelompokkan(s.rows, filter_, teksCari_)) {
+        const QString kunci = kunciBuka(g.nama, g.terbukaAwal);
+        const bool buka = terbuka_.value(kunci, g.terbukaAwal);
+        Json kepala = Json::object();
+        kepala["_grup"] = json::s(g.nama);
+        kepala["_banyak"] = static_cast<std::int64_t>(g.baris.size());
+        kepala["_belum"] = g.belumLunas;
+        kepala["_kunci"] = json::s(kunci);
+        kepala["_terbuka"] = buka;
+        baris.push_back(std::move(kepala));
+        if (buka)
+            for (Json& b : g.baris)
+                baris.push_back(std::move(b));
+    }
+    halaman_->tampilkan(s.loading, s.error, std::move(baris));
+}
+
+QWidget* HutangListScreen::_grup(const Json& kepala)
+{
+    const QString nama = json::teks(kepala, "_grup");
+    QString sub = json::teks(kepala, "_banyak") + QStringLiteral(" hutang");
+    const qint64 belum = json::bulat(kepala, "_belum");
+    if (belum > 0)
+        sub += QStringLiteral(" · %1 belum lunas").arg(belum);
+    auto* tile = new TileLipat(nama, sub, new QWidget, json::benar(kepala, "_terbuka"));
+    tile->setObjectName(QStringLiteral("grupHutang"));
+    const QString kunci = json::teks(kepala, "_kunci");
+    connect(tile, &TileLipat::dibuka, this, [this, kunci](bool buka) {
+        terbuka_.insert(kunci, buka);
+        // Drawn again after the click has finished with the tile.
+        QTimer::singleShot(0, this, &HutangListScreen::tampilkan);
+    });
+    return new NeuCard(tile, QMargins(16, 6, 16, 4));
+}
+
+QWidget* HutangListScreen::_kartu(const Json& r)
+{
+    const QString jenis = json::teks(r, "jenis");
+    const bool bnsp = jenis == QLatin1String("BNSP");
+    auto pertama = [&r](const char* a, const char* b) {
+        const QString t = json::teks(r, a);
+        return format::atauStrip(t.isEmpty() ? json::teks(r, b) : t);
+    };
+    const QString judul = bnsp ? pertama("namaLSP", "kodeLSP") : pertama("kegiatan", "kodeSIP");
+    const QString status = json::teks(r, "statusPembayaran");
+
+    KartuBaris kartu(judul);
+    kartu.status(format::atauStrip(status), warnaStatus(status));
+    auto* pilJenis = new PilStatus(format::atauStrip(jenis), theme::c(theme::warna::statusBiru));
+    pilJenis->setObjectName(QStringLiteral("pilJenis"));
+    kartu.tambah(pilJenis);
+    kartu.baris(QStringLiteral("No. Invoice: ") + format::atauStrip(json::teks(r, "noInvoice")) +
+                QStringLiteral(" · Kode SIP: ") + format::atauStrip(json::teks(r, "kodeSIP")));
+    std::optional<QString> tempo = json::teksOpsional(r, "jatuhTempo");
+    if (!tempo)
+        tempo = json::teksOpsional(r, "tanggalExpired");
+    if (tempo)
+        kartu.baris(QStringLiteral("Jatuh Tempo: ") + *tempo);
+    if (bnsp)
+        kartu.baris(QStringLiteral("Training: ") + format::atauStrip(json::teks(r, "kegiatan")));
+
+    const QStringList nama = json::daftarTeks(r, "namaPeserta");
+    const std::optional<QString> jumlahPeserta = json::teksOpsional(r, "peserta");
+    QString peserta = QStringLiteral("Peserta (") + jumlahPeserta.value_or(QString::number(nama.size())) +
+                      QStringLiteral("): ") + (nama.isEmpty() ? QStringLiteral("-") : nama.join(QStringLiteral(", ")));
+    if (!nama.isEmpty() && !json::benar(r, "pesertaManual"))
+        peserta += QStringLiteral(" (otomatis)");
+    auto* lPeserta = abuKecil(peserta);
+    lPeserta->setObjectName(QStringLiteral("barisPeserta"));
+    lPeserta->setMaximumHeight(lPeserta->fontMetrics().lineSpacing() * 3 + 2);
+    kartu.tambah(lPeserta);
+    QString asesmen = QStringLiteral("Tgl Asesmen: ") +
+                      hutang::tgl(json::ambil(r, "tanggalAsesmen") ? *json::ambil(r, "tanggalAsesmen") : Json());
+    if (json::teksOpsional(r, "tanggalAsesmen") && !json::benar(r, "asesmenManual"))
+        asesmen += QStringLiteral(" (otomatis)");
+    kartu.baris(asesmen);
+    auto* lJumlah = teks_label::teksPilih(hutang::teksJumlah(r), 14, 700, theme::css(theme::warna::primer));
+    lJumlah->setObjectName(QStringLiteral("barisJumlah"));
+    kartu.tambah(lJumlah);
+
+    auto tombolAksi = [](const QString& teks, const char* ikon, const char* nama) {
+        QPushButton* b = tombol::buat(teks, tombol::Gaya::Outlined, QString::fromLatin1(ikon));
+        b->setObjectName(QString::fromLatin1(nama));
+        return b;
+    };
+    if (hutang::bolehBayar(r)) {
+        QPushButton* b = tombolAksi(QStringLiteral("Bayar"), "payments", "tombolBayar");
+        connect(b, &QPushButton::clicked, this, [this, r] { _bukaBayar(r); });
+        kartu.aksi(b);
+    }
+    QPushButton* edit = tombolAksi(QStringLiteral("Edit"), "edit", "tombolEdit");
+    connect(edit, &QPushButton::clicked, this, [this, r] { _bukaForm(r); });
+    kartu.aksi(edit);
+    QPushButton* ases = tombolAksi(QStringLiteral("Asesmen/Peserta"), "event_note", "tombolAsesmen");
+    connect(ases, &QPushButton::clicked, this, [this, r] { _bukaAsesmen(r); });
+    kartu.aksi(ases);
+    const QString sert = json::teks(r, "statusSertifikat");
+    QPushButton* bSert = tombolAksi(QStringLiteral("Sertifikat: ") + (sert.isEmpty() ? QStringLiteral("Belum") : sert),
+                                    "workspace_premium", "tombolSertifikat");
+    connect(bSert, &QPushButton::clicked, this, [this, r] { _bukaSertifikat(r); });
+    kartu.aksi(bSert);
+    if (hutang::bolehSetorPph23(r)) {
+        QPushButton* b = tombolAksi(QStringLiteral("Setor PPh23"), "receipt", "tombolSetorPph23");
+        connect(b, &QPushButton::clicked, this, [this, r] { _bukaSetorPph23(r); });
+        kartu.aksi(b);
+    }
+
+    HutangController* ctrl = &ctrl_; // lives for the whole run
+    KeteranganDok::Berubah muatUlang = [ctrl] {
+        return ctrl->muat();
+    };
+    kartu.catatan(new KeteranganDok(layanan_, QStringLiteral("HUTANG"), hutang::kunci(r), r, std::move(muatUlang)));
+    NeuCard* card = kartu.buat();
+    card->setObjectName(QStringLiteral("kartuHutang"));
+    return card;
+}
+
+QCoro::Task<> HutangListScreen::_muatRingkasan()
+{
+    QPointer<HutangListScreen> diri(this);
+    const Json reply = co_await ctrl_.ringkasan();
+    if (!diri || !json::benar(reply, "ok"))
+        co_return;
+    const std::optional<QString> belum = json::teksOpsional(reply, "belumLunas");
+    belumLunas_->setText(QStringLiteral("Belum Lunas: ") + belum.value_or(QStringLiteral("0")));
+    outstanding_->setText(QStringLiteral("Outstanding: ") +
+                          format::formatRupiah(json::angka(reply, "totalOutstanding")));
+    ringkasan_->show();
+}
+
+QCoro::Task<> HutangListScreen::jalankanDialog(Dialog jenis, Json baris)
+{
+    const QString kunci = hutang::kunci(baris);
+    if (halaman_->sedangBerjalan(kunci))
+        co_return;
+    QPointer<HutangListScreen> diri(this);
+    QPointer<HalamanDaftar> hal(halaman_);
+    // The card's buttons stay off from the click until the outcome is in: one click, one write.
+    halaman_->mulaiAksi(kunci);
+    HutangController& c = ctrl_;
+    QCoro::Task<bool> tugas = jenis == Dialog::Bayar        ? hutang_dialog::bukaBayar(this, c, baris)
+                              : jenis == Dialog::Pph23      ? hutang_dialog::bukaSetorPph23(this, c, baris)
+                              : jenis == Dialog::Sertifikat ? hutang_dialog::bukaSertifikat(this, c, baris)
+                                                            : hutang_dialog::bukaAsesmen(this, c, baris);
+    co_await std::move(tugas);
+    if (diri && hal)
+        halaman_->selesaiAksi(kunci);
+}
+
+QCoro::Task<> HutangListScreen::_bukaBayar(Json baris)
+{
+    return jalankanDialog(Dialog::Bayar, std::move(baris));
+}
+
+QCoro::Task<> HutangListScreen::_bukaSetorPph23(Json baris)
+{
+    return jalankanDialog(Dialog::Pph23, std::move(baris));
+}
+
+QCoro::Task<> HutangListScreen::_bukaSertifikat(Json baris)
+{
+    return jalankanDialog(Dialog::Sertifikat, std::move(baris));
+}
+
+QCoro::Task<> HutangListScreen::_bukaAsesmen(Json baris)
+{
+    return jalankanDialog(Dialog::Asesmen, std::move(baris));
+}
+
+QCoro::Task<> HutangListScreen::_bukaForm(Json baris)
+{
+    QPointer<HutangListScreen> diri(this);
+    Navigator* n = navigasi::dari(this);
+    if (!n)
+        co_return;
+    auto tugas = n->push(QStringLiteral("/hutang/form"), std::move(baris));
+    const Json hasil = co_await std::move(tugas);
+    if (!diri || !json::benar(hasil))
+        co_return;
+    co_await ctrl_.muat();
+}
+
+QCoro::Task<> HutangListScreen::_bukaLsp()
+{
+    Navigator* n = navigasi::dari(this);
+    if (!n)
+        co_return;
+    auto tugas = n->push(QStringLiteral("/hutang/lsp"));
+    co_await std::move(tugas);
+}
