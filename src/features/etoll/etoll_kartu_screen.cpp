@@ -112,7 +112,16 @@ QCoro::Task<> EtollKartuScreen::_lihatRincian(Json kartu)
     const Json& data = json::larik(reply, "data");
     if (data.empty())
         panel->isi()->addWidget(teks_label::teks(QStringLiteral("Belum ada riwayat."), 14, 400, teks_label::abu()));
+    // A sheet is not a list page: a long history shows its newest rows and says how many more there are.
+    constexpr std::size_t kMaksRiwayat = 100;
+    std::size_t ditampilkan = 0;
     for (const Json& r : data) {
+        if (ditampilkan++ == kMaksRiwayat) {
+            panel->isi()->addWidget(
+                teks_label::teks(QStringLiteral("… dan %1 riwayat lainnya").arg(data.size() - kMaksRiwayat), 12, 400,
+                                 teks_label::abu()));
+            break;
+        }
         auto* baris = new QWidget;
         auto* h = new QHBoxLayout(baris);
         h->setContentsMargins(0, 4, 0, 4);

@@ -167,7 +167,16 @@ void EtollTransaksiScreen::tampilkan()
     aktivitasKotak_->setVisible(!aktivitas_.empty());
     if (!aktivitas_.empty()) {
         aktivitasIsi_->addWidget(teks_label::teks(QStringLiteral("Top up / pemakaian dari Petty Cash"), 14, 700));
+        // The petty-cash lines sit above the list: the newest ones, and how many more there are.
+        constexpr std::size_t kMaksAktivitas = 100;
+        std::size_t ditampilkan = 0;
         for (const Json& a : aktivitas_) {
+            if (ditampilkan++ == kMaksAktivitas) {
+                aktivitasIsi_->addWidget(
+                    teks_label::teks(QStringLiteral("… dan %1 baris lainnya").arg(aktivitas_.size() - kMaksAktivitas),
+                                     12, 400, teks_label::abu()));
+                break;
+            }
             auto* baris = new QWidget;
             baris->setObjectName(QStringLiteral("barisAktivitas"));
             auto* h = new QHBoxLayout(baris);
