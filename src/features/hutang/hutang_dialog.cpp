@@ -25,17 +25,6 @@
 
 namespace {
 
-const QDate kHariPertama(2020, 1, 1);
-const QDate kHariTerakhir(2035, 1, 1);
-
-QVBoxLayout* kolomDialog(QWidget* w, int jarak = 8)
-{
-    auto* v = new QVBoxLayout(w);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(jarak);
-    return v;
-}
-
 // A stored amount as the field's start: the nearest whole number, never below 0.
 void isiBulat(KolomRupiah* kolom, double nilai)
 {
@@ -103,7 +92,7 @@ FormBayarHutang::FormBayarHutang(const Json& baris, const Json& kategori, QWidge
     sumber_->setOpsi(sumber);
     sumber_->pilih(QString::fromLatin1(hutang::kKantor));
     kategori_->setOpsi(hutang_dialog::opsiKategori(kategori));
-    auto* v = kolomDialog(this);
+    auto* v = hutang_dialog::kolomDialog(this);
     v->addWidget(nominal_);
     v->addWidget(sumber_);
     v->addWidget(kategori_);
@@ -156,7 +145,7 @@ FormSetorPph23::FormSetorPph23(HutangController& ctrl, const Json& baris, QWidge
     catatan_->setObjectName(QStringLiteral("kolomCatatan"));
     bukti_->setObjectName(QStringLiteral("tombolBukti"));
     isiBulat(jumlah_, json::angka(baris, "pph23Rp"));
-    auto* v = kolomDialog(this);
+    auto* v = hutang_dialog::kolomDialog(this);
     v->addWidget(jumlah_);
     v->addWidget(catatan_);
     v->addWidget(bukti_);
@@ -228,7 +217,7 @@ FormSertifikat::FormSertifikat(const Json& baris, QWidget* parent)
     status_->setOpsi(opsi);
     const QString awal = json::teks(baris, "statusSertifikat");
     status_->pilih(hutang::statusSertifikat().contains(awal) ? awal : hutang::statusSertifikat().front());
-    kolomDialog(this)->addWidget(status_);
+    hutang_dialog::kolomDialog(this)->addWidget(status_);
 }
 
 QString FormSertifikat::kode() const
@@ -238,122 +227,17 @@ QString FormSertifikat::kode() const
 
 // ---- assessment ----
 
-FormAsesmen::FormAsesmen(const Json& baris, QWidget* parent)
-    : QWidget(parent)
-    , baris_(baris)
-    , labelTanggal_(teks_label::teks(QString()))
-    , pilih_(tombol::buat(QStringLiteral("Pilih"), tombol::Gaya::Text))
-    , kosongkan_(tombol::ikon(QStringLiteral("clear"), QStringLiteral("Kosongkan")))
-    , nama_(new KolomTeks(QStringLiteral("Nama Peserta (satu per baris)"), QString(), 6))
-    , kalender_(new QCalendarWidget(this))
-{
-    setObjectName(QStringLiteral("formAsesmen"));
-    setMinimumWidth(440);
-    labelTanggal_->setObjectName(QStringLiteral("labelTanggal"));
-    labelTanggal_->setWordWrap(true);
-    pilih_->setObjectName(QStringLiteral("tombolPilihTanggal"));
-    kosongkan_->setObjectName(QStringLiteral("tombolKosongkan"));
-    nama_->setObjectName(QStringLiteral("kolomNamaPeserta"));
-
-    const QStringList nama = json::daftarTeks(baris, "namaPeserta");
-    if (json::benar(baris, "asesmenManual"))
-        tanggal_ = json::teks(baris, "tanggalAsesmen");
-    const bool pesertaManual = json::benar(baris, "pesertaManual");
-    if (pesertaManual)
-        nama_->setTeks(nama.join(QLatin1Char('\n')));
-    QString hint = QStringLiteral("Kosong = ikut Invoice");
-    if (!nama.isEmpty() && !pesertaManual)
-        hint += QStringLiteral(":\n") + nama.join(QLatin1Char('\n'));
-    nama_->textEdit()->setPlaceholderText(hint);
-
-    QString nomor = json::teks(baris, "noInvoice");
-    const QString pnl = json::teks(baris, "noPnl");
-    if (!pnl.isEmpty())
-        nomor += QStringLiteral(" (PNL ") + pnl + QLatin1Char(')');
-    auto* judul = teks_label::teks(nomor, 12, 400, teks_label::abu());
-    judul->setObjectName(QStringLiteral("labelNomor"));
-
-    auto* v = kolomDialog(this);
-    v->addWidget(judul);
-    auto* barisTanggal = new QHBoxLayout;
-    barisTanggal->setSpacing(4);
-    barisTanggal->addWidget(labelTanggal_, 1);
-    barisTanggal->addWidget(pilih_);
-    barisTanggal->addWidget(kosongkan_);
-    v->addLayout(barisTanggal);
-    v->addWidget(nama_);
-
-    kalender_->setWindowFlags(Qt::Popup);
-    kalender_->setObjectName(QStringLiteral("kalenderAsesmen"));
-    kalender_->setMinimumDate(kHariPertama);
-    kalender_->setMaximumDate(kHariTerakhir);
-    kalender_->setFirstDayOfWeek(Qt::Monday);
-    kalender_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    kalender_->hide();
-    connect(kalender_, &QCalendarWidget::clicked, this, &FormAsesmen::pilihTanggal);
-    connect(kalender_, &QCalendarWidget::activated, this, &FormAsesmen::pilihTanggal);
-    connect(pilih_, &QPushButton::clicked, this, [this] {
-        kalender_->setSelectedDate(hariAwal());
-        kalender_->adjustSize();
-        kalender_->move(pilih_->mapToGlobal(QPoint(0, pilih_->height())));
-        kalender_->show();
-        kalender_->setFocus();
-    });
-    connect(kosongkan_, &QToolButton::clicked, this, &FormAsesmen::kosongkan);
-    perbarui();
-}
-
-QString FormAsesmen::namaPeserta() const
-{
-    return nama_->teks();
-}
-
-QPlainTextEdit* FormAsesmen::kolomNama() const
-{
-    return nama_->textEdit();
-}
-
-QDate FormAsesmen::hariAwal() const
-{
-    QDate d = QDate::fromString(tanggal_.left(10), Qt::ISODate);
-    if (!d.isValid())
-        d = QDate::currentDate();
-    return std::clamp(d, kHariPertama, kHariTerakhir);
-}
-
-void FormAsesmen::pilihTanggal(const QDate& hari)
-{
-    kalender_->hide();
-    if (!hari.isValid())
-        return;
-    tanggal_ = hari.toString(Qt::ISODate).left(10);
-    perbarui();
-}
-
-void FormAsesmen::kosongkan()
-{
-    tanggal_.clear();
-    perbarui();
-}
-
-void FormAsesmen::perbarui()
-{
-    QString teks;
-    if (!tanggal_.isEmpty()) {
-        teks = QStringLiteral("Tanggal: ") + hutang::tgl(Json(json::s(tanggal_)));
-    } else {
-        teks = QStringLiteral("Tanggal: ikut PNL");
-        const Json* tersimpan = json::ambil(baris_, "tanggalAsesmen");
-        if (tersimpan && !tersimpan->is_null() && !json::benar(baris_, "asesmenManual"))
-            teks += QStringLiteral(" (") + hutang::tgl(*tersimpan) + QLatin1Char(')');
-    }
-    labelTanggal_->setText(teks);
-    kosongkan_->setVisible(!tanggal_.isEmpty());
-}
-
 // ---- opening the dialogs ----
 
 namespace hutang_dialog {
+
+QVBoxLayout* kolomDialog(QWidget* w, int jarak)
+{
+    auto* v = new QVBoxLayout(w);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(jarak);
+    return v;
+}
 
 std::vector<OpsiPilihan> opsiKategori(const Json& kategori)
 {

@@ -3,6 +3,8 @@
 // a refused check or save keeps the dialog open with everything entered and shows why.
 #pragma once
 
+class QVBoxLayout;
+
 #include "core/json.h"
 #include "shared/widgets/kolom_pilihan.h"
 
@@ -117,6 +119,8 @@ private:
 };
 
 namespace hutang_dialog {
+// The column of a dialog body: no margins, jarak between its rows.
+QVBoxLayout* kolomDialog(QWidget* w, int jarak = 8);
 
 // Each opens its dialog over konteks for the payable row, saves through ctrl and shows the green message when
 // the save went through. Answers true when something was saved.

@@ -29,46 +29,11 @@
 namespace {
 
 constexpr int kMaksItem = 10;
-const char* kPropTersimpan = "kasoraNilaiTersimpan";
-const char* kPropTeksAwal = "kasoraTeksTersimpan";
-
-const QStringList& jenisKegiatan()
-{
-    static const QStringList j{QStringLiteral("Inhouse"), QStringLiteral("Public"), QStringLiteral("Perpanjangan")};
-    return j;
-}
-
-// A stored amount goes into a whole-rupiah field as its whole part; the exact number (decimals included) is kept
-// on the field and answered back while the field shows what it was filled with.
-void isiRupiah(KolomRupiah* kolom, double nilai)
-{
-    const double bulat = std::isfinite(nilai) ? std::trunc(nilai) : 0.0;
-    kolom->setNilai(bulat >= 0 && bulat <= static_cast<double>(KolomRupiah::kMaks)
-                        ? std::optional<qint64>(static_cast<qint64>(bulat))
-                        : std::nullopt);
-    kolom->setProperty(kPropTersimpan, nilai);
-    kolom->setProperty(kPropTeksAwal, kolom->teks());
-}
-
-double nilaiRupiah(const KolomRupiah* kolom)
-{
-    const QVariant tersimpan = kolom->property(kPropTersimpan);
-    if (tersimpan.isValid() && kolom->teks() == kolom->property(kPropTeksAwal).toString())
-        return tersimpan.toDouble();
-    return static_cast<double>(kolom->nilai().value_or(0));
-}
-
 qint64 bulatAtauNol(const QString& teks)
 {
     bool ok = false;
     const qint64 n = teks.trimmed().toLongLong(&ok);
     return ok ? n : 0;
-}
-
-std::optional<QDate> tanggalDari(const QString& teks)
-{
-    const QDate d = QDate::fromString(teks.left(10), QStringLiteral("yyyy-MM-dd"));
-    return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
 }
 
 QLabel* tebal(const QString& teks)
@@ -128,7 +93,7 @@ qint64 BarisItemInvoice::unitBulat() const
 
 double BarisItemInvoice::hargaSatuanNilai() const
 {
-    return nilaiRupiah(harga_);
+    return invoice::nilaiRupiah(harga_);
 }
 
 InvoiceCreateScreen::InvoiceCreateScreen(Layanan& layanan, const Json& extra, QWidget* parent)
@@ -185,10 +150,10 @@ void InvoiceCreateScreen::bangunIsi()
     jenis_ = new KolomPilihan(QStringLiteral("Jenis Kegiatan"), QString());
     jenis_->setObjectName(QStringLiteral("pilihJenis"));
     std::vector<OpsiPilihan> opsi;
-    for (const QString& j : jenisKegiatan())
+    for (const QString& j : invoice::jenisKegiatan())
         opsi.push_back({j, j});
     jenis_->setOpsi(opsi);
-    jenis_->pilih(jenisKegiatan().front());
+    jenis_->pilih(invoice::jenisKegiatan().front());
     perusahaan_ = kolom(QStringLiteral("Perusahaan"), "kolomPerusahaan");
     alamat_ = kolom(QStringLiteral("Alamat (opsional)"), "kolomAlamat");
     lsp_ = kolom(QStringLiteral("LSP (opsional)"), "kolomLsp");
@@ -305,7 +270,7 @@ void InvoiceCreateScreen::perbaruiItem()
 
 double InvoiceCreateScreen::totalSebelumPpn() const
 {
-    double total = nilaiRupiah(harga_);
+    double total = invoice::nilaiRupiah(harga_);
     for (QWidget* w : item_->semuaBaris())
         if (auto* b = qobject_cast<BarisItemInvoice*>(w))
             total += static_cast<double>(b->unitBulat()) * b->hargaSatuanNilai();
@@ -346,7 +311,7 @@ Json InvoiceCreateScreen::_formData() const
     f["perusahaan"] = json::s(perusahaan_->teks().trimmed());
     f["alamat"] = json::s(alamat_->teks().trimmed());
     f["lsp"] = json::s(lsp_->teks().trimmed());
-    f["harga"] = nilaiRupiah(harga_);
+    f["harga"] = invoice::nilaiRupiah(harga_);
     // An edit sends the stored dates back unless another one was picked; a date the form never knew is left
     // out rather than sent empty.
     QString mulai = mulai_->iso();
@@ -365,7 +330,7 @@ Json InvoiceCreateScreen::_formData() const
     f["marketing"] = json::s(marketing_->teks().trimmed());
     f["jatuhTempo"] = json::s(jatuhTempo_->iso());
     f["noPO"] = json::s(noPo_->teks().trimmed());
-    f["jenisKegiatan"] = json::s(jenis_->kode().value_or(jenisKegiatan().front()));
+    f["jenisKegiatan"] = json::s(jenis_->kode().value_or(invoice::jenisKegiatan().front()));
     f["ppn"] = ppn_->isChecked();
     if (!modeEdit())
         f["dp"] = static_cast<double>(dp_->nilai().value_or(0));
@@ -382,7 +347,7 @@ std::optional<QString> InvoiceCreateScreen::periksa() const
     const Json f = _formData();
     if (json::larik(f, "pesertaList").empty())
         return QStringLiteral("Minimal 1 nama peserta harus diisi");
-    if (!(nilaiRupiah(harga_) > 0))
+    if (!(invoice::nilaiRupiah(harga_) > 0))
         return QStringLiteral("Harga harus lebih dari 0");
     if (!modeEdit() && !mulai_->tanggal())
         return QStringLiteral("Tanggal Pelaksanaan wajib diisi");
@@ -395,92 +360,4 @@ std::optional<QString> InvoiceCreateScreen::periksa() const
     if (noPo_->teks().trimmed().isEmpty())
         return QStringLiteral("No. PO wajib diisi");
     return std::nullopt;
-}
-
-QCoro::Task<std::optional<QString>> InvoiceCreateScreen::_submit()
-{
-    QPointer<InvoiceCreateScreen> diri(this);
-    if (const std::optional<QString> salah = periksa())
-        co_return salah;
-    Json form = _formData();
-    auto tugas = modeEdit() ? ctrl_.ubah(noInvoice_, std::move(form)) : ctrl_.tambah(std::move(form));
-    const Json reply = co_await std::move(tugas);
-    if (!diri)
-        co_return std::nullopt;
-    if (!json::benar(reply, "ok"))
-        co_return hasil_aksi::pesan(reply, QStringLiteral("Gagal menyimpan invoice"));
-    const QString teks = modeEdit() ? QStringLiteral("Invoice tersimpan")
-                                    : QStringLiteral("Invoice %1 tersimpan").arg(json::teks(reply, "noInvoice"));
-    message_bar::tampilkan(this, teks, theme::c(theme::warna::sukses));
-    co_return std::nullopt;
-}
-
-QCoro::Task<> InvoiceCreateScreen::_muatExisting()
-{
-    QPointer<InvoiceCreateScreen> diri(this);
-    const Json reply = co_await ctrl_.detail(noInvoice_);
-    if (!diri)
-        co_return;
-    tumpuk_->setCurrentWidget(hal_);
-    if (!json::benar(reply, "ok")) {
-        hal_->setError(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat invoice")));
-        co_return;
-    }
-    const Json& data = json::larik(reply, "data");
-    if (data.empty() || !data.front().is_object())
-        co_return;
-    const Json& r = data.front();
-    kodeSip_->setTeks(json::teks(r, "kode_sip"));
-    kegiatan_->setTeks(json::teks(r, "kegiatan"));
-    perusahaan_->setTeks(json::teks(r, "perusahaan"));
-    alamat_->setTeks(json::teks(r, "alamat"));
-    lsp_->setTeks(json::teks(r, "lsp"));
-
-    const Json& items = json::larik(reply, "itemTambahan");
-    double jumlahItem = 0;
-    for (const Json& it : items)
-        jumlahItem += json::angka(it, "jumlah");
-    isiRupiah(harga_, json::angka(r, "harga") - jumlahItem);
-    item_->aturUlang(0);
-    for (const Json& it : items) {
-        auto* b = qobject_cast<BarisItemInvoice*>(item_->tambahBaris());
-        if (!b)
-            continue;
-        b->nama()->setTeks(json::teks(it, "kegiatan"));
-        const Json* unit = json::ambil(it, "unit");
-        b->unit()->setTeks(unit && !unit->is_null() ? json::teks(*unit) : QStringLiteral("1"));
-        isiRupiah(b->hargaSatuan(), json::angka(it, "hargaSatuan"));
-    }
-    perbaruiItem();
-
-    term_->setTeks(json::teks(r, "term"));
-    marketing_->setTeks(json::teks(r, "marketing"));
-    noPo_->setTeks(json::teks(r, "no_po"));
-    // A stored kind the form does not offer stays chosen as an option of its own.
-    const QString tipe = json::teks(r, "tipe");
-    jenis_->pilih(tipe.isEmpty() ? jenisKegiatan().front() : tipe);
-    const QString pajak = json::teks(r, "pajak");
-    ppn_->setChecked(pajak == QLatin1String("1") || pajak == QLatin1String("true"));
-
-    const int n = std::max<int>(1, static_cast<int>(data.size()));
-    peserta_->aturUlang(n);
-    for (int i = 0; i < static_cast<int>(data.size()) && i < peserta_->jumlah(); ++i)
-        if (auto* k = qobject_cast<KolomTeks*>(peserta_->baris(i)))
-            k->setTeks(json::teks(data.at(static_cast<std::size_t>(i)), "nama_peserta"));
-
-    // Stored dates and down payment, when the server gives them, go back unchanged.
-    auto isiTanggal = [](KolomTanggal* k, const Json& row, const char* kunci, std::optional<QString>& simpan) {
-        const QString t = json::teks(row, kunci);
-        if (const std::optional<QDate> d = tanggalDari(t))
-            k->setTanggal(d);
-        else if (!t.isEmpty())
-            simpan = t;
-    };
-    isiTanggal(mulai_, r, "tgl_mulai", mulaiTersimpan_);
-    isiTanggal(selesai_, r, "tgl_selesai", selesaiTersimpan_);
-    std::optional<QString> tempoLain;
-    isiTanggal(jatuhTempo_, r, "jatuh_tempo", tempoLain);
-    if (const Json* dp = json::ambil(r, "dp"); dp && (dp->is_number() || dp->is_string()))
-        dpTersimpan_ = json::angka(*dp);
-    catatanTanggal_->setVisible(!mulai_->tanggal() && !mulaiTersimpan_);
 }

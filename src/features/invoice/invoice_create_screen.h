@@ -2,6 +2,8 @@
 // items, VAT, dates, terms) beside the live preview of the server-made PDF.
 #pragma once
 
+#include <QStringList>
+
 #include "core/json.h"
 
 #include <QString>
@@ -24,6 +26,15 @@ class QLabel;
 class QStackedWidget;
 
 // One extra item: its name, unit count and unit price.
+namespace invoice {
+// The kinds of training an invoice is for.
+const QStringList& jenisKegiatan();
+// A stored amount into a whole-rupiah field: its whole part shown, the exact amount (decimals included) kept and
+// answered by nilaiRupiah while the field still shows what it was filled with.
+void isiRupiah(KolomRupiah* kolom, double nilai);
+double nilaiRupiah(const KolomRupiah* kolom);
+} // namespace invoice
+
 class BarisItemInvoice : public QWidget {
     Q_OBJECT
 public:

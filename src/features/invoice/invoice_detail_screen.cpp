@@ -32,31 +32,6 @@
 
 namespace {
 
-const QString kKunciBayar = QStringLiteral("bayar");
-
-QLabel* teks(const QString& isi, int ukuran, int bobot = 400, QRgb warna = theme::warna::tinta)
-{
-    auto* l = teks_label::teksPilih(isi, ukuran, bobot, theme::css(warna));
-    l->setWordWrap(true);
-    return l;
-}
-
-// One label and value line; nothing for an absent or empty value.
-QWidget* _baris(const QString& label, const QString& nilai)
-{
-    if (nilai.isEmpty())
-        return nullptr;
-    auto* w = new QWidget;
-    auto* l = new QHBoxLayout(w);
-    l->setContentsMargins(0, 2, 0, 2);
-    l->setSpacing(8);
-    auto* lab = teks(label, 13, 400, theme::warna::sekunder);
-    lab->setFixedWidth(110);
-    l->addWidget(lab, 0, Qt::AlignTop);
-    l->addWidget(teks(nilai, 13), 1);
-    return w;
-}
-
 QString nomorAman(const QString& no)
 {
     // The default names carry the number; folder separators in it would make folders of it.
@@ -155,187 +130,6 @@ QPushButton* InvoiceDetailScreen::tombolDok(const QString& label, Dokumen jenis)
     return b;
 }
 
-void InvoiceDetailScreen::_isi()
-{
-    if (loading_) {
-        tumpuk_->setCurrentIndex(0);
-        return;
-    }
-    if (error_ || rows_.empty()) {
-        pesan_->setText(error_ ? *error_ : QStringLiteral("Data tidak ditemukan."));
-        pesan_->setStyleSheet(
-            QStringLiteral("color: %1;").arg(theme::css(error_ ? theme::warna::galat : theme::warna::sekunder)));
-        tumpuk_->setCurrentIndex(1);
-        return;
-    }
-    // Built anew from the first row on every change.
-    while (QLayoutItem* it = kolomIsi_->takeAt(0)) {
-        if (QWidget* w = it->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete it;
-    }
-    tombolSibuk_.clear();
-    const Json& r = rows_.front();
-    const invoice::Jumlah j = invoice::hitungJumlah(r);
-    const QString status = json::teks(r, "status");
-    const bool isVoid = status == QLatin1String("Void");
-    const QString link = json::teks(r, "link_invoice");
-    const Json emeterai = emeterai_.value_or(Json::object());
-    const QString statusMeterai = json::teks(emeterai, "status");
-    const QString serial = json::teks(emeterai, "serialNumber");
-
-    // 1. Summary.
-    auto* ringkas = new QWidget;
-    auto* lr = new QVBoxLayout(ringkas);
-    lr->setContentsMargins(16, 14, 16, 14);
-    lr->setSpacing(6);
-    auto* total = teks(format::formatRupiah(j.total), 24, 800);
-    total->setObjectName(QStringLiteral("totalInvoice"));
-    lr->addWidget(total);
-    const QString perusahaan = json::teks(r, "perusahaan");
-    lr->addWidget(teks(perusahaan.isEmpty() ? QStringLiteral("-") : perusahaan, 13, 400, theme::warna::sekunder));
-    auto* garis = new QFrame;
-    garis->setFrameShape(QFrame::HLine);
-    lr->addWidget(garis);
-    auto* dibayar = new QHBoxLayout;
-    dibayar->addWidget(teks(QStringLiteral("Sudah dibayar"), 13), 1);
-    auto* nilaiBayar = teks(format::formatRupiah(j.bayar), 13, 700);
-    nilaiBayar->setObjectName(QStringLiteral("sudahDibayar"));
-    dibayar->addWidget(nilaiBayar);
-    lr->addLayout(dibayar);
-    auto* sisa = new QHBoxLayout;
-    sisa->addWidget(teks(QStringLiteral("Sisa"), 13), 1);
-    auto* nilaiSisa = j.lunas ? teks(QStringLiteral("Lunas"), 13, 700, theme::warna::statusHijau)
-                              : teks(format::formatRupiah(j.sisa), 13, 700, theme::warna::statusMerah);
-    nilaiSisa->setObjectName(QStringLiteral("sisaInvoice"));
-    sisa->addWidget(nilaiSisa);
-    lr->addLayout(sisa);
-    kolomIsi_->addWidget(new NeuCard(ringkas));
-
-    // 2. Documents.
-    auto* dok = new QHBoxLayout;
-    auto* pdfInvoice = tombolDok(QStringLiteral("PDF Invoice"), Dokumen::Invoice);
-    pdfInvoice->setObjectName(QStringLiteral("tombolPdfInvoice"));
-    auto* pdfKwitansi = tombolDok(QStringLiteral("PDF Kwitansi"), Dokumen::Kwitansi);
-    pdfKwitansi->setObjectName(QStringLiteral("tombolPdfKwitansi"));
-    dok->addWidget(pdfInvoice);
-    dok->addWidget(pdfKwitansi);
-    auto* wDok = new QWidget;
-    wDok->setLayout(dok);
-    dok->setContentsMargins(0, 8, 0, 0);
-    kolomIsi_->addWidget(wDok);
-    auto* tandaTerima = tombolDok(QStringLiteral("Tanda Terima (2 per A4)"), Dokumen::TandaTerima);
-    tandaTerima->setObjectName(QStringLiteral("tombolTandaTerima"));
-    kolomIsi_->addWidget(tandaTerima);
-
-    // 3. Busy.
-    bilah_ = new QProgressBar;
-    bilah_->setObjectName(QStringLiteral("bilahSibuk"));
-    bilah_->setRange(0, 0);
-    bilah_->setTextVisible(false);
-    bilah_->setFixedHeight(3);
-    bilah_->setVisible(busy_);
-    kolomIsi_->addWidget(bilah_);
-
-    // 4. The electronic stamp.
-    if (j.ppn && !isVoid) {
-        if (statusMeterai == QLatin1String("STAMP")) {
-            auto* sn = teks(QStringLiteral("✓ e-Meterai · SN ") + serial, 13, 700, theme::warna::statusHijau);
-            sn->setObjectName(QStringLiteral("serialMeterai"));
-            kolomIsi_->addWidget(sn);
-        } else if (!link.isEmpty()) {
-            auto* b = tombol::buat(serial.isEmpty() ? QStringLiteral("Bubuhkan e-Meterai")
-                                                    : QStringLiteral("Coba lagi e-Meterai"),
-                                   tombol::Gaya::Raised, QStringLiteral("verified_user"));
-            b->setObjectName(QStringLiteral("tombolMeterai"));
-            connect(b, &QPushButton::clicked, this, [this] { _bubuhkanEmeterai(); });
-            tombolSibuk_.append(b);
-            kolomIsi_->addWidget(b);
-            if (statusMeterai == QLatin1String("GAGAL")) {
-                const QString p = json::teks(emeterai, "pesan");
-                auto* gagal = teks(p.isEmpty() ? QStringLiteral("gagal") : p, 12, 400, theme::warna::galat);
-                gagal->setObjectName(QStringLiteral("gagalMeterai"));
-                kolomIsi_->addWidget(gagal);
-            }
-        } else {
-            auto* t = teks(QStringLiteral("e-Meterai: buat PDF Invoice dulu"), 12, 400, theme::warna::sekunder);
-            t->setObjectName(QStringLiteral("catatanMeterai"));
-            kolomIsi_->addWidget(t);
-        }
-    }
-    setBusy(busy_);
-
-    // 5.-8. Edit, e-mail, payment, void.
-    if (!isVoid && !j.lunas) {
-        auto* edit = tombol::buat(QStringLiteral("Edit Invoice"), tombol::Gaya::Outlined, QStringLiteral("edit"));
-        edit->setObjectName(QStringLiteral("tombolEdit"));
-        connect(edit, &QPushButton::clicked, this, [this] { _edit(); });
-        kolomIsi_->addWidget(edit);
-    }
-    auto* email = new QHBoxLayout;
-    email->setContentsMargins(0, 0, 0, 0);
-    auto* emailInv = tombol::buat(QStringLiteral("Email Invoice"), tombol::Gaya::Outlined, QStringLiteral("send"));
-    emailInv->setObjectName(QStringLiteral("tombolEmailInvoice"));
-    connect(emailInv, &QPushButton::clicked, this,
-            [this] { _kirimEmail(QStringLiteral("invoice"), QStringLiteral("Invoice")); });
-    auto* emailKw = tombol::buat(QStringLiteral("Email Kwitansi"), tombol::Gaya::Outlined, QStringLiteral("send"));
-    emailKw->setObjectName(QStringLiteral("tombolEmailKwitansi"));
-    connect(emailKw, &QPushButton::clicked, this,
-            [this] { _kirimEmail(QStringLiteral("kwitansi"), QStringLiteral("Kwitansi")); });
-    email->addWidget(emailInv);
-    email->addWidget(emailKw);
-    auto* wEmail = new QWidget;
-    wEmail->setLayout(email);
-    kolomIsi_->addWidget(wEmail);
-    if (!j.lunas) {
-        auto* bayar =
-            tombol::buat(QStringLiteral("Catat Pembayaran"), tombol::Gaya::Filled, QStringLiteral("payments"));
-        bayar->setObjectName(QStringLiteral("tombolCatatPembayaran"));
-        connect(bayar, &QPushButton::clicked, this, [this] { _bukaCatatPembayaran(); });
-        berjalan_->ikat(bayar, kKunciBayar);
-        kolomIsi_->addWidget(bayar);
-    }
-    if (j.belumBayar) {
-        auto* batal = tombol::buat(QStringLiteral("Void Invoice"), tombol::Gaya::Outlined, QStringLiteral("block"));
-        batal->setObjectName(QStringLiteral("tombolVoid"));
-        tombol::setBahaya(batal);
-        connect(batal, &QPushButton::clicked, this, [this] { _bukaVoid(); });
-        kolomIsi_->addWidget(batal);
-    }
-
-    // 9. Details.
-    const QString tempo = invoice::tanggalJatuhTempo(json::teks(r, "jatuh_tempo"));
-    const std::pair<const char*, QString> baris[] = {
-        {"Kegiatan", json::teks(r, "kegiatan")},
-        {"Marketing", json::teks(r, "marketing")},
-        {"Term", json::teks(r, "term")},
-        {"No. PO", json::teks(r, "no_po")},
-        {"Jatuh Tempo", tempo},
-        {"Status", status},
-    };
-    auto* wBaris = new QWidget;
-    auto* lb = new QVBoxLayout(wBaris);
-    lb->setContentsMargins(0, 12, 0, 0);
-    lb->setSpacing(2);
-    for (const auto& [label, nilai] : baris)
-        if (QWidget* w = _baris(QString::fromUtf8(label), nilai))
-            lb->addWidget(w);
-    kolomIsi_->addWidget(wBaris);
-
-    // 10. Participants.
-    kolomIsi_->addWidget(teks(QStringLiteral("Peserta"), 14, 700));
-    for (const Json& p : rows_) {
-        const QString nama = json::teks(p, "nama_peserta");
-        auto* l = teks(QStringLiteral("• ") + (nama.isEmpty() ? QStringLiteral("-") : nama), 13);
-        l->setObjectName(QStringLiteral("barisPeserta"));
-        kolomIsi_->addWidget(l);
-    }
-    kolomIsi_->addStretch();
-    tumpuk_->setCurrentIndex(2);
-}
-
 QCoro::Task<> InvoiceDetailScreen::_bukaDokumen(Dokumen jenis)
 {
     if (busy_)
@@ -431,7 +225,7 @@ QCoro::Task<> InvoiceDetailScreen::_kirimEmail(QString jenis, QString label)
 
 QCoro::Task<> InvoiceDetailScreen::_bukaCatatPembayaran()
 {
-    if (rows_.empty() || !berjalan_->mulai(kKunciBayar))
+    if (rows_.empty() || !berjalan_->mulai(invoice::kKunciBayar))
         co_return;
     QPointer<InvoiceDetailScreen> diri(this);
     const double sisa = invoice::hitungJumlah(rows_.front()).sisa;
@@ -444,7 +238,7 @@ QCoro::Task<> InvoiceDetailScreen::_bukaCatatPembayaran()
     const bool tercatat = co_await std::move(tugas);
     if (!diri)
         co_return;
-    berjalan_->selesai(kKunciBayar);
+    berjalan_->selesai(invoice::kKunciBayar);
     if (!tercatat)
         co_return;
     message_bar::sukses(this, QStringLiteral("Pembayaran dicatat"));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "shared/theme.h"
 
 #include <QPointer>
 #include <QString>
@@ -21,6 +22,13 @@ class QProgressBar;
 class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
+
+namespace invoice {
+// The running-action key of "Catat Pembayaran".
+inline const QString kKunciBayar = QStringLiteral("bayar");
+// A label of the invoice detail: selectable, wrapped, in the given size, weight and colour.
+QLabel* teksDetail(const QString& isi, int ukuran, int bobot = 400, QRgb warna = theme::warna::tinta);
+} // namespace invoice
 
 class InvoiceDetailScreen : public QWidget {
     Q_OBJECT

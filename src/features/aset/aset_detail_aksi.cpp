@@ -1,0 +1,203 @@
+// The asset detail's actions: condition, move, disposal request and its documents.
+#include "features/aset/aset_detail_screen.h"
+
+#include "core/hasil_aksi.h"
+#include "core/layanan.h"
+#include "features/aset/aset_dialog.h"
+#include "features/aset/aset_provider.h"
+#include "shared/format.h"
+#include "shared/ikon.h"
+#include "shared/navigasi.h"
+#include "shared/theme.h"
+#include "shared/widgets/app_bar.h"
+#include "shared/widgets/dialog_kit.h"
+#include "shared/widgets/dokumen_lokal.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/neu_card.h"
+#include "shared/widgets/pilih_foto.h"
+#include "shared/widgets/spinner.h"
+#include "shared/widgets/teks_label.h"
+#include "shared/widgets/tile_daftar.h"
+#include "shared/widgets/tombol.h"
+
+#include <QFile>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+QCoro::Task<> AsetDetailScreen::_bukaUbahKondisi()
+{
+    auto* form = new FormKondisi(json::teks(aset_, "kondisi"));
+    auto tugas = dialog_kit::jalankanForm(this, QStringLiteral("Ubah Kondisi"), form,
+                                          [this, form] { return simpanKondisi(form->kondisi()); });
+    co_await std::move(tugas);
+}
+
+QCoro::Task<std::optional<QString>> AsetDetailScreen::simpanKondisi(QString kondisi)
+{
+    QPointer<AsetDetailScreen> self(this);
+    auto tugas = controller_.ubahKondisi(kode(), kondisi);
+    const auto galat = co_await std::move(tugas);
+    if (!self || galat)
+        co_return galat;
+    aset_["kondisi"] = json::s(kondisi);
+    gambarKartu();
+    message_bar::sukses(this, QStringLiteral("Kondisi diubah"));
+    co_return std::nullopt;
+}
+
+QCoro::Task<> AsetDetailScreen::_bukaPindah()
+{
+    QPointer<AsetDetailScreen> self(this);
+    std::optional<QString> galatUser;
+    if (users_.empty()) {
+        auto tugas = controller_.daftarUserAktif();
+        const Json reply = co_await std::move(tugas);
+        if (!self)
+            co_return;
+        if (json::benar(reply, "ok")) {
+            for (const Json& u : json::larik(reply, "data"))
+                if (u.is_object())
+                    users_.push_back(u);
+        } else {
+            galatUser = hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat daftar pengguna"));
+        }
+    }
+    auto* form = new FormPindah(users_, galatUser);
+    auto tugas = dialog_kit::jalankanForm(this, QStringLiteral("Pindah Pemegang / Lokasi"), form, [this, form] {
+        return simpanPindah(form->catatan(), form->lokasiBaru(), form->pemegangBaruId());
+    });
+    co_await std::move(tugas);
+}
+
+QCoro::Task<std::optional<QString>> AsetDetailScreen::simpanPindah(QString keterangan, std::optional<QString> lokasi,
+                                                                   std::optional<QString> pemegang)
+{
+    QPointer<AsetDetailScreen> self(this);
+    auto tugas = controller_.ubahPemegangLokasi(keterangan, kode(), lokasi, pemegang);
+    const auto galat = co_await std::move(tugas);
+    if (!self || galat)
+        co_return galat;
+    message_bar::sukses(this, QStringLiteral("Aset dipindahkan"));
+    _muat();
+    co_return std::nullopt;
+}
+
+QCoro::Task<> AsetDetailScreen::_bukaAjukanPelepasan()
+{
+    QPointer<AsetDetailScreen> self(this);
+    auto* form = new FormPelepasan;
+    auto tugas = dialog_kit::jalankanForm(
+        this, QStringLiteral("Ajukan Pelepasan Aset"), form,
+        [this, form] { return simpanPelepasan(form->jenisPelepasan(), form->catatan(), form->nilai()); },
+        dialog_kit::Bentuk::Dialog, QStringLiteral("Ajukan"));
+    const bool jadi = co_await std::move(tugas);
+    if (!self || !jadi)
+        co_return;
+    if (Navigator* n = navigasi::dari(this))
+        n->pop(true);
+}
+
+QCoro::Task<std::optional<QString>> AsetDetailScreen::simpanPelepasan(QString jenis, QString keterangan, double nilai)
+{
+    QPointer<AsetDetailScreen> self(this);
+    auto tugas = controller_.ajukanPelepasan(jenis, keterangan, kode(), nilai);
+    const Json reply = co_await std::move(tugas);
+    if (!self)
+        co_return std::nullopt;
+    if (const auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal mengajukan pelepasan")))
+        co_return galat;
+    message_bar::sukses(this, json::benar(reply, "perluApproval")
+                                  ? QStringLiteral("Diajukan, menunggu approval (nilai buku di atas ambang)")
+                                  : QStringLiteral("Aset langsung dilepas"));
+    co_return std::nullopt;
+}
+
+QCoro::Task<> AsetDetailScreen::_unggahDokumen(bool pdf)
+{
+    auto* form = new FormUnggah;
+    auto tugas = dialog_kit::jalankanForm(
+        this, pdf ? QStringLiteral("Unggah PDF") : QStringLiteral("Unggah Foto"), form,
+        [this, form, pdf] { return simpanDokumen(pdf, form->kodeJenis(), form->catatan()); },
+        dialog_kit::Bentuk::Dialog, QStringLiteral("Pilih File"));
+    co_await std::move(tugas);
+}
+
+QCoro::Task<std::optional<QString>> AsetDetailScreen::simpanDokumen(bool pdf, QString jenis, QString keterangan)
+{
+    QPointer<AsetDetailScreen> self(this);
+    QString path;
+    if (pdf) {
+        auto pilih = dialog_kit::bukaFile(this, QStringLiteral("Pilih PDF"), QStringLiteral("PDF (*.pdf)"));
+        const auto p = co_await std::move(pilih);
+        if (!self || !p)
+            co_return std::nullopt;
+        path = *p;
+    } else {
+        auto pilih = pilih_foto::pilihSumberFoto(this);
+        const auto f = co_await std::move(pilih);
+        if (!self || !f)
+            co_return std::nullopt;
+        path = f->path;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        co_return QStringLiteral("Berkas tidak bisa dibaca: ") + file.errorString();
+    const QByteArray isi = file.readAll();
+    file.close();
+    QString mime = QStringLiteral("application/pdf");
+    if (!pdf) {
+        // Labelled with the picture's own type, whatever its name says.
+        mime = pilih_foto::jenisMime(isi);
+        if (mime.isEmpty())
+            co_return QStringLiteral("Berkas bukan foto JPG, PNG atau WEBP.");
+    }
+    auto tugas = controller_.unggahDokumen(kode(), jenis, keterangan, isi, mime);
+    const Json reply = co_await std::move(tugas);
+    if (!self)
+        co_return std::nullopt;
+    if (const auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal mengunggah")))
+        co_return galat;
+    message_bar::sukses(this, QStringLiteral("Dokumen tersimpan"));
+    _muat();
+    co_return std::nullopt;
+}
+
+QCoro::Task<> AsetDetailScreen::_bukaDokumen(Json dok)
+{
+    QPointer<AsetDetailScreen> self(this);
+    auto tugas = controller_.unduhDokumen(json::teks(dok, "url"));
+    const auto path = co_await std::move(tugas);
+    if (!self)
+        co_return;
+    if (!path) {
+        message_bar::galat(this, QStringLiteral("Gagal mengunduh dokumen"));
+        co_return;
+    }
+    auto buka = dokumen_lokal::bukaDokumenLokal(this, *path);
+    co_await std::move(buka);
+}
+
+QCoro::Task<> AsetDetailScreen::_hapusDokumen(Json dok)
+{
+    QPointer<AsetDetailScreen> self(this);
+    auto tanya = dialog_kit::konfirmasiHapus(this, QStringLiteral("Hapus dokumen ini?"), QString());
+    const bool ya = co_await std::move(tanya);
+    if (!self || !ya)
+        co_return;
+    auto tugas = controller_.hapusDokumen(json::bulat(dok, "id"));
+    const Json reply = co_await std::move(tugas);
+    if (!self)
+        co_return;
+    if (const auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal"))) {
+        message_bar::galat(this, *galat);
+        co_return;
+    }
+    message_bar::sukses(this, QStringLiteral("Dokumen dihapus"));
+    _muat();
+}

@@ -1,0 +1,175 @@
+// A transaction's actions on the toll-card transactions page: its sheet, receipts shown and uploaded.
+#include "features/etoll/etoll_transaksi_screen.h"
+
+#include "core/hasil_aksi.h"
+#include "core/layanan.h"
+#include "features/etoll/etoll_provider.h"
+#include "features/etoll/etoll_transaksi_form.h"
+#include "features/profil/profil_ringkas.h"
+#include "shared/format.h"
+#include "shared/navigasi.h"
+#include "shared/theme.h"
+#include "shared/widgets/app_bar.h"
+#include "shared/widgets/daftar_kartu.h"
+#include "shared/widgets/dialog_kit.h"
+#include "shared/widgets/foto_terproteksi.h"
+#include "shared/widgets/halaman_daftar.h"
+#include "shared/widgets/kolom_tanggal.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/neu_card.h"
+#include "shared/widgets/pilih_foto.h"
+#include "shared/widgets/sertifikat_pdf.h"
+#include "shared/widgets/teks_label.h"
+#include "shared/widgets/tombol.h"
+#include "shared/widgets/tombol_melayang.h"
+
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+#include <utility>
+
+namespace {
+
+// The row-actions sheet's title: the transaction's title and its time.
+QString judulTransaksiSheet(const Json& baris)
+{
+    return etoll::judulTransaksi(baris);
+}
+
+} // namespace
+
+QCoro::Task<> EtollTransaksiScreen::_aksi(Json baris)
+{
+    QPointer<EtollTransaksiScreen> self(this);
+    const qint64 id = json::bulat(baris, "id");
+    const Json struk = json::larik(baris, "struk");
+    auto* panel = new dialog_kit::Panel(this, judulTransaksiSheet(baris), dialog_kit::Bentuk::Lembar);
+    panel->setObjectName(QStringLiteral("aksiTransaksi"));
+    int i = 0;
+    for (const Json& s : struk) {
+        auto* barisStruk = new QWidget;
+        auto* h = new QHBoxLayout(barisStruk);
+        h->setContentsMargins(0, 0, 0, 0);
+        QString bawah =
+            json::teks(s, "diunggahOleh") + QStringLiteral(" · ") + etoll::enamBelas(json::teks(s, "diunggahAt"));
+        const QString catatan = json::teks(s, "catatan");
+        if (!catatan.isEmpty())
+            bawah += QStringLiteral(" · ") + catatan;
+        auto* lihat = tombol::buat(QStringLiteral("Struk #") + json::teks(s, "id") + QStringLiteral(" · ") +
+                                       json::teks(s, "statusLabel") + QLatin1Char('\n') + bawah,
+                                   tombol::Gaya::Text, QStringLiteral("receipt"));
+        lihat->setObjectName(QStringLiteral("tombolLihatStruk"));
+        connect(lihat, &QPushButton::clicked, panel, [panel, i] { panel->tutup(QStringLiteral("lihat:%1").arg(i)); });
+        h->addWidget(lihat, 1);
+        if (bolehTulis_ && json::teks(s, "status") != QLatin1String("TERVERIFIKASI")) {
+            auto* hapus = tombol::ikon(QStringLiteral("delete"), QStringLiteral("Hapus struk"));
+            hapus->setObjectName(QStringLiteral("tombolHapusStruk"));
+            connect(hapus, &QToolButton::clicked, panel,
+                    [panel, i] { panel->tutup(QStringLiteral("hapus:%1").arg(i)); });
+            h->addWidget(hapus);
+        }
+        panel->isi()->addWidget(barisStruk);
+        ++i;
+    }
+    if (bolehTulis_) {
+        auto tambah = [panel](const QString& teks, const QString& ikon, const QString& nilai, const QString& nama) {
+            auto* b = tombol::buat(teks, tombol::Gaya::Text, ikon);
+            b->setObjectName(nama);
+            QObject::connect(b, &QPushButton::clicked, panel, [panel, nilai] { panel->tutup(nilai); });
+            panel->isi()->addWidget(b);
+            return b;
+        };
+        tambah(QStringLiteral("Unggah struk asli"), QStringLiteral("upload"), QStringLiteral("unggah"),
+               QStringLiteral("tombolUnggahStruk"));
+        tambah(QStringLiteral("Ubah"), QStringLiteral("edit"), QStringLiteral("ubah"),
+               QStringLiteral("tombolUbahTransaksi"));
+        if (json::teks(baris, "sumber") == QLatin1String("MANUAL"))
+            tombol::setBahaya(tambah(QStringLiteral("Hapus catatan"), QStringLiteral("delete"), QStringLiteral("hapus"),
+                                     QStringLiteral("tombolHapusTransaksi")));
+    }
+    if (struk.empty() && !bolehTulis_)
+        panel->isi()->addWidget(teks_label::teks(QStringLiteral("Belum ada struk."), 13, 400, teks_label::abu()));
+    auto tugas = dialog_kit::tampilkan(panel);
+    const QString pilihan = (co_await std::move(tugas)).toString();
+    if (!self || pilihan.isEmpty())
+        co_return;
+    if (pilihan.startsWith(QLatin1String("lihat:")) || pilihan.startsWith(QLatin1String("hapus:"))) {
+        const int n = pilihan.section(QLatin1Char(':'), 1).toInt();
+        if (n < 0 || n >= static_cast<int>(struk.size()))
+            co_return;
+        const Json& s = struk[static_cast<std::size_t>(n)];
+        if (pilihan.startsWith(QLatin1String("lihat:"))) {
+            co_await lihatStruk(json::teks(s, "urlGambar"));
+            co_return;
+        }
+        auto hapus = ctrl_.hapusStruk(json::bulat(s, "id"));
+        const auto galat = co_await std::move(hapus);
+        if (!self)
+            co_return;
+        _pesan(galat, QStringLiteral("Struk dihapus"));
+        if (!galat)
+            co_await _muat();
+        co_return;
+    }
+    if (pilihan == QLatin1String("unggah")) {
+        co_await unggah(id);
+    } else if (pilihan == QLatin1String("ubah")) {
+        co_await _form(baris);
+    } else if (pilihan == QLatin1String("hapus")) {
+        auto tanya =
+            dialog_kit::konfirmasiHapus(this, QStringLiteral("Hapus catatan"),
+                                        QStringLiteral("Hapus catatan transaksi tol ini? Saldo kartu dikembalikan."));
+        const bool ya = co_await std::move(tanya);
+        if (!self || !ya)
+            co_return;
+        auto hapus = ctrl_.hapus(id);
+        const auto galat = co_await std::move(hapus);
+        if (!self)
+            co_return;
+        _pesan(galat, QStringLiteral("Transaksi dihapus"));
+        if (!galat)
+            co_await _segarkanSemua();
+    }
+}
+
+QCoro::Task<> EtollTransaksiScreen::lihatStruk(QString alamat)
+{
+    auto* panel = new dialog_kit::Panel(this, QStringLiteral("Struk"), dialog_kit::Bentuk::Dialog);
+    auto* foto = new FotoTerproteksi(layanan_.apiClient(), alamat, 480);
+    foto->setObjectName(QStringLiteral("fotoStruk"));
+    foto->setMinimumWidth(420);
+    panel->isi()->addWidget(foto);
+    auto tugas = dialog_kit::tampilkan(panel);
+    co_await std::move(tugas);
+}
+
+QCoro::Task<> EtollTransaksiScreen::unggah(qint64 id)
+{
+    QPointer<EtollTransaksiScreen> self(this);
+    auto pilih = pilih_foto::pilihSumberFoto(this);
+    const auto file = co_await std::move(pilih);
+    if (!self || !file)
+        co_return;
+    QFile f(file->path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        message_bar::galat(this, QStringLiteral("Foto tidak bisa dibaca: ") + file->nama);
+        co_return;
+    }
+    const QByteArray isi = f.readAll();
+    if (pilih_foto::jenisMime(isi).isEmpty()) {
+        message_bar::galat(this, QStringLiteral("Berkas ini bukan foto JPG, PNG atau WEBP"));
+        co_return;
+    }
+    auto tugas = ctrl_.unggahStruk(id, QString::fromLatin1(isi.toBase64()));
+    const auto galat = co_await std::move(tugas);
+    if (!self)
+        co_return;
+    _pesan(galat, QStringLiteral("Struk tersimpan"));
+    if (!galat)
+        co_await _muat();
+}

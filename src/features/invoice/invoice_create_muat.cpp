@@ -1,0 +1,159 @@
+// The invoice form's save and its fill from a stored invoice, and the stored-amount helpers of its rupiah fields.
+#include "features/invoice/invoice_create_screen.h"
+
+#include "core/hasil_aksi.h"
+#include "core/layanan.h"
+#include "features/invoice/invoice_provider.h"
+#include "shared/format.h"
+#include "shared/navigasi.h"
+#include "shared/theme.h"
+#include "shared/widgets/app_bar.h"
+#include "shared/widgets/editor_baris.h"
+#include "shared/widgets/halaman_form.h"
+#include "shared/widgets/kolom_pilihan.h"
+#include "shared/widgets/kolom_tanggal.h"
+#include "shared/widgets/kolom_teks.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/pratinjau_pdf.h"
+#include "shared/widgets/spinner.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+const char* kPropTersimpan = "kasoraNilaiTersimpan";
+const char* kPropTeksAwal = "kasoraTeksTersimpan";
+
+std::optional<QDate> tanggalDari(const QString& teks)
+{
+    const QDate d = QDate::fromString(teks.left(10), QStringLiteral("yyyy-MM-dd"));
+    return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
+}
+
+} // namespace
+
+namespace invoice {
+
+const QStringList& jenisKegiatan()
+{
+    static const QStringList j{QStringLiteral("Inhouse"), QStringLiteral("Public"), QStringLiteral("Perpanjangan")};
+    return j;
+}
+
+// A stored amount goes into a whole-rupiah field as its whole part; the exact number (decimals included) is kept
+// on the field and answered back while the field shows what it was filled with.
+void isiRupiah(KolomRupiah* kolom, double nilai)
+{
+    const double bulat = std::isfinite(nilai) ? std::trunc(nilai) : 0.0;
+    kolom->setNilai(bulat >= 0 && bulat <= static_cast<double>(KolomRupiah::kMaks)
+                        ? std::optional<qint64>(static_cast<qint64>(bulat))
+                        : std::nullopt);
+    kolom->setProperty(kPropTersimpan, nilai);
+    kolom->setProperty(kPropTeksAwal, kolom->teks());
+}
+
+double nilaiRupiah(const KolomRupiah* kolom)
+{
+    const QVariant tersimpan = kolom->property(kPropTersimpan);
+    if (tersimpan.isValid() && kolom->teks() == kolom->property(kPropTeksAwal).toString())
+        return tersimpan.toDouble();
+    return static_cast<double>(kolom->nilai().value_or(0));
+}
+
+} // namespace invoice
+
+QCoro::Task<std::optional<QString>> InvoiceCreateScreen::_submit()
+{
+    QPointer<InvoiceCreateScreen> diri(this);
+    if (const std::optional<QString> salah = periksa())
+        co_return salah;
+    Json form = _formData();
+    auto tugas = modeEdit() ? ctrl_.ubah(noInvoice_, std::move(form)) : ctrl_.tambah(std::move(form));
+    const Json reply = co_await std::move(tugas);
+    if (!diri)
+        co_return std::nullopt;
+    if (!json::benar(reply, "ok"))
+        co_return hasil_aksi::pesan(reply, QStringLiteral("Gagal menyimpan invoice"));
+    const QString teks = modeEdit() ? QStringLiteral("Invoice tersimpan")
+                                    : QStringLiteral("Invoice %1 tersimpan").arg(json::teks(reply, "noInvoice"));
+    message_bar::tampilkan(this, teks, theme::c(theme::warna::sukses));
+    co_return std::nullopt;
+}
+
+QCoro::Task<> InvoiceCreateScreen::_muatExisting()
+{
+    QPointer<InvoiceCreateScreen> diri(this);
+    const Json reply = co_await ctrl_.detail(noInvoice_);
+    if (!diri)
+        co_return;
+    tumpuk_->setCurrentWidget(hal_);
+    if (!json::benar(reply, "ok")) {
+        hal_->setError(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat invoice")));
+        co_return;
+    }
+    const Json& data = json::larik(reply, "data");
+    if (data.empty() || !data.front().is_object())
+        co_return;
+    const Json& r = data.front();
+    kodeSip_->setTeks(json::teks(r, "kode_sip"));
+    kegiatan_->setTeks(json::teks(r, "kegiatan"));
+    perusahaan_->setTeks(json::teks(r, "perusahaan"));
+    alamat_->setTeks(json::teks(r, "alamat"));
+    lsp_->setTeks(json::teks(r, "lsp"));
+
+    const Json& items = json::larik(reply, "itemTambahan");
+    double jumlahItem = 0;
+    for (const Json& it : items)
+        jumlahItem += json::angka(it, "jumlah");
+    invoice::isiRupiah(harga_, json::angka(r, "harga") - jumlahItem);
+    item_->aturUlang(0);
+    for (const Json& it : items) {
+        auto* b = qobject_cast<BarisItemInvoice*>(item_->tambahBaris());
+        if (!b)
+            continue;
+        b->nama()->setTeks(json::teks(it, "kegiatan"));
+        const Json* unit = json::ambil(it, "unit");
+        b->unit()->setTeks(unit && !unit->is_null() ? json::teks(*unit) : QStringLiteral("1"));
+        invoice::isiRupiah(b->hargaSatuan(), json::angka(it, "hargaSatuan"));
+    }
+    perbaruiItem();
+
+    term_->setTeks(json::teks(r, "term"));
+    marketing_->setTeks(json::teks(r, "marketing"));
+    noPo_->setTeks(json::teks(r, "no_po"));
+    // A stored kind the form does not offer stays chosen as an option of its own.
+    const QString tipe = json::teks(r, "tipe");
+    jenis_->pilih(tipe.isEmpty() ? invoice::jenisKegiatan().front() : tipe);
+    const QString pajak = json::teks(r, "pajak");
+    ppn_->setChecked(pajak == QLatin1String("1") || pajak == QLatin1String("true"));
+
+    const int n = std::max<int>(1, static_cast<int>(data.size()));
+    peserta_->aturUlang(n);
+    for (int i = 0; i < static_cast<int>(data.size()) && i < peserta_->jumlah(); ++i)
+        if (auto* k = qobject_cast<KolomTeks*>(peserta_->baris(i)))
+            k->setTeks(json::teks(data.at(static_cast<std::size_t>(i)), "nama_peserta"));
+
+    // Stored dates and down payment, when the server gives them, go back unchanged.
+    auto isiTanggal = [](KolomTanggal* k, const Json& row, const char* kunci, std::optional<QString>& simpan) {
+        const QString t = json::teks(row, kunci);
+        if (const std::optional<QDate> d = tanggalDari(t))
+            k->setTanggal(d);
+        else if (!t.isEmpty())
+            simpan = t;
+    };
+    isiTanggal(mulai_, r, "tgl_mulai", mulaiTersimpan_);
+    isiTanggal(selesai_, r, "tgl_selesai", selesaiTersimpan_);
+    std::optional<QString> tempoLain;
+    isiTanggal(jatuhTempo_, r, "jatuh_tempo", tempoLain);
+    if (const Json* dp = json::ambil(r, "dp"); dp && (dp->is_number() || dp->is_string()))
+        dpTersimpan_ = json::angka(*dp);
+    catatanTanggal_->setVisible(!mulai_->tanggal() && !mulaiTersimpan_);
+}
