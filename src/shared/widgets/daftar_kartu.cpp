@@ -234,6 +234,10 @@ void DaftarKartu::tata()
                 verticalScrollBar()->setValue(atasSekarang + selisih);
         }
     };
+    // Rows far from the view go back to the kept widgets first, so that a long jump fills them again for the
+    // rows it comes to instead of making new ones beside them.
+    hitungAwal();
+    lepasJauh(verticalScrollBar()->value(), tinggiView, cadangan);
     // A view at the end stays at the end while the rows there are measured (their heights were estimates).
     QScrollBar* sb = verticalScrollBar();
     const bool diAkhir = sb->maximum() > 0 && sb->value() == sb->maximum();
@@ -247,22 +251,30 @@ void DaftarKartu::tata()
     const int atas = verticalScrollBar()->value();
     const int lebar = lebarBaris();
     // Place the rows in reach; drop the rest.
+    lepasJauh(atas, tinggiView, cadangan);
+    for (const auto& [i, w] : hidup_) {
+        w->setGeometry(padding_.left(), awal_[static_cast<std::size_t>(i)] - atas, lebar,
+                       tinggi_[static_cast<std::size_t>(i)]);
+        if (!w->isVisible())
+            w->show();
+    }
+    sedangTata_ = false;
+}
+
+void DaftarKartu::lepasJauh(int atas, int tinggiView, int cadangan)
+{
+    const int n = jumlah();
     for (auto it = hidup_.begin(); it != hidup_.end();) {
         const int i = it->first;
-        QWidget* w = it->second;
-        const int y = awal_[static_cast<std::size_t>(i)];
-        const int h = tinggi_[static_cast<std::size_t>(i)];
+        const int y = i < n ? awal_[static_cast<std::size_t>(i)] : 0;
+        const int h = i < n ? tinggi_[static_cast<std::size_t>(i)] : 0;
         if (i >= n || y + h < atas - 2 * cadangan || y > atas + tinggiView + 2 * cadangan) {
-            lepas(w);
+            lepas(it->second);
             it = hidup_.erase(it);
             continue;
         }
-        w->setGeometry(padding_.left(), y - atas, lebar, h);
-        if (!w->isVisible())
-            w->show();
         ++it;
     }
-    sedangTata_ = false;
 }
 
 void DaftarKartu::jadwalTata()

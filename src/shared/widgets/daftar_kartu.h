@@ -60,6 +60,8 @@ private:
     void jadwalTata();
     QWidget* ambilBaris(int i);
     void lepas(QWidget* w);
+    // Gives back the widgets of rows more than twice the reserve away from the view (or past the end).
+    void lepasJauh(int atas, int tinggiView, int cadangan);
     void tuntaskanTata(QWidget* w);
 
     Pembuat pembuat_;
