@@ -6,6 +6,7 @@
 #include "shared/theme.h"
 #include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/app_bar.h"
+#include "shared/widgets/batas_baris.h"
 #include "shared/widgets/bilah_kemajuan.h"
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/dialog_kit.h"
@@ -125,6 +126,9 @@ private slots:
     void aksiHasilBar();
     void aksiSatuKlikSatuTulis();
     void aksiKonteksHilang();
+    void aksiIkatUlang();
+    void batasBaris_data();
+    void batasBaris();
     void konfirmasiBahaya();
     void pilStatus();
     void kartuBaris();
@@ -263,6 +267,71 @@ void TstKitRakit::aksiKonteksHilang()
     QTRY_VERIFY(hasil->selesai);
     QVERIFY(bar(jendela_.get()).isEmpty()); // a closed screen gets no message
     QVERIFY(!set.berjalan(QStringLiteral("X")));
+}
+
+// Rows are bound again each time a list is drawn: a widget bound again follows its new key only, and widgets
+// that went away (among many bound rows) are never touched when their old key runs.
+void TstKitRakit::aksiIkatUlang()
+{
+    AksiBerjalan set;
+    std::vector<QPointer<QPushButton>> baris;
+    for (int i = 0; i < 300; ++i) {
+        auto* b = tombol::buat(QStringLiteral("Baris %1").arg(i), tombol::Gaya::Text);
+        isi_->addWidget(b);
+        set.ikat(b, QStringLiteral("R/%1").arg(i % 3));
+        baris.emplace_back(b);
+    }
+    set.ikat(baris[0], QStringLiteral("R/9")); // bound again: R/0 no longer holds it
+    for (int i = 1; i < 300; i += 2)
+        delete baris[static_cast<std::size_t>(i)].data();
+    QVERIFY(set.mulai(QStringLiteral("R/0")));
+    QVERIFY(baris[0]->isEnabled());
+    for (int i = 2; i < 300; i += 2) {
+        auto& b = baris[static_cast<std::size_t>(i)];
+        QCOMPARE(b->isEnabled(), i % 3 != 0);
+    }
+    set.selesai(QStringLiteral("R/0"));
+    QVERIFY(set.mulai(QStringLiteral("R/9")));
+    QVERIFY(!baris[0]->isEnabled());
+    set.selesai(QStringLiteral("R/9"));
+    for (int i = 0; i < 300; i += 2)
+        QVERIFY(baris[static_cast<std::size_t>(i)]->isEnabled());
+}
+
+void TstKitRakit::batasBaris_data()
+{
+    QTest::addColumn<int>("jumlah");
+    QTest::addColumn<int>("tampil");
+    QTest::addColumn<QString>("sisa");
+    QTest::newRow("kosong") << 0 << 0 << QString();
+    QTest::newRow("tepat seratus") << 100 << 100 << QString();
+    QTest::newRow("satu lebih") << 101 << 100 << QStringLiteral("… dan 1 pos lainnya");
+    QTest::newRow("sepuluh ribu") << 10000 << 100 << QStringLiteral("… dan 9900 pos lainnya");
+}
+
+void TstKitRakit::batasBaris()
+{
+    QFETCH(int, jumlah);
+    QFETCH(int, tampil);
+    QFETCH(QString, sisa);
+    Json data = Json::array();
+    for (int i = 0; i < jumlah; ++i)
+        data.push_back({{"id", i}});
+    auto* w = new QWidget;
+    auto* v = new QVBoxLayout(w);
+    isi_->addWidget(w);
+    std::vector<qint64> dipanggil;
+    batas_baris::tambah(v, data, QStringLiteral("pos"), [&](const Json& r) {
+        dipanggil.push_back(json::bulat(r, "id"));
+        v->addWidget(new QLabel(QStringLiteral("pos")));
+    });
+    QCOMPARE(int(dipanggil.size()), tampil);
+    if (tampil > 0)
+        QCOMPARE(dipanggil.back(), qint64(tampil - 1)); // the first rows, in order
+    auto* catatan = w->findChild<QLabel*>(QStringLiteral("sisaBaris"));
+    QCOMPARE(catatan ? catatan->text() : QString(), sisa);
+    if (catatan)
+        QCOMPARE(v->indexOf(catatan), v->count() - 1); // below the rows
 }
 
 void TstKitRakit::konfirmasiBahaya()

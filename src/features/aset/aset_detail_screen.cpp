@@ -9,6 +9,7 @@
 #include "shared/navigasi.h"
 #include "shared/theme.h"
 #include "shared/widgets/app_bar.h"
+#include "shared/widgets/batas_baris.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/dokumen_lokal.h"
 #include "shared/widgets/message_bar.h"
@@ -231,7 +232,7 @@ void AsetDetailScreen::gambarDokumen()
                 kalimatAbu(QStringLiteral("Belum ada faktur atau kartu garansi."), QStringLiteral("tanpaDokumen")));
         return;
     }
-    for (const Json& d : dokumen_) {
+    batas_baris::tambah(dokumenKolom_, dokumen_, QStringLiteral("dokumen"), [this](const Json& d) {
         const QString jenis = aset::labelJenis(json::teks(d, "jenis"));
         const QString ket = json::teks(d, "keterangan");
         const QString sub = jenis + QStringLiteral(" · ") + atauStrip(d, "oleh") + QStringLiteral(" · ") +
@@ -249,7 +250,7 @@ void AsetDetailScreen::gambarDokumen()
         tile->setObjectName(QStringLiteral("kartuDokumen"));
         connect(tile, &TileDaftar::clicked, this, [this, d] { _bukaDokumen(d); });
         dokumenKolom_->addWidget(new NeuCard(tile));
-    }
+    });
 }
 
 void AsetDetailScreen::gambarRiwayat()
@@ -265,7 +266,7 @@ void AsetDetailScreen::gambarRiwayat()
                 kalimatAbu(QStringLiteral("Belum ada riwayat perpindahan."), QStringLiteral("tanpaRiwayat")));
         return;
     }
-    for (const Json& r : riwayat_) {
+    batas_baris::tambah(riwayatKolom_, riwayat_, QStringLiteral("riwayat"), [this](const Json& r) {
         const QString judul = atauStrip(r, "lokasi_lama") + QStringLiteral(" → ") + atauStrip(r, "lokasi_baru");
         QString sub = atauStrip(r, "pemegang_lama") + QStringLiteral(" → ") + atauStrip(r, "pemegang_baru");
         const QString ket = json::teks(r, "keterangan");
@@ -276,7 +277,7 @@ void AsetDetailScreen::gambarRiwayat()
         auto* tile = TileDaftar::bungkus(TileDaftar::avatarIkon(QStringLiteral("compare_arrows")), judul, sub, tanggal);
         tile->setObjectName(QStringLiteral("kartuRiwayat"));
         riwayatKolom_->addWidget(new NeuCard(tile));
-    }
+    });
 }
 
 QCoro::Task<> AsetDetailScreen::_muat()

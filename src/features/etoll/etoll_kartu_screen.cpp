@@ -6,6 +6,7 @@
 #include "shared/format.h"
 #include "shared/navigasi.h"
 #include "shared/theme.h"
+#include "shared/widgets/batas_baris.h"
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/halaman_daftar.h"
@@ -113,15 +114,7 @@ QCoro::Task<> EtollKartuScreen::_lihatRincian(Json kartu)
     if (data.empty())
         panel->isi()->addWidget(teks_label::teks(QStringLiteral("Belum ada riwayat."), 14, 400, teks_label::abu()));
     // A sheet is not a list page: a long history shows its newest rows and says how many more there are.
-    constexpr std::size_t kMaksRiwayat = 100;
-    std::size_t ditampilkan = 0;
-    for (const Json& r : data) {
-        if (ditampilkan++ == kMaksRiwayat) {
-            panel->isi()->addWidget(
-                teks_label::teks(QStringLiteral("… dan %1 riwayat lainnya").arg(data.size() - kMaksRiwayat), 12, 400,
-                                 teks_label::abu()));
-            break;
-        }
+    batas_baris::tambah(panel->isi(), data, QStringLiteral("riwayat"), [&](const Json& r) {
         auto* baris = new QWidget;
         auto* h = new QHBoxLayout(baris);
         h->setContentsMargins(0, 4, 0, 4);
@@ -133,7 +126,7 @@ QCoro::Task<> EtollKartuScreen::_lihatRincian(Json kartu)
         h->addLayout(kiri, 1);
         h->addWidget(teks_label::teks(format::formatRupiah(json::angka(r, "nominal")), 14, 700));
         panel->isi()->addWidget(baris);
-    }
+    });
     auto tampil = dialog_kit::tampilkan(panel);
     co_await std::move(tampil);
 }

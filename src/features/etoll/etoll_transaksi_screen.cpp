@@ -9,6 +9,7 @@
 #include "shared/navigasi.h"
 #include "shared/theme.h"
 #include "shared/widgets/app_bar.h"
+#include "shared/widgets/batas_baris.h"
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/foto_terproteksi.h"
@@ -162,15 +163,7 @@ void EtollTransaksiScreen::tampilkan()
     if (!aktivitas_.empty()) {
         aktivitasIsi_->addWidget(teks_label::teks(QStringLiteral("Top up / pemakaian dari Petty Cash"), 14, 700));
         // The petty-cash lines sit above the list: the newest ones, and how many more there are.
-        constexpr std::size_t kMaksAktivitas = 100;
-        std::size_t ditampilkan = 0;
-        for (const Json& a : aktivitas_) {
-            if (ditampilkan++ == kMaksAktivitas) {
-                aktivitasIsi_->addWidget(
-                    teks_label::teks(QStringLiteral("… dan %1 baris lainnya").arg(aktivitas_.size() - kMaksAktivitas),
-                                     12, 400, teks_label::abu()));
-                break;
-            }
+        batas_baris::tambah(aktivitasIsi_, aktivitas_, QStringLiteral("baris"), [this](const Json& a) {
             auto* baris = new QWidget;
             baris->setObjectName(QStringLiteral("barisAktivitas"));
             auto* h = new QHBoxLayout(baris);
@@ -185,7 +178,7 @@ void EtollTransaksiScreen::tampilkan()
             h->addLayout(kiri, 1);
             h->addWidget(teks_label::teks(format::formatRupiah(json::angka(a, "nominal")), 13, 700));
             aktivitasIsi_->addWidget(baris);
-        }
+        });
     }
     halaman_->tampilkan(memuat_, error_, data_);
 }

@@ -13,6 +13,7 @@
 #include "shared/theme.h"
 #include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/app_bar.h"
+#include "shared/widgets/batas_baris.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/dokumen_lokal.h"
 #include "shared/widgets/message_bar.h"
@@ -238,12 +239,12 @@ void InvoiceDetailScreen::_isi()
 
     // 10. Participants.
     kolomIsi_->addWidget(invoice::teksDetail(QStringLiteral("Peserta"), 14, 700));
-    for (const Json& p : rows_) {
+    batas_baris::tambah(kolomIsi_, rows_, QStringLiteral("peserta"), [this](const Json& p) {
         const QString nama = json::teks(p, "nama_peserta");
         auto* l = invoice::teksDetail(QStringLiteral("• ") + (nama.isEmpty() ? QStringLiteral("-") : nama), 13);
         l->setObjectName(QStringLiteral("barisPeserta"));
         kolomIsi_->addWidget(l);
-    }
+    });
     kolomIsi_->addStretch();
     tumpuk_->setCurrentIndex(2);
 }

@@ -11,6 +11,7 @@
 #include "shared/navigasi.h"
 #include "shared/theme.h"
 #include "shared/widgets/app_bar.h"
+#include "shared/widgets/batas_baris.h"
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/dokumen_lokal.h"
@@ -238,7 +239,7 @@ QCoro::Task<> PermintaanDanaListScreen::_rincian(Json baris)
         kosong->setObjectName(QStringLiteral("rincianKosong"));
         kolom->addWidget(kosong);
     }
-    for (const Json& r : data) {
+    batas_baris::tambah(kolom, data, QStringLiteral("rincian"), [&](const Json& r) {
         auto* barisW = new QWidget;
         barisW->setObjectName(QStringLiteral("barisRincianPd"));
         auto* h = new QHBoxLayout(barisW);
@@ -253,7 +254,7 @@ QCoro::Task<> PermintaanDanaListScreen::_rincian(Json baris)
         const Json* nominal = json::ambil(r, "nominal");
         h->addWidget(teks(format::formatRupiah(nominal ? *nominal : Json(0)), 13, 700), 0, Qt::AlignTop);
         kolom->addWidget(barisW);
-    }
+    });
     kolom->addStretch();
     auto* gulir = new QScrollArea;
     gulir->setWidgetResizable(true);

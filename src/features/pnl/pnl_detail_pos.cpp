@@ -8,6 +8,7 @@
 #include "shared/ikon.h"
 #include "shared/theme.h"
 #include "shared/widgets/aksi_kit.h"
+#include "shared/widgets/batas_baris.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
@@ -39,9 +40,10 @@ void PnlDetailScreen::tambahSeksi(QVBoxLayout* v, const QString& judul, const QS
         h->addWidget(tambah);
     }
     v->addWidget(kepala);
-    for (const Json& pos : json::larik(detail_, tipe.toStdString()))
+    batas_baris::tambah(v, json::larik(detail_, tipe.toStdString()), QStringLiteral("pos"), [&](const Json& pos) {
         if (pos.is_object())
             v->addWidget(_posBaris(pos, draft, terbit, selesai));
+    });
 }
 
 QWidget* PnlDetailScreen::_posBaris(const Json& pos, bool draft, bool terbit, bool selesai)

@@ -8,6 +8,7 @@
 #include "shared/navigasi.h"
 #include "shared/theme.h"
 #include "shared/widgets/app_bar.h"
+#include "shared/widgets/batas_baris.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/dokumen_lokal.h"
 #include "shared/widgets/kolom_teks.h"
@@ -195,7 +196,7 @@ QWidget* PoDetailScreen::buatIsi()
     auto* judulItem = teks_label::teks(QStringLiteral("Item"), 15, 700);
     v->addWidget(judulItem);
     if (items_.is_array())
-        for (const Json& item : items_) {
+        batas_baris::tambah(v, items_, QStringLiteral("item"), [&](const Json& item) {
             auto* w = new QWidget;
             w->setObjectName(QStringLiteral("itemPo"));
             auto* h = new QHBoxLayout(w);
@@ -211,7 +212,7 @@ QWidget* PoDetailScreen::buatIsi()
             const Json* t = json::ambil(item, "total");
             h->addWidget(teks_label::teks(format::formatRupiah(t ? *t : Json(0)), 14, 700), 0, Qt::AlignRight);
             v->addWidget(bungkusKartu(w, 8));
-        }
+        });
     v->addStretch(1);
     gulir->setWidget(badan);
     return gulir;

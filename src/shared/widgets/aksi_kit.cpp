@@ -7,6 +7,8 @@
 #include <QAbstractButton>
 #include <QWidget>
 
+#include <algorithm>
+
 using namespace std::chrono_literals;
 
 AksiBerjalan::AksiBerjalan(QObject* parent)
@@ -36,16 +38,26 @@ void AksiBerjalan::ikat(QWidget* w, const QString& kunci)
 {
     if (!w)
         return;
-    ikatan_.removeIf([w](const auto& i) { return !i.first || i.first == w; });
-    ikatan_.append({QPointer<QWidget>(w), kunci});
+    // A list binds each of its rows: one lookup per binding, and gone widgets are forgotten in batches, so
+    // binding n rows costs n steps, not n squared.
+    ikatan_.insert(w, {QPointer<QWidget>(w), kunci});
+    if (ikatan_.size() > batasBuang_) {
+        buangYangHilang();
+        batasBuang_ = std::max<qsizetype>(64, 2 * ikatan_.size());
+    }
     terapkan(w, berjalan(kunci));
+}
+
+void AksiBerjalan::buangYangHilang()
+{
+    ikatan_.removeIf([](const auto& i) { return !i.value().first; });
 }
 
 void AksiBerjalan::segarkan(const QString& kunci)
 {
-    ikatan_.removeIf([](const auto& i) { return !i.first; });
+    buangYangHilang();
     const bool jalan = berjalan(kunci);
-    for (const auto& [w, k] : ikatan_) {
+    for (const auto& [w, k] : std::as_const(ikatan_)) {
         if (k == kunci)
             terapkan(w, jalan);
     }

@@ -4,6 +4,7 @@
 
 #include "core/hasil_aksi.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -41,8 +42,13 @@ signals:
 private:
     void segarkan(const QString& kunci);
 
+    void buangYangHilang();
+
     QSet<QString> kunci_;
-    QList<std::pair<QPointer<QWidget>, QString>> ikatan_;
+    // Bound widgets by address; the guard tells a widget that went away (its address may be taken again by a
+    // new widget, whose binding then replaces the old one).
+    QHash<QWidget*, std::pair<QPointer<QWidget>, QString>> ikatan_;
+    qsizetype batasBuang_ = 64; // forget gone widgets when the bindings grow past this
 };
 
 namespace aksi_kit {
