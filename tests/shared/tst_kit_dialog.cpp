@@ -1,6 +1,7 @@
 // Dialogs and sheets (awaited, dismissed by a click outside, answered by the test hooks), forms that keep their
 // content when a save fails, the photo dialog, local documents, protected images and the selection sum.
 #include "kit_tes.h"
+#include "shared/theme.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/dokumen_lokal.h"
 #include "shared/widgets/error_banner.h"
@@ -11,6 +12,7 @@
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/pilih_foto.h"
 #include "shared/widgets/sertifikat_pdf.h"
+#include "shared/widgets/tombol.h"
 
 #include <QBuffer>
 #include <QDropEvent>
@@ -90,6 +92,7 @@ private slots:
     void klikLuarSepertiBatal_data();
     void klikLuarSepertiBatal();
     void formGagalTetapTerbuka();
+    void tombolDalamLembarBerwarna();
     void formHookTekanSimpan();
     void mintaTeksWajib();
     void fotoSeret_data();
@@ -240,6 +243,25 @@ void TstKitDialog::formGagalTetapTerbuka()
     QTRY_VERIFY(f->selesai);
     QCOMPARE(*f->hasil, true);
     QCOMPARE(s.diterima, (QStringList{QStringLiteral("Beli kertas A4"), QStringLiteral("Beli kertas A4")}));
+}
+
+// A filled button inside a sheet keeps its colour: the sheet's see-through holder must not pass its background
+// on to the controls inside it (that left white text on the sheet).
+void TstKitDialog::tombolDalamLembarBerwarna()
+{
+    auto* panel = new dialog_kit::Panel(jendela_.get(), QStringLiteral("Pengaturan"), dialog_kit::Bentuk::Lembar);
+    auto* isi = tombol::buat(QStringLiteral("Simpan"), tombol::Gaya::Filled);
+    panel->isi()->addWidget(isi, 0, Qt::AlignLeft);
+    auto t = kit_tes::mulai(dialog_kit::tampilkan(panel));
+    QTRY_VERIFY(isi->isVisible() && isi->width() > 20);
+    const QImage gambar = isi->grab().toImage();
+    const QColor tepi = gambar.pixelColor(gambar.width() / 2, 3);
+    const QColor primer = theme::c(theme::warna::primer);
+    QVERIFY2(std::abs(tepi.red() - primer.red()) < 24 && std::abs(tepi.green() - primer.green()) < 24 &&
+                 std::abs(tepi.blue() - primer.blue()) < 24,
+             qPrintable(tepi.name()));
+    panel->tutup(QVariant());
+    QTRY_VERIFY(t->selesai);
 }
 
 void TstKitDialog::formHookTekanSimpan()

@@ -83,7 +83,8 @@ PilihUser::PilihUser(std::vector<Json> user, QWidget* parent)
     gulir->setFrameShape(QFrame::NoFrame);
     gulir->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* wadah = new QWidget(gulir);
-    wadah->setStyleSheet(QStringLiteral("background: transparent;"));
+    wadah->setObjectName(QStringLiteral("wadahDaftarPesan"));
+    wadah->setStyleSheet(QStringLiteral("QWidget#wadahDaftarPesan { background: transparent; }"));
     daftar_ = new QVBoxLayout(wadah);
     daftar_->setContentsMargins(0, 0, 0, 0);
     daftar_->setSpacing(0);

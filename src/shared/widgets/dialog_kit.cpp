@@ -220,7 +220,10 @@ Panel::Panel(QWidget* konteks, const QString& judul, Bentuk bentuk)
     wl->addStretch();
     gulir->pasang(wadah);
     gulir->viewport()->setAutoFillBackground(false);
-    wadah->setStyleSheet(QStringLiteral("background: transparent;"));
+    // Only the holder itself: a bare declaration would reach every widget inside and strip filled buttons of
+    // their colour, leaving white text on the sheet.
+    wadah->setObjectName(QStringLiteral("wadahPanel"));
+    wadah->setStyleSheet(QStringLiteral("QWidget#wadahPanel { background: transparent; }"));
     l->addWidget(gulir, 1);
     l->addWidget(banner_);
     tombol_->addStretch();

@@ -120,7 +120,7 @@ private slots:
         QVERIFY(l.siap());
         Direktur d(l, kDirektur, R"({"ok": true, "nilaiAktif": 742500000})");
         QTRY_VERIFY(d.dimuat());
-        QCOMPARE(teksKartu(d.w, QStringLiteral("periode")), QStringList{"Periode: Desember 2026"});
+        QTRY_COMPARE(teksKartu(d.w, QStringLiteral("periode")), QStringList{"Periode: Desember 2026"});
         QStringList nilai;
         for (QLabel* n : terlihat<QLabel>(d.w, QStringLiteral("kartuNilai")))
             nilai << n->text();
@@ -151,8 +151,8 @@ private slots:
         QVERIFY(l.siap());
         Direktur d(l, kDirektur, R"({"ok": false, "error": "Modul aset mati"})");
         QTRY_VERIFY(d.dimuat());
+        QTRY_COMPARE(terlihat(d.w, QStringLiteral("kartuMenunggu")).size(), 2);
         QVERIFY(terlihat(d.w, QStringLiteral("kartuAset")).isEmpty());
-        QCOMPARE(terlihat(d.w, QStringLiteral("kartuMenunggu")).size(), 2);
         for (ErrorBanner* b : terlihat<ErrorBanner>(d.w))
             QVERIFY(b->kosong());
     }
