@@ -11,11 +11,14 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kasora"));
 
-    // The window is shown at the end of start-up and may be painted before start-up returns here.
+    // The window is shown during start-up (the queue opens after its first paint), so it may be painted
+    // before start-up returns here.
     ukur_mulai::pasangJikaDiminta();
     mulai::Hasil hasil = QCoro::waitFor(mulai::siapkan(mulai::bahanSistem(), QApplication::arguments()));
     if (!hasil.program)
         return mulai::gagal(hasil.galat, mulai::kotakPesanSistem());
+    if (ukur_mulai::sudahDilaporkan())
+        return 0;
 
     QorFinanceApp& root = *hasil.program->app;
     if (!hasil.program->desktop) // the desktop shows its own window unless started in the tray

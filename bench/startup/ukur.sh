@@ -2,12 +2,20 @@
 # Start-up figure: cold start to the painted sign-in window, and resident memory there, of kasora
 # against a minimal Qt Widgets window measured the same way in the same run (target: at most 1.5x both).
 #
+#   cmake --preset release && cmake --build --preset release -j2 --target kasora kasora-bench-jendela-minimal
 #   bench/startup/ukur.sh [build folder, default build/release] [rounds, default 15]
+#   xvfb-run -a -s '-screen 0 1920x1080x24' bench/startup/ukur.sh build/release 21   # a real X server
+#   KASORA_UKUR_LAMA=/tmp/kasora-lama bench/startup/ukur.sh build/release            # before and after
 #
-# Each round starts both programs alternately with a fresh home (no saved session, so kasora opens
-# the sign-in page); each program prints "KASORA_UKUR_MULAI waktu_ns=... vmrss_kb=..." after its
+# Each round starts the programs one after the other with a fresh home (no saved session, so kasora
+# opens the sign-in page); each program prints "KASORA_UKUR_MULAI waktu_ns=... vmrss_kb=..." after its
 # first paint and quits. Time is taken from just before the start to that paint. Uses $DISPLAY when
 # set (for example under Xvfb), otherwise Qt's offscreen platform. Medians are reported.
+#
+# KASORA_UKUR_LAMA names another kasora binary (for example a copy of build/release/src/kasora made
+# before a change) that is measured in the same rounds, interleaved with the other two, and reported
+# as a third row with its own ratios: a before-and-after figure from one run on the same machine load.
+# On a busy machine use more rounds (21 or more) and read the medians.
 #
 # Without a Secret Service on the session bus the script runs itself again inside a private D-Bus
 # session with a throwaway gnome-keyring (kept in a temporary folder), as kasora needs one to start.
@@ -33,7 +41,8 @@ putaran="${2:-15}"
 [ -n "$cepat" ] && putaran=1
 kasora="$build/src/kasora"
 minimal="$build/bench/startup/kasora-bench-jendela-minimal"
-for p in "$kasora" "$minimal"; do
+lama="${KASORA_UKUR_LAMA:-}"
+for p in "$kasora" "$minimal" ${lama:+"$lama"}; do
   [ -x "$p" ] || { echo "missing $p: build the targets kasora and kasora-bench-jendela-minimal first" >&2; exit 2; }
 done
 platform="X11 ${DISPLAY:-}"
@@ -82,6 +91,7 @@ fi
 for _ in $(seq 1 "$putaran"); do
   ukur "$minimal" "$kerja/minimal"
   ukur "$kasora" "$kerja/kasora"
+  if [ -n "$lama" ]; then ukur "$lama" "$kerja/lama"; fi
 done
 
 median() { sort -n | awk '{a[NR]=$1} END {if (NR%2) print a[(NR+1)/2]; else print (a[NR/2]+a[NR/2+1])/2}'; }
@@ -89,6 +99,13 @@ km_us=$(cut -d' ' -f1 "$kerja/kasora" | median)
 kk_kb=$(cut -d' ' -f2 "$kerja/kasora" | median)
 mm_us=$(cut -d' ' -f1 "$kerja/minimal" | median)
 mk_kb=$(cut -d' ' -f2 "$kerja/minimal" | median)
+if [ -n "$lama" ]; then
+  lm_us=$(cut -d' ' -f1 "$kerja/lama" | median)
+  lk_kb=$(cut -d' ' -f2 "$kerja/lama" | median)
+  awk -v lm="$lm_us" -v lk="$lk_kb" -v mm="$mm_us" -v mk="$mk_kb" -v p="$lama" 'BEGIN {
+    printf "other kasora (%s)\n  %-16s %9.1f ms  %8d kB resident   ratio %.2fx / %.2fx\n", p, "kasora (other)", lm / 1000, lk, lm / mm, lk / mk;
+  }'
+fi
 
 awk -v km="$km_us" -v kk="$kk_kb" -v mm="$mm_us" -v mk="$mk_kb" -v n="$putaran" -v plat="$platform" -v cepat="$cepat" 'BEGIN {
   rt = km / mm; rm = kk / mk;

@@ -8,6 +8,7 @@
 #include "core/session.h"
 #include "desktop/desktop.h"
 #include "desktop/jendela_utama.h"
+#include "desktop/penahan_masukan.h"
 #include "platform/connectivity_events.h"
 #include "platform/preferences_store.h"
 #include "platform/secure_store.h"
@@ -58,9 +59,17 @@ QCoro::Task<> langkah(Program& p, Bahan& bahan, const QStringList& argumen)
     p.konektivitas = std::make_unique<ConnectivityStatus>();
     if (!p.secureStore)
         throw std::runtime_error("penyimpanan aman sistem tidak tersedia");
-    // A box that another running copy holds locked, or a key that cannot be read, ends start-up here.
-    p.antrean = co_await AntreanStore::create(*p.secureStore);
-    p.api = co_await ApiClient::create(*p.session, *p.konektivitas, *p.preferensi, *p.antrean);
+    // With nobody signed in the first page is the sign-in page, which needs nothing of the queue: the window
+    // is painted first and the queue (the secure store's key, the box) opens right after, while the page
+    // takes no input. A run with a saved session opens the queue before its first page, as that page reads it.
+    const bool antreanSetelahCat = p.desktop && !p.session->sudahMasuk();
+    if (!antreanSetelahCat) {
+        // A box that another running copy holds locked, or a key that cannot be read, ends start-up here.
+        p.antrean = co_await AntreanStore::create(*p.secureStore);
+        p.api = co_await ApiClient::create(*p.session, *p.konektivitas, *p.preferensi, *p.antrean);
+    } else {
+        p.api = co_await ApiClient::create(*p.session, *p.konektivitas, *p.preferensi);
+    }
 
     p.layanan = std::make_unique<Layanan>();
     p.layanan->setPreferences(p.preferensi.get());
@@ -71,14 +80,30 @@ QCoro::Task<> langkah(Program& p, Bahan& bahan, const QStringList& argumen)
     p.layanan->setApiClient(p.api.get());
 
     if (bahan.pasangTema) {
+        // The sign-in page's weights only; the rest are registered after the first paint.
         if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
-            theme::pasang(*app, theme::buildQorTheme());
+            theme::pasang(*app, theme::buildQorTheme(!antreanSetelahCat));
     }
     if (p.desktop) {
         p.app = new QorFinanceApp(*p.layanan, p.desktop.get());
-        p.desktop->jendela()->setIsi(p.app);
+        QPointer<JendelaUtama> jendela = p.desktop->jendela();
+        jendela->setIsi(p.app);
+        std::unique_ptr<PenahanMasukan> tahan;
+        if (antreanSetelahCat)
+            tahan = std::make_unique<PenahanMasukan>(jendela);
         // Shown only now that it holds the root: never painted empty, never shown when a step before failed.
         desktop::tampilkanJendela(*p.desktop, p.mulaiDiTray);
+        if (antreanSetelahCat) {
+            co_await desktop::tungguCatPertama(jendela);
+            theme::muatHuruf();
+            // A failure here still ends start-up with its message: the page was never usable.
+            p.antrean = co_await AntreanStore::create(*p.secureStore);
+            if (!p.app || !jendela)
+                throw std::runtime_error("jendela Kasora ditutup sebelum selesai dimulai");
+            p.api->setAntreanStore(p.antrean.get());
+            p.layanan->setAntreanStore(p.antrean.get());
+            p.app->antreanTerbuka();
+        }
     } else {
         p.appSendiri = std::make_unique<QorFinanceApp>(*p.layanan);
         p.app = p.appSendiri.get();

@@ -43,8 +43,14 @@ QorFinanceApp::QorFinanceApp(Layanan& layanan, desktop::Desktop* desktop, QWidge
     // Message bars float over the bottom of this window.
     MessageBarHost::dari(this);
 
-    mulaiSinkron();
+    if (layanan_.adaAntreanStore())
+        antreanTerbuka();
     langganKoneksi();
+}
+
+void QorFinanceApp::antreanTerbuka()
+{
+    mulaiSinkron();
     _beritahuDataLama();
 }
 

@@ -29,6 +29,10 @@ public:
     DesktopShell* shell() const { return shell_; }
     TombolMasukan* tombolMasukan() const { return _tombolMasukan; }
 
+    // The queue opened after the root was made (start-up opens it after the first paint): its first send
+    // pass and the notice about an earlier queue that could not be opened.
+    void antreanTerbuka();
+
     // Subscribes to the connectivity events the shared services hold now (again after they were replaced).
     void langganKoneksi();
 

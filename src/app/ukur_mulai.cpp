@@ -13,6 +13,8 @@ namespace ukur_mulai {
 
 namespace {
 
+bool dilaporkan = false;
+
 long long vmRssKb()
 {
     QFile f(QStringLiteral("/proc/self/status"));
@@ -52,6 +54,7 @@ protected:
                                 .count();
             std::printf("KASORA_UKUR_MULAI waktu_ns=%lld vmrss_kb=%lld\n", static_cast<long long>(ns), vmRssKb());
             std::fflush(stdout);
+            dilaporkan = true;
             QCoreApplication::quit();
         });
         return false;
@@ -69,6 +72,11 @@ void pasangJikaDiminta(QWidget& jendela)
     if (!qEnvironmentVariableIsSet("KASORA_UKUR_MULAI"))
         return;
     QCoreApplication::instance()->installEventFilter(new PengamatCat(&jendela));
+}
+
+bool sudahDilaporkan()
+{
+    return dilaporkan;
 }
 
 void pasangJikaDiminta()

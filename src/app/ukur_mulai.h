@@ -10,4 +10,7 @@ namespace ukur_mulai {
 void pasangJikaDiminta(QWidget& jendela);
 // The same for the first paint of any window of the program (set before the window exists).
 void pasangJikaDiminta();
+// True once the report was printed. Start-up goes on after the first paint (the queue opens), and a quit
+// asked for before the event loop runs does nothing: the program checks this before it enters the loop.
+bool sudahDilaporkan();
 } // namespace ukur_mulai

@@ -64,8 +64,8 @@ DesktopShell::DesktopShell(Layanan& layanan, Navigator& navigator, QWidget* kolo
 
     tataLetak_ = new QWidget(this);
     tataLetak_->setObjectName(QStringLiteral("shellTataLetak"));
-    menu_ = new MenuSamping(
-        layanan_, [this](const QString& rute) { navigasiMenu(rute); }, 0, true, tataLetak_);
+    // The side menu, the lock screen and the update check are made when first needed: the menu and the lock
+    // screen at sign-in, the update check when it first runs. Nobody signed in sees only the sign-in page.
     garis_ = new QFrame(tataLetak_);
     garis_->setObjectName(QStringLiteral("shellGarisMenu"));
     garis_->setAutoFillBackground(true);
@@ -74,12 +74,6 @@ DesktopShell::DesktopShell(Layanan& layanan, Navigator& navigator, QWidget* kolo
     garis_->setPalette(palGaris);
     polos_ = wadahKolom(tataLetak_, "shellHalamanPolos");
     aktif_ = new MenuSampingAktif(tataLetak_);
-    layarKunci_ = new LayarKunci(this);
-    layarKunci_->hide();
-    penahan_ = new PenahanKunci(layarKunci_, tataLetak_, desktop_.jendela(), this);
-
-    connect(layarKunci_, &LayarKunci::bukaDiminta, this, [this] { bukaKunci(); });
-    connect(layarKunci_, &LayarKunci::keluarDiminta, this, [this] { keluarPaksa(); });
 
     SessionStore& session = layanan_.session();
     connect(&session, &SessionStore::berubah, this, [this] {
@@ -106,21 +100,6 @@ DesktopShell::DesktopShell(Layanan& layanan, Navigator& navigator, QWidget* kolo
     poll_ = new PollNotifikasi(
         layanan_.apiClient(), session, [this](const QString& j, const QString& i, const QString& r) { notif(j, i, r); },
         this);
-
-    PemeriksaPembaruan::Bagian b;
-    b.versi = desktop_.versi();
-    b.alamatManifest = desktop_.alamatManifest();
-    b.installer = &desktop_.installer();
-    b.dialog = &desktop_.dialog();
-    QPointer<DesktopShell> self(this);
-    b.induk = [self]() -> QWidget* {
-        return self ? self->window() : nullptr;
-    };
-    desktop::Desktop* d = &desktop_;
-    b.akhiri = [d] {
-        d->akhiri();
-    };
-    pembaruan_ = new PemeriksaPembaruan(std::move(b), this);
 
     qApp->installEventFilter(this);
 
@@ -149,6 +128,52 @@ DesktopShell::~DesktopShell()
     qApp->removeEventFilter(this);
 }
 
+MenuSamping* DesktopShell::menuDocked() const
+{
+    if (!menu_) {
+        auto* self = const_cast<DesktopShell*>(this);
+        menu_ = new MenuSamping(
+            layanan_, [self](const QString& rute) { self->navigasiMenu(rute); }, 0, true, tataLetak_);
+        menu_->setVisible(docked_);
+    }
+    return menu_;
+}
+
+LayarKunci* DesktopShell::layarKunci() const
+{
+    if (!layarKunci_) {
+        auto* self = const_cast<DesktopShell*>(this);
+        layarKunci_ = new LayarKunci(self);
+        layarKunci_->hide();
+        layarKunci_->setGeometry(rect());
+        penahan_ = new PenahanKunci(layarKunci_, tataLetak_, desktop_.jendela(), self);
+        connect(layarKunci_, &LayarKunci::bukaDiminta, self, [self] { self->bukaKunci(); });
+        connect(layarKunci_, &LayarKunci::keluarDiminta, self, [self] { self->keluarPaksa(); });
+    }
+    return layarKunci_;
+}
+
+PemeriksaPembaruan& DesktopShell::pembaruan() const
+{
+    if (!pembaruan_) {
+        PemeriksaPembaruan::Bagian b;
+        b.versi = desktop_.versi();
+        b.alamatManifest = desktop_.alamatManifest();
+        b.installer = &desktop_.installer();
+        b.dialog = &desktop_.dialog();
+        QPointer<const DesktopShell> self(this);
+        b.induk = [self]() -> QWidget* {
+            return self ? self->window() : nullptr;
+        };
+        desktop::Desktop* d = &desktop_;
+        b.akhiri = [d] {
+            d->akhiri();
+        };
+        pembaruan_ = new PemeriksaPembaruan(std::move(b), const_cast<DesktopShell*>(this));
+    }
+    return *pembaruan_;
+}
+
 bool DesktopShell::sudahMasuk() const
 {
     return layanan_.session().sudahMasuk();
@@ -170,13 +195,17 @@ void DesktopShell::tataLetak()
     const int w = width();
     const int h = height();
     tataLetak_->setGeometry(rect());
-    layarKunci_->setGeometry(rect());
+    if (sudahMasuk())
+        layarKunci(); // made at sign-in, ready for the idle lock
+    if (layarKunci_)
+        layarKunci_->setGeometry(rect());
 
     const bool dock = sudahMasuk() && w >= kLebarDock;
     if (!tataSudah_ || dock != docked_) {
         tataSudah_ = true;
         docked_ = dock;
-        menu_->setVisible(dock);
+        if (dock || menu_)
+            menuDocked()->setVisible(dock);
         garis_->setVisible(dock);
         if (kolom_) {
             QWidget* tujuan = dock ? static_cast<QWidget*>(aktif_) : polos_;
@@ -204,6 +233,9 @@ void DesktopShell::tataLetak()
 void DesktopShell::perbaruiKunci()
 {
     const bool tampak = layarKunciTampak();
+    if (!tampak && !layarKunci_)
+        return; // never locked, nothing to take down
+    layarKunci();
     // Nothing else of the program stays in sight or reach: open dialogs, sheets and other windows are held.
     if (tampak)
         penahan_->tahan();
@@ -256,7 +288,7 @@ QCoro::Task<> DesktopShell::bukaKunci()
         co_return;
     QPointer<DesktopShell> self(this);
     sibukKunci_ = true;
-    layarKunci_->setSibuk(true);
+    layarKunci()->setSibuk(true);
     UserVerification& v = desktop_.verifikasi();
     const bool ada = co_await v.tersedia();
     if (!self)
@@ -296,7 +328,7 @@ QCoro::Task<> DesktopShell::keluarPaksa()
         co_return;
     QPointer<DesktopShell> self(this);
     sibukKunci_ = true;
-    layarKunci_->setSibuk(true);
+    layarKunci()->setSibuk(true);
     co_await layanan_.apiClient().bersihkanDataLokal();
     layanan_.session().clear();
     if (!self)
@@ -383,7 +415,7 @@ QCoro::Task<> DesktopShell::cekNotifikasi()
 
 QCoro::Task<> DesktopShell::cekVersiBaru(bool diam)
 {
-    co_await pembaruan_->cek(diam);
+    co_await pembaruan().cek(diam);
 }
 
 bool DesktopShell::jalankanPintasan(int key)

@@ -55,12 +55,13 @@ public:
     // The lock screen is up: locked and someone is signed in.
     bool layarKunciTampak() const;
     bool docked() const { return docked_; }
-    LayarKunci* layarKunci() const { return layarKunci_; }
-    MenuSamping* menuDocked() const { return menu_; }
+    // Made on first need (at sign-in): asking for one makes it.
+    LayarKunci* layarKunci() const;
+    MenuSamping* menuDocked() const;
     QWidget* kolomHalaman() const { return kolom_; }
     TimerDiam& timerDiam() const { return *timerDiam_; }
     PollNotifikasi& poll() const { return *poll_; }
-    PemeriksaPembaruan& pembaruan() const { return *pembaruan_; }
+    PemeriksaPembaruan& pembaruan() const;
     bool startupTercentang() const { return startupTercentang_; }
 
     // Shows and focuses the window; a route is pushed only for a signed-in user.
@@ -103,10 +104,10 @@ private:
     QWidget* polos_ = nullptr;
     QWidget* tengah_ = nullptr;
     MenuSampingAktif* aktif_ = nullptr;
-    MenuSamping* menu_ = nullptr;
+    mutable MenuSamping* menu_ = nullptr;
     QFrame* garis_ = nullptr;
-    LayarKunci* layarKunci_ = nullptr;
-    PenahanKunci* penahan_ = nullptr;
+    mutable LayarKunci* layarKunci_ = nullptr;
+    mutable PenahanKunci* penahan_ = nullptr;
 
     bool terkunci_ = false;
     bool startupTercentang_ = false;
@@ -119,6 +120,6 @@ private:
     QTimer timerNotif_;
     QTimer timerVersi_;
     PollNotifikasi* poll_ = nullptr;
-    PemeriksaPembaruan* pembaruan_ = nullptr;
+    mutable PemeriksaPembaruan* pembaruan_ = nullptr;
     QHash<QString, QString> ruteNotif_; // notification id -> route
 };

@@ -107,7 +107,7 @@ private:
         const auto it = tersimpan_.constFind(ukuran);
         if (it != tersimpan_.constEnd())
             return it.value();
-        theme::muatHuruf();
+        theme::muatHurufAwal();
         QPixmap pm(ukuran, ukuran);
         pm.fill(Qt::transparent);
         QPainter p(&pm);

@@ -1,5 +1,7 @@
 #include "platform/user_verification_pam.h"
 
+#include <QLibrary>
+#include <QMutex>
 #include <QThread>
 #include <qcorothread.h>
 
@@ -15,6 +17,49 @@
 namespace user_verification {
 
 namespace {
+
+// libpam is loaded when the lock first asks for it, not with the program: most runs never lock.
+struct Pam {
+    using Start = int (*)(const char*, const char*, const pam_conv*, pam_handle_t**);
+    using Authenticate = int (*)(pam_handle_t*, int);
+    using AcctMgmt = int (*)(pam_handle_t*, int);
+    using End = int (*)(pam_handle_t*, int);
+    using Strerror = const char* (*)(pam_handle_t*, int);
+
+    Start start = nullptr;
+    Authenticate authenticate = nullptr;
+    AcctMgmt acctMgmt = nullptr;
+    End end = nullptr;
+    Strerror strerror = nullptr;
+
+    bool ada() const { return start && authenticate && acctMgmt && end && strerror; }
+
+    QString galat(pam_handle_t* h, int rc) const { return QString::fromLocal8Bit(strerror(h, rc)); }
+};
+
+// The library's functions, or none when it cannot be loaded (the lock then has no password check).
+const Pam& pam()
+{
+    static QMutex kunci;
+    static Pam p;
+    static bool dicoba = false;
+    QMutexLocker jaga(&kunci);
+    if (dicoba)
+        return p;
+    dicoba = true;
+    static QLibrary lib(QStringLiteral("pam"), 0);
+    if (!lib.load())
+        return p;
+    Pam baru;
+    baru.start = reinterpret_cast<Pam::Start>(lib.resolve("pam_start"));
+    baru.authenticate = reinterpret_cast<Pam::Authenticate>(lib.resolve("pam_authenticate"));
+    baru.acctMgmt = reinterpret_cast<Pam::AcctMgmt>(lib.resolve("pam_acct_mgmt"));
+    baru.end = reinterpret_cast<Pam::End>(lib.resolve("pam_end"));
+    baru.strerror = reinterpret_cast<Pam::Strerror>(lib.resolve("pam_strerror"));
+    if (baru.ada())
+        p = baru;
+    return p;
+}
 
 struct DataPercakapan {
     QByteArray* sandi = nullptr;
@@ -53,17 +98,20 @@ int percakapan(int jumlah, const pam_message** pesan, pam_response** jawaban, vo
 
 HasilPam jalankanPam(const QByteArray& akun, QByteArray* sandi)
 {
+    const Pam& p = pam();
+    if (!p.ada())
+        return {HasilPam::Status::Galat, PAM_SYSTEM_ERR, QStringLiteral("libpam tidak bisa dimuat")};
     DataPercakapan data{sandi};
     pam_conv conv{&percakapan, &data};
     pam_handle_t* pamh = nullptr;
     const QByteArray layanan = layananPam().toUtf8();
-    int rc = pam_start(layanan.constData(), akun.constData(), &conv, &pamh);
+    int rc = p.start(layanan.constData(), akun.constData(), &conv, &pamh);
     if (rc != PAM_SUCCESS)
-        return {HasilPam::Status::Galat, rc, QString::fromLocal8Bit(pam_strerror(pamh, rc))};
+        return {HasilPam::Status::Galat, rc, p.galat(pamh, rc)};
 
-    rc = pam_authenticate(pamh, PAM_SILENT);
+    rc = p.authenticate(pamh, PAM_SILENT);
     if (rc == PAM_SUCCESS)
-        rc = pam_acct_mgmt(pamh, PAM_SILENT);
+        rc = p.acctMgmt(pamh, PAM_SILENT);
     HasilPam hasil;
     hasil.kode = rc;
     switch (rc) {
@@ -81,10 +129,10 @@ HasilPam jalankanPam(const QByteArray& akun, QByteArray* sandi)
         break;
     default:
         hasil.status = HasilPam::Status::Galat;
-        hasil.pesan = QString::fromLocal8Bit(pam_strerror(pamh, rc));
+        hasil.pesan = p.galat(pamh, rc);
         break;
     }
-    pam_end(pamh, rc);
+    p.end(pamh, rc);
     return hasil;
 }
 
@@ -113,13 +161,16 @@ bool pamBisaDipakai()
     const QByteArray akun = namaAkun().toLocal8Bit();
     if (akun.isEmpty())
         return false;
+    const Pam& p = pam();
+    if (!p.ada())
+        return false;
     DataPercakapan data;
     pam_conv conv{&percakapan, &data};
     pam_handle_t* pamh = nullptr;
     const QByteArray layanan = layananPam().toUtf8();
-    const int rc = pam_start(layanan.constData(), akun.constData(), &conv, &pamh);
+    const int rc = p.start(layanan.constData(), akun.constData(), &conv, &pamh);
     if (pamh)
-        pam_end(pamh, rc);
+        p.end(pamh, rc);
     return rc == PAM_SUCCESS;
 }
 

@@ -26,25 +26,44 @@ QString keluargaHuruf()
     return QStringLiteral("Inter");
 }
 
-bool muatHuruf()
+namespace {
+
+// Registers one bundled font file; true when it brings the Inter family.
+bool daftarkanHuruf(const char* nama)
+{
+    const QString path = QStringLiteral(":/kasora/fonts/") + QLatin1String(nama);
+    // The font files are stored uncompressed in the resources: the font database reads them where they
+    // lie in the program's image instead of from an unpacked copy on the heap.
+    const QResource sumber(path);
+    int id = -1;
+    if (sumber.isValid() && sumber.compressionAlgorithm() == QResource::NoCompression && sumber.data())
+        id = QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+            reinterpret_cast<const char*>(sumber.data()), static_cast<qsizetype>(sumber.size())));
+    else
+        id = QFontDatabase::addApplicationFont(path);
+    return id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(keluargaHuruf());
+}
+
+} // namespace
+
+bool muatHurufAwal()
 {
     static const bool ada = [] {
         bool inter = false;
-        for (const char* nama : {"Inter-Regular.otf", "Inter-Medium.otf", "Inter-SemiBold.otf", "Inter-Bold.otf",
-                                 "Inter-ExtraBold.otf", "MaterialIcons-Regular.ttf"}) {
-            const QString path = QStringLiteral(":/kasora/fonts/") + QLatin1String(nama);
-            // The font files are stored uncompressed in the resources: the font database reads them where they
-            // lie in the program's image instead of from an unpacked copy on the heap.
-            const QResource sumber(path);
-            int id = -1;
-            if (sumber.isValid() && sumber.compressionAlgorithm() == QResource::NoCompression && sumber.data())
-                id = QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
-                    reinterpret_cast<const char*>(sumber.data()), static_cast<qsizetype>(sumber.size())));
-            else
-                id = QFontDatabase::addApplicationFont(path);
-            if (id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(keluargaHuruf()))
-                inter = true;
-        }
+        for (const char* nama :
+             {"Inter-Regular.otf", "Inter-Bold.otf", "Inter-ExtraBold.otf", "MaterialIcons-Regular.ttf"})
+            inter = daftarkanHuruf(nama) || inter;
+        return inter;
+    }();
+    return ada;
+}
+
+bool muatHuruf()
+{
+    static const bool ada = [] {
+        bool inter = muatHurufAwal();
+        for (const char* nama : {"Inter-Medium.otf", "Inter-SemiBold.otf"})
+            inter = daftarkanHuruf(nama) || inter;
         return inter;
     }();
     return ada;
@@ -287,9 +306,12 @@ protected:
 
 } // namespace
 
-QorTheme buildQorTheme()
+QorTheme buildQorTheme(bool semuaHuruf)
 {
-    muatHuruf();
+    if (semuaHuruf)
+        muatHuruf();
+    else
+        muatHurufAwal();
     QorTheme t;
     t.palette = buatPalette();
     t.styleSheet = buatStyleSheet();

@@ -66,6 +66,9 @@ QString css(QRgb argb);
 QString keluargaHuruf();
 // Registers the bundled Inter and Material Icons typefaces once; true when Inter is available.
 bool muatHuruf();
+// Registers only the weights the sign-in page and the program icon use (regular, bold, extra bold) and the
+// icons; muatHuruf adds the rest. Start-up registers the rest right after the first paint.
+bool muatHurufAwal();
 // The Inter font at a pixel size and weight.
 QFont huruf(int pixelSize, int bobot = 400);
 
@@ -75,8 +78,9 @@ struct QorTheme {
     QFont font;
 };
 
-// Builds the theme (and registers the typefaces); the app root installs it once with pasang().
-QorTheme buildQorTheme();
+// Builds the theme (and registers the typefaces, or with semuaHuruf false only muatHurufAwal's); the app root
+// installs it once with pasang().
+QorTheme buildQorTheme(bool semuaHuruf = true);
 // Installs the theme on the application: Fusion style, palette, font and style sheet.
 void pasang(QApplication& app, const QorTheme& tema);
 

@@ -1,27 +1,149 @@
-// The root inside the real desktop frame (over stand-ins): the shell wraps the page column, and the
-// floating feedback button never shows over the lock screen.
+// The root inside the real desktop frame (over stand-ins): the shell wraps the page column, the floating
+// feedback button never shows over the lock screen, and start-up opens the queue after the first paint.
+#include "app/mulai.h"
 #include "app/qor_finance_app.h"
 #include "app/router.h"
+#include "core/antrean/antrean_store.h"
+#include "core/api_client.h"
+#include "core/konfigurasi.h"
 #include "core/layanan.h"
 #include "desktop/desktop_shell.h"
 #include "desktop/layar_kunci.h"
 #include "features/masukan/tombol_masukan.h"
 #include "features/profil/profil_provider.h"
+#include "platform/connectivity_events.h"
+#include "platform/secure_store_memori.h"
 
 #include "fixture_antrean.h"
+#include "rumah_sementara.h"
 #include "shell_fixture.h"
 #include "tunggu.h"
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+#include <qcorosignal.h>
 
 using namespace Qt::StringLiterals;
 using Balasan = TestServer::Balasan;
 
+namespace {
+
+// A secure store whose reads wait until released, as the system's store does while its service starts.
+class SecureStoreTertahan final : public QObject, public SecureStore {
+    Q_OBJECT
+public:
+    secure_store::Memori isi;
+    QPointer<QWidget> jendela; // the window to look at when a read comes
+    bool jendelaTampakSaatBaca = false;
+    int jumlahBaca = 0;
+
+    void lepas()
+    {
+        dilepas_ = true;
+        emit dilepas();
+    }
+
+    QCoro::Task<Hasil> baca(QString kunci) override
+    {
+        ++jumlahBaca;
+        jendelaTampakSaatBaca = jendela && jendela->isVisible();
+        if (!dilepas_)
+            co_await qCoro(this, &SecureStoreTertahan::dilepas);
+        co_return co_await isi.baca(std::move(kunci));
+    }
+    QCoro::Task<QString> tulis(QString kunci, QString nilai) override
+    {
+        return isi.tulis(std::move(kunci), std::move(nilai));
+    }
+    QCoro::Task<QString> hapus(QString kunci) override { return isi.hapus(std::move(kunci)); }
+
+signals:
+    void dilepas();
+
+private:
+    bool dilepas_ = false;
+};
+
+} // namespace
+
 class TestAppDesktop : public QObject {
     Q_OBJECT
 private slots:
+    // Nobody signed in: the window shows the sign-in page first; the queue opens after that paint, and until it
+    // has the page takes no input. A queue that cannot open still ends start-up with its message and leaves no
+    // window behind.
+    void antreanDibukaSetelahCatPertama_data()
+    {
+        QTest::addColumn<bool>("gagal");
+        QTest::newRow("terbuka") << false;
+        QTest::newRow("penyimpanan aman gagal") << true;
+    }
+    void antreanDibukaSetelahCatPertama()
+    {
+        QFETCH(bool, gagal);
+        RumahSementara rumah;
+        TestServer server;
+        QVERIFY(server.mulai());
+        konfigurasi::setelUntukTes(server.alamatApi(), QString());
+        auto palsu = std::make_unique<DesktopPalsu>(QUrl(server.alamat(u"/unduh/versi.json"_s)), true);
+        QPointer<JendelaUtama> jendela = palsu->desktop->jendela();
+        QVERIFY(!jendela->isVisible());
+
+        SecureStoreTertahan* store = nullptr;
+        mulai::Bahan bahan;
+        bahan.pathPreferensi = QDir(rumah.akar()).filePath(u"preferences.sqlite"_s);
+        bahan.buatSecureStore = [&store, jendela] {
+            auto s = std::make_unique<SecureStoreTertahan>();
+            s->jendela = jendela;
+            store = s.get();
+            return s;
+        };
+        bahan.buatEvents = [] {
+            return std::make_unique<ConnectivityEvents>();
+        };
+        bahan.pasangTema = false;
+        bahan.siapkanDesktop = [&palsu](bool) -> QCoro::Task<std::unique_ptr<desktop::Desktop>> {
+            co_return std::move(palsu->desktop);
+        };
+        auto tugas = mulai::siapkan(bahan, {u"kasora"_s});
+
+        // The window is up with the sign-in page before the queue's key is read.
+        QTRY_COMPARE(store ? store->jumlahBaca : 0, 1);
+        QVERIFY(store->jendelaTampakSaatBaca);
+        auto* idLogin = jendela->findChild<QLineEdit*>(u"isianIdLogin"_s);
+        QVERIFY(idLogin);
+        QVERIFY(idLogin->isVisible());
+        // Nothing typed or clicked reaches the page while the queue is not open.
+        idLogin->setFocus();
+        QTest::keyClicks(idLogin, u"budi"_s);
+        QTest::mouseClick(idLogin, Qt::LeftButton);
+        QCOMPARE(idLogin->text(), QString());
+
+        store->isi.setGagal(gagal);
+        store->lepas();
+        mulai::Hasil h = tes::tunggu(std::move(tugas));
+        if (gagal) {
+            QVERIFY(!h.program);
+            QVERIFY2(h.galat.contains(u"Kunci antrean offline tidak bisa dibaca"_s), qPrintable(h.galat));
+            QTRY_VERIFY(!jendela || !jendela->isVisible());
+        } else {
+            QVERIFY2(h.program, qPrintable(h.galat));
+            QVERIFY(h.program->antrean);
+            QCOMPARE(&h.program->layanan->antreanStore(), h.program->antrean.get());
+            QCOMPARE(h.program->api->antreanStore(), h.program->antrean.get());
+            // The key was made on this first start and kept in the secure store.
+            QVERIFY(store->isi.nilai(QString::fromLatin1(AntreanStore::kKunciRahasia)));
+            QTest::keyClicks(idLogin, u"budi"_s);
+            QCOMPARE(idLogin->text(), u"budi"_s);
+            h.program.reset();
+        }
+        QVERIFY(!jendela);
+        konfigurasi::setelUntukTes(QString(), QString());
+    }
+
     void tombolMasukanTidakDiAtasLayarKunci()
     {
         LingkunganLayanan f; // signed in: a run with a saved session starts locked

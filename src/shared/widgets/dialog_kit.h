@@ -17,7 +17,9 @@
 class ErrorBanner;
 class QLabel;
 class QPushButton;
-class QPrinter;
+namespace pdf_modul {
+class Cetakan;
+}
 class QVBoxLayout;
 class QHBoxLayout;
 
@@ -155,7 +157,7 @@ QCoro::Task<QVariant> tampilkan(Panel* panel);
 QCoro::Task<std::optional<QString>> bukaFile(QWidget* konteks, QString judul, QString filter);
 QCoro::Task<std::optional<QString>> simpanFile(QWidget* konteks, QString judul, QString namaUsulan,
                                                QString filter = {});
-// The system print dialog for a printer; true when the user chose to print.
-QCoro::Task<bool> cetak(QWidget* konteks, QPrinter* printer);
+// The system print dialog of a print job; true when the user chose to print.
+QCoro::Task<bool> cetak(QWidget* konteks, pdf_modul::Cetakan& cetakan);
 
 } // namespace dialog_kit

@@ -2,11 +2,10 @@
 // picker is deleted, and answered by tests through setNextFileName / setNextAnswer.
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/dialog_kit_dalam.h"
+#include "shared/widgets/pdf_modul.h"
 
 #include <QFileDialog>
 #include <QPointer>
-#include <QPrintDialog>
-#include <QPrinter>
 
 #include <coroutine>
 #include <memory>
@@ -108,12 +107,12 @@ QCoro::Task<std::optional<QString>> simpanFile(QWidget* konteks, QString judul, 
     co_return co_await std::move(tugas);
 }
 
-QCoro::Task<bool> cetak(QWidget* konteks, QPrinter* printer)
+QCoro::Task<bool> cetak(QWidget* konteks, pdf_modul::Cetakan& cetakan)
 {
     if (auto j = ambilJawaban())
         co_return j->isValid() && j->toBool();
-    auto* d = new QPrintDialog(printer, konteks ? konteks->window() : nullptr);
-    QPointer<QPrintDialog> dp(d);
+    QDialog* d = cetakan.buatDialog(konteks ? konteks->window() : nullptr);
+    QPointer<QDialog> dp(d);
     d->open();
     const int hasil = co_await PenantiDialog(d);
     if (dp)

@@ -3,18 +3,15 @@
 #include "shared/theme.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/message_bar.h"
+#include "shared/widgets/pdf_modul.h"
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPainter>
-#include <QPdfDocument>
 #include <QPointer>
-#include <QPrinter>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QTemporaryFile>
 #include <QWidget>
 
 namespace dokumen_lokal {
@@ -45,34 +42,6 @@ void buangIzinJalan(const QString& path)
         izin & ~(QFileDevice::ExeOwner | QFileDevice::ExeUser | QFileDevice::ExeGroup | QFileDevice::ExeOther);
     if (tanpaJalan != izin)
         f.setPermissions(tanpaJalan);
-}
-
-// Renders the PDF's pages onto the printer; an error text on failure.
-std::optional<QString> cetakPdf(const QByteArray& isi, QPrinter& printer)
-{
-    QTemporaryFile tmp;
-    if (!tmp.open() || tmp.write(isi) != isi.size() || !tmp.flush())
-        return QStringLiteral("tidak bisa menyiapkan dokumen untuk dicetak");
-    QPdfDocument doc;
-    if (doc.load(tmp.fileName()) != QPdfDocument::Error::None || doc.pageCount() < 1)
-        return QStringLiteral("dokumen bukan PDF yang bisa dicetak");
-    QPainter p;
-    if (!p.begin(&printer))
-        return QStringLiteral("printer tidak bisa dipakai");
-    const QRect halaman = printer.pageLayout().paintRectPixels(printer.resolution());
-    for (int i = 0; i < doc.pageCount(); ++i) {
-        if (i > 0)
-            printer.newPage();
-        const QSizeF ukuranPt = doc.pagePointSize(i);
-        const QSize target =
-            (ukuranPt * printer.resolution() / 72.0).toSize().scaled(halaman.size(), Qt::KeepAspectRatio);
-        const QImage img = doc.render(i, target);
-        if (img.isNull())
-            return QStringLiteral("halaman %1 tidak bisa dicetak").arg(i + 1);
-        p.drawImage(QPoint(0, 0), img);
-    }
-    p.end();
-    return std::nullopt;
 }
 
 } // namespace
@@ -197,15 +166,17 @@ QCoro::Task<> bukaDokumenLokal(QWidget* konteks, QString path)
         }
         const QByteArray isi = f.readAll();
         f.close();
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setDocName(nama);
-        printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 20, 20, 20),
-                                          QPageLayout::Millimeter));
-        auto tugasCetak = dialog_kit::cetak(ktx, &printer);
+        pdf_modul::Mesin* mesin = pdf_modul::mesin();
+        if (!mesin) {
+            gagal(ktx, pdf_modul::galatMuat());
+            co_return;
+        }
+        const std::unique_ptr<pdf_modul::Cetakan> cetakan = mesin->buatCetakan(nama);
+        auto tugasCetak = dialog_kit::cetak(ktx, *cetakan);
         const bool jadi = co_await std::move(tugasCetak);
         if (!jadi)
             co_return;
-        if (const auto err = cetakPdf(isi, printer))
+        if (const auto err = cetakan->cetak(isi))
             gagal(ktx, *err);
         co_return;
     }

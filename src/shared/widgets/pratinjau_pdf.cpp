@@ -3,17 +3,16 @@
 #include "core/hasil_aksi.h"
 #include "shared/theme.h"
 #include "shared/widgets/kolom_teks.h"
+#include "shared/widgets/pdf_modul.h"
 #include "shared/widgets/spinner.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPdfDocument>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QTemporaryFile>
 #include <QVBoxLayout>
 
 namespace {
@@ -64,34 +63,10 @@ private:
 // Renders the PDF's pages (only `halaman` when given) at 120 dpi, in page order; stops at the first failure.
 QList<QImage> renderPdf(const QByteArray& pdf, std::optional<int> halaman)
 {
-    QList<QImage> hasil;
     if (pdf.isEmpty())
-        return hasil;
-    QTemporaryFile tmp;
-    if (!tmp.open() || tmp.write(pdf) != pdf.size() || !tmp.flush())
-        return hasil;
-    QPdfDocument doc;
-    if (doc.load(tmp.fileName()) != QPdfDocument::Error::None)
-        return hasil;
-    const int n = doc.pageCount();
-    int dari = 0;
-    int sampai = n;
-    if (halaman) {
-        dari = *halaman - 1;
-        sampai = dari + 1;
-        if (dari < 0 || dari >= n)
-            return hasil;
-    }
-    for (int i = dari; i < sampai; ++i) {
-        const QSize ukuran = (doc.pagePointSize(i) * kDpi / 72.0).toSize();
-        if (ukuran.isEmpty())
-            break;
-        QImage img = doc.render(i, ukuran);
-        if (img.isNull())
-            break;
-        hasil << img;
-    }
-    return hasil;
+        return {};
+    pdf_modul::Mesin* mesin = pdf_modul::mesin();
+    return mesin ? mesin->render(pdf, halaman, kDpi) : QList<QImage>{};
 }
 
 } // namespace
