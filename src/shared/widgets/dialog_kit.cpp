@@ -1,5 +1,6 @@
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/dialog_kit_dalam.h"
+#include "shared/widgets/urutan_tab.h"
 
 #include "shared/theme.h"
 #include "shared/widgets/error_banner.h"
@@ -284,6 +285,11 @@ void Panel::setSibuk(bool sibuk)
         b->setEnabled(!sibuk);
     if (!sibuk && tertutup_)
         deleteLater();
+}
+
+bool Panel::focusNextPrevChild(bool next)
+{
+    return urutan_tab::pindah(this, next) || QWidget::focusNextPrevChild(next);
 }
 
 void Panel::tampil()

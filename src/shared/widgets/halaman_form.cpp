@@ -5,6 +5,7 @@
 #include "shared/widgets/pratinjau_pdf.h"
 #include "shared/widgets/tombol.h"
 #include "shared/widgets/tombol_memuat.h"
+#include "shared/widgets/urutan_tab.h"
 
 #include <QFrame>
 #include <QPointer>
@@ -53,6 +54,12 @@ HalamanForm::HalamanForm(const QString& judul, const QString& teksSimpan, QWidge
     l->setSpacing(0);
     l->addWidget(appBar_);
     l->addWidget(gulir_, 1);
+}
+
+bool HalamanForm::focusNextPrevChild(bool next)
+{
+    // Tab goes through the fields and the save button in the order they are seen.
+    return urutan_tab::pindah(kolom_, next) || QWidget::focusNextPrevChild(next);
 }
 
 void HalamanForm::tambah(QWidget* w)

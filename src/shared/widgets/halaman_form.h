@@ -55,6 +55,9 @@ public:
 signals:
     void tersimpan();
 
+protected:
+    bool focusNextPrevChild(bool next) override;
+
 private:
     AppBar* appBar_;
     ErrorBanner* banner_;

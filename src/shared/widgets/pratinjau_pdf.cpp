@@ -1,4 +1,5 @@
 #include "shared/widgets/pratinjau_pdf.h"
+#include "shared/widgets/urutan_tab.h"
 
 #include "core/hasil_aksi.h"
 #include "shared/theme.h"
@@ -297,6 +298,11 @@ FormDenganPratinjau::FormDenganPratinjau(QList<QWidget*> bagianForm, QWidget* pr
     auto* luar = new QVBoxLayout(this);
     luar->setContentsMargins(0, 0, 0, 0);
     tata(false);
+}
+
+bool FormDenganPratinjau::focusNextPrevChild(bool next)
+{
+    return urutan_tab::pindah(kolomForm_, next) || QWidget::focusNextPrevChild(next);
 }
 
 namespace {
