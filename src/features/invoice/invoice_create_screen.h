@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "core/json.h"
+#include "shared/widgets/kolom_rupiah_tersimpan.h" // hargaSatuan() hands the field out
 
 #include <QString>
 #include <QWidget>
@@ -17,7 +18,6 @@ class HalamanForm;
 class InvoiceController;
 class KolomPilihan;
 class KolomRupiah;
-class KolomRupiahTersimpan;
 class KolomTanggal;
 class KolomTeks;
 class Layanan;

@@ -3,6 +3,7 @@
 #include "features/pnl/pnl_provider.h"
 #include "shared/format.h"
 #include "shared/theme.h"
+#include "shared/widgets/baris_label.h"
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/teks_label.h"
 
@@ -79,8 +80,8 @@ QWidget* barisInfo(const Json& detail)
         {"Dibuat Oleh", "dibuatOleh"}, {"Catatan Approval", "catatanApproval"},
     };
     for (const auto& [judul, kunci] : label)
-        if (QWidget* b = teks_label::barisLabel(QString::fromUtf8(judul), json::teks(detail, kunci),
-                                                QStringLiteral("nilai:") + QString::fromUtf8(judul)))
+        if (QWidget* b = baris_label::buat(QString::fromUtf8(judul), json::teks(detail, kunci),
+                                           QStringLiteral("nilai:") + QString::fromUtf8(judul)))
             iv->addWidget(b);
     return info;
 }

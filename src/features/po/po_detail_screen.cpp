@@ -8,6 +8,7 @@
 #include "shared/navigasi.h"
 #include "shared/theme.h"
 #include "shared/widgets/app_bar.h"
+#include "shared/widgets/baris_label.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/dokumen_lokal.h"
 #include "shared/widgets/kolom_teks.h"
@@ -128,12 +129,12 @@ QWidget* PoDetailScreen::buatIsi()
     };
     for (const auto& [judul, kunci] : label)
         if (QWidget* b =
-                teks_label::barisLabel(QString::fromUtf8(judul), json::teks(po_, kunci), QStringLiteral("nilaiBaris")))
+                baris_label::buat(QString::fromUtf8(judul), json::teks(po_, kunci), QStringLiteral("nilaiBaris")))
             rv->addWidget(b);
     const Json* alasan = json::ambil(po_, "voidAlasan");
     if (alasan && alasan->is_string())
-        if (QWidget* b = teks_label::barisLabel(QStringLiteral("Alasan Void/Tolak"), json::teks(*alasan),
-                                                QStringLiteral("nilaiBaris")))
+        if (QWidget* b = baris_label::buat(QStringLiteral("Alasan Void/Tolak"), json::teks(*alasan),
+                                           QStringLiteral("nilaiBaris")))
             rv->addWidget(b);
     v->addWidget(bungkusKartu(ringkas, 4));
 

@@ -186,6 +186,8 @@ Panel::Panel(QWidget* konteks, const QString& judul, Bentuk bentuk)
         setWindowTitle(judul);
     }
     semuaPanel().append(this);
+    // Tab goes through the fields and buttons in the order they are seen.
+    urutan_tab::pasang(this);
 
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(24, bentuk == Bentuk::Lembar ? 12 : 22, 24, 18);
@@ -285,11 +287,6 @@ void Panel::setSibuk(bool sibuk)
         b->setEnabled(!sibuk);
     if (!sibuk && tertutup_)
         deleteLater();
-}
-
-bool Panel::focusNextPrevChild(bool next)
-{
-    return urutan_tab::pindah(this, next) || QWidget::focusNextPrevChild(next);
 }
 
 void Panel::tampil()

@@ -91,8 +91,6 @@ signals:
 protected:
     void paintEvent(QPaintEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
-    // Tab goes through the panel's fields and buttons in the order seen.
-    bool focusNextPrevChild(bool next) override;
 
 private:
     class Tirai;

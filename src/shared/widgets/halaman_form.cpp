@@ -23,6 +23,8 @@ HalamanForm::HalamanForm(const QString& judul, const QString& teksSimpan, QWidge
     , gulir_(new QScrollArea(this))
 {
     setObjectName(QStringLiteral("halamanForm"));
+    // Tab goes through the fields and the save button in the order they are seen.
+    urutan_tab::pasang(kolom_);
     banner_->setObjectName(QStringLiteral("errorForm"));
     simpan_->setObjectName(QStringLiteral("tombolSimpan"));
     tombol::setGaya(simpan_, tombol::Gaya::Filled);
@@ -54,12 +56,6 @@ HalamanForm::HalamanForm(const QString& judul, const QString& teksSimpan, QWidge
     l->setSpacing(0);
     l->addWidget(appBar_);
     l->addWidget(gulir_, 1);
-}
-
-bool HalamanForm::focusNextPrevChild(bool next)
-{
-    // Tab goes through the fields and the save button in the order they are seen.
-    return urutan_tab::pindah(kolom_, next) || QWidget::focusNextPrevChild(next);
 }
 
 void HalamanForm::tambah(QWidget* w)

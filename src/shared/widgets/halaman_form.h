@@ -55,9 +55,6 @@ public:
 signals:
     void tersimpan();
 
-protected:
-    bool focusNextPrevChild(bool next) override;
-
 private:
     AppBar* appBar_;
     ErrorBanner* banner_;

@@ -290,6 +290,7 @@ FormDenganPratinjau::FormDenganPratinjau(QList<QWidget*> bagianForm, QWidget* pr
     , inset_(inset)
 {
     setObjectName(QStringLiteral("formDenganPratinjau"));
+    urutan_tab::pasang(kolomForm_);
     auto* l = new QVBoxLayout(kolomForm_);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(12);
@@ -298,11 +299,6 @@ FormDenganPratinjau::FormDenganPratinjau(QList<QWidget*> bagianForm, QWidget* pr
     auto* luar = new QVBoxLayout(this);
     luar->setContentsMargins(0, 0, 0, 0);
     tata(false);
-}
-
-bool FormDenganPratinjau::focusNextPrevChild(bool next)
-{
-    return urutan_tab::pindah(kolomForm_, next) || QWidget::focusNextPrevChild(next);
 }
 
 namespace {

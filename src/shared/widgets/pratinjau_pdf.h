@@ -101,8 +101,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
-    // Tab goes through the form's column in the order seen.
-    bool focusNextPrevChild(bool next) override;
 
 private:
     void tata(bool berdampingan);

@@ -4,7 +4,6 @@
 #include <QString>
 
 class QLabel;
-class QWidget;
 
 namespace teks_label {
 // gaya is an optional style sheet (for example a colour); the text is never read as rich text.
@@ -13,7 +12,4 @@ QLabel* teks(const QString& isi, int ukuran = 14, int bobot = 400, const QString
 QLabel* teksPilih(const QString& isi, int ukuran, int bobot = 400, const QString& warnaCss = {});
 // The style sheet of secondary (grey) text.
 QString abu();
-// An information row "barisLabel" of a detail page: the grey label 130 wide (wrapping) and the selectable value
-// named namaNilai; nullptr when the value is empty, so the row is left out.
-QWidget* barisLabel(const QString& label, const QString& nilai, const QString& namaNilai);
 } // namespace teks_label

@@ -1,9 +1,14 @@
 #include "shared/widgets/urutan_tab.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollArea>
+#include <QTextEdit>
 #include <QWidget>
 
 #include <algorithm>
@@ -27,6 +32,47 @@ bool berhenti(const QWidget* w, const QWidget* akar)
     return !w->focusProxy() && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(akar) &&
            !qobject_cast<const QScrollArea*>(w) && !dalamKotak(w, akar);
 }
+
+// Whether Tab pressed in w is w's own key: text in an editable text area that does not pass Tab on, or a move
+// between the cells of a table.
+bool tabMilikSendiri(const QWidget* w)
+{
+    if (const auto* e = qobject_cast<const QPlainTextEdit*>(w))
+        return !e->tabChangesFocus() && !e->isReadOnly();
+    if (const auto* e = qobject_cast<const QTextEdit*>(w))
+        return !e->tabChangesFocus() && !e->isReadOnly();
+    if (const auto* v = qobject_cast<const QAbstractItemView*>(w))
+        return v->tabKeyNavigation();
+    return false;
+}
+
+const char* const kPenanda = "kasoraUrutanTab";
+
+// Sees every Tab and Shift+Tab before the focused widget does, and moves the focus in visual order when the
+// focus is inside a marked container.
+class Penjaga final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        const auto* k = static_cast<const QKeyEvent*>(e);
+        if ((k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab) ||
+            (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            return false;
+        QWidget* fokus = QApplication::focusWidget();
+        if (!fokus || obj != fokus || tabMilikSendiri(fokus))
+            return false;
+        const bool maju = k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier);
+        for (QWidget* p = fokus->parentWidget(); p; p = p->parentWidget())
+            if (p->property(kPenanda).toBool())
+                return pindah(p, maju);
+        return false;
+    }
+};
 
 } // namespace
 
@@ -81,9 +127,24 @@ bool pindah(QWidget* akar, bool maju)
         if (!w->isEnabled())
             continue;
         w->setFocus(maju ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        for (QWidget* p = w->parentWidget(); p && p != akar->parentWidget(); p = p->parentWidget())
+            if (auto* gulir = qobject_cast<QScrollArea*>(p))
+                gulir->ensureWidgetVisible(w);
         return true;
     }
     return false;
+}
+
+void pasang(QWidget* akar)
+{
+    if (!akar)
+        return;
+    akar->setProperty(kPenanda, true);
+    static QPointer<Penjaga> penjaga;
+    if (!penjaga && qApp) {
+        penjaga = new Penjaga(qApp);
+        qApp->installEventFilter(penjaga);
+    }
 }
 
 } // namespace urutan_tab

@@ -1,12 +1,7 @@
 // urutan_tab: Tab and Shift+Tab go through a form in the order the user sees its fields (rows from top to bottom,
 // left to right within a row), whatever order the fields were made or added in. HalamanForm, FormDenganPratinjau
-// and every dialog or sheet of dialog_kit move the focus with it; past the first or last field Qt's own order
-// takes over.
-//
-//   bool MyForm::focusNextPrevChild(bool next)
-//   {
-//       return urutan_tab::pindah(kolom_, next) || QWidget::focusNextPrevChild(next);
-//   }
+// and every dialog or sheet of dialog_kit are marked with pasang; past the first or last field Qt's own order
+// takes over. A text area that takes Tab as text, and a table that moves between its cells with it, keep it.
 #pragma once
 
 #include <QList>
@@ -22,7 +17,12 @@ namespace urutan_tab {
 QList<QWidget*> urutanTerlihat(QWidget* akar);
 
 // Moves the focus from the stop holding it under akar to the next (maju) or previous enabled stop in visual
-// order. False when the focus is not under akar or has no stop beyond it in that direction (nothing moves).
+// order, scrolling it into view. False when the focus is not under akar or has no stop beyond it in that
+// direction (nothing moves).
 bool pindah(QWidget* akar, bool maju);
+
+// From now on Tab and Shift+Tab pressed in a field under akar move as pindah does; the innermost marked
+// container around the focus decides.
+void pasang(QWidget* akar);
 
 } // namespace urutan_tab
