@@ -374,8 +374,6 @@ private slots:
     void tabMengikutiUrutanTerlihat()
     {
         buka();
-        l->jendela->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(l->jendela.get()));
         peserta()->tombolTambah()->click();
         item()->tombolTambah()->click();
         QCOMPARE(peserta()->jumlah(), 2);
@@ -383,8 +381,11 @@ private slots:
         QWidget* harga = k("kolomHarga")->lineEdit();
         QWidget* namaItem = barisItem(0)->nama()->lineEdit();
         QTRY_VERIFY(pesertaKedua->isVisible() && namaItem->isVisible());
-        qobject_cast<KolomTeks*>(peserta()->baris(0))->lineEdit()->setFocus();
-        QTRY_VERIFY(QApplication::focusWidget() != nullptr);
+        QWidget* pesertaPertama = qobject_cast<KolomTeks*>(peserta()->baris(0))->lineEdit();
+        l->jendela->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(l->jendela.get()));
+        pesertaPertama->setFocus();
+        QTRY_VERIFY(pesertaPertama->hasFocus());
         QList<QWidget*> dikunjungi;
         for (int i = 0; i < 12 && !dikunjungi.contains(namaItem); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
