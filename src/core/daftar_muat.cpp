@@ -15,7 +15,7 @@ DaftarState DaftarState::salin(std::optional<QString> error_, bool loading_) con
     return s;
 }
 
-DaftarMuat::DaftarMuat(Layanan& layanan, QObject* parent)
+PemuatTerbaru::PemuatTerbaru(Layanan& layanan, QObject* parent)
     : QObject(parent)
     , layanan_(layanan)
 {
@@ -25,28 +25,20 @@ DaftarMuat::DaftarMuat(Layanan& layanan, QObject* parent)
     });
 }
 
-void DaftarMuat::setState(DaftarState s)
+DaftarMuat::DaftarMuat(Layanan& layanan, QObject* parent)
+    : MuatTerbaru<DaftarState>(layanan, parent)
 {
-    state_ = std::move(s);
-    emit berubah();
-}
-
-void DaftarMuat::reset()
-{
-    ++muatKe_;
-    setState(DaftarState{});
 }
 
 QCoro::Task<> DaftarMuat::muatDari(QString aksi, std::optional<Json> body, QString cadangan)
 {
     QPointer<DaftarMuat> self(this);
-    const quint64 ke = ++muatKe_;
-    setState(state_.salin(std::nullopt, true));
+    const quint64 ke = mulai();
     const Json reply = co_await layanan_.apiClient().post(aksi, std::move(body));
-    if (!self || ke != muatKe_)
+    if (!self || !masihTerbaru(ke))
         co_return;
-    if (!json::benar(reply, "ok")) {
-        setState(state_.salin(hasil_aksi::galat(reply, cadangan), false));
+    if (const std::optional<QString> galat = hasil_aksi::galat(reply, cadangan)) {
+        gagal(*galat);
         co_return;
     }
     DaftarState s;

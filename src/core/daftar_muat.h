@@ -7,6 +7,15 @@
 //       explicit ClosingController(Layanan& l) : DaftarMuat(l) {}
 //       QCoro::Task<> muat() { return muatDari(QStringLiteral("daftar-closing"), std::nullopt, cadangan); }
 //   };
+//
+// A controller whose state holds more than one list of rows (several queues loaded side by side, counts and a
+// period beside the rows) derives from MuatTerbaru<its state> instead and reads its replies itself:
+//
+//   const quint64 ke = mulai();                 // numbered, loading set, the rows stay
+//   const Json reply = co_await ...;
+//   if (!self || !masihTerbaru(ke)) co_return;  // a newer load, or the session's end, decides
+//   if (failed) { gagal(text); co_return; }     // the rows stay under the error
+//   setState(std::move(baru));
 #pragma once
 
 #include "core/json.h"
@@ -29,30 +38,71 @@ struct DaftarState {
     DaftarState salin(std::optional<QString> error, bool loading) const;
 };
 
-class DaftarMuat : public QObject {
+// The numbering of loads and the reset when the session ends, whatever the state is.
+class PemuatTerbaru : public QObject {
     Q_OBJECT
 public:
-    explicit DaftarMuat(Layanan& layanan, QObject* parent = nullptr);
-
-    const DaftarState& state() const { return state_; }
+    explicit PemuatTerbaru(Layanan& layanan, QObject* parent = nullptr);
 
 signals:
     // After every replacement of the state.
     void berubah();
 
 protected:
-    // Posts aksi (with body when given) and takes the reply's "data" as the rows. While it runs the rows stay
-    // and loading is set; a failure keeps the rows under the error (cadangan when the reply names none). When
-    // loads overlap, only the newest started one changes the state; a reset drops every load still waiting.
-    QCoro::Task<> muatDari(QString aksi, std::optional<Json> body, QString cadangan);
-    // Back to the empty state (also when the session ends).
-    void reset();
+    // Numbers a new load: from now on every older one is no longer the newest.
+    quint64 mulaiMuat() { return ++muatKe_; }
+    // Whether the load numbered ke is still the newest (no newer load started and no reset since).
+    bool masihTerbaru(quint64 ke) const { return ke == muatKe_; }
+    // Drops every load still waiting and empties the state; called when the session ends.
+    virtual void reset() { ++muatKe_; }
 
     Layanan& layanan_;
 
 private:
-    void setState(DaftarState s);
+    quint64 muatKe_ = 0;
+};
 
-    DaftarState state_;
-    quint64 muatKe_ = 0; // bumped by every load and by reset(); older replies are dropped
+// The state of a newest-load-wins controller. State has the fields loading and error and
+// salin(error, loading), which copies it with those two replaced.
+template <class State> class MuatTerbaru : public PemuatTerbaru {
+public:
+    using PemuatTerbaru::PemuatTerbaru;
+
+    const State& state() const { return state_; }
+
+protected:
+    void setState(State s)
+    {
+        state_ = std::move(s);
+        emit berubah();
+    }
+    // Starts a load: numbers it and sets loading; everything shown stays. Answers the load's number.
+    quint64 mulai()
+    {
+        const quint64 ke = mulaiMuat();
+        setState(state_.salin(std::nullopt, true));
+        return ke;
+    }
+    // Ends a load with an error; everything shown stays under it.
+    void gagal(QString error) { setState(state_.salin(std::move(error), false)); }
+    void reset() override
+    {
+        PemuatTerbaru::reset();
+        setState(State{});
+    }
+
+private:
+    State state_;
+};
+
+class DaftarMuat : public MuatTerbaru<DaftarState> {
+    Q_OBJECT
+public:
+    explicit DaftarMuat(Layanan& layanan, QObject* parent = nullptr);
+
+protected:
+    // Posts aksi (with body when given) and takes the reply's "data" as the rows. While it runs the rows stay
+    // and loading is set; a failure keeps the rows under the error (cadangan when the reply names none). When
+    // loads overlap, only the newest started one changes the state; a reset drops every load still waiting.
+    QCoro::Task<> muatDari(QString aksi, std::optional<Json> body, QString cadangan);
 };

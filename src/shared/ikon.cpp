@@ -2,9 +2,12 @@
 
 #include "shared/theme.h"
 
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QHash>
 #include <QLabel>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
 
 namespace ikon {
@@ -188,6 +191,28 @@ QIcon icon(QStringView nama, QColor warna, int ukuran)
         hasil.addPixmap(pm);
     }
     return hasil;
+}
+
+QIcon garis(QStringView nama, const QColor& warna, int ukuran)
+{
+    const QString g = glyph(nama);
+    if (g.isEmpty())
+        return {};
+    const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
+    QPixmap pm(QSize(ukuran, ukuran) * dpr);
+    pm.setDevicePixelRatio(dpr);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QFont f = font(ukuran);
+    const QFontMetricsF fm(f);
+    QPainterPath path;
+    path.addText(QPointF((ukuran - fm.horizontalAdvance(g)) / 2, (ukuran + fm.ascent() - fm.descent()) / 2), f, g);
+    p.setPen(QPen(warna, 1.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
+    p.end();
+    return QIcon(pm);
 }
 
 QLabel* label(QStringView nama, int ukuran, QColor warna, QWidget* parent)

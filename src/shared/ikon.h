@@ -24,6 +24,8 @@ QString glyph(QStringView nama);
 QFont font(int pixelSize);
 // The icon painted in a colour at a size (for buttons and actions); a null icon for an unknown name.
 QIcon icon(QStringView nama, QColor warna, int ukuran = 24);
+// The icon drawn as the outline of its glyph only (the outlined form of a filled icon), 1.5 px wide.
+QIcon garis(QStringView nama, const QColor& warna, int ukuran = 24);
 // A label showing the glyph in a colour at a size.
 QLabel* label(QStringView nama, int ukuran, QColor warna, QWidget* parent = nullptr);
 

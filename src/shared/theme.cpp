@@ -14,6 +14,8 @@
 #include <QStyleOption>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace theme {
 
 QString css(QRgb argb)
@@ -195,6 +197,14 @@ QString teksTampil(const QString& teks)
     return t.replace(QLatin1String("&&"), QLatin1String("&"));
 }
 
+// How much wider a text is as drawn (every "&" shown) than as Qt measures it ("&" taken as a shortcut marker).
+int lebarHilang(const QFontMetrics& fm, const QString& teks)
+{
+    if (!teks.contains(QLatin1Char('&')))
+        return 0;
+    return std::max(0, fm.horizontalAdvance(teksTampil(teks)) - fm.size(Qt::TextShowMnemonic, teks).width());
+}
+
 // Fusion with the kit's habits: texts drawn as they are, check boxes visible on every background, and a
 // clear focus ring on the control that has the keyboard focus.
 class GayaKasora : public QProxyStyle {
@@ -217,19 +227,15 @@ public:
     {
         QSize ukuran = QProxyStyle::sizeFromContents(jenis, opt, isi, w);
         // The widget measured its text with "&" taken as a marker; make room for the text as drawn.
+        // (Push buttons are widened by LebarTombol below: a style sheet rule with padding or a border measures
+        // them without asking this style.)
         QString teks;
-        if (const auto* b = qstyleoption_cast<const QStyleOptionButton*>(opt))
-            teks = b->text;
-        else if (const auto* t = qstyleoption_cast<const QStyleOptionTab*>(opt))
+        if (const auto* t = qstyleoption_cast<const QStyleOptionTab*>(opt))
             teks = t->text;
         else if (const auto* tb = qstyleoption_cast<const QStyleOptionToolButton*>(opt))
             teks = tb->text;
-        if (teks.contains(QLatin1Char('&')) && opt) {
-            const int lebih = opt->fontMetrics.horizontalAdvance(teksTampil(teks)) -
-                              opt->fontMetrics.size(Qt::TextShowMnemonic, teks).width();
-            if (lebih > 0)
-                ukuran.rwidth() += lebih;
-        }
+        if (opt)
+            ukuran.rwidth() += lebarHilang(opt->fontMetrics, teks);
         return ukuran;
     }
 
@@ -281,6 +287,52 @@ public:
     }
 };
 
+// A push button whose text has "&" is measured by its own size hint as if "&" were a shortcut marker, and under
+// the style sheet's rules (padding, borders) that hint never reaches this style. So its minimum width is kept at
+// the hint plus the width of the "&"s it shows, from its first polish and again whenever it paints with another
+// text or font; layouts then give it the room of the text as drawn. A minimum width set by the screen is kept as
+// the floor.
+class LebarTombol : public QObject {
+public:
+    using QObject::QObject;
+
+    static void sesuaikan(QPushButton* b)
+    {
+        static const char* const kAsli = "kasoraLebarMinimumAsli";
+        const int lebih = lebarHilang(b->fontMetrics(), b->text());
+        const QVariant asli = b->property(kAsli);
+        if (lebih <= 0) {
+            if (asli.isValid()) {
+                b->setProperty(kAsli, QVariant());
+                b->setMinimumWidth(asli.toInt());
+            }
+            return;
+        }
+        if (!asli.isValid())
+            b->setProperty(kAsli, b->minimumWidth());
+        const int perlu = std::max(b->property(kAsli).toInt(), b->sizeHint().width() + lebih);
+        if (b->minimumWidth() != perlu)
+            b->setMinimumWidth(perlu);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::Polish:
+        case QEvent::Paint:
+        case QEvent::FontChange:
+        case QEvent::StyleChange:
+            if (auto* b = qobject_cast<QPushButton*>(o))
+                sesuaikan(b);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
 // Keys that work the same on every screen: Enter presses the focused push or tool button, as Space does.
 class TombolEnter : public QObject {
 public:
@@ -327,6 +379,11 @@ void pasang(QApplication& app, const QorTheme& tema)
     if (!enter) {
         enter = new TombolEnter(&app);
         app.installEventFilter(enter);
+    }
+    static QPointer<LebarTombol> lebar;
+    if (!lebar) {
+        lebar = new LebarTombol(&app);
+        app.installEventFilter(lebar);
     }
     QApplication::setPalette(tema.palette);
     QApplication::setFont(tema.font);

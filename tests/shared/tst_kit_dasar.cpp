@@ -43,6 +43,8 @@ private slots:
     void barBertumpukDanHilang();
     void ampersandTampil_data();
     void ampersandTampil();
+    void ampersandDiukur_data();
+    void ampersandDiukur();
     void kotakCentangTerlihat();
     void enterMenekanTombol();
     void appBarSatuTinggi();
@@ -345,6 +347,65 @@ void TstKitDasar::ampersandTampil()
     const QImage harap =
         gambarTeks([&](QPainter& p, QRect r) { p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, terlihat); });
     QVERIFY(lewatGaya == harap);
+}
+
+void TstKitDasar::ampersandDiukur_data()
+{
+    QTest::addColumn<QString>("gaya"); // a button style of the kit; "" for a plain push button
+    QTest::addColumn<QString>("teks");
+    QTest::newRow("outlined, kartu paket")
+        << QString::fromLatin1(theme::gaya::outlined) << QStringLiteral("Isi ongkir & pilih kurir");
+    QTest::newRow("filled") << QString::fromLatin1(theme::gaya::filled) << QStringLiteral("Buang & Logout");
+    QTest::newRow("raised") << QString::fromLatin1(theme::gaya::raised) << QStringLiteral("Simpan & Kirim");
+    QTest::newRow("text, huruf sesudahnya") << QString::fromLatin1(theme::gaya::text) << QStringLiteral("R&D");
+    QTest::newRow("chip") << QString::fromLatin1(theme::gaya::chip) << QStringLiteral("Makan & Snack");
+    QTest::newRow("polos, sudah di-escape") << QString() << QStringLiteral("Keluar && login ulang");
+    QTest::newRow("polos, dua tanda") << QString() << QStringLiteral("A & B & C");
+}
+
+// A button is as wide as the text it shows: "&" is drawn, so it is measured too, whatever the button's style,
+// also when its text changes later.
+void TstKitDasar::ampersandDiukur()
+{
+    QFETCH(QString, gaya);
+    QFETCH(QString, teks);
+    QWidget w;
+    auto* l = new QHBoxLayout(&w);
+    auto* b = new QPushButton(teks);
+    if (!gaya.isEmpty())
+        b->setProperty("gaya", gaya);
+    l->addWidget(b);
+    l->addStretch(1);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // The room the label gets inside a button of the hinted size (as layouts take it) holds the whole text.
+    auto ruangLabel = [b] {
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.text = b->text();
+        opt.rect = QRect(QPoint(0, 0), QWidgetItem(b).sizeHint());
+        return b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b).width();
+    };
+    auto lebarTerlihat = [b] {
+        QString t = b->text();
+        return b->fontMetrics().horizontalAdvance(t.replace(QLatin1String("&&"), QLatin1String("&")));
+    };
+    QVERIFY2(ruangLabel() >= lebarTerlihat(),
+             qPrintable(QStringLiteral("%1 < %2").arg(ruangLabel()).arg(lebarTerlihat())));
+    QTRY_VERIFY(b->width() >= QWidgetItem(b).sizeHint().width());
+    // Hardly wider than needed: the "&"s are measured once.
+    const QSize tanpa = [&] {
+        QPushButton polos(QString(teks).replace(QLatin1Char('&'), QLatin1Char('W')));
+        polos.setProperty("gaya", b->property("gaya"));
+        polos.ensurePolished();
+        return polos.sizeHint();
+    }();
+    QVERIFY(QWidgetItem(b).sizeHint().width() <= tanpa.width() + 2);
+
+    b->setText(teks + QStringLiteral(" & R&D lain"));
+    QTRY_VERIFY2(ruangLabel() >= lebarTerlihat(),
+                 qPrintable(QStringLiteral("%1 < %2").arg(ruangLabel()).arg(lebarTerlihat())));
+    QTRY_VERIFY(b->width() >= lebarTerlihat());
 }
 
 // An unticked check box shows its box on the surface colour of pages, sheets and dialogs.

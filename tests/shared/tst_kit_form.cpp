@@ -2,6 +2,7 @@
 #include "kit_tes.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/kolom_pilihan.h"
+#include "shared/widgets/kolom_rupiah_tersimpan.h"
 #include "shared/widgets/kolom_tanggal.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/label_kit.h"
@@ -31,6 +32,8 @@ private slots:
     void rupiahKetik();
     void rupiahTempel_data();
     void rupiahTempel();
+    void rupiahTersimpan_data();
+    void rupiahTersimpan();
     void angka_data();
     void angka();
     void teksBanyakBarisDanMaks();
@@ -112,6 +115,67 @@ void TstKitForm::rupiahTempel()
     QCOMPARE(k.teks().section(QLatin1Char(','), 0, 0), KolomRupiah::kelompokkan(QString::number(nilai)));
     k.setNilai(42000);
     QCOMPARE(k.teks(), QStringLiteral("42.000"));
+}
+
+void TstKitForm::rupiahTersimpan_data()
+{
+    QTest::addColumn<QVariant>("tersimpan"); // invalid: nothing stored
+    QTest::addColumn<QString>("terlihat");
+    QTest::addColumn<QString>("ketik"); // typed over the whole text; null: not typed
+    QTest::addColumn<QString>("ganti"); // the text replaced without typing; null: not replaced
+    QTest::addColumn<double>("nilai");
+    QTest::addColumn<bool>("diubah");
+    const QString tidak;
+    QTest::newRow("desimal dikirim utuh")
+        << QVariant(1500500.75) << "1.500.500,75" << tidak << tidak << 1500500.75 << false;
+    QTest::newRow("bulat") << QVariant(400.0) << "400" << tidak << tidak << 400.0 << false;
+    QTest::newRow("diketik") << QVariant(1500.4) << "1.500,4"
+                             << "2.000" << tidak << 2000.0 << true;
+    QTest::newRow("diketik sama") << QVariant(1500.0) << "1.500"
+                                  << "1.500" << tidak << 1500.0 << true;
+    QTest::newRow("teks diganti") << QVariant(1500500.75) << "1.500.500,75" << tidak << "1.600.000" << 1600000.0
+                                  << true;
+    QTest::newRow("negatif tetap selama kosong") << QVariant(-250.5) << "" << tidak << tidak << -250.5 << false;
+    QTest::newRow("negatif lalu diketik") << QVariant(-250.5) << ""
+                                          << "100" << tidak << 100.0 << true;
+    QTest::newRow("melebihi batas tetap") << QVariant(1e18) << "" << tidak << tidak << 1e18 << false;
+    QTest::newRow("bukan angka") << QVariant(qQNaN()) << "" << tidak << tidak << 0.0 << true;
+    QTest::newRow("tidak ada") << QVariant() << "" << tidak << tidak << 0.0 << true;
+}
+
+void TstKitForm::rupiahTersimpan()
+{
+    QFETCH(QVariant, tersimpan);
+    QFETCH(QString, terlihat);
+    QFETCH(QString, ketik);
+    QFETCH(QString, ganti);
+    QFETCH(double, nilai);
+    QFETCH(bool, diubah);
+    KolomRupiahTersimpan k(QStringLiteral("Harga"));
+    k.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&k));
+    k.setTeks(QStringLiteral("999")); // what was shown before the stored amount plays no part
+    // Whoever listens to the change reads the stored amount already.
+    double dibacaSaatBerubah = -1;
+    connect(&k, &KolomTeks::berubah, &k, [&] { dibacaSaatBerubah = k.nilaiReal(); });
+    k.setTersimpan(tersimpan.isValid() ? std::optional<double>(tersimpan.toDouble()) : std::nullopt);
+    QCOMPARE(k.teks(), terlihat);
+    if (!diubah && !terlihat.isEmpty())
+        QCOMPARE(dibacaSaatBerubah, nilai);
+    if (!ketik.isNull()) {
+        k.lineEdit()->selectAll();
+        QTest::keyClick(k.lineEdit(), Qt::Key_Backspace);
+        QTest::keyClicks(k.lineEdit(), ketik);
+    }
+    if (!ganti.isNull())
+        k.lineEdit()->setText(ganti);
+    QCOMPARE(k.nilaiReal(), nilai);
+    QCOMPARE(k.diubah(), diubah);
+    // Filled again, the new stored amount counts as untouched.
+    k.setTersimpan(75.5);
+    QCOMPARE(k.teks(), QStringLiteral("75,5"));
+    QCOMPARE(k.nilaiReal(), 75.5);
+    QVERIFY(!k.diubah());
 }
 
 void TstKitForm::angka_data()

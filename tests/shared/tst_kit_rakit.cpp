@@ -18,6 +18,7 @@
 #include "shared/widgets/kolom_cari.h"
 #include "shared/widgets/kolom_saran.h"
 #include "shared/widgets/kolom_tanggal.h"
+#include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/pil_status.h"
@@ -135,6 +136,8 @@ private slots:
     void formSimpan_data();
     void formSimpan();
     void formSibukDanPratinjau();
+    void urutanTab_data();
+    void urutanTab();
     void editorBaris_data();
     void editorBaris();
     void editorBarisBerubah();
@@ -491,6 +494,90 @@ void TstKitRakit::formSibukDanPratinjau()
     QVERIFY(berdua->isAncestorOf(pratinjau));
     jendela_->resize(1000, 600);
     QTRY_VERIFY(berdua->berdampingan());
+}
+
+void TstKitRakit::urutanTab_data()
+{
+    QTest::addColumn<QString>("wadah");
+    QTest::newRow("halaman form") << "halaman";
+    QTest::newRow("halaman form dengan pratinjau") << "pratinjau";
+    QTest::newRow("form dengan pratinjau") << "berdua";
+    QTest::newRow("dialog") << "dialog";
+}
+
+// Fields made or added out of their place on screen are still tabbed through as they stand: a field inserted
+// between two others after they were added, and a row of two whose right field was made first.
+void TstKitRakit::urutanTab()
+{
+    QFETCH(QString, wadah);
+    jendela_->resize(1100, 700);
+    auto* a = new QLineEdit;
+    auto* c = new QLineEdit;
+    auto* baris = new QWidget;
+    auto* e = new KolomTeks(QStringLiteral("Kanan"));
+    e->setParent(baris);
+    auto* d = new KolomTeks(QStringLiteral("Kiri"));
+    d->setParent(baris);
+    auto* lb = new QHBoxLayout(baris);
+    lb->setContentsMargins(0, 0, 0, 0);
+    lb->addWidget(d);
+    lb->addWidget(e);
+
+    QVBoxLayout* kolom = nullptr;
+    QWidget* sesudah = nullptr; // what Tab reaches after the last field, where the container promises it
+    if (wadah == QLatin1String("halaman") || wadah == QLatin1String("pratinjau")) {
+        auto* hal = new HalamanForm(QStringLiteral("Uji"));
+        hal->tambah(a);
+        hal->tambah(c);
+        hal->tambah(baris);
+        isi_->addWidget(hal);
+        if (wadah == QLatin1String("pratinjau"))
+            hal->setPratinjau(new QLineEdit(QStringLiteral("pratinjau")));
+        kolom = hal->isi();
+        sesudah = hal->tombolSimpan();
+    } else if (wadah == QLatin1String("berdua")) {
+        auto* bagian = new QWidget;
+        kolom = new QVBoxLayout(bagian);
+        kolom->addWidget(a);
+        kolom->addWidget(c);
+        kolom->addWidget(baris);
+        isi_->addWidget(new FormDenganPratinjau({bagian}, new QLabel(QStringLiteral("pratinjau"))));
+    } else {
+        auto* panel = new dialog_kit::Panel(jendela_.get(), QStringLiteral("Uji"), dialog_kit::Bentuk::Dialog);
+        panel->isi()->addWidget(a);
+        panel->isi()->addWidget(c);
+        panel->isi()->addWidget(baris);
+        sesudah = panel->tambahTombol(tombol::buat(QStringLiteral("Batal"), tombol::Gaya::Text), QVariant(false));
+        panel->tambahTombol(tombol::buat(QStringLiteral("Simpan"), tombol::Gaya::Filled), QVariant(true));
+        panel->tampil();
+        kolom = panel->isi();
+    }
+    // Made last, shown second.
+    auto* b = new QLineEdit;
+    kolom->insertWidget(1, b);
+    jendela_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(jendela_.get()));
+    const QList<QWidget*> maju{a, b, c, d->lineEdit(), e->lineEdit()};
+    QTRY_VERIFY(std::all_of(maju.begin(), maju.end(), [](QWidget* w) { return w->isVisible(); }));
+    QTRY_VERIFY(b->mapTo(jendela_.get(), QPoint()).y() > a->mapTo(jendela_.get(), QPoint()).y());
+    a->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), a);
+    for (qsizetype i = 1; i < maju.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), maju.at(i));
+    }
+    if (sesudah) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), sesudah);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), maju.back());
+    }
+    for (qsizetype i = maju.size() - 2; i >= 0; --i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), maju.at(i));
+    }
+    for (dialog_kit::Panel* p : dialog_kit::panelTerbuka())
+        p->tutup(QVariant());
 }
 
 void TstKitRakit::editorBaris_data()

@@ -2,7 +2,6 @@
 
 #include "core/api_client.h"
 #include "core/layanan.h"
-#include "core/session.h"
 
 #include <QPointer>
 
@@ -69,13 +68,8 @@ const std::vector<Json>& ApprovalState::antrean(JenisApproval jenis) const
 }
 
 ApprovalController::ApprovalController(Layanan& layanan, QObject* parent)
-    : QObject(parent)
-    , layanan_(layanan)
+    : MuatTerbaru<ApprovalState>(layanan, parent)
 {
-    connect(&layanan_.session(), &SessionStore::berubah, this, [this] {
-        if (!layanan_.session().sudahMasuk())
-            reset();
-    });
 }
 
 ApprovalController& approvalControllerProvider(Layanan& layanan)
@@ -83,17 +77,11 @@ ApprovalController& approvalControllerProvider(Layanan& layanan)
     return layanan.kontroler<ApprovalController>();
 }
 
-void ApprovalController::setState(ApprovalState s)
-{
-    state_ = std::move(s);
-    emit berubah();
-}
-
 void ApprovalController::reset()
 {
     ++generasi_;
     berjalan_.clear();
-    setState(ApprovalState{});
+    MuatTerbaru<ApprovalState>::reset();
 }
 
 QString ApprovalController::kunci(JenisApproval jenis, const QString& id)
@@ -128,9 +116,7 @@ QString ApprovalController::idBaris(JenisApproval jenis, const Json& baris)
 QCoro::Task<> ApprovalController::muat()
 {
     QPointer<ApprovalController> self(this);
-    const quint64 nomor = ++muatTerakhir_;
-    const quint64 generasi = generasi_;
-    setState(state_.salin(std::nullopt, true));
+    const quint64 ke = mulai();
 
     ApiClient& api = layanan_.apiClient();
     Json bodyRequest = Json::object();
@@ -159,13 +145,12 @@ QCoro::Task<> ApprovalController::muat()
     const Json rBukti = co_await std::move(tBukti);
 
     // A newer load (or a new session) owns the state now.
-    if (!self || nomor != muatTerakhir_ || generasi != generasi_)
+    if (!self || !masihTerbaru(ke))
         co_return;
 
     for (const Json* wajib : {&rRequest, &rPo, &rPnl, &rPermintaan}) {
         if (!json::benar(*wajib, "ok")) {
-            setState(
-                state_.salin(json::teksOpsional(*wajib, "error").value_or(QStringLiteral("Gagal memuat data")), false));
+            gagal(json::teksOpsional(*wajib, "error").value_or(QStringLiteral("Gagal memuat data")));
             co_return;
         }
     }

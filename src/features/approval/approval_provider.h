@@ -2,6 +2,7 @@
 // the fourteen decisions on them, and the fund sources the pot approval offers.
 #pragma once
 
+#include "core/daftar_muat.h"
 #include "core/json.h"
 
 #include <QObject>
@@ -39,15 +40,13 @@ struct ApprovalState {
 
 // Lives for the whole run (approvalControllerProvider): leaving and reopening the inbox keeps its lists.
 // It empties itself when the session ends, so the next user never sees the previous user's queues.
-class ApprovalController : public QObject {
+class ApprovalController : public MuatTerbaru<ApprovalState> {
     Q_OBJECT
 public:
     // Approved amounts per receipt item: the item's id as text, and the amount, in the items' order.
     using ItemDisetujui = std::vector<std::pair<QString, double>>;
 
     explicit ApprovalController(Layanan& layanan, QObject* parent = nullptr);
-
-    const ApprovalState& state() const { return state_; }
 
     // Loads the seven queues side by side. A failing request, PO, PNL or fund-request queue keeps every list
     // and sets the error; a failing pot, disposal or payment-proof queue is shown empty. When loads overlap,
@@ -83,23 +82,18 @@ public:
     static QString idBaris(JenisApproval jenis, const Json& baris);
 
 signals:
-    void berubah();
     // A decision on the document started or ended.
     void keputusanBerubah(JenisApproval jenis, const QString& id);
 
 private:
-    void setState(ApprovalState s);
-    void reset();
+    void reset() override;
     static QString kunci(JenisApproval jenis, const QString& id);
     // Posts one decision (through postKeputusanBisaDiantrekan when keputusan is given); "ok" true reloads
     // the queues and answers nothing; otherwise the reply's error or the fallback.
     QCoro::Task<std::optional<QString>> _putuskan(JenisApproval jenis, QString id, QString aksi, Json body,
                                                   QString cadangan, std::optional<QString> keputusan = {});
 
-    Layanan& layanan_;
-    ApprovalState state_;
-    quint64 muatTerakhir_ = 0; // number of the newest started load
-    quint64 generasi_ = 0;     // bumped when the session ends; work of an older generation is dropped
+    quint64 generasi_ = 0; // bumped when the session ends; decisions of an older generation are dropped
     QSet<QString> berjalan_;
 };
 

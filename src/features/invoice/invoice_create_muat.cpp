@@ -11,6 +11,7 @@
 #include "shared/widgets/editor_baris.h"
 #include "shared/widgets/halaman_form.h"
 #include "shared/widgets/kolom_pilihan.h"
+#include "shared/widgets/kolom_rupiah_tersimpan.h"
 #include "shared/widgets/kolom_tanggal.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/message_bar.h"
@@ -25,12 +26,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 namespace {
-
-const char* kPropTersimpan = "kasoraNilaiTersimpan";
-const char* kPropTeksAwal = "kasoraTeksTersimpan";
 
 std::optional<QDate> tanggalDari(const QString& teks)
 {
@@ -46,26 +42,6 @@ const QStringList& jenisKegiatan()
 {
     static const QStringList j{QStringLiteral("Inhouse"), QStringLiteral("Public"), QStringLiteral("Perpanjangan")};
     return j;
-}
-
-// A stored amount goes into a whole-rupiah field as its whole part; the exact number (decimals included) is kept
-// on the field and answered back while the field shows what it was filled with.
-void isiRupiah(KolomRupiah* kolom, double nilai)
-{
-    const double bulat = std::isfinite(nilai) ? std::trunc(nilai) : 0.0;
-    kolom->setNilai(bulat >= 0 && bulat <= static_cast<double>(KolomRupiah::kMaks)
-                        ? std::optional<qint64>(static_cast<qint64>(bulat))
-                        : std::nullopt);
-    kolom->setProperty(kPropTersimpan, nilai);
-    kolom->setProperty(kPropTeksAwal, kolom->teks());
-}
-
-double nilaiRupiah(const KolomRupiah* kolom)
-{
-    const QVariant tersimpan = kolom->property(kPropTersimpan);
-    if (tersimpan.isValid() && kolom->teks() == kolom->property(kPropTeksAwal).toString())
-        return tersimpan.toDouble();
-    return static_cast<double>(kolom->nilai().value_or(0));
 }
 
 } // namespace invoice
@@ -113,7 +89,7 @@ QCoro::Task<> InvoiceCreateScreen::_muatExisting()
     double jumlahItem = 0;
     for (const Json& it : items)
         jumlahItem += json::angka(it, "jumlah");
-    invoice::isiRupiah(harga_, json::angka(r, "harga") - jumlahItem);
+    harga_->setTersimpan(json::angka(r, "harga") - jumlahItem);
     item_->aturUlang(0);
     for (const Json& it : items) {
         auto* b = qobject_cast<BarisItemInvoice*>(item_->tambahBaris());
@@ -122,7 +98,7 @@ QCoro::Task<> InvoiceCreateScreen::_muatExisting()
         b->nama()->setTeks(json::teks(it, "kegiatan"));
         const Json* unit = json::ambil(it, "unit");
         b->unit()->setTeks(unit && !unit->is_null() ? json::teks(*unit) : QStringLiteral("1"));
-        invoice::isiRupiah(b->hargaSatuan(), json::angka(it, "hargaSatuan"));
+        b->hargaSatuan()->setTersimpan(json::angka(it, "hargaSatuan"));
     }
     perbaruiItem();
 

@@ -10,6 +10,7 @@
 #include "shared/widgets/editor_baris.h"
 #include "shared/widgets/halaman_form.h"
 #include "shared/widgets/kolom_pilihan.h"
+#include "shared/widgets/kolom_rupiah_tersimpan.h"
 #include "shared/widgets/kolom_tanggal.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/message_bar.h"
@@ -67,7 +68,7 @@ BarisItemInvoice::BarisItemInvoice(QWidget* parent)
     : QWidget(parent)
     , nama_(new KolomTeks(QStringLiteral("Nama kegiatan")))
     , unit_(new KolomTeks(QStringLiteral("Unit")))
-    , harga_(new KolomRupiah(QStringLiteral("Harga satuan")))
+    , harga_(new KolomRupiahTersimpan(QStringLiteral("Harga satuan")))
 {
     setObjectName(QStringLiteral("barisItem"));
     nama_->setObjectName(QStringLiteral("kolomNamaItem"));
@@ -93,7 +94,7 @@ qint64 BarisItemInvoice::unitBulat() const
 
 double BarisItemInvoice::hargaSatuanNilai() const
 {
-    return invoice::nilaiRupiah(harga_);
+    return harga_->nilaiReal();
 }
 
 InvoiceCreateScreen::InvoiceCreateScreen(Layanan& layanan, const Json& extra, QWidget* parent)
@@ -167,7 +168,7 @@ void InvoiceCreateScreen::bangunIsi()
         1, 0, QStringLiteral("Tambah Peserta"));
     peserta_->setObjectName(QStringLiteral("editorPeserta"));
 
-    harga_ = new KolomRupiah(QStringLiteral("Harga kegiatan di atas (sebelum PPN)"));
+    harga_ = new KolomRupiahTersimpan(QStringLiteral("Harga kegiatan di atas (sebelum PPN)"));
     harga_->setObjectName(QStringLiteral("kolomHarga"));
 
     // No upper limit in the editor itself: a stored invoice with more than ten items opens with all of them, and
@@ -270,7 +271,7 @@ void InvoiceCreateScreen::perbaruiItem()
 
 double InvoiceCreateScreen::totalSebelumPpn() const
 {
-    double total = invoice::nilaiRupiah(harga_);
+    double total = harga_->nilaiReal();
     for (QWidget* w : item_->semuaBaris())
         if (auto* b = qobject_cast<BarisItemInvoice*>(w))
             total += static_cast<double>(b->unitBulat()) * b->hargaSatuanNilai();
@@ -311,7 +312,7 @@ Json InvoiceCreateScreen::_formData() const
     f["perusahaan"] = json::s(perusahaan_->teks().trimmed());
     f["alamat"] = json::s(alamat_->teks().trimmed());
     f["lsp"] = json::s(lsp_->teks().trimmed());
-    f["harga"] = invoice::nilaiRupiah(harga_);
+    f["harga"] = harga_->nilaiReal();
     // An edit sends the stored dates back unless another one was picked; a date the form never knew is left
     // out rather than sent empty.
     QString mulai = mulai_->iso();
@@ -347,7 +348,7 @@ std::optional<QString> InvoiceCreateScreen::periksa() const
     const Json f = _formData();
     if (json::larik(f, "pesertaList").empty())
         return QStringLiteral("Minimal 1 nama peserta harus diisi");
-    if (!(invoice::nilaiRupiah(harga_) > 0))
+    if (!(harga_->nilaiReal() > 0))
         return QStringLiteral("Harga harus lebih dari 0");
     if (!modeEdit() && !mulai_->tanggal())
         return QStringLiteral("Tanggal Pelaksanaan wajib diisi");

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "core/json.h"
+#include "shared/widgets/kolom_rupiah_tersimpan.h" // hargaSatuan() hands the field out
 
 #include <QString>
 #include <QWidget>
@@ -29,10 +30,6 @@ class QStackedWidget;
 namespace invoice {
 // The kinds of training an invoice is for.
 const QStringList& jenisKegiatan();
-// A stored amount into a whole-rupiah field: its whole part shown, the exact amount (decimals included) kept and
-// answered by nilaiRupiah while the field still shows what it was filled with.
-void isiRupiah(KolomRupiah* kolom, double nilai);
-double nilaiRupiah(const KolomRupiah* kolom);
 } // namespace invoice
 
 class BarisItemInvoice : public QWidget {
@@ -41,7 +38,7 @@ public:
     explicit BarisItemInvoice(QWidget* parent = nullptr);
     KolomTeks* nama() const { return nama_; }
     KolomTeks* unit() const { return unit_; }
-    KolomRupiah* hargaSatuan() const { return harga_; }
+    KolomRupiahTersimpan* hargaSatuan() const { return harga_; }
     // The unit count as a whole number (0 when the text is not one) and the unit price.
     qint64 unitBulat() const;
     double hargaSatuanNilai() const;
@@ -49,7 +46,7 @@ public:
 private:
     KolomTeks* nama_;
     KolomTeks* unit_;
-    KolomRupiah* harga_;
+    KolomRupiahTersimpan* harga_;
 };
 
 class InvoiceCreateScreen : public QWidget {
@@ -89,7 +86,7 @@ private:
     KolomTeks* alamat_;
     KolomTeks* lsp_;
     EditorBaris* peserta_;
-    KolomRupiah* harga_;
+    KolomRupiahTersimpan* harga_;
     EditorBaris* item_;
     QLabel* total_;
     QCheckBox* ppn_;

@@ -4,13 +4,12 @@
 
 #include "core/api_client.h"
 #include "core/layanan.h"
-#include "features/masukan/gambar_zoom.h"
+#include "features/masukan/masukan_dialog.h"
 #include "shared/ikon.h"
 #include "shared/navigasi.h"
 #include "shared/theme.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/daftar_kartu.h"
-#include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/kolom_pilihan.h"
 #include "shared/widgets/kolom_teks.h"
@@ -22,56 +21,15 @@
 #include "shared/widgets/tombol.h"
 
 #include <QApplication>
-#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
-
-const QStringList& semuaStatus()
-{
-    static const QStringList s = {QStringLiteral("BARU"), QStringLiteral("DISETUJUI"), QStringLiteral("DIKERJAKAN"),
-                                  QStringLiteral("SELESAI"), QStringLiteral("DITOLAK")};
-    return s;
-}
-
-std::vector<OpsiPilihan> opsiStatus()
-{
-    std::vector<OpsiPilihan> o;
-    for (const QString& s : semuaStatus())
-        o.push_back({s, s});
-    return o;
-}
-
-// A named icon drawn as its outline only (the outlined form of a filled glyph).
-QIcon ikonGaris(QStringView nama, const QColor& warna, int ukuran)
-{
-    const QString g = ikon::glyph(nama);
-    if (g.isEmpty())
-        return {};
-    const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
-    QPixmap pm(QSize(ukuran, ukuran) * dpr);
-    pm.setDevicePixelRatio(dpr);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QFont f = ikon::font(ukuran);
-    const QFontMetricsF fm(f);
-    QPainterPath path;
-    path.addText(QPointF((ukuran - fm.horizontalAdvance(g)) / 2, (ukuran + fm.ascent() - fm.descent()) / 2), f, g);
-    p.setPen(QPen(warna, 1.5));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(path);
-    p.end();
-    return QIcon(pm);
-}
 
 QLabel* teks(const QString& isi, const QString& nama, int ukuran = 14, int bobot = 400,
              QRgb warna = theme::warna::tinta)
@@ -123,7 +81,7 @@ MasukanScreen::MasukanScreen(Layanan& layanan, QWidget* parent)
     petunjuk->setContentsMargins(4, 4, 4, 8);
     halaman_->tambahKepala(petunjuk);
     pilihStatus_->setObjectName(QStringLiteral("filterStatus"));
-    pilihStatus_->setOpsi(opsiStatus());
+    pilihStatus_->setOpsi(masukan_dialog::opsiStatus());
     connect(pilihStatus_, &KolomPilihan::dipilih, this, [this](const std::optional<QString>& kode) {
         filter_ = kode.value_or(QString());
         _muat();
@@ -266,41 +224,14 @@ QCoro::Task<> MasukanScreen::kirimKomentar(qint64 id)
 QCoro::Task<> MasukanScreen::_ubahStatus(Json baris)
 {
     QPointer<MasukanScreen> diri(this);
-    struct Pilihan {
-        QString status;
-        QString balasan;
-    };
-    auto pil = std::make_shared<Pilihan>(Pilihan{json::teks(baris, "status"), json::teks(baris, "balasan")});
-
-    auto* panel = new dialog_kit::Panel(this, QStringLiteral("Keputusan"), dialog_kit::Bentuk::Dialog);
-    panel->setObjectName(QStringLiteral("dialogKeputusan"));
-    auto* status = new KolomPilihan(QStringLiteral("Status"), QString());
-    status->setObjectName(QStringLiteral("pilihKeputusan"));
-    status->setOpsi(opsiStatus());
-    status->pilih(pil->status);
-    connect(status, &KolomPilihan::dipilih, status, [status, pil](const std::optional<QString>& kode) {
-        if (kode)
-            pil->status = *kode;
-        else
-            status->pilih(pil->status); // clearing keeps the previous choice
-    });
-    panel->isi()->addWidget(status);
-    auto* balasan = new KolomTeks(QStringLiteral("Balasan untuk pengusul"), {}, 3);
-    balasan->setObjectName(QStringLiteral("kolomBalasan"));
-    balasan->setTeks(pil->balasan);
-    connect(balasan, &KolomTeks::berubah, balasan, [pil](const QString& t) { pil->balasan = t; });
-    panel->isi()->addWidget(balasan);
-    panel->tambahTombol(tombol::buat(QStringLiteral("Batal"), tombol::Gaya::Text), QVariant(false));
-    panel->tambahTombol(tombol::buat(QStringLiteral("Simpan"), tombol::Gaya::Filled), QVariant(true))
-        ->setObjectName(QStringLiteral("tombolSimpanKeputusan"));
-
-    const QVariant v = co_await dialog_kit::tampilkan(panel);
-    if (!diri || !v.isValid() || !v.toBool())
+    auto tugas = masukan_dialog::mintaKeputusan(this, {json::teks(baris, "status"), json::teks(baris, "balasan")});
+    const std::optional<masukan_dialog::Keputusan> k = co_await std::move(tugas);
+    if (!diri || !k)
         co_return;
     Json body = Json::object();
     body["id"] = json::bulat(baris, "id");
-    body["status"] = json::s(pil->status);
-    body["balasan"] = json::s(pil->balasan);
+    body["status"] = json::s(k->status);
+    body["balasan"] = json::s(k->balasan);
     const QString aksi = QStringLiteral("status-masukan");
     const QString pesan = QStringLiteral("Status disimpan");
     co_await _aksi(aksi, body, pesan);
@@ -318,11 +249,7 @@ QCoro::Task<> MasukanScreen::_lihatFoto(QString alamat)
                                std::chrono::milliseconds(4000));
         co_return;
     }
-    auto* panel = new dialog_kit::Panel(this, QString(), dialog_kit::Bentuk::Dialog);
-    panel->setObjectName(QStringLiteral("dialogFotoMasukan"));
-    panel->isi()->addWidget(new GambarZoom(std::move(gambar)), 1);
-    panel->tambahTombol(tombol::buat(QStringLiteral("Tutup"), tombol::Gaya::Text), QVariant());
-    co_await dialog_kit::tampilkan(panel);
+    co_await masukan_dialog::lihatFoto(this, std::move(gambar));
 }
 
 QWidget* MasukanScreen::_kartu(const Json& baris)
@@ -390,7 +317,7 @@ QWidget* MasukanScreen::_kartu(const Json& baris)
         b->setProperty("kasoraDidukung", saya);
         b->setIconSize(QSize(18, 18));
         b->setIcon(saya ? ikon::icon(u"thumb_up", theme::c(theme::warna::primer), 18)
-                        : ikonGaris(u"thumb_up", theme::c(theme::warna::tombolGaris), 18));
+                        : ikon::garis(u"thumb_up", theme::c(theme::warna::tombolGaris), 18));
         // The server decides what a repeated press means.
         connect(b, &QPushButton::clicked, this, [this, id] {
             _aksi(QStringLiteral("dukung-masukan"), Json{{"id", id}});

@@ -1,10 +1,12 @@
+// The upper half of the PnL detail: loading, the status controls and the status actions with their dialogs (the
+// cards are built in pnl_detail_kartu, the lines in pnl_detail_pos).
 #include "features/pnl/pnl_detail_screen.h"
 
 #include "core/hasil_aksi.h"
 #include "core/layanan.h"
+#include "features/pnl/pnl_detail_kartu.h"
 #include "features/pnl/pnl_dialog.h"
 #include "features/pnl/pnl_provider.h"
-#include "shared/format.h"
 #include "shared/navigasi.h"
 #include "shared/theme.h"
 #include "shared/widgets/aksi_kit.h"
@@ -12,7 +14,6 @@
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/message_bar.h"
-#include "shared/widgets/neu_card.h"
 #include "shared/widgets/spinner.h"
 #include "shared/widgets/teks_label.h"
 #include "shared/widgets/tombol.h"
@@ -161,20 +162,8 @@ QWidget* PnlDetailScreen::_isi()
 
     const QString status = json::teks(detail_, "status");
     tambahKontrolStatus(v, status);
-    v->addWidget(kartuHeader());
-    auto* info = new QWidget;
-    info->setObjectName(QStringLiteral("barisInfo"));
-    auto* iv = new QVBoxLayout(info);
-    iv->setContentsMargins(4, 4, 4, 4);
-    iv->setSpacing(0);
-    const std::pair<const char*, const char*> label[] = {
-        {"Status", "status"},          {"Tanggal Kegiatan", "tanggalKegiatan"}, {"Jumlah Peserta", "jumlahPeserta"},
-        {"Dibuat Oleh", "dibuatOleh"}, {"Catatan Approval", "catatanApproval"},
-    };
-    for (const auto& [judul, kunci] : label)
-        if (QWidget* b = _baris(QString::fromUtf8(judul), json::teks(detail_, kunci)))
-            iv->addWidget(b);
-    v->addWidget(info);
+    v->addWidget(pnl_detail_kartu::kartuHeader(detail_));
+    v->addWidget(pnl_detail_kartu::barisInfo(detail_));
     tambahSeksi(v, QStringLiteral("Revenue"), QStringLiteral("revenue"), status);
     tambahSeksi(v, QStringLiteral("Cost"), QStringLiteral("cost"), status);
     v->addStretch(1);
@@ -259,72 +248,6 @@ void PnlDetailScreen::tambahKontrolStatus(QVBoxLayout* v, const QString& status)
     } else if (status == QLatin1String("Selesai")) {
         v->addWidget(bukaKunci());
     }
-}
-
-QWidget* PnlDetailScreen::_ringkasan(const QString& label, const Json* nilai, bool persen)
-{
-    auto* w = new QWidget;
-    auto* l = new QVBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(2);
-    l->addWidget(teks_label::teks(label, 11, 400, teks_label::abu()));
-    const QString teks =
-        persen ? pnl::persen(nilai ? json::angka(*nilai, 0) : 0) : format::formatRupiah(nilai ? *nilai : Json(0));
-    auto* angka = teks_label::teksPilih(teks, 15, 700, theme::css(theme::warna::primer));
-    angka->setObjectName(QStringLiteral("ringkasan:") + label);
-    l->addWidget(angka);
-    return w;
-}
-
-QWidget* PnlDetailScreen::kartuHeader()
-{
-    auto* isi = new QWidget;
-    auto* l = new QVBoxLayout(isi);
-    l->setContentsMargins(18, 16, 18, 16);
-    l->setSpacing(6);
-    auto* judul = teks_label::teksPilih(format::atauStrip(json::teks(detail_, "judul")), 18, 700);
-    judul->setObjectName(QStringLiteral("judulPnl"));
-    l->addWidget(judul);
-    auto* sub = teks_label::teksPilih(format::atauStrip(json::teks(detail_, "klien")) + QStringLiteral(" · ") +
-                                          format::atauStrip(json::teks(detail_, "jenis")),
-                                      13, 400, theme::css(theme::warna::sekunder));
-    sub->setObjectName(QStringLiteral("klienJenisPnl"));
-    l->addWidget(sub);
-    auto* garis = new QFrame;
-    garis->setFrameShape(QFrame::HLine);
-    garis->setStyleSheet(warnaTeks(theme::warna::garis));
-    l->addWidget(garis);
-    auto baris = [&](const QString& kiri, const char* kunciKiri, const QString& kanan, const char* kunciKanan,
-                     bool persen) {
-        auto* h = new QHBoxLayout;
-        h->addWidget(_ringkasan(kiri, json::ambil(detail_, kunciKiri)), 1);
-        h->addWidget(_ringkasan(kanan, json::ambil(detail_, kunciKanan), persen), 1);
-        l->addLayout(h);
-    };
-    baris(QStringLiteral("Pemasukan (Budget)"), "revenueBudget", QStringLiteral("Profit (Budget)"), "profitBudget",
-          false);
-    baris(QStringLiteral("Realisasi"), "revenueReal", QStringLiteral("Margin"), "marginBudget", true);
-    auto* kartu = new NeuCard(isi);
-    kartu->setObjectName(QStringLiteral("kartuHeaderPnl"));
-    return kartu;
-}
-
-QWidget* PnlDetailScreen::_baris(const QString& label, const QString& nilai)
-{
-    if (nilai.isEmpty())
-        return nullptr;
-    auto* w = new QWidget;
-    w->setObjectName(QStringLiteral("barisLabel"));
-    auto* h = new QHBoxLayout(w);
-    h->setContentsMargins(0, 3, 0, 3);
-    auto* l = teks_label::teks(label, 13, 400, teks_label::abu());
-    l->setFixedWidth(130);
-    l->setWordWrap(true);
-    h->addWidget(l, 0, Qt::AlignTop);
-    auto* v = teks_label::teksPilih(nilai, 13);
-    v->setObjectName(QStringLiteral("nilai:") + label);
-    h->addWidget(v, 1);
-    return w;
 }
 
 QCoro::Task<> PnlDetailScreen::_ajukan()

@@ -68,9 +68,6 @@ private:
     void gambar();
     QWidget* _isi();
     void tambahKontrolStatus(QVBoxLayout* v, const QString& status);
-    QWidget* kartuHeader();
-    static QWidget* _baris(const QString& label, const QString& nilai);
-    static QWidget* _ringkasan(const QString& label, const Json* nilai, bool persen = false);
     void tambahSeksi(QVBoxLayout* v, const QString& judul, const QString& tipe, const QString& status);
     QWidget* _posBaris(const Json& pos, bool draft, bool terbit, bool selesai);
 

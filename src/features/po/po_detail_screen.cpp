@@ -8,6 +8,7 @@
 #include "shared/navigasi.h"
 #include "shared/theme.h"
 #include "shared/widgets/app_bar.h"
+#include "shared/widgets/baris_label.h"
 #include "shared/widgets/batas_baris.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/dokumen_lokal.h"
@@ -28,25 +29,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// A grey label 130 wide and the value; nothing when the value is empty.
-QWidget* barisLabel(const QString& label, const QString& nilai)
-{
-    if (nilai.isEmpty())
-        return nullptr;
-    auto* w = new QWidget;
-    w->setObjectName(QStringLiteral("barisLabel"));
-    auto* h = new QHBoxLayout(w);
-    h->setContentsMargins(0, 3, 0, 3);
-    auto* l = teks_label::teks(label, 13, 400, teks_label::abu());
-    l->setFixedWidth(130);
-    l->setWordWrap(true);
-    h->addWidget(l, 0, Qt::AlignTop);
-    auto* v = teks_label::teksPilih(nilai, 13);
-    v->setObjectName(QStringLiteral("nilaiBaris"));
-    h->addWidget(v, 1);
-    return w;
-}
 
 QWidget* bungkusKartu(QWidget* isi, int bawah)
 {
@@ -147,11 +129,13 @@ QWidget* PoDetailScreen::buatIsi()
         {"Disetujui Oleh", "approvedOleh"},
     };
     for (const auto& [judul, kunci] : label)
-        if (QWidget* b = barisLabel(QString::fromUtf8(judul), json::teks(po_, kunci)))
+        if (QWidget* b =
+                baris_label::buat(QString::fromUtf8(judul), json::teks(po_, kunci), QStringLiteral("nilaiBaris")))
             rv->addWidget(b);
     const Json* alasan = json::ambil(po_, "voidAlasan");
     if (alasan && alasan->is_string())
-        if (QWidget* b = barisLabel(QStringLiteral("Alasan Void/Tolak"), json::teks(*alasan)))
+        if (QWidget* b = baris_label::buat(QStringLiteral("Alasan Void/Tolak"), json::teks(*alasan),
+                                           QStringLiteral("nilaiBaris")))
             rv->addWidget(b);
     v->addWidget(bungkusKartu(ringkas, 4));
 

@@ -3,7 +3,6 @@
 #include "core/api_client.h"
 #include "core/hasil_aksi.h"
 #include "core/layanan.h"
-#include "core/session.h"
 
 #include <QPointer>
 
@@ -40,13 +39,8 @@ VerifikasiState VerifikasiState::salin(std::optional<QString> error_, bool loadi
 }
 
 VerifikasiController::VerifikasiController(Layanan& layanan, QObject* parent)
-    : QObject(parent)
-    , layanan_(layanan)
+    : MuatTerbaru<VerifikasiState>(layanan, parent)
 {
-    connect(&layanan_.session(), &SessionStore::berubah, this, [this] {
-        if (!layanan_.session().sudahMasuk())
-            reset();
-    });
 }
 
 VerifikasiController& verifikasiControllerProvider(Layanan& layanan)
@@ -54,31 +48,24 @@ VerifikasiController& verifikasiControllerProvider(Layanan& layanan)
     return layanan.kontroler<VerifikasiController>();
 }
 
-void VerifikasiController::setState(VerifikasiState s)
-{
-    state_ = std::move(s);
-    emit berubah();
-}
-
 void VerifikasiController::reset()
 {
-    ++muatKe_;
+    // The filter is empty before the emptied state is announced.
     filter_.clear();
-    setState(VerifikasiState{});
+    MuatTerbaru<VerifikasiState>::reset();
 }
 
 QCoro::Task<> VerifikasiController::muat(QString status)
 {
     QPointer<VerifikasiController> self(this);
-    const quint64 ke = ++muatKe_;
     filter_ = status;
-    setState(state_.salin(std::nullopt, true));
+    const quint64 ke = mulai();
     const Json reply =
         co_await layanan_.apiClient().post(QStringLiteral("daftar-verifikasi"), verifikasi::bodyDaftar(status));
-    if (!self || ke != muatKe_)
+    if (!self || !masihTerbaru(ke))
         co_return;
-    if (!json::benar(reply, "ok")) {
-        setState(state_.salin(hasil_aksi::galat(reply, QStringLiteral("Gagal memuat verifikasi")), false));
+    if (const auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal memuat verifikasi"))) {
+        gagal(*galat);
         co_return;
     }
     VerifikasiState s;

@@ -1,6 +1,7 @@
 // Expense verification: the recorded expenses of a period with their marks and counts, and the mark itself.
 #pragma once
 
+#include "core/daftar_muat.h"
 #include "core/json.h"
 
 #include <QObject>
@@ -24,12 +25,11 @@ struct VerifikasiState {
 };
 
 // Lives for the whole run (Layanan::kontroler); empties itself when the session ends.
-class VerifikasiController : public QObject {
+class VerifikasiController : public MuatTerbaru<VerifikasiState> {
     Q_OBJECT
 public:
     explicit VerifikasiController(Layanan& layanan, QObject* parent = nullptr);
 
-    const VerifikasiState& state() const { return state_; }
     // The status filter of the newest load ("", "belum", "cocok" or "tidakcocok").
     const QString& filter() const { return filter_; }
 
@@ -40,17 +40,10 @@ public:
     // is loaded again before answering. A row without tipe or refId is refused without posting.
     QCoro::Task<std::optional<QString>> tandai(QString tipe, QString refId, QString status, QString catatan);
 
-signals:
-    void berubah();
-
 private:
-    void setState(VerifikasiState s);
-    void reset();
+    void reset() override;
 
-    Layanan& layanan_;
-    VerifikasiState state_;
     QString filter_;
-    quint64 muatKe_ = 0;
 };
 
 VerifikasiController& verifikasiControllerProvider(Layanan& layanan);

@@ -1,5 +1,6 @@
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/dialog_kit_dalam.h"
+#include "shared/widgets/urutan_tab.h"
 
 #include "shared/theme.h"
 #include "shared/widgets/error_banner.h"
@@ -185,6 +186,8 @@ Panel::Panel(QWidget* konteks, const QString& judul, Bentuk bentuk)
         setWindowTitle(judul);
     }
     semuaPanel().append(this);
+    // Tab goes through the fields and buttons in the order they are seen.
+    urutan_tab::pasang(this);
 
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(24, bentuk == Bentuk::Lembar ? 12 : 22, 24, 18);

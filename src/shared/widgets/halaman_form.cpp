@@ -5,6 +5,7 @@
 #include "shared/widgets/pratinjau_pdf.h"
 #include "shared/widgets/tombol.h"
 #include "shared/widgets/tombol_memuat.h"
+#include "shared/widgets/urutan_tab.h"
 
 #include <QFrame>
 #include <QPointer>
@@ -22,6 +23,8 @@ HalamanForm::HalamanForm(const QString& judul, const QString& teksSimpan, QWidge
     , gulir_(new QScrollArea(this))
 {
     setObjectName(QStringLiteral("halamanForm"));
+    // Tab goes through the fields and the save button in the order they are seen.
+    urutan_tab::pasang(kolom_);
     banner_->setObjectName(QStringLiteral("errorForm"));
     simpan_->setObjectName(QStringLiteral("tombolSimpan"));
     tombol::setGaya(simpan_, tombol::Gaya::Filled);

@@ -27,18 +27,16 @@ QString KolomRupiahTersimpan::teksTersimpan(double nilai)
 
 void KolomRupiahTersimpan::setTersimpan(std::optional<double> nilai)
 {
-    if (!nilai || teksTersimpan(*nilai).isEmpty()) {
-        tersimpan_.reset();
-        setTeks(QString());
-        return;
-    }
-    setTeks(teksTersimpan(*nilai));
-    tersimpan_ = *nilai;
+    // Set before the text, so whoever listens to the change already reads the stored amount.
+    const bool ada = nilai && std::isfinite(*nilai);
+    tersimpan_ = ada ? nilai : std::nullopt;
+    teksAwal_ = ada ? teksTersimpan(*nilai) : QString();
+    setTeks(teksAwal_);
 }
 
 double KolomRupiahTersimpan::nilaiReal() const
 {
-    if (tersimpan_)
+    if (!diubah())
         return *tersimpan_;
     return static_cast<double>(nilai().value_or(0));
 }

@@ -1,7 +1,9 @@
 // KolomRupiahTersimpan: the digits-only rupiah field of a form that edits a stored record. Filled with a stored
 // amount it shows the amount with its own decimals ("1.500,4"), and while the user leaves the field untouched
 // it hands back exactly the stored amount, so saving an untouched form sends every amount back unchanged.
-// Once the user edits it, the value is the whole rupiah typed (as KolomRupiah reads it).
+// Once the user edits it, or its text is replaced by another, the value is the whole rupiah shown (as
+// KolomRupiah reads it). A stored amount the field cannot show (below 0 or past its largest) leaves the field
+// empty and is still handed back while the field stays so.
 #pragma once
 
 #include "shared/widgets/kolom_teks.h"
@@ -13,15 +15,18 @@ class KolomRupiahTersimpan final : public KolomRupiah {
 public:
     explicit KolomRupiahTersimpan(const QString& label, const QString& hint = {}, QWidget* parent = nullptr);
 
-    // Shows a stored amount (nothing: the empty field) and remembers it as the value until the user edits.
+    // Shows a stored amount (nothing or a non-finite amount: the empty field, no stored amount) and remembers it
+    // as the value until the user edits.
     void setTersimpan(std::optional<double> nilai);
-    // The stored amount while untouched; else the whole rupiah typed; 0 when the field is empty.
+    // The stored amount while untouched; else the whole rupiah shown; 0 when the field is empty.
     double nilaiReal() const;
-    bool diubah() const { return !tersimpan_.has_value(); }
+    bool diubah() const { return !tersimpan_.has_value() || teks() != teksAwal_; }
 
     // "1.500,4" for 1500.4; "1.500" for 1500; negative or non-finite amounts give the empty text.
     static QString teksTersimpan(double nilai);
 
 private:
     std::optional<double> tersimpan_;
+    // The text shown for the stored amount.
+    QString teksAwal_;
 };

@@ -1,4 +1,5 @@
 #include "shared/widgets/pratinjau_pdf.h"
+#include "shared/widgets/urutan_tab.h"
 
 #include "core/hasil_aksi.h"
 #include "shared/theme.h"
@@ -264,6 +265,7 @@ FormDenganPratinjau::FormDenganPratinjau(QList<QWidget*> bagianForm, QWidget* pr
     , inset_(inset)
 {
     setObjectName(QStringLiteral("formDenganPratinjau"));
+    urutan_tab::pasang(kolomForm_);
     auto* l = new QVBoxLayout(kolomForm_);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(12);

@@ -1,32 +1,17 @@
 // The fixture of the approval inbox's screen tests: shared services over the test server with a signed-in
-// user, the seven queues scripted, and the inbox shown in a window of its own.
+// user, the seven queues scripted, and the inbox shown in a window of its own; the readers and hands are the
+// screen-test fixture's of tests/support.
 #pragma once
 
 #include "features/approval/approval_provider.h"
 #include "features/approval/approval_screen.h"
-#include "fixture_antrean.h"
-#include "shared/theme.h"
+#include "layar/lingkungan_layar.h"
 #include "shared/widgets/daftar_kartu.h"
-#include "shared/widgets/dialog_kit.h"
-#include "shared/widgets/error_banner.h"
 #include "shared/widgets/foto_terproteksi.h"
 #include "shared/widgets/kolom_pilihan.h"
-#include "shared/widgets/kolom_teks.h"
-#include "shared/widgets/message_bar.h"
 #include "shared/widgets/pilihan_kit.h"
 
-#include <QApplication>
-#include <QDeadlineTimer>
-#include <QLabel>
-#include <QLineEdit>
-#include <QNetworkReply>
-#include <QPlainTextEdit>
-#include <QPointer>
-#include <QPushButton>
 #include <QTabBar>
-#include <QTest>
-
-#include <memory>
 
 namespace tes_approval {
 
@@ -44,10 +29,7 @@ inline const QStringList& aksiDaftar()
     return a;
 }
 
-inline Json parse(const char* s)
-{
-    return json::parse(std::string_view(s)).value_or(Json());
-}
+using tes_layar::parse;
 
 inline Json ok(Json data)
 {
@@ -91,7 +73,7 @@ inline Json contoh(JenisApproval j)
     return Json::object();
 }
 
-struct Layar {
+struct Layar : tes_layar::Alat {
     Layar()
     {
         dialog_kit::bersihkanJawaban();
@@ -101,10 +83,7 @@ struct Layar {
     }
     ~Layar()
     {
-        dialog_kit::bersihkanJawaban();
-        if (s)
-            if (auto* host = MessageBarHost::dari(s))
-                host->bersihkan();
+        tes_layar::bereskan(s);
         delete s.data();
         tenang();
     }
@@ -144,15 +123,7 @@ struct Layar {
         QWidget* k = kartu(j, i);
         return k ? k->findChild<QPushButton*>(QLatin1String(nama)) : nullptr;
     }
-    QStringList teksKartu(JenisApproval j, int i = 0) const
-    {
-        QStringList out;
-        if (QWidget* k = kartu(j, i))
-            for (QLabel* b : k->findChildren<QLabel*>())
-                if (!b->text().isEmpty())
-                    out << b->text();
-        return out;
-    }
+    QStringList teksKartu(JenisApproval j, int i = 0) const { return label(kartu(j, i)); }
     QStringList labelTab() const
     {
         QStringList out;
@@ -160,70 +131,18 @@ struct Layar {
             out << s->tab()->tabText(i);
         return out;
     }
-    QStringList pesan() const
-    {
-        QStringList out;
-        if (auto* host = MessageBarHost::dari(s))
-            for (const auto& b : host->terlihat())
-                out << b.teks;
-        return out;
-    }
-    QList<QColor> warnaPesan() const
-    {
-        QList<QColor> out;
-        if (auto* host = MessageBarHost::dari(s))
-            for (const auto& b : host->terlihat())
-                out << b.warna;
-        return out;
-    }
-    // The dialog open now (the newest), or nullptr.
-    static dialog_kit::Panel* panel()
-    {
-        const auto p = dialog_kit::panelTerbuka();
-        return p.isEmpty() ? nullptr : p.back();
-    }
-    static QString judulPanel()
-    {
-        auto* p = panel();
-        auto* j = p ? p->findChild<QLabel*>(QStringLiteral("dialogJudul")) : nullptr;
-        return j ? j->text() : QString();
-    }
-    static void ketik(KolomTeks* k, const QString& teks)
-    {
-        QWidget* e = k->editor();
-        if (auto* le = qobject_cast<QLineEdit*>(e)) {
-            le->selectAll();
-            QTest::keyClick(le, Qt::Key_Backspace);
-            QTest::keyClicks(le, teks);
-        } else if (auto* pe = qobject_cast<QPlainTextEdit*>(e)) {
-            pe->selectAll();
-            QTest::keyClick(pe, Qt::Key_Backspace);
-            QTest::keyClicks(pe, teks);
-        }
-    }
-    static void simpan()
-    {
-        auto* b = panel()->findChild<QPushButton*>(QStringLiteral("tombolSimpan"));
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
+    QStringList pesan() const { return tes_layar::pesan(s); }
+    QList<QColor> warnaPesan() const { return tes_layar::warnaPesan(s); }
+    static void simpan() { klik(panel()->findChild<QPushButton*>(QStringLiteral("tombolSimpan"))); }
     QString body(const QString& aksi, int i = 0) const
     {
-        return QString::fromStdString(json::dump(l.env.server.permintaanAksi(aksi).at(i).json()));
+        return tes_layar::teks(l.env.server.permintaanAksi(aksi).at(i).json());
     }
 
     // Runs the event loop until the client has no request in flight.
     bool tenang(std::chrono::milliseconds batas = std::chrono::seconds(10)) const
     {
-        if (!l.env.api)
-            return true;
-        QDeadlineTimer habis(batas);
-        while (!habis.hasExpired()) {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            if (l.env.api->findChildren<QNetworkReply*>().isEmpty())
-                return true;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-        return false;
+        return tes_layar::tenang(l.env.api.get(), batas);
     }
 
     LingkunganLayanan l;

@@ -369,6 +369,34 @@ private slots:
         QVERIFY(peserta()->tombolHapus(0)->isEnabled());
     }
 
+    // Rows added to the participants and items after the form was built are tabbed through where they stand:
+    // before the price below them, and the price before the first item's fields.
+    void tabMengikutiUrutanTerlihat()
+    {
+        buka();
+        peserta()->tombolTambah()->click();
+        item()->tombolTambah()->click();
+        QCOMPARE(peserta()->jumlah(), 2);
+        QWidget* pesertaKedua = qobject_cast<KolomTeks*>(peserta()->baris(1))->lineEdit();
+        QWidget* harga = k("kolomHarga")->lineEdit();
+        QWidget* namaItem = barisItem(0)->nama()->lineEdit();
+        QTRY_VERIFY(pesertaKedua->isVisible() && namaItem->isVisible());
+        QWidget* pesertaPertama = qobject_cast<KolomTeks*>(peserta()->baris(0))->lineEdit();
+        l->jendela->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(l->jendela.get()));
+        pesertaPertama->setFocus();
+        QTRY_VERIFY(pesertaPertama->hasFocus());
+        QList<QWidget*> dikunjungi;
+        for (int i = 0; i < 12 && !dikunjungi.contains(namaItem); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            dikunjungi << QApplication::focusWidget();
+        }
+        QVERIFY(dikunjungi.contains(pesertaKedua));
+        QVERIFY(dikunjungi.contains(harga));
+        QVERIFY(dikunjungi.indexOf(pesertaKedua) < dikunjungi.indexOf(harga));
+        QVERIFY(dikunjungi.indexOf(harga) < dikunjungi.indexOf(namaItem));
+    }
+
     void pratinjauMengirimFormDanNomor_data()
     {
         QTest::addColumn<Json>("balasan");

@@ -1,151 +1,20 @@
-// The fixture of the purchasing screens' tests: shared services over the test server with a signed-in user,
-// and the program's own router over its route table, so pushes and pops run as in the program.
+// The fixture of the purchasing screens' tests: the router-based screen-test fixture of tests/support (shared
+// services over the test server with a signed-in user, and the program's own router over its route table, so
+// pushes and pops run as in the program).
 #pragma once
 
-#include "app/router.h"
-#include "app/rute.h"
-#include "fixture_antrean.h"
-#include "shared/theme.h"
-#include "shared/widgets/dialog_kit.h"
-#include "shared/widgets/error_banner.h"
-#include "shared/widgets/kolom_teks.h"
-#include "shared/widgets/message_bar.h"
-
-#include <QApplication>
-#include <QDeadlineTimer>
-#include <QLabel>
-#include <QLineEdit>
-#include <QNetworkReply>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QTest>
-
-#include <memory>
+#include "layar/layar_rute.h"
 
 namespace tes_beli {
 
-inline Json parse(const char* s)
-{
-    return json::parse(std::string_view(s)).value_or(Json());
-}
+using tes_layar::parse;
+using tes_layar::teks;
 
-inline QString teks(const Json& j)
-{
-    return QString::fromStdString(json::dump(j));
-}
-
-struct Layar {
+struct Layar : LayarRute {
     Layar()
+        : LayarRute(QSize(1000, 1200))
     {
-        dialog_kit::bersihkanJawaban();
-        theme::pasang(*qApp, theme::buildQorTheme());
     }
-    ~Layar()
-    {
-        dialog_kit::bersihkanJawaban();
-        if (router)
-            if (auto* host = MessageBarHost::dari(router->tampilan()))
-                host->bersihkan();
-        router.reset();
-        tenang();
-    }
-    bool siap() const { return l.siap(); }
-
-    // Opens the program's router at a path, in a window of its own.
-    void buka(const QString& path, QSize ukuran = QSize(1000, 1200))
-    {
-        router = std::make_unique<Router>(
-            rute::daftar(*l.layanan), [](const QString& p) { return p; }, path);
-        router->tampilan()->resize(ukuran);
-        router->tampilan()->show();
-    }
-    template <class T> T* atas() const { return router ? qobject_cast<T*>(router->halamanAtas()) : nullptr; }
-
-    void setel(const QString& aksi, const Json& reply, std::chrono::milliseconds tunda = {})
-    {
-        l.env.server.setel(aksi, TestServer::Balasan::json(reply).denganTunda(tunda));
-    }
-    int jumlah(const QString& aksi) const { return l.env.server.jumlah(aksi); }
-    QString body(const QString& aksi, int i = 0) const
-    {
-        const auto p = l.env.server.permintaanAksi(aksi);
-        return i < p.size() ? teks(p.at(i).json()) : QString();
-    }
-
-    QStringList pesan() const
-    {
-        QStringList out;
-        if (auto* host = router ? MessageBarHost::dari(router->tampilan()) : nullptr)
-            for (const auto& b : host->terlihat())
-                out << b.teks;
-        return out;
-    }
-    QString pesanTerakhir() const
-    {
-        const QStringList p = pesan();
-        return p.isEmpty() ? QString() : p.back();
-    }
-    QColor warnaTerakhir() const
-    {
-        auto* host = router ? MessageBarHost::dari(router->tampilan()) : nullptr;
-        if (!host || host->terlihat().isEmpty())
-            return {};
-        return host->terlihat().back().warna;
-    }
-
-    // The dialog or sheet open now (the newest), or nullptr.
-    static dialog_kit::Panel* panel()
-    {
-        const auto p = dialog_kit::panelTerbuka();
-        return p.isEmpty() ? nullptr : p.back();
-    }
-    static void ketik(KolomTeks* k, const QString& isi)
-    {
-        QWidget* e = k->editor();
-        if (auto* le = qobject_cast<QLineEdit*>(e)) {
-            le->selectAll();
-            QTest::keyClick(le, Qt::Key_Backspace);
-            QTest::keyClicks(le, isi);
-        } else if (auto* pe = qobject_cast<QPlainTextEdit*>(e)) {
-            pe->selectAll();
-            QTest::keyClick(pe, Qt::Key_Backspace);
-            QTest::keyClicks(pe, isi);
-        }
-    }
-    static void klik(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
-    static void simpanPanel()
-    {
-        if (auto* p = panel())
-            klik(p->findChild<QPushButton*>(QStringLiteral("tombolSimpan")));
-    }
-    // Every non-empty label text inside w.
-    static QStringList label(const QWidget* w)
-    {
-        QStringList out;
-        if (w)
-            for (QLabel* b : w->findChildren<QLabel*>())
-                if (!b->text().isEmpty())
-                    out << b->text();
-        return out;
-    }
-
-    // Runs the event loop until the client has no request in flight.
-    bool tenang(std::chrono::milliseconds batas = std::chrono::seconds(10)) const
-    {
-        if (!l.env.api)
-            return true;
-        QDeadlineTimer habis(batas);
-        while (!habis.hasExpired()) {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            if (l.env.api->findChildren<QNetworkReply*>().isEmpty())
-                return true;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-        return false;
-    }
-
-    LingkunganLayanan l;
-    std::unique_ptr<Router> router;
 };
 
 } // namespace tes_beli

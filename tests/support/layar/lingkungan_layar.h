@@ -1,5 +1,7 @@
 // The fixture of screen tests: shared services over the test server with a signed-in user, and a window
-// whose navigator stacks pages and hands back the value a page closes with.
+// whose navigator stacks pages and hands back the value a page closes with; with it the readers and hands every
+// screen test uses (message bars, the open dialog, typing, clicking, labels and buttons by name).
+// Tests that run the program's own router use layar_rute.h beside it.
 #pragma once
 
 #include "fixture_antrean.h"
@@ -10,21 +12,26 @@
 #include "shared/theme.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/error_banner.h"
+#include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/message_bar.h"
 #include "tunggu.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QBuffer>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QHash>
 #include <QLabel>
+#include <QLineEdit>
 #include <QNetworkReply>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTest>
 #include <QVBoxLayout>
 #include <qcorosignal.h>
 
@@ -37,6 +44,7 @@ class NavigatorTes final : public Navigator {
     Q_OBJECT
 public:
     using Pembuat = std::function<QWidget*(const QString& path, const Json& extra)>;
+    using PembuatTepat = std::function<QWidget*(const Json& extra)>;
 
     explicit NavigatorTes(QStackedWidget* layar)
         : layar_(layar)
@@ -44,8 +52,10 @@ public:
         navigasi::pasang(layar_, this);
     }
 
-    // Pages whose path begins with awalan.
+    // Pages whose path begins with awalan (the first one registered that fits).
     void daftar(const QString& awalan, Pembuat p) { pembuat_.emplace_back(awalan, std::move(p)); }
+    // The page of exactly this path; it goes before every prefix.
+    void daftar(const QString& path, PembuatTepat p) { tepat_.insert(path, std::move(p)); }
     QStringList riwayat; // "push <path>" / "go <path>" / "pop"
     Json extraTerakhir;
 
@@ -86,6 +96,8 @@ private:
     QWidget* tambah(const QString& path, const Json& extra)
     {
         QWidget* w = nullptr;
+        if (const auto it = tepat_.constFind(path); it != tepat_.constEnd())
+            w = (*it)(extra);
         for (const auto& [awalan, p] : pembuat_)
             if (!w && path.startsWith(awalan))
                 w = p(path, extra);
@@ -112,9 +124,126 @@ private:
 
     QStackedWidget* layar_;
     std::vector<std::pair<QString, Pembuat>> pembuat_;
+    QHash<QString, PembuatTepat> tepat_;
     std::vector<std::pair<QString, QPointer<QWidget>>> tumpukan_;
     QHash<QWidget*, Json> hasil_;
 };
+
+namespace tes_layar {
+
+inline Json parse(const char* s)
+{
+    return json::parse(std::string_view(s)).value_or(Json());
+}
+
+inline Json parse(const QString& s)
+{
+    return json::parse(s.toStdString()).value_or(Json());
+}
+
+inline QString teks(const Json& j)
+{
+    return QString::fromStdString(json::dump(j));
+}
+
+// Runs the event loop until the client has no request in flight.
+inline bool tenang(const ApiClient* api, std::chrono::milliseconds batas = std::chrono::seconds(10))
+{
+    if (!api)
+        return true;
+    QDeadlineTimer habis(batas);
+    while (!habis.hasExpired()) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (api->findChildren<QNetworkReply*>().isEmpty())
+            return true;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return false;
+}
+
+// The message bars shown now over the window of w, oldest first.
+inline QList<MessageBarHost::Bar> bar(QWidget* w)
+{
+    auto* host = w ? MessageBarHost::dari(w) : nullptr;
+    return host ? host->terlihat() : QList<MessageBarHost::Bar>();
+}
+inline QStringList pesan(QWidget* w)
+{
+    QStringList out;
+    for (const auto& b : bar(w))
+        out << b.teks;
+    return out;
+}
+inline QList<QColor> warnaPesan(QWidget* w)
+{
+    QList<QColor> out;
+    for (const auto& b : bar(w))
+        out << b.warna;
+    return out;
+}
+// Takes every message bar away, closes the open dialogs and forgets the answers scripted for them.
+inline void bereskan(QWidget* w)
+{
+    dialog_kit::bersihkanJawaban();
+    for (dialog_kit::Panel* p : dialog_kit::panelTerbuka())
+        p->tutup(QVariant());
+    if (auto* host = w ? MessageBarHost::dari(w) : nullptr)
+        host->bersihkan();
+}
+
+// Readers and hands of a screen test: the open dialog, typing, clicking, labels and buttons by name.
+struct Alat {
+    // The dialog or sheet open now (the newest), or nullptr.
+    static dialog_kit::Panel* panel()
+    {
+        const auto p = dialog_kit::panelTerbuka();
+        return p.isEmpty() ? nullptr : p.back();
+    }
+    static QString judulPanel()
+    {
+        auto* p = panel();
+        auto* j = p ? p->findChild<QLabel*>(QStringLiteral("dialogJudul")) : nullptr;
+        return j ? j->text() : QString();
+    }
+    // Replaces the text of a field as typed keys.
+    static void ketik(KolomTeks* k, const QString& isi)
+    {
+        QWidget* e = k->editor();
+        if (auto* le = qobject_cast<QLineEdit*>(e)) {
+            le->selectAll();
+            QTest::keyClick(le, Qt::Key_Backspace);
+            QTest::keyClicks(le, isi);
+        } else if (auto* pe = qobject_cast<QPlainTextEdit*>(e)) {
+            pe->selectAll();
+            QTest::keyClick(pe, Qt::Key_Backspace);
+            QTest::keyClicks(pe, isi);
+        }
+    }
+    static void klik(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
+    // Presses the save button of the open dialog.
+    static void simpanPanel()
+    {
+        if (auto* p = panel())
+            klik(p->findChild<QPushButton*>(QStringLiteral("tombolSimpan")));
+    }
+    // Every non-empty label text inside w.
+    static QStringList label(const QWidget* w)
+    {
+        QStringList out;
+        if (w)
+            for (QLabel* b : w->findChildren<QLabel*>())
+                if (!b->text().isEmpty())
+                    out << b->text();
+        return out;
+    }
+    // The button inside w with that object name.
+    template <class T = QAbstractButton> static T* tombol(const QWidget* w, const QString& nama)
+    {
+        return w ? w->findChild<T*>(nama) : nullptr;
+    }
+};
+
+} // namespace tes_layar
 
 struct LingkunganLayar : LingkunganLayanan {
     explicit LingkunganLayar(QSize ukuran = QSize(1200, 900))
@@ -130,11 +259,7 @@ struct LingkunganLayar : LingkunganLayanan {
     }
     ~LingkunganLayar()
     {
-        dialog_kit::bersihkanJawaban();
-        for (dialog_kit::Panel* p : dialog_kit::panelTerbuka())
-            p->tutup(QVariant());
-        if (auto* host = MessageBarHost::dari(jendela.get()))
-            host->bersihkan();
+        tes_layar::bereskan(jendela.get());
         jendela.reset();
         nav.reset();
         tenang();
@@ -143,16 +268,7 @@ struct LingkunganLayar : LingkunganLayanan {
     // Runs the event loop until the client has no request in flight.
     bool tenang(std::chrono::milliseconds batas = std::chrono::seconds(10)) const
     {
-        if (!env.api)
-            return true;
-        QDeadlineTimer habis(batas);
-        while (!habis.hasExpired()) {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            if (env.api->findChildren<QNetworkReply*>().isEmpty())
-                return true;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-        return false;
+        return tes_layar::tenang(env.api.get(), batas);
     }
 
     void buka(const QString& path)
@@ -160,22 +276,8 @@ struct LingkunganLayar : LingkunganLayanan {
         nav->go(path);
         jendela->show();
     }
-    QStringList pesan() const
-    {
-        QStringList out;
-        if (auto* host = MessageBarHost::dari(jendela.get()))
-            for (const auto& b : host->terlihat())
-                out << b.teks;
-        return out;
-    }
-    QList<QColor> warnaPesan() const
-    {
-        QList<QColor> out;
-        if (auto* host = MessageBarHost::dari(jendela.get()))
-            for (const auto& b : host->terlihat())
-                out << b.warna;
-        return out;
-    }
+    QStringList pesan() const { return tes_layar::pesan(jendela.get()); }
+    QList<QColor> warnaPesan() const { return tes_layar::warnaPesan(jendela.get()); }
     // The bodies the server received for an action, oldest first.
     QList<Json> body(const QString& aksi) const
     {
@@ -191,11 +293,6 @@ struct LingkunganLayar : LingkunganLayanan {
 };
 
 namespace tes_layar {
-
-inline Json parse(const char* s)
-{
-    return json::parse(std::string_view(s)).value_or(Json());
-}
 
 // A one-page PDF with one line of text.
 inline QByteArray pdf(const QString& teks = QStringLiteral("INVOICE"))
