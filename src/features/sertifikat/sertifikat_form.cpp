@@ -5,6 +5,7 @@
 #include "features/sertifikat/sertifikat_form_baris.h"
 #include "features/sertifikat/sertifikat_register.h"
 #include "shared/navigasi.h"
+#include "shared/theme.h"
 #include "shared/widgets/halaman_form.h"
 #include "shared/widgets/kolom_pilihan.h"
 #include "shared/widgets/kolom_teks.h"
@@ -216,6 +217,11 @@ void SertifikatForm::bangun()
     teksOutline_ = teks_label::teks(QString(), 12, 400, teks_label::abu());
     teksOutline_->setObjectName(QStringLiteral("teksOutline"));
     kolomBelakang_->addWidget(teksOutline_);
+    galatOutline_ =
+        teks_label::teks(QString(), 12, 400, QStringLiteral("color: %1;").arg(theme::css(theme::warna::galat)));
+    galatOutline_->setObjectName(QStringLiteral("galatOutline"));
+    galatOutline_->hide();
+    kolomBelakang_->addWidget(galatOutline_);
     hal_->tambah(belakang_);
 
     hal_->setPratinjau(bangunPratinjau());

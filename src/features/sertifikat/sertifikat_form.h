@@ -57,6 +57,8 @@ public:
     TombolIkonMemuat* tombolPeserta() const { return tombolPeserta_; }
     DaftarMateri* daftarMateri() const { return materi_; }
     QLabel* teksOutline() const { return teksOutline_; }
+    // The red line on the outline page when the stored outlines could not be loaded.
+    QLabel* galatOutline() const { return galatOutline_; }
     QLabel* catatanLsp() const { return catatanLsp_; }
     PratinjauPdf* pratinjau() const { return pratinjau_; }
     QWidget* halamanDepan() const { return depan_; }
@@ -115,6 +117,7 @@ private:
     QWidget* belakang_ = nullptr;
     QVBoxLayout* kolomBelakang_ = nullptr;
     QLabel* teksOutline_ = nullptr;
+    QLabel* galatOutline_ = nullptr;
     DaftarMateri* materi_ = nullptr;
     KolomPilihan* jenis_ = nullptr;
     KolomPilihan* pnl_ = nullptr;

@@ -160,6 +160,12 @@ QCoro::Task<> SertifikatForm::muatOutline()
     const Json r = co_await std::move(tugas);
     if (!diri)
         co_return;
+    // An empty editor after a failed load would look like a title without an outline: say so.
+    const bool ok = json::benar(r, "ok");
+    galatOutline_->setText(ok ? QString()
+                              : QStringLiteral("Outline tersimpan tidak bisa dimuat: ") +
+                                    hasil_aksi::pesan(r, QStringLiteral("Gagal memuat")));
+    galatOutline_->setVisible(!ok);
     outlines_.clear();
     for (const Json& o : json::larik(r, "data"))
         if (o.is_object())

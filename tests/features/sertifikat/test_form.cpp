@@ -679,6 +679,28 @@ private slots:
                         .contains(QStringLiteral(R"("outline":"Luka\nPerban"},"versi":"soft"})")));
     }
 
+    // Stored outlines that failed to load are said to have failed, and an untouched outline then changes nothing.
+    void outlineGagalDimuat()
+    {
+        Form f;
+        f.l.env.server.setel(QStringLiteral("daftar-outline-sertifikat"),
+                             Balasan::json(Json{{"ok", false}, {"error", "Server sibuk"}}));
+        QVERIFY(f.bukaDaftar());
+        auto janji = f.push(Json::object());
+        QTRY_VERIFY(f.form && f.form->galatOutline()->isVisibleTo(f.form->halamanBelakang()));
+        SertifikatForm* s = f.form;
+        QCOMPARE(s->galatOutline()->text(), QStringLiteral("Outline tersimpan tidak bisa dimuat: Server sibuk"));
+        s->kolomJudul()->setTeks(QStringLiteral("Ahli K3 Umum"));
+        s->pilihHalaman(QStringLiteral("belakang"));
+        QCOMPARE(s->daftarMateri()->teks(), QString());
+        f.simpan();
+        QTRY_VERIFY(janji->selesai);
+        QVERIFY(f.l.tenang());
+        QCOMPARE(f.l.env.server.jumlah(QStringLiteral("simpan-outline-sertifikat")) +
+                     f.l.env.server.jumlah(QStringLiteral("hapus-outline-sertifikat")),
+                 0);
+    }
+
     // A failed save keeps the page, everything typed and the message; a failed outline call after a good save
     // says so in red and still closes with the green message.
     void gagal_data()
