@@ -57,6 +57,7 @@
 #include "features/request/request_create_screen.h"
 #include "features/request/request_list_screen.h"
 #include "features/riwayat_harga/cek_harga_screen.h"
+#include "features/sertifikat/sertifikat_form.h"
 #include "features/sertifikat/sertifikat_pdf.h"
 #include "features/sertifikat/sertifikat_screen.h"
 #include "features/tagihan_rutin/tagihan_rutin_screen.h"
@@ -171,11 +172,15 @@ std::vector<Rute> daftar(Layanan& layanan)
     r.push_back({QStringLiteral("/pnl/detail"), [l](const RuteCocok& c) {
                      return new PnlDetailScreen(*l, json::teks(c.extra, "noPnl"));
                  }});
-    // Training certificates (page key "sertifikat"): the register pushes the PDF page with {"ids"}; its settings
-    // sheet pushes the outline page with {"judul", "materi", "id", "saran"}.
+    // Training certificates (page key "sertifikat"): the register pushes the PDF page with {"ids"} and the form
+    // (new; {"banyak": true} for many participants; {"sertifikat": the row} to edit), which closes with the save
+    // reply; its settings sheet pushes the outline page with {"judul", "materi", "id", "saran"}.
     r.push_back(halaman<SertifikatScreen>("/sertifikat", l));
     r.push_back({QStringLiteral("/sertifikat/pdf"), [l](const RuteCocok& c) {
                      return new HalamanPdfSertifikat(*l, c.extra);
+                 }});
+    r.push_back({QStringLiteral("/sertifikat/form"), [l](const RuteCocok& c) {
+                     return new SertifikatForm(*l, c.extra);
                  }});
     r.push_back({QStringLiteral("/sertifikat/outline"), [l](const RuteCocok& c) {
                      return new HalamanOutline(*l, c.extra);

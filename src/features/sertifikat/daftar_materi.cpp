@@ -103,6 +103,8 @@ DaftarMateri::Baris DaftarMateri::buatBaris(const QString& teks)
     b.edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     b.edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     b.edit->setLineWrapMode(QTextEdit::WidgetWidth);
+    // Its height follows its text alone: a page with room to spare never stretches the rows.
+    b.edit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     b.edit->setPlainText(teks);
     h->addWidget(b.edit, 1);
     QTextEdit* edit = b.edit;

@@ -13,8 +13,10 @@ SertifikatController::SertifikatController(Layanan& layanan, QObject* parent)
     , layanan_(layanan)
 {
     connect(&layanan_.session(), &SessionStore::berubah, this, [this] {
-        if (!layanan_.session().sudahMasuk())
+        if (!layanan_.session().sudahMasuk()) {
+            ++sesiKe_;
             mulai();
+        }
     });
 }
 

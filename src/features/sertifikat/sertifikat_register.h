@@ -5,9 +5,11 @@
 #pragma once
 
 #include "core/json.h"
+#include "features/sertifikat/sertifikat_form_aturan.h"
 
 #include <QDate>
 #include <QObject>
+#include <QPointer>
 #include <QRgb>
 #include <QString>
 #include <qcorotask.h>
@@ -30,6 +32,13 @@ struct SertifikatState {
     QString kelompok = QStringLiteral("proses");
     qint64 total = 0; // certificates that match, as the server counts them
     QString cari;     // the search text as typed
+};
+
+// The outcome of saving the certificate form: the save reply as it came, and the error of the outline call that
+// followed a good save (nothing when it went through or none was needed).
+struct HasilSimpanForm {
+    Json reply;
+    std::optional<QString> galatOutline;
 };
 
 class SertifikatController : public QObject {
@@ -56,6 +65,13 @@ public:
     // keeps an empty list.
     QCoro::Task<> pastikanPnl();
 
+    // Saves the certificate form ("tambah-sertifikat-banyak" for many participants, else "simpan-sertifikat") and,
+    // when that went through, does what was decided for the training outline. It runs to its end even when the
+    // page that asked (penanya) closes meanwhile, so the outline is never lost; the register then reloads here,
+    // since no page is left to hand the reply on. A session that ends meanwhile stops it after the save.
+    QCoro::Task<HasilSimpanForm> simpanForm(Json form, bool banyak, sertifikat_form::KeputusanOutline outline,
+                                            QPointer<QObject> penanya);
+
     // The name of a certification body by its code; the code itself when no loaded body has it.
     QString namaLsp(const QString& kode) const;
 
@@ -69,6 +85,7 @@ private:
     SertifikatState state_;
     quint64 muatKe_ = 0;   // bumped by every load and by every reset
     quint64 generasi_ = 0; // bumped by every reset
+    quint64 sesiKe_ = 0;   // bumped when the session ends
 };
 
 namespace sertifikat {

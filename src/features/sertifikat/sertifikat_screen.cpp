@@ -18,6 +18,7 @@
 #include "shared/widgets/tata_alir.h"
 #include "shared/widgets/teks_label.h"
 #include "shared/widgets/tombol.h"
+#include "shared/widgets/tombol_melayang.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -122,6 +123,10 @@ SertifikatScreen::SertifikatScreen(Layanan& layanan, QWidget* parent)
     QToolButton* atur = halaman_->appBar()->tambahAksiIkon(QStringLiteral("settings"), QStringLiteral("Pengaturan"));
     atur->setObjectName(QStringLiteral("tombolPengaturan"));
     connect(atur, &QToolButton::clicked, this, [this] { _pengaturan(); });
+    tambahBanyak_ =
+        halaman_->appBar()->tambahAksiIkon(QStringLiteral("group_add"), QStringLiteral("Tambah banyak peserta"));
+    tambahBanyak_->setObjectName(QStringLiteral("tombolTambahBanyak"));
+    connect(tambahBanyak_, &QToolButton::clicked, this, [this] { _form(nullptr, true); });
 
     chip_ = new BarisChip({{QStringLiteral("proses"), QStringLiteral("Belum Terbit")},
                            {QStringLiteral("terbit"), QStringLiteral("Terbit")},
@@ -207,8 +212,18 @@ SertifikatScreen::SertifikatScreen(Layanan& layanan, QWidget* parent)
     connect(tombolSetujui_, &QPushButton::clicked, this, [this] { _ajukanAtauSetujui(idSetujui_, true); });
     connect(tombolAjukan_, &QPushButton::clicked, this, [this] { _ajukanAtauSetujui(idAjukan_, false); });
 
+    tambah_ = new TombolMelayang(this, QStringLiteral("Tambah Sertifikat"), QStringLiteral("add"));
+    tambah_->tombol()->setObjectName(QStringLiteral("tombolTambahSertifikat"));
+    tambah_->beriRuang(halaman_);
+    connect(tambah_->tombol(), &QPushButton::clicked, this, [this] { _form(); });
+
     connect(&ctrl_, &SertifikatController::berubah, this, &SertifikatScreen::tampilkan);
     tampilkan();
+}
+
+QPushButton* SertifikatScreen::tombolTambah() const
+{
+    return tambah_->tombol();
 }
 
 SertifikatScreen::~SertifikatScreen() = default;
@@ -347,6 +362,23 @@ QCoro::Task<> SertifikatScreen::_pengaturan()
 {
     auto tugas = pengaturan_sertifikat::buka(this, layanan_, ctrl_);
     co_await std::move(tugas);
+}
+
+QCoro::Task<> SertifikatScreen::_form(Json baris, bool banyak)
+{
+    QPointer<SertifikatScreen> diri(this);
+    Navigator* n = navigasi::dari(this);
+    if (!n)
+        co_return;
+    Json extra = Json::object();
+    if (baris.is_object())
+        extra["sertifikat"] = std::move(baris);
+    if (banyak)
+        extra["banyak"] = true;
+    auto tugas = n->push(QStringLiteral("/sertifikat/form"), std::move(extra));
+    const Json hasil = co_await std::move(tugas);
+    if (diri && json::benar(hasil, "ok"))
+        _pesan(hasil, sertifikat_form::pesanSimpan(hasil, banyak));
 }
 
 QCoro::Task<> SertifikatScreen::_bukaPdf()

@@ -20,6 +20,8 @@ class Layanan;
 class PilStatus;
 class QLabel;
 class QPushButton;
+class QToolButton;
+class TombolMelayang;
 class SertifikatController;
 
 namespace sertifikat_screen {
@@ -49,6 +51,8 @@ public:
     QPushButton* tombolPdf() const { return tombolPdf_; }
     QPushButton* tombolSetujui() const { return tombolSetujui_; }
     QPushButton* tombolAjukan() const { return tombolAjukan_; }
+    QPushButton* tombolTambah() const;
+    QToolButton* tombolTambahBanyak() const { return tambahBanyak_; }
     const AksiBerjalan& berjalan() const { return berjalan_; }
 
     QCoro::Task<> _muat();
@@ -57,6 +61,9 @@ public:
     // The outcome of an action: teks on green and a reload, or the error on red.
     void _pesan(const Json& reply, const QString& teks);
     QCoro::Task<> _pengaturan();
+    // The certificate form ("/sertifikat/form"): new without a row, the row edited, or many participants; a good
+    // save shows its message and reloads.
+    QCoro::Task<> _form(Json baris = nullptr, bool banyak = false);
     QCoro::Task<> _bukaPdf();
 
 signals:
@@ -79,6 +86,8 @@ private:
     QPushButton* tombolPdf_;
     QPushButton* tombolSetujui_;
     QPushButton* tombolAjukan_;
+    QToolButton* tambahBanyak_;
+    TombolMelayang* tambah_;
     std::vector<qint64> idCetak_;
     std::vector<qint64> idSetujui_;
     std::vector<qint64> idAjukan_;
