@@ -58,6 +58,8 @@ public:
     void _pesan(const Json& reply, const QString& teks);
     QCoro::Task<> _pengaturan();
     QCoro::Task<> _bukaPdf();
+    // Opens a certificate's detail page ("/sertifikat/detail" with {"id"}); reloads the list when it closes.
+    QCoro::Task<> _bukaDetail(qint64 id);
 
 signals:
     // A certificate card was clicked (its id).
