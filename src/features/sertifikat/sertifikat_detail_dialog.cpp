@@ -78,7 +78,6 @@ FormKirim::FormKirim(const Json& sertifikat, QDate hariIni, QWidget* parent)
 
     tanggal_ = tombol::buat(QString(), tombol::Gaya::Text, QStringLiteral("calendar_today"));
     tanggal_->setObjectName(QStringLiteral("tombolTanggalKirim"));
-    tanggal_->setLayoutDirection(Qt::RightToLeft); // the calendar icon after the date
     l->addWidget(tanggal_, 0, Qt::AlignLeft);
 
     penerima_ = teks(QStringLiteral("Penerima (peserta / PIC perusahaan)"), "kolomPenerima", 150);

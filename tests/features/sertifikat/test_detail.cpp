@@ -97,9 +97,9 @@ struct Detail {
     QStringList tombolKartu() const
     {
         auto* aksi = s()->findChild<QWidget*>(QStringLiteral("aksiSertifikat"));
-        return aksi ? tes_layar_tombol(aksi) : QStringList();
+        return aksi ? tombolTerlihat(aksi) : QStringList();
     }
-    static QStringList tes_layar_tombol(QWidget* w)
+    static QStringList tombolTerlihat(QWidget* w)
     {
         QStringList out;
         for (QPushButton* b : w->findChildren<QPushButton*>())
@@ -622,6 +622,25 @@ private slots:
         QVERIFY(dipilih.file);
         QCOMPARE(dipilih.file->mime, mime);
         QCOMPARE(dipilih.file->nama, nama);
+    }
+
+    // A stored file is deleted only after "Hapus"; the message and the reload follow.
+    void hapusFile()
+    {
+        Detail d;
+        QVERIFY(d.buka(
+            balasan(rekam(42, "QOR", "Terbit"), Json::array({{{"id", 511}, {"jenis", "SCAN"}, {"url", "x"}}})), 42));
+        QTRY_VERIFY(d.dimuat());
+        d.l.env.server.setel(QStringLiteral("hapus-file-sertifikat"), Balasan::json({{"ok", true}}));
+        dialog_kit::setNextAnswer(false);
+        d.s()->findChild<QToolButton*>(QStringLiteral("tombolHapusFile"))->click();
+        QCOMPARE(d.l.env.server.jumlah(QStringLiteral("hapus-file-sertifikat")), 0);
+        const int sebelum = d.muat();
+        dialog_kit::setNextAnswer(true);
+        d.s()->findChild<QToolButton*>(QStringLiteral("tombolHapusFile"))->click();
+        QTRY_VERIFY(d.l.pesan().contains(QStringLiteral("File dihapus")));
+        QCOMPARE(d.l.body(QStringLiteral("hapus-file-sertifikat")), QStringList{R"({"id":511})"});
+        QTRY_COMPARE(d.muat(), sebelum + 1);
     }
 
     // The type of a stored file told from its bytes; anything else is refused.
