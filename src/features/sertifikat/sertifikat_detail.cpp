@@ -41,6 +41,15 @@ const QString kSibuk = QStringLiteral("sibuk");
 const QString kQor = QStringLiteral("QOR");
 const QString kTerbit = QStringLiteral("Terbit");
 const QString kDikirim = QStringLiteral("Dikirim");
+// At most this many stored files and shipping rows are shown; a line says how many more there are.
+constexpr std::size_t kMaksBaris = 100;
+
+QLabel* barisLainnya(std::size_t lebih, const QString& apa)
+{
+    auto* l = teks_label::teks(QStringLiteral("… dan %1 %2 lainnya").arg(lebih).arg(apa), 12, 400, teks_label::abu());
+    l->setObjectName(QStringLiteral("barisLainnya"));
+    return l;
+}
 
 void kosongkan(QLayout* l)
 {
@@ -351,7 +360,12 @@ QWidget* DetailSertifikat::seksiFile()
     const std::vector<Json> file = daftar("file");
     if (file.empty())
         l->addWidget(kalimatAbu(QStringLiteral("Belum ada file."), "tanpaFile"));
-    for (const Json& f : file) {
+    for (std::size_t i = 0; i < file.size(); ++i) {
+        if (i == kMaksBaris) {
+            l->addWidget(barisLainnya(file.size() - kMaksBaris, QStringLiteral("file")));
+            break;
+        }
+        const Json& f = file[i];
         const QString ket = json::teks(f, "keterangan");
         QString judul = json::teks(f, "jenis");
         if (!ket.isEmpty())
@@ -393,7 +407,12 @@ QWidget* DetailSertifikat::seksiKirim(const QString& status)
     l->addLayout(kepala);
     if (kirim.empty())
         l->addWidget(kalimatAbu(QStringLiteral("Belum pernah dikirim."), "tanpaKirim"));
-    for (const Json& k : kirim) {
+    for (std::size_t i = 0; i < kirim.size(); ++i) {
+        if (i == kMaksBaris) {
+            l->addWidget(barisLainnya(kirim.size() - kMaksBaris, QStringLiteral("pengiriman")));
+            break;
+        }
+        const Json& k = kirim[i];
         auto* isi = new QWidget;
         isi->setObjectName(QStringLiteral("kartuKirim"));
         auto* v = new QVBoxLayout(isi);

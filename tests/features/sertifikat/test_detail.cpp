@@ -643,6 +643,27 @@ private slots:
         QTRY_COMPARE(d.muat(), sebelum + 1);
     }
 
+    // A long list shows its first 100 rows and says how many more there are.
+    void barisLainnya()
+    {
+        Json file = Json::array();
+        Json kirim = Json::array();
+        for (int i = 1; i <= 103; ++i) {
+            file.push_back({{"id", i}, {"jenis", "SCAN"}, {"url", "x"}});
+            if (i <= 101)
+                kirim.push_back(barisKirim(i, "Gagal"));
+        }
+        Detail d;
+        QVERIFY(d.buka(balasan(rekam(42, "QOR", "Terbit"), file, kirim), 42));
+        QTRY_VERIFY(d.dimuat());
+        QCOMPARE(d.s()->findChildren<TileDaftar*>(QStringLiteral("kartuFile")).size(), 100);
+        QCOMPARE(d.s()->findChildren<QLabel*>(QStringLiteral("barisKirim")).size(), 100);
+        QStringList lainnya;
+        for (QLabel* lb : d.s()->findChildren<QLabel*>(QStringLiteral("barisLainnya")))
+            lainnya << lb->text();
+        QCOMPARE(lainnya, (QStringList{"… dan 3 file lainnya", "… dan 1 pengiriman lainnya"}));
+    }
+
     // The type of a stored file told from its bytes; anything else is refused.
     void jenisDariIsi_data()
     {
