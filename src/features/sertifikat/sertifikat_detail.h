@@ -75,7 +75,6 @@ private:
     QCoro::Task<> _bukaFile(QString alamat, QString dasar);
 
     void gambar();
-    QWidget* isi();
     QWidget* kartuSertifikat(const Json& data);
     QWidget* seksiFile();
     QWidget* seksiKirim(const QString& status);
@@ -96,7 +95,6 @@ private:
     QStackedWidget* tumpuk_;
     QVBoxLayout* awal_;
     QVBoxLayout* kolom_;
-    QWidget* isi_ = nullptr;
     QProgressBar* bilah_;
     QString berkasTerakhir_;
     quint64 muatKe_ = 0;         // the newest load started; an older reply is dropped
