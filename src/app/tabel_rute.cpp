@@ -57,6 +57,7 @@
 #include "features/request/request_create_screen.h"
 #include "features/request/request_list_screen.h"
 #include "features/riwayat_harga/cek_harga_screen.h"
+#include "features/sertifikat/sertifikat_detail.h"
 #include "features/sertifikat/sertifikat_form.h"
 #include "features/sertifikat/sertifikat_pdf.h"
 #include "features/sertifikat/sertifikat_screen.h"
@@ -172,9 +173,10 @@ std::vector<Rute> daftar(Layanan& layanan)
     r.push_back({QStringLiteral("/pnl/detail"), [l](const RuteCocok& c) {
                      return new PnlDetailScreen(*l, json::teks(c.extra, "noPnl"));
                  }});
-    // Training certificates (page key "sertifikat"): the register pushes the PDF page with {"ids"} and the form
-    // (new; {"banyak": true} for many participants; {"sertifikat": the row} to edit), which closes with the save
-    // reply; its settings sheet pushes the outline page with {"judul", "materi", "id", "saran"}.
+    // Training certificates (page key "sertifikat"): the register pushes the PDF page with {"ids"}, a certificate's
+    // detail with {"id"} (which pushes the PDF page and the form too) and the form (new; {"banyak": true} for many
+    // participants; {"sertifikat": the row} to edit), which closes with the save reply; its settings sheet pushes
+    // the outline page with {"judul", "materi", "id", "saran"}.
     r.push_back(halaman<SertifikatScreen>("/sertifikat", l));
     r.push_back({QStringLiteral("/sertifikat/pdf"), [l](const RuteCocok& c) {
                      return new HalamanPdfSertifikat(*l, c.extra);
@@ -184,6 +186,9 @@ std::vector<Rute> daftar(Layanan& layanan)
                  }});
     r.push_back({QStringLiteral("/sertifikat/outline"), [l](const RuteCocok& c) {
                      return new HalamanOutline(*l, c.extra);
+                 }});
+    r.push_back({QStringLiteral("/sertifikat/detail"), [l](const RuteCocok& c) {
+                     return new DetailSertifikat(*l, c.extra);
                  }});
     // Toll cards (page key "etoll"): sorting for users who may sort, their own cards otherwise; the sorting
     // screen pushes the manage list, and a card its transactions with {"kartu", "kelola"}.

@@ -143,6 +143,7 @@ QPushButton[gaya="chip"]:checked { color: @primer; background: @seretAktif; bord
 QPushButton[bahaya="true"][gaya="filled"], QPushButton[bahaya="true"][gaya="raised"] { background: @galat; color: white; }
 QPushButton[bahaya="true"][gaya="outlined"], QPushButton[bahaya="true"][gaya="text"] { color: @galat; }
 QPushButton[bahaya="true"][gaya="filled"]:disabled, QPushButton[bahaya="true"][gaya="raised"]:disabled { background: @garis; color: @sekunder; }
+QPushButton[peringatan="true"][gaya="outlined"], QPushButton[peringatan="true"][gaya="text"] { color: @peringatan; }
 QToolButton[gaya="ikon"] { border: none; background: transparent; border-radius: 18px; padding: 6px; }
 QToolButton[gaya="ikon"]:hover { background: @isianKolom; }
 QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QDateEdit, QSpinBox, QDoubleSpinBox {
@@ -183,6 +184,7 @@ QMenu::item:selected { background: @isianKolom; }
         {"@tinta", warna::tinta},           {"@sekunder", warna::sekunder}, {"@tombolGaris", warna::tombolGaris},
         {"@garisTua", 0xFFB3BECC},          {"@garis", warna::garis},       {"@isianKolom", warna::isianKolom},
         {"@seretAktif", warna::seretAktif}, {"@sorotPrimer", 0x1F1766D6},   {"@galat", warna::galat},
+        {"@peringatan", warna::peringatan},
     };
     for (const auto& [kunci, nilai] : nama)
         s.replace(QLatin1String(kunci), css(nilai));

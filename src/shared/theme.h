@@ -95,5 +95,8 @@ inline constexpr const char* chip = "chip";
 // Buttons that delete or void carry the dynamic property "bahaya" = true: red fill, or red text when outlined
 // or text buttons (tombol::setBahaya).
 inline constexpr const char* kPropBahaya = "bahaya";
+// Buttons that undo or replace something already final carry "peringatan" = true: orange text on outlined and
+// text buttons (tombol::setPeringatan).
+inline constexpr const char* kPropPeringatan = "peringatan";
 
 } // namespace theme

@@ -159,8 +159,9 @@ private slots:
         QVERIFY(json::benar(json::parse(lain->isi).value_or(Json()), "ok"));
     }
 
-    // A record or filter with a reply of its own ("<action>/<first text of the body>.json") gets it; any other
-    // body, and a text that could name something outside the action's folder, gets the action's shared sample.
+    // A record or filter with a reply of its own ("<action>/<first text of the body>.json", or of its first whole
+    // number when the body holds no text) gets it; any other body, and a text that could name something outside
+    // the action's folder, gets the action's shared sample.
     void balasanPerRekaman_data()
     {
         QTest::addColumn<QString>("aksi");
@@ -180,6 +181,10 @@ private slots:
                                        << QStringLiteral("Diajukan");
         QTest::newRow("empty filter") << QStringLiteral("daftar-pnl") << QStringLiteral(R"({"filter":{}})")
                                       << QStringLiteral("Draft");
+        QTest::newRow("numeric id") << QStringLiteral("detail-sertifikat") << QStringLiteral(R"({"id":103})")
+                                    << QStringLiteral("Menunggu Persetujuan");
+        QTest::newRow("numeric id without one")
+            << QStringLiteral("detail-sertifikat") << QStringLiteral(R"({"id":5})") << QStringLiteral("Terbit");
     }
     void balasanPerRekaman()
     {

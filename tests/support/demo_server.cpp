@@ -84,10 +84,25 @@ std::optional<QString> DemoServer::teksPertama(const Json& v)
     return std::nullopt;
 }
 
+// The first whole number in the body, for records asked by a numeric id (for example {"id": 98}).
+std::optional<QString> DemoServer::bulatPertama(const Json& v)
+{
+    if (v.is_number_integer())
+        return json::teks(v);
+    if (v.is_object() || v.is_array())
+        for (const Json& e : v)
+            if (auto t = bulatPertama(e))
+                return t;
+    return std::nullopt;
+}
+
 std::optional<Json> DemoServer::fixtureVarian(const Permintaan& p) const
 {
     static const QRegularExpression namaAman(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9_-]{0,79}$"));
-    const std::optional<QString> kunci = teksPertama(p.json());
+    // The first text names the variant; a body without text is named by its first whole number.
+    std::optional<QString> kunci = teksPertama(p.json());
+    if (!kunci)
+        kunci = bulatPertama(p.json());
     if (!kunci || !namaAman.match(*kunci).hasMatch())
         return std::nullopt;
     return bacaFixture(p.aksi + QLatin1Char('/') + *kunci);

@@ -24,6 +24,7 @@ private:
     // The action's reply for the body's first text, when the folder of the action holds one.
     std::optional<Json> fixtureVarian(const TestServer::Permintaan& p) const;
     static std::optional<QString> teksPertama(const Json& v);
+    static std::optional<QString> bulatPertama(const Json& v);
     TestServer::Balasan login(const TestServer::Permintaan& p);
     std::optional<QString> sesiDari(const TestServer::Permintaan& p) const;
     TestServer::Balasan fileStatis(const TestServer::Permintaan& p) const;

@@ -218,6 +218,7 @@ SertifikatScreen::SertifikatScreen(Layanan& layanan, QWidget* parent)
     connect(tambah_->tombol(), &QPushButton::clicked, this, [this] { _form(); });
 
     connect(&ctrl_, &SertifikatController::berubah, this, &SertifikatScreen::tampilkan);
+    connect(this, &SertifikatScreen::kartuDiklik, this, [this](qint64 id) { _bukaDetail(id); });
     tampilkan();
 }
 
@@ -393,4 +394,18 @@ QCoro::Task<> SertifikatScreen::_bukaPdf()
     extra["ids"] = std::move(ids);
     auto tugas = n->push(QStringLiteral("/sertifikat/pdf"), std::move(extra));
     co_await std::move(tugas);
+}
+
+QCoro::Task<> SertifikatScreen::_bukaDetail(qint64 id)
+{
+    QPointer<SertifikatScreen> diri(this);
+    Navigator* n = navigasi::dari(this);
+    if (!n)
+        co_return;
+    Json extra = Json::object();
+    extra["id"] = id;
+    auto tugas = n->push(QStringLiteral("/sertifikat/detail"), std::move(extra));
+    co_await std::move(tugas);
+    if (diri)
+        _muat();
 }

@@ -65,6 +65,8 @@ public:
     // save shows its message and reloads.
     QCoro::Task<> _form(Json baris = nullptr, bool banyak = false);
     QCoro::Task<> _bukaPdf();
+    // Opens a certificate's detail page ("/sertifikat/detail" with {"id"}); reloads the list when it closes.
+    QCoro::Task<> _bukaDetail(qint64 id);
 
 signals:
     // A certificate card was clicked (its id).

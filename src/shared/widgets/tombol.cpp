@@ -27,10 +27,12 @@ const char* namaGaya(Gaya g)
     return theme::gaya::filled;
 }
 
-QColor warnaTeks(Gaya g, bool merah)
+QColor warnaTeks(Gaya g, bool merah, bool oranye = false)
 {
     if (merah && (g == Gaya::Outlined || g == Gaya::Text))
         return theme::c(theme::warna::galat);
+    if (oranye && (g == Gaya::Outlined || g == Gaya::Text))
+        return theme::c(theme::warna::peringatan);
     switch (g) {
     case Gaya::Raised:
     case Gaya::Filled:
@@ -59,7 +61,10 @@ void warnaiIkon(QPushButton* b, Gaya gaya)
 {
     const QString namaIkon = b->property("kasoraIkon").toString();
     if (!namaIkon.isEmpty())
-        b->setIcon(::ikon::icon(namaIkon, warnaTeks(gaya, b->property(theme::kPropBahaya).toBool()), 18));
+        b->setIcon(::ikon::icon(
+            namaIkon,
+            warnaTeks(gaya, b->property(theme::kPropBahaya).toBool(), b->property(theme::kPropPeringatan).toBool()),
+            18));
 }
 
 } // namespace
@@ -72,6 +77,19 @@ bool bahaya(const QPushButton* b)
 void setBahaya(QPushButton* b, bool merah)
 {
     b->setProperty(theme::kPropBahaya, merah);
+    warnaiIkon(b, gayaDari(b));
+    b->style()->unpolish(b);
+    b->style()->polish(b);
+}
+
+bool peringatan(const QPushButton* b)
+{
+    return b && b->property(theme::kPropPeringatan).toBool();
+}
+
+void setPeringatan(QPushButton* b, bool oranye)
+{
+    b->setProperty(theme::kPropPeringatan, oranye);
     warnaiIkon(b, gayaDari(b));
     b->style()->unpolish(b);
     b->style()->polish(b);

@@ -18,6 +18,9 @@ void setGaya(QPushButton* b, Gaya gaya);
 // Marks a button as deleting or voiding (red fill, or red text for outlined and text buttons), or unmarks it.
 void setBahaya(QPushButton* b, bool bahaya = true);
 bool bahaya(const QPushButton* b);
+// Marks an outlined or text button as undoing or replacing something final (orange text), or unmarks it.
+void setPeringatan(QPushButton* b, bool peringatan = true);
+bool peringatan(const QPushButton* b);
 // An icon-only button with a tooltip (not a labelled button for the walk).
 QToolButton* ikon(const QString& namaIkon, const QString& tooltip, QWidget* parent = nullptr);
 

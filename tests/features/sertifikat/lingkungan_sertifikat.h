@@ -3,6 +3,7 @@
 #pragma once
 
 #include "features/sertifikat/daftar_materi.h"
+#include "features/sertifikat/sertifikat_detail.h"
 #include "features/sertifikat/sertifikat_pdf.h"
 #include "features/sertifikat/sertifikat_register.h"
 #include "features/sertifikat/sertifikat_screen.h"
@@ -27,6 +28,10 @@ struct LingkunganSertifikat : LingkunganDana {
         nav->daftar(QStringLiteral("/sertifikat/outline"), [this](const Json& extra) {
             outline = new HalamanOutline(*layanan, extra);
             return outline.data();
+        });
+        nav->daftar(QStringLiteral("/sertifikat/detail"), [this](const Json& extra) {
+            detail = new DetailSertifikat(*layanan, extra);
+            return detail.data();
         });
         setelDaftar(Json::array());
         env.server.setel(QStringLiteral("pdf-sertifikat"),
@@ -55,6 +60,7 @@ struct LingkunganSertifikat : LingkunganDana {
     QPointer<SertifikatScreen> daftar;
     QPointer<HalamanPdfSertifikat> pdf;
     QPointer<HalamanOutline> outline;
+    QPointer<DetailSertifikat> detail;
 };
 
 namespace tes_sertifikat {

@@ -1,0 +1,102 @@
+// DetailSertifikat ("/sertifikat/detail", pushed with {"id": n}): one training certificate: its data, the workflow
+// actions its status and kind allow, its stored files and its shipping log. Posts straight through the server
+// client; the approver flag and the names of the certification bodies come from the register's state.
+#pragma once
+
+#include "core/json.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <qcorotask.h>
+
+#include <optional>
+#include <vector>
+
+class AksiBerjalan;
+class AppBar;
+class Layanan;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+class QVBoxLayout;
+class SertifikatController;
+
+namespace sertifikat_detail {
+
+// The action buttons of the certificate card allowed for a status and kind, in order: "PDF Sertifikat",
+// "Ajukan Persetujuan", "Setujui & Terbitkan", "Tolak", "Ubah", "Hapus", "Ganti (koreksi)", "Cabut".
+QStringList tombolAksi(const QString& status, const QString& jenis, bool bolehSetujui);
+// The "Tanggal" row: the start as dd/MM/yyyy, then " s/d " and the end when it is set and differs; "" (no row)
+// without a start.
+QString teksTanggal(const Json& data);
+// "Catat Pengiriman" is offered for an issued certificate while no shipment is under way or arrived.
+bool bolehCatatKirim(const QString& status, const std::vector<Json>& kirim);
+// A shipping row's line: status · way · date · recipient[ · courier receipt].
+QString barisKirim(const Json& kirim);
+// The title of a shipping status's reason dialog ("Gagal" or "Retur").
+QString judulAlasanKirim(const QString& status);
+
+} // namespace sertifikat_detail
+
+class DetailSertifikat final : public QWidget {
+    Q_OBJECT
+public:
+    // extra: {"id": the certificate's id}.
+    DetailSertifikat(Layanan& layanan, const Json& extra, QWidget* parent = nullptr);
+    ~DetailSertifikat() override;
+
+    qint64 id() const { return _id; }
+    bool sibuk() const;
+    const std::optional<Json>& hasil() const { return _hasil; }
+    const std::optional<QString>& error() const { return _error; }
+    AppBar* appBar() const { return appBar_; }
+    // The path of the last stored file written and offered.
+    QString berkasTerakhir() const { return berkasTerakhir_; }
+
+    QCoro::Task<> _muat();
+
+private:
+    // Runs an action with the page busy; on success shows sukses on green, takes a replacing record's idBaru and
+    // reloads. Answers nothing on success, else the error text (not shown).
+    QCoro::Task<std::optional<QString>> jalankanAksi(QString aksi, Json body, QString sukses);
+    // jalankanAksi with its failure on a red message bar.
+    QCoro::Task<> _jalankan(QString aksi, Json body, QString sukses);
+    QCoro::Task<> _alasan(QString judul, QString teksYa, QString aksi, Json body, QString sukses);
+    QCoro::Task<> _ubah();
+    QCoro::Task<> _bukaPdf();
+    QCoro::Task<> _hapus();
+    QCoro::Task<> _unggah();
+    QCoro::Task<std::optional<QString>> unggahDengan(QString jenis);
+    QCoro::Task<> _hapusFile(qint64 idFile);
+    QCoro::Task<> _kirim();
+    QCoro::Task<> _ubahKirim(Json kirim, QString status);
+    QCoro::Task<> _bukaFile(QString alamat, QString dasar);
+
+    void gambar();
+    QWidget* kartuSertifikat(const Json& data);
+    QWidget* seksiFile();
+    QWidget* seksiKirim(const QString& status);
+    QPushButton* tombolAksi(const QString& teks);
+    // {"ids": [id]} (with today as tanggalTerbit) and {"id"[, "aksi"]}.
+    Json bodyIds(bool tanggalTerbit) const;
+    Json bodyId(const QString& aksi) const;
+    Json data() const;
+    std::vector<Json> daftar(std::string_view kunci) const;
+
+    Layanan& layanan_;
+    SertifikatController& register_;
+    qint64 _id;
+    std::optional<Json> _hasil;
+    std::optional<QString> _error;
+    AksiBerjalan* berjalan_;
+    AppBar* appBar_;
+    QStackedWidget* tumpuk_;
+    QVBoxLayout* awal_;
+    QVBoxLayout* kolom_;
+    QProgressBar* bilah_;
+    QString berkasTerakhir_;
+    quint64 muatKe_ = 0;         // the newest load started; an older reply is dropped
+    bool hapusBerjalan_ = false; // the delete is on its way: its button stays disabled
+};

@@ -1,0 +1,81 @@
+#include "shared/widgets/dialog_alasan.h"
+
+#include "shared/widgets/dialog_kit.h"
+#include "shared/widgets/dialog_kit_dalam.h"
+#include "shared/widgets/kolom_teks.h"
+#include "shared/widgets/tombol.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace dialog_alasan {
+
+QCoro::Task<bool> minta(QWidget* konteks, QString judul, QString teksYa, Kirim kirim, int maks)
+{
+    using dialog_kit::Panel;
+    auto* panel = new Panel(konteks, judul, dialog_kit::Bentuk::Dialog);
+    QPointer<Panel> p(panel);
+    auto* kolom = new KolomTeks(QStringLiteral("Alasan (wajib)"));
+    kolom->setObjectName(QStringLiteral("kolomAlasan"));
+    kolom->setMaks(maks);
+    kolom->setMinimumWidth(380);
+    panel->isi()->addWidget(kolom);
+    panel->tambahTombol(tombol::buat(QStringLiteral("Batal"), tombol::Gaya::Text), QVariant());
+    auto* ya = panel->tambahTombolAksi(tombol::buat(teksYa, tombol::Gaya::Filled));
+    ya->setObjectName(QStringLiteral("tombolYaAlasan"));
+    bool tekan = false;
+    if (auto j = dialog_kit::dalam::ambilJawaban()) {
+        if (!j->isValid()) {
+            panel->tutup(QVariant());
+            co_return false;
+        }
+        kolom->setTeks(j->toString());
+        tekan = true; // typed and confirmed without showing; a message then shows the dialog
+    } else {
+        panel->tampil();
+        QPointer<QWidget> editor(kolom->editor());
+        QTimer::singleShot(0, editor, [editor] {
+            if (editor)
+                editor->setFocus();
+        });
+    }
+    while (true) {
+        if (!p)
+            co_return false;
+        if (!tekan) {
+            const Panel::Kejadian k = co_await panel->tungguKejadian();
+            if (k.tutup || !p)
+                co_return false;
+        }
+        tekan = false;
+        const QString alasan = kolom->teks().trimmed();
+        if (alasan.isEmpty()) {
+            // A blank reason is no reason: the dialog closes and nothing is sent.
+            panel->tutup(QVariant());
+            co_return false;
+        }
+        panel->setError(std::nullopt);
+        panel->setSibuk(true);
+        auto tugas = kirim(alasan);
+        const std::optional<QString> pesan = co_await std::move(tugas);
+        if (!p)
+            co_return !pesan;
+        const bool sudahDitutup = panel->tertutup();
+        if (!pesan && !sudahDitutup) {
+            panel->setSibuk(false);
+            panel->tutup(QVariant(true));
+            co_return true;
+        }
+        panel->setSibuk(false); // deletes a panel the user closed meanwhile
+        if (sudahDitutup)
+            co_return !pesan;
+        // The reason stays; the message shows in the dialog.
+        panel->setError(pesan);
+        if (!panel->isVisible())
+            panel->tampil();
+    }
+}
+
+} // namespace dialog_alasan

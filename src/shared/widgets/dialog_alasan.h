@@ -1,0 +1,25 @@
+// dialog_alasan: asks the reason for a rejection, a revocation or a replacement and runs the action with it, in one
+// kit dialog that stays open with the reason as typed when the action is refused.
+#pragma once
+
+#include <QString>
+#include <qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace dialog_alasan {
+
+// Runs the action with the trimmed reason; nothing when it went through, else the message to show.
+using Kirim = std::function<QCoro::Task<std::optional<QString>>(QString alasan)>;
+
+// A dialog titled judul with one field "Alasan (wajib)" (focused at once, at most maks characters), "Batal" and a
+// filled button teksYa. "Batal", Esc or a click beside it answers false. teksYa with an empty or blank reason
+// closes the dialog and answers false without running kirim; with a reason it runs kirim with the buttons
+// disabled: a message keeps the dialog open with the reason and shows the message; nothing closes it with true.
+// Tests answer it with dialog_kit::setNextAnswer: a text is typed and confirmed at once (an invalid value cancels).
+QCoro::Task<bool> minta(QWidget* konteks, QString judul, QString teksYa, Kirim kirim, int maks = 500);
+
+} // namespace dialog_alasan
