@@ -9,6 +9,7 @@
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/halaman_daftar.h"
+#include "shared/widgets/kartu_baris.h"
 #include "shared/widgets/kolom_cari.h"
 #include "shared/widgets/kolom_pilihan.h"
 #include "shared/widgets/message_bar.h"
@@ -34,33 +35,6 @@
 namespace {
 
 const QString kBulk = QStringLiteral("bulk");
-
-// Calls back on a left click released inside the card (its buttons take their own clicks first).
-class KlikKartu final : public QObject {
-public:
-    KlikKartu(QWidget* w, std::function<void()> klik)
-        : QObject(w)
-        , klik_(std::move(klik))
-    {
-        w->installEventFilter(this);
-        w->setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::MouseButtonRelease) {
-            auto* m = static_cast<QMouseEvent*>(e);
-            auto* w = static_cast<QWidget*>(o);
-            if (m->button() == Qt::LeftButton && w->rect().contains(m->position().toPoint()) && klik_)
-                klik_();
-        }
-        return QObject::eventFilter(o, e);
-    }
-
-private:
-    std::function<void()> klik_;
-};
 
 } // namespace
 
@@ -317,7 +291,7 @@ QWidget* SertifikatScreen::_kartu(const Json& baris)
     kartu->setObjectName(QStringLiteral("kartuBaris"));
     const qint64 id = json::bulat(baris, "id");
     QPointer<SertifikatScreen> diri(this);
-    new KlikKartu(kartu, [diri, id] {
+    kartu_baris::saatDiklik(kartu, [diri, id] {
         if (diri)
             emit diri->kartuDiklik(id);
     });

@@ -163,9 +163,18 @@ NeuCard* KartuBaris::buat(QWidget* parent)
     auto* kartu = new NeuCard(isi, std::nullopt, std::nullopt, catatan_, parent);
     kartu->setObjectName(QStringLiteral("kartuBaris"));
     if (klik_)
-        new PenangkapKlik(isi, std::move(klik_));
+        kartu_baris::saatDiklik(isi, std::move(klik_));
     isi_.clear();
     aksi_.clear();
     catatan_ = nullptr;
     return kartu;
 }
+
+namespace kartu_baris {
+
+void saatDiklik(QWidget* w, std::function<void()> klik)
+{
+    new PenangkapKlik(w, std::move(klik));
+}
+
+} // namespace kartu_baris

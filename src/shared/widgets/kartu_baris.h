@@ -59,3 +59,11 @@ private:
     QWidget* catatan_ = nullptr;
     std::function<void()> klik_;
 };
+
+namespace kartu_baris {
+
+// Makes w clickable: klik runs on a left click released inside w (its buttons take their own clicks first), and
+// the pointer shows a hand over it.
+void saatDiklik(QWidget* w, std::function<void()> klik);
+
+} // namespace kartu_baris
