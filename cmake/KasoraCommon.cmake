@@ -11,6 +11,9 @@ include(CheckLinkerFlag)
 check_linker_flag(CXX -fuse-ld=lld KASORA_HAS_LLD)
 if(KASORA_HAS_LLD)
   add_link_options(-fuse-ld=lld)
+  # The compiler puts start-up code (static initialisers), rarely run code and exit code in sections of their
+  # own; kept apart, the code run before the first paint lies together instead of on a page of every file.
+  add_link_options(-Wl,-z,keep-text-section-prefix)
 endif()
 
 add_library(kasora_flags INTERFACE)

@@ -17,6 +17,9 @@
 # as a third row with its own ratios: a before-and-after figure from one run on the same machine load.
 # On a busy machine use more rounds (21 or more) and read the medians.
 #
+# KASORA_UKUR_SMAPS=<file> makes each program copy its memory map at the first paint to <file>.<name>;
+# bench/startup/peta_memori.py compares two such copies mapping by mapping.
+#
 # Without a Secret Service on the session bus the script runs itself again inside a private D-Bus
 # session with a throwaway gnome-keyring (kept in a temporary folder), as kasora needs one to start.
 #

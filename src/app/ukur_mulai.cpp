@@ -27,6 +27,18 @@ long long vmRssKb()
     return -1;
 }
 
+// KASORA_UKUR_SMAPS=<file>: the memory map at the report is copied to <file>.<application name>, to see
+// what makes up the resident memory (bench/startup/ukur.sh says how to compare two).
+void salinPetaMemori()
+{
+    if (!qEnvironmentVariableIsSet("KASORA_UKUR_SMAPS"))
+        return;
+    QFile peta(QStringLiteral("/proc/self/smaps"));
+    QFile salinan(qEnvironmentVariable("KASORA_UKUR_SMAPS") + u'.' + QCoreApplication::applicationName());
+    if (peta.open(QIODevice::ReadOnly) && salinan.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        salinan.write(peta.readAll());
+}
+
 // Watches every paint of the application: a window whose area is covered by opaque children gets
 // no paint of its own, so the first paint of any widget inside it counts.
 class PengamatCat final : public QObject {
@@ -54,6 +66,7 @@ protected:
                                 .count();
             std::printf("KASORA_UKUR_MULAI waktu_ns=%lld vmrss_kb=%lld\n", static_cast<long long>(ns), vmRssKb());
             std::fflush(stdout);
+            salinPetaMemori();
             dilaporkan = true;
             QCoreApplication::quit();
         });

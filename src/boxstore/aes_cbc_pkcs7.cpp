@@ -1,10 +1,10 @@
 #include "boxstore/aes_cbc_pkcs7.h"
 
 #include "boxstore/kopa_error.h"
+#include "boxstore/libcrypto.h"
 
 #include <algorithm>
 #include <cstring>
-#include <openssl/crypto.h>
 
 namespace kopa {
 
@@ -15,7 +15,7 @@ AesCbcPkcs7::AesCbcPkcs7(std::span<const std::uint8_t, 32> key)
 
 AesCbcPkcs7::~AesCbcPkcs7()
 {
-    OPENSSL_cleanse(key_.data(), key_.size());
+    libcrypto::hapusRahasia(key_.data(), key_.size());
 }
 
 std::size_t AesCbcPkcs7::encrypt(const std::uint8_t* iv, const std::uint8_t* in, std::size_t n, std::uint8_t* out,
@@ -33,7 +33,7 @@ std::size_t AesCbcPkcs7::encrypt(const std::uint8_t* iv, const std::uint8_t* in,
         std::memcpy(last, in + full * 16, rest);
     std::memset(last + rest, static_cast<int>(16 - rest), 16 - rest);
     encryptionKeys_->processBlocks(last, out + outPos + full * 16, 1);
-    OPENSSL_cleanse(last, sizeof last);
+    libcrypto::hapusRahasia(last, sizeof last);
     return 16 * (full + 1);
 }
 

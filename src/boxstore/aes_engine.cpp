@@ -1,7 +1,8 @@
 #include "boxstore/aes_engine.h"
 
+#include "boxstore/libcrypto.h"
+
 #include <climits>
-#include <openssl/evp.h>
 #include <stdexcept>
 
 namespace kopa {
@@ -14,26 +15,27 @@ namespace {
 } // namespace
 
 AesEngine::AesEngine(const std::uint8_t* key, bool forEncryption)
-    : ctx_(EVP_CIPHER_CTX_new())
+    : c_(libcrypto::fungsi())
+    , ctx_(c_.cipherCtxNew())
 {
     if (!ctx_)
         cryptoFailure();
-    if (EVP_CipherInit_ex(ctx_, EVP_aes_256_cbc(), nullptr, key, nullptr, forEncryption ? 1 : 0) != 1 ||
-        EVP_CIPHER_CTX_set_padding(ctx_, 0) != 1) {
-        EVP_CIPHER_CTX_free(ctx_);
+    if (c_.cipherInitEx(ctx_, c_.aes256Cbc(), nullptr, key, nullptr, forEncryption ? 1 : 0) != 1 ||
+        c_.cipherCtxSetPadding(ctx_, 0) != 1) {
+        c_.cipherCtxFree(ctx_);
         cryptoFailure();
     }
 }
 
 AesEngine::~AesEngine()
 {
-    EVP_CIPHER_CTX_free(ctx_);
+    c_.cipherCtxFree(ctx_);
 }
 
 void AesEngine::startChain(const std::uint8_t* iv)
 {
     // No cipher and no key: only the vector is replaced, the expanded key stays.
-    if (EVP_CipherInit_ex(ctx_, nullptr, nullptr, nullptr, iv, -1) != 1)
+    if (c_.cipherInitEx(ctx_, nullptr, nullptr, nullptr, iv, -1) != 1)
         cryptoFailure();
 }
 
@@ -44,7 +46,7 @@ void AesEngine::processBlocks(const std::uint8_t* in, std::uint8_t* out, std::si
     while (remaining > 0) {
         const std::size_t n = remaining < kStep ? remaining : kStep;
         int written = 0;
-        if (EVP_CipherUpdate(ctx_, out, &written, in, static_cast<int>(n)) != 1 ||
+        if (c_.cipherUpdate(ctx_, out, &written, in, static_cast<int>(n)) != 1 ||
             static_cast<std::size_t>(written) != n)
             cryptoFailure();
         in += n;

@@ -8,6 +8,10 @@ struct evp_cipher_ctx_st;
 
 namespace kopa {
 
+namespace libcrypto {
+struct Fungsi;
+}
+
 class AesEngine {
 public:
     // Expands the round keys of the 32-byte key for one direction.
@@ -22,6 +26,7 @@ public:
     void processBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks);
 
 private:
+    const libcrypto::Fungsi& c_;
     evp_cipher_ctx_st* ctx_ = nullptr;
 };
 

@@ -2,11 +2,9 @@
 
 #include "boxstore/crc32.h"
 #include "boxstore/kopa_error.h"
+#include "boxstore/libcrypto.h"
 
 #include <algorithm>
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
 #include <stdexcept>
 
 namespace kopa {
@@ -26,7 +24,7 @@ KopaAesCipher::KopaAesCipher(const std::vector<int>& key)
         bytes[i] = static_cast<std::uint8_t>(key[i]);
     }
     init(bytes);
-    OPENSSL_cleanse(bytes.data(), bytes.size());
+    libcrypto::hapusRahasia(bytes.data(), bytes.size());
 }
 
 KopaAesCipher::KopaAesCipher(std::span<const std::uint8_t> key)
@@ -38,7 +36,7 @@ KopaAesCipher::KopaAesCipher(std::span<const std::uint8_t> key)
 
 KopaAesCipher::~KopaAesCipher()
 {
-    OPENSSL_cleanse(key_.data(), key_.size());
+    libcrypto::hapusRahasia(key_.data(), key_.size());
 }
 
 KopaAesCipher::KopaAesCipher(KopaAesCipher&& other) noexcept
@@ -46,7 +44,7 @@ KopaAesCipher::KopaAesCipher(KopaAesCipher&& other) noexcept
     , keyCrc_(other.keyCrc_)
     , cipher_(std::move(other.cipher_))
 {
-    OPENSSL_cleanse(other.key_.data(), other.key_.size());
+    libcrypto::hapusRahasia(other.key_.data(), other.key_.size());
 }
 
 KopaAesCipher& KopaAesCipher::operator=(KopaAesCipher&& other) noexcept
@@ -54,7 +52,7 @@ KopaAesCipher& KopaAesCipher::operator=(KopaAesCipher&& other) noexcept
     key_ = other.key_;
     keyCrc_ = other.keyCrc_;
     cipher_ = std::move(other.cipher_);
-    OPENSSL_cleanse(other.key_.data(), other.key_.size());
+    libcrypto::hapusRahasia(other.key_.data(), other.key_.size());
     return *this;
 }
 
@@ -63,7 +61,8 @@ void KopaAesCipher::init(std::span<const std::uint8_t> key)
     std::copy(key.begin(), key.end(), key_.begin());
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int digestLength = 0;
-    if (EVP_Digest(key_.data(), key_.size(), digest, &digestLength, EVP_sha256(), nullptr) != 1)
+    const libcrypto::Fungsi& c = libcrypto::fungsi();
+    if (c.digest(key_.data(), key_.size(), digest, &digestLength, c.sha256(), nullptr) != 1)
         throw std::runtime_error("SHA-256 failed in libcrypto.");
     keyCrc_ = Crc32::compute(digest, digestLength, 0);
     cipher_ = std::make_unique<AesCbcPkcs7>(std::span<const std::uint8_t, 32>(key_));
@@ -72,7 +71,7 @@ void KopaAesCipher::init(std::span<const std::uint8_t> key)
 std::array<std::uint8_t, 16> KopaAesCipher::generateIv()
 {
     std::array<std::uint8_t, 16> iv{};
-    if (RAND_bytes(iv.data(), static_cast<int>(iv.size())) != 1)
+    if (libcrypto::fungsi().randBytes(iv.data(), static_cast<int>(iv.size())) != 1)
         throw std::runtime_error("The secure random source failed.");
     return iv;
 }

@@ -3,9 +3,9 @@
 #include "boxstore/adapters.h"
 #include "boxstore/backend_manager.h"
 #include "boxstore/kopa_error.h"
+#include "boxstore/libcrypto.h"
 #include "boxstore/storage_backend_vm.h"
 
-#include <openssl/rand.h>
 #include <stdexcept>
 
 namespace kopa {
@@ -119,7 +119,7 @@ void KopaImpl::unregisterBox(const std::string& name)
 std::vector<std::uint8_t> KopaImpl::generateSecureKey() const
 {
     std::vector<std::uint8_t> key(32);
-    if (RAND_bytes(key.data(), static_cast<int>(key.size())) != 1)
+    if (libcrypto::fungsi().randBytes(key.data(), static_cast<int>(key.size())) != 1)
         throw std::runtime_error("The secure random source failed.");
     return key;
 }

@@ -77,9 +77,11 @@ QCoro::Task<std::unique_ptr<Desktop>> siapkanDesktop(bool mulaiTersembunyi)
     b.jendela = new JendelaUtama();
     b.tray = tray::buatSistem();
     b.startup = startup_entry::buatSistem();
-    b.notifikasi = desktop_notifications::buatDBus(QStringLiteral("Kasora"));
-    if (!b.notifikasi)
-        b.notifikasi = tray::buatNotifikasiBalon(*b.tray);
+    // The notification service is looked for when the first notification is shown, not at start.
+    b.notifikasi = desktop_notifications::buatSaatDipakai([tray = b.tray.get()]() {
+        auto n = desktop_notifications::buatDBus(QStringLiteral("Kasora"));
+        return n ? std::move(n) : tray::buatNotifikasiBalon(*tray);
+    });
     QPointer<JendelaUtama> jendela = b.jendela;
     b.verifikasi = std::make_unique<VerifikasiSandi>([jendela]() -> QWidget* { return jendela.data(); });
     b.installer = installer::buatSistem();

@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QVariantMap>
 
+#include <utility>
+
 namespace desktop_notifications {
 
 namespace {
@@ -62,7 +64,38 @@ private:
     QHash<uint, QString> nomor_;
 };
 
+class SaatDipakai final : public DesktopNotifications {
+    Q_OBJECT
+public:
+    SaatDipakai(std::function<std::unique_ptr<DesktopNotifications>()> buat, QObject* parent)
+        : DesktopNotifications(parent)
+        , buat_(std::move(buat))
+    {
+    }
+
+    void tampilkan(const QString& id, const QString& judul, const QString& isi) override
+    {
+        if (buat_) {
+            isi_ = std::exchange(buat_, {})();
+            if (isi_)
+                connect(isi_.get(), &DesktopNotifications::diklik, this, &DesktopNotifications::diklik);
+        }
+        if (isi_)
+            isi_->tampilkan(id, judul, isi);
+    }
+
+private:
+    std::function<std::unique_ptr<DesktopNotifications>()> buat_;
+    std::unique_ptr<DesktopNotifications> isi_;
+};
+
 } // namespace
+
+std::unique_ptr<DesktopNotifications> buatSaatDipakai(std::function<std::unique_ptr<DesktopNotifications>()> buat,
+                                                      QObject* parent)
+{
+    return std::make_unique<SaatDipakai>(std::move(buat), parent);
+}
 
 std::unique_ptr<DesktopNotifications> buatDBus(const QString& namaAplikasi, QObject* parent)
 {

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,12 @@ namespace desktop_notifications {
 // org.freedesktop.Notifications on the session bus under the application name; nullptr when
 // no notification service answers there.
 std::unique_ptr<DesktopNotifications> buatDBus(const QString& namaAplikasi, QObject* parent = nullptr);
+
+// A notifier made by `buat` on the first notification, then used for every one; its clicks are passed on.
+// `buat` may give nullptr: nothing is shown then. Finding the notification service costs round trips on the
+// bus that start-up need not wait for.
+std::unique_ptr<DesktopNotifications> buatSaatDipakai(std::function<std::unique_ptr<DesktopNotifications>()> buat,
+                                                      QObject* parent = nullptr);
 
 // Tests: records every notification; klik(id) acts as the user clicking it.
 class Memori final : public DesktopNotifications {

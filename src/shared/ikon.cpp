@@ -164,10 +164,12 @@ QString glyph(QStringView nama)
 
 QFont font(int pixelSize)
 {
-    theme::muatHuruf();
+    theme::muatHurufAwal();
     QFont f(QStringLiteral("Material Icons"));
     f.setPixelSize(pixelSize);
-    f.setStyleStrategy(QFont::PreferAntialias);
+    // The icons are all in this one font: no other font is looked for to stand in for a glyph (which
+    // would make the first icon ask the system for its whole list of fallback fonts).
+    f.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoFontMerging));
     return f;
 }
 

@@ -28,10 +28,7 @@ QString keluargaHuruf()
     return QStringLiteral("Inter");
 }
 
-namespace {
-
-// Registers one bundled font file; true when it brings the Inter family.
-bool daftarkanHuruf(const char* nama)
+QStringList daftarkanHurufBawaan(const char* nama)
 {
     const QString path = QStringLiteral(":/kasora/fonts/") + QLatin1String(nama);
     // The font files are stored uncompressed in the resources: the font database reads them where they
@@ -43,30 +40,71 @@ bool daftarkanHuruf(const char* nama)
             reinterpret_cast<const char*>(sumber.data()), static_cast<qsizetype>(sumber.size())));
     else
         id = QFontDatabase::addApplicationFont(path);
-    return id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(keluargaHuruf());
+    return id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
+}
+
+namespace {
+
+struct BerkasHuruf {
+    const char* nama;
+    const char* keluarga;
+    int bobot;
+    // Registered even when the system has the family: ours then stands in for the system's copies.
+    bool selalu = false;
+};
+
+constexpr BerkasHuruf kHurufAwal[] = {
+    {"Inter-Regular.otf", "Inter", QFont::Normal},
+    {"Inter-Bold.otf", "Inter", QFont::Bold},
+    {"Inter-ExtraBold.otf", "Inter", QFont::ExtraBold},
+    // The system's icon font package also holds compressed web copies (WOFF2), which the font database may
+    // pick and the font engine must then unpack on every start: the bundled file is read where it lies.
+    {"MaterialIcons-Regular.ttf", "Material Icons", QFont::Normal, true},
+};
+constexpr BerkasHuruf kHurufLain[] = {
+    {"Inter-Medium.otf", "Inter", QFont::Medium},
+    {"Inter-SemiBold.otf", "Inter", QFont::DemiBold},
+};
+
+// Whether the system's fonts hold this family at this weight, upright. Such a font is the one drawn
+// whether or not the bundled copy is registered too, so registering ours would only read a second copy into
+// memory; the bundled files are for systems without the typefaces.
+bool adaDiSistem(const BerkasHuruf& b)
+{
+    const QString keluarga = QLatin1String(b.keluarga);
+    const QStringList gaya = QFontDatabase::styles(keluarga);
+    return std::any_of(gaya.cbegin(), gaya.cend(), [&](const QString& g) {
+        return QFontDatabase::weight(keluarga, g) == b.bobot && !QFontDatabase::italic(keluarga, g);
+    });
+}
+
+// Registers each file whose typeface the system lacks; true when Inter is available afterwards.
+template <std::size_t N> bool daftarkanYangKurang(const BerkasHuruf (&berkas)[N])
+{
+    // Asked of the system before any file is registered, so that a bundled weight never counts as the system's.
+    bool kurang[N] = {};
+    for (std::size_t i = 0; i < N; ++i)
+        kurang[i] = berkas[i].selalu || !adaDiSistem(berkas[i]);
+    for (std::size_t i = 0; i < N; ++i) {
+        if (kurang[i])
+            daftarkanHurufBawaan(berkas[i].nama);
+    }
+    return QFontDatabase::hasFamily(keluargaHuruf());
 }
 
 } // namespace
 
 bool muatHurufAwal()
 {
-    static const bool ada = [] {
-        bool inter = false;
-        for (const char* nama :
-             {"Inter-Regular.otf", "Inter-Bold.otf", "Inter-ExtraBold.otf", "MaterialIcons-Regular.ttf"})
-            inter = daftarkanHuruf(nama) || inter;
-        return inter;
-    }();
+    static const bool ada = daftarkanYangKurang(kHurufAwal);
     return ada;
 }
 
 bool muatHuruf()
 {
     static const bool ada = [] {
-        bool inter = muatHurufAwal();
-        for (const char* nama : {"Inter-Medium.otf", "Inter-SemiBold.otf"})
-            inter = daftarkanHuruf(nama) || inter;
-        return inter;
+        const bool awal = muatHurufAwal();
+        return daftarkanYangKurang(kHurufLain) && awal;
     }();
     return ada;
 }

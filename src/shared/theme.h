@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QPalette>
 #include <QString>
+#include <QStringList>
 
 class QApplication;
 
@@ -64,11 +65,15 @@ QString css(QRgb argb);
 
 // The family name of the bundled Inter typeface ("Inter").
 QString keluargaHuruf();
-// Registers the bundled Inter and Material Icons typefaces once; true when Inter is available.
+// Makes the Inter and Material Icons typefaces available once: each weight the system's fonts lack is
+// registered from the bundled copy. True when Inter is available.
 bool muatHuruf();
-// Registers only the weights the sign-in page and the program icon use (regular, bold, extra bold) and the
-// icons; muatHuruf adds the rest. Start-up registers the rest right after the first paint.
+// Only the weights the sign-in page and the program icon use (regular, bold, extra bold) and the icons;
+// muatHuruf adds the rest. Start-up adds the rest right after the first paint.
 bool muatHurufAwal();
+// Registers one bundled font file (for example "Inter-Bold.otf") whatever the system has; the families it
+// brings, none when it cannot be registered.
+QStringList daftarkanHurufBawaan(const char* nama);
 // The Inter font at a pixel size and weight.
 QFont huruf(int pixelSize, int bobot = 400);
 

@@ -1,4 +1,6 @@
 // The basic kit: theme, NeuCard, ErrorBanner, message bars and the outcome bar of a write.
+#include "shared/gambar_mentah.h"
+#include "shared/gambar_mentah_format.h"
 #include "shared/ikon.h"
 #include "shared/theme.h"
 #include "shared/widgets/app_bar.h"
@@ -29,7 +31,13 @@ class TstKitDasar : public QObject {
 private slots:
     void initTestCase();
     void tema();
+    void hurufBawaan_data();
+    void hurufBawaan();
+    void hurufSetiapBobot_data();
+    void hurufSetiapBobot();
     void ikonDikenal();
+    void gambarMentah_data();
+    void gambarMentah();
     void errorBanner_data();
     void errorBanner();
     void errorBannerTeksPolos();
@@ -70,6 +78,87 @@ void TstKitDasar::tema()
     QVERIFY(!css.contains(QLatin1Char('@'))); // every colour name was filled in
     QVERIFY(css.contains(theme::css(theme::warna::isianKolom)));
     QVERIFY(css.contains(QStringLiteral("QPushButton[gaya=\"raised\"]")));
+}
+
+// The bundled files stand in for typefaces a system lacks: each must still register on its own.
+void TstKitDasar::hurufBawaan_data()
+{
+    QTest::addColumn<QString>("berkas");
+    QTest::addColumn<QString>("keluarga");
+    for (const char* nama :
+         {"Inter-Regular.otf", "Inter-Medium.otf", "Inter-SemiBold.otf", "Inter-Bold.otf", "Inter-ExtraBold.otf"})
+        QTest::newRow(nama) << QString::fromLatin1(nama) << QStringLiteral("Inter");
+    QTest::newRow("MaterialIcons-Regular.ttf")
+        << QStringLiteral("MaterialIcons-Regular.ttf") << QStringLiteral("Material Icons");
+}
+
+void TstKitDasar::hurufBawaan()
+{
+    QFETCH(QString, berkas);
+    QFETCH(QString, keluarga);
+    QVERIFY(theme::daftarkanHurufBawaan(berkas.toLatin1().constData()).contains(keluarga));
+    QVERIFY(theme::daftarkanHurufBawaan("Tidak-Ada.otf").isEmpty());
+}
+
+// Whether a weight comes from the system or from the bundled copy, every weight the screens use is drawn
+// with Inter at that weight.
+void TstKitDasar::hurufSetiapBobot_data()
+{
+    QTest::addColumn<int>("bobot");
+    for (int bobot : {400, 500, 600, 700, 800})
+        QTest::newRow(QByteArray::number(bobot).constData()) << bobot;
+}
+
+void TstKitDasar::hurufSetiapBobot()
+{
+    QFETCH(int, bobot);
+    QVERIFY(theme::muatHuruf());
+    const QFontInfo info(theme::huruf(14, bobot));
+    QCOMPARE(info.family(), QStringLiteral("Inter"));
+    QCOMPARE(info.weight(), bobot);
+    QCOMPARE(QFontInfo(QFont(QStringLiteral("Material Icons"))).family(), QStringLiteral("Material Icons"));
+}
+
+// Raw pictures: a well-formed file is shown pixel for pixel; anything else is refused, never read past its end.
+void TstKitDasar::gambarMentah_data()
+{
+    QTest::addColumn<QByteArray>("berkas");
+    QTest::addColumn<QSize>("ukuran");
+    QByteArray piksel;
+    for (quint32 p : {0xff102030u, 0x80402010u, 0x00000000u, 0xffffffffu, 0xff000000u, 0x40404040u})
+        piksel.append(reinterpret_cast<const char*>(&p), 4);
+    const QByteArray baik = gambar_mentah::kepala(3, 2) + piksel;
+    QTest::newRow("3x2") << baik << QSize(3, 2);
+    QTest::newRow("kosong") << QByteArray() << QSize();
+    QTest::newRow("kepala saja") << gambar_mentah::kepala(3, 2) << QSize();
+    QTest::newRow("kurang satu byte") << baik.chopped(1) << QSize();
+    QTest::newRow("lebih satu byte") << baik + 'x' << QSize();
+    QTest::newRow("tanda lain") << QByteArray("KGM2") + baik.mid(4) << QSize();
+    QTest::newRow("lebar nol") << gambar_mentah::kepala(0, 2) << QSize();
+    QTest::newRow("ukuran raksasa") << gambar_mentah::kepala(70000, 70000) + piksel << QSize();
+    // Sizes whose product overflows 32 bits must not pass the length check.
+    QTest::newRow("perkalian meluap") << gambar_mentah::kepala(65536, 65536) + piksel << QSize();
+}
+
+void TstKitDasar::gambarMentah()
+{
+    QFETCH(QByteArray, berkas);
+    QFETCH(QSize, ukuran);
+    // Once in place and once one byte off a 4-byte boundary (then copied).
+    for (int geser : {0, 1}) {
+        QByteArray wadah(geser, '\0');
+        wadah += berkas;
+        const QImage g =
+            gambar_mentah::dariData(reinterpret_cast<const uchar*>(wadah.constData()) + geser, berkas.size());
+        if (!ukuran.isValid()) {
+            QVERIFY(g.isNull());
+            continue;
+        }
+        QCOMPARE(g.size(), ukuran);
+        QCOMPARE(g.format(), QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(g.pixel(0, 0), 0xff102030u);
+        QCOMPARE(g.pixel(1, 1), 0xff000000u);
+    }
 }
 
 void TstKitDasar::ikonDikenal()

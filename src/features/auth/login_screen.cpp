@@ -2,6 +2,7 @@
 
 #include "core/layanan.h"
 #include "features/auth/auth_provider.h"
+#include "shared/gambar_mentah.h"
 #include "shared/ikon.h"
 #include "shared/theme.h"
 #include "shared/widgets/error_banner.h"
@@ -36,6 +37,24 @@ QString tanpaSpasi(QString s)
 {
     static const QRegularExpression spasi(QStringLiteral("\\s+"));
     return s.remove(spasi);
+}
+
+// The logo at 88 px: the raw copy the build made for this density when there is one, else decoded from
+// the PNG (read as PNG straight away: guessing the format would first scan every image plugin).
+QPixmap gambarLogo(qreal dpr)
+{
+    QImage gambar;
+    if (dpr == 1.0 || dpr == 2.0)
+        gambar = gambar_mentah::muat(dpr == 1.0 ? QStringLiteral(":/mentah/logo_88.kgm")
+                                                : QStringLiteral(":/mentah/logo_176.kgm"));
+    if (gambar.isNull()) {
+        QImageReader pembaca(QStringLiteral(":/assets/images/logo.png"), "png");
+        pembaca.setAutoDetectImageFormat(false);
+        gambar = pembaca.read().scaled(QSize(88, 88) * dpr, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    QPixmap pm = QPixmap::fromImage(gambar);
+    pm.setDevicePixelRatio(dpr);
+    return pm;
 }
 
 } // namespace
@@ -84,14 +103,8 @@ QWidget* LoginScreen::buatKolom()
 
     auto* logo = new QLabel(kolom);
     logo->setObjectName(QStringLiteral("logoLogin"));
-    // Read as PNG straight away: guessing the format would first scan every image plugin.
-    QImageReader pembaca(QStringLiteral(":/assets/images/logo.png"), "png");
-    pembaca.setAutoDetectImageFormat(false);
     const qreal dpr = devicePixelRatioF();
-    QPixmap kecil =
-        QPixmap::fromImage(pembaca.read().scaled(QSize(88, 88) * dpr, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    kecil.setDevicePixelRatio(dpr);
-    logo->setPixmap(kecil);
+    logo->setPixmap(gambarLogo(dpr));
     logo->setAlignment(Qt::AlignCenter);
     v->addWidget(logo);
     v->addSpacing(16);

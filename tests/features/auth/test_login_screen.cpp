@@ -3,6 +3,7 @@
 #include "features/auth/auth_provider.h"
 #include "features/auth/login_screen.h"
 #include "platform/secure_store_memori.h"
+#include "shared/gambar_mentah.h"
 #include "shared/theme.h"
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/tombol_memuat.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -100,6 +102,8 @@ private slots:
     void tombolMemuatSaatMenunggu();
     void enterPindahLaluKirim();
     void mataPassword();
+    void logoMentahSamaDenganPng_data();
+    void logoMentahSamaDenganPng();
     void tangkapanLayar();
 };
 
@@ -122,6 +126,28 @@ void TestLoginScreen::tampilanAwal()
     QCOMPARE(l.w<QLabel>(u"judulLogin"_s)->text(), u"Kasora"_s);
     QCOMPARE(l.w<QLabel>(u"subjudulLogin"_s)->text(), u"Masuk pakai akun yang sama seperti di web"_s);
     QVERIFY(l.w<QWidget>(u"kolomLogin"_s)->width() <= 380);
+}
+
+// The logo's raw copies the build makes are the PNG drawn at the page's sizes, pixel for pixel.
+void TestLoginScreen::logoMentahSamaDenganPng_data()
+{
+    QTest::addColumn<QString>("berkas");
+    QTest::addColumn<int>("ukuran");
+    QTest::newRow("1x") << u":/mentah/logo_88.kgm"_s << 88;
+    QTest::newRow("2x") << u":/mentah/logo_176.kgm"_s << 176;
+}
+
+void TestLoginScreen::logoMentahSamaDenganPng()
+{
+    QFETCH(QString, berkas);
+    QFETCH(int, ukuran);
+    const QImage mentah = gambar_mentah::muat(berkas);
+    QCOMPARE(mentah.size(), QSize(ukuran, ukuran));
+    const QImage png = QImageReader(u":/assets/images/logo.png"_s)
+                           .read()
+                           .scaled(ukuran, ukuran, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                           .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(mentah, png);
 }
 
 void TestLoginScreen::isianKosongTidakMengirim_data()

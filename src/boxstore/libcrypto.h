@@ -1,0 +1,30 @@
+// libcrypto, opened on first use instead of at program start: the box is opened after the program's first
+// paint, and loading the library up front costs start-up time and memory. Only what the box store uses.
+#pragma once
+
+#include <cstddef>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+namespace kopa::libcrypto {
+
+struct Fungsi {
+    decltype(&::EVP_CIPHER_CTX_new) cipherCtxNew;
+    decltype(&::EVP_CIPHER_CTX_free) cipherCtxFree;
+    decltype(&::EVP_CIPHER_CTX_set_padding) cipherCtxSetPadding;
+    decltype(&::EVP_CipherInit_ex) cipherInitEx;
+    decltype(&::EVP_CipherUpdate) cipherUpdate;
+    decltype(&::EVP_aes_256_cbc) aes256Cbc;
+    decltype(&::EVP_Digest) digest;
+    decltype(&::EVP_sha256) sha256;
+    decltype(&::RAND_bytes) randBytes;
+};
+
+// The functions, loaded once for the whole run (safe from any thread); throws std::runtime_error when the
+// library or one of them cannot be found.
+const Fungsi& fungsi();
+
+// Overwrites secret bytes in a way the compiler cannot drop; needs no library.
+void hapusRahasia(void* data, std::size_t n) noexcept;
+
+} // namespace kopa::libcrypto
