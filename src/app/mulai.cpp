@@ -85,8 +85,9 @@ QCoro::Task<> langkah(Program& p, Bahan& bahan, const QStringList& argumen)
             theme::pasang(*app, theme::buildQorTheme(!antreanSetelahCat));
     }
     if (p.desktop) {
-        p.app = new QorFinanceApp(*p.layanan, p.desktop.get());
         QPointer<JendelaUtama> jendela = p.desktop->jendela();
+        // Made inside the window: a root moved there afterwards would be styled again, whole.
+        p.app = new QorFinanceApp(*p.layanan, p.desktop.get(), jendela);
         jendela->setIsi(p.app);
         std::unique_ptr<PenahanMasukan> tahan;
         if (antreanSetelahCat)

@@ -29,9 +29,9 @@ QorFinanceApp::QorFinanceApp(Layanan& layanan, desktop::Desktop* desktop, QWidge
     setMinimumSize(420, 640);
 
     SessionStore& sesi = layanan_.session();
+    // No page yet: the first one is made once the frame around it stands, so that it is styled only once.
     _router = std::make_unique<Router>(
-        rute::daftar(layanan_), [&sesi](const QString& lokasi) { return rute::redirect(sesi, lokasi); },
-        QStringLiteral("/login"));
+        rute::daftar(layanan_), [&sesi](const QString& lokasi) { return rute::redirect(sesi, lokasi); }, QString());
     connect(&sesi, &SessionStore::berubah, _router.get(), &Router::segarkan);
 
     auto* luar = new QVBoxLayout(this);
@@ -42,6 +42,7 @@ QorFinanceApp::QorFinanceApp(Layanan& layanan, desktop::Desktop* desktop, QWidge
 
     // Message bars float over the bottom of this window.
     MessageBarHost::dari(this);
+    _router->go(QStringLiteral("/login"));
 
     if (layanan_.adaAntreanStore())
         antreanTerbuka();

@@ -87,7 +87,8 @@ Router::Router(std::vector<Rute> rute, Redirect redirect, const QString& awal, Q
 {
     layar_->setObjectName(QStringLiteral("routerLayar"));
     navigasi::pasang(layar_, this);
-    go(awal);
+    if (!awal.isEmpty())
+        go(awal);
 }
 
 Router::~Router()

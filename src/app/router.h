@@ -35,6 +35,7 @@ public:
     // The location to open instead of the one asked for; the same location (or empty) to stay.
     using Redirect = std::function<QString(const QString& lokasi)>;
 
+    // Opens `awal` at once; with an empty `awal` the owner opens the first page (go) when it is ready.
     Router(std::vector<Rute> rute, Redirect redirect, const QString& awal, QObject* parent = nullptr);
     ~Router() override;
 

@@ -3,12 +3,15 @@
 #include "shared/theme.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QHash>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QRawFont>
+#include <QResource>
 
 namespace ikon {
 namespace {
@@ -173,6 +176,46 @@ QFont font(int pixelSize)
     return f;
 }
 
+namespace {
+
+// The icon font read straight from the bundled file: drawing one glyph then needs neither the font database
+// nor text shaping (whose tables for this font's many ligatures are large), only the glyph's index.
+const QRawFont& hurufMentah()
+{
+    static const QRawFont f = [] {
+        const QResource sumber(QStringLiteral(":/kasora/fonts/MaterialIcons-Regular.ttf"));
+        if (!sumber.isValid() || sumber.compressionAlgorithm() != QResource::NoCompression || !sumber.data())
+            return QRawFont();
+        return QRawFont(QByteArray::fromRawData(reinterpret_cast<const char*>(sumber.data()),
+                                                static_cast<qsizetype>(sumber.size())),
+                        24);
+    }();
+    return f;
+}
+
+// One icon glyph centred in a square of `ukuran` pixels, as a line of text of that pixel size would be.
+void gambarGlyph(QPainter& p, int ukuran, const QString& g, const QColor& warna)
+{
+    p.setPen(warna);
+    QRawFont f = hurufMentah();
+    const QList<quint32> indeks = f.isValid() ? f.glyphIndexesForString(g) : QList<quint32>();
+    if (indeks.size() != 1 || indeks.front() == 0) {
+        p.setFont(font(ukuran));
+        p.drawText(QRect(0, 0, ukuran, ukuran), Qt::AlignCenter, g);
+        return;
+    }
+    f.setPixelSize(ukuran);
+    const QList<QPointF> maju = f.advancesForGlyphIndexes(indeks);
+    QGlyphRun baris;
+    baris.setRawFont(f);
+    baris.setGlyphIndexes(indeks);
+    baris.setPositions(
+        {QPointF((ukuran - maju.front().x()) / 2, (ukuran - f.ascent() - f.descent()) / 2 + f.ascent())});
+    p.drawGlyphRun(QPointF(), baris);
+}
+
+} // namespace
+
 QIcon icon(QStringView nama, QColor warna, int ukuran)
 {
     const QString g = glyph(nama);
@@ -185,9 +228,7 @@ QIcon icon(QStringView nama, QColor warna, int ukuran)
         {
             QPainter p(&pm);
             p.setRenderHint(QPainter::TextAntialiasing);
-            p.setFont(font(ukuran * skala));
-            p.setPen(warna);
-            p.drawText(pm.rect(), Qt::AlignCenter, g);
+            gambarGlyph(p, ukuran * skala, g, warna);
         }
         pm.setDevicePixelRatio(skala);
         hasil.addPixmap(pm);

@@ -36,6 +36,8 @@ private slots:
     void hurufSetiapBobot_data();
     void hurufSetiapBobot();
     void ikonDikenal();
+    void ikonSepertiTeks_data();
+    void ikonSepertiTeks();
     void gambarMentah_data();
     void gambarMentah();
     void errorBanner_data();
@@ -172,6 +174,70 @@ void TstKitDasar::ikonDikenal()
         QVERIFY2(fm.inFontUcs4(*ikon::kodeTitik(QString::fromLatin1(n))), n);
     ikon::daftarkan(QStringLiteral("anchor"), 0xf1cd);
     QCOMPARE(ikon::kodeTitik(u"anchor"), std::optional<char32_t>(0xf1cd));
+}
+
+// An icon is its glyph drawn where a line of text in the icon font would put it, in its colour, at both
+// scales: the ink covers the same box (to a pixel) as drawing the glyph as text.
+void TstKitDasar::ikonSepertiTeks_data()
+{
+    QTest::addColumn<QString>("nama");
+    QTest::addColumn<int>("ukuran");
+    for (const char* n : {"person", "lock", "visibility", "refresh", "add"})
+        for (int ukuran : {18, 20, 24, 48})
+            QTest::addRow("%s %d", n, ukuran) << QString::fromLatin1(n) << ukuran;
+}
+
+void TstKitDasar::ikonSepertiTeks()
+{
+    QFETCH(QString, nama);
+    QFETCH(int, ukuran);
+    const QColor warna(0x12, 0x34, 0x56);
+    const auto kotakTinta = [](const QImage& g) {
+        QRect r;
+        for (int y = 0; y < g.height(); ++y)
+            for (int x = 0; x < g.width(); ++x)
+                if (qAlpha(g.pixel(x, y)) > 128)
+                    r |= QRect(x, y, 1, 1);
+        return r;
+    };
+    for (int skala : {1, 2}) {
+        const int sisi = ukuran * skala;
+        QImage teks(sisi, sisi, QImage::Format_ARGB32_Premultiplied);
+        teks.fill(Qt::transparent);
+        {
+            QPainter p(&teks);
+            p.setFont(ikon::font(sisi));
+            p.setPen(warna);
+            p.drawText(QRect(0, 0, sisi, sisi), Qt::AlignCenter, ikon::glyph(nama));
+        }
+        QIcon ic = ikon::icon(nama, warna, ukuran);
+        const QImage gambar = ic.pixmap(QSize(ukuran, ukuran), skala).toImage();
+        QCOMPARE(gambar.size(), QSize(sisi, sisi));
+        const QRect a = kotakTinta(gambar);
+        const QRect b = kotakTinta(teks);
+        QVERIFY2(!a.isEmpty(), "the icon has no ink");
+        QVERIFY2(qAbs(a.left() - b.left()) <= 1 && qAbs(a.top() - b.top()) <= 1 && qAbs(a.right() - b.right()) <= 1 &&
+                     qAbs(a.bottom() - b.bottom()) <= 1,
+                 qPrintable(QStringLiteral("icon ink %1,%2 %3x%4, text ink %5,%6 %7x%8")
+                                .arg(a.x())
+                                .arg(a.y())
+                                .arg(a.width())
+                                .arg(a.height())
+                                .arg(b.x())
+                                .arg(b.y())
+                                .arg(b.width())
+                                .arg(b.height())));
+        // The most covered pixel has the icon's colour (to rounding).
+        QPoint pekat;
+        for (int y = 0; y < sisi; ++y)
+            for (int x = 0; x < sisi; ++x)
+                if (qAlpha(gambar.pixel(x, y)) > qAlpha(gambar.pixel(pekat)))
+                    pekat = QPoint(x, y);
+        const QColor c = gambar.pixelColor(pekat);
+        QVERIFY2(qAbs(c.red() - warna.red()) <= 3 && qAbs(c.green() - warna.green()) <= 3 &&
+                     qAbs(c.blue() - warna.blue()) <= 3,
+                 qPrintable(c.name()));
+    }
 }
 
 void TstKitDasar::errorBanner_data()
