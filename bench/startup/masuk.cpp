@@ -70,8 +70,8 @@ int main(int argc, char** argv)
     root->show();
     jalankan(300);
     const long long sebelum = vmRssKb();
-    const bool masuk = tes::tunggu(layanan.kontroler<AuthController>().login(QStringLiteral("demo"),
-                                                                           QStringLiteral("demo12345"), true, {}));
+    const bool masuk = tes::tunggu(
+        layanan.kontroler<AuthController>().login(QStringLiteral("demo"), QStringLiteral("demo12345"), true, {}));
     jalankan(2000);
     const QString lokasi = root->router().lokasi();
     const long long sesudah = vmRssKb();

@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include <exception>
+#include <future>
 
 Q_LOGGING_CATEGORY(lcMulai, "kasora.mulai")
 
@@ -49,10 +50,19 @@ QCoro::Task<> langkah(Program& p, Bahan& bahan, const QStringList& argumen)
 
     // Desktop preparation: window and tray; "--tray" keeps the window hidden.
     p.mulaiDiTray = adaTray(argumen);
+    // The preferences database opens (and on a first run is made) on a worker thread while the window and the
+    // theme are prepared: nothing reads it before the session below. A failure there is thrown by get().
+    std::future<std::unique_ptr<PreferencesStore>> preferensi =
+        std::async(std::launch::async, [path = bahan.pathPreferensi] { return preferences_store::bukaSqlite(path); });
     if (bahan.siapkanDesktop)
         p.desktop = co_await bahan.siapkanDesktop(p.mulaiDiTray);
-
-    p.preferensi = preferences_store::bukaSqlite(bahan.pathPreferensi);
+    if (bahan.pasangTema) {
+        // The sign-in page's weights only; the rest are registered before a signed-in first page, or after the
+        // first paint.
+        if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+            theme::pasang(*app, theme::buildQorTheme(false));
+    }
+    p.preferensi = preferensi.get();
     p.secureStore = bahan.buatSecureStore ? bahan.buatSecureStore() : nullptr;
 
     p.session = co_await SessionStore::create(*p.preferensi);
@@ -79,11 +89,8 @@ QCoro::Task<> langkah(Program& p, Bahan& bahan, const QStringList& argumen)
     p.layanan->setAntreanStore(p.antrean.get());
     p.layanan->setApiClient(p.api.get());
 
-    if (bahan.pasangTema) {
-        // The sign-in page's weights only; the rest are registered after the first paint.
-        if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
-            theme::pasang(*app, theme::buildQorTheme(!antreanSetelahCat));
-    }
+    if (bahan.pasangTema && !antreanSetelahCat)
+        theme::muatHuruf();
     if (p.desktop) {
         QPointer<JendelaUtama> jendela = p.desktop->jendela();
         // Made inside the window: a root moved there afterwards would be styled again, whole.
