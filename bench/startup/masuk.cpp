@@ -5,6 +5,7 @@
 //   build/release/bench/startup/kasora-bench-masuk            prints "signed in: <kB> kB resident"
 #include "app/qor_finance_app.h"
 #include "app/router.h"
+#include "app/ukur_mulai.h"
 #include "core/layanan.h"
 #include "features/auth/auth_provider.h"
 #include "platform/connectivity_events.h"
@@ -16,23 +17,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 
 #include <cstdio>
 
 namespace {
-
-long long vmRssKb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& baris : f.readAll().split('\n')) {
-        if (baris.startsWith("VmRSS:"))
-            return baris.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
 
 // Lets the event loop run for a while (replies, layout, paints).
 void jalankan(int ms)
@@ -69,12 +57,12 @@ int main(int argc, char** argv)
     root->resize(1200, 800);
     root->show();
     jalankan(300);
-    const long long sebelum = vmRssKb();
+    const long long sebelum = ukur_mulai::vmRssKb();
     const bool masuk = tes::tunggu(
         layanan.kontroler<AuthController>().login(QStringLiteral("demo"), QStringLiteral("demo12345"), true, {}));
     jalankan(2000);
     const QString lokasi = root->router().lokasi();
-    const long long sesudah = vmRssKb();
+    const long long sesudah = ukur_mulai::vmRssKb();
     std::printf("sign-in page: %lld kB resident\nsigned in (%s): %lld kB resident\n", sebelum, qPrintable(lokasi),
                 sesudah);
     delete root;

@@ -15,18 +15,6 @@ namespace {
 
 bool dilaporkan = false;
 
-long long vmRssKb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& baris : f.readAll().split('\n')) {
-        if (baris.startsWith("VmRSS:"))
-            return baris.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-
 // KASORA_UKUR_SMAPS=<file>: the memory map at the report is copied to <file>.<application name>, to see
 // what makes up the resident memory (bench/startup/ukur.sh says how to compare two).
 void salinPetaMemori()
@@ -79,6 +67,18 @@ private:
 };
 
 } // namespace
+
+long long vmRssKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& baris : f.readAll().split('\n')) {
+        if (baris.startsWith("VmRSS:"))
+            return baris.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
 
 void pasangJikaDiminta(QWidget& jendela)
 {

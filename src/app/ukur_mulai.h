@@ -13,4 +13,6 @@ void pasangJikaDiminta();
 // True once the report was printed. Start-up goes on after the first paint (the queue opens), and a quit
 // asked for before the event loop runs does nothing: the program checks this before it enters the loop.
 bool sudahDilaporkan();
+// The process's resident memory in kB (VmRSS), -1 when it cannot be read.
+long long vmRssKb();
 } // namespace ukur_mulai
