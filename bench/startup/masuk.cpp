@@ -1,5 +1,6 @@
-// Resident memory signed in: the program's root (every screen built in) against the demo server's sample
-// replies on a local test server, the demo user signed in, the dashboard loaded and painted, then VmRSS.
+// Resident memory signed in: the program's root (every screen built in) in the desktop window with its shell (the
+// tray, notifications and the like are the tests' stand-ins), against the demo server's sample replies on a local
+// test server; the demo user signed in, the dashboard loaded and painted, then VmRSS.
 // The test server and its sample files live in the same process, so the figure is an upper bound.
 //
 //   build/release/bench/startup/kasora-bench-masuk            prints "signed in: <kB> kB resident"
@@ -13,6 +14,7 @@
 
 #include "demo_server.h"
 #include "fixture_antrean.h"
+#include "shell_fixture.h"
 #include "tunggu.h"
 
 #include <QApplication>
@@ -53,9 +55,13 @@ int main(int argc, char** argv)
     antrean.env.isiLayanan(layanan);
     layanan.setAntreanStore(antrean.store.get());
 
-    auto* root = new QorFinanceApp(layanan);
-    root->resize(1200, 800);
-    root->show();
+    // No update manifest: nothing is fetched from anywhere but the local test server.
+    DesktopPalsu meja{QUrl(), false};
+    JendelaUtama* jendela = meja.desktop->jendela();
+    auto* root = new QorFinanceApp(layanan, meja.desktop.get(), jendela);
+    jendela->setIsi(root);
+    jendela->resize(1200, 800);
+    desktop::tampilkanJendela(*meja.desktop, false);
     jalankan(300);
     const long long sebelum = ukur_mulai::vmRssKb();
     const bool masuk = tes::tunggu(
@@ -65,6 +71,5 @@ int main(int argc, char** argv)
     const long long sesudah = ukur_mulai::vmRssKb();
     std::printf("sign-in page: %lld kB resident\nsigned in (%s): %lld kB resident\n", sebelum, qPrintable(lokasi),
                 sesudah);
-    delete root;
     return masuk && lokasi == QLatin1String("/dashboard") ? 0 : 1;
 }
