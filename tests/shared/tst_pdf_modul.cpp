@@ -2,11 +2,10 @@
 // a print job that refuses what it cannot print.
 #include "shared/widgets/pdf_modul.h"
 
-#include <QBuffer>
+#include "contoh_pdf.h"
+
 #include <QDialog>
 #include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QtTest>
 
 namespace {
@@ -14,20 +13,7 @@ namespace {
 // An A5 PDF with n pages.
 QByteArray pdf(int halaman)
 {
-    QByteArray isi;
-    QBuffer buf(&isi);
-    buf.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter w(&buf);
-        w.setPageSize(QPageSize(QPageSize::A5));
-        QPainter p(&w);
-        for (int i = 0; i < halaman; ++i) {
-            if (i > 0)
-                w.newPage();
-            p.drawText(QPointF(200, 400), QStringLiteral("Halaman %1").arg(i + 1));
-        }
-    }
-    return isi;
+    return tes::pdfContoh(halaman);
 }
 
 } // namespace

@@ -1,17 +1,15 @@
 // The live PDF preview against the test server: first load, 900 ms debounce, only the newest reply shown,
 // pages and messages; and the side-by-side or stacked layout of a form with its preview.
+#include "contoh_pdf.h"
 #include "kit_tes.h"
 #include "lingkungan_api.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/pratinjau_pdf.h"
 #include "tunggu.h"
 
-#include <QBuffer>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QtTest>
 
 using namespace std::chrono_literals;
@@ -21,20 +19,7 @@ namespace {
 // A PDF with n pages, as Base64 text.
 std::string pdfBase64(int halaman)
 {
-    QByteArray pdf;
-    QBuffer buf(&pdf);
-    buf.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter w(&buf);
-        w.setPageSize(QPageSize(QPageSize::A5));
-        QPainter p(&w);
-        for (int i = 0; i < halaman; ++i) {
-            if (i > 0)
-                w.newPage();
-            p.drawText(QPointF(200, 400), QStringLiteral("Halaman %1").arg(i + 1));
-        }
-    }
-    return pdf.toBase64().toStdString();
+    return tes::pdfContoh(halaman).toBase64().toStdString();
 }
 
 struct Form {

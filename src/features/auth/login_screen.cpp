@@ -78,9 +78,6 @@ LoginScreen::LoginScreen(Layanan& layanan, QWidget* parent)
     tengah->addStretch(1);
     tengah->addWidget(buatKolom(), 0, Qt::AlignVCenter);
     tengah->addStretch(1);
-    // Sized by the scroll area (it is resizable), never by its size hint here: asking for that would style every
-    // field now, and again when the page is put in the window.
-    isi->resize(kLebarKolom, 0);
     gulir->setWidget(isi);
 
     auto* luar = new QVBoxLayout(this);
