@@ -1,5 +1,13 @@
-// The list page given 5,000 rows, offscreen: from the reply to the first painted frame, and the time of each
-// frame while scrolling through every row (the "maks_ms" counter is the slowest frame).
+// The list page given 5,000 rows, offscreen: from the reply's bytes (parsed) to the first painted frame, and each
+// frame while paging or wheeling through every row. A frame is what one scroll step costs the thread up to its
+// paint (posted events and the paint of the whole page); its thread CPU time is judged against a 60 Hz frame
+// (16 ms), so a loaded machine does not count against it. Between frames the event loop runs until it is idle
+// (the list makes its reserve rows there); each pass of that loop is a stretch the window cannot answer either,
+// so the longest one is reported too.
+//
+//   build/release/bench/ui/bench_ui_daftar --benchmark_repetitions=5
+//   counters: cpu_med_ms, cpu_p99_ms, cpu_maks_ms (per frame), lebih_16ms (frames over 16 ms of CPU),
+//             sela_maks_ms (longest pass between frames), kartu_hidup (row widgets alive at the end)
 #include "shared/theme.h"
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/halaman_daftar.h"
@@ -19,10 +27,18 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
 
 namespace {
 
 constexpr int kBaris = 5000;
+
+double cpuThreadMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
 
 std::vector<Json> barisContoh()
 {
@@ -80,54 +96,103 @@ struct Layar {
         QPainter p(&kanvas);
         halaman.render(&p);
     }
+    // The event loop between frames, until it has nothing left to do (timers and posted work of the list);
+    // returns the longest single pass in thread CPU ms.
+    double sela()
+    {
+        double maks = 0;
+        int tenang = 0;
+        for (int k = 0; k < 500 && tenang < 3; ++k) {
+            const std::vector<int> sebelum = halaman.daftar()->barisTerbuat();
+            const double t0 = cpuThreadMs();
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            const double ms = cpuThreadMs() - t0;
+            maks = std::max(maks, ms);
+            tenang = halaman.daftar()->barisTerbuat() == sebelum ? tenang + 1 : 0;
+        }
+        return maks;
+    }
 };
+
+std::string balasanTeks()
+{
+    Json semua = Json::array();
+    for (Json& b : barisContoh())
+        semua.push_back(std::move(b));
+    return Json{{"status", "success"}, {"data", std::move(semua)}}.dump();
+}
 
 void BM_BalasanKeFramePertama(benchmark::State& state)
 {
     Layar layar;
-    const std::vector<Json> contoh = barisContoh();
+    const std::string teks = balasanTeks();
     for (auto _ : state) {
         state.PauseTiming();
         layar.halaman.tampilkan(false, std::nullopt, {}); // back to an empty page
         layar.frame();
-        std::vector<Json> balasan = contoh;
+        layar.sela();
         state.ResumeTiming();
-        layar.halaman.tampilkan(false, std::nullopt, std::move(balasan));
+        std::optional<Json> balasan = json::parse(std::string_view(teks));
+        std::vector<Json> baris;
+        if (balasan && balasan->contains("data"))
+            for (Json& b : (*balasan)["data"])
+                baris.push_back(std::move(b));
+        layar.halaman.tampilkan(false, std::nullopt, std::move(baris));
         layar.frame();
     }
     state.counters["baris"] = kBaris;
 }
-BENCHMARK(BM_BalasanKeFramePertama)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_GulirPerFrame(benchmark::State& state)
 {
     Layar layar;
     layar.halaman.tampilkan(false, std::nullopt, barisContoh());
     layar.frame();
+    layar.sela();
     QScrollBar* sb = layar.halaman.daftar()->verticalScrollBar();
     const int langkah = static_cast<int>(state.range(0));
-    double maks = 0;
-    std::vector<double> semua;
+    std::vector<double> cpu;
+    double selaMaks = 0;
     for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
+        const double t0 = cpuThreadMs();
         if (sb->value() >= sb->maximum())
             sb->setValue(0);
         else
             sb->setValue(std::min(sb->maximum(), sb->value() + langkah));
         layar.frame();
-        const double ms = t.nsecsElapsed() / 1e6;
-        maks = std::max(maks, ms);
-        semua.push_back(ms);
+        cpu.push_back(cpuThreadMs() - t0);
+        state.PauseTiming();
+        selaMaks = std::max(selaMaks, layar.sela());
+        state.ResumeTiming();
     }
-    std::sort(semua.begin(), semua.end());
-    state.counters["maks_ms"] = maks;
-    state.counters["p99_ms"] = semua.empty() ? 0 : semua[semua.size() * 99 / 100];
+    std::sort(cpu.begin(), cpu.end());
+    const auto lebih = std::count_if(cpu.begin(), cpu.end(), [](double ms) { return ms > 16.0; });
+    state.counters["cpu_med_ms"] = cpu.empty() ? 0 : cpu[cpu.size() / 2];
+    state.counters["cpu_p99_ms"] = cpu.empty() ? 0 : cpu[cpu.size() * 99 / 100];
+    state.counters["cpu_maks_ms"] = cpu.empty() ? 0 : cpu.back();
+    state.counters["lebih_16ms"] = static_cast<double>(lebih);
+    state.counters["sela_maks_ms"] = selaMaks;
     state.counters["kartu_hidup"] = static_cast<double>(layar.halaman.daftar()->barisTerbuat().size());
 }
-// A wheel notch (120 px) and a page at a time, each run going through every row at least once.
-BENCHMARK(BM_GulirPerFrame)->Arg(120)->Unit(benchmark::kMillisecond)->Iterations(6000);
-BENCHMARK(BM_GulirPerFrame)->Arg(700)->Unit(benchmark::kMillisecond)->Iterations(1200);
+
+// KASORA_QUICK=1 (CI): a few frames of each, only to show that every figure is still reported.
+void daftarkan()
+{
+    const bool cepat = !qEnvironmentVariableIsEmpty("KASORA_QUICK");
+    benchmark::RegisterBenchmark("BM_BalasanKeFramePertama", BM_BalasanKeFramePertama)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(cepat ? 1 : 20);
+    // A wheel notch (120 px) and a page at a time, each run going through every row at least once.
+    benchmark::RegisterBenchmark("BM_GulirPerFrame", BM_GulirPerFrame)
+        ->Arg(120)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(cepat ? 20 : 6000);
+    benchmark::RegisterBenchmark("BM_GulirPerFrame", BM_GulirPerFrame)
+        ->Arg(700)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(cepat ? 20 : 1200);
+}
 
 } // namespace
 
@@ -136,6 +201,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     theme::pasang(app, theme::buildQorTheme());
+    daftarkan();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

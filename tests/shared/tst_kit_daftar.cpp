@@ -10,6 +10,7 @@
 #include "shared/widgets/tombol.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -77,6 +78,8 @@ private slots:
     void muatUlangTetapTampil();
     void gambar();
     void barisDiisiUlang();
+    void cadanganSaatSenggang_data();
+    void cadanganSaatSenggang();
 };
 
 void TstKitDaftar::lazyLimaRibu()
@@ -346,6 +349,97 @@ void TstKitDaftar::barisDiisiUlang()
         QCoreApplication::processEvents();
         periksaBaris(d, ganti);
     }
+}
+
+namespace {
+// A row of a fixed height that says which row it is.
+class BarisTetap : public QLabel {
+public:
+    explicit BarisTetap(int i)
+        : QLabel(QStringLiteral("Baris %1").arg(i))
+    {
+    }
+    QSize sizeHint() const override { return {200, 100}; }
+};
+} // namespace
+
+void TstKitDaftar::cadanganSaatSenggang_data()
+{
+    QTest::addColumn<int>("langkah"); // pixels per scroll step; 0: a page
+    QTest::newRow("roda") << 120;
+    QTest::newRow("halaman") << 0;
+}
+
+// A scroll step makes only the rows that come into view and have no widget yet; the rows of about a page around
+// the view are made while the event loop is idle, so a wheel notch or a page step finds its rows made. Rows left
+// far behind leave at once and are destroyed afterwards, not within the step.
+void TstKitDaftar::cadanganSaatSenggang()
+{
+    QFETCH(int, langkah);
+    DaftarKartu d;
+    d.resize(420, 600);
+    int dibuat = 0;
+    d.setPembuat([&](int i) {
+        ++dibuat;
+        return new BarisTetap(i);
+    });
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    QScrollBar* sb = d.verticalScrollBar();
+    const int tinggiView = d.viewport()->height();
+    auto barisTerlihat = [&] {
+        std::vector<int> v;
+        for (int i = 0; i < d.jumlah(); ++i) {
+            const int y = d.posisiBaris(i) - sb->value();
+            if (y >= tinggiView)
+                break;
+            if (y + 100 > 0)
+                v.push_back(i);
+        }
+        return v;
+    };
+    auto senggang = [&] {
+        // The idle slices go on until the reserve is made.
+        int tenang = 0;
+        for (int k = 0; k < 200 && tenang < 3; ++k) {
+            const int sebelum = dibuat;
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            tenang = dibuat == sebelum ? tenang + 1 : 0;
+        }
+    };
+
+    d.setJumlah(1000);
+    QCOMPARE(dibuat, static_cast<int>(barisTerlihat().size())); // the view's rows, nothing more yet
+    senggang();
+    const int cadangan = dibuat;
+    QVERIFY2(d.widgetBaris(barisTerlihat().back() + tinggiView / 100), qPrintable(QString::number(cadangan)));
+
+    QPointer<QWidget> pertama = d.widgetBaris(0);
+    QVERIFY(pertama);
+    const int jarak = langkah > 0 ? langkah : sb->pageStep();
+    bool pertamaLepas = false;
+    for (int k = 0; k < 16; ++k) {
+        const int sebelum = dibuat;
+        sb->setValue(sb->value() + jarak);
+        QCOMPARE(dibuat, sebelum); // the step found its rows made
+        for (int i : barisTerlihat()) {
+            QWidget* w = d.widgetBaris(i);
+            QVERIFY(w && w->isVisible());
+            QCOMPARE(qobject_cast<QLabel*>(w)->text(), QStringLiteral("Baris %1").arg(i));
+            QCOMPARE(w->y(), d.posisiBaris(i) - sb->value());
+        }
+        if (!pertamaLepas && d.widgetBaris(0) == nullptr) {
+            // Left behind: gone from the list and hidden now, destroyed once the loop is idle.
+            pertamaLepas = true;
+            QVERIFY(pertama);
+            QVERIFY(!pertama->isVisible());
+        }
+        senggang();
+        QVERIFY(d.barisTerbuat().size() < 40);
+    }
+    QVERIFY(pertamaLepas);
+    QVERIFY(!pertama);
 }
 
 QTEST_MAIN(TstKitDaftar)

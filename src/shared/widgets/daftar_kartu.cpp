@@ -1,6 +1,7 @@
 #include "shared/widgets/daftar_kartu.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -12,6 +13,9 @@ namespace {
 constexpr int kPerkiraanAwal = 96;
 constexpr std::size_t kMaksSimpanan = 64;    // hidden rows kept for refilling (at least; twice the rows in reach)
 constexpr std::size_t kMaksLebarDiingat = 4; // list widths whose measured heights are kept
+constexpr qint64 kJatahLatarNs = 4'000'000;  // work per idle slice (making reserve rows, dropping far ones)
+constexpr std::size_t kBuangPerIrisan = 4;   // dropped rows handed to deleteLater per idle slice
+constexpr std::size_t kMaksBuang = 64;       // dropped rows waiting beyond this are handed over at once
 } // namespace
 
 DaftarKartu::DaftarKartu(QWidget* parent)
@@ -49,8 +53,15 @@ void DaftarKartu::lepas(QWidget* w)
         simpanan_.push_back(w);
         return;
     }
+    // Destroying a row costs about as much as making one: it is left to the idle slices, a few at a time.
     w->removeEventFilter(this);
-    w->deleteLater();
+    buang_.push_back(w);
+    if (buang_.size() > kMaksBuang) {
+        for (QWidget* b : buang_)
+            b->deleteLater();
+        buang_.clear();
+    }
+    jadwalLatar();
 }
 
 QWidget* DaftarKartu::ambilBaris(int i)
@@ -187,78 +198,139 @@ int DaftarKartu::barisDi(int y)
     return std::max(0, static_cast<int>(it - awal_.begin()) - 1);
 }
 
-void DaftarKartu::tata()
+int DaftarKartu::jarakCadangan() const
 {
-    if (sedangTata_ || !pembuat_)
-        return;
-    sedangTata_ = true;
+    // Rows of about a page above and below the view are kept made, so a page step finds its rows ready.
+    return std::max(200, viewport()->height());
+}
+
+bool DaftarKartu::ukurRentang(int dari, int sampai, const QElapsedTimer* jatah)
+{
+    // Makes and measures the rows that lie between dari and sampai (relative to the top of the view, which
+    // moves with the rows above it that change height, so that what the user looks at stays put). With a time
+    // allowance it stops once that is used (after at least one row); false when rows are left.
     const int n = jumlah();
-    const int tinggiView = viewport()->height();
-    const int cadangan = std::max(200, tinggiView / 2);
-    // Make and measure the rows that come into view; a row above the view that changes height moves the view
-    // with it, so what the user looks at stays put.
-    auto ukurYangTerlihat = [&] {
-        hitungAwal();
-        const int pertama = n == 0 ? 0 : barisDi(verticalScrollBar()->value() - cadangan);
-        for (int i = pertama; i < n; ++i) {
-            const int atasSekarang = verticalScrollBar()->value();
-            if (awal_[static_cast<std::size_t>(i)] >= atasSekarang + tinggiView + cadangan)
-                break;
-            QWidget*& w = hidup_[i];
-            if (!w) {
-                w = ambilBaris(i);
-                if (!w) {
-                    hidup_.erase(i);
-                    continue;
-                }
-                tuntaskanTata(w);
-                if (!diukur_[static_cast<std::size_t>(i)])
-                    w->resize(lebarBaris(), w->sizeHint().height());
-                emit barisDibuat(i, w);
-            }
-            auto& t = tinggi_[static_cast<std::size_t>(i)];
-            if (diukur_[static_cast<std::size_t>(i)])
-                continue;
-            const int h = ukur(w);
-            diukur_[static_cast<std::size_t>(i)] = 1;
-            if (perkiraan_ == 0)
-                perkiraan_ = h;
-            const int selisih = h - t;
-            if (selisih == 0)
-                continue;
-            t = h;
-            const bool diAtas = awal_[static_cast<std::size_t>(i)] < atasSekarang;
-            awalKotor_ = true;
-            hitungAwal();
-            if (diAtas)
-                verticalScrollBar()->setValue(atasSekarang + selisih);
-        }
-    };
-    // Rows far from the view go back to the kept widgets first, so that a long jump fills them again for the
-    // rows it comes to instead of making new ones beside them.
+    if (n == 0)
+        return true;
     hitungAwal();
-    lepasJauh(verticalScrollBar()->value(), tinggiView, cadangan);
-    // A view at the end stays at the end while the rows there are measured (their heights were estimates).
     QScrollBar* sb = verticalScrollBar();
-    const bool diAkhir = sb->maximum() > 0 && sb->value() == sb->maximum();
-    for (int putaran = 0; putaran < 4; ++putaran) {
-        ukurYangTerlihat();
-        if (!diAkhir || sb->value() == sb->maximum())
+    const int pertama = barisDi(sb->value() + dari);
+    bool adaYangDibuat = false;
+    for (int i = pertama; i < n; ++i) {
+        const int atasSekarang = sb->value();
+        const auto iu = static_cast<std::size_t>(i);
+        if (awal_[iu] >= atasSekarang + sampai)
             break;
-        sb->setValue(sb->maximum());
+        if (awal_[iu] + tinggi_[iu] <= atasSekarang + dari)
+            continue;
+        QWidget*& w = hidup_[i];
+        if (!w) {
+            if (jatah && adaYangDibuat && jatah->nsecsElapsed() >= kJatahLatarNs) {
+                hidup_.erase(i);
+                return false;
+            }
+            w = ambilBaris(i);
+            if (!w) {
+                hidup_.erase(i);
+                continue;
+            }
+            adaYangDibuat = true;
+            tuntaskanTata(w);
+            if (!diukur_[iu])
+                w->resize(lebarBaris(), w->sizeHint().height());
+            emit barisDibuat(i, w);
+        }
+        if (diukur_[iu])
+            continue;
+        const int h = ukur(w);
+        diukur_[iu] = 1;
+        if (perkiraan_ == 0)
+            perkiraan_ = h;
+        const int selisih = h - tinggi_[iu];
+        if (selisih == 0)
+            continue;
+        tinggi_[iu] = h;
+        const bool diAtas = awal_[iu] < atasSekarang;
+        awalKotor_ = true;
+        hitungAwal();
+        if (diAtas)
+            sb->setValue(atasSekarang + selisih);
     }
+    return true;
+}
+
+void DaftarKartu::tempatkan()
+{
     hitungAwal();
     const int atas = verticalScrollBar()->value();
     const int lebar = lebarBaris();
-    // Place the rows in reach; drop the rest.
-    lepasJauh(atas, tinggiView, cadangan);
     for (const auto& [i, w] : hidup_) {
         w->setGeometry(padding_.left(), awal_[static_cast<std::size_t>(i)] - atas, lebar,
                        tinggi_[static_cast<std::size_t>(i)]);
         if (!w->isVisible())
             w->show();
     }
+}
+
+void DaftarKartu::tata()
+{
+    if (sedangTata_ || !pembuat_)
+        return;
+    sedangTata_ = true;
+    const int tinggiView = viewport()->height();
+    // Rows far from the view go back to the kept widgets first, so that a long jump fills them again for the
+    // rows it comes to instead of making new ones beside them.
+    hitungAwal();
+    lepasJauh(verticalScrollBar()->value(), tinggiView, jarakCadangan());
+    // Only the rows in view are made now; those of the reserve around it follow in idle slices.
+    // A view at the end stays at the end while the rows there are measured (their heights were estimates).
+    QScrollBar* sb = verticalScrollBar();
+    const bool diAkhir = sb->maximum() > 0 && sb->value() == sb->maximum();
+    for (int putaran = 0; putaran < 4; ++putaran) {
+        ukurRentang(0, tinggiView, nullptr);
+        if (!diAkhir || sb->value() == sb->maximum())
+            break;
+        sb->setValue(sb->maximum());
+    }
+    hitungAwal();
+    lepasJauh(sb->value(), tinggiView, jarakCadangan());
+    tempatkan();
     sedangTata_ = false;
+    jadwalLatar();
+}
+
+void DaftarKartu::jadwalLatar()
+{
+    if (latarTerjadwal_)
+        return;
+    latarTerjadwal_ = true;
+    QTimer::singleShot(0, this, [this] {
+        latarTerjadwal_ = false;
+        latar();
+    });
+}
+
+void DaftarKartu::latar()
+{
+    QElapsedTimer jatah;
+    jatah.start();
+    for (std::size_t k = 0; k < kBuangPerIrisan && !buang_.empty(); ++k) {
+        if (buang_.back())
+            buang_.back()->deleteLater();
+        buang_.pop_back();
+    }
+    bool selesai = true;
+    if (pembuat_ && !sedangTata_ && isVisible()) {
+        sedangTata_ = true;
+        const int tinggiView = viewport()->height();
+        const int c = jarakCadangan();
+        // Below the view first (the usual way of reading), then above it.
+        selesai = ukurRentang(tinggiView, tinggiView + c, &jatah) && ukurRentang(-c, 0, &jatah);
+        tempatkan();
+        sedangTata_ = false;
+    }
+    if (!selesai || !buang_.empty())
+        jadwalLatar();
 }
 
 void DaftarKartu::lepasJauh(int atas, int tinggiView, int cadangan)

@@ -1,14 +1,19 @@
 // DaftarKartu: a scrolling column of row widgets that are made only while their rows are in or near view.
-// With a refill function, rows that leave the view are kept hidden and filled again for rows that come into
-// view, so scrolling makes no widgets; measured heights are kept per list width.
+// The rows in view are made at once; those of about a page around it, and dropping the rows left far behind,
+// follow in short idle slices, so a page step or a wheel notch finds its rows made. With a refill function, rows that
+// leave the view are kept hidden and filled again for rows that come into view, so scrolling makes no widgets; measured
+// heights are kept per list width.
 #pragma once
 
 #include <QAbstractScrollArea>
 #include <QMargins>
+#include <QPointer>
 
 #include <functional>
 #include <unordered_map>
 #include <vector>
+
+class QElapsedTimer;
 
 class DaftarKartu : public QAbstractScrollArea {
     Q_OBJECT
@@ -53,6 +58,12 @@ protected:
 
 private:
     void tata();
+    // Makes and measures the rows between dari and sampai (relative to the view's top); see the definition.
+    bool ukurRentang(int dari, int sampai, const QElapsedTimer* jatah);
+    void tempatkan();
+    int jarakCadangan() const;
+    void jadwalLatar();
+    void latar();
     void hitungAwal();
     int ukur(QWidget* w) const;
     int lebarBaris() const;
@@ -66,7 +77,8 @@ private:
 
     Pembuat pembuat_;
     Pengisi pengisi_;
-    std::vector<QWidget*> simpanan_; // hidden row widgets waiting to be filled again
+    std::vector<QWidget*> simpanan_;       // hidden row widgets waiting to be filled again
+    std::vector<QPointer<QWidget>> buang_; // dropped row widgets, hidden, waiting to be destroyed
     std::vector<int> tinggi_;
     std::vector<char> diukur_;
     // Heights measured at other list widths (tinggi, diukur), taken back when the width returns.
@@ -79,4 +91,5 @@ private:
     int perkiraan_ = 0; // height for rows not measured yet (the first measured row's height)
     bool sedangTata_ = false;
     bool tataTerjadwal_ = false;
+    bool latarTerjadwal_ = false;
 };

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -122,6 +123,22 @@ void gambarBayangan(QPainter& p, const QRect& kotak, QPoint geser, QRgb warna)
     p.drawPixmap(QRect(x1 - m, y0 + m, m, th), pm, QRect(s - m, m, m, sm));
 }
 
+// Both shadows of the card's box and its surface.
+void gambarLatar(QPainter& p, const QRect& kotak, const QColor& warna)
+{
+    gambarBayangan(p, kotak, QPoint(kGeser, kGeser), theme::warna::bayanganGelap);
+    gambarBayangan(p, kotak, QPoint(-kGeser, -kGeser), theme::warna::bayanganTerang);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(warna);
+    p.drawRoundedRect(QRectF(kotak), NeuCard::kRadius, NeuCard::kRadius);
+}
+
+// Cards of one list mostly share a few sizes: their drawn background is kept in the shared pixmap cache (which
+// bounds it and drops the least used), so a card is one copy of pixels instead of sixteen pieces of shadow and a
+// rounded shape. A background over this size is drawn directly.
+constexpr qint64 kMaksLatarTersimpan = 1024 * 1024; // bytes
+
 } // namespace
 
 NeuCard::NeuCard(QWidget* child, std::optional<QMargins> margin, std::optional<QColor> warna, QWidget* footer,
@@ -167,12 +184,32 @@ void NeuCard::paintEvent(QPaintEvent*)
     if (k.isEmpty())
         return;
     QPainter p(this);
-    gambarBayangan(p, k, QPoint(kGeser, kGeser), theme::warna::bayanganGelap);
-    gambarBayangan(p, k, QPoint(-kGeser, -kGeser), theme::warna::bayanganTerang);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(warna_);
-    p.drawRoundedRect(QRectF(k), kRadius, kRadius);
+    const qreal dpr = devicePixelRatioF();
+    const QSize piksel = size() * dpr;
+    if (static_cast<qint64>(piksel.width()) * piksel.height() * 4 > kMaksLatarTersimpan) {
+        gambarLatar(p, k, warna_);
+        return;
+    }
+    const QString kunci = QStringLiteral("kasora-neucard-%1x%2-%3,%4,%5,%6-%7-%8")
+                              .arg(width())
+                              .arg(height())
+                              .arg(k.x())
+                              .arg(k.y())
+                              .arg(k.width())
+                              .arg(k.height())
+                              .arg(warna_.rgba())
+                              .arg(dpr);
+    QPixmap latar;
+    if (!QPixmapCache::find(kunci, &latar)) {
+        latar = QPixmap(piksel);
+        latar.setDevicePixelRatio(dpr);
+        latar.fill(Qt::transparent);
+        QPainter pl(&latar);
+        gambarLatar(pl, k, warna_);
+        pl.end();
+        QPixmapCache::insert(kunci, latar);
+    }
+    p.drawPixmap(0, 0, latar);
 }
 
 void NeuCard::setWarna(const QColor& warna)
