@@ -6,8 +6,10 @@
 //   reading the same file's bytes, checking every frame's CRC with zlib and decrypting every
 //   value with libcrypto (the least any reader of this format must do). Target: at most 2x.
 // - DurablePuts/10k: 10,000 single-entry puts, each on stable storage when it returns, against
-//   Sqlite/Inserts10k: 10,000 single-row inserts, each its own transaction, synchronous=FULL,
-//   in the same folder. Target: at least as fast.
+//   10,000 single-row SQLite inserts, each its own transaction, synchronous=FULL, in the same folder:
+//   Sqlite/Inserts10k/Rollback (rollback journal, several syncs per commit) and the like-for-like
+//   Sqlite/Inserts10k/WalFull (write-ahead log, one sync per commit). Target: at least as fast as both.
+// KASORA_QUICK=1 (CI): 200 entries instead of 10,000, only to show that every figure is still reported.
 // - Compaction: a box with 10,000 live and 10,000 dead entries; reports the bytes written.
 #include "boxstore/binary_writer.h"
 #include "boxstore/crc32.h"
@@ -29,7 +31,7 @@ using namespace kopa;
 
 namespace {
 
-constexpr int kEntries = 10000;
+const int kEntries = std::getenv("KASORA_QUICK") ? 200 : 10000;
 
 fs::path workDir()
 {
@@ -183,8 +185,11 @@ void BM_DurablePuts(benchmark::State& state)
 }
 BENCHMARK(BM_DurablePuts)->Name("DurablePuts/10k")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
+// range(0): 0 rollback journal, 1 write-ahead log; synchronous=FULL in both.
 void BM_SqliteInserts(benchmark::State& state)
 {
+    const char* pragma = state.range(0) == 1 ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+                                             : "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;";
     const fs::path folder = workDir() / "sqlite";
     // The same payload as the box: the encoded ~1 KB item.
     KopaImpl registry;
@@ -194,8 +199,10 @@ void BM_SqliteInserts(benchmark::State& state)
         fs::create_directories(folder);
         sqlite3* db = nullptr;
         sqlite3_open((folder / "antrean.db").c_str(), &db);
-        sqlite3_exec(db, "PRAGMA synchronous=FULL; CREATE TABLE antrean (id TEXT PRIMARY KEY, isi BLOB)", nullptr,
-                     nullptr, nullptr);
+        if (sqlite3_exec(db, pragma, nullptr, nullptr, nullptr) != SQLITE_OK ||
+            sqlite3_exec(db, "CREATE TABLE antrean (id TEXT PRIMARY KEY, isi BLOB)", nullptr, nullptr, nullptr) !=
+                SQLITE_OK)
+            state.SkipWithError("set-up failed");
         sqlite3_stmt* insert = nullptr;
         sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO antrean VALUES (?, ?)", -1, &insert, nullptr);
         std::vector<std::vector<std::uint8_t>> payloads;
@@ -222,7 +229,18 @@ void BM_SqliteInserts(benchmark::State& state)
     state.counters["inserts/s"] =
         benchmark::Counter(static_cast<double>(kEntries), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_SqliteInserts)->Name("Sqlite/Inserts10k")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_SqliteInserts)
+    ->Name("Sqlite/Inserts10k/Rollback")
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+BENCHMARK(BM_SqliteInserts)
+    ->Name("Sqlite/Inserts10k/WalFull")
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 void BM_Compaction(benchmark::State& state)
 {
