@@ -1,11 +1,17 @@
 // Resident memory signed in: the program's root (every screen built in) in the desktop window with its shell (the
 // tray, notifications and the like are the tests' stand-ins), against the demo server's sample replies on a local
-// test server; the demo user signed in, the dashboard loaded and painted, then VmRSS.
-// The test server and its sample files live in the same process, so the figure is an upper bound.
+// test server; the demo user signed in, the dashboard loaded and painted, then VmRSS. Then every route of the
+// route table is opened once (a parameter gets a plain value, as the screen sweep does), each left to load, and
+// the user goes back to the dashboard: VmRSS there (goal: under 60 MB), the peak (VmHWM) and the heap in use.
+// The minimal Qt window (kasora-bench-jendela-minimal beside this program) is started in the same run as the
+// reference of the fresh dashboard (goal: at most 1.5x its resident memory).
+// The test server and its sample files live in the same process, so the figures are upper bounds.
 //
-//   build/release/bench/startup/kasora-bench-masuk            prints "signed in: <kB> kB resident"
+//   QT_QPA_PLATFORM=offscreen build/release/bench/startup/kasora-bench-masuk [rounds, default 1]
+// With rounds > 1 the whole measurement runs that many times, each in a fresh process, and medians are printed.
 #include "app/qor_finance_app.h"
 #include "app/router.h"
+#include "app/rute.h"
 #include "app/ukur_mulai.h"
 #include "core/layanan.h"
 #include "features/auth/auth_provider.h"
@@ -19,8 +25,19 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -33,11 +50,98 @@ void jalankan(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
+// A field of /proc/self/status in kB ("VmHWM"), or -1.
+long long statusKb(const char* nama)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray awalan = QByteArray(nama) + ':';
+    for (const QByteArray& baris : f.readAll().split('\n'))
+        if (baris.startsWith(awalan))
+            return baris.mid(awalan.size()).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+long long heapDipakaiKb()
+{
+#if defined(__GLIBC__)
+    return static_cast<long long>(mallinfo2().uordblks / 1024);
+#else
+    return -1;
+#endif
+}
+
+// The minimal window's resident memory at its first paint, started beside this program; -1 when it fails.
+long long jendelaMinimalKb(const QString& program)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KASORA_UKUR_MULAI"), QStringLiteral("1"));
+    p.setProcessEnvironment(env);
+    p.start(program, {});
+    if (!p.waitForFinished(60000))
+        return -1;
+    const auto m =
+        QRegularExpression(QStringLiteral("vmrss_kb=(\\d+)")).match(QString::fromUtf8(p.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1).toLongLong() : -1;
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// Runs this program once per round (fresh processes) and prints the medians of its figures.
+int putaran(const QString& program, int jumlah)
+{
+    const QStringList nama = {QStringLiteral("minimal"), QStringLiteral("masuk"),  QStringLiteral("dasbor"),
+                              QStringLiteral("semua"),   QStringLiteral("puncak"), QStringLiteral("heap")};
+    std::vector<std::vector<double>> nilai(static_cast<std::size_t>(nama.size()));
+    for (int r = 0; r < jumlah; ++r) {
+        QProcess p;
+        p.start(program, {});
+        if (!p.waitForFinished(600000) || p.exitCode() != 0) {
+            std::fprintf(stderr, "round %d failed\n%s", r, p.readAllStandardError().constData());
+            return 1;
+        }
+        const QString keluar = QString::fromUtf8(p.readAllStandardOutput());
+        for (qsizetype k = 0; k < nama.size(); ++k) {
+            const auto m =
+                QRegularExpression(QStringLiteral("^ukur %1 (\\d+)$").arg(nama[k]), QRegularExpression::MultilineOption)
+                    .match(keluar);
+            if (m.hasMatch())
+                nilai[static_cast<std::size_t>(k)].push_back(m.captured(1).toDouble());
+        }
+    }
+    const double minimal = median(nilai[0]);
+    const double dasbor = median(nilai[2]);
+    const double semua = median(nilai[3]);
+    std::printf("medians of %d rounds (kB resident)\n", jumlah);
+    std::printf("  minimal window             %8.0f\n", minimal);
+    std::printf("  sign-in page               %8.0f\n", median(nilai[1]));
+    std::printf("  fresh dashboard            %8.0f   %.2fx the minimal window (goal at most 1.5x)\n", dasbor,
+                minimal > 0 ? dasbor / minimal : 0.0);
+    std::printf("  dashboard after every route %7.0f   (goal under 61,440)\n", semua);
+    std::printf("  peak                       %8.0f\n  heap in use after          %8.0f\n", median(nilai[4]),
+                median(nilai[5]));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::atoi(argv[1]) > 1) {
+        QCoreApplication inti(argc, argv);
+        return putaran(QCoreApplication::applicationFilePath(), std::atoi(argv[1]));
+    }
     QApplication aplikasi(argc, argv);
+    const long long minimal =
+        jendelaMinimalKb(QCoreApplication::applicationDirPath() + QStringLiteral("/kasora-bench-jendela-minimal"));
     theme::pasang(aplikasi, theme::buildQorTheme());
 
     LingkunganAntrean antrean;
@@ -69,7 +173,34 @@ int main(int argc, char** argv)
     jalankan(2000);
     const QString lokasi = root->router().lokasi();
     const long long sesudah = ukur_mulai::vmRssKb();
-    std::printf("sign-in page: %lld kB resident\nsigned in (%s): %lld kB resident\n", sebelum, qPrintable(lokasi),
-                sesudah);
-    return masuk && lokasi == QLatin1String("/dashboard") ? 0 : 1;
+
+    // Every route once, then back to the dashboard.
+    int dibuka = 0;
+    const std::vector<Rute> semua = rute::daftar(layanan);
+    for (const Rute& r : semua) {
+        QStringList bagian = r.pola.split(QLatin1Char('/'));
+        for (QString& b : bagian)
+            if (b.startsWith(QLatin1Char(':')))
+                b = QStringLiteral("1");
+        const QString tujuan = bagian.join(QLatin1Char('/'));
+        root->router().go(tujuan);
+        jalankan(250);
+        if (root->router().lokasi() == tujuan)
+            ++dibuka;
+    }
+    root->router().go(QStringLiteral("/dashboard"));
+    // Long enough for the dashboard's loads and for the heap to be handed back once navigation has settled.
+    jalankan(3000);
+    const long long setelahSemua = ukur_mulai::vmRssKb();
+    const bool kembali = root->router().lokasi() == QLatin1String("/dashboard");
+
+    std::printf("minimal window: %lld kB resident\nsign-in page: %lld kB resident\nsigned in (%s): %lld kB resident\n",
+                minimal, sebelum, qPrintable(lokasi), sesudah);
+    std::printf("after every route (%d of %zu opened as asked), back on the dashboard: %lld kB resident, "
+                "peak %lld kB, heap in use %lld kB\n",
+                dibuka, semua.size(), setelahSemua, statusKb("VmHWM"), heapDipakaiKb());
+    std::printf(
+        "ukur minimal %lld\nukur masuk %lld\nukur dasbor %lld\nukur semua %lld\nukur puncak %lld\nukur heap %lld\n",
+        minimal, sebelum, sesudah, setelahSemua, statusKb("VmHWM"), heapDipakaiKb());
+    return masuk && lokasi == QLatin1String("/dashboard") && kembali && minimal > 0 ? 0 : 1;
 }

@@ -5,11 +5,21 @@
 
 #include <QLoggingCategory>
 #include <QStackedWidget>
+#include <QTimer>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <coroutine>
 #include <utility>
 
 Q_LOGGING_CATEGORY(lcRouter, "kasora.router")
+
+namespace {
+// How long after the last page was dropped the heap's free pages are handed back to the system.
+constexpr int kJedaKembalikanMemoriMs = 1500;
+} // namespace
 
 // The wait of one push: resolved once, with the value the page was popped with.
 class Router::Penantian {
@@ -163,6 +173,7 @@ void Router::buang(Entri& e, const Json& nilai)
             layar_->removeWidget(e.halaman);
         e.halaman->hide();
         e.halaman->deleteLater();
+        kembalikanMemoriNanti();
     }
     if (e.penantian)
         e.penantian->selesaikan(nilai);
@@ -208,6 +219,23 @@ void Router::pop(Json nilai)
     emit lokasiBerubah(lokasi());
     // Last: the pusher's continuation runs inside this call and may navigate again.
     buang(atas, nilai);
+}
+
+void Router::kembalikanMemoriNanti()
+{
+    // The allocator keeps what a dropped page freed (a form may have used tens of megabytes) for the next
+    // allocation and rarely gives it back by itself. Once navigation has settled, its free pages are returned.
+    if (!kembalikanMemori_) {
+        kembalikanMemori_ = new QTimer(this);
+        kembalikanMemori_->setSingleShot(true);
+        kembalikanMemori_->setInterval(kJedaKembalikanMemoriMs);
+        connect(kembalikanMemori_, &QTimer::timeout, this, [] {
+#if defined(__GLIBC__)
+            malloc_trim(0);
+#endif
+        });
+    }
+    kembalikanMemori_->start();
 }
 
 void Router::segarkan()

@@ -12,6 +12,7 @@
 #include <vector>
 
 class QStackedWidget;
+class QTimer;
 class QWidget;
 
 // What a route builder is given: the location that matched, its ":name" parameters and the extra value.
@@ -66,11 +67,14 @@ private:
     QWidget* bangun(const QString& lokasi, const Json& extra);
     void tambah(const QString& lokasi, const Json& extra, std::shared_ptr<Penantian> penantian);
     void buang(Entri& e, const Json& nilai);
+    // Returns the heap's free pages to the system once navigation has settled.
+    void kembalikanMemoriNanti();
 
     std::vector<Rute> rute_;
     Redirect redirect_;
     QPointer<QStackedWidget> layar_;
     std::vector<Entri> tumpukan_;
+    QTimer* kembalikanMemori_ = nullptr;
 };
 
 namespace router {
