@@ -17,6 +17,7 @@ int main(int argc, char** argv)
     mulai::Hasil hasil = QCoro::waitFor(mulai::siapkan(mulai::bahanSistem(), QApplication::arguments()));
     if (!hasil.program)
         return mulai::gagal(hasil.galat, mulai::kotakPesanSistem());
+    ukur_mulai::laporSiap();
     if (ukur_mulai::sudahDilaporkan())
         return 0;
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Start-up figure: cold start to the painted sign-in window, and resident memory there, of kasora
-# against a minimal Qt Widgets window measured the same way in the same run (target: at most 1.5x both).
+# Start-up figure: cold start to the painted sign-in window, and to ready (the queue open and input taken,
+# KASORA_UKUR_MULAI=siap), with the resident memory at each, of kasora against a minimal Qt Widgets window
+# (ready once painted) measured the same way in the same run (target: at most 1.5x both, at either point).
 #
 #   cmake --preset release && cmake --build --preset release -j2 --target kasora kasora-bench-jendela-minimal
 #   bench/startup/ukur.sh [build folder, default build/release] [rounds, default 15]
@@ -70,14 +71,14 @@ if [ -n "${KASORA_UKUR_DBUS_SENDIRI:-}" ] && ! secret_service_ada; then
   secret_service_ada || { echo "gnome-keyring did not start" >&2; exit 1; }
 fi
 
-# ukur <program> <out file>: one cold start; appends "<ms> <kb>".
+# ukur <program> <out file> [KASORA_UKUR_MULAI value]: one cold start; appends "<us> <kb>".
 ukur() {
   local home="$kerja/home.$RANDOM$RANDOM"
   mkdir -p "$home"
   local mulai keluar
   mulai=$(date +%s%N)
   keluar=$(HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
-           XDG_CACHE_HOME="$home/.cache" KASORA_UKUR_MULAI=1 timeout 60 "$1" 2>/dev/null | grep '^KASORA_UKUR_MULAI' || true)
+           XDG_CACHE_HOME="$home/.cache" KASORA_UKUR_MULAI="${3:-1}" timeout 60 "$1" 2>/dev/null | grep '^KASORA_UKUR_MULAI' || true)
   rm -rf "$home"
   if [ -z "$keluar" ]; then echo "$1 did not report its first paint" >&2; exit 1; fi
   local ns kb
@@ -94,6 +95,7 @@ fi
 for _ in $(seq 1 "$putaran"); do
   ukur "$minimal" "$kerja/minimal"
   ukur "$kasora" "$kerja/kasora"
+  ukur "$kasora" "$kerja/siap" siap
   if [ -n "$lama" ]; then ukur "$lama" "$kerja/lama"; fi
 done
 
@@ -102,6 +104,8 @@ km_us=$(cut -d' ' -f1 "$kerja/kasora" | median)
 kk_kb=$(cut -d' ' -f2 "$kerja/kasora" | median)
 mm_us=$(cut -d' ' -f1 "$kerja/minimal" | median)
 mk_kb=$(cut -d' ' -f2 "$kerja/minimal" | median)
+ks_us=$(cut -d' ' -f1 "$kerja/siap" | median)
+ks_kb=$(cut -d' ' -f2 "$kerja/siap" | median)
 if [ -n "$lama" ]; then
   lm_us=$(cut -d' ' -f1 "$kerja/lama" | median)
   lk_kb=$(cut -d' ' -f2 "$kerja/lama" | median)
@@ -110,12 +114,15 @@ if [ -n "$lama" ]; then
   }'
 fi
 
-awk -v km="$km_us" -v kk="$kk_kb" -v mm="$mm_us" -v mk="$mk_kb" -v n="$putaran" -v plat="$platform" -v cepat="$cepat" 'BEGIN {
-  rt = km / mm; rm = kk / mk;
-  printf "start-up to first paint, median of %d rounds (%s)\n", n, plat;
-  printf "  %-16s %9.1f ms  %8d kB resident\n", "minimal window", mm / 1000, mk;
-  printf "  %-16s %9.1f ms  %8d kB resident\n", "kasora", km / 1000, kk;
-  printf "  ratio            %9.2fx     %8.2fx   (target at most 1.5x)\n", rt, rm;
-  if (cepat != "") { print "quick mode: both programs reported; the figures are not judged"; exit 0 }
-  exit (rt <= 1.5 && rm <= 1.5) ? 0 : 3;
+awk -v km="$km_us" -v kk="$kk_kb" -v ks="$ks_us" -v kks="$ks_kb" -v mm="$mm_us" -v mk="$mk_kb" -v n="$putaran" \
+    -v plat="$platform" -v cepat="$cepat" 'BEGIN {
+  rt = km / mm; rm = kk / mk; st = ks / mm; sm = kks / mk;
+  printf "start-up, median of %d rounds (%s)\n", n, plat;
+  printf "  %-22s %9.1f ms  %8d kB resident\n", "minimal window", mm / 1000, mk;
+  printf "  %-22s %9.1f ms  %8d kB resident\n", "kasora to first paint", km / 1000, kk;
+  printf "  %-22s %9.1f ms  %8d kB resident\n", "kasora to ready", ks / 1000, kks;
+  printf "  ratio to first paint   %9.2fx     %8.2fx   (target at most 1.5x)\n", rt, rm;
+  printf "  ratio to ready         %9.2fx     %8.2fx   (target at most 1.5x)\n", st, sm;
+  if (cepat != "") { print "quick mode: every program reported; the figures are not judged"; exit 0 }
+  exit (rt <= 1.5 && rm <= 1.5 && st <= 1.5 && sm <= 1.5) ? 0 : 3;
 }'

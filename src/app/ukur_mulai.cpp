@@ -14,6 +14,14 @@ namespace ukur_mulai {
 namespace {
 
 bool dilaporkan = false;
+bool catPertama = false; // the first paint was seen
+bool siap = false;       // start-up said it is ready (laporSiap)
+
+// KASORA_UKUR_MULAI=siap reports when start-up is ready (the queue open, input taken) instead of at the first paint.
+bool sampaiSiap()
+{
+    return qEnvironmentVariable("KASORA_UKUR_MULAI") == QLatin1String("siap");
+}
 
 // KASORA_UKUR_SMAPS=<file>: the memory map at the report is copied to <file>.<application name>, to see
 // what makes up the resident memory (bench/startup/ukur.sh says how to compare two).
@@ -25,6 +33,20 @@ void salinPetaMemori()
     QFile salinan(qEnvironmentVariable("KASORA_UKUR_SMAPS") + u'.' + QCoreApplication::applicationName());
     if (peta.open(QIODevice::ReadOnly) && salinan.open(QIODevice::WriteOnly | QIODevice::Truncate))
         salinan.write(peta.readAll());
+}
+
+void lapor()
+{
+    if (dilaporkan)
+        return;
+    const auto ns =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    std::printf("KASORA_UKUR_MULAI waktu_ns=%lld vmrss_kb=%lld\n", static_cast<long long>(ns), vmRssKb());
+    std::fflush(stdout);
+    salinPetaMemori();
+    dilaporkan = true;
+    QCoreApplication::quit();
 }
 
 // Watches every paint of the application: a window whose area is covered by opaque children gets
@@ -49,14 +71,9 @@ protected:
         sudah_ = true;
         // After this paint pass (the other widgets included) has been drawn and flushed.
         QTimer::singleShot(0, this, [] {
-            const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                std::chrono::system_clock::now().time_since_epoch())
-                                .count();
-            std::printf("KASORA_UKUR_MULAI waktu_ns=%lld vmrss_kb=%lld\n", static_cast<long long>(ns), vmRssKb());
-            std::fflush(stdout);
-            salinPetaMemori();
-            dilaporkan = true;
-            QCoreApplication::quit();
+            catPertama = true;
+            if (!sampaiSiap() || siap)
+                lapor();
         });
         return false;
     }
@@ -85,6 +102,15 @@ void pasangJikaDiminta(QWidget& jendela)
     if (!qEnvironmentVariableIsSet("KASORA_UKUR_MULAI"))
         return;
     QCoreApplication::instance()->installEventFilter(new PengamatCat(&jendela));
+}
+
+void laporSiap()
+{
+    if (!qEnvironmentVariableIsSet("KASORA_UKUR_MULAI"))
+        return;
+    siap = true;
+    if (sampaiSiap() && catPertama)
+        lapor();
 }
 
 bool sudahDilaporkan()

@@ -1,4 +1,5 @@
-// Start-up measurement: with KASORA_UKUR_MULAI set, the program reports its first paint and quits.
+// Start-up measurement: with KASORA_UKUR_MULAI set, the program reports its first paint and quits; with
+// KASORA_UKUR_MULAI=siap it reports once start-up is ready (the window painted, the queue open, input taken).
 #pragma once
 
 class QWidget;
@@ -10,6 +11,8 @@ namespace ukur_mulai {
 void pasangJikaDiminta(QWidget& jendela);
 // The same for the first paint of any window of the program (set before the window exists).
 void pasangJikaDiminta();
+// Start-up is ready: with KASORA_UKUR_MULAI=siap the report is printed now (or at the first paint, if later).
+void laporSiap();
 // True once the report was printed. Start-up goes on after the first paint (the queue opens), and a quit
 // asked for before the event loop runs does nothing: the program checks this before it enters the loop.
 bool sudahDilaporkan();
