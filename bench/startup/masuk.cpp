@@ -25,7 +25,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -48,19 +47,6 @@ void jalankan(int ms)
     t.start();
     while (t.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-// A field of /proc/self/status in kB ("VmHWM"), or -1.
-long long statusKb(const char* nama)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray awalan = QByteArray(nama) + ':';
-    for (const QByteArray& baris : f.readAll().split('\n'))
-        if (baris.startsWith(awalan))
-            return baris.mid(awalan.size()).trimmed().split(' ').value(0).toLongLong();
-    return -1;
 }
 
 long long heapDipakaiKb()
@@ -125,7 +111,8 @@ int putaran(const QString& program, int jumlah)
     std::printf("  sign-in page               %8.0f\n", median(nilai[1]));
     std::printf("  fresh dashboard            %8.0f   %.2fx the minimal window (goal at most 1.5x)\n", dasbor,
                 minimal > 0 ? dasbor / minimal : 0.0);
-    std::printf("  dashboard after every route %7.0f   (goal under 61,440)\n", semua);
+    std::printf("  dashboard after every route %7.0f   (goal under 61,440; %.0f a second after coming back)\n", semua,
+                median(nilai[6]));
     std::printf("  peak                       %8.0f\n  heap in use after          %8.0f\n", median(nilai[4]),
                 median(nilai[5]));
     return 0;
@@ -189,18 +176,22 @@ int main(int argc, char** argv)
             ++dibuka;
     }
     root->router().go(QStringLiteral("/dashboard"));
-    // Long enough for the dashboard's loads and for the heap to be handed back once navigation has settled.
-    jalankan(3000);
+    // The dashboard's loads land within the first second, before the router hands the freed heap back (1.5 s
+    // after the last page left); then again once it has.
+    jalankan(1000);
+    const long long sebelumKembali = ukur_mulai::vmRssKb();
+    jalankan(2000);
     const long long setelahSemua = ukur_mulai::vmRssKb();
     const bool kembali = root->router().lokasi() == QLatin1String("/dashboard");
 
     std::printf("minimal window: %lld kB resident\nsign-in page: %lld kB resident\nsigned in (%s): %lld kB resident\n",
                 minimal, sebelum, qPrintable(lokasi), sesudah);
-    std::printf("after every route (%d of %zu opened as asked), back on the dashboard: %lld kB resident, "
-                "peak %lld kB, heap in use %lld kB\n",
-                dibuka, semua.size(), setelahSemua, statusKb("VmHWM"), heapDipakaiKb());
+    std::printf("after every route (%d of %zu opened as asked), back on the dashboard: %lld kB resident 1 s later, "
+                "%lld kB 3 s later (freed heap handed back), peak %lld kB, heap in use %lld kB\n",
+                dibuka, semua.size(), sebelumKembali, setelahSemua, ukur_mulai::statusKb("VmHWM"), heapDipakaiKb());
     std::printf(
-        "ukur minimal %lld\nukur masuk %lld\nukur dasbor %lld\nukur semua %lld\nukur puncak %lld\nukur heap %lld\n",
-        minimal, sebelum, sesudah, setelahSemua, statusKb("VmHWM"), heapDipakaiKb());
+        "ukur minimal %lld\nukur masuk %lld\nukur dasbor %lld\nukur semua %lld\nukur puncak %lld\nukur heap %lld\n"
+        "ukur semua1s %lld\n",
+        minimal, sebelum, sesudah, setelahSemua, ukur_mulai::statusKb("VmHWM"), heapDipakaiKb(), sebelumKembali);
     return masuk && lokasi == QLatin1String("/dashboard") && kembali && minimal > 0 ? 0 : 1;
 }

@@ -85,16 +85,22 @@ private:
 
 } // namespace
 
-long long vmRssKb()
+long long statusKb(const char* nama)
 {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return -1;
+    const QByteArray awalan = QByteArray(nama) + ':';
     for (const QByteArray& baris : f.readAll().split('\n')) {
-        if (baris.startsWith("VmRSS:"))
-            return baris.mid(6).trimmed().split(' ').value(0).toLongLong();
+        if (baris.startsWith(awalan))
+            return baris.mid(awalan.size()).trimmed().split(' ').value(0).toLongLong();
     }
     return -1;
+}
+
+long long vmRssKb()
+{
+    return statusKb("VmRSS");
 }
 
 void pasangJikaDiminta(QWidget& jendela)

@@ -16,6 +16,8 @@ void laporSiap();
 // True once the report was printed. Start-up goes on after the first paint (the queue opens), and a quit
 // asked for before the event loop runs does nothing: the program checks this before it enters the loop.
 bool sudahDilaporkan();
+// A field of /proc/self/status in kB (for example "VmHWM", the peak resident memory), -1 when it cannot be read.
+long long statusKb(const char* nama);
 // The process's resident memory in kB (VmRSS), -1 when it cannot be read.
 long long vmRssKb();
 } // namespace ukur_mulai
