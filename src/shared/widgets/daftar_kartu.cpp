@@ -16,6 +16,19 @@ constexpr std::size_t kMaksLebarDiingat = 4; // list widths whose measured heigh
 constexpr qint64 kJatahLatarNs = 4'000'000;  // work per idle slice (making reserve rows, dropping far ones)
 constexpr std::size_t kBuangPerIrisan = 4;   // dropped rows handed to deleteLater per idle slice
 constexpr std::size_t kMaksBuang = 64;       // dropped rows waiting beyond this are handed over at once
+
+// Runs f once on the next turn of the event loop, however often it is asked for before then (terjadwal is the
+// owner's flag, f never runs after the owner is gone).
+template <typename F> void sekaliNanti(QObject* pemilik, bool& terjadwal, F f)
+{
+    if (terjadwal)
+        return;
+    terjadwal = true;
+    QTimer::singleShot(0, pemilik, [&terjadwal, f] {
+        terjadwal = false;
+        f();
+    });
+}
 } // namespace
 
 DaftarKartu::DaftarKartu(QWidget* parent)
@@ -301,13 +314,7 @@ void DaftarKartu::tata()
 
 void DaftarKartu::jadwalLatar()
 {
-    if (latarTerjadwal_)
-        return;
-    latarTerjadwal_ = true;
-    QTimer::singleShot(0, this, [this] {
-        latarTerjadwal_ = false;
-        latar();
-    });
+    sekaliNanti(this, latarTerjadwal_, [this] { latar(); });
 }
 
 void DaftarKartu::latar()
@@ -351,13 +358,7 @@ void DaftarKartu::lepasJauh(int atas, int tinggiView, int cadangan)
 
 void DaftarKartu::jadwalTata()
 {
-    if (tataTerjadwal_)
-        return;
-    tataTerjadwal_ = true;
-    QTimer::singleShot(0, this, [this] {
-        tataTerjadwal_ = false;
-        tata();
-    });
+    sekaliNanti(this, tataTerjadwal_, [this] { tata(); });
 }
 
 void DaftarKartu::resizeEvent(QResizeEvent* e)
@@ -406,5 +407,8 @@ bool DaftarKartu::eventFilter(QObject* o, QEvent* e)
 
 bool DaftarKartu::viewportEvent(QEvent* e)
 {
+    // Shown again (its page came back to the top): the reserve rows, which wait while it is hidden, follow.
+    if (e->type() == QEvent::Show)
+        jadwalLatar();
     return QAbstractScrollArea::viewportEvent(e);
 }
