@@ -112,7 +112,7 @@ void BM_Open10k(benchmark::State& state)
         auto store = std::make_unique<KopaImpl>();
         store->init(folder);
         auto box = store->openBox("antrean_offline", KopaAesCipher(benchKey()));
-        if (box->length() != kEntries)
+        if (box->length() != static_cast<std::size_t>(kEntries))
             state.SkipWithError("wrong entry count");
         state.PauseTiming();
         box->close();
@@ -157,7 +157,7 @@ void BM_ReadDecryptCrc(benchmark::State& state)
             pos += length;
             ++frames;
         }
-        if (frames != kEntries)
+        if (frames != static_cast<std::size_t>(kEntries))
             state.SkipWithError("wrong frame count");
     }
     EVP_CIPHER_CTX_free(ctx);
@@ -261,7 +261,7 @@ void BM_Compaction(benchmark::State& state)
         box->compact();
         state.PauseTiming();
         after = fs::file_size(folder / "antrean_offline.kopa");
-        if (box->length() != kEntries)
+        if (box->length() != static_cast<std::size_t>(kEntries))
             state.SkipWithError("wrong entry count");
         box->close();
         state.ResumeTiming();

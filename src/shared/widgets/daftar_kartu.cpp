@@ -343,17 +343,19 @@ void DaftarKartu::latar()
 void DaftarKartu::lepasJauh(int atas, int tinggiView, int cadangan)
 {
     const int n = jumlah();
-    for (auto it = hidup_.begin(); it != hidup_.end();) {
-        const int i = it->first;
+    std::vector<int> jauh;
+    for (const auto& [i, w] : hidup_) {
         const int y = i < n ? awal_[static_cast<std::size_t>(i)] : 0;
         const int h = i < n ? tinggi_[static_cast<std::size_t>(i)] : 0;
-        if (i >= n || y + h < atas - 2 * cadangan || y > atas + tinggiView + 2 * cadangan) {
-            lepas(it->second);
-            it = hidup_.erase(it);
-            continue;
-        }
-        ++it;
+        if (i >= n || y + h < atas - 2 * cadangan || y > atas + tinggiView + 2 * cadangan)
+            jauh.push_back(i);
     }
+    // All are given back while still counted as made, so that a long jump keeps every one of them for refilling
+    // (the kept widgets may number twice the rows in reach).
+    for (int i : jauh)
+        lepas(hidup_[i]);
+    for (int i : jauh)
+        hidup_.erase(i);
 }
 
 void DaftarKartu::jadwalTata()
