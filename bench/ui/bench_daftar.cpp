@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
@@ -110,6 +111,8 @@ struct Layar {
             const double ms = cpuThreadMs() - t0;
             maks = std::max(maks, ms);
             tenang = halaman.daftar()->barisTerbuat() == sebelum ? tenang + 1 : 0;
+            if (tenang > 0)
+                QThread::msleep(2); // the list's idle work runs on a short timer: give it time to come due
         }
         return maks;
     }

@@ -403,7 +403,7 @@ void TstKitDaftar::cadanganSaatSenggang()
         int tenang = 0;
         for (int k = 0; k < 200 && tenang < 3; ++k) {
             const int sebelum = dibuat;
-            QCoreApplication::processEvents();
+            QTest::qWait(5);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             tenang = dibuat == sebelum ? tenang + 1 : 0;
         }

@@ -17,14 +17,15 @@ constexpr qint64 kJatahLatarNs = 4'000'000;  // work per idle slice (making rese
 constexpr std::size_t kBuangPerIrisan = 4;   // dropped rows handed to deleteLater per idle slice
 constexpr std::size_t kMaksBuang = 64;       // dropped rows waiting beyond this are handed over at once
 
-// Runs f once on the next turn of the event loop, however often it is asked for before then (terjadwal is the
-// owner's flag, f never runs after the owner is gone).
-template <typename F> void sekaliNanti(QObject* pemilik, bool& terjadwal, F f)
+// Runs f once after jeda ms, however often it is asked for before then (terjadwal is the owner's flag, f never
+// runs after the owner is gone). With no delay it is a posted call, which runs before the paint of the frame
+// that asked for it; with a delay it is a timer, which runs after that paint.
+template <typename F> void sekaliNanti(QObject* pemilik, bool& terjadwal, int jeda, F f)
 {
     if (terjadwal)
         return;
     terjadwal = true;
-    QTimer::singleShot(0, pemilik, [&terjadwal, f] {
+    QTimer::singleShot(jeda, pemilik, [&terjadwal, f] {
         terjadwal = false;
         f();
     });
@@ -314,7 +315,8 @@ void DaftarKartu::tata()
 
 void DaftarKartu::jadwalLatar()
 {
-    sekaliNanti(this, latarTerjadwal_, [this] { latar(); });
+    // Idle work: after the paint of the step that asked for it.
+    sekaliNanti(this, latarTerjadwal_, 1, [this] { latar(); });
 }
 
 void DaftarKartu::latar()
@@ -360,7 +362,7 @@ void DaftarKartu::lepasJauh(int atas, int tinggiView, int cadangan)
 
 void DaftarKartu::jadwalTata()
 {
-    sekaliNanti(this, tataTerjadwal_, [this] { tata(); });
+    sekaliNanti(this, tataTerjadwal_, 0, [this] { tata(); });
 }
 
 void DaftarKartu::resizeEvent(QResizeEvent* e)
