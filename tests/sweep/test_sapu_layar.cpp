@@ -22,12 +22,20 @@ private slots:
     void balasanJahat();
     void tutupSaatMenunggu_data() { balasanJahat_data(); }
     void tutupSaatMenunggu();
+    void satuKlikSatuTulis_data() { sasaranAksi_data(); }
+    void satuKlikSatuTulis();
+    void muatTerbaruMenang_data() { sasaranAksi_data(); }
+    void muatTerbaruMenang();
 
 private:
+    // The targets of the checks of actions and overlapping loads, without their known faults.
+    void sasaranAksi_data();
+
     std::unique_ptr<sapu::Sapu> sapu_;
     std::vector<Sasaran> sasaran_;
     int bagian_ = 0;
     int bagianDari_ = 1;
+    QStringList lewatiAksi_;
 };
 
 void TestSapuLayar::initTestCase()
@@ -51,6 +59,9 @@ void TestSapuLayar::initTestCase()
     });
     for (const Sasaran& s : sasaran_)
         qInfo().noquote() << "sasaran" << s.nama() << "memuat" << s.aksi.join(u", "_s);
+    // KASORA_SAPU_AKSI_LEWATI: targets left out of the checks of actions and overlapping loads only, each a known
+    // fault being fixed (the hostile replies still reach them).
+    lewatiAksi_ = qEnvironmentVariable("KASORA_SAPU_AKSI_LEWATI").split(u'|', Qt::SkipEmptyParts);
 }
 
 void TestSapuLayar::cleanupTestCase()
@@ -116,6 +127,38 @@ void TestSapuLayar::tutupSaatMenunggu()
 {
     QFETCH(Sasaran, sasaran);
     const QString salah = sapu_->ujiTutup(sasaran);
+    QVERIFY2(salah.isEmpty(), qPrintable(salah));
+}
+
+void TestSapuLayar::sasaranAksi_data()
+{
+    QTest::addColumn<Sasaran>("sasaran");
+    for (const Sasaran& s : sasaran_) {
+        if (lewatiAksi_.contains(s.nama())) {
+            qWarning().noquote() << "aksi dilewati (kesalahan yang diketahui):" << s.nama();
+            continue;
+        }
+        QTest::newRow(qPrintable(s.nama())) << s;
+    }
+}
+
+// One click, one write: every enabled control pressed twice while its write runs, and again after the screen
+// was closed and opened meanwhile, sends its write once.
+void TestSapuLayar::satuKlikSatuTulis()
+{
+    QFETCH(Sasaran, sasaran);
+    QElapsedTimer waktu;
+    waktu.start();
+    const QString salah = sapu_->ujiSatuKlik(sasaran);
+    qInfo().noquote() << "satu klik:" << sasaran.nama() << waktu.elapsed() << "ms";
+    QVERIFY2(salah.isEmpty(), qPrintable(salah));
+}
+
+// The newest load wins: an older reply that arrives after a newer one is never shown.
+void TestSapuLayar::muatTerbaruMenang()
+{
+    QFETCH(Sasaran, sasaran);
+    const QString salah = sapu_->ujiMuatTerbaru(sasaran);
     QVERIFY2(salah.isEmpty(), qPrintable(salah));
 }
 
