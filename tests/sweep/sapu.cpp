@@ -850,7 +850,6 @@ QList<QWidget*> kontrolAksi(QWidget* akar)
     QList<QWidget*> out;
     if (!akar)
         return out;
-    QSet<DaftarKartu*> barisDiambil;
     for (QWidget* w : akar->findChildren<QWidget*>()) {
         if (!w->isVisible() || !w->isEnabled() || w->objectName() == QLatin1String("appBarKembali"))
             continue;
@@ -875,7 +874,6 @@ QList<QWidget*> kontrolAksi(QWidget* akar)
             continue;
         if (tombol || w->metaObject()->indexOfSignal("diklik()") >= 0)
             out.append(w);
-        barisDiambil.insert(daftar);
     }
     return out;
 }
@@ -963,7 +961,7 @@ std::string teksPenanda(const Json& contoh, const QStringList& terlihat)
             continue;
         const QString q = QString::fromStdString(t);
         bool angka = false;
-        q.toDouble(&angka);
+        (void)q.toDouble(&angka);
         if (angka)
             continue;
         for (const QString& l : terlihat)
