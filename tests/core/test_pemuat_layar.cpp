@@ -1,32 +1,23 @@
-// The newest-load-wins loader of a screen: loads that overlap answer out of order, and only the newest decides.
+// The newest-load-wins loader of a screen: loads that overlap are answered out of order by the test server, and
+// only the newest decides.
 #include "core/daftar_muat.h"
 
+#include "lingkungan_api.h"
 #include "tugas_latar.h"
 
-#include <QObject>
 #include <QtTest>
-#include <qcorosignal.h>
+
+using namespace std::chrono_literals;
+using Balasan = TestServer::Balasan;
 
 namespace {
 
-// Replies held until the test lets each one go, in any order.
-class Balasan : public QObject {
-    Q_OBJECT
-public:
-    QCoro::Task<Json> tahan(int no)
-    {
-        while (true) {
-            const int dilepas = co_await qCoro(this, &Balasan::lepas);
-            if (dilepas == no)
-                break;
-        }
-        Json j = Json::object();
-        j["no"] = no;
-        co_return j;
-    }
-signals:
-    void lepas(int no);
-};
+Json bodyNo(int no)
+{
+    Json b = Json::object();
+    b["no"] = no;
+    return b;
+}
 
 } // namespace
 
@@ -40,23 +31,28 @@ private slots:
 
 void TestPemuatLayar::urutanJawaban_data()
 {
-    QTest::addColumn<QList<int>>("urutan"); // the order the replies of loads 1, 2 and 3 come in
-    QTest::newRow("berurutan") << QList<int>{1, 2, 3};
-    QTest::newRow("terbalik") << QList<int>{3, 2, 1};
-    QTest::newRow("yang lama terakhir") << QList<int>{2, 3, 1};
+    QTest::addColumn<QList<int>>("tunda"); // how long the replies of loads 1, 2 and 3 take, in ms
+    QTest::newRow("berurutan") << QList<int>{0, 100, 200};
+    QTest::newRow("terbalik") << QList<int>{300, 150, 0};
+    QTest::newRow("yang lama terakhir") << QList<int>{300, 0, 100};
 }
 
 // Three loads started one after the other: only the third one's reply is handed on, whenever it comes.
 void TestPemuatLayar::urutanJawaban()
 {
-    QFETCH(QList<int>, urutan);
+    QFETCH(QList<int>, tunda);
+    LingkunganApi env;
+    QVERIFY(env.siap());
+    env.server.setPenangan([&tunda](const TestServer::Permintaan& p) -> std::optional<Balasan> {
+        const int no = static_cast<int>(json::bulat(p.json(), "no"));
+        if (no < 1 || no > 3)
+            return std::nullopt;
+        return Balasan::json(bodyNo(no)).denganTunda(std::chrono::milliseconds(tunda[no - 1]));
+    });
     PemuatLayar pemuat;
-    Balasan b;
     std::vector<std::shared_ptr<tes::Janji<std::optional<Json>>>> muat;
     for (int no = 1; no <= 3; ++no)
-        muat.push_back(tes::mulai(pemuat.ambil(b.tahan(no))));
-    for (int no : urutan)
-        emit b.lepas(no);
+        muat.push_back(tes::mulai(pemuat.ambil(env.api->post(QStringLiteral("daftar-uji"), bodyNo(no)))));
     for (auto& m : muat)
         QTRY_VERIFY(m->selesai);
     QVERIFY(!muat[0]->hasil->has_value());
@@ -68,18 +64,18 @@ void TestPemuatLayar::urutanJawaban()
 // batalkan() drops the load on its way; a loader gone (its screen closed) hands on nothing.
 void TestPemuatLayar::batalkanDanHilang()
 {
-    Balasan b;
+    LingkunganApi env;
+    QVERIFY(env.siap());
+    env.server.setel(QStringLiteral("daftar-uji"), Balasan::json(bodyNo(1)).denganTunda(100ms));
     PemuatLayar pemuat;
-    auto dibatalkan = tes::mulai(pemuat.ambil(b.tahan(1)));
+    auto dibatalkan = tes::mulai(pemuat.ambil(env.api->post(QStringLiteral("daftar-uji"))));
     pemuat.batalkan();
-    emit b.lepas(1);
     QTRY_VERIFY(dibatalkan->selesai);
     QVERIFY(!dibatalkan->hasil->has_value());
 
     auto* hilang = new PemuatLayar;
-    auto m = tes::mulai(hilang->ambil(b.tahan(2)));
+    auto m = tes::mulai(hilang->ambil(env.api->post(QStringLiteral("daftar-uji"))));
     delete hilang;
-    emit b.lepas(2);
     QTRY_VERIFY(m->selesai);
     QVERIFY(!m->hasil->has_value());
 }

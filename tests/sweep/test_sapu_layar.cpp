@@ -18,6 +18,7 @@ private slots:
     void cleanupTestCase();
     void ruteTersapu();
     void halamanKosongTertangkap();
+    void aksiGandaDanMuatLamaTertangkap();
     void balasanJahat_data();
     void balasanJahat();
     void tutupSaatMenunggu_data() { balasanJahat_data(); }
@@ -88,6 +89,22 @@ void TestSapuLayar::halamanKosongTertangkap()
     const auto varian = sapu::varianJahat(sapu_->contoh(u"daftar-backup"_s), {}, false);
     QVERIFY(!varian.empty());
     QCOMPARE(sapu_->uji(kosong, u"daftar-backup"_s, varian.front()), u"halaman kosong (hanya app bar)"_s);
+}
+
+// The checks of actions and loads themselves: a page whose button posts on every click and whose refresh lets the
+// last reply win is reported, for the double press, for the press after reopening, and for the older reply.
+void TestSapuLayar::aksiGandaDanMuatLamaTertangkap()
+{
+    Sasaran salah;
+    salah.lokasi = salah.pola = u"/sapu/salah"_s;
+    salah.jenis = u"rute"_s;
+    salah.aksi = QStringList{u"daftar-sapu"_s};
+    const QString klik = sapu_->ujiSatuKlik(salah);
+    QVERIFY2(klik.contains(u"\"Kirim\" ditekan dua kali: kirim-sapu dikirim dua kali"_s), qPrintable(klik));
+    QVERIFY2(klik.contains(u"\"Kirim\" ditekan lagi setelah layar dibuka ulang: kirim-sapu dikirim lagi"_s),
+             qPrintable(klik));
+    const QString muat = sapu_->ujiMuatTerbaru(salah);
+    QVERIFY2(muat.contains(u"daftar-sapu (muat ulang): balasan lama ditampilkan"_s), qPrintable(muat));
 }
 
 void TestSapuLayar::balasanJahat_data()

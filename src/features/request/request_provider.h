@@ -35,6 +35,7 @@ public:
 
 private:
     ApiClient& api() const;
+    Layanan& layanan_;
 };
 
 struct RequestListState {

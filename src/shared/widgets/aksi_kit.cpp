@@ -109,25 +109,45 @@ void tampilkanHasil(QWidget* konteks, const HasilAksi& hasil, const QString& tek
     }
 }
 
+namespace {
+
+// Holds a key that mulai() gave, until it goes out of scope: the key is released whatever happens (an answer, a
+// local failure thrown, a caller gone), and not at all when the set itself went away.
+class PeganganKunci {
+public:
+    PeganganKunci(AksiBerjalan& set, QString kunci)
+        : set_(&set)
+        , kunci_(std::move(kunci))
+    {
+    }
+    ~PeganganKunci()
+    {
+        if (set_)
+            set_->selesai(kunci_);
+    }
+    PeganganKunci(const PeganganKunci&) = delete;
+    PeganganKunci& operator=(const PeganganKunci&) = delete;
+
+private:
+    QPointer<AksiBerjalan> set_;
+    QString kunci_;
+};
+
+} // namespace
+
 QCoro::Task<std::optional<HasilAksi>> jalankan(QWidget* konteks, AksiBerjalan& berjalan, QString kunci, Tugas tugas,
                                                QString teksSukses)
 {
     if (!tugas || !berjalan.mulai(kunci))
         co_return std::nullopt;
     QPointer<QWidget> diri(konteks);
-    QPointer<AksiBerjalan> set(&berjalan);
     std::optional<HasilAksi> hasil;
-    try {
+    {
+        // A local failure (an attachment that cannot be read) ends the action too; the caller sees it.
+        PeganganKunci pegang(berjalan, kunci);
         auto kerja = tugas();
         hasil = co_await std::move(kerja);
-    } catch (...) {
-        // A local failure (an attachment that cannot be read) ends the action too; the caller sees it.
-        if (set)
-            set->selesai(kunci);
-        throw;
     }
-    if (set)
-        set->selesai(kunci);
     if (diri)
         tampilkanHasil(diri, *hasil, teksSukses);
     co_return hasil;
@@ -154,17 +174,9 @@ QCoro::Task<bool> buka(AksiBerjalan& berjalan, QString kunci, std::function<QCor
 {
     if (!buka || !berjalan.mulai(kunci))
         co_return false;
-    QPointer<AksiBerjalan> set(&berjalan);
-    try {
-        auto kerja = buka();
-        co_await std::move(kerja);
-    } catch (...) {
-        if (set)
-            set->selesai(kunci);
-        throw;
-    }
-    if (set)
-        set->selesai(kunci);
+    PeganganKunci pegang(berjalan, kunci);
+    auto kerja = buka();
+    co_await std::move(kerja);
     co_return true;
 }
 
@@ -189,19 +201,13 @@ QCoro::Task<bool> jalankanForm(QWidget* konteks, AksiBerjalan& berjalan, QString
         co_return false;
     }
     QPointer<QWidget> diri(konteks);
-    QPointer<AksiBerjalan> set(&berjalan);
     bool tersimpan = false;
-    try {
+    {
+        PeganganKunci pegang(berjalan, kunci);
         auto form =
             dialog_kit::jalankanForm(konteks, std::move(judul), isi, std::move(simpan), bentuk, std::move(teksSimpan));
         tersimpan = co_await std::move(form);
-    } catch (...) {
-        if (set)
-            set->selesai(kunci);
-        throw;
     }
-    if (set)
-        set->selesai(kunci);
     if (tersimpan && diri && !teksSukses.isEmpty())
         tampilkanHasil(diri, HasilAksi::sukses(), teksSukses);
     co_return tersimpan;
