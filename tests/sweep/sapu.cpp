@@ -1176,14 +1176,17 @@ QString Sapu::ujiSatuKlik(const Sasaran& s)
         lambat = false;
         dialog_kit::bersihkanJawaban();
         d->bersihkan();
-        d->bukaRute(s.lokasi);
-        if (s.pembuka >= 0)
+        // Opened again as fast as a user would: the control is pressed as soon as it is there.
+        d->router->go(s.lokasi);
+        if (s.pembuka >= 0) {
+            d->tenang(40ms);
             d->klik(s.pembuka);
+        }
         lambat = true;
         QWidget* lagi = nullptr;
         QElapsedTimer cari;
         cari.start();
-        while (!(lagi = kontrolKe(i, nama[i])) && cari.elapsed() < 150)
+        while (!(lagi = kontrolKe(i, nama[i])) && cari.elapsed() < kTulisLambat.count())
             QTest::qWait(5);
         if (lagi) {
             jawabDialog();
