@@ -136,7 +136,8 @@ QCoro::Task<> EmailQueueController::muat()
     if (!self || !masihTerbaru(ke))
         co_return;
     if (!json::benar(reply, "ok")) {
-        gagal(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat antrean email")));
+        // The row-status helper gagal(status) shares the name: the base's error is meant here.
+        MuatTerbaru<EmailQueueState>::gagal(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat antrean email")));
         co_return;
     }
     EmailQueueState s;

@@ -9,6 +9,7 @@
 
 using namespace tes_beli;
 using Balasan = TestServer::Balasan;
+using namespace std::chrono_literals;
 
 namespace {
 
