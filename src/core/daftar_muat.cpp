@@ -46,3 +46,18 @@ QCoro::Task<> DaftarMuat::muatDari(QString aksi, std::optional<Json> body, QStri
     s.rows.assign(data.begin(), data.end());
     setState(std::move(s));
 }
+
+PemuatLayar::PemuatLayar(QObject* parent)
+    : QObject(parent)
+{
+}
+
+QCoro::Task<std::optional<Json>> PemuatLayar::ambil(QCoro::Task<Json> tugas)
+{
+    QPointer<PemuatLayar> self(this);
+    const quint64 ke = mulai();
+    Json reply = co_await std::move(tugas);
+    if (!self || !masihTerbaru(ke))
+        co_return std::nullopt;
+    co_return reply;
+}

@@ -16,11 +16,23 @@
 //   if (!self || !masihTerbaru(ke)) co_return;  // a newer load, or the session's end, decides
 //   if (failed) { gagal(text); co_return; }     // the rows stay under the error
 //   setState(std::move(baru));
+//
+// A screen or sheet that holds what it shows itself (a detail page, a summary, a lookup) loads through a
+// PemuatLayar it owns: every reply comes through ambil(), which answers nothing when a newer load started
+// meanwhile or the screen went away:
+//
+//   auto tugas = pemuat_->ambil(ctrl_.detail(no_));
+//   const std::optional<Json> reply = co_await std::move(tugas);
+//   if (!reply) co_return;                      // a newer load decides, or the screen is gone
+//
+// A screen's load made of several replies numbers itself with pemuat_->mulai() and asks
+// pemuat_->masihTerbaru(ke) after its awaits.
 #pragma once
 
 #include "core/json.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <qcorotask.h>
 
@@ -105,4 +117,25 @@ protected:
     // and loading is set; a failure keeps the rows under the error (cadangan when the reply names none). When
     // loads overlap, only the newest started one changes the state; a reset drops every load still waiting.
     QCoro::Task<> muatDari(QString aksi, std::optional<Json> body, QString cadangan);
+};
+
+// The newest-load-wins loader of a screen that holds what it shows: make it a child of the screen, so it goes
+// with it.
+class PemuatLayar : public QObject {
+    Q_OBJECT
+public:
+    explicit PemuatLayar(QObject* parent = nullptr);
+
+    // Awaits tugas as a new load: its reply, or nothing when a newer load started (or batalkan() was called)
+    // before it came, or this loader is gone.
+    QCoro::Task<std::optional<Json>> ambil(QCoro::Task<Json> tugas);
+    // A load made of several replies awaited side by side: mulai() numbers it; after the awaits (and the
+    // screen's own check that it is still there) masihTerbaru(ke) says whether it still decides.
+    quint64 mulai() { return ++muatKe_; }
+    bool masihTerbaru(quint64 ke) const { return ke == muatKe_; }
+    // Drops every load still on its way.
+    void batalkan() { ++muatKe_; }
+
+private:
+    quint64 muatKe_ = 0;
 };

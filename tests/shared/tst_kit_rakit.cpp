@@ -12,6 +12,7 @@
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/editor_baris.h"
 #include "shared/widgets/error_banner.h"
+#include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/halaman_form.h"
 #include "shared/widgets/halaman_tab.h"
 #include "shared/widgets/kartu_baris.h"
@@ -128,6 +129,8 @@ private slots:
     void aksiSatuKlikSatuTulis();
     void aksiKonteksHilang();
     void aksiIkatUlang();
+    void aksiDaftarDibukaUlang();
+    void aksiSambungSatuDialog();
     void batasBaris_data();
     void batasBaris();
     void konfirmasiBahaya();
@@ -270,6 +273,88 @@ void TstKitRakit::aksiKonteksHilang()
     QTRY_VERIFY(hasil->selesai);
     QVERIFY(bar(jendela_.get()).isEmpty()); // a closed screen gets no message
     QVERIFY(!set.berjalan(QStringLiteral("X")));
+}
+
+// A list's row action runs in the whole-run set: the list closed and opened again while it runs shows the row's
+// buttons disabled and sends nothing on a press; the answer enables them again.
+void TstKitRakit::aksiDaftarDibukaUlang()
+{
+    AksiBerjalan seluruh; // lives for the whole run, as aksi_kit::berjalan's does
+    Gerbang g;
+    const Json ok = Json{{"ok", true}};
+    auto buatDaftar = [this, &seluruh] {
+        auto* h = new HalamanDaftar(QStringLiteral("Daftar"), QStringLiteral("Kosong."));
+        h->setKunci([](const Json& r) { return json::teks(r, "no"); });
+        h->setBerjalan(seluruh, QStringLiteral("uji:"));
+        h->setPembuatKartu([](const Json& r, int) {
+            auto* b = tombol::buat(QStringLiteral("Setujui ") + json::teks(r, "no"), tombol::Gaya::Filled);
+            b->setObjectName(QStringLiteral("tombolSetujui"));
+            return new NeuCard(b);
+        });
+        isi_->addWidget(h);
+        h->tampilkan(false, std::nullopt, {Json{{"no", "A"}}, Json{{"no", "B"}}});
+        return h;
+    };
+    auto tombolBaris = [](HalamanDaftar* h, int i) {
+        QWidget* w = h->daftar()->widgetBaris(i);
+        return w ? w->findChild<QPushButton*>(QStringLiteral("tombolSetujui")) : nullptr;
+    };
+    QPointer<HalamanDaftar> lama = buatDaftar();
+    QTRY_VERIFY(tombolBaris(lama, 0));
+    auto pertama = kit_tes::mulai(lama->jalankanAksi(
+        QStringLiteral("A"), [&g, ok] { return g.tahan(ok); }, QStringLiteral("Disetujui")));
+    QVERIFY(!tombolBaris(lama, 0)->isEnabled());
+    delete lama.data(); // the screen closed while its write runs
+
+    HalamanDaftar* baru = buatDaftar();
+    QTRY_VERIFY(tombolBaris(baru, 0) && tombolBaris(baru, 1));
+    QVERIFY(!tombolBaris(baru, 0)->isEnabled());
+    QVERIFY(tombolBaris(baru, 1)->isEnabled()); // another document stays usable
+    auto lagi = kit_tes::mulai(baru->jalankanAksi(
+        QStringLiteral("A"), [&g, ok] { return g.tahan(ok); }, QStringLiteral("Disetujui")));
+    QVERIFY(lagi->selesai);
+    QVERIFY(!lagi->hasil->has_value());
+    QCOMPARE(g.dipanggil, 1);
+
+    emit g.lepas();
+    QTRY_VERIFY(pertama->selesai);
+    QVERIFY(tombolBaris(baru, 0)->isEnabled());
+    QVERIFY(!seluruh.berjalan(QStringLiteral("uji:A")));
+    QVERIFY(bar(jendela_.get()).isEmpty()); // the closed list gets no message
+}
+
+// A control that opens a dialog for a document does nothing while one is open (or its post runs), and works again
+// after.
+void TstKitRakit::aksiSambungSatuDialog()
+{
+    AksiBerjalan set;
+    Gerbang g;
+    auto* buka = tombol::buat(QStringLiteral("Buat Pot"), tombol::Gaya::Filled);
+    auto* lain = tombol::buat(QStringLiteral("Tutup"), tombol::Gaya::Filled);
+    isi_->addWidget(buka);
+    isi_->addWidget(lain);
+    set.ikat(lain, QStringLiteral("PNL/1"));
+    int dibuka = 0;
+    aksi_kit::sambung(buka, set, QStringLiteral("PNL/1"), [&g, &dibuka]() -> QCoro::Task<> {
+        ++dibuka;
+        return [](Gerbang* g) -> QCoro::Task<> {
+            co_await qCoro(g, &Gerbang::lepas);
+        }(&g);
+    });
+    buka->click();
+    QCOMPARE(dibuka, 1);
+    QVERIFY(!buka->isEnabled());
+    QVERIFY(!lain->isEnabled()); // the document's other actions wait too
+    buka->click();
+    emit buka->clicked(); // even a click that reaches it
+    QCOMPARE(dibuka, 1);
+    emit g.lepas();
+    QTRY_VERIFY(buka->isEnabled());
+    QVERIFY(lain->isEnabled());
+    buka->click();
+    QCOMPARE(dibuka, 2);
+    emit g.lepas();
+    QTRY_VERIFY(!set.berjalan(QStringLiteral("PNL/1")));
 }
 
 // Rows are bound again each time a list is drawn: a widget bound again follows its new key only, and widgets

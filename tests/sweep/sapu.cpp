@@ -3,6 +3,7 @@
 #include "app/router.h"
 #include "app/rute.h"
 #include "core/antrean/antrean_store.h"
+#include "core/api_client.h"
 #include "core/json_pengamat.h"
 #include "core/layanan.h"
 #include "platform/connectivity_events.h"
@@ -28,12 +29,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -45,6 +49,7 @@
 
 using namespace std::chrono_literals;
 using Balasan = TestServer::Balasan;
+using namespace Qt::StringLiterals;
 
 // ---- exceptions ----
 // Linked with --wrap=__cxa_throw: every throw in our code and in the headers it inlines comes through here first.
@@ -316,6 +321,7 @@ std::vector<Varian> varianJahat(const Json& contoh, const QSet<QString>& kunciDi
 namespace {
 
 const QString kKosong = QStringLiteral("/sapu/kosong");
+const QString kSalah = QStringLiteral("/sapu/salah");
 const QString kPenanda = QStringLiteral("sapu-penanda");
 
 std::set<std::string>* kunciTercatat = nullptr;
@@ -418,6 +424,50 @@ QString periksaPanel(dialog_kit::Panel* p)
 
 } // namespace
 
+// The sweep's own faulty page, to show that its checks catch what they look for: "Kirim" posts on every click
+// (nothing disabled while it runs), and its refresh lets the reply that arrives last win.
+class HalamanSalah : public QWidget {
+public:
+    explicit HalamanSalah(ApiClient& api)
+        : api_(api)
+        , label_(new QLabel)
+    {
+        auto* v = new QVBoxLayout(this);
+        auto* muatUlang = new QToolButton;
+        muatUlang->setText(QStringLiteral("Muat"));
+        muatUlang->setToolTip(QStringLiteral("Muat ulang"));
+        auto* kirim = new QPushButton(QStringLiteral("Kirim"));
+        v->addWidget(label_);
+        v->addWidget(muatUlang);
+        v->addWidget(kirim);
+        QObject::connect(muatUlang, &QToolButton::clicked, this, [this] { muat(); });
+        QObject::connect(kirim, &QPushButton::clicked, this, [this] { tulis(); });
+        muat();
+    }
+
+private:
+    QCoro::Task<> muat()
+    {
+        QPointer<QWidget> diri(this);
+        auto tugas = api_.post(QStringLiteral("daftar-sapu"));
+        const Json r = co_await std::move(tugas);
+        if (!diri)
+            co_return;
+        const Json& data = json::larik(r, "data");
+        label_->setText(data.empty() ? QStringLiteral("Kosong") : json::teks(data.front(), "nama"));
+    }
+    QCoro::Task<> tulis()
+    {
+        Json body = Json::object();
+        body["no"] = "1";
+        auto tugas = api_.post(QStringLiteral("kirim-sapu"), std::move(body));
+        co_await std::move(tugas);
+    }
+
+    ApiClient& api_;
+    QLabel* label_;
+};
+
 struct Sapu::Impl {
     LingkunganApi env{opsiSapu()};
     secure_store::Memori secure;
@@ -430,11 +480,17 @@ struct Sapu::Impl {
     QHash<QString, Balasan> skrip;
     std::chrono::milliseconds tunda{0};
     std::set<std::string> kunci;
+    // Asked before the script (the checks of actions and overlapping loads answer some requests themselves).
+    std::function<std::optional<Balasan>(const TestServer::Permintaan&)> khusus;
+    QString gambarUnggah; // a small picture that answers file pickers in the checks of actions
 
     std::optional<Balasan> jawab(const TestServer::Permintaan& p)
     {
         if (p.aksi.isEmpty())
             return Balasan::teks("Tidak ditemukan", "text/plain", 404);
+        if (khusus)
+            if (std::optional<Balasan> b = khusus(p))
+                return b;
         Balasan b =
             p.aksi == kPenanda ? Balasan::json(Json{{"ok", true}}) : skrip.value(p.aksi, Balasan::json(contoh(p.aksi)));
         if (tunda > 0ms)
@@ -608,6 +664,11 @@ Sapu::Sapu()
     r.push_back({kKosong, [](const RuteCocok&) {
                      return new QWidget;
                  }});
+    r.push_back({kSalah, [this](const RuteCocok&) {
+                     return new HalamanSalah(d->layanan->apiClient());
+                 }});
+    d->fixture.insert(QStringLiteral("daftar-sapu"),
+                      *json::parse(std::string_view(R"({"ok": true, "data": [{"nama": "Kertas HVS"}]})")));
     // No redirect: the sweep opens every page, guarded or not.
     d->router = std::make_unique<Router>(
         std::move(r), [](const QString& lokasi) { return lokasi; }, kKosong);
@@ -811,6 +872,435 @@ QString Sapu::ujiTutup(const Sasaran& s)
     if (!bar.isEmpty())
         return QStringLiteral("layar tertutup menampilkan pesan: ") + bar.first().first().toString();
     return {};
+}
+
+// ---- one click, one write; the newest load wins ----
+namespace {
+
+// How long a write waits for its answer in the check of actions: long enough to close and open the screen again
+// meanwhile, short of the client's receive time-out.
+constexpr auto kTulisLambat = 400ms;
+// Loads started by a press wait a little too, so that a sheet opened after a load can be asked for twice.
+constexpr auto kBacaLambat = 100ms;
+// The older of two overlapping loads answers this late.
+constexpr auto kMuatLama = 300ms;
+
+// The widget whose controls the check presses: the open sheet of a sheet target, else the page.
+QWidget* wadahSasaran(const Sasaran& s, QWidget* halaman)
+{
+    if (s.jenis == QLatin1String("lembar")) {
+        const QList<dialog_kit::Panel*> p = dialog_kit::panelTerbuka();
+        return p.isEmpty() ? nullptr : p.last();
+    }
+    return halaman;
+}
+
+// The controls a user may press in akar, in a fixed order: every enabled button outside its lists (the back
+// arrow aside) and, of each list, the buttons of its first row and the row itself when it opens something.
+QList<QWidget*> kontrolAksi(QWidget* akar)
+{
+    QList<QWidget*> out;
+    if (!akar)
+        return out;
+    for (QWidget* w : akar->findChildren<QWidget*>()) {
+        if (!w->isVisible() || !w->isEnabled() || w->objectName() == QLatin1String("appBarKembali"))
+            continue;
+        DaftarKartu* daftar = nullptr;
+        for (QWidget* p = w->parentWidget(); p && p != akar; p = p->parentWidget())
+            if (auto* d = qobject_cast<DaftarKartu*>(p)) {
+                daftar = d;
+                break;
+            }
+        auto* b = qobject_cast<QAbstractButton*>(w);
+        // Chips, segments and tabs pick what is shown: they load, never write.
+        if (b && b->isCheckable())
+            continue;
+        const bool tombol = b != nullptr;
+        if (!daftar) {
+            if (tombol)
+                out.append(w);
+            continue;
+        }
+        QWidget* pertama = daftar->widgetBaris(0);
+        if (!pertama || !(pertama == w || pertama->isAncestorOf(w)))
+            continue;
+        if (tombol || w->metaObject()->indexOfSignal("diklik()") >= 0)
+            out.append(w);
+    }
+    return out;
+}
+
+QString namaKontrol(QWidget* w)
+{
+    QString teks;
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        teks = b->text().isEmpty() ? b->toolTip() : b->text();
+    if (teks.isEmpty())
+        teks = w->objectName();
+    if (teks.isEmpty())
+        teks = QString::fromLatin1(w->metaObject()->className());
+    return teks;
+}
+
+void tekan(QWidget* w)
+{
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        b->click(); // does nothing on a disabled button, as for a user
+    else if (w->isEnabled())
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+}
+
+// Every text the user sees in akar (labels, buttons, fields).
+QStringList teksTerlihat(QWidget* akar)
+{
+    QStringList out;
+    if (!akar)
+        return out;
+    for (QWidget* w : akar->findChildren<QWidget*>()) {
+        if (!w->isVisible())
+            continue;
+        if (auto* l = qobject_cast<QLabel*>(w))
+            out << l->text();
+        else if (auto* b = qobject_cast<QAbstractButton*>(w))
+            out << b->text();
+        else if (auto* e = qobject_cast<QLineEdit*>(w))
+            out << e->text();
+        else if (auto* t = qobject_cast<QPlainTextEdit*>(w))
+            out << t->toPlainText();
+        else if (auto* c = qobject_cast<QComboBox*>(w))
+            out << c->currentText();
+    }
+    return out;
+}
+
+void kumpulkanTeks(const Json& v, std::set<std::string>& out)
+{
+    if (v.is_string())
+        out.insert(v.get_ref<const std::string&>());
+    else if (v.is_structured())
+        for (const Json& x : v)
+            kumpulkanTeks(x, out);
+}
+
+// v with every text equal to dari replaced by ke, at any depth.
+Json gantiTeks(const Json& v, const std::string& dari, const Json& ke)
+{
+    if (v.is_string())
+        return v.get_ref<const std::string&>() == dari ? ke : v;
+    if (v.is_object()) {
+        Json out = Json::object();
+        for (const auto& [k, x] : v.items())
+            out[k] = gantiTeks(x, dari, ke);
+        return out;
+    }
+    if (v.is_array()) {
+        Json out = Json::array();
+        for (const Json& x : v)
+            out.push_back(gantiTeks(x, dari, ke));
+        return out;
+    }
+    return v;
+}
+
+// A text of contoh that the screen shows as it came, the longest first; empty when none is shown.
+std::string teksPenanda(const Json& contoh, const QStringList& terlihat)
+{
+    std::set<std::string> calon;
+    kumpulkanTeks(contoh, calon);
+    std::string pilihan;
+    for (const std::string& t : calon) {
+        if (t.size() < 4 || t.size() <= pilihan.size())
+            continue;
+        const QString q = QString::fromStdString(t);
+        bool angka = false;
+        (void)q.toDouble(&angka);
+        if (angka)
+            continue;
+        for (const QString& l : terlihat)
+            if (l.contains(q)) {
+                pilihan = t;
+                break;
+            }
+    }
+    return pilihan;
+}
+
+} // namespace
+
+QString Sapu::ujiSatuKlik(const Sasaran& s)
+{
+    d->skrip.clear();
+    d->tunda = 0ms;
+    if (d->gambarUnggah.isEmpty()) {
+        d->gambarUnggah = d->env.rumah.akar() + QStringLiteral("/unggah.png");
+        QImage gambar(8, 8, QImage::Format_RGB32);
+        gambar.fill(Qt::darkCyan);
+        gambar.save(d->gambarUnggah, "PNG");
+    }
+    // The actions the target loads, every action the client itself counts as a read (retried or cached), and the
+    // few reads a control asks for before its dialog opens are not writes.
+    static const QStringList kBacaLain = {QStringLiteral("pengaturan-sertifikat"),
+                                          QStringLiteral("pilihan-user-pesan")};
+    const QStringList muat = s.aksi;
+    auto tulisan = [&muat](const TestServer::Permintaan& p) {
+        return !p.aksi.isEmpty() && p.aksi != kPenanda && !muat.contains(p.aksi) && !kBacaLain.contains(p.aksi) &&
+               !api_client::_endpointBaca(p.aksi) && !api_client::_bisaDicache(p.aksi);
+    };
+    bool lambat = false;
+    d->khusus = [&](const TestServer::Permintaan& p) -> std::optional<Balasan> {
+        if (!lambat)
+            return std::nullopt;
+        Balasan b = d->skrip.value(p.aksi, Balasan::json(d->contoh(p.aksi)));
+        b.tunda = tulisan(p) ? kTulisLambat : kBacaLambat;
+        return b;
+    };
+    struct Tulisan {
+        QString aksi;
+        QByteArray isi;
+        qint64 waktu;
+    };
+    auto tulisanSejak = [&](qsizetype awal) {
+        std::vector<Tulisan> out;
+        const auto& p = d->env.server.permintaan();
+        for (qsizetype i = awal; i < p.size(); ++i)
+            if (tulisan(p[i]))
+                out.push_back({p[i].aksi, p[i].isi, p[i].waktuMs});
+        return out;
+    };
+    // Waits until the writes sent since awal have had their answers and the screen is quiet.
+    auto tungguTulisan = [&](qsizetype awal) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 3000) {
+            const auto w = tulisanSejak(awal);
+            const qsizetype n = d->env.server.permintaan().size();
+            QTest::qWait(static_cast<int>(w.empty() ? 60 : kTulisLambat.count() + 60));
+            if (d->env.server.permintaan().size() == n)
+                break;
+        }
+        d->tenang(40ms);
+    };
+    auto buka = [&]() -> QWidget* {
+        lambat = false;
+        if (!d->bersihkan())
+            return nullptr;
+        d->bukaRute(s.lokasi); // a page that polls never falls quiet; its controls are pressed all the same
+        if (s.pembuka >= 0) {
+            const int kedalaman = d->router->kedalaman();
+            if (!d->klik(s.pembuka))
+                return nullptr;
+            d->tenang(40ms);
+            QElapsedTimer t;
+            t.start();
+            while (s.jenis == QLatin1String("lembar") && dialog_kit::panelTerbuka().isEmpty() && t.elapsed() < 1000)
+                QTest::qWait(10);
+            if (s.jenis == QLatin1String("halaman") && d->router->kedalaman() <= kedalaman)
+                return nullptr;
+        }
+        return wadahSasaran(s, d->halaman());
+    };
+    auto jawabDialog = [&] {
+        dialog_kit::bersihkanJawaban();
+        for (int i = 0; i < 3; ++i) {
+            dialog_kit::setNextAnswer(true);
+            dialog_kit::setNextFileName(d->gambarUnggah);
+        }
+    };
+    // The control at index i of a freshly opened target, when it is the same one (by its name).
+    auto kontrolKe = [&](int i, const QString& nama) -> QWidget* {
+        const QList<QWidget*> k = kontrolAksi(wadahSasaran(s, d->halaman()));
+        return i < k.size() && namaKontrol(k[i]) == nama ? k[i] : nullptr;
+    };
+
+    QStringList gagal;
+    QWidget* akar = buka();
+    if (!akar) {
+        // Whether it opens at all is the hostile replies' check; here there is nothing to press.
+        d->khusus = nullptr;
+        qInfo().noquote() << "tidak terbuka, satu klik dilewati:" << s.nama();
+        return {};
+    }
+    QStringList nama;
+    for (QWidget* w : kontrolAksi(akar))
+        nama << namaKontrol(w);
+    for (int i = 0; i < nama.size(); ++i) {
+        if (i > 0 && !buka())
+            break;
+        QWidget* w = kontrolKe(i, nama[i]);
+        if (!w)
+            continue;
+        const QString label = u"\""_s + nama[i] + u"\""_s;
+        // Pressed twice: the second press comes while the first one's write (or load) is still on its way.
+        const int panelAwal = static_cast<int>(dialog_kit::panelTerbuka().size());
+        const int kedalaman = d->router->kedalaman();
+        const qsizetype awal = d->env.server.permintaan().size();
+        QPointer<QWidget> kontrol(w);
+        lambat = true;
+        jawabDialog();
+        tekan(w);
+        QTest::qWait(30);
+        // A sheet or page opened in between covers the control, as it would for a user.
+        if (kontrol && kontrol->isVisible() && d->router->kedalaman() == kedalaman &&
+            dialog_kit::panelTerbuka().size() == panelAwal)
+            tekan(kontrol);
+        tungguTulisan(awal);
+        dialog_kit::bersihkanJawaban();
+        const std::vector<Tulisan> tulis = tulisanSejak(awal);
+        for (std::size_t a = 0; a < tulis.size(); ++a)
+            for (std::size_t b = a + 1; b < tulis.size(); ++b)
+                if (tulis[a].aksi == tulis[b].aksi && tulis[a].isi == tulis[b].isi)
+                    gagal << label + u" ditekan dua kali: "_s + tulis[a].aksi + u" dikirim dua kali"_s;
+        if (dialog_kit::panelTerbuka().size() > panelAwal + 1)
+            gagal << label + u" ditekan dua kali: dua lembar terbuka"_s;
+        if (d->router->kedalaman() > kedalaman + 1)
+            gagal << label + u" ditekan dua kali: dua halaman dibuka"_s;
+        if (tulis.empty())
+            continue;
+
+        // Closed and opened again while its write runs: pressing again sends nothing.
+        if (!buka() || !(w = kontrolKe(i, nama[i])))
+            continue;
+        const qsizetype awal2 = d->env.server.permintaan().size();
+        lambat = true;
+        jawabDialog();
+        tekan(w);
+        QElapsedTimer t;
+        t.start();
+        while (tulisanSejak(awal2).empty() && t.elapsed() < 200)
+            QTest::qWait(2);
+        const std::vector<Tulisan> pertama = tulisanSejak(awal2);
+        if (pertama.empty()) {
+            tungguTulisan(awal2);
+            continue;
+        }
+        lambat = false;
+        dialog_kit::bersihkanJawaban();
+        d->bersihkan();
+        // Opened again as fast as a user would: the control is pressed as soon as it is there.
+        d->router->go(s.lokasi);
+        if (s.pembuka >= 0) {
+            d->tenang(40ms);
+            d->klik(s.pembuka);
+        }
+        lambat = true;
+        QWidget* lagi = nullptr;
+        QElapsedTimer cari;
+        cari.start();
+        while (!(lagi = kontrolKe(i, nama[i])) && cari.elapsed() < kTulisLambat.count())
+            QTest::qWait(5);
+        if (lagi) {
+            jawabDialog();
+            tekan(lagi);
+            QTest::qWait(30);
+        }
+        // Only a press while the first write still waits for its answer counts (a slow reopening is no fault).
+        const Tulisan& awalTulis = pertama.front();
+        const qint64 jawabanPertama = awalTulis.waktu + kTulisLambat.count();
+        const std::vector<Tulisan> semua = tulisanSejak(awal2);
+        for (std::size_t j = 1; j < semua.size(); ++j)
+            if (const Tulisan& x = semua[j];
+                x.aksi == awalTulis.aksi && x.isi == awalTulis.isi && x.waktu < jawabanPertama) {
+                gagal << label + u" ditekan lagi setelah layar dibuka ulang: "_s + x.aksi + u" dikirim lagi"_s;
+                break;
+            }
+        tungguTulisan(awal2);
+        dialog_kit::bersihkanJawaban();
+    }
+    lambat = false;
+    d->khusus = nullptr;
+    d->bersihkan();
+    gagal.removeDuplicates();
+    return gagal.join(u"\n"_s);
+}
+
+QString Sapu::ujiMuatTerbaru(const Sasaran& s)
+{
+    d->skrip.clear();
+    d->tunda = 0ms;
+    QStringList gagal;
+    auto buka = [&] {
+        if (!d->bersihkan())
+            return false;
+        d->router->go(s.lokasi);
+        if (s.pembuka >= 0) {
+            if (!d->tenang(40ms))
+                return false;
+            d->klik(s.pembuka);
+        }
+        return true;
+    };
+    auto terlihat = [&] {
+        QStringList t = teksTerlihat(d->halaman());
+        for (dialog_kit::Panel* p : dialog_kit::panelTerbuka())
+            t << teksTerlihat(p);
+        return t;
+    };
+    for (const QString& aksi : s.aksi) {
+        // A text of the good reply that the screen shows as it came marks the older and the newer reply.
+        if (!buka() || !d->tenang(40ms)) {
+            // A page that polls never falls quiet: its loads cannot be told apart, so it is left out here.
+            qInfo().noquote() << "tidak tenang, muat terbaru dilewati:" << s.nama();
+            break;
+        }
+        const std::string asal = teksPenanda(d->contoh(aksi), terlihat());
+        if (asal.empty())
+            continue;
+        const std::string lama = asal + " (balasan lama)";
+        const std::string baru = asal + " (balasan baru)";
+        const Json balasLama = gantiTeks(d->contoh(aksi), asal, Json(lama));
+        const Json balasBaru = gantiTeks(d->contoh(aksi), asal, Json(baru));
+
+        // The first request of the action answers late with the older reply, every later one at once.
+        for (const bool lewatTutup : {true, false}) {
+            int ke = 0;
+            d->khusus = [&](const TestServer::Permintaan& p) -> std::optional<Balasan> {
+                if (p.aksi != aksi)
+                    return std::nullopt;
+                if (ke++ == 0)
+                    return Balasan::json(balasLama).denganTunda(kMuatLama);
+                return Balasan::json(balasBaru);
+            };
+            if (!buka())
+                break;
+            QElapsedTimer t;
+            t.start();
+            while (ke == 0 && t.elapsed() < 2000)
+                QTest::qWait(2);
+            if (ke == 0)
+                break;
+            if (lewatTutup) {
+                // Closed while the first load runs, opened again: the second load is the newest.
+                if (!buka())
+                    break;
+            } else {
+                // The refresh of the page (or the sheet) while the first load runs.
+                QAbstractButton* muatUlang = nullptr;
+                QWidget* akar = wadahSasaran(s, d->halaman());
+                if (akar)
+                    for (QAbstractButton* b : akar->findChildren<QAbstractButton*>())
+                        if (b->isVisible() && b->isEnabled() && b->toolTip().startsWith(u"Muat ulang"_s))
+                            muatUlang = b;
+                if (!muatUlang)
+                    break;
+                muatUlang->click();
+            }
+            QTest::qWait(static_cast<int>(kMuatLama.count()) + 50);
+            d->tenang(40ms);
+            if (ke < 2)
+                continue; // no second load of this action: nothing overlapped
+            const QString teksLama = QString::fromStdString(lama);
+            for (const QString& l : terlihat())
+                if (l.contains(teksLama)) {
+                    gagal << aksi + (lewatTutup ? u" (dibuka ulang)"_s : u" (muat ulang)"_s) +
+                                 u": balasan lama ditampilkan setelah yang baru"_s;
+                    break;
+                }
+        }
+        d->khusus = nullptr;
+    }
+    d->khusus = nullptr;
+    d->bersihkan();
+    return gagal.join(u"\n"_s);
 }
 
 } // namespace sapu

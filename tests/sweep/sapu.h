@@ -62,6 +62,14 @@ public:
     // Opens s with every reply delayed, closes it while it waits, then lets the replies arrive; what went wrong.
     QString ujiTutup(const Sasaran& s);
 
+    // Presses every enabled control of s (outside its list, and those of the list's first row) twice, with writes
+    // answered slowly, and once more after s was closed and opened again while the write still runs; what went
+    // wrong: a document posted twice, or two sheets or pages opened by one control. Empty when nothing did.
+    QString ujiSatuKlik(const Sasaran& s);
+    // Answers two overlapping loads of each action s loads out of order (the older one last): first across closing
+    // and opening s again, then across its refresh button; what went wrong when the older reply is shown.
+    QString ujiMuatTerbaru(const Sasaran& s);
+
     // The good reply of an action: the sample reply of the demo server, or an empty list.
     Json contoh(const QString& aksi) const;
 

@@ -18,16 +18,25 @@ private slots:
     void cleanupTestCase();
     void ruteTersapu();
     void halamanKosongTertangkap();
+    void aksiGandaDanMuatLamaTertangkap();
     void balasanJahat_data();
     void balasanJahat();
     void tutupSaatMenunggu_data() { balasanJahat_data(); }
     void tutupSaatMenunggu();
+    void satuKlikSatuTulis_data() { sasaranAksi_data(); }
+    void satuKlikSatuTulis();
+    void muatTerbaruMenang_data() { sasaranAksi_data(); }
+    void muatTerbaruMenang();
 
 private:
+    // The targets of the checks of actions and overlapping loads, without their known faults.
+    void sasaranAksi_data();
+
     std::unique_ptr<sapu::Sapu> sapu_;
     std::vector<Sasaran> sasaran_;
     int bagian_ = 0;
     int bagianDari_ = 1;
+    QStringList lewatiAksi_;
 };
 
 void TestSapuLayar::initTestCase()
@@ -51,6 +60,9 @@ void TestSapuLayar::initTestCase()
     });
     for (const Sasaran& s : sasaran_)
         qInfo().noquote() << "sasaran" << s.nama() << "memuat" << s.aksi.join(u", "_s);
+    // KASORA_SAPU_AKSI_LEWATI: targets left out of the checks of actions and overlapping loads only, each a known
+    // fault being fixed (the hostile replies still reach them).
+    lewatiAksi_ = qEnvironmentVariable("KASORA_SAPU_AKSI_LEWATI").split(u'|', Qt::SkipEmptyParts);
 }
 
 void TestSapuLayar::cleanupTestCase()
@@ -77,6 +89,30 @@ void TestSapuLayar::halamanKosongTertangkap()
     const auto varian = sapu::varianJahat(sapu_->contoh(u"daftar-backup"_s), {}, false);
     QVERIFY(!varian.empty());
     QCOMPARE(sapu_->uji(kosong, u"daftar-backup"_s, varian.front()), u"halaman kosong (hanya app bar)"_s);
+}
+
+// The checks of actions and loads themselves: a page whose button posts on every click and whose refresh lets the
+// last reply win is reported, for the double press, for the press after reopening, and for the older reply.
+void TestSapuLayar::aksiGandaDanMuatLamaTertangkap()
+{
+    Sasaran salah;
+    salah.lokasi = salah.pola = u"/sapu/salah"_s;
+    salah.jenis = u"rute"_s;
+    salah.aksi = QStringList{u"daftar-sapu"_s};
+    // The press after reopening and the refresh must come while the first answer is still on its way; on a busy
+    // machine that can miss once, so each is given a few tries (a check that never reports fails every one).
+    const QString dua = u"\"Kirim\" ditekan dua kali: kirim-sapu dikirim dua kali"_s;
+    const QString lagi = u"\"Kirim\" ditekan lagi setelah layar dibuka ulang: kirim-sapu dikirim lagi"_s;
+    const QString lama = u"daftar-sapu (muat ulang): balasan lama ditampilkan"_s;
+    QString klik;
+    for (int coba = 0; coba < 4 && !(klik.contains(dua) && klik.contains(lagi)); ++coba)
+        klik = sapu_->ujiSatuKlik(salah);
+    QVERIFY2(klik.contains(dua), qPrintable(klik));
+    QVERIFY2(klik.contains(lagi), qPrintable(klik));
+    QString muat;
+    for (int coba = 0; coba < 4 && !muat.contains(lama); ++coba)
+        muat = sapu_->ujiMuatTerbaru(salah);
+    QVERIFY2(muat.contains(lama), qPrintable(muat));
 }
 
 void TestSapuLayar::balasanJahat_data()
@@ -116,6 +152,38 @@ void TestSapuLayar::tutupSaatMenunggu()
 {
     QFETCH(Sasaran, sasaran);
     const QString salah = sapu_->ujiTutup(sasaran);
+    QVERIFY2(salah.isEmpty(), qPrintable(salah));
+}
+
+void TestSapuLayar::sasaranAksi_data()
+{
+    QTest::addColumn<Sasaran>("sasaran");
+    for (const Sasaran& s : sasaran_) {
+        if (lewatiAksi_.contains(s.nama())) {
+            qWarning().noquote() << "aksi dilewati (kesalahan yang diketahui):" << s.nama();
+            continue;
+        }
+        QTest::newRow(qPrintable(s.nama())) << s;
+    }
+}
+
+// One click, one write: every enabled control pressed twice while its write runs, and again after the screen
+// was closed and opened meanwhile, sends its write once.
+void TestSapuLayar::satuKlikSatuTulis()
+{
+    QFETCH(Sasaran, sasaran);
+    QElapsedTimer waktu;
+    waktu.start();
+    const QString salah = sapu_->ujiSatuKlik(sasaran);
+    qInfo().noquote() << "satu klik:" << sasaran.nama() << waktu.elapsed() << "ms";
+    QVERIFY2(salah.isEmpty(), qPrintable(salah));
+}
+
+// The newest load wins: an older reply that arrives after a newer one is never shown.
+void TestSapuLayar::muatTerbaruMenang()
+{
+    QFETCH(Sasaran, sasaran);
+    const QString salah = sapu_->ujiMuatTerbaru(sasaran);
     QVERIFY2(salah.isEmpty(), qPrintable(salah));
 }
 

@@ -17,18 +17,6 @@ template <class State> State salinState(const State& asal, std::optional<QString
     return s;
 }
 
-// Empties the controller whenever the session ends; a load still on its way is then dropped.
-template <class C, class State> void resetSaatKeluar(C* c, Layanan& layanan, quint64& muatKe, State& state)
-{
-    QObject::connect(&layanan.session(), &SessionStore::berubah, c, [c, &layanan, &muatKe, &state] {
-        if (layanan.session().sudahMasuk())
-            return;
-        ++muatKe;
-        state = State{};
-        emit c->berubah();
-    });
-}
-
 std::vector<Json> daftar(const Json& reply, std::string_view kunci)
 {
     const Json& d = json::larik(reply, kunci);
@@ -52,10 +40,8 @@ DirekturState DirekturState::salin(std::optional<QString> error_, bool loading_)
 }
 
 DirekturController::DirekturController(Layanan& layanan, QObject* parent)
-    : QObject(parent)
-    , layanan_(layanan)
+    : MuatTerbaru<DirekturState>(layanan, parent)
 {
-    resetSaatKeluar(this, layanan_, muatKe_, state_);
 }
 
 DirekturController& direkturControllerProvider(Layanan& layanan)
@@ -63,25 +49,18 @@ DirekturController& direkturControllerProvider(Layanan& layanan)
     return layanan.kontroler<DirekturController>();
 }
 
-void DirekturController::setState(DirekturState s)
-{
-    state_ = std::move(s);
-    emit berubah();
-}
-
 QCoro::Task<> DirekturController::muat()
 {
     QPointer<DirekturController> self(this);
-    const quint64 ke = ++muatKe_;
-    setState(state_.salin(std::nullopt, true));
+    const quint64 ke = mulai();
     auto tData = layanan_.apiClient().post(QStringLiteral("data-direktur"), bodyFilter());
     auto tAset = layanan_.apiClient().post(QStringLiteral("ringkasan-aset"));
     const Json data = co_await std::move(tData);
     const Json aset = co_await std::move(tAset);
-    if (!self || ke != muatKe_)
+    if (!self || !masihTerbaru(ke))
         co_return;
     if (!json::benar(data, "ok")) {
-        setState(state_.salin(hasil_aksi::pesan(data, QStringLiteral("Gagal memuat data direktur")), false));
+        gagal(hasil_aksi::pesan(data, QStringLiteral("Gagal memuat data direktur")));
         co_return;
     }
     DirekturState s;
@@ -109,10 +88,8 @@ DaftarAdminState DaftarAdminState::salin(std::optional<QString> error_, bool loa
 }
 
 AuditLogController::AuditLogController(Layanan& layanan, QObject* parent)
-    : QObject(parent)
-    , layanan_(layanan)
+    : MuatTerbaru<AuditLogState>(layanan, parent)
 {
-    resetSaatKeluar(this, layanan_, muatKe_, state_);
 }
 
 AuditLogController& auditLogControllerProvider(Layanan& layanan)
@@ -120,22 +97,15 @@ AuditLogController& auditLogControllerProvider(Layanan& layanan)
     return layanan.kontroler<AuditLogController>();
 }
 
-void AuditLogController::setState(AuditLogState s)
-{
-    state_ = std::move(s);
-    emit berubah();
-}
-
 QCoro::Task<> AuditLogController::muat()
 {
     QPointer<AuditLogController> self(this);
-    const quint64 ke = ++muatKe_;
-    setState(state_.salin(std::nullopt, true));
+    const quint64 ke = mulai();
     const Json reply = co_await layanan_.apiClient().post(QStringLiteral("daftar-audit-trail"), bodyFilter());
-    if (!self || ke != muatKe_)
+    if (!self || !masihTerbaru(ke))
         co_return;
     if (!json::benar(reply, "ok")) {
-        setState(state_.salin(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat log audit")), false));
+        gagal(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat log audit")));
         co_return;
     }
     AuditLogState s;
@@ -144,21 +114,13 @@ QCoro::Task<> AuditLogController::muat()
 }
 
 EmailQueueController::EmailQueueController(Layanan& layanan, QObject* parent)
-    : QObject(parent)
-    , layanan_(layanan)
+    : MuatTerbaru<EmailQueueState>(layanan, parent)
 {
-    resetSaatKeluar(this, layanan_, muatKe_, state_);
 }
 
 EmailQueueController& emailQueueControllerProvider(Layanan& layanan)
 {
     return layanan.kontroler<EmailQueueController>();
-}
-
-void EmailQueueController::setState(EmailQueueState s)
-{
-    state_ = std::move(s);
-    emit berubah();
 }
 
 bool EmailQueueController::gagal(const QString& status)
@@ -169,13 +131,13 @@ bool EmailQueueController::gagal(const QString& status)
 QCoro::Task<> EmailQueueController::muat()
 {
     QPointer<EmailQueueController> self(this);
-    const quint64 ke = ++muatKe_;
-    setState(state_.salin(std::nullopt, true));
+    const quint64 ke = mulai();
     const Json reply = co_await layanan_.apiClient().post(QStringLiteral("daftar-email-queue"), bodyFilter());
-    if (!self || ke != muatKe_)
+    if (!self || !masihTerbaru(ke))
         co_return;
     if (!json::benar(reply, "ok")) {
-        setState(state_.salin(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat antrean email")), false));
+        // The row-status helper gagal(status) shares the name: the base's error is meant here.
+        MuatTerbaru<EmailQueueState>::gagal(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat antrean email")));
         co_return;
     }
     EmailQueueState s;
@@ -204,10 +166,8 @@ IntegritasState IntegritasState::salin(std::optional<QString> error_, bool loadi
 }
 
 IntegritasController::IntegritasController(Layanan& layanan, QObject* parent)
-    : QObject(parent)
-    , layanan_(layanan)
+    : MuatTerbaru<IntegritasState>(layanan, parent)
 {
-    resetSaatKeluar(this, layanan_, muatKe_, state_);
 }
 
 IntegritasController& integritasControllerProvider(Layanan& layanan)
@@ -215,22 +175,18 @@ IntegritasController& integritasControllerProvider(Layanan& layanan)
     return layanan.kontroler<IntegritasController>();
 }
 
-void IntegritasController::setState(IntegritasState s)
-{
-    state_ = std::move(s);
-    emit berubah();
-}
-
 QCoro::Task<> IntegritasController::jalankanCek()
 {
+    // One run at a time: asked again (the button, F5) while a run is in flight, nothing more is started.
+    if (state().loading)
+        co_return;
     QPointer<IntegritasController> self(this);
-    const quint64 ke = ++muatKe_;
-    setState(state_.salin(std::nullopt, true));
+    const quint64 ke = mulai();
     const Json reply = co_await layanan_.apiClient().post(QStringLiteral("cek-integritas-data"));
-    if (!self || ke != muatKe_)
+    if (!self || !masihTerbaru(ke))
         co_return;
     if (!json::benar(reply, "ok")) {
-        setState(state_.salin(hasil_aksi::pesan(reply, QStringLiteral("Gagal menjalankan pengecekan")), false));
+        gagal(hasil_aksi::pesan(reply, QStringLiteral("Gagal menjalankan pengecekan")));
         co_return;
     }
     IntegritasState s;
@@ -247,10 +203,8 @@ IzinState IzinState::salin(std::optional<QString> error_, bool loading_) const
 }
 
 IzinController::IzinController(Layanan& layanan, QObject* parent)
-    : QObject(parent)
-    , layanan_(layanan)
+    : MuatTerbaru<IzinState>(layanan, parent)
 {
-    resetSaatKeluar(this, layanan_, muatKe_, state_);
 }
 
 IzinController& izinControllerProvider(Layanan& layanan)
@@ -258,22 +212,15 @@ IzinController& izinControllerProvider(Layanan& layanan)
     return layanan.kontroler<IzinController>();
 }
 
-void IzinController::setState(IzinState s)
-{
-    state_ = std::move(s);
-    emit berubah();
-}
-
 QCoro::Task<> IzinController::muat()
 {
     QPointer<IzinController> self(this);
-    const quint64 ke = ++muatKe_;
-    setState(state_.salin(std::nullopt, true));
+    const quint64 ke = mulai();
     const Json reply = co_await layanan_.apiClient().post(QStringLiteral("daftar-permission-matrix"));
-    if (!self || ke != muatKe_)
+    if (!self || !masihTerbaru(ke))
         co_return;
     if (!json::benar(reply, "ok")) {
-        setState(state_.salin(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat matrix izin")), false));
+        gagal(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat matrix izin")));
         co_return;
     }
     IzinState s;
@@ -304,10 +251,8 @@ MasterDataState MasterDataState::salin(std::optional<QString> error_, bool loadi
 }
 
 MasterDataController::MasterDataController(Layanan& layanan, QObject* parent)
-    : QObject(parent)
-    , layanan_(layanan)
+    : MuatTerbaru<MasterDataState>(layanan, parent)
 {
-    resetSaatKeluar(this, layanan_, muatKe_, state_);
 }
 
 MasterDataController& masterDataControllerProvider(Layanan& layanan)
@@ -315,25 +260,18 @@ MasterDataController& masterDataControllerProvider(Layanan& layanan)
     return layanan.kontroler<MasterDataController>();
 }
 
-void MasterDataController::setState(MasterDataState s)
-{
-    state_ = std::move(s);
-    emit berubah();
-}
-
 QCoro::Task<> MasterDataController::muat()
 {
     QPointer<MasterDataController> self(this);
-    const quint64 ke = ++muatKe_;
-    setState(state_.salin(std::nullopt, true));
+    const quint64 ke = mulai();
     auto tUser = layanan_.apiClient().post(QStringLiteral("daftar-semua-user"));
     auto tDivisi = layanan_.apiClient().post(QStringLiteral("daftar-divisi"));
     const Json user = co_await std::move(tUser);
     const Json divisi = co_await std::move(tDivisi);
-    if (!self || ke != muatKe_)
+    if (!self || !masihTerbaru(ke))
         co_return;
     if (!json::benar(user, "ok")) {
-        setState(state_.salin(hasil_aksi::pesan(user, QStringLiteral("Gagal memuat user")), false));
+        gagal(hasil_aksi::pesan(user, QStringLiteral("Gagal memuat user")));
         co_return;
     }
     MasterDataState s;

@@ -3,6 +3,7 @@
 // (Layanan::kontroler), empties itself when the session ends, and lets the newest started load decide.
 #pragma once
 
+#include "core/daftar_muat.h"
 #include "core/json.h"
 
 #include <QObject>
@@ -31,23 +32,13 @@ struct DirekturState {
     DirekturState salin(std::optional<QString> error, bool loading) const;
 };
 
-class DirekturController : public QObject {
+class DirekturController : public MuatTerbaru<DirekturState> {
     Q_OBJECT
 public:
     explicit DirekturController(Layanan& layanan, QObject* parent = nullptr);
-    const DirekturState& state() const { return state_; }
     // "data-direktur" {"filter": {}} and "ringkasan-aset" at once; a refused overview keeps the previous figures
     // under the error, a refused asset summary only leaves the asset card out.
     QCoro::Task<> muat();
-
-signals:
-    void berubah();
-
-private:
-    void setState(DirekturState s);
-    Layanan& layanan_;
-    DirekturState state_;
-    quint64 muatKe_ = 0;
 };
 
 DirekturController& direkturControllerProvider(Layanan& layanan);
@@ -64,31 +55,20 @@ struct DaftarAdminState {
 using AuditLogState = DaftarAdminState;
 using EmailQueueState = DaftarAdminState;
 
-class AuditLogController : public QObject {
+class AuditLogController : public MuatTerbaru<AuditLogState> {
     Q_OBJECT
 public:
     explicit AuditLogController(Layanan& layanan, QObject* parent = nullptr);
-    const AuditLogState& state() const { return state_; }
     // "daftar-audit-trail" {"filter": {}}.
     QCoro::Task<> muat();
-
-signals:
-    void berubah();
-
-private:
-    void setState(AuditLogState s);
-    Layanan& layanan_;
-    AuditLogState state_;
-    quint64 muatKe_ = 0;
 };
 
 AuditLogController& auditLogControllerProvider(Layanan& layanan);
 
-class EmailQueueController : public QObject {
+class EmailQueueController : public MuatTerbaru<EmailQueueState> {
     Q_OBJECT
 public:
     explicit EmailQueueController(Layanan& layanan, QObject* parent = nullptr);
-    const EmailQueueState& state() const { return state_; }
     // "daftar-email-queue" {"filter": {}}.
     QCoro::Task<> muat();
     // "kirim-ulang-email" {"id"}: the row's id as the server sent it; on success the list is reloaded before
@@ -97,15 +77,6 @@ public:
 
     // Whether a row's status marks a failed delivery that may be sent again.
     static bool gagal(const QString& status);
-
-signals:
-    void berubah();
-
-private:
-    void setState(EmailQueueState s);
-    Layanan& layanan_;
-    EmailQueueState state_;
-    quint64 muatKe_ = 0;
 };
 
 EmailQueueController& emailQueueControllerProvider(Layanan& layanan);
@@ -121,22 +92,13 @@ struct IntegritasState {
     IntegritasState salin(std::optional<QString> error, bool loading) const;
 };
 
-class IntegritasController : public QObject {
+class IntegritasController : public MuatTerbaru<IntegritasState> {
     Q_OBJECT
 public:
     explicit IntegritasController(Layanan& layanan, QObject* parent = nullptr);
-    const IntegritasState& state() const { return state_; }
-    // "cek-integritas-data"; a refused run keeps the previous report and its time under the error.
+    // "cek-integritas-data"; a refused run keeps the previous report and its time under the error. One run at a
+    // time: asked while a run is in flight, it starts nothing.
     QCoro::Task<> jalankanCek();
-
-signals:
-    void berubah();
-
-private:
-    void setState(IntegritasState s);
-    Layanan& layanan_;
-    IntegritasState state_;
-    quint64 muatKe_ = 0;
 };
 
 IntegritasController& integritasControllerProvider(Layanan& layanan);
@@ -151,24 +113,14 @@ struct IzinState {
     IzinState salin(std::optional<QString> error, bool loading) const;
 };
 
-class IzinController : public QObject {
+class IzinController : public MuatTerbaru<IzinState> {
     Q_OBJECT
 public:
     explicit IzinController(Layanan& layanan, QObject* parent = nullptr);
-    const IzinState& state() const { return state_; }
     // "daftar-permission-matrix".
     QCoro::Task<> muat();
     // "ubah-izin" {"role", "permissionKey", "boleh"}; on success the matrix is fetched again before answering.
     QCoro::Task<std::optional<QString>> ubah(QString role, QString permissionKey, bool boleh);
-
-signals:
-    void berubah();
-
-private:
-    void setState(IzinState s);
-    Layanan& layanan_;
-    IzinState state_;
-    quint64 muatKe_ = 0;
 };
 
 IzinController& izinControllerProvider(Layanan& layanan);
@@ -184,11 +136,10 @@ struct MasterDataState {
     MasterDataState salin(std::optional<QString> error, bool loading) const;
 };
 
-class MasterDataController : public QObject {
+class MasterDataController : public MuatTerbaru<MasterDataState> {
     Q_OBJECT
 public:
     explicit MasterDataController(Layanan& layanan, QObject* parent = nullptr);
-    const MasterDataState& state() const { return state_; }
     // "daftar-semua-user" and "daftar-divisi" at once; a refused division list alone empties the divisions.
     QCoro::Task<> muat();
     // "tambah-user" {"form"}; reloads before answering.
@@ -201,15 +152,8 @@ public:
     // "set-aktif-user" {"userId", "aktif"}; reloads before answering.
     QCoro::Task<std::optional<QString>> setAktif(QString userId, bool aktif);
 
-signals:
-    void berubah();
-
 private:
-    void setState(MasterDataState s);
     QCoro::Task<std::optional<QString>> tulis(QString aksi, Json body, QString cadangan, bool muatUlang);
-    Layanan& layanan_;
-    MasterDataState state_;
-    quint64 muatKe_ = 0;
 };
 
 MasterDataController& masterDataControllerProvider(Layanan& layanan);

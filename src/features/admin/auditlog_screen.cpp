@@ -4,6 +4,7 @@
 #include "features/admin/admin_provider.h"
 #include "shared/format.h"
 #include "shared/theme.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
@@ -88,6 +89,7 @@ EmailQueueScreen::EmailQueueScreen(Layanan& layanan, QWidget* parent)
         pasangHalaman(this, QStringLiteral("Antrean Email"), QStringLiteral("Tidak ada email 30 hari terakhir."));
     halaman_->setMuat([this] { return ctrl_.muat(); });
     halaman_->setKunci([](const Json& r) { return json::teks(r, "id"); });
+    halaman_->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("email:"));
     halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });
     connect(&ctrl_, &EmailQueueController::berubah, this, &EmailQueueScreen::tampilkan);
     tampilkan();
@@ -155,18 +157,10 @@ QWidget* EmailQueueScreen::_kartu(const Json& row)
 QCoro::Task<> EmailQueueScreen::_kirimUlang(Json row)
 {
     const QString kunci = json::teks(row, "id");
-    if (halaman_->sedangBerjalan(kunci))
-        co_return;
-    QPointer<EmailQueueScreen> diri(this);
     const Json* id = json::ambil(row, "id");
-    halaman_->mulaiAksi(kunci);
-    auto tugas = ctrl_.kirimUlang(id ? *id : Json());
-    const std::optional<QString> galat = co_await std::move(tugas);
-    if (!diri)
-        co_return;
-    halaman_->selesaiAksi(kunci);
-    if (galat)
-        message_bar::tampilkan(this, *galat, theme::c(theme::warna::galat));
-    else
-        message_bar::tampilkan(this, QStringLiteral("Dikirim ulang"), theme::c(theme::warna::sukses));
+    const Json idEmail = id ? *id : Json();
+    auto tugas = halaman_->jalankanAksi(
+        kunci, [this, idEmail] { return aksi_kit::dariGalat(ctrl_.kirimUlang(idEmail)); },
+        QStringLiteral("Dikirim ulang"));
+    co_await std::move(tugas);
 }

@@ -18,7 +18,7 @@
 IzinScreen::IzinScreen(Layanan& layanan, QWidget* parent)
     : QWidget(parent)
     , ctrl_(izinControllerProvider(layanan))
-    , berjalan_(new AksiBerjalan(this))
+    , berjalan_(&aksi_kit::berjalan(layanan))
 {
     setObjectName(QStringLiteral("izinScreen"));
     halaman_ = new HalamanDaftar(QStringLiteral("Izin / Permission Matrix"), QStringLiteral("Belum ada data izin."));
@@ -62,7 +62,7 @@ QWidget* IzinScreen::_kartuRole(const Json& role)
         saklar->setProperty("kunciIzin", key);
         saklar->setNyala(json::benar(izin, "boleh"));
         // One change per switch at a time: it stays disabled until the server has answered.
-        berjalan_->ikat(saklar, kunciRole + QLatin1Char('\n') + key);
+        berjalan_->ikat(saklar, QStringLiteral("izin:") + kunciRole + QLatin1Char('\n') + key);
         connect(saklar, &SaklarServer::dimintaUbah, this,
                 [this, kunciRole, key](bool ingin) { _toggle(kunciRole, key, ingin); });
         h->addWidget(saklar);
@@ -79,15 +79,10 @@ QWidget* IzinScreen::_kartuRole(const Json& role)
 
 QCoro::Task<> IzinScreen::_toggle(QString role, QString key, bool boleh)
 {
-    const QString kunci = role + QLatin1Char('\n') + key;
-    if (!berjalan_->mulai(kunci))
-        co_return;
-    QPointer<IzinScreen> diri(this);
-    auto tugas = ctrl_.ubah(role, key, boleh);
-    const std::optional<QString> galat = co_await std::move(tugas);
-    if (!diri)
-        co_return;
-    berjalan_->selesai(kunci);
-    if (galat)
-        message_bar::tampilkan(this, *galat, theme::c(theme::warna::galat));
+    // The switch's running state lives for the whole run: a matrix opened again while it runs shows it disabled.
+    const QString kunci = QStringLiteral("izin:") + role + QLatin1Char('\n') + key;
+    auto tugas = aksi_kit::jalankan(
+        this, *berjalan_, kunci, [this, role, key, boleh] { return aksi_kit::dariGalat(ctrl_.ubah(role, key, boleh)); },
+        QString());
+    co_await std::move(tugas);
 }

@@ -45,7 +45,7 @@ QString kunciAktif(const QString& userId)
 MasterDataScreen::MasterDataScreen(Layanan& layanan, QWidget* parent)
     : QWidget(parent)
     , ctrl_(masterDataControllerProvider(layanan))
-    , berjalan_(new AksiBerjalan(this))
+    , berjalan_(&aksi_kit::berjalan(layanan))
 {
     setObjectName(QStringLiteral("masterDataScreen"));
     halaman_ = new HalamanDaftar(QStringLiteral("Master Data: User"), QStringLiteral("Belum ada user."));
@@ -196,14 +196,9 @@ QCoro::Task<> MasterDataScreen::_toggleAktif(Json row)
 {
     const QString id = json::teks(row, "id");
     const QString kunci = kunciAktif(id);
-    if (!berjalan_->mulai(kunci))
-        co_return;
-    QPointer<MasterDataScreen> diri(this);
-    auto tugas = ctrl_.setAktif(id, !json::benar(row, "aktif"));
-    const std::optional<QString> galat = co_await std::move(tugas);
-    if (!diri)
-        co_return;
-    berjalan_->selesai(kunci);
-    if (galat)
-        message_bar::tampilkan(this, *galat, theme::c(theme::warna::galat));
+    const bool aktif = !json::benar(row, "aktif");
+    auto tugas = aksi_kit::jalankan(
+        this, *berjalan_, kunci, [this, id, aktif] { return aksi_kit::dariGalat(ctrl_.setAktif(id, aktif)); },
+        QString());
+    co_await std::move(tugas);
 }

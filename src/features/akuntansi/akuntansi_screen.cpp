@@ -9,6 +9,7 @@
 #include "shared/ikon.h"
 #include "shared/navigasi.h"
 #include "shared/theme.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/error_banner.h"
@@ -99,6 +100,7 @@ AkuntansiScreen::AkuntansiScreen(Layanan& layanan, QWidget* parent)
     }
     halaman(kCoa)->setObjectName(QStringLiteral("tabCoa"));
     halaman(kCoa)->setKunci([](const Json& r) { return json::teks(r, "kodeAkun"); });
+    halaman(kCoa)->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("akun:"));
     halaman(kCoa)->setPembuatKartu([this](const Json& r, int) { return _kartuAkun(r); });
     halaman(kJurnal)->setObjectName(QStringLiteral("tabJurnal"));
     halaman(kJurnal)->setKunci([](const Json& r) { return json::teks(r, "noJurnal"); });
@@ -212,9 +214,12 @@ QWidget* AkuntansiScreen::_kartuJurnal(const Json& jurnal)
         true);
     tile->setObjectName(QStringLiteral("barisJurnal"));
     QPointer<AkuntansiScreen> diri(this);
+    // One sheet per journal: a click while its sheet loads, shows or posts does nothing.
     connect(tile, &TileDaftar::clicked, this, [diri, jurnal] {
         if (diri)
-            diri->_bukaDetailJurnal(jurnal);
+            aksi_kit::buka(aksi_kit::berjalan(diri->layanan_),
+                           QStringLiteral("jurnal:") + json::teks(jurnal, "noJurnal"),
+                           [diri, jurnal] { return diri->_bukaDetailJurnal(jurnal); });
     });
     auto* kartu = new NeuCard(tile);
     kartu->setObjectName(QStringLiteral("kartuJurnal"));
@@ -246,22 +251,13 @@ QCoro::Task<> AkuntansiScreen::_bukaAksiAkun(Json akun)
 
 QCoro::Task<> AkuntansiScreen::_setAktif(Json akun)
 {
-    QPointer<AkuntansiScreen> diri(this);
     const QString kode = json::teks(akun, "kodeAkun");
-    HalamanDaftar* coa = halaman(kCoa);
+    const bool aktif = !akuntansi::akunAktif(akun);
     // One change at a time per account: its card stays disabled until the answer is in.
-    if (coa->sedangBerjalan(kode))
-        co_return;
-    coa->mulaiAksi(kode);
-    auto tugas = ctrl_.setAktifAkun(kode, !akuntansi::akunAktif(akun));
-    const std::optional<QString> galat = co_await std::move(tugas);
-    if (!diri)
-        co_return;
-    coa->selesaiAksi(kode);
-    if (galat)
-        message_bar::galat(this, *galat);
-    else
-        message_bar::sukses(this, QStringLiteral("Status akun diubah"));
+    auto tugas = halaman(kCoa)->jalankanAksi(
+        kode, [this, kode, aktif] { return aksi_kit::dariGalat(ctrl_.setAktifAkun(kode, aktif)); },
+        QStringLiteral("Status akun diubah"));
+    co_await std::move(tugas);
 }
 
 QCoro::Task<> AkuntansiScreen::_bukaFormAkun(Json akun)

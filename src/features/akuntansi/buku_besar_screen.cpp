@@ -1,5 +1,6 @@
 #include "features/akuntansi/buku_besar_screen.h"
 
+#include "core/daftar_muat.h"
 #include "core/hasil_aksi.h"
 #include "features/akuntansi/akuntansi_provider.h"
 #include "shared/format.h"
@@ -25,6 +26,7 @@ const QDate kAkhir(2035, 1, 1);
 BukuBesarScreen::BukuBesarScreen(Layanan& layanan, const Json& extra, QWidget* parent)
     : BukuBesarScreen(layanan, json::teks(extra, "kodeAkun"), json::teks(extra, "namaAkun"), parent)
 {
+    pemuat_ = new PemuatLayar(this);
 }
 
 BukuBesarScreen::BukuBesarScreen(Layanan& layanan, QString kodeAkun, QString namaAkun, QWidget* parent)
@@ -105,13 +107,13 @@ void BukuBesarScreen::ubahUjung(bool dari, const std::optional<QDate>& tanggal)
 QCoro::Task<> BukuBesarScreen::_muat()
 {
     QPointer<BukuBesarScreen> diri(this);
-    const quint64 ke = ++muatKe_;
+    const quint64 ke = pemuat_->mulai();
     loading_ = true;
     tampilkan();
     auto tugas = ctrl_.bukuBesar(kodeAkun_, _iso(tanggalDari_), _iso(tanggalSampai_));
     const Json reply = co_await std::move(tugas);
     // A range chosen later has its own load; this older answer is dropped.
-    if (!diri || ke != muatKe_)
+    if (!diri || !pemuat_->masihTerbaru(ke))
         co_return;
     loading_ = false;
     if (json::benar(reply, "ok")) {

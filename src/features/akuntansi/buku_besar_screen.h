@@ -11,6 +11,7 @@
 
 #include <optional>
 
+class PemuatLayar;
 class AkuntansiController;
 class HalamanDaftar;
 class KolomTanggal;
@@ -54,5 +55,5 @@ private:
     Json data_ = Json::object();
     QDate tanggalDari_;
     QDate tanggalSampai_;
-    quint64 muatKe_ = 0;
+    PemuatLayar* pemuat_ = nullptr; // the newest load decides what the screen shows
 };

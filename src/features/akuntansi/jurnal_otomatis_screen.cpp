@@ -1,6 +1,7 @@
 #include "features/akuntansi/jurnal_otomatis_screen.h"
 
 #include "core/api_client.h"
+#include "core/daftar_muat.h"
 #include "core/hasil_aksi.h"
 #include "core/layanan.h"
 #include "shared/theme.h"
@@ -20,8 +21,8 @@
 
 namespace {
 
-const QString kSinkron = QStringLiteral("sinkron");
-const QString kPosting = QStringLiteral("posting");
+const QString kSinkron = QStringLiteral("jurnal-otomatis:sinkron");
+const QString kPosting = QStringLiteral("jurnal-otomatis:posting");
 
 QString angka(const Json& reply, std::string_view kunci)
 {
@@ -35,8 +36,9 @@ JurnalOtomatisScreen::JurnalOtomatisScreen(Layanan& layanan, QWidget* parent)
     : QWidget(parent)
     , layanan_(layanan)
     , halaman_(new HalamanDaftar(QStringLiteral("Jurnal Otomatis"), QStringLiteral("Belum ada peta akun.")))
-    , berjalan_(new AksiBerjalan(this))
+    , berjalan_(&aksi_kit::berjalan(layanan))
 {
+    pemuat_ = new PemuatLayar(this);
     setObjectName(QStringLiteral("jurnalOtomatisScreen"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -44,6 +46,7 @@ JurnalOtomatisScreen::JurnalOtomatisScreen(Layanan& layanan, QWidget* parent)
     halaman_->setKembaliOtomatis();
     halaman_->setMuat([this] { return _muat(); });
     halaman_->setKunci([](const Json& r) { return json::teks(r, "kunci"); });
+    halaman_->setBerjalan(*berjalan_, QStringLiteral("peta-akun:"));
     halaman_->setPembuatKartu([this](const Json& r, int) { return kartu(r); });
 
     ringkasan_ = teks_label::teksPilih(QString(), 12, 400, theme::css(theme::warna::sekunder));
@@ -94,13 +97,13 @@ void JurnalOtomatisScreen::_pesan(const QString& teks, bool sukses)
 QCoro::Task<> JurnalOtomatisScreen::_muat()
 {
     QPointer<JurnalOtomatisScreen> diri(this);
-    const quint64 ke = ++muatKe_;
+    const quint64 ke = pemuat_->mulai();
     ApiClient& api = layanan_.apiClient();
     auto tPeta = api.post(QStringLiteral("daftar-peta-akun"), Json::object());
     auto tAkun = api.post(QStringLiteral("daftar-akun"), Json::object());
     const Json peta = co_await std::move(tPeta);
     const Json akun = co_await std::move(tAkun);
-    if (!diri || ke != muatKe_)
+    if (!diri || !pemuat_->masihTerbaru(ke))
         co_return;
     loading_ = false;
     error_ = json::benar(peta, "ok") ? std::nullopt
@@ -166,34 +169,33 @@ QWidget* JurnalOtomatisScreen::kartu(const Json& baris)
 QCoro::Task<> JurnalOtomatisScreen::_ubah(QString kunci, QString kodeAkun)
 {
     QPointer<JurnalOtomatisScreen> diri(this);
-    if (halaman_->sedangBerjalan(kunci))
-        co_return;
-    halaman_->mulaiAksi(kunci);
     Json body = Json::object();
     body["kunci"] = json::s(kunci);
     body["kodeAkun"] = json::s(kodeAkun);
-    auto tugas = layanan_.apiClient().post(QStringLiteral("ubah-peta-akun"), std::move(body));
-    const Json reply = co_await std::move(tugas);
-    if (!diri)
-        co_return;
-    halaman_->selesaiAksi(kunci);
-    if (json::benar(reply, "ok"))
-        _pesan(QStringLiteral("Peta disimpan. Klik \"Buat/perbarui\" untuk menerapkan."), true);
-    else
-        _pesan(hasil_aksi::pesan(reply, QStringLiteral("Gagal")), false);
-    co_await _muat();
+    auto tugas = halaman_->jalankanAksi(
+        kunci,
+        [this, body] {
+            return aksi_kit::dariBalasan(layanan_.apiClient().post(QStringLiteral("ubah-peta-akun"), body),
+                                         QStringLiteral("Gagal"));
+        },
+        QStringLiteral("Peta disimpan. Klik \"Buat/perbarui\" untuk menerapkan."));
+    const std::optional<HasilAksi> hasil = co_await std::move(tugas);
+    if (diri && hasil)
+        co_await _muat();
 }
 
 QCoro::Task<> JurnalOtomatisScreen::_sinkron()
 {
     QPointer<JurnalOtomatisScreen> diri(this);
-    if (!berjalan_->mulai(kSinkron))
+    QPointer<AksiBerjalan> set(berjalan_); // the whole-run set: it outlives this page
+    if (!set->mulai(kSinkron))
         co_return;
     auto tugas = layanan_.apiClient().post(QStringLiteral("sinkron-jurnal-otomatis"), Json::object());
     const Json reply = co_await std::move(tugas);
+    if (set)
+        set->selesai(kSinkron);
     if (!diri)
         co_return;
-    berjalan_->selesai(kSinkron);
     if (json::benar(reply, "ok"))
         _pesan(pesanSinkron(reply), true);
     else
@@ -210,13 +212,17 @@ QCoro::Task<> JurnalOtomatisScreen::_posting()
         this, QStringLiteral("Posting semua Draft otomatis?"),
         QStringLiteral("Setelah Posted, angka terkunci (koreksi lewat jurnal pembalik)."), QStringLiteral("Posting"));
     const bool ya = co_await std::move(tanya);
-    if (!diri || !ya || !berjalan_->mulai(kPosting))
+    if (!diri || !ya)
+        co_return;
+    QPointer<AksiBerjalan> set(berjalan_);
+    if (!set->mulai(kPosting))
         co_return;
     auto tugas = layanan_.apiClient().post(QStringLiteral("posting-jurnal-otomatis"), Json::object());
     const Json reply = co_await std::move(tugas);
+    if (set)
+        set->selesai(kPosting);
     if (!diri)
         co_return;
-    berjalan_->selesai(kPosting);
     if (json::benar(reply, "ok"))
         _pesan(angka(reply, "diposting") + QStringLiteral(" jurnal diposting"), true);
     else

@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+class PemuatLayar;
 class AksiBerjalan;
 class HalamanDaftar;
 class Layanan;
@@ -56,5 +57,5 @@ private:
     std::vector<Json> rows_;
     std::vector<OpsiPilihan> akunAktif_;
     Json namaAkun_ = Json::object(); // every account's name by code, inactive ones included
-    quint64 muatKe_ = 0;
+    PemuatLayar* pemuat_ = nullptr;  // the newest load decides what the screen shows
 };

@@ -1,5 +1,6 @@
 #include "features/aset/aset_detail_screen.h"
 
+#include "core/daftar_muat.h"
 #include "core/hasil_aksi.h"
 #include "core/layanan.h"
 #include "features/aset/aset_dialog.h"
@@ -8,6 +9,7 @@
 #include "shared/ikon.h"
 #include "shared/navigasi.h"
 #include "shared/theme.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/batas_baris.h"
 #include "shared/widgets/dialog_kit.h"
@@ -77,6 +79,7 @@ AsetDetailScreen::AsetDetailScreen(Layanan& layanan, const Json& aset, QWidget* 
     , controller_(asetControllerProvider(layanan))
     , aset_(aset.is_object() ? aset : Json::object())
 {
+    pemuat_ = new PemuatLayar(this);
     setObjectName(QStringLiteral("asetDetailScreen"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -115,9 +118,9 @@ AsetDetailScreen::AsetDetailScreen(Layanan& layanan, const Json& aset, QWidget* 
     lepas->setObjectName(QStringLiteral("tombolAjukanPelepasan"));
     tombol::setBahaya(lepas);
     aksiKolom->addWidget(lepas);
-    connect(kondisi, &QPushButton::clicked, this, [this] { _bukaUbahKondisi(); });
-    connect(pindah, &QPushButton::clicked, this, [this] { _bukaPindah(); });
-    connect(lepas, &QPushButton::clicked, this, [this] { _bukaAjukanPelepasan(); });
+    aksi_kit::sambung(kondisi, aksi_kit::berjalan(layanan_), kunciAksi(), [this] { return _bukaUbahKondisi(); });
+    aksi_kit::sambung(pindah, aksi_kit::berjalan(layanan_), kunciAksi(), [this] { return _bukaPindah(); });
+    aksi_kit::sambung(lepas, aksi_kit::berjalan(layanan_), kunciAksi(), [this] { return _bukaAjukanPelepasan(); });
     kolom->addWidget(aksi_);
 
     kolom->addWidget(judulSeksi(QStringLiteral("Dokumen (faktur, garansi)")));
@@ -138,8 +141,8 @@ AsetDetailScreen::AsetDetailScreen(Layanan& layanan, const Json& aset, QWidget* 
     pdf->setObjectName(QStringLiteral("tombolUnggahPdf"));
     bd->addWidget(foto, 1);
     bd->addWidget(pdf, 1);
-    connect(foto, &QPushButton::clicked, this, [this] { _unggahDokumen(false); });
-    connect(pdf, &QPushButton::clicked, this, [this] { _unggahDokumen(true); });
+    aksi_kit::sambung(foto, aksi_kit::berjalan(layanan_), kunciAksi(), [this] { return _unggahDokumen(false); });
+    aksi_kit::sambung(pdf, aksi_kit::berjalan(layanan_), kunciAksi(), [this] { return _unggahDokumen(true); });
     kolom->addWidget(tombolDokumen_);
 
     kolom->addWidget(judulSeksi(QStringLiteral("Riwayat Perpindahan")));
@@ -242,7 +245,7 @@ void AsetDetailScreen::gambarDokumen()
             auto* t = tombol::ikon(QStringLiteral("delete"), QStringLiteral("Hapus dokumen"));
             t->setObjectName(QStringLiteral("tombolHapusDokumen"));
             t->setIcon(ikon::icon(u"delete", theme::c(theme::warna::galat)));
-            connect(t, &QToolButton::clicked, this, [this, d] { _hapusDokumen(d); });
+            aksi_kit::sambung(t, aksi_kit::berjalan(layanan_), kunciAksi(), [this, d] { return _hapusDokumen(d); });
             hapus = t;
         }
         auto* tile = TileDaftar::bungkus(TileDaftar::avatarIkon(QStringLiteral("description")),
@@ -283,10 +286,11 @@ void AsetDetailScreen::gambarRiwayat()
 QCoro::Task<> AsetDetailScreen::_muat()
 {
     QPointer<AsetDetailScreen> self(this);
-    auto tugas = controller_.detail(kode());
-    const Json reply = co_await std::move(tugas);
-    if (!self)
-        co_return;
+    auto muat = pemuat_->ambil(controller_.detail(kode()));
+    const std::optional<Json> balasan = co_await std::move(muat);
+    if (!self || !balasan)
+        co_return; // a newer load decides, or the screen is gone
+    const Json& reply = *balasan;
     loading_ = false;
     if (json::benar(reply, "ok")) {
         galatDetail_.reset();

@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+class PemuatLayar;
 class AppBar;
 class AsetController;
 class Layanan;
@@ -50,6 +51,8 @@ private:
     void gambarDokumen();
     void gambarRiwayat();
     QString kode() const;
+    // The key of this asset's actions in the whole-run set (aksi_kit::berjalan).
+    QString kunciAksi() const { return QStringLiteral("aset:") + kode(); }
 
     Layanan& layanan_;
     AsetController& controller_;
@@ -68,4 +71,5 @@ private:
     QVBoxLayout* dokumenKolom_;
     QWidget* tombolDokumen_;
     QVBoxLayout* riwayatKolom_;
+    PemuatLayar* pemuat_ = nullptr; // the newest load decides what the screen shows
 };

@@ -23,13 +23,8 @@ AsetState AsetState::salin(std::optional<QString> error, bool loading) const
 }
 
 AsetController::AsetController(Layanan& layanan, QObject* parent)
-    : QObject(parent)
-    , layanan_(layanan)
+    : MuatTerbaru<AsetState>(layanan, parent)
 {
-    connect(&layanan_.session(), &SessionStore::berubah, this, [this] {
-        if (!layanan_.session().sudahMasuk())
-            reset();
-    });
 }
 
 AsetController& asetControllerProvider(Layanan& layanan)
@@ -37,21 +32,9 @@ AsetController& asetControllerProvider(Layanan& layanan)
     return layanan.kontroler<AsetController>();
 }
 
-void AsetController::setState(AsetState s)
-{
-    state_ = std::move(s);
-    emit berubah();
-}
-
-void AsetController::reset()
-{
-    ++generasi_;
-    setState(AsetState{});
-}
-
 std::optional<Json> AsetController::baris(const QString& kode) const
 {
-    for (const Json& r : state_.rows)
+    for (const Json& r : state().rows)
         if (json::teks(r, "kode") == kode)
             return r;
     return std::nullopt;
@@ -60,10 +43,9 @@ std::optional<Json> AsetController::baris(const QString& kode) const
 QCoro::Task<> AsetController::muat()
 {
     QPointer<AsetController> self(this);
-    const quint64 generasi = generasi_;
-    setState(state_.salin(std::nullopt, true));
+    const quint64 ke = mulai();
     const Json reply = co_await layanan_.apiClient().post(QStringLiteral("daftar-aset"), Json::object());
-    if (!self || generasi != generasi_)
+    if (!self || !masihTerbaru(ke))
         co_return;
     if (json::benar(reply, "ok")) {
         AsetState s;
@@ -73,7 +55,7 @@ QCoro::Task<> AsetController::muat()
         setState(std::move(s));
         co_return;
     }
-    setState(state_.salin(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat aset")), false));
+    gagal(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat aset")));
 }
 
 QCoro::Task<Json> AsetController::buat(QString aksi, Json form)

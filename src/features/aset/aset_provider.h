@@ -2,6 +2,7 @@
 // the pure rules they share (warnings, filters, form bodies, document file names).
 #pragma once
 
+#include "core/daftar_muat.h"
 #include "core/json.h"
 
 #include <QByteArray>
@@ -28,12 +29,11 @@ struct AsetState {
 
 // Lives for the whole run (asetControllerProvider): the list, the creation form and the detail share its rows.
 // It empties itself when the session is cleared.
-class AsetController : public QObject {
+class AsetController : public MuatTerbaru<AsetState> {
     Q_OBJECT
 public:
     explicit AsetController(Layanan& layanan, QObject* parent = nullptr);
 
-    const AsetState& state() const { return state_; }
     // The row whose kode is this code, when the register holds one.
     std::optional<Json> baris(const QString& kode) const;
 
@@ -66,17 +66,8 @@ public:
     // "ubah-kondisi" {kodeAset, kondisiBaru}: nothing when done, else the text to show.
     QCoro::Task<std::optional<QString>> ubahKondisi(QString kodeAset, QString kondisiBaru);
 
-signals:
-    void berubah();
-
 private:
-    void setState(AsetState s);
-    void reset();
     QCoro::Task<Json> buat(QString aksi, Json form);
-
-    Layanan& layanan_;
-    AsetState state_;
-    quint64 generasi_ = 0; // bumped by reset(); replies of an older generation are dropped
 };
 
 AsetController& asetControllerProvider(Layanan& layanan);

@@ -1,6 +1,7 @@
 #include "features/backup/backup_screen.h"
 
 #include "core/api_client.h"
+#include "core/daftar_muat.h"
 #include "core/hasil_aksi.h"
 #include "core/layanan.h"
 #include "shared/format.h"
@@ -29,6 +30,7 @@ BackupScreen::BackupScreen(Layanan& layanan, QWidget* parent)
     , halaman_(new HalamanDaftar(QStringLiteral("Backup Database"), QStringLiteral("Belum ada file backup.")))
     , catatan_(new QLabel(QStringLiteral("Unduh file backup tetap lewat web, daftar di sini cuma untuk memantau.")))
 {
+    pemuat_ = new PemuatLayar(this);
     setObjectName(QStringLiteral("backupScreen"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -96,9 +98,11 @@ QCoro::Task<> BackupScreen::_muat()
     loading_ = true;
     tampilkan();
     const QString aksi = QStringLiteral("daftar-backup");
-    const Json reply = co_await layanan_.apiClient().post(aksi);
-    if (!diri)
-        co_return;
+    auto muat = pemuat_->ambil(layanan_.apiClient().post(aksi));
+    const std::optional<Json> balasan = co_await std::move(muat);
+    if (!diri || !balasan)
+        co_return; // a newer load decides, or the screen is gone
+    const Json& reply = *balasan;
     loading_ = false;
     if (json::benar(reply, "ok")) {
         rows_.clear();

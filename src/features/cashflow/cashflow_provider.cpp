@@ -29,40 +29,22 @@ CashflowState CashflowState::salin(std::optional<QString> error, bool loading) c
 }
 
 CashflowController::CashflowController(Layanan& layanan, QObject* parent)
-    : QObject(parent)
-    , layanan_(layanan)
+    : MuatTerbaru<CashflowState>(layanan, parent)
 {
-    connect(&layanan_.session(), &SessionStore::berubah, this, [this] {
-        if (!layanan_.session().sudahMasuk())
-            reset();
-    });
-}
-
-void CashflowController::setState(CashflowState s)
-{
-    state_ = std::move(s);
-    emit berubah();
-}
-
-void CashflowController::reset()
-{
-    ++muatKe_;
-    setState(CashflowState{});
 }
 
 QCoro::Task<> CashflowController::muat()
 {
     QPointer<CashflowController> self(this);
-    const quint64 ke = ++muatKe_;
-    setState(state_.salin(std::nullopt, true));
+    const quint64 ke = mulai();
     Json body = Json::object();
     body["filter"] = Json::object();
     auto tugas = layanan_.apiClient().post(QStringLiteral("data-cashflow"), std::move(body));
     const Json reply = co_await std::move(tugas);
-    if (!self || ke != muatKe_)
+    if (!self || !masihTerbaru(ke))
         co_return;
     if (!json::benar(reply, "ok")) {
-        setState(state_.salin(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat cashflow")), false));
+        gagal(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat cashflow")));
         co_return;
     }
     CashflowState s;

@@ -2,6 +2,7 @@
 // the controller lives for the whole run so an opened screen shows the last figures at once.
 #pragma once
 
+#include "core/daftar_muat.h"
 #include "core/json.h"
 
 #include <QObject>
@@ -25,12 +26,10 @@ struct CashflowState {
     CashflowState salin(std::optional<QString> error, bool loading) const;
 };
 
-class CashflowController : public QObject {
+class CashflowController : public MuatTerbaru<CashflowState> {
     Q_OBJECT
 public:
     explicit CashflowController(Layanan& layanan, QObject* parent = nullptr);
-
-    const CashflowState& state() const { return state_; }
 
     // Loads the figures. A failure keeps the previous figures under the error; when loads overlap only the
     // newest started one changes the state.
@@ -42,18 +41,8 @@ public:
     QCoro::Task<std::optional<QString>> catatSetoran(QString keterangan, QString sumberDana, double nominal);
     // Deletes the deposit with this id; reloads on success. Nothing on success, else the text to show.
     QCoro::Task<std::optional<QString>> hapusSetoran(QString id);
-    // Back to the empty state (also when the session ends); loads still waiting are dropped.
-    void reset();
-
-signals:
-    void berubah();
 
 private:
-    void setState(CashflowState s);
-
-    Layanan& layanan_;
-    CashflowState state_;
-    quint64 muatKe_ = 0;
 };
 
 CashflowController& cashflowControllerProvider(Layanan& layanan);

@@ -7,6 +7,7 @@
 #include "shared/format.h"
 #include "shared/ikon.h"
 #include "shared/theme.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/hitung_pilih.h"
@@ -87,6 +88,7 @@ CashflowScreen::CashflowScreen(Layanan& layanan, QWidget* parent)
         return json::teks(b, "_jenis") == QLatin1String("setoran") ? json::teks(json::objek(b, "isi"), "id")
                                                                    : QString();
     });
+    halaman_->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("setoran:"));
     halaman_->setPembuatKartu([this](const Json& b, int) { return buatBaris(b); });
 
     fab_ = new TombolMelayang(this, QStringLiteral("Setoran"), QStringLiteral("add"));
@@ -300,16 +302,9 @@ QCoro::Task<> CashflowScreen::_konfirmasiHapusSetoran(Json baris)
                           QStringLiteral(" sebesar ") + rupiah(baris, "nominal") + QStringLiteral(" akan dihapus.");
     auto tanya = dialog_kit::konfirmasiHapus(this, QStringLiteral("Hapus Setoran?"), pesan);
     const bool ya = co_await std::move(tanya);
-    if (!diri || !ya || halaman_->sedangBerjalan(id))
+    if (!diri || !ya)
         co_return;
-    halaman_->mulaiAksi(id);
-    auto tugas = ctrl_.hapusSetoran(id);
-    const std::optional<QString> galat = co_await std::move(tugas);
-    if (!diri)
-        co_return;
-    halaman_->selesaiAksi(id);
-    if (galat)
-        message_bar::galat(this, *galat);
-    else
-        message_bar::sukses(this, QStringLiteral("Setoran dihapus"));
+    auto tugas = halaman_->jalankanAksi(
+        id, [this, id] { return aksi_kit::dariGalat(ctrl_.hapusSetoran(id)); }, QStringLiteral("Setoran dihapus"));
+    co_await std::move(tugas);
 }

@@ -4,6 +4,7 @@
 #include "features/closing/closing_provider.h"
 #include "shared/format.h"
 #include "shared/theme.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
@@ -29,6 +30,7 @@ ClosingListScreen::ClosingListScreen(Layanan& layanan, QWidget* parent)
     halaman_->setMuat([this] { return ctrl_.muat(); });
     halaman_->setKembaliOtomatis();
     halaman_->setKunci([](const Json& r) { return json::teks(r, "no"); });
+    halaman_->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("closing:"));
     halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -101,18 +103,12 @@ QWidget* ClosingListScreen::_kartu(const Json& row)
 
 QCoro::Task<> ClosingListScreen::_aksi(QString noPC, bool verifikasi)
 {
-    // One press, one decision: the pot's buttons stay disabled until the answer.
-    if (halaman_->sedangBerjalan(noPC))
-        co_return;
-    QPointer<ClosingListScreen> diri(this);
-    halaman_->mulaiAksi(noPC);
-    auto tugas = verifikasi ? ctrl_.verifikasi(noPC) : ctrl_.kembalikan(noPC);
-    const std::optional<QString> galat = co_await std::move(tugas);
-    if (!diri)
-        co_return;
-    halaman_->selesaiAksi(noPC);
-    if (galat)
-        message_bar::tampilkan(this, *galat, theme::c(theme::warna::galat));
-    else
-        message_bar::tampilkan(this, QStringLiteral("Berhasil"), theme::c(theme::warna::sukses));
+    // One press, one decision: the pot's buttons stay disabled until the answer, also on a list opened again.
+    auto tugas = halaman_->jalankanAksi(
+        noPC,
+        [this, noPC, verifikasi] {
+            return aksi_kit::dariGalat(verifikasi ? ctrl_.verifikasi(noPC) : ctrl_.kembalikan(noPC));
+        },
+        QStringLiteral("Berhasil"));
+    co_await std::move(tugas);
 }

@@ -39,38 +39,20 @@ DashboardState DashboardState::salin(std::optional<QString> error, bool loading)
 }
 
 DashboardController::DashboardController(Layanan& layanan, QObject* parent)
-    : QObject(parent)
-    , layanan_(layanan)
+    : MuatTerbaru<DashboardState>(layanan, parent)
 {
-    connect(&layanan_.session(), &SessionStore::berubah, this, [this] {
-        if (!layanan_.session().sudahMasuk())
-            reset();
-    });
-}
-
-void DashboardController::setState(DashboardState s)
-{
-    state_ = std::move(s);
-    emit berubah();
-}
-
-void DashboardController::reset()
-{
-    ++generasi_;
-    setState(DashboardState{});
 }
 
 QCoro::Task<> DashboardController::muat()
 {
     QPointer<DashboardController> self(this);
-    const quint64 generasi = generasi_;
-    setState(state_.salin(std::nullopt, true));
+    const quint64 ke = mulai();
     const Json reply = co_await layanan_.apiClient().post(QStringLiteral("data-dashboard"));
-    if (!self || generasi != generasi_)
+    if (!self || !masihTerbaru(ke))
         co_return;
 
     if (!json::benar(reply, "ok")) {
-        setState(state_.salin(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat dashboard")), false));
+        gagal(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat dashboard")));
         co_return;
     }
 

@@ -1,6 +1,7 @@
 // The home dashboard's data ("data-dashboard") and its controller, kept for the whole run.
 #pragma once
 
+#include "core/daftar_muat.h"
 #include "core/json.h"
 
 #include <QObject>
@@ -28,25 +29,14 @@ struct DashboardState {
 
 // Lives for the whole run (Layanan::kontroler<DashboardController>()), so an opened dashboard shows the last
 // loaded data at once. It empties itself as soon as the session is cleared.
-class DashboardController : public QObject {
+class DashboardController : public MuatTerbaru<DashboardState> {
     Q_OBJECT
 public:
     explicit DashboardController(Layanan& layanan, QObject* parent = nullptr);
 
-    const DashboardState& state() const { return state_; }
-
     // Loads "data-dashboard"; server problems end up in the state's error, the previous data stays.
     QCoro::Task<> muat();
     // Back to the start values; a load still waiting for the server is dropped when it returns.
-    void reset();
-
-signals:
-    void berubah();
 
 private:
-    void setState(DashboardState s);
-
-    Layanan& layanan_;
-    DashboardState state_;
-    quint64 generasi_ = 0;
 };

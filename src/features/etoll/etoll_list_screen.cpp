@@ -7,6 +7,7 @@
 #include "shared/format.h"
 #include "shared/navigasi.h"
 #include "shared/theme.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/dialog_kit.h"
@@ -35,6 +36,7 @@ EtollListScreen::EtollListScreen(Layanan& layanan, QWidget* parent)
     halaman_->setKembaliOtomatis();
     halaman_->setMuat([this]() -> QCoro::Task<> { return ctrl_.muat(true); });
     halaman_->setKunci([](const Json& r) { return json::teks(r, "idBaris"); });
+    halaman_->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("etoll-pilah:"));
     halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });
     auto* kelola =
         halaman_->appBar()->tambahAksiIkon(QStringLiteral("credit_card"), QStringLiteral("Kelola Kartu e-Toll"));
@@ -99,17 +101,12 @@ QCoro::Task<> EtollListScreen::_bukaPilih(Json baris)
     pilihan->pilih(aktif.front().kode);
     l->addWidget(pilihan);
     const QString id = json::teks(baris, "idBaris");
-    const QString kunci = id;
-    halaman_->mulaiAksi(kunci);
-    auto tugas = dialog_kit::jalankanForm(
-        this, QStringLiteral("Pilah ke kartu, ") + json::teks(baris, "jenis"), form,
-        [this, id, pilihan] { return pilah(id, pilihan); }, dialog_kit::Bentuk::Dialog, QStringLiteral("Pilah"));
-    const bool jadi = co_await std::move(tugas);
-    if (!self)
-        co_return;
-    halaman_->selesaiAksi(kunci);
-    if (jadi)
-        message_bar::sukses(this, QStringLiteral("Berhasil dipilah"));
+    auto tugas = aksi_kit::jalankanForm(
+        this, halaman_->berjalan(), halaman_->kunciAksi(id),
+        QStringLiteral("Pilah ke kartu, ") + json::teks(baris, "jenis"), form,
+        [this, id, pilihan] { return pilah(id, pilihan); }, QStringLiteral("Berhasil dipilah"),
+        dialog_kit::Bentuk::Dialog, QStringLiteral("Pilah"));
+    co_await std::move(tugas);
 }
 
 QCoro::Task<std::optional<QString>> EtollListScreen::pilah(QString idBaris, KolomPilihan* pilihan)

@@ -28,13 +28,8 @@ std::optional<QString> EtollState::labelJenis(const QString& kode) const
 }
 
 EtollController::EtollController(Layanan& layanan, QObject* parent)
-    : QObject(parent)
-    , layanan_(layanan)
+    : MuatTerbaru<EtollState>(layanan, parent)
 {
-    connect(&layanan_.session(), &SessionStore::berubah, this, [this] {
-        if (!layanan_.session().sudahMasuk())
-            reset();
-    });
 }
 
 EtollController& etollControllerProvider(Layanan& layanan)
@@ -42,21 +37,9 @@ EtollController& etollControllerProvider(Layanan& layanan)
     return layanan.kontroler<EtollController>();
 }
 
-void EtollController::setState(EtollState s)
-{
-    state_ = std::move(s);
-    emit berubah();
-}
-
-void EtollController::reset()
-{
-    ++generasi_;
-    setState(EtollState{});
-}
-
 std::optional<Json> EtollController::kartu(const QString& kode) const
 {
-    for (const Json& r : state_.daftarKartu)
+    for (const Json& r : state().daftarKartu)
         if (json::teks(r, "kode") == kode)
             return r;
     return std::nullopt;
@@ -78,8 +61,7 @@ std::vector<Json> objekSaja(const Json& reply, std::string_view kunci)
 QCoro::Task<> EtollController::muat(bool kelola)
 {
     QPointer<EtollController> self(this);
-    const quint64 generasi = generasi_;
-    setState(state_.salin(std::nullopt, true));
+    const quint64 ke = mulai();
     // Both requests leave at once; the sorting list only in manage mode.
     std::optional<QCoro::Task<Json>> tugasPilah;
     if (kelola)
@@ -93,7 +75,7 @@ QCoro::Task<> EtollController::muat(bool kelola)
         pilah["data"] = Json::array();
     }
     const Json kartu = co_await std::move(tugasKartu);
-    if (!self || generasi != generasi_)
+    if (!self || !masihTerbaru(ke))
         co_return;
     if (json::benar(pilah, "ok") && json::benar(kartu, "ok")) {
         EtollState s;
@@ -113,7 +95,7 @@ QCoro::Task<> EtollController::muat(bool kelola)
         error = *e2;
     else
         error = QStringLiteral("Gagal memuat e-Toll");
-    setState(state_.salin(error, false));
+    gagal(error);
 }
 
 QCoro::Task<Json> EtollController::rincian(QString kode)

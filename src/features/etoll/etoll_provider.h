@@ -2,6 +2,7 @@
 // rules the screens share (form bodies, row texts, the usage total, the report's dates).
 #pragma once
 
+#include "core/daftar_muat.h"
 #include "core/json.h"
 
 #include <QDate>
@@ -32,12 +33,11 @@ struct EtollState {
 
 // Lives for the whole run (etollControllerProvider); the card list, the sorting list and the transaction page
 // share it. It empties itself when the session is cleared.
-class EtollController : public QObject {
+class EtollController : public MuatTerbaru<EtollState> {
     Q_OBJECT
 public:
     explicit EtollController(Layanan& layanan, QObject* parent = nullptr);
 
-    const EtollState& state() const { return state_; }
     // The card row whose kode (as text) is this, when the list holds one.
     std::optional<Json> kartu(const QString& kode) const;
 
@@ -63,17 +63,8 @@ public:
     // "laporan-etoll-pdf" {kode, form: {kegiatan, tanggal}}: the reply as it came.
     QCoro::Task<Json> laporan(QString kode, Json form);
 
-signals:
-    void berubah();
-
 private:
     QCoro::Task<std::optional<QString>> _tulis(QString aksi, Json body, QString gagal, bool muatUlang = false);
-    void setState(EtollState s);
-    void reset();
-
-    Layanan& layanan_;
-    EtollState state_;
-    quint64 generasi_ = 0; // bumped by reset(); replies of an older generation are dropped
 };
 
 EtollController& etollControllerProvider(Layanan& layanan);

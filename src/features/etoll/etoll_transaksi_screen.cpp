@@ -1,5 +1,6 @@
 #include "features/etoll/etoll_transaksi_screen.h"
 
+#include "core/daftar_muat.h"
 #include "core/hasil_aksi.h"
 #include "core/layanan.h"
 #include "features/etoll/etoll_provider.h"
@@ -8,6 +9,7 @@
 #include "shared/format.h"
 #include "shared/navigasi.h"
 #include "shared/theme.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/batas_baris.h"
 #include "shared/widgets/daftar_kartu.h"
@@ -72,6 +74,7 @@ EtollTransaksiScreen::EtollTransaksiScreen(Layanan& layanan, const Json& extra, 
                                  QStringLiteral("Belum ada transaksi tol. Catat manual, atau tempel kartu lewat app "
                                                 "HP Android.")))
 {
+    pemuat_ = new PemuatLayar(this);
     setObjectName(QStringLiteral("etollTransaksiScreen"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -208,7 +211,8 @@ QWidget* EtollTransaksiScreen::kartu(const Json& baris)
     auto* klik = tombol::buat(QStringLiteral("Aksi"), tombol::Gaya::Text, QStringLiteral("more_horiz"));
     klik->setObjectName(QStringLiteral("tombolAksiTransaksi"));
     const Json row = baris;
-    connect(klik, &QPushButton::clicked, this, [this, row] { _aksi(row); });
+    aksi_kit::sambung(klik, aksi_kit::berjalan(layanan_), QStringLiteral("etoll-transaksi:") + json::teks(row, "id"),
+                      [this, row] { return _aksi(row); });
     h->addWidget(klik);
     return kartu;
 }
@@ -218,10 +222,11 @@ QCoro::Task<> EtollTransaksiScreen::_muat()
     QPointer<EtollTransaksiScreen> self(this);
     memuat_ = true;
     tampilkan();
-    auto tugas = ctrl_.daftarTransaksi(kode(), etoll::iso(dari_), etoll::iso(sampai_));
-    const Json reply = co_await std::move(tugas);
-    if (!self)
-        co_return;
+    auto muat = pemuat_->ambil(ctrl_.daftarTransaksi(kode(), etoll::iso(dari_), etoll::iso(sampai_)));
+    const std::optional<Json> balasan = co_await std::move(muat);
+    if (!self || !balasan)
+        co_return; // a newer load decides, or the screen is gone
+    const Json& reply = *balasan;
     memuat_ = false;
     error_ = json::benar(reply, "ok")
                  ? std::nullopt

@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+class PemuatLayar;
 class EtollController;
 class FormLaporan;
 class FormTransaksi;
@@ -74,4 +75,5 @@ private:
     QWidget* aktivitasKotak_;
     QVBoxLayout* aktivitasIsi_;
     TombolMelayang* fab_;
+    PemuatLayar* pemuat_ = nullptr; // the newest load decides what the screen shows
 };

@@ -1,5 +1,6 @@
 #include "features/feetrainer/feetrainer_list_screen.h"
 
+#include "core/daftar_muat.h"
 #include "core/izin.h"
 #include "core/layanan.h"
 #include "features/feetrainer/feetrainer_dialog.h"
@@ -8,6 +9,7 @@
 #include "shared/format.h"
 #include "shared/navigasi.h"
 #include "shared/theme.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/dialog_kit.h"
@@ -76,17 +78,26 @@ FeeTrainerListScreen::FeeTrainerListScreen(Layanan& layanan, QWidget* parent)
     , ctrl_(feeTrainerControllerProvider(layanan))
     , halaman_(new HalamanDaftar(QStringLiteral("Fee Trainer"), QStringLiteral("Belum ada data fee trainer.")))
 {
+    pemuat_ = new PemuatLayar(this);
     setObjectName(QStringLiteral("feeTrainerListScreen"));
     halaman_->setKembaliOtomatis();
     halaman_->setMuat([this] { return ctrl_.muat(); });
     halaman_->setKunci(kunciDari);
+    // The rows' actions run in the whole-run set: a list opened again while one runs shows it running.
+    const QString awalan = QStringLiteral("feetrainer:");
+    halaman_->setBerjalan(aksi_kit::berjalan(layanan), awalan);
+    connect(&halaman_->berjalan(), &AksiBerjalan::berubah, this, [this, awalan](const QString& k) {
+        if (k.startsWith(awalan))
+            segarkanPutar(k.mid(awalan.size()));
+    });
     halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });
 
     AppBar* bar = halaman_->appBar();
     accSemua_ = bar->tambahAksiIkon(QStringLiteral("checklist"), QStringLiteral("ACC Semua Pengajuan"));
     accSemua_->setObjectName(QStringLiteral("tombolAccSemua"));
     accSemua_->hide();
-    connect(accSemua_, &QToolButton::clicked, this, [this] { _accSemua(); });
+    aksi_kit::sambung(accSemua_, aksi_kit::berjalan(layanan), QStringLiteral("feetrainer-acc-semua"),
+                      [this] { return _accSemua(); });
     auto* rekap = bar->tambahAksiIkon(QStringLiteral("assessment"), QStringLiteral("Rekap PPh 21 Trainer"));
     rekap->setObjectName(QStringLiteral("tombolRekapPph"));
     connect(rekap, &QToolButton::clicked, this, [this] { _buka(QStringLiteral("/feetrainer/rekap")); });
@@ -145,9 +156,11 @@ void FeeTrainerListScreen::tampilkan()
 QCoro::Task<> FeeTrainerListScreen::_muatRingkasan()
 {
     QPointer<FeeTrainerListScreen> diri(this);
-    const Json reply = co_await ctrl_.ringkasan();
-    if (!diri || !json::benar(reply, "ok"))
-        co_return;
+    auto tugas = pemuat_->ambil(ctrl_.ringkasan());
+    const std::optional<Json> balasan = co_await std::move(tugas);
+    if (!diri || !balasan || !json::benar(*balasan, "ok"))
+        co_return; // a newer load decides, the screen is gone, or the summary stays hidden
+    const Json& reply = *balasan;
     auto angka = [&reply](const char* kunci) {
         const Json* v = json::ambil(reply, kunci);
         return v && !v->is_null() ? json::teks(*v) : QStringLiteral("0");
@@ -264,18 +277,6 @@ QWidget* FeeTrainerListScreen::_tombolKwitansi(const Json& baris, const QString&
     return w;
 }
 
-void FeeTrainerListScreen::mulai(const QString& kunci)
-{
-    halaman_->mulaiAksi(kunci);
-    segarkanPutar(kunci);
-}
-
-void FeeTrainerListScreen::selesai(const QString& kunci)
-{
-    halaman_->selesaiAksi(kunci);
-    segarkanPutar(kunci);
-}
-
 void FeeTrainerListScreen::segarkanPutar(const QString& kunci)
 {
     const bool jalan = halaman_->sedangBerjalan(kunci);
@@ -326,16 +327,10 @@ QCoro::Task<> FeeTrainerListScreen::_aksi(Json baris, Aksi aksi)
         message_bar::galat(this, teksTanpaId());
         co_return;
     }
-    mulai(kunci);
-    auto tugas = jalankan(*id, aksi);
-    const std::optional<QString> galat = co_await std::move(tugas);
-    if (!diri)
-        co_return;
-    selesai(kunci);
-    if (galat)
-        message_bar::galat(this, *galat);
-    else
-        message_bar::sukses(this, QStringLiteral("Berhasil"));
+    const qint64 nomor = *id;
+    auto tugas = halaman_->jalankanAksi(
+        kunci, [this, nomor, aksi] { return aksi_kit::dariGalat(jalankan(nomor, aksi)); }, QStringLiteral("Berhasil"));
+    co_await std::move(tugas);
 }
 
 QCoro::Task<> FeeTrainerListScreen::_lihatKwitansi(Json baris)
@@ -349,12 +344,16 @@ QCoro::Task<> FeeTrainerListScreen::_lihatKwitansi(Json baris)
         message_bar::galat(this, teksTanpaId());
         co_return;
     }
-    mulai(kunci);
+    // The row stays busy in the whole-run set (which outlives the page) until the file is in.
+    QPointer<AksiBerjalan> set(&halaman_->berjalan());
+    const QString k = halaman_->kunciAksi(kunci);
+    set->mulai(k);
     auto tugas = ctrl_.unduhKwitansi(json::teks(baris, "linkPdf"), *id);
     const std::optional<QString> file = co_await std::move(tugas);
+    if (set)
+        set->selesai(k);
     if (!diri)
         co_return;
-    selesai(kunci);
     if (!file) {
         message_bar::galat(this, QStringLiteral("Gagal mengunduh file PDF"));
         co_return;
@@ -369,13 +368,11 @@ QCoro::Task<std::optional<QString>> FeeTrainerListScreen::kirimTolak(QPointer<QW
     auto* f = qobject_cast<FormTolakFee*>(form.data());
     const QString alasan = f ? f->alasan() : QString();
     // An empty reason closes the dialog without sending anything.
-    if (alasan.isEmpty() || halaman_->sedangBerjalan(kunci))
+    Q_UNUSED(kunci);
+    if (alasan.isEmpty())
         co_return std::nullopt;
-    mulai(kunci);
     auto tugas = ctrl_.tolak(id, alasan);
     const std::optional<QString> galat = co_await std::move(tugas);
-    if (diri)
-        selesai(kunci);
     if (!galat)
         *terkirim = true;
     co_return galat;
@@ -400,8 +397,9 @@ QCoro::Task<> FeeTrainerListScreen::_tolak(Json baris)
         return kirimTolak(pf, nomor, kunci, terkirim);
     };
     // A refusal of the server keeps the dialog open with the reason typed and its message.
-    auto tugas = dialog_kit::jalankanForm(this, QStringLiteral("Tolak pengajuan"), form, std::move(simpan),
-                                          dialog_kit::Bentuk::Dialog, QStringLiteral("Tolak"));
+    auto tugas = aksi_kit::jalankanForm(this, halaman_->berjalan(), halaman_->kunciAksi(kunci),
+                                        QStringLiteral("Tolak pengajuan"), form, std::move(simpan), QString(),
+                                        dialog_kit::Bentuk::Dialog, QStringLiteral("Tolak"));
     co_await std::move(tugas);
     if (diri && *terkirim)
         message_bar::sukses(this, QStringLiteral("Berhasil"));

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class PemuatLayar;
 class FeeTrainerController;
 class HalamanDaftar;
 class HitungPilih;
@@ -51,8 +52,6 @@ private:
     QCoro::Task<std::optional<QString>> jalankan(qint64 id, Aksi aksi);
     QCoro::Task<std::optional<QString>> kirimTolak(QPointer<QWidget> form, qint64 id, QString kunci,
                                                    std::shared_ptr<bool> terkirim);
-    void mulai(const QString& kunci);
-    void selesai(const QString& kunci);
     void segarkanPutar(const QString& kunci);
 
     Layanan& layanan_;
@@ -66,4 +65,5 @@ private:
     QLabel* overdue_;
     QLabel* outstanding_;
     TombolMelayang* fab_;
+    PemuatLayar* pemuat_ = nullptr; // the newest load decides what the screen shows
 };

@@ -23,13 +23,8 @@ FeeTrainerState FeeTrainerState::salin(std::optional<QString> error_, bool loadi
 }
 
 FeeTrainerController::FeeTrainerController(Layanan& layanan, QObject* parent)
-    : QObject(parent)
-    , layanan_(layanan)
+    : MuatTerbaru<FeeTrainerState>(layanan, parent)
 {
-    connect(&layanan_.session(), &SessionStore::berubah, this, [this] {
-        if (!layanan_.session().sudahMasuk())
-            reset();
-    });
 }
 
 FeeTrainerController& feeTrainerControllerProvider(Layanan& layanan)
@@ -37,36 +32,23 @@ FeeTrainerController& feeTrainerControllerProvider(Layanan& layanan)
     return layanan.kontroler<FeeTrainerController>();
 }
 
-void FeeTrainerController::setState(FeeTrainerState s)
-{
-    state_ = std::move(s);
-    emit berubah();
-}
-
-void FeeTrainerController::reset()
-{
-    ++muatKe_;
-    setState(FeeTrainerState{});
-}
-
 QCoro::Task<> FeeTrainerController::muat()
 {
     QPointer<FeeTrainerController> self(this);
-    const quint64 ke = ++muatKe_;
-    setState(state_.salin(std::nullopt, true));
+    const quint64 ke = mulai();
     ApiClient& api = layanan_.apiClient();
     Json reply = co_await api.post(QStringLiteral("daftar-feetrainer"), Json::object());
-    if (!self || ke != muatKe_)
+    if (!self || !masihTerbaru(ke))
         co_return;
     if (!json::benar(reply, "ok")) {
         Json cadangan = co_await api.post(QStringLiteral("daftar-pengajuan-feetrainer"), Json::object());
-        if (!self || ke != muatKe_)
+        if (!self || !masihTerbaru(ke))
             co_return;
         if (json::benar(cadangan, "ok"))
             reply = std::move(cadangan);
     }
     if (!json::benar(reply, "ok")) {
-        setState(state_.salin(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat fee trainer")), false));
+        gagal(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat fee trainer")));
         co_return;
     }
     FeeTrainerState s;

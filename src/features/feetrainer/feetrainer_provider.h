@@ -3,6 +3,7 @@
 // screens share (status colours, record ids, receipt file names, numbers typed into the form).
 #pragma once
 
+#include "core/daftar_muat.h"
 #include "core/json.h"
 
 #include <QColor>
@@ -27,12 +28,10 @@ struct FeeTrainerState {
 
 // Lives for the whole run (feeTrainerControllerProvider): a reopened list shows the last records at once while it
 // reloads. It empties itself when the session is cleared.
-class FeeTrainerController : public QObject {
+class FeeTrainerController : public MuatTerbaru<FeeTrainerState> {
     Q_OBJECT
 public:
     explicit FeeTrainerController(Layanan& layanan, QObject* parent = nullptr);
-
-    const FeeTrainerState& state() const { return state_; }
 
     // "daftar-feetrainer", and "daftar-pengajuan-feetrainer" when the first fails; a failure keeps the records
     // under the first reply's error. When loads overlap, the newest started one decides.
@@ -70,22 +69,13 @@ public:
     QCoro::Task<std::optional<QString>> tambahTrainer(Json form);
     QCoro::Task<std::optional<QString>> ubahTrainer(qint64 id, Json form);
 
-signals:
-    void berubah();
-
 private:
-    void setState(FeeTrainerState s);
-    void reset();
     QCoro::Task<Json> simpan(QString aksi, Json body);
     QCoro::Task<std::optional<QString>> _pengajuan(QString aksi, Json body, QString cadangan);
     QCoro::Task<std::optional<QString>> kwitansiBaru(QString aksi, qint64 id, QString cadangan);
     QCoro::Task<std::optional<QString>> aksiId(QString aksi, qint64 id, QString cadangan, bool muatUlang);
     QCoro::Task<std::optional<QString>> _unduhUrl(QString alamat, QString namaFile);
     QCoro::Task<std::optional<QString>> _bukaUrl(QString alamat, QString namaFile);
-
-    Layanan& layanan_;
-    FeeTrainerState state_;
-    quint64 muatKe_ = 0; // bumped by every load and by reset(); older replies are dropped
 };
 
 FeeTrainerController& feeTrainerControllerProvider(Layanan& layanan);

@@ -1,5 +1,6 @@
 #include "features/feetrainer/rekap_kumulatif_screen.h"
 
+#include "core/daftar_muat.h"
 #include "core/layanan.h"
 #include "features/feetrainer/feetrainer_provider.h"
 #include "shared/widgets/app_bar.h"
@@ -25,6 +26,7 @@ RekapKumulatifScreen::RekapKumulatifScreen(Layanan& layanan, QWidget* parent)
                          "per tahun."),
           12, 400, teks_label::abu()))
 {
+    pemuat_ = new PemuatLayar(this);
     setObjectName(QStringLiteral("rekapKumulatifScreen"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -49,12 +51,12 @@ void RekapKumulatifScreen::tampilkan()
 QCoro::Task<> RekapKumulatifScreen::_muat()
 {
     QPointer<RekapKumulatifScreen> diri(this);
-    const quint64 ke = ++muatKe_;
+    const quint64 ke = pemuat_->mulai();
     loading_ = true;
     tampilkan();
     auto tugas = ctrl_.rekapKumulatif();
     const Json reply = co_await std::move(tugas);
-    if (!diri || ke != muatKe_)
+    if (!diri || !pemuat_->masihTerbaru(ke))
         co_return;
     loading_ = false;
     if (json::benar(reply, "ok")) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+class PemuatLayar;
 class FeeTrainerController;
 class HalamanDaftar;
 class Layanan;
@@ -39,5 +40,5 @@ private:
     std::optional<QString> error_;
     std::optional<qint64> tahun_;
     std::vector<Json> rows_;
-    quint64 muatKe_ = 0;
+    PemuatLayar* pemuat_ = nullptr; // the newest load decides what the screen shows
 };

@@ -1,5 +1,6 @@
 #include "features/feetrainer/trainer_master_screen.h"
 
+#include "core/daftar_muat.h"
 #include "core/layanan.h"
 #include "features/feetrainer/feetrainer_dialog.h"
 #include "features/feetrainer/feetrainer_provider.h"
@@ -20,6 +21,7 @@ TrainerMasterScreen::TrainerMasterScreen(Layanan& layanan, QWidget* parent)
     , ctrl_(feeTrainerControllerProvider(layanan))
     , halaman_(new HalamanDaftar(QStringLiteral("Kelola Data Trainer"), QStringLiteral("Belum ada data trainer.")))
 {
+    pemuat_ = new PemuatLayar(this);
     setObjectName(QStringLiteral("trainerMasterScreen"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -45,12 +47,12 @@ void TrainerMasterScreen::tampilkan()
 QCoro::Task<> TrainerMasterScreen::_muat()
 {
     QPointer<TrainerMasterScreen> diri(this);
-    const quint64 ke = ++muatKe_;
+    const quint64 ke = pemuat_->mulai();
     loading_ = true;
     tampilkan();
     auto tugas = ctrl_.daftarTrainer();
     const Json reply = co_await std::move(tugas);
-    if (!diri || ke != muatKe_)
+    if (!diri || !pemuat_->masihTerbaru(ke))
         co_return;
     loading_ = false;
     if (json::benar(reply, "ok")) {

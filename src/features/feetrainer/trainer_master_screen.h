@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+class PemuatLayar;
 class FeeTrainerController;
 class HalamanDaftar;
 class Layanan;
@@ -46,5 +47,5 @@ private:
     bool loading_ = true;
     std::optional<QString> error_;
     std::vector<Json> rows_;
-    quint64 muatKe_ = 0;
+    PemuatLayar* pemuat_ = nullptr; // the newest load decides what the screen shows
 };

@@ -6,6 +6,7 @@
 #include "shared/format.h"
 #include "shared/ikon.h"
 #include "shared/theme.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/message_bar.h"
@@ -66,6 +67,7 @@ HistoryListScreen::HistoryListScreen(Layanan& layanan, QWidget* parent)
     halaman_->setMuat([this] { return ctrl_.muat(); });
     halaman_->setKembaliOtomatis();
     halaman_->setKunci(&kunci);
+    halaman_->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("riwayat:"));
     halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -160,18 +162,9 @@ QWidget* HistoryListScreen::_kartu(const Json& row)
 
 QCoro::Task<> HistoryListScreen::_tandai(QString modul, QString no)
 {
-    const QString k = modul + QLatin1Char('|') + no;
-    if (halaman_->sedangBerjalan(k))
-        co_return;
-    QPointer<HistoryListScreen> diri(this);
-    halaman_->mulaiAksi(k);
-    auto tugas = ctrl_.tandaiPrioritas(modul, no);
-    const std::optional<QString> galat = co_await std::move(tugas);
-    if (!diri)
-        co_return;
-    halaman_->selesaiAksi(k);
-    if (galat)
-        message_bar::tampilkan(this, *galat, theme::c(theme::warna::galat));
-    else
-        message_bar::tampilkan(this, QStringLiteral("Ditandai prioritas"), theme::c(theme::warna::sukses));
+    auto tugas = halaman_->jalankanAksi(
+        modul + QLatin1Char('|') + no,
+        [this, modul, no] { return aksi_kit::dariGalat(ctrl_.tandaiPrioritas(modul, no)); },
+        QStringLiteral("Ditandai prioritas"));
+    co_await std::move(tugas);
 }

@@ -1,5 +1,6 @@
 #include "features/hutang/hutang_list_screen.h"
 
+#include "core/daftar_muat.h"
 #include "core/izin.h"
 #include "core/layanan.h"
 #include "features/hutang/hutang_dialog.h"
@@ -8,6 +9,7 @@
 #include "shared/format.h"
 #include "shared/navigasi.h"
 #include "shared/theme.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/hitung_pilih.h"
@@ -76,12 +78,14 @@ HutangListScreen::HutangListScreen(Layanan& layanan, QWidget* parent)
     , ctrl_(hutangControllerProvider(layanan))
     , halaman_(new HalamanDaftar(QStringLiteral("Hutang (Sertifikat/LSP)"), QStringLiteral("Tidak ada data hutang.")))
 {
+    pemuat_ = new PemuatLayar(this);
     setObjectName(QStringLiteral("hutangListScreen"));
     halaman_->setKembaliOtomatis();
     halaman_->setMuat([this] { return ctrl_.muat(); });
     halaman_->setKunci([](const Json& r) {
         return json::ambil(r, "_grup") ? QStringLiteral("grup:") + json::teks(r, "_grup") : hutang::kunci(r);
     });
+    halaman_->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("hutang:"));
     halaman_->setPembuatKartu([this](const Json& r, int) { return json::ambil(r, "_grup") ? _grup(r) : _kartu(r); });
 
     QToolButton* lsp = halaman_->appBar()->tambahAksiIkon(QStringLiteral("apartment"), QStringLiteral("Kelola LSP"));
@@ -279,9 +283,11 @@ QWidget* HutangListScreen::_kartu(const Json& r)
 QCoro::Task<> HutangListScreen::_muatRingkasan()
 {
     QPointer<HutangListScreen> diri(this);
-    const Json reply = co_await ctrl_.ringkasan();
-    if (!diri || !json::benar(reply, "ok"))
-        co_return;
+    auto tugas = pemuat_->ambil(ctrl_.ringkasan());
+    const std::optional<Json> balasan = co_await std::move(tugas);
+    if (!diri || !balasan || !json::benar(*balasan, "ok"))
+        co_return; // a newer load decides, the screen is gone, or the summary stays hidden
+    const Json& reply = *balasan;
     const std::optional<QString> belum = json::teksOpsional(reply, "belumLunas");
     belumLunas_->setText(QStringLiteral("Belum Lunas: ") + belum.value_or(QStringLiteral("0")));
     outstanding_->setText(QStringLiteral("Outstanding: ") +
@@ -289,23 +295,27 @@ QCoro::Task<> HutangListScreen::_muatRingkasan()
     ringkasan_->show();
 }
 
+namespace {
+
+QCoro::Task<> abaikanHasil(QCoro::Task<bool> tugas)
+{
+    co_await std::move(tugas);
+}
+
+} // namespace
+
 QCoro::Task<> HutangListScreen::jalankanDialog(Dialog jenis, Json baris)
 {
-    const QString kunci = hutang::kunci(baris);
-    if (halaman_->sedangBerjalan(kunci))
-        co_return;
-    QPointer<HutangListScreen> diri(this);
-    QPointer<HalamanDaftar> hal(halaman_);
-    // The card's buttons stay off from the click until the outcome is in: one click, one write.
-    halaman_->mulaiAksi(kunci);
-    HutangController& c = ctrl_;
-    QCoro::Task<bool> tugas = jenis == Dialog::Bayar        ? hutang_dialog::bukaBayar(this, c, baris)
-                              : jenis == Dialog::Pph23      ? hutang_dialog::bukaSetorPph23(this, c, baris)
-                              : jenis == Dialog::Sertifikat ? hutang_dialog::bukaSertifikat(this, c, baris)
-                                                            : hutang_dialog::bukaAsesmen(this, c, baris);
+    // The card's buttons stay off from the click until the dialog is closed and its write answered: one click,
+    // one write, also on a list opened again meanwhile.
+    auto tugas = halaman_->bukaAksi(hutang::kunci(baris), [this, jenis, baris] {
+        HutangController& c = ctrl_;
+        return abaikanHasil(jenis == Dialog::Bayar        ? hutang_dialog::bukaBayar(this, c, baris)
+                            : jenis == Dialog::Pph23      ? hutang_dialog::bukaSetorPph23(this, c, baris)
+                            : jenis == Dialog::Sertifikat ? hutang_dialog::bukaSertifikat(this, c, baris)
+                                                          : hutang_dialog::bukaAsesmen(this, c, baris));
+    });
     co_await std::move(tugas);
-    if (diri && hal)
-        halaman_->selesaiAksi(kunci);
 }
 
 QCoro::Task<> HutangListScreen::_bukaBayar(Json baris)

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <qcorotask.h>
 
+class PemuatLayar;
 class HalamanDaftar;
 class HitungPilih;
 class HutangController;
@@ -57,7 +58,8 @@ private:
     TombolMelayang* fab_;
     QString filter_ = QStringLiteral("SEMUA");
     QString teksCari_;
-    QHash<QString, bool> terbuka_; // "grup-<name>-<start open>" -> open now
+    QHash<QString, bool> terbuka_;  // "grup-<name>-<start open>" -> open now
+    PemuatLayar* pemuat_ = nullptr; // the newest load decides what the screen shows
 };
 
 namespace hutang {

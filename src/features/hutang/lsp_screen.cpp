@@ -1,5 +1,6 @@
 #include "features/hutang/lsp_screen.h"
 
+#include "core/daftar_muat.h"
 #include "core/hasil_aksi.h"
 #include "core/layanan.h"
 #include "features/hutang/hutang_provider.h"
@@ -134,6 +135,7 @@ LspScreen::LspScreen(Layanan& layanan, QWidget* parent)
     , ctrl_(hutangControllerProvider(layanan))
     , halaman_(new HalamanDaftar(QStringLiteral("Kelola LSP"), QStringLiteral("Belum ada LSP.")))
 {
+    pemuat_ = new PemuatLayar(this);
     setObjectName(QStringLiteral("lspScreen"));
     halaman_->setKembaliOtomatis();
     halaman_->setMuat([this] { return _muat(); });
@@ -159,12 +161,12 @@ void LspScreen::tampilkan()
 QCoro::Task<> LspScreen::_muat()
 {
     QPointer<LspScreen> diri(this);
-    const quint64 ke = ++muatKe_;
+    const quint64 ke = pemuat_->mulai();
     loading_ = true;
     tampilkan();
     HutangController* c = &ctrl_;
     const Json reply = co_await c->daftarLsp();
-    if (!diri || ke != muatKe_)
+    if (!diri || !pemuat_->masihTerbaru(ke))
         co_return;
     loading_ = false;
     if (json::benar(reply, "ok")) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+class PemuatLayar;
 class HalamanDaftar;
 class HutangController;
 class KolomTeks;
@@ -61,7 +62,7 @@ private:
     bool loading_ = true;
     std::optional<QString> error_;
     std::vector<Json> rows_;
-    quint64 muatKe_ = 0; // the newest started load decides
+    PemuatLayar* pemuat_ = nullptr; // the newest load decides what the screen shows
 };
 
 namespace hutang {

@@ -161,7 +161,7 @@ void InvoiceDetailScreen::_isi()
                                                     : QStringLiteral("Coba lagi e-Meterai"),
                                    tombol::Gaya::Raised, QStringLiteral("verified_user"));
             b->setObjectName(QStringLiteral("tombolMeterai"));
-            connect(b, &QPushButton::clicked, this, [this] { _bubuhkanEmeterai(); });
+            aksi_kit::sambung(b, *berjalan_, kunci_, [this] { return _bubuhkanEmeterai(); });
             tombolSibuk_.append(b);
             kolomIsi_->addWidget(b);
             if (statusMeterai == QLatin1String("GAGAL")) {
@@ -184,19 +184,19 @@ void InvoiceDetailScreen::_isi()
     if (!isVoid && !j.lunas) {
         auto* edit = tombol::buat(QStringLiteral("Edit Invoice"), tombol::Gaya::Outlined, QStringLiteral("edit"));
         edit->setObjectName(QStringLiteral("tombolEdit"));
-        connect(edit, &QPushButton::clicked, this, [this] { _edit(); });
+        aksi_kit::sambung(edit, *berjalan_, kunci_, [this] { return _edit(); });
         kolomIsi_->addWidget(edit);
     }
     auto* email = new QHBoxLayout;
     email->setContentsMargins(0, 0, 0, 0);
     auto* emailInv = tombol::buat(QStringLiteral("Email Invoice"), tombol::Gaya::Outlined, QStringLiteral("send"));
     emailInv->setObjectName(QStringLiteral("tombolEmailInvoice"));
-    connect(emailInv, &QPushButton::clicked, this,
-            [this] { _kirimEmail(QStringLiteral("invoice"), QStringLiteral("Invoice")); });
+    aksi_kit::sambung(emailInv, *berjalan_, kunci_,
+                      [this] { return _kirimEmail(QStringLiteral("invoice"), QStringLiteral("Invoice")); });
     auto* emailKw = tombol::buat(QStringLiteral("Email Kwitansi"), tombol::Gaya::Outlined, QStringLiteral("send"));
     emailKw->setObjectName(QStringLiteral("tombolEmailKwitansi"));
-    connect(emailKw, &QPushButton::clicked, this,
-            [this] { _kirimEmail(QStringLiteral("kwitansi"), QStringLiteral("Kwitansi")); });
+    aksi_kit::sambung(emailKw, *berjalan_, kunci_,
+                      [this] { return _kirimEmail(QStringLiteral("kwitansi"), QStringLiteral("Kwitansi")); });
     email->addWidget(emailInv);
     email->addWidget(emailKw);
     auto* wEmail = new QWidget;
@@ -206,15 +206,14 @@ void InvoiceDetailScreen::_isi()
         auto* bayar =
             tombol::buat(QStringLiteral("Catat Pembayaran"), tombol::Gaya::Filled, QStringLiteral("payments"));
         bayar->setObjectName(QStringLiteral("tombolCatatPembayaran"));
-        connect(bayar, &QPushButton::clicked, this, [this] { _bukaCatatPembayaran(); });
-        berjalan_->ikat(bayar, invoice::kKunciBayar);
+        aksi_kit::sambung(bayar, *berjalan_, kunci_, [this] { return _bukaCatatPembayaran(); });
         kolomIsi_->addWidget(bayar);
     }
     if (j.belumBayar) {
         auto* batal = tombol::buat(QStringLiteral("Void Invoice"), tombol::Gaya::Outlined, QStringLiteral("block"));
         batal->setObjectName(QStringLiteral("tombolVoid"));
         tombol::setBahaya(batal);
-        connect(batal, &QPushButton::clicked, this, [this] { _bukaVoid(); });
+        aksi_kit::sambung(batal, *berjalan_, kunci_, [this] { return _bukaVoid(); });
         kolomIsi_->addWidget(batal);
     }
 

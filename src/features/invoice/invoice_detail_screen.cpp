@@ -1,5 +1,6 @@
 #include "features/invoice/invoice_detail_screen.h"
 
+#include "core/daftar_muat.h"
 #include "core/hasil_aksi.h"
 #include "core/layanan.h"
 #include "core/temp_files.h"
@@ -47,11 +48,13 @@ InvoiceDetailScreen::InvoiceDetailScreen(Layanan& layanan, QString noInvoice, QW
     , layanan_(layanan)
     , ctrl_(invoiceControllerProvider(layanan))
     , noInvoice_(std::move(noInvoice))
+    , pemuat_(new PemuatLayar(this))
     , appBar_(new AppBar(noInvoice_))
     , tumpuk_(new QStackedWidget)
     , pesan_(new QLabel)
     , kolomIsi_(nullptr)
-    , berjalan_(new AksiBerjalan(this))
+    , berjalan_(&aksi_kit::berjalan(layanan))
+    , kunci_(QStringLiteral("invoice:") + noInvoice_)
 {
     setObjectName(QStringLiteral("invoiceDetailScreen"));
     QToolButton* minta = appBar_->tambahAksiIkon(QStringLiteral("assignment"), QStringLiteral("Minta Kelengkapan"));
@@ -94,9 +97,11 @@ QCoro::Task<> InvoiceDetailScreen::_muat()
     QPointer<InvoiceDetailScreen> diri(this);
     loading_ = true;
     tumpuk_->setCurrentIndex(0);
-    const Json reply = co_await ctrl_.detail(noInvoice_);
-    if (!diri)
-        co_return;
+    auto tugas = pemuat_->ambil(ctrl_.detail(noInvoice_));
+    const std::optional<Json> balasan = co_await std::move(tugas);
+    if (!diri || !balasan)
+        co_return; // a newer load decides, or the page is gone
+    const Json& reply = *balasan;
     loading_ = false;
     if (json::benar(reply, "ok")) {
         error_.reset();
@@ -225,7 +230,7 @@ QCoro::Task<> InvoiceDetailScreen::_kirimEmail(QString jenis, QString label)
 
 QCoro::Task<> InvoiceDetailScreen::_bukaCatatPembayaran()
 {
-    if (rows_.empty() || !berjalan_->mulai(invoice::kKunciBayar))
+    if (rows_.empty())
         co_return;
     QPointer<InvoiceDetailScreen> diri(this);
     const double sisa = invoice::hitungJumlah(rows_.front()).sisa;
@@ -236,10 +241,7 @@ QCoro::Task<> InvoiceDetailScreen::_bukaCatatPembayaran()
     };
     auto tugas = invoice_dialog::catatPembayaran(this, sisa, std::move(kirim));
     const bool tercatat = co_await std::move(tugas);
-    if (!diri)
-        co_return;
-    berjalan_->selesai(invoice::kKunciBayar);
-    if (!tercatat)
+    if (!diri || !tercatat)
         co_return;
     message_bar::sukses(this, QStringLiteral("Pembayaran dicatat"));
     co_await _muat();

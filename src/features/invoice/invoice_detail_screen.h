@@ -14,6 +14,7 @@
 #include <vector>
 
 class AksiBerjalan;
+class PemuatLayar;
 class AppBar;
 class InvoiceController;
 class Layanan;
@@ -24,8 +25,6 @@ class QStackedWidget;
 class QVBoxLayout;
 
 namespace invoice {
-// The running-action key of "Catat Pembayaran".
-inline const QString kKunciBayar = QStringLiteral("bayar");
 // A label of the invoice detail: selectable, wrapped, in the given size, weight and colour.
 QLabel* teksDetail(const QString& isi, int ukuran, int bobot = 400, QRgb warna = theme::warna::tinta);
 } // namespace invoice
@@ -70,12 +69,14 @@ private:
     bool busy_ = false;
     QString dokumenTerakhir_;
 
+    PemuatLayar* pemuat_;
     AppBar* appBar_;
     QStackedWidget* tumpuk_;
     QLabel* pesan_;
     QWidget* isi_ = nullptr;
     QVBoxLayout* kolomIsi_;
-    AksiBerjalan* berjalan_;
+    AksiBerjalan* berjalan_; // the whole-run set: this invoice's actions run under kunci_
+    QString kunci_;
     QList<QPointer<QPushButton>> tombolSibuk_; // disabled while a document is made or the stamp applied
     QPointer<QProgressBar> bilah_;
 };

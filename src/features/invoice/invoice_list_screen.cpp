@@ -1,5 +1,6 @@
 #include "features/invoice/invoice_list_screen.h"
 
+#include "core/daftar_muat.h"
 #include "core/izin.h"
 #include "core/layanan.h"
 #include "features/invoice/invoice_provider.h"
@@ -32,6 +33,7 @@ InvoiceListScreen::InvoiceListScreen(Layanan& layanan, QWidget* parent)
     , ctrl_(invoiceControllerProvider(layanan))
     , halaman_(new HalamanDaftar(QStringLiteral("Invoice"), QStringLiteral("Tidak ada invoice.")))
 {
+    pemuat_ = new PemuatLayar(this);
     setObjectName(QStringLiteral("invoiceListScreen"));
     halaman_->setKembaliOtomatis();
     halaman_->setMuat([this] { return ctrl_.muat(); });
@@ -126,9 +128,11 @@ QWidget* InvoiceListScreen::_kartu(const Json& r)
 QCoro::Task<> InvoiceListScreen::_muatRingkasan()
 {
     QPointer<InvoiceListScreen> diri(this);
-    const Json reply = co_await ctrl_.ringkasan();
-    if (!diri || !json::benar(reply, "ok"))
-        co_return;
+    auto tugas = pemuat_->ambil(ctrl_.ringkasan());
+    const std::optional<Json> balasan = co_await std::move(tugas);
+    if (!diri || !balasan || !json::benar(*balasan, "ok"))
+        co_return; // a newer load decides, the screen is gone, or the summary stays hidden
+    const Json& reply = *balasan;
     auto angka = [&reply](const char* kunci) {
         const QString t = json::teks(reply, kunci);
         return t.isEmpty() ? QStringLiteral("0") : t;

@@ -10,6 +10,7 @@
 
 #include <optional>
 
+class PemuatLayar;
 class HalamanDaftar;
 class HitungPilih;
 class InvoiceController;
@@ -50,4 +51,5 @@ private:
     TombolMelayang* fab_;
     QString teksCari_;
     QString filterPpn_;
+    PemuatLayar* pemuat_ = nullptr; // the newest load decides what the screen shows
 };

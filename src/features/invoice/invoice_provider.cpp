@@ -20,13 +20,8 @@ InvoiceState InvoiceState::salin(std::optional<QString> error_, bool loading_) c
 }
 
 InvoiceController::InvoiceController(Layanan& layanan, QObject* parent)
-    : QObject(parent)
-    , layanan_(layanan)
+    : MuatTerbaru<InvoiceState>(layanan, parent)
 {
-    connect(&layanan_.session(), &SessionStore::berubah, this, [this] {
-        if (!layanan_.session().sudahMasuk())
-            reset();
-    });
 }
 
 InvoiceController& invoiceControllerProvider(Layanan& layanan)
@@ -34,34 +29,21 @@ InvoiceController& invoiceControllerProvider(Layanan& layanan)
     return layanan.kontroler<InvoiceController>();
 }
 
-void InvoiceController::setState(InvoiceState s)
-{
-    state_ = std::move(s);
-    emit berubah();
-}
-
-void InvoiceController::reset()
-{
-    ++sesi_;
-    setState(InvoiceState{});
-}
-
 QCoro::Task<> InvoiceController::muat()
 {
     QPointer<InvoiceController> self(this);
-    const quint64 sesi = sesi_;
-    setState(state_.salin(std::nullopt, true));
+    const quint64 ke = mulai();
     const Json reply = co_await layanan_.apiClient().post(QStringLiteral("daftar-invoice"));
-    if (!self || sesi != sesi_)
+    if (!self || !masihTerbaru(ke))
         co_return;
-    if (json::benar(reply, "ok")) {
-        InvoiceState s;
-        for (const Json& baris : json::larik(reply, "data"))
-            s.data.push_back(baris);
-        setState(std::move(s));
+    if (!json::benar(reply, "ok")) {
+        gagal(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat invoice")));
         co_return;
     }
-    setState(state_.salin(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat invoice")), false));
+    InvoiceState s;
+    for (const Json& baris : json::larik(reply, "data"))
+        s.data.push_back(baris);
+    setState(std::move(s));
 }
 
 QCoro::Task<Json> InvoiceController::ringkasan()

@@ -2,6 +2,7 @@
 // invoice action on the server), and the pure rules those screens read the server's rows by.
 #pragma once
 
+#include "core/daftar_muat.h"
 #include "core/json.h"
 
 #include <QByteArray>
@@ -25,14 +26,12 @@ struct InvoiceState {
 
 // Lives for the whole run (invoiceControllerProvider): a save or void in the form or the detail refreshes the rows
 // the list shows. It empties itself when the session is cleared, so the next user never sees these rows.
-class InvoiceController : public QObject {
+class InvoiceController : public MuatTerbaru<InvoiceState> {
     Q_OBJECT
 public:
     explicit InvoiceController(Layanan& layanan, QObject* parent = nullptr);
 
-    const InvoiceState& state() const { return state_; }
-
-    // "daftar-invoice"; a failure keeps the rows held and stores the error text.
+    // "daftar-invoice"; a failure keeps the rows held and stores the error text; the newest started load decides.
     QCoro::Task<> muat();
     // The reply maps of "ringkasan-invoice" and "detail-invoice" {"noInvoice"}, unchanged.
     QCoro::Task<Json> ringkasan();
@@ -54,17 +53,8 @@ public:
     // The bytes of a file the server links to, or nothing when the download failed.
     QCoro::Task<std::optional<QByteArray>> unduhFile(QString link);
 
-signals:
-    void berubah(); // after every state replacement
-
 private:
     QCoro::Task<Json> kirimNo(QString aksi, QString noInvoice);
-    void setState(InvoiceState s);
-    void reset();
-
-    Layanan& layanan_;
-    InvoiceState state_;
-    quint64 sesi_ = 0; // grows on every sign-out: a load started before it stores nothing
 };
 
 InvoiceController& invoiceControllerProvider(Layanan& layanan);

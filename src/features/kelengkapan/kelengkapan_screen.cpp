@@ -1,10 +1,12 @@
 #include "features/kelengkapan/kelengkapan_screen.h"
 
+#include "core/daftar_muat.h"
 #include "core/layanan.h"
 #include "features/kelengkapan/kelengkapan_provider.h"
 #include "shared/format.h"
 #include "shared/ikon.h"
 #include "shared/theme.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/halaman_daftar.h"
@@ -38,11 +40,19 @@ KelengkapanScreen::KelengkapanScreen(Layanan& layanan, QWidget* parent)
     : QWidget(parent)
     , ctrl_(kelengkapanControllerProvider(layanan))
 {
+    pemuat_ = new PemuatLayar(this);
     setObjectName(QStringLiteral("kelengkapanScreen"));
     halaman_ = new HalamanDaftar(QStringLiteral("Kelengkapan Dokumen"), kKosongSaya);
     halaman_->setKembaliOtomatis();
     halaman_->setMuat([this] { return semua_ ? _muatSemua() : ctrl_.muat(); });
     halaman_->setKunci(&kunci);
+    // "Tandai Selesai" runs in the whole-run set: a list opened again while it runs shows the card running.
+    const QString awalan = QStringLiteral("kelengkapan:");
+    halaman_->setBerjalan(aksi_kit::berjalan(layanan), awalan);
+    connect(&halaman_->berjalan(), &AksiBerjalan::berubah, this, [this, awalan](const QString& k) {
+        if (k.startsWith(awalan))
+            buatUlangKartu(k.mid(awalan.size()));
+    });
     halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r, semua_); });
     tombolLihat_ =
         halaman_->appBar()->tambahAksiIkon(QStringLiteral("group"), QStringLiteral("Lihat semua (Finance/Admin)"));
@@ -88,12 +98,12 @@ void KelengkapanScreen::gantiTampilan()
 QCoro::Task<> KelengkapanScreen::_muatSemua()
 {
     QPointer<KelengkapanScreen> diri(this);
-    const quint64 ke = ++muatSemuaKe_;
+    const quint64 ke = pemuat_->mulai();
     semuaMemuat_ = true;
     if (semua_)
         tampilkan();
     const Json reply = co_await ctrl_.daftarSemuaAktif();
-    if (!diri || ke != muatSemuaKe_)
+    if (!diri || !pemuat_->masihTerbaru(ke))
         co_return;
     semuaMemuat_ = false;
     if (json::benar(reply, "ok")) {
@@ -167,23 +177,11 @@ void KelengkapanScreen::buatUlangKartu(const QString& k)
 
 QCoro::Task<> KelengkapanScreen::_tandaiSelesai(qint64 id)
 {
-    const QString k = QString::number(id);
-    if (halaman_->sedangBerjalan(k))
-        co_return;
     QPointer<KelengkapanScreen> diri(this);
-    halaman_->mulaiAksi(k);
-    buatUlangKartu(k);
-    auto tugas = ctrl_.tandaiDilengkapi(id);
-    const std::optional<QString> galat = co_await std::move(tugas);
-    if (!diri)
-        co_return;
-    halaman_->selesaiAksi(k);
-    buatUlangKartu(k);
-    if (galat) {
-        message_bar::tampilkan(this, *galat, theme::c(theme::warna::galat));
-        co_return;
-    }
-    message_bar::tampilkan(this, QStringLiteral("Ditandai selesai"), theme::c(theme::warna::sukses));
-    if (semua_)
+    auto tugas = halaman_->jalankanAksi(
+        QString::number(id), [this, id] { return aksi_kit::dariGalat(ctrl_.tandaiDilengkapi(id)); },
+        QStringLiteral("Ditandai selesai"));
+    const std::optional<HasilAksi> hasil = co_await std::move(tugas);
+    if (diri && hasil && hasil->ok() && semua_)
         _muatSemua();
 }

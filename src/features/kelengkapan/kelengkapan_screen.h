@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+class PemuatLayar;
 class HalamanDaftar;
 class KelengkapanController;
 class Layanan;
@@ -46,5 +47,5 @@ private:
     bool semuaMemuat_ = false;
     std::optional<QString> semuaError_;
     std::vector<Json> semuaRows_;
-    quint64 muatSemuaKe_ = 0;
+    PemuatLayar* pemuat_ = nullptr; // the newest load decides what the screen shows
 };

@@ -2,6 +2,7 @@
 
 #include "features/kelengkapan/kelengkapan_provider.h"
 #include "shared/theme.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/message_bar.h"
 
@@ -10,9 +11,9 @@
 
 #include <chrono>
 
-namespace kelengkapan_provider {
+namespace {
 
-QCoro::Task<> bukaMintaKelengkapan(QWidget* konteks, Layanan& layanan, QString refTipe, QString refId)
+QCoro::Task<> mintaDanKirim(QWidget* konteks, Layanan& layanan, QString refTipe, QString refId)
 {
     QPointer<QWidget> k(konteks);
     // "Kirim" closes the dialog whatever the field holds; a blank note is answered below.
@@ -36,6 +37,21 @@ QCoro::Task<> bukaMintaKelengkapan(QWidget* konteks, Layanan& layanan, QString r
         message_bar::tampilkan(k, QStringLiteral("Permintaan kelengkapan terkirim"), theme::c(theme::warna::sukses));
     else
         message_bar::tampilkan(k, *galat, theme::c(theme::warna::galat));
+}
+
+} // namespace
+
+namespace kelengkapan_provider {
+
+QCoro::Task<> bukaMintaKelengkapan(QWidget* konteks, Layanan& layanan, QString refTipe, QString refId)
+{
+    // One request per document at a time, for the whole run: a press while its dialog is open or its post runs
+    // (also from a screen opened again) does nothing.
+    const QString kunci = QStringLiteral("kelengkapan-minta:") + refTipe + QLatin1Char(':') + refId;
+    auto tugas = aksi_kit::buka(aksi_kit::berjalan(layanan), kunci, [konteks, &layanan, refTipe, refId] {
+        return mintaDanKirim(konteks, layanan, refTipe, refId);
+    });
+    co_await std::move(tugas);
 }
 
 } // namespace kelengkapan_provider

@@ -7,6 +7,7 @@
 #include "shared/ikon.h"
 #include "shared/navigasi.h"
 #include "shared/theme.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/pilihan_kit.h"
@@ -20,6 +21,16 @@
 #include <QRegularExpression>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+
+// The key of a document's notes and discussion in the whole-run set of running actions.
+QString kunciCatatan(const QString& jenis, const QString& noDokumen)
+{
+    return QStringLiteral("catatan:") + jenis + QLatin1Char(':') + noDokumen;
+}
+
+} // namespace
 
 namespace keterangan_dok {
 
@@ -137,7 +148,8 @@ KeteranganDok::KeteranganDok(Layanan& layanan, QString jenis, QString noDokumen,
             x->setAutoRaise(true);
             x->setCursor(Qt::PointingHandCursor);
             const Json id = json::ambil(c, "id") ? *json::ambil(c, "id") : Json();
-            connect(x, &QToolButton::clicked, this, [this, id] { hapus(id); });
+            aksi_kit::sambung(x, aksi_kit::berjalan(layanan_), kunciCatatan(jenis_, noDokumen_),
+                              [this, id] { return hapus(id); });
             lb->addWidget(x, 0, Qt::AlignTop);
         }
         l->addWidget(baris);
@@ -149,15 +161,18 @@ KeteranganDok::KeteranganDok(Layanan& layanan, QString jenis, QString noDokumen,
     auto* lt = new TataAlir(tombol, 12, 4);
     auto* catatan = tombol::buat(QStringLiteral("Catatan"), tombol::Gaya::Text, QStringLiteral("add_comment"), tombol);
     catatan->setObjectName(QStringLiteral("tombolCatatan"));
-    connect(catatan, &QPushButton::clicked, this, [this] { tambah(); });
+    // The document's notes and discussion run one at a time for the whole run: a second press while the dialog is
+    // open or its post runs (also on a list opened again) does nothing.
+    aksi_kit::sambung(catatan, aksi_kit::berjalan(layanan_), kunciCatatan(jenis_, noDokumen_),
+                      [this] { return tambah(); });
     lt->addWidget(catatan);
     const auto ref = keterangan_dok::referensiDiskusi(jenis_, noDokumen_, data_);
     if (ref && json::benar(data_, "bolehDiskusi")) {
         auto* diskusi = tombol::buat(QStringLiteral("Diskusi"), tombol::Gaya::Text, QStringLiteral("forum"), tombol);
         diskusi->setObjectName(QStringLiteral("tombolDiskusi"));
         const keterangan_dok::Referensi r = *ref;
-        connect(diskusi, &QPushButton::clicked, this,
-                [this, r] { keterangan_dok::bukaDiskusiDokumen(this, layanan_, r.tipe, r.id); });
+        aksi_kit::sambung(diskusi, aksi_kit::berjalan(layanan_), kunciCatatan(jenis_, noDokumen_),
+                          [this, r] { return keterangan_dok::bukaDiskusiDokumen(this, layanan_, r.tipe, r.id); });
         lt->addWidget(diskusi);
     }
     l->addWidget(tombol);

@@ -1,5 +1,6 @@
 // The list "Masukan Menu": every suggestion sent from the sheet, with support, comments, delete and decisions.
 #include "features/masukan/masukan_screen.h"
+#include "core/daftar_muat.h"
 #include "core/hasil_aksi.h"
 
 #include "core/api_client.h"
@@ -70,6 +71,7 @@ MasukanScreen::MasukanScreen(Layanan& layanan, QWidget* parent)
     , pilihStatus_(new KolomPilihan(QStringLiteral("Status"), QStringLiteral("Semua")))
     , spinner_(new Spinner(24, 2.5))
 {
+    pemuat_ = new PemuatLayar(this);
     setObjectName(QStringLiteral("masukanScreen"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -141,7 +143,7 @@ void MasukanScreen::tampilkan()
 QCoro::Task<> MasukanScreen::_muat()
 {
     QPointer<MasukanScreen> diri(this);
-    const quint64 gen = ++generasi_;
+    const quint64 gen = pemuat_->mulai();
     loading_ = true;
     tampilkan();
     const QString aksi = QStringLiteral("daftar-masukan");
@@ -149,7 +151,7 @@ QCoro::Task<> MasukanScreen::_muat()
     body["filter"]["status"] = json::s(filter_);
     const Json reply = co_await layanan_.apiClient().post(aksi, body);
     // A newer load (another filter, another action) answers for the screen.
-    if (!diri || gen != generasi_)
+    if (!diri || !pemuat_->masihTerbaru(gen))
         co_return;
     loading_ = false;
     if (json::benar(reply, "ok")) {

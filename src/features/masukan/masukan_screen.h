@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+class PemuatLayar;
 class HalamanDaftar;
 class KolomPilihan;
 class Layanan;
@@ -109,5 +110,5 @@ private:
     // The comment field that had the focus when the cards were made again, and where its cursor stood.
     std::optional<qint64> fokusKomentar_;
     int kursorKomentar_ = 0;
-    quint64 generasi_ = 0;
+    PemuatLayar* pemuat_ = nullptr; // the newest load decides what the screen shows
 };

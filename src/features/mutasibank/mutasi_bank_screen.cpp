@@ -1,6 +1,7 @@
 #include "features/mutasibank/mutasi_bank_screen.h"
 
 #include "core/api_client.h"
+#include "core/daftar_muat.h"
 #include "core/hasil_aksi.h"
 #include "core/layanan.h"
 #include "shared/format.h"
@@ -52,6 +53,7 @@ MutasiBankScreen::MutasiBankScreen(Layanan& layanan, QWidget* parent)
     , daftar_(new DaftarKartu)
     , berjalan_(new AksiBerjalan(this))
 {
+    pemuat_ = new PemuatLayar(this);
     setObjectName(QStringLiteral("mutasiBankScreen"));
     auto* muat = appBar_->tambahAksiIkon(QStringLiteral("refresh"), QStringLiteral("Muat ulang daftar invoice"));
     muat->setObjectName(QStringLiteral("tombolMuatInvoice"));
@@ -125,10 +127,10 @@ void MutasiBankScreen::showEvent(QShowEvent* e)
 QCoro::Task<> MutasiBankScreen::_muatInvoice()
 {
     QPointer<MutasiBankScreen> diri(this);
-    const quint64 ke = ++muatKe_;
+    const quint64 ke = pemuat_->mulai();
     auto tugas = layanan_.apiClient().post(QStringLiteral("daftar-invoice"), Json::object());
     const Json reply = co_await std::move(tugas);
-    if (!diri || ke != muatKe_)
+    if (!diri || !pemuat_->masihTerbaru(ke))
         co_return;
     if (json::benar(reply, "ok")) {
         invoice_ = mutasi_bank::invoiceBelumLunas(reply);

@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+class PemuatLayar;
 class AksiBerjalan;
 class AppBar;
 class DaftarKartu;
@@ -75,5 +76,5 @@ private:
     bool invoiceDimuat_ = false;
     bool sudahTampil_ = false;
     bool mengisiKolom_ = false;
-    quint64 muatKe_ = 0;
+    PemuatLayar* pemuat_ = nullptr; // the newest load decides what the screen shows
 };

@@ -20,30 +20,13 @@ PengeluaranPribadiState PengeluaranPribadiState::salin(std::optional<QString> er
 }
 
 PengeluaranPribadiController::PengeluaranPribadiController(Layanan& layanan, QObject* parent)
-    : QObject(parent)
-    , layanan_(layanan)
+    : MuatTerbaru<PengeluaranPribadiState>(layanan, parent)
 {
-    connect(&layanan_.session(), &SessionStore::berubah, this, [this] {
-        if (!layanan_.session().sudahMasuk())
-            reset();
-    });
 }
 
 PengeluaranPribadiController& pengeluaranPribadiControllerProvider(Layanan& layanan)
 {
     return layanan.kontroler<PengeluaranPribadiController>();
-}
-
-void PengeluaranPribadiController::setState(PengeluaranPribadiState s)
-{
-    state_ = std::move(s);
-    emit berubah();
-}
-
-void PengeluaranPribadiController::reset()
-{
-    ++generasi_;
-    setState(PengeluaranPribadiState{});
 }
 
 namespace pengeluaran_pribadi {
@@ -111,13 +94,12 @@ const QString kFileTakTerbaca = QStringLiteral("file foto tidak bisa dibaca");
 QCoro::Task<> PengeluaranPribadiController::muat()
 {
     QPointer<PengeluaranPribadiController> self(this);
-    const quint64 generasi = generasi_;
-    setState(state_.salin(std::nullopt, true));
+    const quint64 ke = mulai();
     Json body = Json::object();
     body["filter"] = Json::object();
     const Json reply =
         co_await layanan_.apiClient().post(QStringLiteral("daftar-pengeluaran-pribadi"), std::move(body));
-    if (!self || generasi != generasi_)
+    if (!self || !masihTerbaru(ke))
         co_return;
     if (json::benar(reply, "ok")) {
         PengeluaranPribadiState s;
@@ -127,7 +109,7 @@ QCoro::Task<> PengeluaranPribadiController::muat()
         setState(std::move(s));
         co_return;
     }
-    setState(state_.salin(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat data")), false));
+    gagal(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat data")));
 }
 
 QCoro::Task<std::optional<QString>> PengeluaranPribadiController::unggahFoto(QString id, QString tipe,

@@ -2,6 +2,7 @@
 // photo uploads and the VAT mark.
 #pragma once
 
+#include "core/daftar_muat.h"
 #include "core/json.h"
 #include "shared/widgets/pilih_foto.h"
 
@@ -26,12 +27,10 @@ struct PengeluaranPribadiState {
 
 // Lives for the whole run (pengeluaranPribadiControllerProvider); it empties itself when the session is cleared, so
 // the next user never sees the previous user's expenses or fund holder.
-class PengeluaranPribadiController : public QObject {
+class PengeluaranPribadiController : public MuatTerbaru<PengeluaranPribadiState> {
     Q_OBJECT
 public:
     explicit PengeluaranPribadiController(Layanan& layanan, QObject* parent = nullptr);
-
-    const PengeluaranPribadiState& state() const { return state_; }
 
     // "daftar-pengeluaran-pribadi" {"filter": {}}; a failure keeps pemilik and the rows.
     QCoro::Task<> muat();
@@ -49,20 +48,11 @@ public:
     // "daftar-kategori": the reply as it came.
     QCoro::Task<Json> daftarKategori();
 
-signals:
-    void berubah();
-
 private:
-    void setState(PengeluaranPribadiState s);
-    void reset();
     // One photo after a sent save; a failure line ("Bukti TF: ...") or nothing.
     QCoro::Task<std::optional<QString>> unggahFoto(QString id, QString tipe, pilih_foto::FileFoto foto);
     // One photo after a queued save, as a follow-up of the queued expense; a failure line or nothing.
     QCoro::Task<std::optional<QString>> antrekanFoto(QString idAksi, QString tipe, pilih_foto::FileFoto foto);
-
-    Layanan& layanan_;
-    PengeluaranPribadiState state_;
-    quint64 generasi_ = 0; // bumped by reset(); list replies of an older generation are dropped
 };
 
 PengeluaranPribadiController& pengeluaranPribadiControllerProvider(Layanan& layanan);

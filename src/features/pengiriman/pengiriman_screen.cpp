@@ -2,11 +2,13 @@
 
 #include "core/antrean/lampiran_foto.h"
 #include "core/api_client.h"
+#include "core/daftar_muat.h"
 #include "core/hasil_aksi.h"
 #include "core/layanan.h"
 #include "features/pengiriman/pengiriman_form.h"
 #include "shared/format.h"
 #include "shared/theme.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/halaman_daftar.h"
@@ -183,6 +185,7 @@ PengirimanScreen::PengirimanScreen(Layanan& layanan, QWidget* parent)
     , layanan_(layanan)
     , halaman_(new HalamanDaftar(QStringLiteral("Pengiriman Paket"), QStringLiteral("Belum ada pengiriman.")))
 {
+    pemuat_ = new PemuatLayar(this);
     setObjectName(QStringLiteral("pengirimanScreen"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -190,6 +193,7 @@ PengirimanScreen::PengirimanScreen(Layanan& layanan, QWidget* parent)
     halaman_->setKembaliOtomatis();
     halaman_->setMuat([this]() -> QCoro::Task<> { return _muat(); });
     halaman_->setKunci([](const Json& r) { return json::teks(r, "id"); });
+    halaman_->setBerjalan(aksi_kit::berjalan(layanan_), QStringLiteral("kiriman:"));
     halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });
     halaman_->tambahKepala(teks_label::teks(
         QStringLiteral(
@@ -211,10 +215,11 @@ void PengirimanScreen::tampilkan()
 QCoro::Task<> PengirimanScreen::_muat()
 {
     QPointer<PengirimanScreen> self(this);
-    auto tugas = layanan_.apiClient().post(QStringLiteral("daftar-pengiriman"), Json::object());
-    const Json reply = co_await std::move(tugas);
-    if (!self)
-        co_return;
+    auto tugas = pemuat_->ambil(layanan_.apiClient().post(QStringLiteral("daftar-pengiriman"), Json::object()));
+    const std::optional<Json> balasan = co_await std::move(tugas);
+    if (!self || !balasan)
+        co_return; // a newer load decides, or the screen is gone
+    const Json& reply = *balasan;
     memuat_ = false;
     error_ = json::benar(reply, "ok")
                  ? std::nullopt
@@ -412,16 +417,17 @@ QCoro::Task<> PengirimanScreen::_batal(Json parcel)
     if (!self || !ya)
         co_return;
     const QString kunci = json::teks(parcel, "id");
-    if (halaman_->sedangBerjalan(kunci))
-        co_return;
-    halaman_->mulaiAksi(kunci);
     Json body = Json::object();
     const Json* id = json::ambil(parcel, "id");
     body["id"] = id ? *id : Json(nullptr);
-    auto tugas = layanan_.apiClient().post(QStringLiteral("batal-pengiriman"), std::move(body));
-    const Json reply = co_await std::move(tugas);
-    if (!self)
-        co_return;
-    halaman_->selesaiAksi(kunci);
-    _pesan(reply, QStringLiteral("Dibatalkan"));
+    auto tugas = halaman_->jalankanAksi(
+        kunci,
+        [this, body] {
+            return aksi_kit::dariBalasan(layanan_.apiClient().post(QStringLiteral("batal-pengiriman"), body),
+                                         QStringLiteral("Gagal"));
+        },
+        QStringLiteral("Dibatalkan"));
+    const std::optional<HasilAksi> hasil = co_await std::move(tugas);
+    if (self && hasil && hasil->ok())
+        co_await _muat();
 }

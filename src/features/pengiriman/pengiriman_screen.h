@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+class PemuatLayar;
 class HalamanDaftar;
 class Layanan;
 class TombolMelayang;
@@ -76,4 +77,5 @@ private:
     QString noKirimBaru_;
     HalamanDaftar* halaman_;
     TombolMelayang* fab_;
+    PemuatLayar* pemuat_ = nullptr; // the newest load decides what the screen shows
 };

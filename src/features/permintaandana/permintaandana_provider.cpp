@@ -19,13 +19,8 @@ PermintaanDanaState PermintaanDanaState::salin(std::optional<QString> error, boo
 }
 
 PermintaanDanaController::PermintaanDanaController(Layanan& layanan, QObject* parent)
-    : QObject(parent)
-    , layanan_(layanan)
+    : MuatTerbaru<PermintaanDanaState>(layanan, parent)
 {
-    connect(&layanan_.session(), &SessionStore::berubah, this, [this] {
-        if (!layanan_.session().sudahMasuk())
-            reset();
-    });
 }
 
 PermintaanDanaController& permintaanDanaControllerProvider(Layanan& layanan)
@@ -33,27 +28,14 @@ PermintaanDanaController& permintaanDanaControllerProvider(Layanan& layanan)
     return layanan.kontroler<PermintaanDanaController>();
 }
 
-void PermintaanDanaController::setState(PermintaanDanaState s)
-{
-    state_ = std::move(s);
-    emit berubah();
-}
-
-void PermintaanDanaController::reset()
-{
-    ++generasi_;
-    setState(PermintaanDanaState{});
-}
-
 QCoro::Task<> PermintaanDanaController::muat()
 {
     QPointer<PermintaanDanaController> self(this);
-    const quint64 generasi = generasi_;
-    setState(state_.salin(std::nullopt, true));
+    const quint64 ke = mulai();
     Json body = Json::object();
     body["filterStatus"] = "";
     const Json reply = co_await layanan_.apiClient().post(QStringLiteral("daftar-permintaan-dana"), std::move(body));
-    if (!self || generasi != generasi_)
+    if (!self || !masihTerbaru(ke))
         co_return;
     if (json::benar(reply, "ok")) {
         PermintaanDanaState s;
@@ -62,7 +44,7 @@ QCoro::Task<> PermintaanDanaController::muat()
         setState(std::move(s));
         co_return;
     }
-    setState(state_.salin(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat permintaan dana")), false));
+    gagal(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat permintaan dana")));
 }
 
 QCoro::Task<std::optional<QString>> PermintaanDanaController::hapus(QString no)

@@ -1,6 +1,7 @@
 // Weekly fund requests: the list's controller, and the pure rules the form and the list share.
 #pragma once
 
+#include "core/daftar_muat.h"
 #include "core/json.h"
 
 #include <QColor>
@@ -25,12 +26,10 @@ struct PermintaanDanaState {
 
 // Lives for the whole run (permintaanDanaControllerProvider), so a reopened list first shows its last rows; it
 // empties itself when the session is cleared, so the next user never sees the previous user's requests.
-class PermintaanDanaController : public QObject {
+class PermintaanDanaController : public MuatTerbaru<PermintaanDanaState> {
     Q_OBJECT
 public:
     explicit PermintaanDanaController(Layanan& layanan, QObject* parent = nullptr);
-
-    const PermintaanDanaState& state() const { return state_; }
 
     // "daftar-permintaan-dana" {"filterStatus": ""}; a failure keeps the previous rows.
     QCoro::Task<> muat();
@@ -41,16 +40,7 @@ public:
     // "rincian-permintaan-dana": the reply as it came.
     QCoro::Task<Json> rincian(QString no);
 
-signals:
-    void berubah();
-
 private:
-    void setState(PermintaanDanaState s);
-    void reset();
-
-    Layanan& layanan_;
-    PermintaanDanaState state_;
-    quint64 generasi_ = 0; // bumped by reset(); list replies of an older generation are dropped
 };
 
 PermintaanDanaController& permintaanDanaControllerProvider(Layanan& layanan);

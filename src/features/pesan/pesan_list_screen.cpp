@@ -1,6 +1,7 @@
 #include "features/pesan/pesan_list_screen.h"
 
 #include "core/api_client.h"
+#include "core/daftar_muat.h"
 #include "core/hasil_aksi.h"
 #include "core/layanan.h"
 #include "features/pesan/pesan.h"
@@ -127,6 +128,7 @@ PesanListScreen::PesanListScreen(Layanan& layanan, QWidget* parent)
     , layanan_(layanan)
     , halaman_(new HalamanDaftar(QStringLiteral("Pesan"), QStringLiteral("Belum ada percakapan"), this))
 {
+    pemuat_ = new PemuatLayar(this);
     setObjectName(QStringLiteral("pesanListScreen"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -186,9 +188,11 @@ void PesanListScreen::tataTombol()
 QCoro::Task<> PesanListScreen::muat()
 {
     QPointer<PesanListScreen> self(this);
-    const Json reply = co_await layanan_.apiClient().post(QStringLiteral("daftar-ruang-pesan"), Json::object());
-    if (!self)
-        co_return;
+    auto muat = pemuat_->ambil(layanan_.apiClient().post(QStringLiteral("daftar-ruang-pesan"), Json::object()));
+    const std::optional<Json> balasan = co_await std::move(muat);
+    if (!self || !balasan)
+        co_return; // a newer load decides, or the screen is gone
+    const Json& reply = *balasan;
     loading_ = false;
     if (json::benar(reply, "ok")) {
         error_ = std::nullopt;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+class PemuatLayar;
 class HalamanDaftar;
 class KolomTeks;
 class Layanan;
@@ -84,4 +85,5 @@ private:
     std::optional<QString> error_;
     QString teksCari_;
     QTimer timer_;
+    PemuatLayar* pemuat_ = nullptr; // the newest load decides what the screen shows
 };

@@ -1,6 +1,7 @@
 #include "features/pettycash/pettycash_detail_screen.h"
 
 #include "core/api_client.h"
+#include "core/daftar_muat.h"
 #include "core/izin.h"
 #include "core/layanan.h"
 #include "features/pettycash/pettycash_bukti.h"
@@ -96,6 +97,7 @@ PettyCashDetailScreen::PettyCashDetailScreen(Layanan& layanan, QString noPettyCa
     , pc_(layanan.kontroler<PettyCashController>())
     , noPettyCash_(std::move(noPettyCash))
 {
+    pemuat_ = new PemuatLayar(this);
     setObjectName(QStringLiteral("pettyCashDetailScreen"));
     auto* kolom = new QVBoxLayout(this);
     kolom->setContentsMargins(0, 0, 0, 0);
@@ -216,9 +218,11 @@ QCoro::Task<> PettyCashDetailScreen::_muat()
     QPointer<PettyCashDetailScreen> diri(this);
     loading_ = true;
     tampilkan();
-    const Json reply = co_await pc_.detail(noPettyCash_);
-    if (!diri)
-        co_return;
+    auto muat = pemuat_->ambil(pc_.detail(noPettyCash_));
+    const std::optional<Json> balasan = co_await std::move(muat);
+    if (!diri || !balasan)
+        co_return; // a newer load decides, or the screen is gone
+    const Json& reply = *balasan;
     loading_ = false;
     if (!json::benar(reply, "ok")) {
         error_ = pettycash::pesanGagal(reply, QStringLiteral("Gagal memuat data"));

@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+class PemuatLayar;
 class DaftarKartu;
 class Layanan;
 class LembarBukti;
@@ -109,4 +110,5 @@ private:
     std::optional<std::vector<Json>> pagu_;
     std::vector<Json> transaksi_;
     std::vector<Baris> baris_;
+    PemuatLayar* pemuat_ = nullptr; // the newest load decides what the screen shows
 };

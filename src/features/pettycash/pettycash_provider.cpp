@@ -41,25 +41,8 @@ using pettycash::angkaJson;
 using pettycash::pesanGagal;
 
 PettyCashController::PettyCashController(Layanan& layanan, QObject* parent)
-    : QObject(parent)
-    , layanan_(layanan)
+    : MuatTerbaru<PettyCashListState>(layanan, parent)
 {
-    connect(&layanan_.session(), &SessionStore::berubah, this, [this] {
-        if (!layanan_.session().sudahMasuk())
-            reset();
-    });
-}
-
-void PettyCashController::setState(PettyCashListState s)
-{
-    state_ = std::move(s);
-    emit berubah();
-}
-
-void PettyCashController::reset()
-{
-    ++generasi_;
-    setState(PettyCashListState{});
 }
 
 QCoro::Task<Json> PettyCashController::kirim(QString aksi, std::optional<Json> body)
@@ -79,11 +62,10 @@ QCoro::Task<std::optional<QString>> PettyCashController::aksi(QString nama, Json
 QCoro::Task<> PettyCashController::muat()
 {
     QPointer<PettyCashController> diri(this);
-    const quint64 generasi = generasi_;
-    setState(state_.salin(std::nullopt, true));
+    const quint64 ke = mulai();
     auto tugas = kirim(QStringLiteral("daftar-pot"), std::nullopt);
     const Json reply = co_await std::move(tugas);
-    if (!diri || generasi != generasi_)
+    if (!diri || !masihTerbaru(ke))
         co_return;
     if (json::benar(reply, "ok")) {
         PettyCashListState s;
@@ -92,7 +74,7 @@ QCoro::Task<> PettyCashController::muat()
                 s.data.push_back(b);
         setState(std::move(s));
     } else {
-        setState(state_.salin(pesanGagal(reply, QStringLiteral("Gagal memuat pot")), false));
+        gagal(pesanGagal(reply, QStringLiteral("Gagal memuat pot")));
     }
 }
 

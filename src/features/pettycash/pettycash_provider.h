@@ -2,6 +2,7 @@
 // activities, allocation and top-up. One instance lives for the whole run (Layanan::kontroler).
 #pragma once
 
+#include "core/daftar_muat.h"
 #include "core/json.h"
 
 #include <QObject>
@@ -50,12 +51,10 @@ QString pesanGagal(const Json& reply, const QString& bawaan);
 
 // Lives for the whole run (Layanan::kontroler<PettyCashController>()), so a reopened list first shows its last
 // rows; it empties itself when the session is cleared, so the next user never sees the previous user's pots.
-class PettyCashController : public QObject {
+class PettyCashController : public MuatTerbaru<PettyCashListState> {
     Q_OBJECT
 public:
     explicit PettyCashController(Layanan& layanan, QObject* parent = nullptr);
-
-    const PettyCashListState& state() const { return state_; }
 
     // ---- the pot list (the only operations that touch the state) ----
     QCoro::Task<> muat();
@@ -98,16 +97,7 @@ public:
     // Reply (data: rows with id and nama; bebasPilih).
     QCoro::Task<Json> daftarUserAktif();
 
-signals:
-    void berubah();
-
 private:
-    void setState(PettyCashListState s);
-    void reset();
     QCoro::Task<Json> kirim(QString aksi, std::optional<Json> body);
     QCoro::Task<std::optional<QString>> aksi(QString nama, Json body, QString bawaan);
-
-    Layanan& layanan_;
-    PettyCashListState state_;
-    quint64 generasi_ = 0; // bumped by reset(); list replies of an older generation are dropped
 };

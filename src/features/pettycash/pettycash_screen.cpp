@@ -8,6 +8,7 @@
 #include "shared/ikon.h"
 #include "shared/navigasi.h"
 #include "shared/theme.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/halaman_daftar.h"
@@ -104,6 +105,7 @@ PettyCashListScreen::PettyCashListScreen(Layanan& layanan, QWidget* parent)
 
     halaman_->setMuat([this] { return pc_.muat(); });
     halaman_->setKunci([](const Json& b) { return json::teks(b, "noPettyCash"); });
+    halaman_->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("pettycash:"));
     halaman_->setPembuatKartu([this](const Json& b, int) { return kartu(b); });
     connect(halaman_->appBar(), &AppBar::kembali, this, [this] {
         if (Navigator* n = navigasi::dari(this))
@@ -275,13 +277,7 @@ QCoro::Task<> PettyCashListScreen::_hapusPot(Json baris)
     const bool ya = co_await std::move(tugas10);
     if (!diri || !ya)
         co_return;
-    halaman_->mulaiAksi(no);
-    const auto hasil = co_await pc_.hapusPot(no);
-    if (!diri)
-        co_return;
-    halaman_->selesaiAksi(no);
-    if (!hasil)
-        message_bar::tampilkan(this, QStringLiteral("Pot dihapus"), hijau());
-    else
-        message_bar::tampilkan(this, *hasil, merah());
+    auto tugas = halaman_->jalankanAksi(
+        no, [this, no] { return aksi_kit::dariGalat(pc_.hapusPot(no)); }, QStringLiteral("Pot dihapus"));
+    co_await std::move(tugas);
 }

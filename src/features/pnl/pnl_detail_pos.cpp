@@ -159,15 +159,18 @@ QCoro::Task<> PnlDetailScreen::_bukaIsiRealisasi(Json pos)
 QCoro::Task<> PnlDetailScreen::_isiRealisasiOtomatis(int sumber)
 {
     QPointer<PnlDetailScreen> diri(this);
-    if (sumber < 0 || sumber > 2 || !berjalan_->mulai(kunciStatus()))
+    QPointer<AksiBerjalan> set(berjalan_); // the whole-run set: it outlives this page
+    const QString kunci = kunciStatus();
+    if (sumber < 0 || sumber > 2 || !set->mulai(kunci))
         co_return;
     auto tugas = sumber == 0   ? ctrl_.isiRealisasiOtomatis(noPnl_)
                  : sumber == 1 ? ctrl_.isiRealisasiDariHutang(noPnl_)
                                : ctrl_.isiRealisasiDariFeeTrainer(noPnl_);
     const Json reply = co_await std::move(tugas);
+    if (set)
+        set->selesai(kunci);
     if (!diri)
         co_return;
-    berjalan_->selesai(kunciStatus());
     if (!json::benar(reply, "ok")) {
         message_bar::galat(this, hasil_aksi::pesan(reply, QStringLiteral("Gagal mengisi otomatis")));
         co_return;

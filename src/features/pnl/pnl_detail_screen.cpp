@@ -2,6 +2,7 @@
 // cards are built in pnl_detail_kartu, the lines in pnl_detail_pos).
 #include "features/pnl/pnl_detail_screen.h"
 
+#include "core/daftar_muat.h"
 #include "core/hasil_aksi.h"
 #include "core/layanan.h"
 #include "features/pnl/pnl_detail_kartu.h"
@@ -41,9 +42,10 @@ PnlDetailScreen::PnlDetailScreen(Layanan& layanan, QString noPnl, QWidget* paren
     , layanan_(layanan)
     , ctrl_(pnlControllerProvider(layanan))
     , noPnl_(std::move(noPnl))
-    , berjalan_(new AksiBerjalan(this))
+    , berjalan_(&aksi_kit::berjalan(layanan))
     , appBar_(new AppBar(noPnl_))
 {
+    pemuat_ = new PemuatLayar(this);
     setObjectName(QStringLiteral("pnlDetailScreen"));
     kolom_ = new QVBoxLayout(this);
     kolom_->setContentsMargins(0, 0, 0, 0);
@@ -54,14 +56,15 @@ PnlDetailScreen::PnlDetailScreen(Layanan& layanan, QString noPnl, QWidget* paren
 
 PnlDetailScreen::~PnlDetailScreen() = default;
 
-QString PnlDetailScreen::kunciStatus()
+QString PnlDetailScreen::kunciStatus() const
 {
-    return QStringLiteral("status");
+    // Keyed by the document: while any write of this PNL runs (a line, its status), every action of it waits.
+    return QStringLiteral("pnl:") + noPnl_;
 }
 
-QString PnlDetailScreen::kunciPos(const Json& pos)
+QString PnlDetailScreen::kunciPos(const Json&) const
 {
-    return QStringLiteral("pos:") + json::teks(pos, "id");
+    return kunciStatus();
 }
 
 bool PnlDetailScreen::sibuk() const
@@ -99,10 +102,11 @@ QCoro::Task<> PnlDetailScreen::_muat()
     QPointer<PnlDetailScreen> diri(this);
     loading_ = true;
     gambar();
-    auto tugas = ctrl_.detail(noPnl_);
-    const Json reply = co_await std::move(tugas);
-    if (!diri)
-        co_return;
+    auto muat = pemuat_->ambil(ctrl_.detail(noPnl_));
+    const std::optional<Json> balasan = co_await std::move(muat);
+    if (!diri || !balasan)
+        co_return; // a newer load decides, or the screen is gone
+    const Json& reply = *balasan;
     loading_ = false;
     if (json::benar(reply, "ok")) {
         error_.reset();
@@ -117,13 +121,15 @@ QCoro::Task<> PnlDetailScreen::_muat()
 QCoro::Task<std::optional<QString>> PnlDetailScreen::_aksi(Operasi operasi, QString kunci, bool pesanGalat)
 {
     QPointer<PnlDetailScreen> diri(this);
-    if (!berjalan_->mulai(kunci))
+    QPointer<AksiBerjalan> set(berjalan_); // the whole-run set: it outlives this page
+    if (!set->mulai(kunci))
         co_return QStringLiteral("Masih diproses, tunggu sebentar");
     auto tugas = operasi();
     const std::optional<QString> hasil = co_await std::move(tugas);
+    if (set)
+        set->selesai(kunci);
     if (!diri)
         co_return hasil;
-    berjalan_->selesai(kunci);
     if (hasil) {
         if (pesanGalat)
             message_bar::galat(this, *hasil);
@@ -221,7 +227,8 @@ void PnlDetailScreen::tambahKontrolStatus(QVBoxLayout* v, const QString& status)
         if (!adaPot) {
             auto* b = buat(QStringLiteral("Buat Pot Petty Cash (pilih PIC)"), tombol::Gaya::Outlined,
                            QStringLiteral("account_balance_wallet"), "tombolBuatPot");
-            connect(b, &QPushButton::clicked, this, [this] { _bukaBuatPot(); });
+            // One dialog at a time for this PNL, from the press (the PIC list loads first) until it is closed.
+            aksi_kit::sambung(b, *berjalan_, QStringLiteral("pnl-pot:") + noPnl_, [this] { return _bukaBuatPot(); });
             v->addWidget(b);
         }
         auto* tutup = buat(QStringLiteral("Tutup PNL (kunci angka Real)"), tombol::Gaya::Filled, QStringLiteral("lock"),
@@ -288,13 +295,18 @@ QCoro::Task<> PnlDetailScreen::_konfirmasiHapusPnl()
     auto tanya = dialog_kit::konfirmasiHapus(this, QStringLiteral("Hapus PNL?"),
                                              noPnl_ + QStringLiteral(" (Draft) akan dihapus."));
     const bool ya = co_await std::move(tanya);
-    if (!diri || !ya || !berjalan_->mulai(kunciStatus()))
+    if (!diri || !ya)
+        co_return;
+    QPointer<AksiBerjalan> set(berjalan_);
+    const QString kunci = kunciStatus();
+    if (!set->mulai(kunci))
         co_return;
     auto tugas = ctrl_.hapusPnl(noPnl_);
     const auto hasil = co_await std::move(tugas);
+    if (set)
+        set->selesai(kunci);
     if (!diri)
         co_return;
-    berjalan_->selesai(kunciStatus());
     if (hasil) {
         message_bar::galat(this, *hasil);
         co_return;

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+class PemuatLayar;
 class AksiBerjalan;
 class AppBar;
 class Layanan;
@@ -58,8 +59,8 @@ public:
     QCoro::Task<> _isiRealisasiOtomatis(int sumber);
 
     // The key of the status controls in the set of running actions, and that of one line.
-    static QString kunciStatus();
-    static QString kunciPos(const Json& pos);
+    QString kunciStatus() const;
+    QString kunciPos(const Json& pos) const;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -83,4 +84,5 @@ private:
     AppBar* appBar_;
     QVBoxLayout* kolom_;
     QWidget* isi_ = nullptr;
+    PemuatLayar* pemuat_ = nullptr; // the newest load decides what the screen shows
 };

@@ -1,12 +1,14 @@
 #include "features/po/po_detail_screen.h"
 
 #include "core/api_client.h"
+#include "core/daftar_muat.h"
 #include "core/hasil_aksi.h"
 #include "core/layanan.h"
 #include "features/po/po_provider.h"
 #include "shared/format.h"
 #include "shared/navigasi.h"
 #include "shared/theme.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/baris_label.h"
 #include "shared/widgets/batas_baris.h"
@@ -43,6 +45,7 @@ PoDetailScreen::PoDetailScreen(Layanan& layanan, QString noPo, QWidget* parent)
     , layanan_(layanan)
     , ctrl_(poControllerProvider(layanan))
     , noPo_(std::move(noPo))
+    , pemuat_(new PemuatLayar(this))
     , appBar_(new AppBar(noPo_))
 {
     setObjectName(QStringLiteral("poDetailScreen"));
@@ -54,6 +57,11 @@ PoDetailScreen::PoDetailScreen(Layanan& layanan, QString noPo, QWidget* parent)
 }
 
 PoDetailScreen::~PoDetailScreen() = default;
+
+bool PoDetailScreen::sibuk() const
+{
+    return aksi_kit::berjalan(layanan_).berjalan(kunciAksi());
+}
 
 void PoDetailScreen::showEvent(QShowEvent* e)
 {
@@ -146,7 +154,6 @@ QWidget* PoDetailScreen::buatIsi()
         b->setObjectName(QLatin1String(nama));
         if (bahaya)
             tombol::setBahaya(b);
-        b->setEnabled(!sibuk_);
         tombol_.append(b);
         return b;
     };
@@ -156,23 +163,23 @@ QWidget* PoDetailScreen::buatIsi()
         auto* cetak =
             buatTombol(QStringLiteral("Cetak Ulang PDF"), QStringLiteral("picture_as_pdf"), "tombolCetak", false);
         auto* email = buatTombol(QStringLiteral("Email Vendor"), QStringLiteral("email"), "tombolEmail", false);
-        connect(cetak, &QPushButton::clicked, this, [this] { _cetakUlang(); });
-        connect(email, &QPushButton::clicked, this, [this] { _kirimEmail(); });
+        aksi_kit::sambung(cetak, aksi_kit::berjalan(layanan_), kunciAksi(), [this] { return _cetakUlang(); });
+        aksi_kit::sambung(email, aksi_kit::berjalan(layanan_), kunciAksi(), [this] { return _kirimEmail(); });
         baris->addWidget(cetak, 1);
         baris->addWidget(email, 1);
         v->addLayout(baris);
         auto* voidB = buatTombol(QStringLiteral("Void PO"), QStringLiteral("block"), "tombolVoid", true);
-        connect(voidB, &QPushButton::clicked, this, [this] { _bukaVoid(); });
+        aksi_kit::sambung(voidB, aksi_kit::berjalan(layanan_), kunciAksi(), [this] { return _bukaVoid(); });
         v->addWidget(voidB);
     }
     if (aksi.contains(QStringLiteral("edit"))) {
         auto* edit = buatTombol(QStringLiteral("Edit PO"), QStringLiteral("edit"), "tombolEdit", false);
-        connect(edit, &QPushButton::clicked, this, [this] { _edit(); });
+        aksi_kit::sambung(edit, aksi_kit::berjalan(layanan_), kunciAksi(), [this] { return _edit(); });
         v->addWidget(edit);
     }
     if (aksi.contains(QStringLiteral("hapus"))) {
         auto* hapus = buatTombol(QStringLiteral("Hapus PO"), QStringLiteral("delete"), "tombolHapus", true);
-        connect(hapus, &QPushButton::clicked, this, [this] { _konfirmasiHapus(); });
+        aksi_kit::sambung(hapus, aksi_kit::berjalan(layanan_), kunciAksi(), [this] { return _konfirmasiHapus(); });
         v->addWidget(hapus);
     }
 
@@ -202,22 +209,16 @@ QWidget* PoDetailScreen::buatIsi()
     return gulir;
 }
 
-void PoDetailScreen::setSibuk(bool sibuk)
-{
-    sibuk_ = sibuk;
-    for (QPushButton* b : std::as_const(tombol_))
-        b->setEnabled(!sibuk);
-}
-
 QCoro::Task<> PoDetailScreen::_muat()
 {
     QPointer<PoDetailScreen> diri(this);
     loading_ = true;
     gambar();
-    auto tugas = ctrl_.detail(noPo_);
-    const Json reply = co_await std::move(tugas);
-    if (!diri)
-        co_return;
+    auto tugas = pemuat_->ambil(ctrl_.detail(noPo_));
+    const std::optional<Json> balasan = co_await std::move(tugas);
+    if (!diri || !balasan)
+        co_return; // a newer load decides, or the page is gone
+    const Json& reply = *balasan;
     loading_ = false;
     if (json::benar(reply, "ok")) {
         error_.reset();
@@ -237,14 +238,13 @@ QCoro::Task<> PoDetailScreen::_konfirmasiHapus()
                                              QStringLiteral("PO ") + noPo_ +
                                                  QStringLiteral(" (Draft) akan dihapus. Lanjutkan?"));
     const bool ya = co_await std::move(tanya);
-    if (!diri || !ya || sibuk_)
+    if (!diri || !ya)
         co_return;
-    setSibuk(true);
+    // The PO's buttons stay disabled (its key held by aksi_kit::sambung) from the press to the answer.
     auto tugas = ctrl_.hapus(noPo_);
     const auto hasil = co_await std::move(tugas);
     if (!diri)
         co_return;
-    setSibuk(false);
     if (hasil) {
         message_bar::galat(this, *hasil);
         co_return;
@@ -260,19 +260,13 @@ QCoro::Task<std::optional<QString>> PoDetailScreen::simpanVoid(QString alasan)
     const QString bersih = alasan.trimmed();
     if (bersih.isEmpty())
         co_return QStringLiteral("Alasan wajib diisi");
-    setSibuk(true);
     auto tugas = ctrl_.voidPo(noPo_, bersih);
-    const auto hasil = co_await std::move(tugas);
-    if (diri)
-        setSibuk(false);
-    co_return hasil;
+    co_return co_await std::move(tugas);
 }
 
 QCoro::Task<> PoDetailScreen::_bukaVoid()
 {
     QPointer<PoDetailScreen> diri(this);
-    if (sibuk_)
-        co_return;
     auto* isi = new QWidget;
     isi->setObjectName(QStringLiteral("formVoid"));
     isi->setMinimumWidth(360);
@@ -310,31 +304,21 @@ QCoro::Task<> PoDetailScreen::_kirimEmail()
                                         QStringLiteral("PDF PO akan dikirim ke alamat email vendor yang tercatat."),
                                         QStringLiteral("Kirim"));
     const bool ya = co_await std::move(tanya);
-    if (!diri || !ya || sibuk_)
+    if (!diri || !ya)
         co_return;
-    setSibuk(true);
-    auto tugas = ctrl_.kirimEmail(noPo_);
-    const auto hasil = co_await std::move(tugas);
-    if (!diri)
-        co_return;
-    setSibuk(false);
-    if (hasil)
-        message_bar::galat(this, *hasil);
-    else
-        message_bar::sukses(this, QStringLiteral("PO terkirim ke email vendor"));
+    auto tugas = aksi_kit::dariGalat(ctrl_.kirimEmail(noPo_));
+    const HasilAksi hasil = co_await std::move(tugas);
+    if (diri)
+        aksi_kit::tampilkanHasil(this, hasil, QStringLiteral("PO terkirim ke email vendor"));
 }
 
 QCoro::Task<> PoDetailScreen::_cetakUlang()
 {
     QPointer<PoDetailScreen> diri(this);
-    if (sibuk_)
-        co_return;
-    setSibuk(true);
     auto tugas = ctrl_.cetakUlangPdf(noPo_);
     const Json reply = co_await std::move(tugas);
     if (!diri)
         co_return;
-    setSibuk(false);
     const QString url = json::teks(reply, "url");
     if (!json::benar(reply, "ok") || url.isEmpty()) {
         message_bar::galat(this, hasil_aksi::pesan(reply, QStringLiteral("Gagal membuat PDF")));

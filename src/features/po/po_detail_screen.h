@@ -13,6 +13,7 @@
 
 class AppBar;
 class Layanan;
+class PemuatLayar;
 class PoController;
 class QPushButton;
 class QVBoxLayout;
@@ -25,7 +26,10 @@ public:
 
     QString noPo() const { return noPo_; }
     bool memuat() const { return loading_; }
-    bool sibuk() const { return sibuk_; }
+    // Whether an action of this PO runs (in the whole-run set, so also one started on an earlier page).
+    bool sibuk() const;
+    // The key of this PO's actions in the whole-run set (aksi_kit::berjalan).
+    QString kunciAksi() const { return QStringLiteral("po:") + noPo_; }
     std::optional<QString> error() const { return error_; }
     const Json& po() const { return po_; }
     // The action buttons shown now, in order (objectNames "tombolCetak", "tombolEmail", "tombolVoid",
@@ -47,20 +51,19 @@ protected:
 private:
     void gambar();
     QWidget* buatIsi();
-    void setSibuk(bool sibuk);
     QCoro::Task<std::optional<QString>> simpanVoid(QString alasan);
 
     Layanan& layanan_;
     PoController& ctrl_;
     QString noPo_;
     bool loading_ = true;
-    bool sibuk_ = false;
     bool sudahMuat_ = false;
     std::optional<QString> error_;
     Json po_ = Json::object();
     Json items_ = Json::array();
     QString pdfTerakhir_;
 
+    PemuatLayar* pemuat_;
     AppBar* appBar_;
     QVBoxLayout* kolom_;
     QWidget* isi_ = nullptr;

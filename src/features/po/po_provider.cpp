@@ -11,39 +11,14 @@
 
 #include <algorithm>
 
-PoState PoState::salin(std::optional<QString> error, bool loading) const
-{
-    PoState s = *this;
-    s.error = std::move(error);
-    s.loading = loading;
-    return s;
-}
-
 PoController::PoController(Layanan& layanan, QObject* parent)
-    : QObject(parent)
-    , layanan_(layanan)
+    : DaftarMuat(layanan, parent)
 {
-    connect(&layanan_.session(), &SessionStore::berubah, this, [this] {
-        if (!layanan_.session().sudahMasuk())
-            reset();
-    });
 }
 
 PoController& poControllerProvider(Layanan& layanan)
 {
     return layanan.kontroler<PoController>();
-}
-
-void PoController::setState(PoState s)
-{
-    state_ = std::move(s);
-    emit berubah();
-}
-
-void PoController::reset()
-{
-    ++generasi_;
-    setState(PoState{});
 }
 
 namespace {
@@ -59,20 +34,7 @@ Json bodyNo(const QString& noPo)
 
 QCoro::Task<> PoController::muat()
 {
-    QPointer<PoController> self(this);
-    const quint64 generasi = generasi_;
-    setState(state_.salin(std::nullopt, true));
-    const Json reply = co_await layanan_.apiClient().post(QStringLiteral("daftar-po"));
-    if (!self || generasi != generasi_)
-        co_return;
-    if (json::benar(reply, "ok")) {
-        PoState s;
-        for (const Json& baris : json::larik(reply, "data"))
-            s.rows.push_back(baris);
-        setState(std::move(s));
-        co_return;
-    }
-    setState(state_.salin(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat PO")), false));
+    return muatDari(QStringLiteral("daftar-po"), std::nullopt, QStringLiteral("Gagal memuat PO"));
 }
 
 QCoro::Task<Json> PoController::detail(QString noPo)

@@ -2,6 +2,7 @@
 // share (status colours, the actions a status allows, the reprint's file name).
 #pragma once
 
+#include "core/daftar_muat.h"
 #include "core/json.h"
 
 #include <QColor>
@@ -15,25 +16,16 @@
 
 class Layanan;
 
-struct PoState {
-    bool loading = false;
-    std::optional<QString> error;
-    std::vector<Json> rows; // the PO rows, in the server's order
-
-    // A copy with the given error (none clears it) and loading flag; the rows stay.
-    PoState salin(std::optional<QString> error, bool loading) const;
-};
+using PoState = DaftarState;
 
 // Lives for the whole run (poControllerProvider): the list, the detail and the form share it, so a reopened
 // list first shows its last rows. It empties itself when the session is cleared.
-class PoController : public QObject {
+class PoController : public DaftarMuat {
     Q_OBJECT
 public:
     explicit PoController(Layanan& layanan, QObject* parent = nullptr);
 
-    const PoState& state() const { return state_; }
-
-    // "daftar-po"; a failure keeps the previous rows and sets the error.
+    // "daftar-po"; a failure keeps the previous rows and sets the error; the newest started load decides.
     QCoro::Task<> muat();
     // "detail-po" {"noPo"}: the reply as it came.
     QCoro::Task<Json> detail(QString noPo);
@@ -51,17 +43,8 @@ public:
     // "daftar-vendor": the reply as it came.
     QCoro::Task<Json> daftarVendor();
 
-signals:
-    void berubah();
-
 private:
-    void setState(PoState s);
-    void reset();
     QCoro::Task<std::optional<QString>> tulisLaluMuat(QString aksi, Json body, QString cadangan);
-
-    Layanan& layanan_;
-    PoState state_;
-    quint64 generasi_ = 0; // bumped by reset(); list replies of an older session are dropped
 };
 
 PoController& poControllerProvider(Layanan& layanan);

@@ -7,6 +7,7 @@
 #include "shared/format.h"
 #include "shared/navigasi.h"
 #include "shared/theme.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/hitung_pilih.h"
@@ -180,6 +181,7 @@ RequestListScreen::RequestListScreen(Layanan& layanan, QWidget* parent)
     halaman_->setKembaliOtomatis();
     halaman_->setMuat([this] { return ctrl_.muat(); });
     halaman_->setKunci([](const Json& r) { return json::teks(r, "no"); });
+    halaman_->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("request:"));
     halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });
 
     std::vector<OpsiPilihan> opsi;
@@ -388,18 +390,10 @@ void RequestListScreen::jalankan(Aksi a, const Json& r)
 
 QCoro::Task<> RequestListScreen::_prosesAksi(QString no, AksiBaris aksi)
 {
-    // Not a coroutine itself: the action's task is chained, so no callable crosses a suspension point.
-    halaman_->mulaiAksi(no);
-    QPointer<RequestListScreen> diri(this);
-    return aksi().then([diri, no](const std::optional<QString>& galat) {
-        if (!diri)
-            return;
-        diri->halaman_->selesaiAksi(no);
-        if (galat)
-            message_bar::tampilkan(diri, *galat, theme::c(theme::warna::galat));
-        else
-            message_bar::tampilkan(diri, QStringLiteral("Berhasil"), theme::c(theme::warna::sukses));
-    });
+    return halaman_
+        ->jalankanAksi(
+            no, [aksi = std::move(aksi)] { return aksi_kit::dariGalat(aksi()); }, QStringLiteral("Berhasil"))
+        .then([](const std::optional<HasilAksi>&) {});
 }
 
 QCoro::Task<> RequestListScreen::_edit(Json r)

@@ -68,39 +68,21 @@ RequestListState RequestListState::salin(std::optional<QString> error_, bool loa
 }
 
 RequestListController::RequestListController(Layanan& layanan, QObject* parent)
-    : QObject(parent)
-    , layanan_(layanan)
+    : MuatTerbaru<RequestListState>(layanan, parent)
 {
-    connect(&layanan_.session(), &SessionStore::berubah, this, [this] {
-        if (!layanan_.session().sudahMasuk())
-            reset();
-    });
-}
-
-void RequestListController::setState(RequestListState s)
-{
-    state_ = std::move(s);
-    emit berubah();
-}
-
-void RequestListController::reset()
-{
-    ++generasi_;
-    setState(RequestListState{});
 }
 
 QCoro::Task<> RequestListController::muat()
 {
     QPointer<RequestListController> self(this);
-    const quint64 generasi = generasi_;
-    setState(state_.salin(std::nullopt, true));
+    const quint64 ke = mulai();
     Json body = Json::object();
     body["filterStatus"] = "";
     const Json reply = co_await layanan_.apiClient().post(QStringLiteral("daftar-request"), std::move(body));
-    if (!self || generasi != generasi_)
+    if (!self || !masihTerbaru(ke))
         co_return;
     if (!json::benar(reply, "ok")) {
-        setState(state_.salin(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat request")), false));
+        gagal(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat request")));
         co_return;
     }
     RequestListState s;

@@ -2,6 +2,7 @@
 // payment, purchase and category actions.
 #pragma once
 
+#include "core/daftar_muat.h"
 #include "core/json.h"
 
 #include <QObject>
@@ -50,12 +51,10 @@ using FotoMap = Json;
 
 // Lives for the whole run (Layanan::kontroler<RequestListController>()), so the list survives leaving the screen;
 // it empties itself when the session ends, so the next user never sees the previous user's requests.
-class RequestListController : public QObject {
+class RequestListController : public MuatTerbaru<RequestListState> {
     Q_OBJECT
 public:
     explicit RequestListController(Layanan& layanan, QObject* parent = nullptr);
-
-    const RequestListState& state() const { return state_; }
 
     // "daftar-request" {"filterStatus": ""}: the whole list; a failure keeps the old list and sets the error.
     QCoro::Task<> muat();
@@ -75,17 +74,8 @@ public:
     // "daftar-kategori": the reply map; "data" maps group names to rows of "kode" and "nama".
     QCoro::Task<Json> daftarKategori();
 
-signals:
-    void berubah();
-
 private:
-    void setState(RequestListState s);
-    void reset();
     // Posts the action; "ok" true: reloads and answers nothing; else the reply's error or the fallback.
     QCoro::Task<std::optional<QString>> _aksi(QString aksi, Json body, QString cadangan, bool muatUlang = true);
     QCoro::Task<std::optional<QString>> _aksiKlaim(QString aksi, Json body, QString cadangan);
-
-    Layanan& layanan_;
-    RequestListState state_;
-    quint64 generasi_ = 0; // bumped by reset(); replies of an older generation are dropped
 };

@@ -7,16 +7,17 @@
 
 #include <QPointer>
 
-CekHargaController::CekHargaController(Layanan& layanan, QObject* parent)
-    : QObject(parent)
-    , layanan_(layanan)
+CekHargaState CekHargaState::salin(std::optional<QString> error_, bool loading_) const
 {
-    connect(&layanan_.session(), &SessionStore::berubah, this, [this] {
-        if (layanan_.session().sudahMasuk())
-            return;
-        ++generasi_;
-        setState(CekHargaState{});
-    });
+    CekHargaState s = *this;
+    s.error = std::move(error_);
+    s.loading = loading_;
+    return s;
+}
+
+CekHargaController::CekHargaController(Layanan& layanan, QObject* parent)
+    : MuatTerbaru<CekHargaState>(layanan, parent)
+{
 }
 
 CekHargaController& cekHargaControllerProvider(Layanan& layanan)
@@ -24,23 +25,17 @@ CekHargaController& cekHargaControllerProvider(Layanan& layanan)
     return layanan.kontroler<CekHargaController>();
 }
 
-void CekHargaController::setState(CekHargaState s)
-{
-    state_ = std::move(s);
-    emit berubah();
-}
-
 QCoro::Task<> CekHargaController::cari(QString keyword)
 {
     QPointer<CekHargaController> self(this);
-    const quint64 generasi = generasi_;
-    CekHargaState mulai;
-    mulai.loading = true;
-    setState(std::move(mulai));
+    const quint64 ke = mulaiMuat();
+    CekHargaState kosong;
+    kosong.loading = true;
+    setState(std::move(kosong));
     Json body = Json::object();
     body["keyword"] = json::s(keyword);
     const Json reply = co_await layanan_.apiClient().post(QStringLiteral("cari-histori-harga"), std::move(body));
-    if (!self || generasi != generasi_)
+    if (!self || !masihTerbaru(ke))
         co_return;
     CekHargaState s;
     if (json::benar(reply, "ok")) {

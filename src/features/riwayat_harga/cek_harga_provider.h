@@ -2,6 +2,7 @@
 // saves a note on one price record.
 #pragma once
 
+#include "core/daftar_muat.h"
 #include "core/json.h"
 
 #include <QObject>
@@ -19,31 +20,23 @@ struct CekHargaState {
     qint64 ditemukan = 0;
     Json ringkasan = Json::object(); // "termurah", "ratarata", "termahal"
     std::vector<Json> rows;          // the matching price records, in the server's order
+
+    // A copy with the given error (none clears it) and loading flag; the result stays.
+    CekHargaState salin(std::optional<QString> error, bool loading) const;
 };
 
 // Lives for the whole run (cekHargaControllerProvider), so its result outlives the screen; it empties itself
 // when the session is cleared.
-class CekHargaController : public QObject {
+class CekHargaController : public MuatTerbaru<CekHargaState> {
     Q_OBJECT
 public:
     explicit CekHargaController(Layanan& layanan, QObject* parent = nullptr);
 
-    const CekHargaState& state() const { return state_; }
-
-    // "cari-histori-harga" {"keyword"}: the previous result goes at once; the reply replaces the state.
+    // "cari-histori-harga" {"keyword"}: the previous result goes at once; the reply of the newest search replaces
+    // the state (an older search answering later is dropped).
     QCoro::Task<> cari(QString keyword);
     // "simpan-catatan-harga" {"ref", "catatan"}: nothing on success, else the text to show.
     QCoro::Task<std::optional<QString>> simpanCatatan(QString ref, QString catatan);
-
-signals:
-    void berubah();
-
-private:
-    void setState(CekHargaState s);
-
-    Layanan& layanan_;
-    CekHargaState state_;
-    quint64 generasi_ = 0; // bumped on sign-out; replies of the previous session are dropped
 };
 
 CekHargaController& cekHargaControllerProvider(Layanan& layanan);

@@ -1,6 +1,7 @@
 #include "features/sertifikat/sertifikat_detail.h"
 
 #include "core/api_client.h"
+#include "core/daftar_muat.h"
 #include "core/hasil_aksi.h"
 #include "core/layanan.h"
 #include "features/sertifikat/sertifikat_register.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-const QString kSibuk = QStringLiteral("sibuk");
 const QString kQor = QStringLiteral("QOR");
 const QString kTerbit = QStringLiteral("Terbit");
 const QString kDikirim = QStringLiteral("Dikirim");
@@ -111,11 +111,12 @@ DetailSertifikat::DetailSertifikat(Layanan& layanan, const Json& extra, QWidget*
     , layanan_(layanan)
     , register_(layanan.kontroler<SertifikatController>())
     , _id(json::bulat(extra, "id"))
-    , berjalan_(new AksiBerjalan(this))
+    , berjalan_(&aksi_kit::berjalan(layanan))
     , appBar_(new AppBar(QStringLiteral("Sertifikat")))
     , tumpuk_(new QStackedWidget)
     , bilah_(new QProgressBar)
 {
+    pemuat_ = new PemuatLayar(this);
     setObjectName(QStringLiteral("detailSertifikat"));
     QToolButton* muat = appBar_->tambahAksiIkon(QStringLiteral("refresh"), QStringLiteral("Muat ulang (F5)"));
     muat->setObjectName(QStringLiteral("tombolMuatUlang"));
@@ -159,7 +160,7 @@ DetailSertifikat::~DetailSertifikat() = default;
 
 bool DetailSertifikat::sibuk() const
 {
-    return berjalan_->berjalan(kSibuk);
+    return berjalan_->berjalan(kunciAksi());
 }
 
 Json DetailSertifikat::data() const
@@ -183,12 +184,12 @@ std::vector<Json> DetailSertifikat::daftar(std::string_view kunci) const
 QCoro::Task<> DetailSertifikat::_muat()
 {
     QPointer<DetailSertifikat> diri(this);
-    const quint64 ke = ++muatKe_;
+    const quint64 ke = pemuat_->mulai();
     Json body = Json::object();
     body["id"] = _id;
     auto tugas = layanan_.apiClient().post(QStringLiteral("detail-sertifikat"), std::move(body));
     const Json r = co_await std::move(tugas);
-    if (!diri || ke != muatKe_)
+    if (!diri || !pemuat_->masihTerbaru(ke))
         co_return;
     if (json::benar(r, "ok")) {
         _error.reset();

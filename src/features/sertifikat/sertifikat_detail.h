@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+class PemuatLayar;
 class AksiBerjalan;
 class AppBar;
 class Layanan;
@@ -49,6 +50,8 @@ public:
 
     qint64 id() const { return _id; }
     bool sibuk() const;
+    // The key of this certificate's actions in the whole-run set (aksi_kit::berjalan).
+    QString kunciAksi() const { return QStringLiteral("sertifikat:") + QString::number(_id); }
     const std::optional<Json>& hasil() const { return _hasil; }
     const std::optional<QString>& error() const { return _error; }
     AppBar* appBar() const { return appBar_; }
@@ -90,13 +93,13 @@ private:
     qint64 _id;
     std::optional<Json> _hasil;
     std::optional<QString> _error;
-    AksiBerjalan* berjalan_;
+    AksiBerjalan* berjalan_; // the whole-run set: this certificate's actions run under kunciAksi()
     AppBar* appBar_;
     QStackedWidget* tumpuk_;
     QVBoxLayout* awal_;
     QVBoxLayout* kolom_;
     QProgressBar* bilah_;
     QString berkasTerakhir_;
-    quint64 muatKe_ = 0;         // the newest load started; an older reply is dropped
-    bool hapusBerjalan_ = false; // the delete is on its way: its button stays disabled
+    bool hapusBerjalan_ = false;    // the delete is on its way: its button stays disabled
+    PemuatLayar* pemuat_ = nullptr; // the newest load decides what the screen shows
 };

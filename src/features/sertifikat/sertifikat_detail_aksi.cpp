@@ -20,8 +20,6 @@
 
 namespace {
 
-const QString kSibuk = QStringLiteral("sibuk");
-
 QCoro::Task<std::optional<QString>> selesaiTanpaPesan()
 {
     co_return std::nullopt;
@@ -32,13 +30,16 @@ QCoro::Task<std::optional<QString>> selesaiTanpaPesan()
 QCoro::Task<std::optional<QString>> DetailSertifikat::jalankanAksi(QString aksi, Json body, QString sukses)
 {
     QPointer<DetailSertifikat> diri(this);
-    if (!berjalan_->mulai(kSibuk))
+    QPointer<AksiBerjalan> set(berjalan_); // the whole-run set: it outlives this page
+    const QString kunci = kunciAksi();
+    if (!set->mulai(kunci))
         co_return QStringLiteral("Masih diproses, tunggu sebentar");
     auto tugas = layanan_.apiClient().post(aksi, std::move(body));
     const Json r = co_await std::move(tugas);
+    if (set)
+        set->selesai(kunci);
     if (!diri)
         co_return std::nullopt;
-    berjalan_->selesai(kSibuk);
     if (!json::benar(r, "ok"))
         co_return hasil_aksi::pesan(r, QStringLiteral("Gagal"));
     message_bar::sukses(this, sukses);
@@ -109,7 +110,7 @@ QCoro::Task<> DetailSertifikat::_bukaPdf()
 
 QCoro::Task<> DetailSertifikat::_hapus()
 {
-    if (hapusBerjalan_)
+    if (hapusBerjalan_ || sibuk())
         co_return;
     QPointer<DetailSertifikat> diri(this);
     auto tanya =
@@ -117,12 +118,19 @@ QCoro::Task<> DetailSertifikat::_hapus()
     const bool ya = co_await std::move(tanya);
     if (!diri || !ya || hapusBerjalan_)
         co_return;
+    // The delete holds the certificate's actions (Ubah among them) until its answer is in.
+    QPointer<AksiBerjalan> set(berjalan_);
+    const QString kunci = kunciAksi();
+    if (!set->mulai(kunci))
+        co_return;
     hapusBerjalan_ = true;
     gambar();
     Json body = Json::object();
     body["id"] = _id;
     auto tugas = layanan_.apiClient().post(QStringLiteral("hapus-sertifikat"), std::move(body));
     const Json r = co_await std::move(tugas);
+    if (set)
+        set->selesai(kunci);
     if (!diri)
         co_return;
     hapusBerjalan_ = false;
@@ -234,13 +242,16 @@ QCoro::Task<> DetailSertifikat::_ubahKirim(Json kirim, QString status)
 QCoro::Task<> DetailSertifikat::_bukaFile(QString alamat, QString dasar)
 {
     QPointer<DetailSertifikat> diri(this);
-    if (!berjalan_->mulai(kSibuk))
+    QPointer<AksiBerjalan> set(berjalan_);
+    const QString kunci = kunciAksi();
+    if (!set->mulai(kunci))
         co_return;
     auto unduh = layanan_.apiClient().unduhFile(alamat);
     const std::optional<QByteArray> isi = co_await std::move(unduh);
+    if (set)
+        set->selesai(kunci);
     if (!diri)
         co_return;
-    berjalan_->selesai(kSibuk);
     if (!isi || isi->isEmpty()) {
         message_bar::galat(this, QStringLiteral("Gagal mengunduh file"));
         co_return;

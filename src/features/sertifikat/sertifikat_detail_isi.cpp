@@ -28,7 +28,6 @@
 
 namespace {
 
-const QString kSibuk = QStringLiteral("sibuk");
 const QString kDikirim = QStringLiteral("Dikirim");
 // At most this many stored files and shipping rows are shown; a line says how many more there are.
 constexpr std::size_t kMaksBaris = 100;
@@ -139,7 +138,7 @@ QWidget* DetailSertifikat::seksiFile()
     auto* unggah = tombol::buat(QStringLiteral("Unggah"), tombol::Gaya::Text, QStringLiteral("upload_file"));
     unggah->setObjectName(QStringLiteral("tombolUnggah"));
     connect(unggah, &QPushButton::clicked, this, [this] { _unggah(); });
-    berjalan_->ikat(unggah, kSibuk);
+    berjalan_->ikat(unggah, kunciAksi());
     kepala->addWidget(unggah);
     l->addLayout(kepala);
     const std::vector<Json> file = daftar("file");
@@ -166,7 +165,7 @@ QWidget* DetailSertifikat::seksiFile()
         tile->setObjectName(QStringLiteral("kartuFile"));
         connect(tile, &TileDaftar::clicked, this,
                 [this, alamat, idFile] { _bukaFile(alamat, sertifikat_berkas::dasarArsip(_id, idFile)); });
-        berjalan_->ikat(tile, kSibuk);
+        berjalan_->ikat(tile, kunciAksi());
         l->addWidget(new NeuCard(tile));
     }
     return w;
@@ -186,7 +185,7 @@ QWidget* DetailSertifikat::seksiKirim(const QString& status)
         auto* catat = tombol::buat(QStringLiteral("Catat Pengiriman"), tombol::Gaya::Text, QStringLiteral("send"));
         catat->setObjectName(QStringLiteral("tombolCatatPengiriman"));
         connect(catat, &QPushButton::clicked, this, [this] { _kirim(); });
-        berjalan_->ikat(catat, kSibuk);
+        berjalan_->ikat(catat, kunciAksi());
         kepala->addWidget(catat);
     }
     l->addLayout(kepala);
@@ -237,7 +236,7 @@ QWidget* DetailSertifikat::seksiKirim(const QString& status)
             }
         }
         if (alir->count() > 0) {
-            berjalan_->ikat(tombolBaris, kSibuk);
+            berjalan_->ikat(tombolBaris, kunciAksi());
             v->addWidget(tombolBaris);
         } else {
             delete tombolBaris;
@@ -296,7 +295,7 @@ QPushButton* DetailSertifikat::tombolAksi(const QString& teks)
                     QStringLiteral("Sertifikat dicabut"));
         });
     }
-    berjalan_->ikat(b, kSibuk);
+    berjalan_->ikat(b, kunciAksi());
     return b;
 }
 

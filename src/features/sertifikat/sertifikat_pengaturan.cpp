@@ -1,6 +1,7 @@
 #include "features/sertifikat/sertifikat_pengaturan.h"
 
 #include "core/api_client.h"
+#include "core/daftar_muat.h"
 #include "core/hasil_aksi.h"
 #include "core/layanan.h"
 #include "features/sertifikat/sertifikat_register.h"
@@ -124,6 +125,7 @@ LembarPengaturan::LembarPengaturan(Layanan& layanan, Json pengaturan, std::vecto
     , outline_(std::move(outline))
     , saran_(std::move(saranJudul))
 {
+    pemuat_ = new PemuatLayar(this);
     setObjectName(QStringLiteral("lembarPengaturan"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -314,14 +316,14 @@ QCoro::Task<> LembarPengaturan::jalan(QString aksi, Json body, QString kunci)
     const Json hasil = co_await std::move(tugas);
     if (!diri)
         co_return;
-    const quint64 ke = ++segarKe_;
+    const quint64 ke = pemuat_->mulai();
     auto tugasSegar = layanan_.apiClient().post(QStringLiteral("pengaturan-sertifikat"), Json::object());
     const Json segar = co_await std::move(tugasSegar);
     if (!diri)
         co_return;
     berjalan_.selesai(kunci);
     banner_->setTeks(hasil_aksi::galat(hasil, QStringLiteral("Gagal")));
-    if (ke == segarKe_ && json::benar(segar, "ok")) {
+    if (pemuat_->masihTerbaru(ke) && json::benar(segar, "ok")) {
         pengaturan_ = segar;
         tampilkanPengaturan();
     }

@@ -14,6 +14,7 @@
 
 #include <vector>
 
+class PemuatLayar;
 class ErrorBanner;
 class KolomPilihan;
 class KolomTeks;
@@ -86,7 +87,6 @@ private:
     QStringList saran_;
     QPointer<dialog_kit::Panel> panel_;
     QPointer<QWidget> layar_;
-    quint64 segarKe_ = 0; // the newest settings refresh decides
     AksiBerjalan berjalan_;
 
     ErrorBanner* banner_;
@@ -103,4 +103,5 @@ private:
     KolomTeks* geserX_;
     KolomTeks* geserY_;
     QPushButton* simpanCetak_;
+    PemuatLayar* pemuat_ = nullptr; // the newest load decides what the screen shows
 };

@@ -1,11 +1,13 @@
 #include "features/tagihan_rutin/tagihan_rutin_screen.h"
 
 #include "core/api_client.h"
+#include "core/daftar_muat.h"
 #include "core/hasil_aksi.h"
 #include "core/layanan.h"
 #include "features/tagihan_rutin/tagihan_rutin_form.h"
 #include "shared/format.h"
 #include "shared/theme.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/kartu_baris.h"
@@ -93,6 +95,7 @@ TagihanRutinScreen::TagihanRutinScreen(Layanan& layanan, QWidget* parent)
     , layanan_(layanan)
     , halaman_(new HalamanDaftar(QStringLiteral("Tagihan Rutin"), QStringLiteral("Belum ada tagihan rutin.")))
 {
+    pemuat_ = new PemuatLayar(this);
     setObjectName(QStringLiteral("tagihanRutinScreen"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -106,6 +109,7 @@ TagihanRutinScreen::TagihanRutinScreen(Layanan& layanan, QWidget* parent)
     halaman_->setKembaliOtomatis();
     halaman_->setMuat([this] { return _muat(); });
     halaman_->setKunci([](const Json& r) { return json::teks(r, "id"); });
+    halaman_->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("tagihan-rutin:"));
     halaman_->setPembuatKartu(
         [this](const Json& r, int) { return seksi_daftar::kepala(r) ? seksi_daftar::buatKepala(r) : kartu(r); });
     fab_ = new TombolMelayang(this, QStringLiteral("Tambah"), QStringLiteral("add"));
@@ -175,13 +179,14 @@ QWidget* TagihanRutinScreen::kartu(const Json& baris)
 QCoro::Task<> TagihanRutinScreen::_muat()
 {
     QPointer<TagihanRutinScreen> diri(this);
+    const quint64 ke = pemuat_->mulai();
     // Both lists are asked for at once.
     auto tugasTagihan = layanan_.apiClient().post(QStringLiteral("daftar-tagihan-rutin"));
     auto tugasKategori = layanan_.apiClient().post(QStringLiteral("daftar-kategori"));
     const Json tagihan = co_await std::move(tugasTagihan);
     const Json kategori = co_await std::move(tugasKategori);
-    if (!diri)
-        co_return;
+    if (!diri || !pemuat_->masihTerbaru(ke))
+        co_return; // the screen is gone, or a newer load decides
     loading_ = false;
     error_ = json::benar(tagihan, "ok")
                  ? std::nullopt
@@ -233,17 +238,17 @@ QCoro::Task<> TagihanRutinScreen::_hapus(Json baris)
     const bool ya = co_await std::move(tanya);
     if (!diri || !ya)
         co_return;
-    const QString kunci = json::teks(baris, "id");
-    halaman_->mulaiAksi(kunci);
     Json body = Json::object();
     const Json* id = json::ambil(baris, "id");
     body["id"] = id ? *id : Json(nullptr);
-    auto tugas = layanan_.apiClient().post(QStringLiteral("hapus-tagihan-rutin"), std::move(body));
-    const Json reply = co_await std::move(tugas);
-    if (!diri)
-        co_return;
-    halaman_->selesaiAksi(kunci);
-    if (!json::benar(reply, "ok"))
-        message_bar::galat(this, hasil_aksi::pesan(reply, QStringLiteral("Gagal")));
-    co_await _muat();
+    auto tugas = halaman_->jalankanAksi(
+        json::teks(baris, "id"),
+        [this, body] {
+            return aksi_kit::dariBalasan(layanan_.apiClient().post(QStringLiteral("hapus-tagihan-rutin"), body),
+                                         QStringLiteral("Gagal"));
+        },
+        QString());
+    const std::optional<HasilAksi> hasil = co_await std::move(tugas);
+    if (diri && hasil)
+        co_await _muat();
 }

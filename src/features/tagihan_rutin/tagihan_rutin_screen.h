@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+class PemuatLayar;
 class HalamanDaftar;
 class Layanan;
 class QPushButton;
@@ -53,4 +54,5 @@ private:
     std::optional<QString> error_;
     std::vector<Json> rows_;
     Json kategori_ = Json::object();
+    PemuatLayar* pemuat_ = nullptr; // the newest load decides what the screen shows
 };

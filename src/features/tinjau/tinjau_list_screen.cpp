@@ -5,6 +5,7 @@
 #include "features/tinjau/tinjau_provider.h"
 #include "shared/format.h"
 #include "shared/theme.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/message_bar.h"
@@ -31,6 +32,7 @@ TinjauListScreen::TinjauListScreen(Layanan& layanan, QWidget* parent)
     halaman_->setMuat([this] { return ctrl_.muat(); });
     halaman_->setKembaliOtomatis();
     halaman_->setKunci([](const Json& r) { return json::teks(r, "idBaris"); });
+    halaman_->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("tinjau:"));
     halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -106,13 +108,8 @@ QCoro::Task<std::optional<QString>> TinjauListScreen::simpan(QString idBaris, QP
     const auto kode = form ? form->kode() : std::nullopt;
     if (!kode)
         co_return QStringLiteral("Pilih rincian kategori dulu");
-    QPointer<TinjauListScreen> diri(this);
-    halaman_->mulaiAksi(idBaris);
     auto tugas = ctrl_.perbaiki(idBaris, *kode);
-    const std::optional<QString> galat = co_await std::move(tugas);
-    if (diri)
-        halaman_->selesaiAksi(idBaris);
-    co_return galat;
+    co_return co_await std::move(tugas);
 }
 
 QCoro::Task<> TinjauListScreen::_bukaPerbaiki(Json row)
@@ -120,15 +117,14 @@ QCoro::Task<> TinjauListScreen::_bukaPerbaiki(Json row)
     const QString idBaris = json::teks(row, "idBaris");
     if (idBaris.trimmed().isEmpty() || halaman_->sedangBerjalan(idBaris))
         co_return;
-    QPointer<TinjauListScreen> diri(this);
     auto* form = new PerbaikiKategoriForm(kategori_);
     QPointer<PerbaikiKategoriForm> f(form);
     dialog_kit::Simpan simpanFn = [this, idBaris, f] {
         return simpan(idBaris, f);
     };
-    auto tugas = dialog_kit::jalankanForm(this, QStringLiteral("Perbaiki Kategori"), form, std::move(simpanFn));
-    const bool tersimpan = co_await std::move(tugas);
-    if (!diri || !tersimpan)
-        co_return;
-    message_bar::tampilkan(this, QStringLiteral("Kategori diperbarui"), theme::c(theme::warna::sukses));
+    // The row's buttons stay disabled from the press until the form is closed and its save answered.
+    auto tugas = aksi_kit::jalankanForm(this, halaman_->berjalan(), halaman_->kunciAksi(idBaris),
+                                        QStringLiteral("Perbaiki Kategori"), form, std::move(simpanFn),
+                                        QStringLiteral("Kategori diperbarui"));
+    co_await std::move(tugas);
 }

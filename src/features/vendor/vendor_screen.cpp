@@ -1,6 +1,7 @@
 #include "features/vendor/vendor_screen.h"
 
 #include "core/api_client.h"
+#include "core/daftar_muat.h"
 #include "core/hasil_aksi.h"
 #include "core/layanan.h"
 #include "shared/theme.h"
@@ -59,6 +60,7 @@ VendorScreen::VendorScreen(Layanan& layanan, QWidget* parent)
     , layanan_(layanan)
     , halaman_(new HalamanDaftar(QStringLiteral("Kelola Vendor"), QStringLiteral("Belum ada vendor.")))
 {
+    pemuat_ = new PemuatLayar(this);
     setObjectName(QStringLiteral("vendorScreen"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -113,10 +115,11 @@ QCoro::Task<> VendorScreen::_muat()
     QPointer<VendorScreen> diri(this);
     loading_ = true;
     tampilkan();
-    auto tugas = layanan_.apiClient().post(QStringLiteral("daftar-vendor"));
-    const Json reply = co_await std::move(tugas);
-    if (!diri)
-        co_return;
+    auto muat = pemuat_->ambil(layanan_.apiClient().post(QStringLiteral("daftar-vendor")));
+    const std::optional<Json> balasan = co_await std::move(muat);
+    if (!diri || !balasan)
+        co_return; // a newer load decides, or the screen is gone
+    const Json& reply = *balasan;
     loading_ = false;
     if (json::benar(reply, "ok")) {
         error_.reset();

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+class PemuatLayar;
 class HalamanDaftar;
 class KolomTeks;
 class Layanan;
@@ -62,4 +63,5 @@ private:
     bool loading_ = true;
     std::optional<QString> error_;
     std::vector<Json> rows_;
+    PemuatLayar* pemuat_ = nullptr; // the newest load decides what the screen shows
 };

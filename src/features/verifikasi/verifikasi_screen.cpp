@@ -4,6 +4,7 @@
 #include "features/verifikasi/verifikasi_provider.h"
 #include "shared/format.h"
 #include "shared/theme.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/kolom_teks.h"
@@ -74,6 +75,7 @@ VerifikasiScreen::VerifikasiScreen(Layanan& layanan, QWidget* parent)
     halaman_->setKembaliOtomatis();
     halaman_->setMuat([this] { return ctrl_.muat(filter_); });
     halaman_->setKunci(&verifikasi::kunciBaris);
+    halaman_->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("verifikasi:"));
     halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });
 
     periode_ = teks_label::teks(QString(), 12, 400, teks_label::abu());
@@ -211,14 +213,8 @@ QCoro::Task<std::optional<QString>> VerifikasiScreen::simpan(Json row, QString s
     const QString catatan = kolom ? kolom->teks().trimmed() : QString();
     if (status == kTidakCocok && catatan.isEmpty())
         co_return QStringLiteral("Catatan wajib diisi bila Tidak Cocok");
-    const QString kunci = verifikasi::kunciBaris(row);
-    QPointer<VerifikasiScreen> diri(this);
-    halaman_->mulaiAksi(kunci);
     auto tugas = ctrl_.tandai(json::teks(row, "tipe"), json::teks(row, "refId"), status, catatan);
-    const std::optional<QString> galat = co_await std::move(tugas);
-    if (diri)
-        halaman_->selesaiAksi(kunci);
-    co_return galat;
+    co_return co_await std::move(tugas);
 }
 
 QCoro::Task<> VerifikasiScreen::_bukaTandai(Json row, QString status)
@@ -226,7 +222,6 @@ QCoro::Task<> VerifikasiScreen::_bukaTandai(Json row, QString status)
     // One mark at a time per row: its buttons are disabled while it is sent.
     if (!barisLengkap(row) || halaman_->sedangBerjalan(verifikasi::kunciBaris(row)))
         co_return;
-    QPointer<VerifikasiScreen> diri(this);
     const bool tidakCocok = status == kTidakCocok;
     auto* kolom =
         new KolomTeks(tidakCocok ? QStringLiteral("Catatan (wajib)") : QStringLiteral("Catatan (opsional)"), {}, 3);
@@ -236,11 +231,9 @@ QCoro::Task<> VerifikasiScreen::_bukaTandai(Json row, QString status)
     dialog_kit::Simpan simpanFn = [this, row, status, k] {
         return simpan(row, status, k);
     };
-    auto tugas = dialog_kit::jalankanForm(
-        this, tidakCocok ? QStringLiteral("Tandai Tidak Cocok") : QStringLiteral("Tandai Cocok"), kolom,
-        std::move(simpanFn));
-    const bool tersimpan = co_await std::move(tugas);
-    if (!diri || !tersimpan)
-        co_return;
-    message_bar::tampilkan(this, QStringLiteral("Tersimpan"), theme::c(theme::warna::sukses));
+    auto tugas =
+        aksi_kit::jalankanForm(this, halaman_->berjalan(), halaman_->kunciAksi(verifikasi::kunciBaris(row)),
+                               tidakCocok ? QStringLiteral("Tandai Tidak Cocok") : QStringLiteral("Tandai Cocok"),
+                               kolom, std::move(simpanFn), QStringLiteral("Tersimpan"));
+    co_await std::move(tugas);
 }

@@ -1,5 +1,6 @@
 #include "shared/widgets/aksi_kit.h"
 
+#include "core/layanan.h"
 #include "shared/theme.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/snackbar_hasil.h"
@@ -13,6 +14,11 @@ using namespace std::chrono_literals;
 
 AksiBerjalan::AksiBerjalan(QObject* parent)
     : QObject(parent)
+{
+}
+
+AksiBerjalan::AksiBerjalan(Layanan&)
+    : QObject(nullptr)
 {
 }
 
@@ -94,7 +100,8 @@ void tampilkanHasil(QWidget* konteks, const HasilAksi& hasil, const QString& tek
                                theme::c(theme::warna::antre), 4000ms);
         break;
     case HasilAksi::Jenis::Ok:
-        message_bar::tampilkan(konteks, teksSukses, theme::c(theme::warna::sukses));
+        if (!teksSukses.isEmpty()) // a switch that follows the server says nothing on success
+            message_bar::tampilkan(konteks, teksSukses, theme::c(theme::warna::sukses));
         break;
     case HasilAksi::Jenis::Gagal:
         message_bar::tampilkan(konteks, hasil.pesan, theme::c(theme::warna::galat));
@@ -102,28 +109,108 @@ void tampilkanHasil(QWidget* konteks, const HasilAksi& hasil, const QString& tek
     }
 }
 
+namespace {
+
+// Holds a key that mulai() gave, until it goes out of scope: the key is released whatever happens (an answer, a
+// local failure thrown, a caller gone), and not at all when the set itself went away.
+class PeganganKunci {
+public:
+    PeganganKunci(AksiBerjalan& set, QString kunci)
+        : set_(&set)
+        , kunci_(std::move(kunci))
+    {
+    }
+    ~PeganganKunci()
+    {
+        if (set_)
+            set_->selesai(kunci_);
+    }
+    PeganganKunci(const PeganganKunci&) = delete;
+    PeganganKunci& operator=(const PeganganKunci&) = delete;
+
+private:
+    QPointer<AksiBerjalan> set_;
+    QString kunci_;
+};
+
+} // namespace
+
 QCoro::Task<std::optional<HasilAksi>> jalankan(QWidget* konteks, AksiBerjalan& berjalan, QString kunci, Tugas tugas,
                                                QString teksSukses)
 {
     if (!tugas || !berjalan.mulai(kunci))
         co_return std::nullopt;
     QPointer<QWidget> diri(konteks);
-    QPointer<AksiBerjalan> set(&berjalan);
     std::optional<HasilAksi> hasil;
-    try {
+    {
+        // A local failure (an attachment that cannot be read) ends the action too; the caller sees it.
+        PeganganKunci pegang(berjalan, kunci);
         auto kerja = tugas();
         hasil = co_await std::move(kerja);
-    } catch (...) {
-        // A local failure (an attachment that cannot be read) ends the action too; the caller sees it.
-        if (set)
-            set->selesai(kunci);
-        throw;
     }
-    if (set)
-        set->selesai(kunci);
     if (diri)
         tampilkanHasil(diri, *hasil, teksSukses);
     co_return hasil;
+}
+
+AksiBerjalan& berjalan(Layanan& layanan)
+{
+    return layanan.kontroler<AksiBerjalan>();
+}
+
+QCoro::Task<HasilAksi> dariGalat(QCoro::Task<std::optional<QString>> tugas)
+{
+    const std::optional<QString> galat = co_await std::move(tugas);
+    co_return galat ? HasilAksi::gagal(*galat) : HasilAksi::sukses();
+}
+
+QCoro::Task<HasilAksi> dariBalasan(QCoro::Task<Json> tugas, QString cadangan)
+{
+    const Json reply = co_await std::move(tugas);
+    co_return HasilAksi::dari(reply, cadangan);
+}
+
+QCoro::Task<bool> buka(AksiBerjalan& berjalan, QString kunci, std::function<QCoro::Task<>()> buka)
+{
+    if (!buka || !berjalan.mulai(kunci))
+        co_return false;
+    PeganganKunci pegang(berjalan, kunci);
+    auto kerja = buka();
+    co_await std::move(kerja);
+    co_return true;
+}
+
+void sambung(QAbstractButton* b, AksiBerjalan& berjalan, const QString& kunci, std::function<QCoro::Task<>()> aksi)
+{
+    if (!b)
+        return;
+    berjalan.ikat(b, kunci);
+    QPointer<AksiBerjalan> set(&berjalan);
+    QObject::connect(b, &QAbstractButton::clicked, b, [set, kunci, aksi = std::move(aksi)] {
+        if (set)
+            buka(*set, kunci, aksi);
+    });
+}
+
+QCoro::Task<bool> jalankanForm(QWidget* konteks, AksiBerjalan& berjalan, QString kunci, QString judul, QWidget* isi,
+                               dialog_kit::Simpan simpan, QString teksSukses, dialog_kit::Bentuk bentuk,
+                               QString teksSimpan)
+{
+    if (!berjalan.mulai(kunci)) {
+        delete isi;
+        co_return false;
+    }
+    QPointer<QWidget> diri(konteks);
+    bool tersimpan = false;
+    {
+        PeganganKunci pegang(berjalan, kunci);
+        auto form =
+            dialog_kit::jalankanForm(konteks, std::move(judul), isi, std::move(simpan), bentuk, std::move(teksSimpan));
+        tersimpan = co_await std::move(form);
+    }
+    if (tersimpan && diri && !teksSukses.isEmpty())
+        tampilkanHasil(diri, HasilAksi::sukses(), teksSukses);
+    co_return tersimpan;
 }
 
 } // namespace aksi_kit

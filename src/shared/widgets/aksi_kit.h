@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/hasil_aksi.h"
+#include "shared/widgets/dialog_kit.h"
 
 #include <QHash>
 #include <QObject>
@@ -14,6 +15,8 @@
 #include <functional>
 #include <optional>
 
+class Layanan;
+class QAbstractButton;
 class QWidget;
 
 // AksiBerjalan: the set of actions running now, by key (a document number, a row id, or one fixed key for a
@@ -23,6 +26,8 @@ class AksiBerjalan : public QObject {
     Q_OBJECT
 public:
     explicit AksiBerjalan(QObject* parent = nullptr);
+    // The whole-run set (aksi_kit::berjalan), made by Layanan::kontroler.
+    explicit AksiBerjalan(Layanan& layanan);
 
     // Starts kunci; false (and nothing changes) when it is running already, so a second click is dropped.
     bool mulai(const QString& kunci);
@@ -56,8 +61,23 @@ namespace aksi_kit {
 // The task that performs the action and answers its outcome (made only when the action may start).
 using Tugas = std::function<QCoro::Task<HasilAksi>()>;
 
+// The set of running actions for the whole run, keyed by document ("<kind>:<number>"): a screen closed and opened
+// again while a document's write runs finds it running, shows its buttons disabled and cannot send it again.
+// Every screen runs its writes on this set.
+AksiBerjalan& berjalan(Layanan& layanan);
+
+// A controller's "nothing on success, else the text to show" as an outcome.
+QCoro::Task<HasilAksi> dariGalat(QCoro::Task<std::optional<QString>> tugas);
+// A write's reply as an outcome (ok, queued, or its error or cadangan).
+QCoro::Task<HasilAksi> dariBalasan(QCoro::Task<Json> tugas, QString cadangan);
+
+// A control that opens a dialog or sheet for a document: buka runs only when kunci is free and holds kunci until it
+// ends (the dialog closed and whatever it posted answered); a press meanwhile does nothing. False when it did
+// not run.
+QCoro::Task<bool> buka(AksiBerjalan& berjalan, QString kunci, std::function<QCoro::Task<>()> buka);
+
 // The outcome as a message bar in konteks's window: queued → amber "Tersimpan, akan dikirim saat online" for
-// 4 s; ok → teksSukses on green; failure → its text on red.
+// 4 s; ok → teksSukses on green (nothing when it is empty); failure → its text on red.
 void tampilkanHasil(QWidget* konteks, const HasilAksi& hasil, const QString& teksSukses);
 
 // Runs tugas as the action kunci of berjalan: nothing happens (and nothing is answered) when kunci is running
@@ -65,5 +85,17 @@ void tampilkanHasil(QWidget* konteks, const HasilAksi& hasil, const QString& tek
 // there; a konteks closed meanwhile gets no message. Answers the outcome (for reloads or closing a form).
 QCoro::Task<std::optional<HasilAksi>> jalankan(QWidget* konteks, AksiBerjalan& berjalan, QString kunci, Tugas tugas,
                                                QString teksSukses);
+
+// A control for the document kunci: binds b to kunci (disabled while it runs) and runs aksi through buka() on every
+// click, so a click while the document's action (or its dialog) runs does nothing.
+void sambung(QAbstractButton* b, AksiBerjalan& berjalan, const QString& kunci, std::function<QCoro::Task<>()> aksi);
+
+// A form dialog or sheet for the document kunci (dialog_kit::jalankanForm under aksi_kit::buka): nothing happens when
+// kunci runs already (isi is deleted); else the controls of kunci stay disabled from the press until the form is
+// closed and its save answered, and a saved form shows teksSukses on green while konteks is there. True when saved.
+QCoro::Task<bool> jalankanForm(QWidget* konteks, AksiBerjalan& berjalan, QString kunci, QString judul, QWidget* isi,
+                               dialog_kit::Simpan simpan, QString teksSukses,
+                               dialog_kit::Bentuk bentuk = dialog_kit::Bentuk::Dialog,
+                               QString teksSimpan = QStringLiteral("Simpan"));
 
 } // namespace aksi_kit

@@ -34,6 +34,7 @@ HalamanDaftar::HalamanDaftar(const QString& judul, const QString& kalimatKosong,
     , daftar_(new DaftarKartu)
 {
     setObjectName(QStringLiteral("halamanDaftar"));
+    setBerjalan(*new AksiBerjalan(this), QString()); // the page's own, until a screen gives the whole-run set
     tombolMuat_ = appBar_->tambahAksiIkon(QStringLiteral("refresh"), QStringLiteral("Muat ulang (F5)"));
     tombolMuat_->setObjectName(QStringLiteral("tombolMuatUlang"));
     connect(tombolMuat_, &QToolButton::clicked, this, [this] { muatUlang(); });
@@ -190,7 +191,35 @@ QWidget* HalamanDaftar::buatKartu(int i)
 
 void HalamanDaftar::terapkanAksi(QWidget* kartu, const QString& nomor)
 {
-    AksiBerjalan::terapkan(kartu, berjalan_.contains(nomor));
+    AksiBerjalan::terapkan(kartu, sedangBerjalan(nomor));
+}
+
+bool HalamanDaftar::sedangBerjalan(const QString& nomor) const
+{
+    return berjalan_->berjalan(awalan_ + nomor);
+}
+
+void HalamanDaftar::setBerjalan(AksiBerjalan& berjalan, const QString& awalan)
+{
+    if (berjalan_)
+        disconnect(berjalan_, &AksiBerjalan::berubah, this, nullptr);
+    berjalan_ = &berjalan;
+    awalan_ = awalan;
+    connect(berjalan_, &AksiBerjalan::berubah, this, [this](const QString& kunci) {
+        if (kunci.startsWith(awalan_))
+            segarkanAksi(kunci.mid(awalan_.size()));
+    });
+}
+
+QCoro::Task<std::optional<HasilAksi>>
+HalamanDaftar::jalankanAksi(QString nomor, std::function<QCoro::Task<HasilAksi>()> tugas, QString teksSukses)
+{
+    return aksi_kit::jalankan(this, *berjalan_, awalan_ + nomor, std::move(tugas), std::move(teksSukses));
+}
+
+QCoro::Task<bool> HalamanDaftar::bukaAksi(QString nomor, std::function<QCoro::Task<>()> buka)
+{
+    return aksi_kit::buka(*berjalan_, awalan_ + nomor, std::move(buka));
 }
 
 void HalamanDaftar::segarkanAksi(const QString& nomor)
@@ -204,12 +233,10 @@ void HalamanDaftar::segarkanAksi(const QString& nomor)
 
 void HalamanDaftar::mulaiAksi(const QString& nomor)
 {
-    berjalan_.insert(nomor);
-    segarkanAksi(nomor);
+    berjalan_->mulai(awalan_ + nomor);
 }
 
 void HalamanDaftar::selesaiAksi(const QString& nomor)
 {
-    berjalan_.remove(nomor);
-    segarkanAksi(nomor);
+    berjalan_->selesai(awalan_ + nomor);
 }

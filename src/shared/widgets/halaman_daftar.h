@@ -2,6 +2,7 @@
 // the fixed empty sentence and one card per row, made lazily; a card's buttons are disabled while its action runs.
 #pragma once
 
+#include "core/hasil_aksi.h"
 #include "core/json.h"
 
 #include <QSet>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+class AksiBerjalan;
 class AppBar;
 class DaftarKartu;
 class ErrorBanner;
@@ -57,10 +59,23 @@ public:
     // Runs the load unless one is running (opening, F5 and the refresh button come here).
     QCoro::Task<> muatUlang();
 
-    // The set of rows whose action is running: their cards' buttons stay disabled.
+    // The set of rows whose action is running: their cards' buttons stay disabled. With setBerjalan the rows'
+    // actions are those of the whole-run set (aksi_kit::berjalan) under "<awalan><number>", so a list closed and
+    // opened again shows a running row's buttons disabled.
+    void setBerjalan(AksiBerjalan& berjalan, const QString& awalan);
     void mulaiAksi(const QString& nomor);
     void selesaiAksi(const QString& nomor);
-    bool sedangBerjalan(const QString& nomor) const { return berjalan_.contains(nomor); }
+    bool sedangBerjalan(const QString& nomor) const;
+    // Runs a row's action through the kit's runner (aksi_kit::jalankan) on the page's set of running actions:
+    // nothing when the row's action runs already; else its card's buttons stay disabled until the outcome shows.
+    QCoro::Task<std::optional<HasilAksi>> jalankanAksi(QString nomor, std::function<QCoro::Task<HasilAksi>()> tugas,
+                                                       QString teksSukses);
+    // The set of running actions and a row's key in it (for aksi_kit::jalankanForm and the like).
+    AksiBerjalan& berjalan() const { return *berjalan_; }
+    QString kunciAksi(const QString& nomor) const { return awalan_ + nomor; }
+    // A row's control that opens a dialog or sheet (aksi_kit::buka): buka runs only when the row's action is free
+    // and holds it until buka ends (the dialog closed, its post answered); false when it did not run.
+    QCoro::Task<bool> bukaAksi(QString nomor, std::function<QCoro::Task<>()> buka);
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -88,5 +103,6 @@ private:
     bool sudahTampil_ = false;
     bool kembaliOtomatis_ = false;
     std::optional<QString> error_;
-    QSet<QString> berjalan_;
+    AksiBerjalan* berjalan_ = nullptr; // the page's own set, or the whole-run one (setBerjalan)
+    QString awalan_;
 };

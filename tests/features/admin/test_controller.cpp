@@ -241,6 +241,26 @@ private slots:
         QVERIFY(c.state().data.empty());
     }
 
+    // One run at a time: asked again while a run is in flight (the button and F5 at once), nothing more is posted;
+    // once the run is in, a new one may start.
+    void integritasSatuJalan()
+    {
+        LingkunganLayanan l;
+        QVERIFY(l.siap());
+        auto& c = integritasControllerProvider(*l.layanan);
+        l.env.server.setel(QStringLiteral("cek-integritas-data"),
+                           Balasan::json(dari(R"({"ok": true, "waktuCek": "kini", "data": []})")).denganTunda(300ms));
+        bool pertamaSelesai = false;
+        c.jalankanCek().then([&pertamaSelesai] { pertamaSelesai = true; });
+        QTRY_COMPARE(l.env.server.jumlah(QStringLiteral("cek-integritas-data")), 1);
+        tes::tunggu(c.jalankanCek());
+        QTRY_VERIFY(pertamaSelesai);
+        QCOMPARE(l.env.server.jumlah(QStringLiteral("cek-integritas-data")), 1);
+        QCOMPARE(c.state().waktuCek.value_or(QString()), QStringLiteral("kini"));
+        tes::tunggu(c.jalankanCek());
+        QCOMPARE(l.env.server.jumlah(QStringLiteral("cek-integritas-data")), 2);
+    }
+
     // A server error is sent again by the client; the run then shows the good report.
     void integritasDiulangSetelah500()
     {

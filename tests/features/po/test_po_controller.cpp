@@ -9,6 +9,7 @@
 
 using namespace tes_beli;
 using Balasan = TestServer::Balasan;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -142,6 +143,25 @@ private slots:
         tes::tunggu(c.muat());
         QCOMPARE(noRows(c.state()), rows);
         QCOMPARE(c.state().error.value_or(QString()), error);
+        QVERIFY(!c.state().loading);
+    }
+
+    // Loads that overlap: the newest started one decides, so a PO deleted meanwhile never comes back when the
+    // older load answers last.
+    void muatTerbaruMenang()
+    {
+        Layar s;
+        QVERIFY(s.siap());
+        PoController& c = poControllerProvider(*s.l.layanan);
+        s.l.env.server.antrekan(QStringLiteral("daftar-po"),
+                                Balasan::json(okData(R"([{"noPo":"PO-1"},{"noPo":"PO-2"}])")).denganTunda(300ms));
+        s.l.env.server.antrekan(QStringLiteral("daftar-po"), Balasan::json(okData(R"([{"noPo":"PO-2"}])")));
+        bool lamaSelesai = false;
+        c.muat().then([&lamaSelesai] { lamaSelesai = true; });
+        QTRY_COMPARE(s.l.env.server.jumlah(QStringLiteral("daftar-po")), 1);
+        tes::tunggu(c.muat());
+        QTRY_VERIFY(lamaSelesai);
+        QCOMPARE(noRows(c.state()), QStringList{"PO-2"});
         QVERIFY(!c.state().loading);
     }
 

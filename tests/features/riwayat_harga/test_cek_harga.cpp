@@ -78,6 +78,29 @@ private slots:
         QCOMPARE(s.body(QStringLiteral("cari-histori-harga"), 1), QStringLiteral(R"({"keyword":"kertas a4"})"));
     }
 
+    // Searches that overlap: the newest one decides, whatever order the replies come in ("tinta" typed while
+    // "kertas" was still being looked up never shows the paper's records).
+    void cariTerbaruMenang()
+    {
+        Cek s;
+        QVERIFY(s.siap());
+        Json kertas = parse(kHasil);
+        Json tinta = parse(R"({"ok":true,"ditemukan":1,"data":[{"keterangan":"Tinta hitam","ref":"T-1"}]})");
+        s.l.env.server.antrekan(QStringLiteral("cari-histori-harga"),
+                                TestServer::Balasan::json(kertas).denganTunda(300ms));
+        s.l.env.server.antrekan(QStringLiteral("cari-histori-harga"), TestServer::Balasan::json(tinta));
+        bool lamaSelesai = false;
+        s.c().cari(QStringLiteral("kertas")).then([&lamaSelesai] { lamaSelesai = true; });
+        QTRY_COMPARE(s.l.env.server.jumlah(QStringLiteral("cari-histori-harga")), 1);
+        tes::tunggu(s.c().cari(QStringLiteral("tinta")));
+        QTRY_VERIFY(lamaSelesai);
+        const CekHargaState& st = s.c().state();
+        QVERIFY(!st.loading);
+        QCOMPARE(st.ditemukan, qint64(1));
+        QCOMPARE(static_cast<int>(st.rows.size()), 1);
+        QCOMPARE(json::teks(st.rows.front(), "keterangan"), QStringLiteral("Tinta hitam"));
+    }
+
     void simpanCatatan_data()
     {
         QTest::addColumn<Json>("balasan");
