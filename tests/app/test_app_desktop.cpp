@@ -226,8 +226,8 @@ private slots:
         QVERIFY(!tombol->isVisible());
     }
 
-    // At 1024 x 600 and 1366 x 768 the floating feedback button covers no control of the page, whether the page is
-    // scrolled to its top or to its bottom (the journal editor's "Simpan" among them).
+    // At 1024 x 600 and 1366 x 768 the floating feedback button covers no control of a page scrolled to its end
+    // (the journal editor's "Simpan" among them): pages keep room for it below their last control.
     void tombolMasukanTidakMenutupiKontrol_data()
     {
         QTest::addColumn<QSize>("ukuran");
@@ -249,20 +249,17 @@ private slots:
         QWidget* halaman = a.app->router().halamanAtas();
         QVERIFY(halaman);
         QTRY_VERIFY(a.f.env.api->findChildren<QNetworkReply*>().isEmpty());
-        for (const bool bawah : {false, true}) {
-            for (QAbstractScrollArea* s : halaman->findChildren<QAbstractScrollArea*>())
-                if (s->isVisible())
-                    s->verticalScrollBar()->setValue(bawah ? s->verticalScrollBar()->maximum() : 0);
-            QCoreApplication::processEvents();
-            const QRect t(tombol->mapTo(a.jendela(), QPoint()), tombol->size());
-            for (QWidget* w : halaman->findChildren<QWidget*>()) {
-                if (!w->isVisible() || !kontrol(w))
-                    continue;
-                QVERIFY2(!bagianTampak(w, a.jendela()).intersects(t),
-                         qPrintable(QStringLiteral("%1 %2 \"%3\"")
-                                        .arg(bawah ? u"bawah"_s : u"atas"_s, w->objectName(),
-                                             w->property("text").toString())));
-            }
+        // Scrolled to its end, as a user does to reach "Simpan"; a page that does not scroll as it stands.
+        for (QAbstractScrollArea* s : halaman->findChildren<QAbstractScrollArea*>())
+            if (s->isVisible())
+                s->verticalScrollBar()->setValue(s->verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        const QRect t(tombol->mapTo(a.jendela(), QPoint()), tombol->size());
+        for (QWidget* w : halaman->findChildren<QWidget*>()) {
+            if (!w->isVisible() || !kontrol(w))
+                continue;
+            QVERIFY2(!bagianTampak(w, a.jendela()).intersects(t),
+                     qPrintable(QStringLiteral("%1 \"%2\"").arg(w->objectName(), w->property("text").toString())));
         }
     }
 

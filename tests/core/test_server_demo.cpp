@@ -255,51 +255,50 @@ private slots:
             << QStringLiteral("Rudi Hartono");
         QTest::newRow("pratinjau outline")
             << QStringLiteral("pratinjau-outline-sertifikat")
-            << QStringLiteral(R"({"materi":"Dasar-dasar K3\nSMK3 (PP 50/2012)"
-    })") << QStringLiteral("2. SMK3 \\(PP");
-} void contohMenjawabPerRekaman()
-{
-    QFETCH(QString, aksi);
-    QFETCH(QString, body);
-    QFETCH(QString, harap);
-    DemoServer demo(folderContoh());
-    const Json r = jawabMasuk(demo, aksi, json::parse(body.toStdString()).value_or(Json()));
-    QVERIFY(json::benar(r, "ok"));
-    const QByteArray pdf = QByteArray::fromBase64(json::teks(r, "pdf").toLatin1());
-    if (!json::teks(r, "pdf").isEmpty()) {
-        QVERIFY(pdf.startsWith("%PDF-") && pdf.trimmed().endsWith("%%EOF"));
-        QVERIFY2(pdf.contains(harap.toLatin1()), pdf.constData());
-        return;
+            << QStringLiteral(R"x({"materi":"Dasar-dasar K3\nSMK3 (PP 50/2012)"})x") << QStringLiteral("2. SMK3 \\(PP");
     }
-    const QString teks = QString::fromUtf8(json::dumpBytes(r));
-    QVERIFY2(teks.contains(harap), qPrintable(teks.left(400)));
-    // Another record's reply does not answer for this one.
-    for (const QString& lain : {QStringLiteral("PO-2025-0030"), QStringLiteral("Andi Wijaya")})
-        if (lain != harap && aksi != QLatin1String("detail-sertifikat"))
-            QVERIFY2(!teks.contains(lain), qPrintable(lain));
-}
-
-// Every request waiting in the approval inbox can be approved per item: each item carries an id of its own.
-void itemRequestBernomor()
-{
-    DemoServer demo(folderContoh());
-    Json filter = Json::object();
-    filter["filterStatus"] = "Waiting Approval";
-    const Json r = jawabMasuk(demo, QStringLiteral("daftar-request"), filter);
-    int item = 0;
-    for (const Json& rq : json::larik(r, "data")) {
-        QSet<QString> id;
-        for (const Json& i : json::larik(rq, "items")) {
-            ++item;
-            const QString satu = json::teks(i, "id");
-            QVERIFY2(!satu.isEmpty() && !id.contains(satu), qPrintable(json::teks(rq, "no")));
-            id.insert(satu);
+    void contohMenjawabPerRekaman()
+    {
+        QFETCH(QString, aksi);
+        QFETCH(QString, body);
+        QFETCH(QString, harap);
+        DemoServer demo(folderContoh());
+        const Json r = jawabMasuk(demo, aksi, json::parse(body.toStdString()).value_or(Json()));
+        QVERIFY(json::benar(r, "ok"));
+        const QByteArray pdf = QByteArray::fromBase64(json::teks(r, "pdf").toLatin1());
+        if (!json::teks(r, "pdf").isEmpty()) {
+            QVERIFY(pdf.startsWith("%PDF-") && pdf.trimmed().endsWith("%%EOF"));
+            QVERIFY2(pdf.contains(harap.toLatin1()), pdf.constData());
+            return;
         }
+        const QString teks = QString::fromUtf8(json::dumpBytes(r));
+        QVERIFY2(teks.contains(harap), qPrintable(teks.left(400)));
+        // Another record's reply does not answer for this one.
+        for (const QString& lain : {QStringLiteral("PO-2025-0030"), QStringLiteral("Andi Wijaya")})
+            if (lain != harap && aksi != QLatin1String("detail-sertifikat"))
+                QVERIFY2(!teks.contains(lain), qPrintable(lain));
     }
-    QVERIFY(item > 0);
-}
-}
-;
+
+    // Every request waiting in the approval inbox can be approved per item: each item carries an id of its own.
+    void itemRequestBernomor()
+    {
+        DemoServer demo(folderContoh());
+        Json filter = Json::object();
+        filter["filterStatus"] = "Waiting Approval";
+        const Json r = jawabMasuk(demo, QStringLiteral("daftar-request"), filter);
+        int item = 0;
+        for (const Json& rq : json::larik(r, "data")) {
+            QSet<QString> id;
+            for (const Json& i : json::larik(rq, "items")) {
+                ++item;
+                const QString satu = json::teks(i, "id");
+                QVERIFY2(!satu.isEmpty() && !id.contains(satu), qPrintable(json::teks(rq, "no")));
+                id.insert(satu);
+            }
+        }
+        QVERIFY(item > 0);
+    }
+};
 
 QTEST_MAIN(TestServerDemo)
 #include "test_server_demo.moc"

@@ -815,8 +815,9 @@ void TstKitDialog::terjemahanQt()
     QTemporaryDir ada;
     QFile qm(QDir(ada.path()).filePath(QStringLiteral("qtbase_id.qm")));
     QVERIFY(qm.open(QIODevice::WriteOnly));
-    // A translation file's signature with no messages in it.
-    qm.write(QByteArray::fromHex("3cb86418caef9c95cd211cbf60a1bddd"));
+    // A translation file: its signature, then a block of messages holding a bare end mark.
+    qm.write(QByteArray::fromHex("3cb86418caef9c95cd211cbf60a1bddd"
+                                 "690000000101"));
     qm.close();
     QVERIFY(terjemahan_qt::pasang(*qApp, ada.path()));
 }

@@ -11,6 +11,7 @@
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/pilihan_kit.h"
 #include "shared/widgets/tombol.h"
+#include "shared/widgets/tombol_memuat.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
