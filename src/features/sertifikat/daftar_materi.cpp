@@ -202,8 +202,9 @@ void DaftarMateri::sesuaikanTinggi(QTextEdit* edit)
     // The room around the text: as laid out once the editor is shown (frame, margins and the style's padding),
     // before that what the frame says.
     int tepi = edit->frameWidth() * 2 + edit->contentsMargins().top() + edit->contentsMargins().bottom();
-    if (edit->isVisible() && edit->viewport()->height() > 0)
-        tepi = std::max(tepi, edit->height() - edit->viewport()->height());
+    // (the padding is the same above and below the text).
+    if (edit->isVisible())
+        tepi = std::max(tepi, 2 * edit->viewport()->y());
     edit->setFixedHeight(std::max(isi + tepi + 2, edit->fontMetrics().height() + tepi + 12));
 }
 

@@ -64,7 +64,7 @@ void labelIndonesia(QFileDialog* d)
     const bool simpan = d->acceptMode() == QFileDialog::AcceptSave;
     d->setLabelText(QFileDialog::LookIn, QStringLiteral("Lihat di:"));
     d->setLabelText(QFileDialog::FileName, QStringLiteral("&Nama berkas:"));
-    d->setLabelText(QFileDialog::FileType, QStringLiteral("&Jenis berkas:"));
+    d->setLabelText(QFileDialog::FileType, QStringLiteral("Jenis berkas:"));
     d->setLabelText(QFileDialog::Accept, simpan ? QStringLiteral("&Simpan") : QStringLiteral("&Buka"));
     d->setLabelText(QFileDialog::Reject, QStringLiteral("Batal"));
 }
