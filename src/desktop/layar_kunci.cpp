@@ -16,8 +16,8 @@ QString petunjuk()
     return QStringLiteral("Buka dengan Windows Hello (PIN atau sidik jari laptop).");
 #else
     // An account without a password (or with a locked one) cannot answer the check: say how to leave.
-    return QStringLiteral("Buka dengan kata sandi akun komputer ini. Akun komputer tanpa kata sandi: pilih "
-                          "\u201CKeluar & login ulang\u201D, lalu masuk lagi dengan akun Kasora.");
+    return QStringLiteral("Buka dengan kata sandi akun komputer ini. Akun tanpa kata sandi: pilih "
+                          "\u201CKeluar & login ulang\u201D.");
 #endif
 }
 
