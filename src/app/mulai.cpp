@@ -12,6 +12,7 @@
 #include "platform/connectivity_events.h"
 #include "platform/preferences_store.h"
 #include "platform/secure_store.h"
+#include "shared/terjemahan_qt.h"
 #include "shared/theme.h"
 
 #include <QApplication>
@@ -59,8 +60,10 @@ QCoro::Task<> langkah(Program& p, Bahan& bahan, const QStringList& argumen)
     if (bahan.pasangTema) {
         // The sign-in page's weights only; the rest are registered before a signed-in first page, or after the
         // first paint.
-        if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
             theme::pasang(*app, theme::buildQorTheme(false));
+            terjemahan_qt::pasang(*app);
+        }
     }
     p.preferensi = preferensi.get();
     p.secureStore = bahan.buatSecureStore ? bahan.buatSecureStore() : nullptr;

@@ -11,14 +11,14 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 JendelaUtama::JendelaUtama(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("jendelaUtama"));
     setWindowTitle(QStringLiteral("Kasora"));
     setWindowIcon(desktop::ikonProgram());
-    setMinimumSize(420, 640);
-    resize(1200, 800);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, theme::c(theme::warna::permukaan));
@@ -26,12 +26,39 @@ JendelaUtama::JendelaUtama(QWidget* parent)
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(0);
-    if (QScreen* layar = QGuiApplication::primaryScreen()) {
-        QRect r(QPoint(), size());
-        r.moveCenter(layar->availableGeometry().center());
-        move(r.topLeft());
-    }
+    const QRect tersedia = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                            : QRect(0, 0, 1920, 1080);
+    setMinimumSize(desktop::ukuranMinimum(tersedia));
+    const QRect r = desktop::geometriAwal(tersedia);
+    resize(r.size());
+    move(r.topLeft());
 }
+
+namespace desktop {
+namespace {
+// Room the window manager's frame takes around the content (title bar and borders), as most desktops draw it.
+constexpr int kBingkaiLebar = 16;
+constexpr int kBingkaiTinggi = 40;
+} // namespace
+
+QRect geometriAwal(const QRect& tersedia)
+{
+    const int lebar = std::max(1, std::min(1200, tersedia.width() - kBingkaiLebar));
+    const int tinggi = std::max(1, std::min(800, tersedia.height() - kBingkaiTinggi));
+    QRect r(0, 0, lebar, tinggi);
+    r.moveCenter(tersedia.center());
+    // The title bar sits above the content: keep it on the screen.
+    r.moveTop(std::max(r.top(), tersedia.top() + kBingkaiTinggi - kBingkaiLebar / 2));
+    return r;
+}
+
+QSize ukuranMinimum(const QRect& tersedia)
+{
+    const QSize muat = geometriAwal(tersedia).size();
+    return {std::min(420, muat.width()), std::min(640, muat.height())};
+}
+
+} // namespace desktop
 
 void JendelaUtama::setIsi(QWidget* isi)
 {

@@ -1,4 +1,4 @@
-// The program's one window: fixed start size, minimum size, and a close button that can be intercepted.
+// The program's one window: start size within the screen, minimum size, and a close button that can be intercepted.
 #pragma once
 
 #include <QWidget>
@@ -33,6 +33,11 @@ private:
 };
 
 namespace desktop {
+// Where the window first opens on a screen whose free area (without panels and task bars) is tersedia:
+// 1200 x 800 where that fits with its frame, else as large as fits; centred on the free area.
+QRect geometriAwal(const QRect& tersedia);
+// The window's minimum size (420 x 640), never more than fits on that screen.
+QSize ukuranMinimum(const QRect& tersedia);
 // The program's icon (window and tray): a blue rounded square with a white "K".
 QIcon ikonProgram();
 } // namespace desktop

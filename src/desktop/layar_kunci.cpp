@@ -15,7 +15,9 @@ QString petunjuk()
 #ifdef Q_OS_WIN
     return QStringLiteral("Buka dengan Windows Hello (PIN atau sidik jari laptop).");
 #else
-    return QStringLiteral("Buka dengan kata sandi akun komputer ini.");
+    // An account without a password (or with a locked one) cannot answer the check: say how to leave.
+    return QStringLiteral("Buka dengan kata sandi akun komputer ini. Akun tanpa kata sandi: pilih "
+                          "\u201CKeluar & login ulang\u201D.");
 #endif
 }
 
@@ -51,6 +53,7 @@ LayarKunci::LayarKunci(QWidget* parent)
     setObjectName(QStringLiteral("layarKunci"));
     setAttribute(Qt::WA_StyledBackground, true);
     setAutoFillBackground(true);
+    setFocusPolicy(Qt::ClickFocus); // holds the keyboard while its buttons are disabled
     QPalette pal = palette();
     pal.setColor(QPalette::Window, theme::c(theme::warna::permukaan));
     setPalette(pal);
@@ -100,8 +103,14 @@ LayarKunci::LayarKunci(QWidget* parent)
 
 void LayarKunci::setSibuk(bool sibuk)
 {
+    // The keyboard stays on the lock screen while its buttons are disabled (never on the page behind it), and
+    // comes back to "Buka kunci" when the attempt ends, also when it was cancelled.
+    if (sibuk && isVisible())
+        setFocus();
     buka_->setEnabled(!sibuk);
     keluar_->setEnabled(!sibuk);
+    if (!sibuk && isVisible())
+        buka_->setFocus();
 }
 
 void LayarKunci::paintEvent(QPaintEvent*)

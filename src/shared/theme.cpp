@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -15,6 +16,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <iterator>
 
 namespace theme {
 
@@ -120,6 +122,21 @@ QFont huruf(int pixelSize, int bobot)
 
 namespace {
 
+// Qt's own windows (the file, print and message dialogs) and menus (a text field's context menu) write their
+// texts with "&" as a shortcut marker ("File &name:", "&Open"): those keep Qt's reading.
+bool milikQt(const QWidget* w)
+{
+    if (!w)
+        return false;
+    const QWidget* j = w->window();
+    if (qobject_cast<const QMenu*>(j))
+        return true;
+    static const char* const kDialogQt[] = {
+        "QFileDialog", "QAbstractPrintDialog", "QPageSetupDialog", "QPrintPreviewDialog", "QColorDialog", "QFontDialog",
+        "QMessageBox", "QInputDialog",         "QProgressDialog",  "QErrorMessage",       "QWizard"};
+    return std::any_of(std::begin(kDialogQt), std::end(kDialogQt), [j](const char* k) { return j->inherits(k); });
+}
+
 QPalette buatPalette()
 {
     QPalette p;
@@ -203,6 +220,9 @@ QTabBar { qproperty-drawBase: 0; }
 QTabBar::tab { color: @sekunder; background: transparent; border: none; border-bottom: 1px solid @garis;
                padding: 10px 16px; font-weight: 600; }
 QTabBar::tab:selected { color: @primer; border-bottom: 3px solid @primer; }
+QTabBar::scroller { width: 64px; }
+QTabBar QToolButton { background: @permukaan; border: none; border-bottom: 1px solid @garis; }
+QTabBar QToolButton:hover { background: @isianKolom; }
 QTabBar::tab:hover:!selected { color: @tinta; }
 QFrame[kasoraGaris="true"] { background: @garis; border: none; min-height: 1px; max-height: 1px; }
 QCheckBox { spacing: 10px; color: @tinta; }
@@ -245,6 +265,24 @@ int lebarHilang(const QFontMetrics& fm, const QString& teks)
     return std::max(0, fm.horizontalAdvance(teksTampil(teks)) - fm.size(Qt::TextShowMnemonic, teks).width());
 }
 
+// Whether the widget being painted now belongs to Qt's own windows (see milikQt), as told by the last paint
+// event: a widget paints itself whole before the next one starts.
+bool lukisanQt = false;
+
+// Keeps lukisanQt up to date; the style reads it where it is not told the widget (drawItemText).
+class PenandaLukisan : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && o->isWidgetType())
+            lukisanQt = milikQt(static_cast<QWidget*>(o));
+        return false;
+    }
+};
+
 // Fusion with the kit's habits: texts drawn as they are, check boxes visible on every background, and a
 // clear focus ring on the control that has the keyboard focus.
 class GayaKasora : public QProxyStyle {
@@ -254,7 +292,7 @@ public:
     void drawItemText(QPainter* p, const QRect& r, int flags, const QPalette& pal, bool enabled, const QString& teks,
                       QPalette::ColorRole peran) const override
     {
-        if (flags & (Qt::TextShowMnemonic | Qt::TextHideMnemonic)) {
+        if ((flags & (Qt::TextShowMnemonic | Qt::TextHideMnemonic)) && !lukisanQt) {
             QProxyStyle::drawItemText(p, r, flags & ~(Qt::TextShowMnemonic | Qt::TextHideMnemonic), pal, enabled,
                                       teksTampil(teks), peran);
             return;
@@ -274,7 +312,7 @@ public:
             teks = t->text;
         else if (const auto* tb = qstyleoption_cast<const QStyleOptionToolButton*>(opt))
             teks = tb->text;
-        if (opt)
+        if (opt && !milikQt(w))
             ukuran.rwidth() += lebarHilang(opt->fontMetrics, teks);
         return ukuran;
     }
@@ -339,7 +377,7 @@ public:
     static void sesuaikan(QPushButton* b)
     {
         static const char* const kAsli = "kasoraLebarMinimumAsli";
-        const int lebih = lebarHilang(b->fontMetrics(), b->text());
+        const int lebih = milikQt(b) ? 0 : lebarHilang(b->fontMetrics(), b->text());
         const QVariant asli = b->property(kAsli);
         if (lebih <= 0) {
             if (asli.isValid()) {
@@ -419,6 +457,11 @@ void pasang(QApplication& app, const QorTheme& tema)
     if (!enter) {
         enter = new TombolEnter(&app);
         app.installEventFilter(enter);
+    }
+    static QPointer<PenandaLukisan> penanda;
+    if (!penanda) {
+        penanda = new PenandaLukisan(&app);
+        app.installEventFilter(penanda);
     }
     static QPointer<LebarTombol> lebar;
     if (!lebar) {

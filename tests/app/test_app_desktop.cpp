@@ -20,9 +20,16 @@
 #include "tunggu.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QNetworkReply>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextEdit>
 #include <QtTest>
 #include <qcorosignal.h>
 
@@ -66,6 +73,49 @@ signals:
 private:
     bool dilepas_ = false;
 };
+
+// The root signed in and unlocked in the desktop window at a size, its profile allowing the feedback button.
+struct AppTerbuka {
+    LingkunganLayanan f;
+    std::unique_ptr<DesktopPalsu> palsu;
+    QorFinanceApp* app = nullptr;
+
+    bool buka(QSize ukuran)
+    {
+        if (!f.siap())
+            return false;
+        f.env.server.setel(u"profil-saya"_s,
+                           Balasan::json(Json{{"ok", true}, {"nama", "Budi"}, {"izin", {"MASUKAN_MENU"}}}));
+        f.env.server.setelBawaan(Balasan::json(Json{{"ok", true}, {"data", Json::array()}}));
+        palsu = std::make_unique<DesktopPalsu>(QUrl(f.env.server.alamat(u"/unduh/versi.json"_s)), false);
+        app = new QorFinanceApp(*f.layanan, palsu->desktop.get());
+        palsu->desktop->jendela()->setIsi(app);
+        palsu->desktop->jendela()->resize(ukuran);
+        palsu->desktop->jendela()->show();
+        palsu->verifikasi->jawaban.push_back({UserVerification::Hasil::Status::Berhasil, {}, {}});
+        app->shell()->layarKunci()->tombolBuka()->click();
+        tes::tunggu(f.layanan->kontroler<ProfilController>().muat());
+        return QTest::qWaitForWindowExposed(palsu->desktop->jendela());
+    }
+    QWidget* jendela() const { return palsu->desktop->jendela(); }
+};
+
+bool kontrol(const QWidget* w)
+{
+    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
+           qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+           qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w);
+}
+
+// The part of w that is seen, in the window's coordinates: clipped by every scroll area around it.
+QRect bagianTampak(const QWidget* w, const QWidget* jendela)
+{
+    QRect r(w->mapTo(jendela, QPoint()), w->size());
+    for (const QWidget* p = w->parentWidget(); p && p != jendela; p = p->parentWidget())
+        if (const auto* s = qobject_cast<const QAbstractScrollArea*>(p))
+            r &= QRect(s->viewport()->mapTo(jendela, QPoint()), s->viewport()->size());
+    return r;
+}
 
 } // namespace
 
@@ -174,6 +224,63 @@ private slots:
         app->shell()->kunci();
         QVERIFY(app->shell()->layarKunciTampak());
         QVERIFY(!tombol->isVisible());
+    }
+
+    // At 1024 x 600 and 1366 x 768 the floating feedback button covers no control of a page scrolled to its end
+    // (the journal editor's "Simpan" among them): pages keep room for it below their last control.
+    void tombolMasukanTidakMenutupiKontrol_data()
+    {
+        QTest::addColumn<QSize>("ukuran");
+        QTest::addColumn<QString>("path");
+        for (const QSize u : {QSize(1024, 600), QSize(1366, 768)})
+            for (const char* p : {"/akuntansi/jurnal", "/request-create", "/approval", "/po/buat", "/invoice/form"})
+                QTest::addRow("%dx%d %s", u.width(), u.height(), p) << u << QString::fromLatin1(p);
+    }
+    void tombolMasukanTidakMenutupiKontrol()
+    {
+        QFETCH(QSize, ukuran);
+        QFETCH(QString, path);
+        AppTerbuka a;
+        QVERIFY(a.buka(ukuran));
+        QTRY_VERIFY(!a.app->shell()->layarKunciTampak());
+        a.app->router().push(path);
+        TombolMasukan* tombol = a.app->tombolMasukan();
+        QTRY_VERIFY(tombol->isVisible());
+        QWidget* halaman = a.app->router().halamanAtas();
+        QVERIFY(halaman);
+        QTRY_VERIFY(a.f.env.api->findChildren<QNetworkReply*>().isEmpty());
+        // Scrolled to its end, as a user does to reach "Simpan"; a page that does not scroll as it stands.
+        for (QAbstractScrollArea* s : halaman->findChildren<QAbstractScrollArea*>())
+            if (s->isVisible())
+                s->verticalScrollBar()->setValue(s->verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        const QRect t(tombol->mapTo(a.jendela(), QPoint()), tombol->size());
+        for (QWidget* w : halaman->findChildren<QWidget*>()) {
+            if (!w->isVisible() || !kontrol(w))
+                continue;
+            QVERIFY2(!bagianTampak(w, a.jendela()).intersects(t),
+                     qPrintable(QStringLiteral("%1 \"%2\"").arg(w->objectName(), w->property("text").toString())));
+        }
+    }
+
+    // On a window without the docked menu, the opened side drawer stands over the feedback button.
+    void laciDiAtasTombolMasukan()
+    {
+        AppTerbuka a;
+        QVERIFY(a.buka(QSize(800, 600)));
+        QTRY_VERIFY(!a.app->shell()->layarKunciTampak());
+        TombolMasukan* tombol = a.app->tombolMasukan();
+        QTRY_VERIFY(tombol->isVisible());
+        auto* drawer = a.app->router().halamanAtas()->findChild<QAbstractButton*>(u"tombolDrawer"_s);
+        QVERIFY(drawer && drawer->isVisible());
+        drawer->click();
+        QWidget* laci = a.jendela()->findChild<QWidget*>(u"laciMenu"_s);
+        QTRY_VERIFY(laci && laci->isVisible());
+        const QPoint tengah = tombol->mapTo(a.jendela(), tombol->rect().center());
+        QWidget* diAtas = a.jendela()->childAt(tengah);
+        QVERIFY(diAtas);
+        QVERIFY2(diAtas != tombol && !tombol->isAncestorOf(diAtas) && (laci == diAtas || laci->isAncestorOf(diAtas)),
+                 qPrintable(diAtas->objectName()));
     }
 
     void halamanSempitPunyaJalanKembali_data()

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSet>
 #include <QtTest>
 
 namespace {
@@ -56,6 +57,27 @@ TestServer::Permintaan post(const QString& aksi, const Json& body, const QByteAr
     if (!token.isEmpty())
         p.header.append({"X-CSRF-Token", token});
     return p;
+}
+
+Json bacaContoh(const QString& nama)
+{
+    QFile f(QDir(folderContoh()).filePath(nama));
+    return f.open(QIODevice::ReadOnly) ? json::parse(f.readAll()).value_or(Json()) : Json();
+}
+
+// The reply of the demo user's session to an action.
+Json jawabMasuk(DemoServer& demo, const QString& aksi, const Json& body)
+{
+    Json masuk = Json::object();
+    masuk["idLogin"] = "demo";
+    masuk["password"] = "demo12345";
+    const auto login = demo.jawab(post(QStringLiteral("login"), masuk));
+    if (!login)
+        return Json();
+    const QByteArray cookie = login->setCookie.value(0).split(';').value(0);
+    const QByteArray token = json::teks(json::parse(login->isi).value_or(Json()), "csrfToken").toUtf8();
+    const auto jawab = demo.jawab(post(aksi, body, cookie, token));
+    return jawab ? json::parse(jawab->isi).value_or(Json()) : Json();
 }
 
 } // namespace
@@ -192,21 +214,89 @@ private slots:
         QFETCH(QString, body);
         QFETCH(QString, status);
         DemoServer demo(folderContoh());
-        Json masuk = Json::object();
-        masuk["idLogin"] = "demo";
-        masuk["password"] = "demo12345";
-        const auto login = demo.jawab(post(QStringLiteral("login"), masuk));
-        QVERIFY(login);
-        const QByteArray cookie = login->setCookie.value(0).split(';').value(0);
-        const QByteArray token = json::teks(json::parse(login->isi).value_or(Json()), "csrfToken").toUtf8();
-        const auto jawab = demo.jawab(post(aksi, json::parse(body.toStdString()).value_or(Json()), cookie, token));
-        QVERIFY(jawab);
-        const Json r = json::parse(jawab->isi).value_or(Json());
+        const Json r = jawabMasuk(demo, aksi, json::parse(body.toStdString()).value_or(Json()));
         QVERIFY(json::benar(r, "ok"));
         const Json& data = json::ambil(r, "data") && r.at("data").is_array() && !r.at("data").empty()
                                ? r.at("data").at(0)
                                : json::objek(r, "data");
         QCOMPARE(json::teks(data, "status"), status);
+    }
+
+    // What a new user opens first answers for the record opened: each PO and invoice of the sample lists its own
+    // detail, each certificate its own detail and PDF, and an outline preview shows the topics typed.
+    void contohMenjawabPerRekaman_data()
+    {
+        QTest::addColumn<QString>("aksi");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("harap"); // the record's own text in the reply (in the PDF for a PDF)
+        for (const Json& r : json::larik(bacaContoh(QStringLiteral("daftar-po.json")), "data")) {
+            const QString no = json::teks(r, "noPo");
+            QTest::addRow("detail %s", qPrintable(no))
+                << QStringLiteral("detail-po") << QStringLiteral(R"({"noPo":"%1"})").arg(no) << no;
+        }
+        for (const Json& r : json::larik(bacaContoh(QStringLiteral("daftar-invoice.json")), "data")) {
+            const QString no = json::teks(r, "noInvoice");
+            QTest::addRow("detail %s", qPrintable(no))
+                << QStringLiteral("detail-invoice") << QStringLiteral(R"({"noInvoice":"%1"})").arg(no)
+                << json::teks(r, "namaPeserta").section(QLatin1Char(','), 0, 0);
+        }
+        for (const Json& r : json::larik(bacaContoh(QStringLiteral("daftar-sertifikat.json")), "data")) {
+            const qint64 id = json::bulat(r, "id");
+            QTest::addRow("detail sertifikat %lld", id)
+                << QStringLiteral("detail-sertifikat") << QStringLiteral(R"({"id":%1})").arg(id)
+                << json::teks(r, "namaPeserta");
+            QTest::addRow("pdf sertifikat %lld", id)
+                << QStringLiteral("pdf-sertifikat") << QStringLiteral(R"({"ids":[%1],"versi":"soft"})").arg(id)
+                << json::teks(r, "namaPeserta");
+        }
+        QTest::newRow("pratinjau sertifikat dari form")
+            << QStringLiteral("pratinjau-sertifikat")
+            << QStringLiteral(R"({"form":{"namaPeserta":"Rudi Hartono","judulTraining":"Juru Ikat","outline":"Tali"}})")
+            << QStringLiteral("Rudi Hartono");
+        QTest::newRow("pratinjau outline")
+            << QStringLiteral("pratinjau-outline-sertifikat")
+            << QStringLiteral(R"x({"materi":"Dasar-dasar K3\nSMK3 (PP 50/2012)"})x") << QStringLiteral("2. SMK3 \\(PP");
+    }
+    void contohMenjawabPerRekaman()
+    {
+        QFETCH(QString, aksi);
+        QFETCH(QString, body);
+        QFETCH(QString, harap);
+        DemoServer demo(folderContoh());
+        const Json r = jawabMasuk(demo, aksi, json::parse(body.toStdString()).value_or(Json()));
+        QVERIFY(json::benar(r, "ok"));
+        const QByteArray pdf = QByteArray::fromBase64(json::teks(r, "pdf").toLatin1());
+        if (!json::teks(r, "pdf").isEmpty()) {
+            QVERIFY(pdf.startsWith("%PDF-") && pdf.trimmed().endsWith("%%EOF"));
+            QVERIFY2(pdf.contains(harap.toLatin1()), pdf.constData());
+            return;
+        }
+        const QString teks = QString::fromUtf8(json::dumpBytes(r));
+        QVERIFY2(teks.contains(harap), qPrintable(teks.left(400)));
+        // Another record's reply does not answer for this one.
+        for (const QString& lain : {QStringLiteral("PO-2025-0030"), QStringLiteral("Andi Wijaya")})
+            if (lain != harap && aksi != QLatin1String("detail-sertifikat"))
+                QVERIFY2(!teks.contains(lain), qPrintable(lain));
+    }
+
+    // Every request waiting in the approval inbox can be approved per item: each item carries an id of its own.
+    void itemRequestBernomor()
+    {
+        DemoServer demo(folderContoh());
+        Json filter = Json::object();
+        filter["filterStatus"] = "Waiting Approval";
+        const Json r = jawabMasuk(demo, QStringLiteral("daftar-request"), filter);
+        int item = 0;
+        for (const Json& rq : json::larik(r, "data")) {
+            QSet<QString> id;
+            for (const Json& i : json::larik(rq, "items")) {
+                ++item;
+                const QString satu = json::teks(i, "id");
+                QVERIFY2(!satu.isEmpty() && !id.contains(satu), qPrintable(json::teks(rq, "no")));
+                id.insert(satu);
+            }
+        }
+        QVERIFY(item > 0);
     }
 };
 

@@ -56,6 +56,9 @@ struct DesktopPalsu {
     {
         desktop::Desktop::Bagian b;
         b.jendela = new JendelaUtama();
+        // The wide layout these tests start from: the window's own start size follows the screen, and the test
+        // platform's screen is 800 x 600.
+        b.jendela->resize(1200, 800);
         auto t = std::make_unique<tray::Palsu>();
         tray = t.get();
         tray->ada = adaTray;

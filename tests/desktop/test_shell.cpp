@@ -1,5 +1,6 @@
 // The desktop shell: docking at 900 pixels, shortcuts, the idle lock and its unlock paths,
 // hide-on-close, the tray menu and its actions.
+#include "desktop/jendela_utama.h"
 #include "desktop/layar_kunci.h"
 #include "desktop/verifikasi_sandi.h"
 #include "features/menu/menu_samping.h"
@@ -227,7 +228,39 @@ private slots:
         QVERIFY(f.shell->layarKunci()->isVisible());
         f.jendela()->resize(1200, 800);
         f.jendela()->grab().save(QStringLiteral("layar_kunci.png"));
+        // Started locked, the screen says the way out for an account that cannot answer the check: the button
+        // it names is there.
+        auto* petunjuk = f.shell->layarKunci()->findChild<QLabel*>(QStringLiteral("layarKunciPetunjuk"));
+        QVERIFY(petunjuk);
+        const QString keluar =
+            f.shell->layarKunci()->tombolKeluar()->text().replace(QStringLiteral("&&"), QStringLiteral("&"));
+        QVERIFY2(petunjuk->text().contains(keluar), qPrintable(petunjuk->text()));
         qApp->setStyleSheet(QString());
+    }
+
+    // The window opens inside the screen's free area (without its panels), whole with its title bar, at
+    // 1200 x 800 where that fits; its minimum size fits too.
+    void jendelaDiDalamLayar_data()
+    {
+        QTest::addColumn<QRect>("tersedia");
+        QTest::addColumn<QSize>("harap");
+        QTest::newRow("1024x600") << QRect(0, 0, 1024, 600) << QSize(1008, 560);
+        QTest::newRow("1366x768 dengan panel") << QRect(0, 27, 1366, 741) << QSize(1200, 701);
+        QTest::newRow("1920x1080") << QRect(0, 0, 1920, 1040) << QSize(1200, 800);
+        QTest::newRow("layar kedua") << QRect(1920, 0, 1280, 1024) << QSize(1200, 800);
+    }
+    void jendelaDiDalamLayar()
+    {
+        QFETCH(QRect, tersedia);
+        QFETCH(QSize, harap);
+        const QRect r = desktop::geometriAwal(tersedia);
+        QCOMPARE(r.size(), harap);
+        // The frame (title bar above, borders around) stays on the free area too.
+        QVERIFY2(tersedia.contains(r.adjusted(-8, -32, 8, 8)),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())));
+        const QSize minimum = desktop::ukuranMinimum(tersedia);
+        QVERIFY(minimum.width() <= r.width() && minimum.height() <= r.height());
+        QCOMPARE(minimum.width(), std::min(420, r.width()));
     }
 
     void tanpaSesiTidakTerkunciLaluTetapTerbuka()
@@ -363,6 +396,9 @@ private slots:
             return;
         QTRY_VERIFY(layar->tombolBuka()->isEnabled());
         QVERIFY(layar->tombolKeluar()->isEnabled());
+        // The keyboard is back on "Buka kunci" (never on the page behind the lock), the one control that shows
+        // the focus.
+        QTRY_COMPARE(f.jendela()->focusWidget(), layar->tombolBuka());
         if (pesan.isEmpty()) {
             QCOMPARE(bar.size(), 0);
         } else {

@@ -1,6 +1,7 @@
 // Dialogs and sheets (awaited, dismissed by a click outside, answered by the test hooks), forms that keep their
 // content when a save fails, the photo dialog, local documents, protected images and the selection sum.
 #include "kit_tes.h"
+#include "shared/terjemahan_qt.h"
 #include "shared/theme.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/dokumen_lokal.h"
@@ -15,6 +16,7 @@
 #include "shared/widgets/tombol.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
@@ -91,6 +93,8 @@ private slots:
     void jawabanHook();
     void klikLuarSepertiBatal_data();
     void klikLuarSepertiBatal();
+    void tombolKeyboard_data();
+    void tombolKeyboard();
     void formGagalTetapTerbuka();
     void tombolDalamLembarBerwarna();
     void formHookTekanSimpan();
@@ -100,6 +104,9 @@ private slots:
     void fotoTigaSekaligusDanDialogFile();
     void dialogFileHilangBersamaJendela_data();
     void dialogFileHilangBersamaJendela();
+    void dialogFileQtIndonesia_data();
+    void dialogFileQtIndonesia();
+    void terjemahanQt();
     void namaAman_data();
     void namaAman();
     void tulisAmanTanpaIzinJalan();
@@ -215,6 +222,94 @@ void TstKitDialog::klikLuarSepertiBatal()
     QTRY_VERIFY(k->selesai);
     QCOMPARE(*k->hasil, harap);
     QTRY_VERIFY(jendela_->findChildren<dialog_kit::Panel*>().isEmpty());
+}
+
+void TstKitDialog::tombolKeyboard_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<int>("kunci");
+    QTest::addColumn<QString>("harap"); // the answer, or "terbuka" when the panel stays open with nothing sent
+    const int enter = Qt::Key_Return;
+    const int esc = Qt::Key_Escape;
+    QTest::newRow("konfirmasi: Enter = Ya") << "konfirmasi" << enter << "true";
+    QTest::newRow("konfirmasi: Enter numerik = Ya") << "konfirmasi" << int(Qt::Key_Enter) << "true";
+    QTest::newRow("konfirmasi: Esc = Batal") << "konfirmasi" << esc << "false";
+    QTest::newRow("konfirmasi: Enter di Batal = Batal") << "konfirmasiFokusBatal" << enter << "false";
+    QTest::newRow("teks: Enter di kolom = Simpan") << "teks" << enter << "Sudah dibayar";
+    QTest::newRow("teks: Esc = batal") << "teks" << esc << "-";
+    QTest::newRow("form dialog: Enter di kolom = Simpan") << "form" << enter << "disimpan: Sudah dibayar";
+    QTest::newRow("form lembar: Enter di kolom = Simpan") << "lembar" << enter << "disimpan: Sudah dibayar";
+    QTest::newRow("form lembar: Esc = batal") << "lembar" << esc << "batal";
+    QTest::newRow("kolom banyak baris: Enter = baris baru") << "formBanyakBaris" << enter << "terbuka";
+    QTest::newRow("tanpa tombol terisi: Enter tidak menekan apa pun") << "pilih" << enter << "terbuka";
+}
+
+// Enter presses the filled button of every dialog and sheet (from a one-line field too), the focused button when
+// one has the focus, and never ends a multi-line field's line; Esc cancels.
+void TstKitDialog::tombolKeyboard()
+{
+    QFETCH(QString, dialog);
+    QFETCH(int, kunci);
+    QFETCH(QString, harap);
+    const QString isian = QStringLiteral("Sudah dibayar");
+    Simpanan s;
+    QString hasil = QStringLiteral("terbuka");
+    QWidget* sasaran = nullptr;
+    std::shared_ptr<tes::Janji<bool>> ya;
+    std::shared_ptr<tes::Janji<std::optional<QString>>> teks;
+    std::shared_ptr<tes::Janji<std::optional<int>>> pilihan;
+    if (dialog.startsWith(QLatin1String("konfirmasi"))) {
+        ya = kit_tes::mulai(dialog_kit::konfirmasi(jendela_.get(), QStringLiteral("Catat pembayaran?"), {}));
+    } else if (dialog == QLatin1String("teks")) {
+        teks = kit_tes::mulai(dialog_kit::mintaTeks(jendela_.get(), QStringLiteral("Catatan"), QStringLiteral("Isi")));
+    } else if (dialog == QLatin1String("pilih")) {
+        pilihan = kit_tes::mulai(dialog_kit::pilih(jendela_.get(), QStringLiteral("Urutkan"),
+                                                   {{QStringLiteral("Terbaru"), {}}, {QStringLiteral("Nama"), {}}}));
+    } else {
+        auto* kolom =
+            new KolomTeks(QStringLiteral("Keterangan"), {}, dialog == QLatin1String("formBanyakBaris") ? 3 : 1);
+        ya = kit_tes::mulai(dialog_kit::jalankanForm(
+            jendela_.get(), QStringLiteral("Setujui RQ-2025-0142"), kolom,
+            [&s, kolom] { return s.simpan(kolom->teks()); },
+            dialog == QLatin1String("form") ? dialog_kit::Bentuk::Dialog : dialog_kit::Bentuk::Lembar));
+    }
+    dialog_kit::Panel* panel = panelTerakhir();
+    QVERIFY(panel);
+    QTRY_VERIFY(panel->isVisible());
+    if (auto* kolom = panel->findChild<KolomTeks*>()) {
+        sasaran = kolom->editor();
+        sasaran->setFocus();
+        QTest::keyClicks(sasaran, isian);
+    } else if (dialog == QLatin1String("konfirmasiFokusBatal")) {
+        sasaran = tombolBerteks(panel, QStringLiteral("Batal"));
+        sasaran->setFocus();
+    } else {
+        sasaran = panel;
+    }
+    QTest::keyClick(sasaran, static_cast<Qt::Key>(kunci), kunci == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    if (harap != QLatin1String("terbuka")) {
+        QTRY_VERIFY((ya && ya->selesai) || (teks && teks->selesai) || (pilihan && pilihan->selesai));
+        if (teks)
+            hasil = teks->hasil->value_or(QStringLiteral("-"));
+        else if (!s.diterima.isEmpty())
+            hasil = *ya->hasil ? QStringLiteral("disimpan: ") + s.diterima.join(QLatin1Char('|')) : QStringLiteral("?");
+        else if (dialog.startsWith(QLatin1String("konfirmasi")))
+            hasil = *ya->hasil ? QStringLiteral("true") : QStringLiteral("false");
+        else
+            hasil = *ya->hasil ? QStringLiteral("?") : QStringLiteral("batal");
+        QCOMPARE(hasil, harap);
+        QTRY_VERIFY(dialog_kit::panelTerbuka().isEmpty());
+        return;
+    }
+    // Nothing pressed: still open, nothing sent; a multi-line field took the Enter as a new line.
+    QCoreApplication::processEvents();
+    QVERIFY(panel->isVisible());
+    QVERIFY(s.diterima.isEmpty());
+    QVERIFY(!(pilihan && pilihan->selesai) && !(ya && ya->selesai));
+    if (auto* kolom = panel->findChild<KolomTeks*>())
+        QCOMPARE(kolom->teks(), isian + QLatin1Char('\n'));
+    QTest::keyClick(panel, Qt::Key_Escape);
+    QTRY_VERIFY(dialog_kit::panelTerbuka().isEmpty());
 }
 
 void TstKitDialog::formGagalTetapTerbuka()
@@ -640,6 +735,91 @@ void TstKitDialog::dialogFileHilangBersamaJendela()
     jendela_.reset();
     QTRY_VERIFY(f->selesai);
     QVERIFY(f->hasil && !f->hasil->has_value());
+}
+
+namespace {
+
+// How wide w's drawing is: from the first to the last column with a pixel unlike its top-left corner.
+int lebarTinta(QWidget* w)
+{
+    const QImage g = w->grab().toImage();
+    const QRgb latar = g.pixel(0, 0);
+    int awal = -1;
+    int akhir = -1;
+    for (int x = 0; x < g.width(); ++x)
+        for (int y = 0; y < g.height(); ++y)
+            if (g.pixel(x, y) != latar) {
+                awal = awal < 0 ? x : awal;
+                akhir = x;
+                break;
+            }
+    return akhir - awal;
+}
+
+} // namespace
+
+void TstKitDialog::dialogFileQtIndonesia_data()
+{
+    QTest::addColumn<bool>("simpan");
+    QTest::addColumn<QString>("teksTerima");
+    QTest::newRow("buka") << false << QStringLiteral("&Buka");
+    QTest::newRow("simpan") << true << QStringLiteral("&Simpan");
+}
+
+// Qt's own file picker speaks Indonesian and keeps its "&" as shortcut marks (the kit's "&"-as-written habit is
+// for the program's own texts): its labels are drawn without the "&" and its buttons are not widened for one.
+void TstKitDialog::dialogFileQtIndonesia()
+{
+    QFETCH(bool, simpan);
+    QFETCH(QString, teksTerima);
+    auto f = simpan ? kit_tes::mulai(
+                          dialog_kit::simpanFile(jendela_.get(), QStringLiteral("Simpan PDF"), QStringLiteral("a.pdf")))
+                    : kit_tes::mulai(dialog_kit::bukaFile(jendela_.get(), QStringLiteral("Pilih file"), QString()));
+    QFileDialog* d = nullptr;
+    QTRY_VERIFY((d = jendela_->findChild<QFileDialog*>()));
+    QTRY_VERIFY(d->isVisible());
+    QCOMPARE(d->labelText(QFileDialog::FileName), QStringLiteral("&Nama berkas:"));
+    QCOMPARE(d->labelText(QFileDialog::Accept), teksTerima);
+    QCOMPARE(d->labelText(QFileDialog::Reject), QStringLiteral("Batal"));
+    QLabel* nama = nullptr;
+    for (QLabel* l : d->findChildren<QLabel*>())
+        if (l->text() == QLatin1String("&Nama berkas:") && l->isVisible())
+            nama = l;
+    QVERIFY(nama);
+    // The same label outside Qt's picker shows its "&" as written, so it is drawn wider.
+    QWidget luar;
+    auto* salinan = new QLabel(nama->text(), &luar);
+    salinan->setBuddy(new QLineEdit(&luar));
+    salinan->setFont(nama->font());
+    salinan->resize(nama->size());
+    luar.resize(nama->size() + QSize(0, 40));
+    luar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&luar));
+    QVERIFY2(lebarTinta(nama) < lebarTinta(salinan),
+             qPrintable(QStringLiteral("%1 vs %2").arg(lebarTinta(nama)).arg(lebarTinta(salinan))));
+    for (QPushButton* b : d->findChildren<QPushButton*>())
+        QCOMPARE(b->minimumWidth(), 0);
+    auto* kit = tombol::buat(QStringLiteral("Makan & Snack"), tombol::Gaya::Outlined, {}, &luar);
+    kit->show();
+    QTRY_VERIFY(kit->minimumWidth() > 0);
+    d->reject();
+    QTRY_VERIFY(f->selesai);
+    QVERIFY(f->hasil && !f->hasil->has_value());
+}
+
+// Qt's Indonesian texts are loaded where the system has them, and their absence is no failure.
+void TstKitDialog::terjemahanQt()
+{
+    QTemporaryDir kosong;
+    QVERIFY(!terjemahan_qt::pasang(*qApp, kosong.path()));
+    QTemporaryDir ada;
+    QFile qm(QDir(ada.path()).filePath(QStringLiteral("qtbase_id.qm")));
+    QVERIFY(qm.open(QIODevice::WriteOnly));
+    // A translation file: its signature, then a block of messages holding a bare end mark.
+    qm.write(QByteArray::fromHex("3cb86418caef9c95cd211cbf60a1bddd"
+                                 "690000000101"));
+    qm.close();
+    QVERIFY(terjemahan_qt::pasang(*qApp, ada.path()));
 }
 
 void TstKitDialog::angkaTerpilih_data()

@@ -1,13 +1,17 @@
 // Form pieces (text, rupiah, number, drop-down, date, check rows, chips, tabs) and the label walk over a screen.
 #include "kit_tes.h"
 #include "shared/widgets/app_bar.h"
+#include "shared/widgets/error_banner.h"
+#include "shared/widgets/halaman_form.h"
 #include "shared/widgets/kolom_pilihan.h"
 #include "shared/widgets/kolom_rupiah_tersimpan.h"
 #include "shared/widgets/kolom_tanggal.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/label_kit.h"
+#include "shared/widgets/message_bar.h"
 #include "shared/widgets/pilihan_kit.h"
 #include "shared/widgets/tombol.h"
+#include "shared/widgets/tombol_memuat.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
@@ -46,6 +50,8 @@ private slots:
     void tanggalTersimpanDiLuarBatas();
     void centangDanChip();
     void labelLayar();
+    void pesanFormDiTempatPengguna_data();
+    void pesanFormDiTempatPengguna();
 };
 
 void TstKitForm::rupiahKetik_data()
@@ -480,3 +486,61 @@ void TstKitForm::labelLayar()
 
 QTEST_MAIN(TstKitForm)
 #include "tst_kit_form.moc"
+
+void TstKitForm::pesanFormDiTempatPengguna_data()
+{
+    QTest::addColumn<int>("jumlahKolom");
+    QTest::addColumn<bool>("keBawah");   // scrolled to the save button before the check fails
+    QTest::addColumn<bool>("barTampil"); // the message also shows as a message bar (its banner is out of view)
+    QTest::newRow("form panjang, di bawah") << 14 << true << true;
+    QTest::newRow("form panjang, di atas") << 14 << false << true;
+    QTest::newRow("form pendek") << 1 << false << false;
+}
+
+// A failed check of a long form shows where the user is without moving what is under the pointer: the banner at
+// the top takes its room above what is shown, and a message bar says it when the banner is out of view.
+void TstKitForm::pesanFormDiTempatPengguna()
+{
+    QFETCH(int, jumlahKolom);
+    QFETCH(bool, keBawah);
+    QFETCH(bool, barTampil);
+    QWidget jendela;
+    jendela.resize(420, 480);
+    auto* l = new QVBoxLayout(&jendela);
+    l->setContentsMargins(0, 0, 0, 0);
+    auto* hal = new HalamanForm(QStringLiteral("Buat Jurnal"));
+    l->addWidget(hal);
+    for (int i = 0; i < jumlahKolom; ++i)
+        hal->tambah(new KolomTeks(QStringLiteral("Kolom %1").arg(i + 1)));
+    auto* centang = new BarisCentang(QStringLiteral("Langsung ajukan untuk disetujui"), QString());
+    centang->setDicentang(true);
+    hal->tambah(centang);
+    hal->setSimpan([]() -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("Judul wajib diisi"); });
+    jendela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&jendela));
+    auto* gulir = hal->findChild<QScrollArea*>(QStringLiteral("gulirForm"));
+    QVERIFY(gulir);
+    QTRY_VERIFY(gulir->verticalScrollBar()->maximum() > 0 || jumlahKolom < 3);
+    if (keBawah)
+        gulir->verticalScrollBar()->setValue(gulir->verticalScrollBar()->maximum());
+    const QPoint awal = centang->mapTo(&jendela, QPoint());
+    const QPoint tombolAwal = hal->tombolSimpan()->mapTo(&jendela, QPoint());
+
+    QTest::mouseClick(hal->tombolSimpan(), Qt::LeftButton);
+    QTRY_COMPARE(hal->banner()->teks(), QStringLiteral("Judul wajib diisi"));
+    if (gulir->verticalScrollBar()->maximum() > 0) {
+        QCOMPARE(centang->mapTo(&jendela, QPoint()), awal);
+        QCOMPARE(hal->tombolSimpan()->mapTo(&jendela, QPoint()), tombolAwal);
+    }
+    QStringList bar;
+    for (const auto& b : MessageBarHost::dari(&jendela)->terlihat())
+        bar << b.teks;
+    QCOMPARE(bar.contains(QStringLiteral("Judul wajib diisi")), barTampil);
+    QVERIFY(centang->dicentang());
+
+    // Clearing the message (the next save starts) moves nothing either.
+    hal->setError(std::nullopt);
+    QVERIFY(hal->banner()->isHidden());
+    if (gulir->verticalScrollBar()->maximum() > 0)
+        QCOMPARE(centang->mapTo(&jendela, QPoint()), awal);
+}

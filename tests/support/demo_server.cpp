@@ -34,6 +34,96 @@ Json galat(const char* pesan)
     return j;
 }
 
+// A text inside a PDF string: Latin-1 (other letters as "?"), with its brackets and backslashes escaped.
+QByteArray teksPdf(const QString& t)
+{
+    QByteArray hasil;
+    for (const QChar c : t) {
+        const char b = c.unicode() < 0x100 ? static_cast<char>(c.unicode()) : '?';
+        if (b == '(' || b == ')' || b == '\\')
+            hasil += '\\';
+        hasil += b;
+    }
+    return hasil;
+}
+
+// A PDF of A4 pages, each holding its lines of text (the first one large, as a title), written uncompressed so
+// that its words can be read in its bytes.
+QByteArray pdfBaris(const QList<QStringList>& halaman)
+{
+    QByteArray isi = "%PDF-1.4\n";
+    QList<qsizetype> letak;
+    const auto objek = [&](const QByteArray& badan) {
+        letak << isi.size();
+        isi += QByteArray::number(letak.size()) + " 0 obj\n" + badan + "\nendobj\n";
+    };
+    const int n = static_cast<int>(halaman.size());
+    QByteArray anak;
+    for (int i = 0; i < n; ++i)
+        anak += QByteArray::number(4 + 2 * i) + " 0 R ";
+    objek("<< /Type /Catalog /Pages 2 0 R >>");
+    objek("<< /Type /Pages /Kids [" + anak + "] /Count " + QByteArray::number(n) + " >>");
+    objek("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    for (int i = 0; i < n; ++i) {
+        QByteArray aliran = "BT\n";
+        int y = 760;
+        bool judul = true;
+        for (const QString& baris : halaman.at(i)) {
+            aliran += "/F1 " + QByteArray(judul ? "22" : "13") + " Tf 1 0 0 1 60 " + QByteArray::number(y) + " Tm (" +
+                      teksPdf(baris) + ") Tj\n";
+            y -= judul ? 40 : 22;
+            judul = false;
+        }
+        aliran += "ET";
+        objek("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 3 0 R >> >> "
+              "/Contents " +
+              QByteArray::number(5 + 2 * i) + " 0 R >>");
+        objek("<< /Length " + QByteArray::number(aliran.size()) + " >>\nstream\n" + aliran + "\nendstream");
+    }
+    const qsizetype xref = isi.size();
+    isi += "xref\n0 " + QByteArray::number(letak.size() + 1) + "\n0000000000 65535 f \n";
+    for (qsizetype l : letak)
+        isi += QByteArray::number(l).rightJustified(10, '0') + " 00000 n \n";
+    isi += "trailer\n<< /Size " + QByteArray::number(letak.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           QByteArray::number(xref) + "\n%%EOF\n";
+    return isi;
+}
+
+// The lines of a certificate's page, from its record.
+QStringList halamanSertifikat(const Json& s)
+{
+    return {QStringLiteral("SERTIFIKAT"),
+            QStringLiteral("Nomor: ") + json::teks(s, "nomorSertifikat"),
+            QStringLiteral("Diberikan kepada"),
+            json::teks(s, "namaPeserta"),
+            json::teks(s, "perusahaan"),
+            QStringLiteral("atas keikutsertaan dalam pelatihan"),
+            json::teks(s, "judulTraining"),
+            json::teks(s, "tanggalMulai") + QStringLiteral(" s.d. ") + json::teks(s, "tanggalSelesai")};
+}
+
+// The lines of an outline page: its title and the numbered topics (one per line of materi).
+QStringList halamanOutline(const QString& judul, const QString& materi)
+{
+    QStringList baris{QStringLiteral("Materi Pelatihan"), judul};
+    int i = 0;
+    for (const QString& m : materi.split(QLatin1Char('\n')))
+        if (!m.trimmed().isEmpty())
+            baris << QStringLiteral("%1. %2").arg(++i).arg(m.trimmed());
+    return baris;
+}
+
+Json balasanPdf(const QList<QStringList>& halaman, const QString& namaFile = {})
+{
+    Json j = Json::object();
+    j["ok"] = true;
+    j["jumlah"] = halaman.size();
+    if (!namaFile.isEmpty())
+        j["namaFile"] = json::dariTeks(namaFile);
+    j["pdf"] = pdfBaris(halaman).toBase64().toStdString();
+    return j;
+}
+
 } // namespace
 
 DemoServer::DemoServer(QString fixtures)
@@ -67,9 +157,44 @@ std::optional<Balasan> DemoServer::jawab(const Permintaan& p)
         if (auto milik = bacaFixture(QStringLiteral("pengguna/") + pengguna + QLatin1Char('/') + p.aksi))
             return Balasan::json(*milik);
     }
+    if (auto pdf = pdfDibuat(p))
+        return Balasan::json(*pdf);
     if (auto varian = fixtureVarian(p))
         return Balasan::json(*varian);
     return Balasan::json(*isi);
+}
+
+// The server-made PDFs of certificates and outlines, made from the record or the form asked for: a preview never
+// shows another person's certificate or another training's topics.
+std::optional<Json> DemoServer::pdfDibuat(const Permintaan& p) const
+{
+    const Json body = p.json();
+    if (p.aksi == QLatin1String("pdf-sertifikat")) {
+        QList<QStringList> halaman;
+        QString namaFile;
+        for (const Json& v : json::larik(body, "ids")) {
+            const QString id = QString::number(json::bulat(v));
+            const Json rekaman = bacaFixture(QStringLiteral("detail-sertifikat/") + id)
+                                     .value_or(bacaFixture(QStringLiteral("detail-sertifikat")).value_or(Json()));
+            const Json& s = json::objek(rekaman, "data");
+            halaman << halamanSertifikat(s);
+            namaFile = QStringLiteral("Sertifikat %1 %2.pdf")
+                           .arg(json::teks(s, "nomorSertifikat"), json::teks(s, "namaPeserta"));
+        }
+        if (halaman.isEmpty())
+            return galat("Pilih sertifikat dulu");
+        if (halaman.size() > 1)
+            namaFile = QStringLiteral("Sertifikat %1 peserta.pdf").arg(halaman.size());
+        return balasanPdf(halaman, namaFile);
+    }
+    if (p.aksi == QLatin1String("pratinjau-sertifikat")) {
+        const Json& form = json::objek(body, "form");
+        return balasanPdf(
+            {halamanSertifikat(form), halamanOutline(json::teks(form, "judulTraining"), json::teks(form, "outline"))});
+    }
+    if (p.aksi == QLatin1String("pratinjau-outline-sertifikat"))
+        return balasanPdf({halamanOutline(json::teks(body, "judul"), json::teks(body, "materi"))});
+    return std::nullopt;
 }
 
 // The first text in the body (depth first, in key order), for example a document number or a filter's status.
@@ -103,6 +228,9 @@ std::optional<Json> DemoServer::fixtureVarian(const Permintaan& p) const
     std::optional<QString> kunci = teksPertama(p.json());
     if (!kunci)
         kunci = bulatPertama(p.json());
+    // Document numbers with "/" (INV/001/III/2025) are kept as "INV_001_III_2025.json".
+    if (kunci)
+        kunci->replace(QLatin1Char('/'), QLatin1Char('_'));
     if (!kunci || !namaAman.match(*kunci).hasMatch())
         return std::nullopt;
     return bacaFixture(p.aksi + QLatin1Char('/') + *kunci);

@@ -1,7 +1,8 @@
 // DemoServer: the answers of kasora-demo-server, a stand-in for the finance server made of sample files
 // (tests/fixtures): "<name>.json" answers the action <name>, and "files/" holds the documents and photos
 // the sample replies link to, served at "/files/<name>". A reply of its own for one record or one filter lives in
-// "<name>/<key>.json", where key is the first text of the request's body (a document number, a status).
+// "<name>/<key>.json", where key is the first text of the request's body (a document number, a status; "/" in it
+// written "_"). Certificate and outline PDFs are made from the record or form asked for.
 #pragma once
 
 #include "test_server.h"
@@ -23,6 +24,8 @@ private:
     std::optional<Json> bacaFixture(const QString& aksi) const;
     // The action's reply for the body's first text, when the folder of the action holds one.
     std::optional<Json> fixtureVarian(const TestServer::Permintaan& p) const;
+    // The certificate and outline PDFs, made from the record or the form the request names.
+    std::optional<Json> pdfDibuat(const TestServer::Permintaan& p) const;
     static std::optional<QString> teksPertama(const Json& v);
     static std::optional<QString> bulatPertama(const Json& v);
     TestServer::Balasan login(const TestServer::Permintaan& p);

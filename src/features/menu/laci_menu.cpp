@@ -27,7 +27,9 @@ LaciMenu::LaciMenu(QWidget* host, Layanan& layanan, MenuSamping::Navigasi naviga
 
 LaciMenu* LaciMenu::buka(QWidget* host, Layanan& layanan, MenuSamping::Navigasi navigasi, int jumlahAntrean)
 {
-    auto* laci = new LaciMenu(host, layanan, std::move(navigasi), jumlahAntrean);
+    // Over the whole window, so nothing floating over the page (the feedback button) stands on the menu.
+    QWidget* atas = host && host->window() ? host->window() : host;
+    auto* laci = new LaciMenu(atas, layanan, std::move(navigasi), jumlahAntrean);
     laci->show();
     laci->raise();
     laci->setFocus();

@@ -15,6 +15,8 @@
 #include "shared/widgets/kolom_pilihan.h"
 #include "shared/widgets/kolom_saran.h"
 #include "shared/widgets/kolom_teks.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/pesan_form.h"
 #include "shared/widgets/pilih_foto.h"
 #include "shared/widgets/pilihan_kit.h"
 #include "shared/widgets/snackbar_hasil.h"
@@ -79,7 +81,8 @@ RequestCreateScreen::RequestCreateScreen(Layanan& layanan, Json existing, QWidge
     gulir->setFrameShape(QFrame::NoFrame);
     isi_ = new QWidget;
     auto* v = new QVBoxLayout(isi_);
-    v->setContentsMargins(16, 12, 16, 24);
+    // Room below "Simpan" for the floating feedback button.
+    v->setContentsMargins(16, 12, 16, message_bar::kRuangTombolMengambang);
     v->setSpacing(12);
 
     banner_ = new ErrorBanner;
@@ -286,7 +289,7 @@ Isian RequestCreateScreen::isian() const
 void RequestCreateScreen::setError(std::optional<QString> e)
 {
     error_ = std::move(e);
-    banner_->setTeks(error_);
+    pesan_form::tampilkan(banner_, error_);
 }
 
 void RequestCreateScreen::setSibuk(bool ya)

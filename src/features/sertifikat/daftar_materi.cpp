@@ -10,10 +10,47 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QResizeEvent>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+// Asks for a row editor's height again once its frame and the style's padding are laid out (shown, restyled) and
+// whenever its width changes the wrapping; the height computed before that knew neither and cut the text.
+class TinggiMengikuti final : public QObject {
+public:
+    TinggiMengikuti(QTextEdit* edit, std::function<void()> sesuaikan)
+        : QObject(edit)
+        , sesuaikan_(std::move(sesuaikan))
+    {
+        edit->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        bool ulang = e->type() == QEvent::Show || e->type() == QEvent::StyleChange || e->type() == QEvent::FontChange;
+        if (e->type() == QEvent::Resize) {
+            const auto* r = static_cast<QResizeEvent*>(e);
+            ulang = r->size().width() != r->oldSize().width();
+        }
+        // After the editor has laid out its viewport for the new size.
+        if (ulang)
+            QTimer::singleShot(0, this, [this] { sesuaikan_(); });
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    std::function<void()> sesuaikan_;
+};
+
+} // namespace
 
 DaftarMateri::DaftarMateri(const QString& awal, SaatBerubah saatBerubah, QWidget* parent)
     : QWidget(parent)
@@ -117,6 +154,7 @@ DaftarMateri::Baris DaftarMateri::buatBaris(const QString& teks)
             _ketik(i, edit->toPlainText());
     });
     connect(edit->document(), &QTextDocument::contentsChanged, this, [this, edit] { sesuaikanTinggi(edit); });
+    new TinggiMengikuti(edit, [this, edit] { sesuaikanTinggi(edit); });
 
     auto tombolKecil = [&](const QString& nama, const QString& tip, const char* objek) {
         QToolButton* t = tombol::ikon(nama, tip, b.wadah);
@@ -160,8 +198,13 @@ void DaftarMateri::sesuaikanTinggi(QTextEdit* edit)
 {
     const int lebar = std::max(edit->viewport()->width(), 120);
     edit->document()->setTextWidth(lebar);
-    const int isi = static_cast<int>(edit->document()->size().height());
-    const int tepi = edit->frameWidth() * 2 + edit->contentsMargins().top() + edit->contentsMargins().bottom();
+    const int isi = static_cast<int>(std::ceil(edit->document()->size().height()));
+    // The room around the text: as laid out once the editor is shown (frame, margins and the style's padding),
+    // before that what the frame says.
+    int tepi = edit->frameWidth() * 2 + edit->contentsMargins().top() + edit->contentsMargins().bottom();
+    // (the padding is the same above and below the text).
+    if (edit->isVisible())
+        tepi = std::max(tepi, 2 * edit->viewport()->y());
     edit->setFixedHeight(std::max(isi + tepi + 2, edit->fontMetrics().height() + tepi + 12));
 }
 

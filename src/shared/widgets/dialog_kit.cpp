@@ -71,6 +71,17 @@ namespace {
 
 constexpr int kRadius = 24;
 
+// The button Enter presses: the last filled (or raised) button of the row; none while it is hidden or disabled.
+QPushButton* tombolUtama(const QWidget* panel, const QList<QPushButton*>& tombol)
+{
+    for (auto it = tombol.crbegin(); it != tombol.crend(); ++it) {
+        const QString gaya = (*it)->property("gaya").toString();
+        if (gaya == QLatin1String(theme::gaya::filled) || gaya == QLatin1String(theme::gaya::raised))
+            return (*it)->isVisibleTo(panel) && (*it)->isEnabled() ? *it : nullptr;
+    }
+    return nullptr;
+}
+
 // A scroll area that asks for its content's full size, so a panel grows with its content up to the window.
 class GulirPas : public QScrollArea {
 public:
@@ -371,6 +382,14 @@ void Panel::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_Escape && !sibuk_) {
         tutup(QVariant());
+        return;
+    }
+    // Enter that no field took (a one-line field passes it on; a multi-line field keeps it for a new line)
+    // presses the panel's filled button.
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (enter && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (QPushButton* b = sibuk_ || e->isAutoRepeat() ? nullptr : tombolUtama(this, tombolSemua_))
+            b->click();
         return;
     }
     QWidget::keyPressEvent(e);

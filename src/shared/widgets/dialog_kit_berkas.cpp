@@ -58,10 +58,22 @@ private:
 
 namespace {
 
+// Indonesian labels for Qt's own picker (Qt ships no Indonesian texts for it); a system picker keeps its own.
+void labelIndonesia(QFileDialog* d)
+{
+    const bool simpan = d->acceptMode() == QFileDialog::AcceptSave;
+    d->setLabelText(QFileDialog::LookIn, QStringLiteral("Lihat di:"));
+    d->setLabelText(QFileDialog::FileName, QStringLiteral("&Nama berkas:"));
+    d->setLabelText(QFileDialog::FileType, QStringLiteral("Jenis berkas:"));
+    d->setLabelText(QFileDialog::Accept, simpan ? QStringLiteral("&Simpan") : QStringLiteral("&Buka"));
+    d->setLabelText(QFileDialog::Reject, QStringLiteral("Batal"));
+}
+
 // Shows a file picker made by buat (open or save) and answers the chosen path; nothing when cancelled.
 QCoro::Task<std::optional<QString>> tampilkanPemilih(QFileDialog* d)
 {
     QPointer<QFileDialog> dp(d);
+    labelIndonesia(d);
     auto terpilih = std::make_shared<QString>();
     QObject::connect(d, &QFileDialog::fileSelected, d, [terpilih](const QString& f) { *terpilih = f; });
     d->open();

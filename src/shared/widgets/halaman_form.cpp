@@ -2,6 +2,8 @@
 
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/error_banner.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/pesan_form.h"
 #include "shared/widgets/pratinjau_pdf.h"
 #include "shared/widgets/tombol.h"
 #include "shared/widgets/tombol_memuat.h"
@@ -42,7 +44,8 @@ HalamanForm::HalamanForm(const QString& judul, const QString& teksSimpan, QWidge
 
     auto* wadah = new QWidget;
     auto* lw = new QVBoxLayout(wadah);
-    lw->setContentsMargins(16, 16, 16, 16);
+    // Room below the save button for the floating feedback button.
+    lw->setContentsMargins(16, 16, 16, message_bar::kRuangTombolMengambang);
     lw->addWidget(kolom_);
     lw->addStretch(1);
     gulir_->setObjectName(QStringLiteral("gulirForm"));
@@ -65,7 +68,7 @@ void HalamanForm::tambah(QWidget* w)
 
 void HalamanForm::setError(const std::optional<QString>& pesan)
 {
-    banner_->setTeks(pesan);
+    pesan_form::tampilkan(banner_, pesan);
 }
 
 void HalamanForm::setSibuk(bool sibuk)

@@ -130,6 +130,10 @@ Tab::Tab(QWidget* parent)
     setDocumentMode(true);
     tabBar()->setExpanding(false);
     tabBar()->setDrawBase(false);
+    // Tabs that do not fit the width scroll with two arrows at the end of the strip; the chosen one is brought
+    // into view. Labels are never shortened.
+    tabBar()->setUsesScrollButtons(true);
+    tabBar()->setElideMode(Qt::ElideNone);
     tabBar()->setCursor(Qt::PointingHandCursor);
     tabBar()->setProperty(label_kit::kJenis, QStringLiteral("Tab"));
 }

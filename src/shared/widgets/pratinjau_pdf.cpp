@@ -4,6 +4,7 @@
 #include "core/hasil_aksi.h"
 #include "shared/theme.h"
 #include "shared/widgets/kolom_teks.h"
+#include "shared/widgets/message_bar.h"
 #include "shared/widgets/pdf_modul.h"
 #include "shared/widgets/spinner.h"
 
@@ -15,6 +16,8 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -285,7 +288,8 @@ QScrollArea* gulirDengan(QWidget* isi, int inset)
     s->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* wadah = new QWidget;
     auto* l = new QVBoxLayout(wadah);
-    l->setContentsMargins(inset, inset, inset, inset);
+    // Room below the last control for the floating feedback button.
+    l->setContentsMargins(inset, inset, inset, std::max(inset, message_bar::kRuangTombolMengambang));
     l->addWidget(isi);
     l->addStretch();
     s->setWidget(wadah);

@@ -8,6 +8,7 @@
 #include "shared/widgets/foto_terproteksi.h"
 
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -120,6 +121,47 @@ private slots:
         QCOMPARE(l.labelTab(), label);
         QTRY_VERIFY(!l.c().state().loading);
         QCOMPARE(l.labelTab().front(), QStringLiteral("Request (0)"));
+    }
+
+    // On a narrow window (1024 pixels less the docked menu, or a small one) every tab can be reached: the strip
+    // scrolls with arrows it shows, and the chosen tab is wholly in view, never under an arrow or cut at an edge.
+    void tabBisaDicapaiDiLayarSempit_data()
+    {
+        QTest::addColumn<int>("lebar");
+        QTest::newRow("1024 dengan menu") << 759;
+        QTest::newRow("jendela kecil") << 480;
+        QTest::newRow("1366 dengan menu") << 1100;
+    }
+    void tabBisaDicapaiDiLayarSempit()
+    {
+        QFETCH(int, lebar);
+        Layar l;
+        QVERIFY(l.siap());
+        for (int i = 0; i < kJumlahJenisApproval; ++i)
+            l.setel(static_cast<JenisApproval>(i), Json::array({tes_approval::contoh(static_cast<JenisApproval>(i)),
+                                                                tes_approval::contoh(static_cast<JenisApproval>(i))}));
+        l.buka(QSize(lebar, 600));
+        QTRY_VERIFY(l.dimuat());
+        QTabBar* bar = l.s->tab()->tabBar();
+        QVERIFY(l.s->width() <= lebar);
+        QList<QToolButton*> panah;
+        for (QToolButton* b : bar->findChildren<QToolButton*>())
+            if (b->isVisible())
+                panah << b;
+        int perlu = 0;
+        for (int i = 0; i < bar->count(); ++i)
+            perlu += bar->tabRect(i).width();
+        // Tabs wider than the strip show the arrows; tabs that fit need none.
+        QCOMPARE(!panah.isEmpty(), perlu > bar->width());
+        if (lebar < 800)
+            QVERIFY(!panah.isEmpty());
+        for (int i = l.s->tab()->count() - 1; i >= 0; --i) {
+            l.s->tab()->setCurrentIndex(i);
+            const QRect r = bar->tabRect(i);
+            QVERIFY2(bar->rect().contains(r), qPrintable(QStringLiteral("tab %1").arg(i)));
+            for (QToolButton* b : std::as_const(panah))
+                QVERIFY2(!b->geometry().intersects(r), qPrintable(QStringLiteral("tab %1 under an arrow").arg(i)));
+        }
     }
 
     // Each empty queue says so in its own sentence; a failed load stands above them in a banner.

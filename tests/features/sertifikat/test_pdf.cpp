@@ -19,6 +19,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <cmath>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -68,6 +70,28 @@ private slots:
         QCOMPARE(m.daftar->teksBaris(), baris);
         for (int i = 0; i < m.daftar->jumlah(); ++i)
             QCOMPARE(m.daftar->editor(i)->placeholderText(), QStringLiteral("Materi %1").arg(i + 1));
+    }
+
+    // Under the theme's padding every row, the first and the last too, is as tall as its text (one line or
+    // wrapped), and stays so after the width changes.
+    void barisSetinggiTeks()
+    {
+        Materi m(QStringLiteral("Teori api dan segitiga api\nKlasifikasi kebakaran\n") +
+                 QStringLiteral("Alat pemadam api ringan, ").repeated(6) + QStringLiteral("\nPraktik pemadaman"));
+        QVERIFY(QTest::qWaitForWindowExposed(&m.jendela));
+        const auto pas = [&m] {
+            for (int i = 0; i < m.daftar->jumlah(); ++i) {
+                QTextEdit* e = m.daftar->editor(i);
+                const int teks = static_cast<int>(std::ceil(e->document()->size().height()));
+                if (e->viewport()->height() < teks || e->viewport()->height() < e->fontMetrics().height())
+                    return false;
+            }
+            return true;
+        };
+        QTRY_VERIFY(pas());
+        QVERIFY(m.daftar->editor(2)->height() > m.daftar->editor(1)->height()); // the long one wraps
+        m.jendela.resize(360, 400);
+        QTRY_VERIFY(pas());
     }
 
     // A text with line breaks in a row: the row keeps its first part, the other non-blank parts (trimmed) become
