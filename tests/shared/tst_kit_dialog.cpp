@@ -1,7 +1,7 @@
 // Dialogs and sheets (awaited, dismissed by a click outside, answered by the test hooks), forms that keep their
 // content when a save fails, the photo dialog, local documents, protected images and the selection sum.
 #include "kit_tes.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/dokumen_lokal.h"
 #include "shared/widgets/error_banner.h"

@@ -4,7 +4,7 @@
 #include "features/kelengkapan/kelengkapan_provider.h"
 #include "shared/format.h"
 #include "shared/ikon.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/halaman_daftar.h"

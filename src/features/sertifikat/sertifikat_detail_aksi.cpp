@@ -20,7 +20,7 @@
 
 namespace {
 
-const QString kSibuk = QStringLiteral("sibuk");
+const QString kSibukAksi = QStringLiteral("sibuk");
 
 QCoro::Task<std::optional<QString>> selesaiTanpaPesan()
 {
@@ -32,13 +32,13 @@ QCoro::Task<std::optional<QString>> selesaiTanpaPesan()
 QCoro::Task<std::optional<QString>> DetailSertifikat::jalankanAksi(QString aksi, Json body, QString sukses)
 {
     QPointer<DetailSertifikat> diri(this);
-    if (!berjalan_->mulai(kSibuk))
+    if (!berjalan_->mulai(kSibukAksi))
         co_return QStringLiteral("Masih diproses, tunggu sebentar");
     auto tugas = layanan_.apiClient().post(aksi, std::move(body));
     const Json r = co_await std::move(tugas);
     if (!diri)
         co_return std::nullopt;
-    berjalan_->selesai(kSibuk);
+    berjalan_->selesai(kSibukAksi);
     if (!json::benar(r, "ok"))
         co_return hasil_aksi::pesan(r, QStringLiteral("Gagal"));
     message_bar::sukses(this, sukses);
@@ -234,13 +234,13 @@ QCoro::Task<> DetailSertifikat::_ubahKirim(Json kirim, QString status)
 QCoro::Task<> DetailSertifikat::_bukaFile(QString alamat, QString dasar)
 {
     QPointer<DetailSertifikat> diri(this);
-    if (!berjalan_->mulai(kSibuk))
+    if (!berjalan_->mulai(kSibukAksi))
         co_return;
     auto unduh = layanan_.apiClient().unduhFile(alamat);
     const std::optional<QByteArray> isi = co_await std::move(unduh);
     if (!diri)
         co_return;
-    berjalan_->selesai(kSibuk);
+    berjalan_->selesai(kSibukAksi);
     if (!isi || isi->isEmpty()) {
         message_bar::galat(this, QStringLiteral("Gagal mengunduh file"));
         co_return;

@@ -8,7 +8,7 @@
 #include "features/sertifikat/sertifikat_screen.h"
 #include "shared/format.h"
 #include "shared/ikon.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
@@ -28,8 +28,8 @@
 
 namespace {
 
-const QString kSibuk = QStringLiteral("sibuk");
-const QString kDikirim = QStringLiteral("Dikirim");
+const QString kSibukIsi = QStringLiteral("sibuk");
+const QString kDikirimIsi = QStringLiteral("Dikirim");
 // At most this many stored files and shipping rows are shown; a line says how many more there are.
 constexpr std::size_t kMaksBaris = 100;
 
@@ -139,7 +139,7 @@ QWidget* DetailSertifikat::seksiFile()
     auto* unggah = tombol::buat(QStringLiteral("Unggah"), tombol::Gaya::Text, QStringLiteral("upload_file"));
     unggah->setObjectName(QStringLiteral("tombolUnggah"));
     connect(unggah, &QPushButton::clicked, this, [this] { _unggah(); });
-    berjalan_->ikat(unggah, kSibuk);
+    berjalan_->ikat(unggah, kSibukIsi);
     kepala->addWidget(unggah);
     l->addLayout(kepala);
     const std::vector<Json> file = daftar("file");
@@ -166,7 +166,7 @@ QWidget* DetailSertifikat::seksiFile()
         tile->setObjectName(QStringLiteral("kartuFile"));
         connect(tile, &TileDaftar::clicked, this,
                 [this, alamat, idFile] { _bukaFile(alamat, sertifikat_berkas::dasarArsip(_id, idFile)); });
-        berjalan_->ikat(tile, kSibuk);
+        berjalan_->ikat(tile, kSibukIsi);
         l->addWidget(new NeuCard(tile));
     }
     return w;
@@ -186,7 +186,7 @@ QWidget* DetailSertifikat::seksiKirim(const QString& status)
         auto* catat = tombol::buat(QStringLiteral("Catat Pengiriman"), tombol::Gaya::Text, QStringLiteral("send"));
         catat->setObjectName(QStringLiteral("tombolCatatPengiriman"));
         connect(catat, &QPushButton::clicked, this, [this] { _kirim(); });
-        berjalan_->ikat(catat, kSibuk);
+        berjalan_->ikat(catat, kSibukIsi);
         kepala->addWidget(catat);
     }
     l->addLayout(kepala);
@@ -224,7 +224,7 @@ QWidget* DetailSertifikat::seksiKirim(const QString& status)
                     [this, bukti, idKirim] { _bukaFile(bukti, sertifikat_berkas::dasarBukti(idKirim)); });
             alir->addWidget(b);
         }
-        if (json::teks(k, "status") == kDikirim) {
+        if (json::teks(k, "status") == kDikirimIsi) {
             for (const QString& s : {QStringLiteral("Diterima"), QStringLiteral("Gagal"), QStringLiteral("Retur")}) {
                 auto* b = tombol::buat(s, tombol::Gaya::Text);
                 b->setObjectName(QStringLiteral("tombolKirim") + s);
@@ -237,7 +237,7 @@ QWidget* DetailSertifikat::seksiKirim(const QString& status)
             }
         }
         if (alir->count() > 0) {
-            berjalan_->ikat(tombolBaris, kSibuk);
+            berjalan_->ikat(tombolBaris, kSibukIsi);
             v->addWidget(tombolBaris);
         } else {
             delete tombolBaris;
@@ -296,7 +296,7 @@ QPushButton* DetailSertifikat::tombolAksi(const QString& teks)
                     QStringLiteral("Sertifikat dicabut"));
         });
     }
-    berjalan_->ikat(b, kSibuk);
+    berjalan_->ikat(b, kSibukIsi);
     return b;
 }
 

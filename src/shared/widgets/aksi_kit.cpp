@@ -1,6 +1,6 @@
 #include "shared/widgets/aksi_kit.h"
 
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/snackbar_hasil.h"
 
