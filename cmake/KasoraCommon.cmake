@@ -16,6 +16,20 @@ if(KASORA_HAS_LLD)
   add_link_options(-Wl,-z,keep-text-section-prefix)
 endif()
 
+# With KASORA_SANITIZE every program links the AddressSanitizer and UndefinedBehaviorSanitizer runtimes, and the
+# program's own code (src/) and the test server (tests/support) are compiled instrumented (kasora_instrumen); the
+# test programs themselves are compiled plain, which keeps the one build that runs every test affordable.
+if(KASORA_SANITIZE)
+  set(KASORA_FLAGS_SANITIZER -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+# kasora_instrumen(): instruments every target made from here on in the calling folder and below.
+macro(kasora_instrumen)
+  if(KASORA_SANITIZE)
+    add_compile_options(${KASORA_FLAGS_SANITIZER})
+  endif()
+endmacro()
+
 add_library(kasora_flags INTERFACE)
 target_compile_options(kasora_flags INTERFACE
   -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Wold-style-cast
@@ -26,20 +40,12 @@ target_compile_definitions(kasora_flags INTERFACE
   QT_NO_URL_CAST_FROM_STRING
   QT_USE_QSTRINGBUILDER
   JSON_USE_IMPLICIT_CONVERSIONS=0)
-if(KASORA_SANITIZE)
-  target_compile_options(kasora_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  target_link_options(kasora_flags INTERFACE -fsanitize=address,undefined)
-endif()
 
 # Plain C++ targets (the box store) take only the warning set and the sanitizers.
 add_library(kasora_flags_std INTERFACE)
 target_compile_options(kasora_flags_std INTERFACE
   -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Wold-style-cast
   $<$<BOOL:${KASORA_WERROR}>:-Werror>)
-if(KASORA_SANITIZE)
-  target_compile_options(kasora_flags_std INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  target_link_options(kasora_flags_std INTERFACE -fsanitize=address,undefined)
-endif()
 
 # kasora_pch(target [WIDGETS]): precompiled Qt, QCoro and JSON headers for a Qt target.
 function(kasora_pch target)
@@ -59,8 +65,13 @@ function(kasora_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} kasora_test_qt kasora_flags)
   # Header-only test helpers of tests/support are there for every test.
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+  target_compile_definitions(${name} PRIVATE KASORA_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
   if(TARGET kasora_test_pch)
     target_precompile_headers(${name} REUSE_FROM kasora_test_pch)
+    # A test's moc output is included by its own .cpp; the generated collection file is then empty and needs no
+    # precompiled header (loading it would be most of the program's second compile).
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+      PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   endif()
   add_test(NAME ${name} COMMAND ${name})
   if(NOT T_TIMEOUT)

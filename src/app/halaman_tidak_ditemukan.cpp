@@ -1,7 +1,7 @@
 #include "app/halaman_tidak_ditemukan.h"
 
 #include "shared/navigasi.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/tombol.h"
 
 #include <QLabel>

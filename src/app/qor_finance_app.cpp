@@ -11,7 +11,7 @@
 #include "desktop/desktop_shell.h"
 #include "features/masukan/tombol_masukan.h"
 #include "platform/connectivity_events.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/message_bar.h"
 
 #include <QTimer>

@@ -15,7 +15,7 @@
 #include "platform/desktop_notifications.h"
 #include "platform/user_verification.h"
 #include "shared/navigasi.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/message_bar.h"
 
 #include <QApplication>

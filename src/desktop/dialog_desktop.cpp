@@ -1,6 +1,6 @@
 #include "desktop/dialog_desktop.h"
 
-#include "shared/theme.h"
+#include "shared/warna.h"
 
 #include <QDialog>
 #include <QHBoxLayout>

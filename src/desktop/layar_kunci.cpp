@@ -1,7 +1,7 @@
 #include "desktop/layar_kunci.h"
 
 #include "shared/ikon.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -8,10 +8,10 @@ namespace tray {
 
 namespace {
 
-class Sistem final : public TrayDesktop {
+class TraySistem final : public TrayDesktop {
     Q_OBJECT
 public:
-    explicit Sistem(QObject* parent)
+    explicit TraySistem(QObject* parent)
         : TrayDesktop(parent)
         , ikon_(new QSystemTrayIcon(this))
         , menu_(new QMenu())
@@ -58,7 +58,7 @@ private:
 class Balon final : public DesktopNotifications {
     Q_OBJECT
 public:
-    Balon(Sistem& tray, QObject* parent)
+    Balon(TraySistem& tray, QObject* parent)
         : DesktopNotifications(parent)
         , tray_(&tray)
     {
@@ -77,7 +77,7 @@ public:
     }
 
 private:
-    QPointer<Sistem> tray_;
+    QPointer<TraySistem> tray_;
     QString terakhir_;
 };
 
@@ -85,12 +85,12 @@ private:
 
 std::unique_ptr<TrayDesktop> buatSistem(QObject* parent)
 {
-    return std::make_unique<Sistem>(parent);
+    return std::make_unique<TraySistem>(parent);
 }
 
 std::unique_ptr<DesktopNotifications> buatNotifikasiBalon(TrayDesktop& t, QObject* parent)
 {
-    auto* sistem = qobject_cast<Sistem*>(&t);
+    auto* sistem = qobject_cast<TraySistem*>(&t);
     if (!sistem)
         return nullptr;
     return std::make_unique<Balon>(*sistem, parent);

@@ -2,7 +2,7 @@
 
 #include "desktop/dialog_desktop.h"
 #include "desktop/layar_kunci.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

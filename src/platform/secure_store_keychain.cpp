@@ -7,7 +7,7 @@
 
 namespace {
 
-const QString kLayanan = QStringLiteral("Kasora");
+const QString kNamaLayanan = QStringLiteral("Kasora");
 
 // Jobs are deleted with deleteLater so that a job is never destroyed inside its own signal.
 struct HapusNanti {
@@ -17,7 +17,7 @@ template <class J> using JobPtr = std::unique_ptr<J, HapusNanti>;
 
 template <class J> JobPtr<J> buatJob(const QString& kunci)
 {
-    JobPtr<J> job(new J(kLayanan));
+    JobPtr<J> job(new J(kNamaLayanan));
     job->setAutoDelete(false);
     job->setInsecureFallback(false);
     job->setKey(kunci);

@@ -1,4 +1,5 @@
 #include "shared/theme.h"
+#include "shared/tema_aplikasi.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -19,16 +20,6 @@
 #include <iterator>
 
 namespace theme {
-
-QString css(QRgb argb)
-{
-    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(qRed(argb)).arg(qGreen(argb)).arg(qBlue(argb)).arg(qAlpha(argb));
-}
-
-QString keluargaHuruf()
-{
-    return QStringLiteral("Inter");
-}
 
 QStringList daftarkanHurufBawaan(const char* nama)
 {
@@ -109,15 +100,6 @@ bool muatHuruf()
         return daftarkanYangKurang(kHurufLain) && awal;
     }();
     return ada;
-}
-
-QFont huruf(int pixelSize, int bobot)
-{
-    QFont f(keluargaHuruf());
-    f.setPixelSize(pixelSize);
-    f.setWeight(static_cast<QFont::Weight>(bobot));
-    f.setStyleStrategy(QFont::PreferAntialias);
-    return f;
 }
 
 namespace {
@@ -471,6 +453,11 @@ void pasang(QApplication& app, const QorTheme& tema)
     QApplication::setPalette(tema.palette);
     QApplication::setFont(tema.font);
     app.setStyleSheet(tema.styleSheet);
+}
+
+void pasangPadaAplikasi()
+{
+    pasang(*qApp, buildQorTheme());
 }
 
 } // namespace theme

@@ -18,7 +18,7 @@ namespace {
 
 QString folderContoh()
 {
-    return QFINDTESTDATA("../fixtures");
+    return QStringLiteral(KASORA_FIXTURES_DIR);
 }
 
 // Every text in a reply map that names a file of the server.

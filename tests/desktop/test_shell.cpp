@@ -4,7 +4,8 @@
 #include "desktop/layar_kunci.h"
 #include "desktop/verifikasi_sandi.h"
 #include "features/menu/menu_samping.h"
-#include "shared/theme.h"
+#include "shared/tema_aplikasi.h"
+#include "shared/warna.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/message_bar.h"
 
@@ -219,7 +220,7 @@ private slots:
 
     void mulaiDenganSesiTersimpanTerkunci()
     {
-        theme::pasang(*qApp, theme::buildQorTheme());
+        theme::pasangPadaAplikasi();
         ShellFixture f(true, true);
         QVERIFY(!f.jendela()->isVisible());
         QVERIFY(f.shell->layarKunciTampak());

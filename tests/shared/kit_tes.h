@@ -1,7 +1,8 @@
 // Small helpers of the kit tests: running a task while the test drives the screen, and a themed window.
 #pragma once
 
-#include "shared/theme.h"
+#include "shared/tema_aplikasi.h"
+#include "shared/warna.h"
 #include "tugas_latar.h"
 
 #include <QApplication>
@@ -16,7 +17,7 @@ using tes::mulaiVoid;
 
 inline void pasangTema()
 {
-    theme::pasang(*qApp, theme::buildQorTheme());
+    theme::pasangPadaAplikasi();
 }
 
 // Saves a picture of w into "<test folder>/gambar/<nama>.png"; true when written.

@@ -2,7 +2,7 @@
 // content when a save fails, the photo dialog, local documents, protected images and the selection sum.
 #include "kit_tes.h"
 #include "shared/terjemahan_qt.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/dokumen_lokal.h"
 #include "shared/widgets/error_banner.h"

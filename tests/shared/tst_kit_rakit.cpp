@@ -3,7 +3,7 @@
 // switches that follow only the server, sections with sums, period presets, the floating button's room).
 #include "kit_tes.h"
 #include "shared/navigasi.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/batas_baris.h"

@@ -8,7 +8,8 @@
 #include "core/layanan.h"
 #include "platform/connectivity_events.h"
 #include "platform/secure_store_memori.h"
-#include "shared/theme.h"
+#include "shared/tema_aplikasi.h"
+#include "shared/warna.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/dialog_kit.h"
@@ -635,7 +636,7 @@ struct Sapu::Impl {
 Sapu::Sapu()
     : d(std::make_unique<Impl>())
 {
-    theme::pasang(*qApp, theme::buildQorTheme());
+    theme::pasangPadaAplikasi();
     QDir dir(QStringLiteral(KASORA_FIXTURES_DIR));
     for (const QString& f : dir.entryList({QStringLiteral("*.json")}, QDir::Files)) {
         QFile file(dir.filePath(f));

@@ -1,7 +1,7 @@
 #include "features/admin/admin_kartu.h"
 
 #include "shared/format.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/teks_label.h"
 

@@ -4,7 +4,7 @@
 #include "features/admin/admin_provider.h"
 #include "shared/format.h"
 #include "shared/ikon.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/teks_label.h"

@@ -4,7 +4,7 @@
 #include "features/admin/admin_provider.h"
 #include "shared/format.h"
 #include "shared/ikon.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/teks_label.h"
@@ -21,7 +21,7 @@ using format::atauStrip;
 
 namespace {
 
-HalamanDaftar* pasangHalaman(QWidget* layar, const QString& judul)
+HalamanDaftar* pasangHalamanIntegritas(QWidget* layar, const QString& judul)
 {
     auto* h = new HalamanDaftar(judul, QString());
     h->setKembaliOtomatis();
@@ -44,7 +44,7 @@ IntegritasScreen::IntegritasScreen(Layanan& layanan, QWidget* parent)
     , ctrl_(integritasControllerProvider(layanan))
 {
     setObjectName(QStringLiteral("integritasScreen"));
-    halaman_ = pasangHalaman(this, QStringLiteral("Integritas Data"));
+    halaman_ = pasangHalamanIntegritas(this, QStringLiteral("Integritas Data"));
     halaman_->setMuat([this] { return ctrl_.jalankanCek(); });
     halaman_->setPembuatKartu([this](const Json& r, int) { return buatBaris(r); });
     fab_ = new TombolMelayang(this, QStringLiteral("Cek Ulang"), QStringLiteral("refresh"));

@@ -1,7 +1,7 @@
 #include "features/admin/izin_screen.h"
 
 #include "features/admin/admin_provider.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/message_bar.h"

@@ -4,7 +4,7 @@
 #include "features/admin/admin_provider.h"
 #include "features/admin/user_form.h"
 #include "shared/format.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/halaman_daftar.h"

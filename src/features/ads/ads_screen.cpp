@@ -4,7 +4,7 @@
 #include "features/ads/ads_provider.h"
 #include "shared/format.h"
 #include "shared/navigasi.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/neu_card.h"

@@ -2,7 +2,7 @@
 
 #include "features/akuntansi/akuntansi_provider.h"
 #include "shared/format.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/kolom_pilihan.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/teks_label.h"

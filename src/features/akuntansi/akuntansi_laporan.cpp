@@ -1,7 +1,7 @@
 #include "features/akuntansi/akuntansi_laporan.h"
 
 #include "shared/format.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/pilihan_kit.h"
 #include "shared/widgets/teks_label.h"

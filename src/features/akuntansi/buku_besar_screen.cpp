@@ -4,7 +4,7 @@
 #include "core/hasil_aksi.h"
 #include "features/akuntansi/akuntansi_provider.h"
 #include "shared/format.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/kolom_tanggal.h"
 #include "shared/widgets/neu_card.h"

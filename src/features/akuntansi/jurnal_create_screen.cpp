@@ -4,7 +4,7 @@
 #include "features/akuntansi/akuntansi_provider.h"
 #include "shared/format.h"
 #include "shared/navigasi.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/editor_baris.h"
 #include "shared/widgets/halaman_form.h"
 #include "shared/widgets/kolom_pilihan.h"
@@ -42,8 +42,8 @@ bool seimbang(double debit, double kredit)
 
 namespace {
 
-const QDate kAwal(2015, 1, 1);
-const QDate kAkhir(2035, 1, 1);
+const QDate kTanggalAwal(2015, 1, 1);
+const QDate kTanggalAkhir(2035, 1, 1);
 
 std::optional<QString> noDari(const Json& extra)
 {
@@ -107,7 +107,7 @@ JurnalCreateScreen::JurnalCreateScreen(Layanan& layanan, std::optional<QString> 
     ket_->setObjectName(QStringLiteral("kolomKeterangan"));
     tanggal_ = new KolomTanggal(QStringLiteral("Tanggal"));
     tanggal_->setObjectName(QStringLiteral("kolomTanggal"));
-    tanggal_->setBatas(kAwal, kAkhir);
+    tanggal_->setBatas(kTanggalAwal, kTanggalAkhir);
     tanggal_->setTanggal(QDate::currentDate());
     baris_ = new EditorBaris([](int) { return new BarisJurnal; }, 2, 0, QStringLiteral("Tambah Baris"));
     baris_->setObjectName(QStringLiteral("editorBarisJurnal"));

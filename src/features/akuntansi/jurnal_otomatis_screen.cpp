@@ -4,7 +4,7 @@
 #include "core/daftar_muat.h"
 #include "core/hasil_aksi.h"
 #include "core/layanan.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/halaman_daftar.h"

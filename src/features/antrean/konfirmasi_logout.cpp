@@ -5,7 +5,7 @@
 #include "core/keluar.h"
 #include "core/layanan.h"
 #include "core/session.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/spinner.h"
@@ -21,7 +21,7 @@ namespace konfirmasi_logout {
 
 namespace {
 
-constexpr QRgb kOranye = theme::warna::statusOranyeTua;
+const QRgb kOranye = theme::warna::statusOranyeTua;
 
 int hitungMenunggu(Layanan& layanan)
 {

@@ -45,12 +45,12 @@ using approval_dialog::rupiahAwal;
 
 namespace {
 
-const Json kKosong;
+const Json kKosongDialog;
 
 const Json& nilai(const Json& baris, std::string_view kunci)
 {
     const Json* v = json::ambil(baris, kunci);
-    return v ? *v : kKosong;
+    return v ? *v : kKosongDialog;
 }
 
 KolomRupiah* kolomJumlah(const QString& label, const Json& awal, const QString& nama)

@@ -1,7 +1,7 @@
 #include "features/approval/approval_kartu.h"
 
 #include "shared/format.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/foto_terproteksi.h"
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/teks_label.h"
@@ -16,7 +16,7 @@ namespace approval_kartu {
 
 namespace {
 
-const Json kKosong;
+const Json kKosongKartu;
 // Between the small grey lines and body text (12.5 on the nearest whole pixel).
 constexpr int kUkuranKecilSedang = 13;
 
@@ -28,7 +28,7 @@ QString teksAtauStrip(const Json& baris, std::string_view kunci)
 QString rupiah(const Json& baris, std::string_view kunci)
 {
     const Json* v = json::ambil(baris, kunci);
-    return format::formatRupiah(json::angka(v ? *v : kKosong, 0));
+    return format::formatRupiah(json::angka(v ? *v : kKosongKartu, 0));
 }
 
 // Small grey: black at 54 % opacity, size 12.

@@ -4,7 +4,7 @@
 #include "features/keterangan_dok/keterangan_dok.h"
 #include "shared/format.h"
 #include "shared/navigasi.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/kartu_baris.h"
@@ -26,7 +26,7 @@
 
 namespace {
 
-QString atauStrip(const Json& baris, std::string_view kunci)
+QString atauStripBaris(const Json& baris, std::string_view kunci)
 {
     const auto t = json::teksOpsional(baris, kunci);
     return t ? *t : QStringLiteral("-");
@@ -109,12 +109,12 @@ void AsetListScreen::tampilkan()
 QWidget* AsetListScreen::kartu(const Json& baris)
 {
     const QString kode = json::teks(baris, "kode");
-    KartuBaris k(atauStrip(baris, "nama"));
-    k.status(atauStrip(baris, "status"), theme::c(theme::warna::statusAbu));
-    k.baris(atauStrip(baris, "kode") + QStringLiteral(" · ") + atauStrip(baris, "kelompok"));
-    k.baris(QStringLiteral("Pemegang: ") + atauStrip(baris, "pemegang") + QStringLiteral(" · Lokasi: ") +
-            atauStrip(baris, "lokasi"));
-    k.baris(QStringLiteral("Kondisi: ") + atauStrip(baris, "kondisi"));
+    KartuBaris k(atauStripBaris(baris, "nama"));
+    k.status(atauStripBaris(baris, "status"), theme::c(theme::warna::statusAbu));
+    k.baris(atauStripBaris(baris, "kode") + QStringLiteral(" · ") + atauStripBaris(baris, "kelompok"));
+    k.baris(QStringLiteral("Pemegang: ") + atauStripBaris(baris, "pemegang") + QStringLiteral(" · Lokasi: ") +
+            atauStripBaris(baris, "lokasi"));
+    k.baris(QStringLiteral("Kondisi: ") + atauStripBaris(baris, "kondisi"));
 
     const auto tanda = aset::tanda(baris, QDateTime::currentDateTime());
     if (!tanda.empty()) {

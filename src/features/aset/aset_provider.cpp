@@ -4,7 +4,7 @@
 #include "core/hasil_aksi.h"
 #include "core/layanan.h"
 #include "core/session.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/dokumen_lokal.h"
 
 #include <QFileInfo>

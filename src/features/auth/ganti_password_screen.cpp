@@ -4,7 +4,7 @@
 #include "core/json.h"
 #include "core/layanan.h"
 #include "shared/navigasi.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/kolom_teks.h"

@@ -4,7 +4,7 @@
 #include "features/auth/auth_provider.h"
 #include "shared/gambar_mentah.h"
 #include "shared/ikon.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/tombol_memuat.h"
 

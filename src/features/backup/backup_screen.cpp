@@ -7,7 +7,7 @@
 #include "shared/format.h"
 #include "shared/ikon.h"
 #include "shared/navigasi.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/neu_card.h"
@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr QRgb kBiruPucat = theme::warna::infoIsi;
-constexpr QRgb kBiruTeks = theme::warna::infoTeks;
+const QRgb kBiruPucat = theme::warna::infoIsi;
+const QRgb kBiruTeks = theme::warna::infoTeks;
 
 } // namespace
 

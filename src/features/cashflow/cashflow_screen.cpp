@@ -6,7 +6,7 @@
 #include "features/cashflow/setoran_dialog.h"
 #include "shared/format.h"
 #include "shared/ikon.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/halaman_daftar.h"

@@ -3,7 +3,7 @@
 #include "core/layanan.h"
 #include "features/closing/closing_provider.h"
 #include "shared/format.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/message_bar.h"

@@ -13,7 +13,7 @@
 #include "shared/format.h"
 #include "shared/ikon.h"
 #include "shared/navigasi.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/lencana.h"

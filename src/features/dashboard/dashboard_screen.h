@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/json.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 
 #include <QString>
 #include <QWidget>
@@ -24,7 +24,7 @@ class TombolPesan;
 namespace dashboard {
 
 inline constexpr const char* kBelumTersedia = "Modul ini belum tersedia di app, buka lewat web dulu.";
-inline constexpr QRgb kOranye = theme::warna::peringatan;
+inline const QRgb kOranye = theme::warna::peringatan;
 
 // The route of a page key, or nothing for a key the program has no page for.
 std::optional<QString> ruteHalaman(const QString& kunci);

@@ -29,7 +29,7 @@ QVBoxLayout* kolom(QWidget* w)
     return l;
 }
 
-const QDate kAwalPilihan(2024, 1, 1);
+const QDate kAwalPilihanForm(2024, 1, 1);
 
 // The stored time text "yyyy-MM-dd HH:mm[:ss]" as a local date and time; invalid when it reads as none.
 QDateTime bacaWaktu(const QString& waktu)
@@ -61,7 +61,7 @@ FormTransaksi::FormTransaksi(const std::optional<Json>& baris, const Json& opera
     QDateTime waktu = baris ? bacaWaktu(json::teks(b, "waktu")) : QDateTime::currentDateTime();
     tanggal_ = new KolomTanggal(QStringLiteral("Tanggal"));
     tanggal_->setObjectName(QStringLiteral("tanggalTransaksi"));
-    tanggal_->setBatas(kAwalPilihan, QDate::currentDate());
+    tanggal_->setBatas(kAwalPilihanForm, QDate::currentDate());
     jam_ = new KolomTeks(QStringLiteral("Jam"), QStringLiteral("JJ:MM"));
     jam_->setObjectName(QStringLiteral("jamTransaksi"));
     if (waktu.isValid()) {
@@ -173,7 +173,7 @@ FormLaporan::FormLaporan(const QString& namaPemakai, QWidget* parent)
     // Each day picked here joins the set of dates; the field is then emptied for the next one.
     pilih_ = new KolomTanggal(QStringLiteral("Tanggal (boleh beberapa)"), QStringLiteral("Pilih tanggal"));
     pilih_->setObjectName(QStringLiteral("pilihTanggalLaporan"));
-    pilih_->setBatas(kAwalPilihan, QDate::currentDate());
+    pilih_->setBatas(kAwalPilihanForm, QDate::currentDate());
     connect(pilih_, &KolomTanggal::tanggalBerubah, this, [this](const std::optional<QDate>& d) {
         if (!d)
             return;
@@ -195,7 +195,7 @@ QString FormLaporan::kegiatan() const
 
 void FormLaporan::tambahTanggal(const QDate& d)
 {
-    if (!d.isValid() || d < kAwalPilihan || d > QDate::currentDate())
+    if (!d.isValid() || d < kAwalPilihanForm || d > QDate::currentDate())
         return;
     tanggal_.insert(etoll::iso(d));
     gambarChip();

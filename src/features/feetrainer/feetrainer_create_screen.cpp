@@ -5,7 +5,7 @@
 #include "core/layanan.h"
 #include "features/feetrainer/feetrainer_provider.h"
 #include "shared/navigasi.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/halaman_form.h"
 #include "shared/widgets/kolom_pilihan.h"
 #include "shared/widgets/kolom_rupiah_tersimpan.h"

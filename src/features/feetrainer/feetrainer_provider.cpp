@@ -5,7 +5,7 @@
 #include "core/layanan.h"
 #include "core/session.h"
 #include "core/temp_files.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/dokumen_lokal.h"
 
 #include <QPointer>

@@ -5,7 +5,7 @@
 #include "features/hutang/hutang_provider.h"
 #include "shared/format.h"
 #include "shared/navigasi.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/editor_baris.h"
 #include "shared/widgets/halaman_form.h"

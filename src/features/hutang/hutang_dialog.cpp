@@ -2,7 +2,7 @@
 
 #include "features/hutang/hutang_provider.h"
 #include "shared/ikon.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/message_bar.h"

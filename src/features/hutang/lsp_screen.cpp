@@ -5,7 +5,7 @@
 #include "core/layanan.h"
 #include "features/hutang/hutang_provider.h"
 #include "shared/format.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/kartu_baris.h"
@@ -44,7 +44,7 @@ const KolomLsp kKolom[] = {
 const char* const kUrutanKirim[] = {"kode", "nama", "pic",        "kontak",  "catatan",
                                     "npwp", "bank", "noRekening", "atasNama"};
 
-QCoro::Task<std::optional<QString>> formHilang()
+QCoro::Task<std::optional<QString>> formLspHilang()
 {
     co_return QStringLiteral("Form sudah ditutup");
 }
@@ -200,7 +200,7 @@ QCoro::Task<> LspScreen::_bukaForm(Json lsp)
     QPointer<FormLsp> f(form);
     HutangController* c = &ctrl_;
     const dialog_kit::Simpan simpan = [f, c]() -> QCoro::Task<std::optional<QString>> {
-        return f ? simpanLsp(f, c) : formHilang();
+        return f ? simpanLsp(f, c) : formLspHilang();
     };
     const QString judul = form->ubah() ? QStringLiteral("Ubah LSP") : QStringLiteral("Tambah LSP");
     auto tugas = dialog_kit::jalankanForm(this, judul, form, simpan, dialog_kit::Bentuk::Lembar);

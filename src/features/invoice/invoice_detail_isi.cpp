@@ -10,7 +10,7 @@
 #include "features/kelengkapan/minta_kelengkapan.h"
 #include "shared/format.h"
 #include "shared/navigasi.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/batas_baris.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/json.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 
 #include <QPointer>
 #include <QString>

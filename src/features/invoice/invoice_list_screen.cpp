@@ -7,7 +7,7 @@
 #include "features/keterangan_dok/keterangan_dok.h"
 #include "shared/format.h"
 #include "shared/navigasi.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/hitung_pilih.h"
 #include "shared/widgets/kartu_baris.h"

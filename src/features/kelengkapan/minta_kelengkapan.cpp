@@ -1,7 +1,7 @@
 #include "features/kelengkapan/minta_kelengkapan.h"
 
 #include "features/kelengkapan/kelengkapan_provider.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/message_bar.h"

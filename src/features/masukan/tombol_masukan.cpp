@@ -5,7 +5,7 @@
 #include "features/masukan/masukan_screen.h"
 #include "shared/ikon.h"
 #include "shared/navigasi.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/label_kit.h"
 #include "shared/widgets/message_bar.h"
 
@@ -37,7 +37,7 @@ QPoint posisiTombol(QSize jendela, QSize tombol)
 
 namespace {
 
-constexpr QRgb kAmber = theme::warna::amberTerang;
+const QRgb kAmber = theme::warna::amberTerang;
 
 // The widget that carries nav's pages, found in the window of w.
 QWidget* pembawa(QWidget* w, Navigator* nav)

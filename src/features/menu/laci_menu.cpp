@@ -1,5 +1,5 @@
 #include "features/menu/laci_menu.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

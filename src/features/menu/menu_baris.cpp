@@ -1,7 +1,7 @@
 #include "features/menu/menu_baris.h"
 
 #include "shared/ikon.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 
 #include <QFontMetrics>
 #include <QPainter>

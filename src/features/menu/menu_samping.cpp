@@ -6,7 +6,7 @@
 #include "features/menu/menu_baris.h"
 #include "features/profil/profil_ringkas.h"
 #include "shared/ikon.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 
 #include <QEvent>
 #include <QFrame>

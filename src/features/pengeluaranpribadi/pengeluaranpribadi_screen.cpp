@@ -6,7 +6,7 @@
 #include "shared/format.h"
 #include "shared/ikon.h"
 #include "shared/navigasi.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/dialog_kit.h"
@@ -31,7 +31,7 @@
 namespace {
 
 // The orange of a save whose photos did not all arrive.
-constexpr QRgb kOranye = theme::warna::peringatan;
+const QRgb kOranye = theme::warna::peringatan;
 
 QLabel* teks(const QString& isi, int ukuran, int bobot = 400, const QString& warnaCss = {})
 {

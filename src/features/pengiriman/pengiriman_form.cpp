@@ -1,7 +1,7 @@
 #include "features/pengiriman/pengiriman_form.h"
 
 #include "shared/format.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/editor_baris.h"
 #include "shared/widgets/kolom_pilihan.h"
 #include "shared/widgets/kolom_tanggal.h"

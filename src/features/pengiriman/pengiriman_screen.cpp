@@ -7,7 +7,7 @@
 #include "core/layanan.h"
 #include "features/pengiriman/pengiriman_form.h"
 #include "shared/format.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/dialog_kit.h"

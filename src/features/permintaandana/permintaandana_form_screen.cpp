@@ -6,7 +6,7 @@
 #include "features/permintaandana/permintaandana_screen.h"
 #include "shared/format.h"
 #include "shared/navigasi.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/error_banner.h"

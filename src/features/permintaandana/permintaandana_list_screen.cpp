@@ -9,7 +9,7 @@
 #include "shared/format.h"
 #include "shared/ikon.h"
 #include "shared/navigasi.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/batas_baris.h"
 #include "shared/widgets/daftar_kartu.h"

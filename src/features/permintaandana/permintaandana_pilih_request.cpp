@@ -2,7 +2,7 @@
 
 #include "features/permintaandana/permintaandana_provider.h"
 #include "shared/format.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/pilihan_kit.h"
 #include "shared/widgets/tombol.h"

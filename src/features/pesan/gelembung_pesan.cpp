@@ -3,7 +3,7 @@
 #include "core/api_client.h"
 #include "features/pesan/pesan.h"
 #include "shared/ikon.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/foto_terproteksi.h"
 
 #include <QFontMetrics>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/json.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 
 #include <QColor>
 #include <QWidget>
@@ -13,10 +13,10 @@
 class ApiClient;
 
 namespace gelembung_pesan {
-inline constexpr QRgb kBiru = theme::warna::primer;
-inline constexpr QRgb kAbu = theme::warna::isianKolom;
-inline constexpr QRgb kInternal = theme::warna::internalIsi;
-inline constexpr QRgb kCoklatInternal = theme::warna::internalTeks;
+inline const QRgb kBiru = theme::warna::primer;
+inline const QRgb kAbu = theme::warna::isianKolom;
+inline const QRgb kInternal = theme::warna::internalIsi;
+inline const QRgb kCoklatInternal = theme::warna::internalTeks;
 inline constexpr const char* kDisembunyikan = "Pesan disembunyikan Admin";
 inline constexpr const char* kDibaca = "  Dibaca";
 

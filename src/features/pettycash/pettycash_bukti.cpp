@@ -9,7 +9,7 @@
 #include "shared/widgets/snackbar_hasil.h"
 
 #include "shared/ikon.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/foto_terproteksi.h"
 #include "shared/widgets/teks_label.h"
 #include "shared/widgets/tombol.h"

@@ -3,7 +3,7 @@
 
 #include "core/layanan.h"
 #include "features/pettycash/pettycash_detail_screen.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/kolom_pilihan.h"
 #include "shared/widgets/kolom_teks.h"

@@ -4,7 +4,7 @@
 
 #include "shared/format.h"
 #include "shared/ikon.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/bilah_kemajuan.h"
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/teks_label.h"

@@ -2,7 +2,7 @@
 
 #include "features/pnl/pnl_provider.h"
 #include "shared/format.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/baris_label.h"
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/teks_label.h"

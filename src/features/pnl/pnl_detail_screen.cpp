@@ -9,7 +9,7 @@
 #include "features/pnl/pnl_dialog.h"
 #include "features/pnl/pnl_provider.h"
 #include "shared/navigasi.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/dialog_kit.h"

@@ -5,7 +5,7 @@
 #include "features/pnl/pnl_provider.h"
 #include "shared/format.h"
 #include "shared/navigasi.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/kartu_baris.h"
 #include "shared/widgets/neu_card.h"

@@ -3,7 +3,7 @@
 #include "core/api_client.h"
 #include "core/hasil_aksi.h"
 #include "core/layanan.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 
 #include <QPointer>
 

@@ -4,7 +4,7 @@
 #include "features/profil/profil_provider.h"
 #include "shared/ikon.h"
 #include "shared/navigasi.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"

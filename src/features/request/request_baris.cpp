@@ -1,6 +1,6 @@
 #include "features/request/request_baris.h"
 
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/tombol.h"
 

@@ -3,7 +3,7 @@
 #include "core/layanan.h"
 #include "features/riwayat_harga/cek_harga_provider.h"
 #include "shared/format.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/error_banner.h"

@@ -1,7 +1,7 @@
 #include "features/sertifikat/daftar_materi.h"
 
 #include "shared/ikon.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/label_kit.h"
 #include "shared/widgets/tombol.h"
 

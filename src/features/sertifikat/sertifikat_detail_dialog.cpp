@@ -3,7 +3,7 @@
 #include "features/sertifikat/sertifikat_register.h"
 #include "shared/format.h"
 #include "shared/ikon.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/kolom_pilihan.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/pilih_tanggal.h"

@@ -8,7 +8,7 @@
 #include "features/sertifikat/sertifikat_screen.h"
 #include "shared/format.h"
 #include "shared/ikon.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
@@ -28,7 +28,7 @@
 
 namespace {
 
-const QString kDikirim = QStringLiteral("Dikirim");
+const QString kDikirimIsi = QStringLiteral("Dikirim");
 // At most this many stored files and shipping rows are shown; a line says how many more there are.
 constexpr std::size_t kMaksBaris = 100;
 
@@ -223,7 +223,7 @@ QWidget* DetailSertifikat::seksiKirim(const QString& status)
                     [this, bukti, idKirim] { _bukaFile(bukti, sertifikat_berkas::dasarBukti(idKirim)); });
             alir->addWidget(b);
         }
-        if (json::teks(k, "status") == kDikirim) {
+        if (json::teks(k, "status") == kDikirimIsi) {
             for (const QString& s : {QStringLiteral("Diterima"), QStringLiteral("Gagal"), QStringLiteral("Retur")}) {
                 auto* b = tombol::buat(s, tombol::Gaya::Text);
                 b->setObjectName(QStringLiteral("tombolKirim") + s);

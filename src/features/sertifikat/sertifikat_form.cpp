@@ -5,7 +5,7 @@
 #include "features/sertifikat/sertifikat_form_baris.h"
 #include "features/sertifikat/sertifikat_register.h"
 #include "shared/navigasi.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/halaman_form.h"
 #include "shared/widgets/kolom_pilihan.h"
 #include "shared/widgets/kolom_teks.h"

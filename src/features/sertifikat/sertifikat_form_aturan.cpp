@@ -8,7 +8,7 @@ namespace {
 
 const QString kMenunggu = QStringLiteral("Menunggu Persetujuan");
 const QString kDiajukan = QStringLiteral("Diajukan");
-const QString kTerbit = QStringLiteral("Terbit");
+const QString kTerbitAturan = QStringLiteral("Terbit");
 // A scheme's validity is taken only up to a hundred years; anything beyond is no validity the form can write.
 constexpr qint64 kMaksBulan = 1200;
 
@@ -72,7 +72,7 @@ Json formData(const NilaiForm& f)
 QStringList statusBoleh(const QString& jenis)
 {
     if (jenis == kLsp)
-        return {kDirencanakan, kDiajukan, kTerbit};
+        return {kDirencanakan, kDiajukan, kTerbitAturan};
     return {kDirencanakan, kMenunggu};
 }
 
@@ -80,7 +80,7 @@ QString statusUntuk(const QString& jenis, const QString& status)
 {
     if (status.isEmpty())
         return kDirencanakan;
-    const bool milikLain = jenis == kLsp ? status == kMenunggu : (status == kDiajukan || status == kTerbit);
+    const bool milikLain = jenis == kLsp ? status == kMenunggu : (status == kDiajukan || status == kTerbitAturan);
     return milikLain ? kDirencanakan : status;
 }
 

@@ -6,7 +6,7 @@
 #include "features/sertifikat/daftar_materi.h"
 #include "shared/ikon.h"
 #include "shared/navigasi.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/halaman_form.h"
 #include "shared/widgets/kolom_teks.h"

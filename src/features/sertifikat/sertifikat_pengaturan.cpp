@@ -7,7 +7,7 @@
 #include "features/sertifikat/sertifikat_register.h"
 #include "shared/ikon.h"
 #include "shared/navigasi.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/kolom_pilihan.h"

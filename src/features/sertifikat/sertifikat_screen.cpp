@@ -5,7 +5,7 @@
 #include "features/sertifikat/sertifikat_pengaturan.h"
 #include "features/sertifikat/sertifikat_register.h"
 #include "shared/navigasi.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/halaman_daftar.h"

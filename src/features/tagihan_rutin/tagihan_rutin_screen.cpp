@@ -6,7 +6,7 @@
 #include "core/layanan.h"
 #include "features/tagihan_rutin/tagihan_rutin_form.h"
 #include "shared/format.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/halaman_daftar.h"

@@ -4,7 +4,7 @@
 #include "features/tinjau/perbaiki_kategori_form.h"
 #include "features/tinjau/tinjau_provider.h"
 #include "shared/format.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/halaman_daftar.h"

@@ -1,7 +1,7 @@
 #include "shared/widgets/aksi_kit.h"
 
 #include "core/layanan.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/snackbar_hasil.h"
 

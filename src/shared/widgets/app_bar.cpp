@@ -1,7 +1,7 @@
 #include "shared/widgets/app_bar.h"
 
 #include "shared/navigasi.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/label_kit.h"
 #include "shared/widgets/tombol.h"

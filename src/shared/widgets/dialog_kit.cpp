@@ -2,7 +2,7 @@
 #include "shared/widgets/dialog_kit_dalam.h"
 #include "shared/widgets/urutan_tab.h"
 
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/label_kit.h"
 #include "shared/widgets/tombol.h"

@@ -3,7 +3,7 @@
 #include "shared/widgets/dialog_kit_dalam.h"
 
 #include "shared/ikon.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/label_kit.h"
 #include "shared/widgets/tombol.h"

@@ -1,6 +1,6 @@
 #include "shared/widgets/dokumen_lokal.h"
 
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/pdf_modul.h"

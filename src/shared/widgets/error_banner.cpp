@@ -1,6 +1,6 @@
 #include "shared/widgets/error_banner.h"
 
-#include "shared/theme.h"
+#include "shared/warna.h"
 
 #include <QLabel>
 #include <QPainter>

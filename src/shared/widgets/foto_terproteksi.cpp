@@ -1,6 +1,6 @@
 #include "shared/widgets/foto_terproteksi.h"
 
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/spinner.h"
 
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "shared/widgets/hitung_pilih.h"
 
 #include "shared/format.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 
 #include <QAbstractButton>
 #include <QAbstractTextDocumentLayout>

@@ -1,7 +1,7 @@
 #include "shared/widgets/kartu_baris.h"
 
 #include "shared/format.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/pil_status.h"
 

@@ -1,7 +1,7 @@
 #include "shared/widgets/kolom_tanggal.h"
 
 #include "shared/ikon.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/tombol.h"
 
 #include <QCalendarWidget>

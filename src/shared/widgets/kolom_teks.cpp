@@ -2,7 +2,7 @@
 
 #include "shared/format.h"
 
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/label_kit.h"
 
 #include <QEvent>

@@ -1,6 +1,6 @@
 #include "shared/widgets/message_bar.h"
 
-#include "shared/theme.h"
+#include "shared/warna.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kRadius = 14;
+constexpr int kRadiusBar = 14;
 constexpr int kJarakTepi = 16;
 constexpr int kJarakAntar = 8;
 constexpr int kLebarMaks = 560;
@@ -43,9 +43,9 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0, 0, 0, 40));
-        p.drawRoundedRect(QRectF(rect()).adjusted(1, 2, -1, 0), kRadius, kRadius);
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 2, -1, 0), kRadiusBar, kRadiusBar);
         p.setBrush(warna_);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0, 0, 0, -2), kRadius, kRadius);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0, 0, 0, -2), kRadiusBar, kRadiusBar);
     }
 
 private:

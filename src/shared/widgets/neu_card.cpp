@@ -1,6 +1,6 @@
 #include "shared/widgets/neu_card.h"
 
-#include "shared/theme.h"
+#include "shared/warna.h"
 
 #include <QHash>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "shared/widgets/pilih_foto.h"
 
 #include "shared/ikon.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/tombol.h"
 

@@ -1,6 +1,6 @@
 #include "shared/widgets/pilihan_kit.h"
 
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/label_kit.h"
 
 #include <QButtonGroup>

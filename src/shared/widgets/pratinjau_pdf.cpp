@@ -2,7 +2,7 @@
 #include "shared/widgets/urutan_tab.h"
 
 #include "core/hasil_aksi.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/pdf_modul.h"

@@ -1,6 +1,6 @@
 #include "shared/widgets/saklar_server.h"
 
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/label_kit.h"
 
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "shared/widgets/seksi_daftar.h"
 
 #include "shared/format.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 
 #include <QHBoxLayout>
 #include <QHash>

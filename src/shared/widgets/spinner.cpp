@@ -1,6 +1,6 @@
 #include "shared/widgets/spinner.h"
 
-#include "shared/theme.h"
+#include "shared/warna.h"
 
 #include <QPainter>
 

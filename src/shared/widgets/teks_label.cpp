@@ -1,6 +1,6 @@
 #include "shared/widgets/teks_label.h"
 
-#include "shared/theme.h"
+#include "shared/warna.h"
 
 #include <QLabel>
 

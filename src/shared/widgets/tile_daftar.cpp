@@ -1,7 +1,7 @@
 #include "shared/widgets/tile_daftar.h"
 
 #include "shared/ikon.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "shared/widgets/tombol.h"
 
 #include "shared/ikon.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/label_kit.h"
 
 #include <QGraphicsDropShadowEffect>

@@ -3,7 +3,8 @@
 #include "features/admin/auditlog_screen.h"
 #include "features/admin/direktur_screen.h"
 #include "layar_admin.h"
-#include "shared/theme.h"
+#include "shared/tema_aplikasi.h"
+#include "shared/warna.h"
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/neu_card.h"
@@ -60,7 +61,7 @@ QStringList teksKartu(QWidget* akar, const QString& nama)
 class TestLayarBaca : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { theme::pasang(*qApp, theme::buildQorTheme()); }
+    void initTestCase() { theme::pasangPadaAplikasi(); }
 
     void kolomGrid_data()
     {

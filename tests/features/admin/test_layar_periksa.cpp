@@ -3,7 +3,8 @@
 #include "features/admin/integritas_screen.h"
 #include "features/admin/izin_screen.h"
 #include "layar_admin.h"
-#include "shared/theme.h"
+#include "shared/tema_aplikasi.h"
+#include "shared/warna.h"
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/saklar_server.h"
@@ -62,7 +63,7 @@ struct LayarIzin {
 class TestLayarPeriksa : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { theme::pasang(*qApp, theme::buildQorTheme()); }
+    void initTestCase() { theme::pasangPadaAplikasi(); }
 
     void kartuCek_data()
     {

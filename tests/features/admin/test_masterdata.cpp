@@ -3,7 +3,8 @@
 #include "features/admin/masterdata_screen.h"
 #include "features/admin/user_form.h"
 #include "layar_admin.h"
-#include "shared/theme.h"
+#include "shared/tema_aplikasi.h"
+#include "shared/warna.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/halaman_daftar.h"
@@ -90,7 +91,7 @@ void simpan(dialog_kit::Panel* p)
 class TestMasterData : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { theme::pasang(*qApp, theme::buildQorTheme()); }
+    void initTestCase() { theme::pasangPadaAplikasi(); }
     void cleanup() { dialog_kit::bersihkanJawaban(); }
 
     void cocok_data()

@@ -3,7 +3,7 @@
 #include "core/layanan.h"
 #include "features/ads/ads_provider.h"
 #include "features/ads/ads_screen.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/error_banner.h"

@@ -8,7 +8,7 @@
 #include "features/akuntansi/jurnal_create_screen.h"
 #include "features/akuntansi/jurnal_otomatis_screen.h"
 #include "lingkungan_dana.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/halaman_daftar.h"

@@ -2,7 +2,8 @@
 #include "core/layanan.h"
 #include "features/auth/ganti_password_screen.h"
 #include "platform/secure_store_memori.h"
-#include "shared/theme.h"
+#include "shared/tema_aplikasi.h"
+#include "shared/warna.h"
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/tombol_memuat.h"
@@ -84,7 +85,7 @@ private slots:
 
 void TestGantiPasswordScreen::initTestCase()
 {
-    theme::pasang(*qApp, theme::buildQorTheme());
+    theme::pasangPadaAplikasi();
 }
 
 void TestGantiPasswordScreen::pemeriksaanBerurutan_data()

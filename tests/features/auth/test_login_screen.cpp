@@ -4,7 +4,8 @@
 #include "features/auth/login_screen.h"
 #include "platform/secure_store_memori.h"
 #include "shared/gambar_mentah.h"
-#include "shared/theme.h"
+#include "shared/tema_aplikasi.h"
+#include "shared/warna.h"
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/tombol_memuat.h"
 
@@ -109,7 +110,7 @@ private slots:
 
 void TestLoginScreen::initTestCase()
 {
-    theme::pasang(*qApp, theme::buildQorTheme());
+    theme::pasangPadaAplikasi();
 }
 
 void TestLoginScreen::tampilanAwal()

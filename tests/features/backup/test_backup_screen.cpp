@@ -2,7 +2,7 @@
 // the offline copy.
 #include "core/layanan.h"
 #include "features/backup/backup_screen.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/error_banner.h"

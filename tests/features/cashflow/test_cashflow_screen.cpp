@@ -7,7 +7,8 @@
 #include "features/cashflow/cashflow_screen.h"
 #include "features/cashflow/setoran_dialog.h"
 #include "fixture_antrean.h"
-#include "shared/theme.h"
+#include "shared/tema_aplikasi.h"
+#include "shared/warna.h"
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/error_banner.h"
@@ -64,7 +65,7 @@ struct Layar {
     Layar()
     {
         dialog_kit::bersihkanJawaban();
-        theme::pasang(*qApp, theme::buildQorTheme());
+        theme::pasangPadaAplikasi();
     }
     ~Layar()
     {

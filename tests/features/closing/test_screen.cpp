@@ -2,7 +2,8 @@
 // while a decision runs, and a pot without a number that posts nothing.
 #include "features/closing/closing_list_screen.h"
 #include "lingkungan_layar.h"
-#include "shared/theme.h"
+#include "shared/tema_aplikasi.h"
+#include "shared/warna.h"
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/message_bar.h"
@@ -81,7 +82,7 @@ const QString kHijau = QColor::fromRgba(theme::warna::sukses).name();
 class TestClosingScreen : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { theme::pasang(*qApp, theme::buildQorTheme()); }
+    void initTestCase() { theme::pasangPadaAplikasi(); }
 
     void kartu_data()
     {

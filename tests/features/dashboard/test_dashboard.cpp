@@ -6,7 +6,8 @@
 #include "features/dashboard/dashboard_screen.h"
 #include "features/menu/menu_samping.h"
 #include "platform/secure_store_memori.h"
-#include "shared/theme.h"
+#include "shared/tema_aplikasi.h"
+#include "shared/warna.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/lencana.h"
@@ -104,7 +105,7 @@ private:
     }
 
 private slots:
-    void initTestCase() { theme::pasang(*qApp, theme::buildQorTheme()); }
+    void initTestCase() { theme::pasangPadaAplikasi(); }
 
     void init()
     {

@@ -3,7 +3,8 @@
 #include "features/history/history_list_screen.h"
 #include "features/profil/profil_provider.h"
 #include "lingkungan_layar.h"
-#include "shared/theme.h"
+#include "shared/tema_aplikasi.h"
+#include "shared/warna.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/message_bar.h"
@@ -90,7 +91,7 @@ struct Layar {
 class TestHistoryScreen : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { theme::pasang(*qApp, theme::buildQorTheme()); }
+    void initTestCase() { theme::pasangPadaAplikasi(); }
 
     void warnaStatus_data()
     {

@@ -2,7 +2,8 @@
 #include "features/kelengkapan/kelengkapan_provider.h"
 #include "features/kelengkapan/minta_kelengkapan.h"
 #include "lingkungan_layar.h"
-#include "shared/theme.h"
+#include "shared/tema_aplikasi.h"
+#include "shared/warna.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/message_bar.h"
 
@@ -35,7 +36,7 @@ dialog_kit::Panel* panelAtas()
 class TestKelengkapanDialog : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { theme::pasang(*qApp, theme::buildQorTheme()); }
+    void initTestCase() { theme::pasangPadaAplikasi(); }
     void init() { dialog_kit::bersihkanJawaban(); }
 
     void jawaban_data()

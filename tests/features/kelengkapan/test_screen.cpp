@@ -3,7 +3,8 @@
 #include "features/kelengkapan/kelengkapan_provider.h"
 #include "features/kelengkapan/kelengkapan_screen.h"
 #include "lingkungan_layar.h"
-#include "shared/theme.h"
+#include "shared/tema_aplikasi.h"
+#include "shared/warna.h"
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/message_bar.h"
@@ -99,7 +100,7 @@ const QString kMerah = QColor::fromRgba(theme::warna::galat).name();
 class TestKelengkapanScreen : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { theme::pasang(*qApp, theme::buildQorTheme()); }
+    void initTestCase() { theme::pasangPadaAplikasi(); }
 
     void kartuSaya_data()
     {

@@ -2,7 +2,8 @@
 // opening the document's discussion.
 #include "core/layanan.h"
 #include "features/keterangan_dok/keterangan_dok.h"
-#include "shared/theme.h"
+#include "shared/tema_aplikasi.h"
+#include "shared/warna.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/message_bar.h"
 
@@ -74,7 +75,7 @@ private:
     }
 
 private slots:
-    void initTestCase() { theme::pasang(*qApp, theme::buildQorTheme()); }
+    void initTestCase() { theme::pasangPadaAplikasi(); }
 
     void init()
     {

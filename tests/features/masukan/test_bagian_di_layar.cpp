@@ -5,7 +5,8 @@
 #include "features/masukan/masukan_screen.h"
 #include "features/profil/profil_screen.h"
 #include "platform/secure_store_memori.h"
-#include "shared/theme.h"
+#include "shared/tema_aplikasi.h"
+#include "shared/warna.h"
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/halaman_daftar.h"
@@ -78,7 +79,7 @@ Json barisMasukan(int id, bool milikSaya)
 class TestBagianDiLayar : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { theme::pasang(*qApp, theme::buildQorTheme()); }
+    void initTestCase() { theme::pasangPadaAplikasi(); }
     void cleanup() { dialog_kit::bersihkanJawaban(); }
 
     void layarMasuk()

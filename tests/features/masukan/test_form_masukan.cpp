@@ -5,7 +5,7 @@
 #include "features/masukan/masukan_screen.h"
 #include "features/masukan/tombol_masukan.h"
 #include "features/profil/profil_provider.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/kolom_pilihan.h"

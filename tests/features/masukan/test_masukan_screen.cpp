@@ -4,7 +4,7 @@
 #include "core/layanan.h"
 #include "features/masukan/gambar_zoom.h"
 #include "features/masukan/masukan_screen.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/dialog_kit.h"

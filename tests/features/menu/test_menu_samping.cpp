@@ -5,7 +5,7 @@
 #include "features/menu/menu_samping.h"
 #include "features/profil/profil_provider.h"
 #include "shared/ikon.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 
 #include "lingkungan_api.h"
 #include "tunggu.h"

@@ -4,7 +4,8 @@
 #include "core/layanan.h"
 #include "features/mutasibank/mutasi_bank_screen.h"
 #include "fixture_antrean.h"
-#include "shared/theme.h"
+#include "shared/tema_aplikasi.h"
+#include "shared/warna.h"
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/error_banner.h"
@@ -43,7 +44,7 @@ struct Layar {
     Layar()
     {
         dialog_kit::bersihkanJawaban();
-        theme::pasang(*qApp, theme::buildQorTheme());
+        theme::pasangPadaAplikasi();
     }
     ~Layar()
     {

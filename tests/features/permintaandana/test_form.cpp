@@ -409,7 +409,7 @@ private slots:
         f.l.env.server.setel(QStringLiteral("daftar-tagihan-rutin-untuk-pd"),
                              Balasan::json({{"ok", true}, {"data", Json::array()}}));
         // The demo server's sample reply: it must render as a page too.
-        QFile contoh(QFINDTESTDATA("../../fixtures/pratinjau-permintaan-dana.json"));
+        QFile contoh(QStringLiteral(KASORA_FIXTURES_DIR "/pratinjau-permintaan-dana.json"));
         QVERIFY(contoh.open(QIODevice::ReadOnly));
         const std::optional<Json> balasanContoh = json::parse(contoh.readAll());
         QVERIFY(balasanContoh && json::benar(*balasanContoh, "ok"));

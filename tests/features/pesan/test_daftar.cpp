@@ -4,7 +4,8 @@
 #include "features/pesan/pesan.h"
 #include "features/pesan/pesan_list_screen.h"
 #include "features/pesan/tombol_pesan.h"
-#include "shared/theme.h"
+#include "shared/tema_aplikasi.h"
+#include "shared/warna.h"
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/error_banner.h"
@@ -84,7 +85,7 @@ private:
     }
 
 private slots:
-    void initTestCase() { theme::pasang(*qApp, theme::buildQorTheme()); }
+    void initTestCase() { theme::pasangPadaAplikasi(); }
 
     void init()
     {

@@ -3,7 +3,8 @@
 #include "core/layanan.h"
 #include "features/pesan/gelembung_pesan.h"
 #include "features/pesan/pesan_ruang_screen.h"
-#include "shared/theme.h"
+#include "shared/tema_aplikasi.h"
+#include "shared/warna.h"
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/kolom_teks.h"
@@ -96,7 +97,7 @@ private:
     }
 
 private slots:
-    void initTestCase() { theme::pasang(*qApp, theme::buildQorTheme()); }
+    void initTestCase() { theme::pasangPadaAplikasi(); }
 
     void init()
     {

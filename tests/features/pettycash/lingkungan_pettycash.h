@@ -10,7 +10,8 @@
 #include "lingkungan_api.h"
 #include "platform/secure_store_memori.h"
 #include "shared/navigasi.h"
-#include "shared/theme.h"
+#include "shared/tema_aplikasi.h"
+#include "shared/warna.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/kolom_teks.h"
@@ -121,7 +122,7 @@ struct LingkunganPc : LingkunganLayanan {
     LingkunganPc()
     {
         dialog_kit::bersihkanJawaban();
-        theme::pasang(*qApp, theme::buildQorTheme());
+        theme::pasangPadaAplikasi();
     }
     ~LingkunganPc()
     {

@@ -3,7 +3,8 @@
 #include "features/request/request_create_screen.h"
 #include "features/request/request_form.h"
 #include "lingkungan_layar.h"
-#include "shared/theme.h"
+#include "shared/tema_aplikasi.h"
+#include "shared/warna.h"
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/kolom_pilihan.h"
 #include "shared/widgets/kolom_tanggal.h"
@@ -174,7 +175,7 @@ Isian isianDari(const Json& in)
 class TestRequestForm : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { theme::pasang(*qApp, theme::buildQorTheme()); }
+    void initTestCase() { theme::pasangPadaAplikasi(); }
     void init() { dialog_kit::bersihkanJawaban(); }
 
     void pemeriksaan_data()

@@ -4,7 +4,8 @@
 #include "features/request/request_list_screen.h"
 #include "lingkungan_layar.h"
 #include "shared/navigasi.h"
-#include "shared/theme.h"
+#include "shared/tema_aplikasi.h"
+#include "shared/warna.h"
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/halaman_daftar.h"
@@ -150,7 +151,7 @@ dialog_kit::Panel* panelAtas()
 class TestRequestList : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { theme::pasang(*qApp, theme::buildQorTheme()); }
+    void initTestCase() { theme::pasangPadaAplikasi(); }
     void init()
     {
         dialog_kit::bersihkanJawaban();

@@ -6,7 +6,7 @@
 #include "features/sertifikat/sertifikat_berkas.h"
 #include "features/sertifikat/sertifikat_detail_dialog.h"
 #include "lingkungan_sertifikat.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/dokumen_lokal.h"

@@ -6,7 +6,7 @@
 #include "features/sertifikat/sertifikat_form_aturan.h"
 #include "features/sertifikat/sertifikat_form_baris.h"
 #include "lingkungan_sertifikat.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/halaman_form.h"

@@ -2,7 +2,7 @@
 // bulk buttons with the rows they take, their confirmation, message and reload, one write per click, and the
 // PDF page they open.
 #include "lingkungan_sertifikat.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/halaman_daftar.h"

@@ -3,7 +3,8 @@
 #include "features/tinjau/perbaiki_kategori_form.h"
 #include "features/tinjau/tinjau_list_screen.h"
 #include "lingkungan_layar.h"
-#include "shared/theme.h"
+#include "shared/tema_aplikasi.h"
+#include "shared/warna.h"
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/kolom_pilihan.h"
@@ -109,7 +110,7 @@ QStringList opsi(KolomPilihan* k)
 class TestTinjauScreen : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { theme::pasang(*qApp, theme::buildQorTheme()); }
+    void initTestCase() { theme::pasangPadaAplikasi(); }
 
     void kartu_data()
     {

@@ -2,7 +2,8 @@
 // the mark dialog with its required note, its bodies and the per-row running set.
 #include "features/verifikasi/verifikasi_screen.h"
 #include "lingkungan_layar.h"
-#include "shared/theme.h"
+#include "shared/tema_aplikasi.h"
+#include "shared/warna.h"
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/kolom_teks.h"
@@ -103,7 +104,7 @@ const QString kHijau = QColor::fromRgba(theme::warna::sukses).name();
 class TestVerifikasiScreen : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { theme::pasang(*qApp, theme::buildQorTheme()); }
+    void initTestCase() { theme::pasangPadaAplikasi(); }
 
     void chip()
     {

@@ -7,9 +7,10 @@
 #include "fixture_antrean.h"
 
 #include "core/layanan.h"
+#include "layar/navigator_tes.h"
 #include "lingkungan_api.h"
 #include "shared/navigasi.h"
-#include "shared/theme.h"
+#include "shared/warna.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/kolom_teks.h"
@@ -38,96 +39,6 @@
 #include <functional>
 #include <memory>
 #include <vector>
-
-// Pages stacked the way the program's router keeps them; push answers the value the page pops with.
-class NavigatorTes final : public Navigator {
-    Q_OBJECT
-public:
-    using Pembuat = std::function<QWidget*(const QString& path, const Json& extra)>;
-    using PembuatTepat = std::function<QWidget*(const Json& extra)>;
-
-    explicit NavigatorTes(QStackedWidget* layar)
-        : layar_(layar)
-    {
-        navigasi::pasang(layar_, this);
-    }
-
-    // Pages whose path begins with awalan (the first one registered that fits).
-    void daftar(const QString& awalan, Pembuat p) { pembuat_.emplace_back(awalan, std::move(p)); }
-    // The page of exactly this path; it goes before every prefix.
-    void daftar(const QString& path, PembuatTepat p) { tepat_.insert(path, std::move(p)); }
-    QStringList riwayat; // "push <path>" / "go <path>" / "pop"
-    Json extraTerakhir;
-
-    void go(const QString& path) override
-    {
-        riwayat << QStringLiteral("go ") + path;
-        while (!tumpukan_.empty())
-            tutupAtas(Json());
-        tambah(path, Json());
-    }
-    QCoro::Task<Json> push(QString path, Json extra) override
-    {
-        riwayat << QStringLiteral("push ") + path;
-        extraTerakhir = extra;
-        QWidget* w = tambah(path, extra);
-        while (true) {
-            QWidget* ditutup = co_await qCoro(this, &NavigatorTes::halamanDitutup);
-            if (ditutup == w)
-                co_return hasil_.take(w);
-        }
-    }
-    void pop(Json nilai) override
-    {
-        riwayat << QStringLiteral("pop");
-        if (tumpukan_.size() < 2)
-            return;
-        tutupAtas(std::move(nilai));
-    }
-    QString lokasi() const override { return tumpukan_.empty() ? QStringLiteral("/") : tumpukan_.back().first; }
-    bool bisaPop() const override { return tumpukan_.size() > 1; }
-    QWidget* halamanAtas() const { return tumpukan_.empty() ? nullptr : tumpukan_.back().second.data(); }
-    int kedalaman() const { return static_cast<int>(tumpukan_.size()); }
-
-signals:
-    void halamanDitutup(QWidget* w);
-
-private:
-    QWidget* tambah(const QString& path, const Json& extra)
-    {
-        QWidget* w = nullptr;
-        if (const auto it = tepat_.constFind(path); it != tepat_.constEnd())
-            w = (*it)(extra);
-        for (const auto& [awalan, p] : pembuat_)
-            if (!w && path.startsWith(awalan))
-                w = p(path, extra);
-        if (!w)
-            w = new QWidget;
-        layar_->addWidget(w);
-        layar_->setCurrentWidget(w);
-        tumpukan_.emplace_back(path, w);
-        emit lokasiBerubah(path);
-        return w;
-    }
-    void tutupAtas(Json nilai)
-    {
-        QPointer<QWidget> w = tumpukan_.back().second;
-        tumpukan_.pop_back();
-        if (!tumpukan_.empty())
-            layar_->setCurrentWidget(tumpukan_.back().second);
-        hasil_.insert(w.data(), std::move(nilai));
-        emit halamanDitutup(w.data());
-        if (w)
-            w->deleteLater();
-        emit lokasiBerubah(lokasi());
-    }
-
-    QStackedWidget* layar_;
-    std::vector<std::pair<QString, Pembuat>> pembuat_;
-    QHash<QString, PembuatTepat> tepat_;
-    std::vector<std::pair<QString, QPointer<QWidget>>> tumpukan_;
-    QHash<QWidget*, Json> hasil_;
-};
 
 namespace tes_layar {
 
