@@ -1,5 +1,6 @@
 #include "features/admin/masterdata_screen.h"
 
+#include "core/json_nilai.h"
 #include "features/admin/admin_kartu.h"
 #include "features/admin/admin_provider.h"
 #include "features/admin/user_form.h"
@@ -95,7 +96,7 @@ void MasterDataScreen::tampilkan()
 QWidget* MasterDataScreen::_kartu(const Json& row)
 {
     const QString id = json::teks(row, "id");
-    const bool aktif = json::benar(row, "aktif");
+    const bool aktif = json::bendera(row, "aktif");
     auto* isi = new QWidget;
     auto* v = new QVBoxLayout(isi);
     v->setContentsMargins(16, 12, 16, 10);
@@ -199,7 +200,7 @@ QCoro::Task<> MasterDataScreen::_toggleAktif(Json row)
     if (!berjalan_->mulai(kunci))
         co_return;
     QPointer<MasterDataScreen> diri(this);
-    auto tugas = ctrl_.setAktif(id, !json::benar(row, "aktif"));
+    auto tugas = ctrl_.setAktif(id, !json::bendera(row, "aktif"));
     const std::optional<QString> galat = co_await std::move(tugas);
     if (!diri)
         co_return;

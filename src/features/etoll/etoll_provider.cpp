@@ -106,13 +106,7 @@ QCoro::Task<> EtollController::muat(bool kelola)
         setState(std::move(s));
         co_return;
     }
-    QString error;
-    if (const auto e = json::teksOpsional(pilah, "error"))
-        error = *e;
-    else if (const auto e2 = json::teksOpsional(kartu, "error"))
-        error = *e2;
-    else
-        error = QStringLiteral("Gagal memuat e-Toll");
+    const QString error = hasil_aksi::pesan(pilah, hasil_aksi::pesan(kartu, QStringLiteral("Gagal memuat e-Toll")));
     setState(state_.salin(error, false));
 }
 

@@ -1,6 +1,7 @@
 #include "features/etoll/etoll_transaksi_screen.h"
 
 #include "core/hasil_aksi.h"
+#include "core/json_nilai.h"
 #include "core/layanan.h"
 #include "features/etoll/etoll_provider.h"
 #include "features/etoll/etoll_transaksi_form.h"
@@ -225,8 +226,7 @@ QCoro::Task<> EtollTransaksiScreen::_muat()
     memuat_ = false;
     error_ = json::benar(reply, "ok")
                  ? std::nullopt
-                 : std::optional<QString>(
-                       json::teksOpsional(reply, "error").value_or(QStringLiteral("Gagal memuat transaksi")));
+                 : std::optional<QString>(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat transaksi")));
     data_.clear();
     for (const Json& r : json::larik(reply, "data"))
         if (r.is_object())
@@ -236,7 +236,7 @@ QCoro::Task<> EtollTransaksiScreen::_muat()
         if (r.is_object())
             aktivitas_.push_back(r);
     operator_ = json::objek(reply, "operator");
-    bolehTulis_ = json::benar(reply, "bolehTulis");
+    bolehTulis_ = json::bendera(reply, "bolehTulis");
     tampilkan();
 }
 

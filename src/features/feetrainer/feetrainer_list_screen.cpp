@@ -1,5 +1,6 @@
 #include "features/feetrainer/feetrainer_list_screen.h"
 
+#include "core/hasil_aksi.h"
 #include "core/izin.h"
 #include "core/layanan.h"
 #include "features/feetrainer/feetrainer_dialog.h"
@@ -15,6 +16,7 @@
 #include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/hitung_pilih.h"
 #include "shared/widgets/kartu_baris.h"
+#include "shared/widgets/kartu_ringkasan.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/teks_label.h"
@@ -106,9 +108,8 @@ FeeTrainerListScreen::FeeTrainerListScreen(Layanan& layanan, QWidget* parent)
     lr->addWidget(
         ringkasanItem(QStringLiteral("Outstanding"), outstanding_, theme::warna::statusBiru, "ringkasanOutstanding"),
         1);
-    ringkasan_ = new NeuCard(isiRingkas);
+    ringkasan_ = new KartuRingkasan(isiRingkas);
     ringkasan_->setObjectName(QStringLiteral("kartuRingkasanFee"));
-    ringkasan_->hide();
     halaman_->tambahKepala(ringkasan_);
 
     Izin& izin = layanan_.izin();
@@ -146,8 +147,12 @@ QCoro::Task<> FeeTrainerListScreen::_muatRingkasan()
 {
     QPointer<FeeTrainerListScreen> diri(this);
     const Json reply = co_await ctrl_.ringkasan();
-    if (!diri || !json::benar(reply, "ok"))
+    if (!diri)
         co_return;
+    if (const auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal memuat ringkasan"))) {
+        ringkasan_->tampilkanGagal(*galat);
+        co_return;
+    }
     auto angka = [&reply](const char* kunci) {
         const Json* v = json::ambil(reply, kunci);
         return v && !v->is_null() ? json::teks(*v) : QStringLiteral("0");
@@ -157,7 +162,7 @@ QCoro::Task<> FeeTrainerListScreen::_muatRingkasan()
     overdue_->setText(angka("jumlahOverdue"));
     const Json* outstanding = json::ambil(reply, "totalOutstanding");
     outstanding_->setText(format::formatRupiah(outstanding ? *outstanding : Json(0)));
-    ringkasan_->show();
+    ringkasan_->tampilkanAngka();
 }
 
 QWidget* FeeTrainerListScreen::_kartu(const Json& baris)
@@ -351,15 +356,15 @@ QCoro::Task<> FeeTrainerListScreen::_lihatKwitansi(Json baris)
     }
     mulai(kunci);
     auto tugas = ctrl_.unduhKwitansi(json::teks(baris, "linkPdf"), *id);
-    const std::optional<QString> file = co_await std::move(tugas);
+    const dokumen_lokal::Simpanan simpan = co_await std::move(tugas);
     if (!diri)
         co_return;
     selesai(kunci);
-    if (!file) {
-        message_bar::galat(this, QStringLiteral("Gagal mengunduh file PDF"));
+    if (!simpan.path) {
+        message_bar::galat(this, simpan.pesan(QStringLiteral("file PDF")));
         co_return;
     }
-    co_await dokumen_lokal::bukaDokumenLokal(this, *file);
+    co_await dokumen_lokal::bukaDokumenLokal(this, *simpan.path);
 }
 
 QCoro::Task<std::optional<QString>> FeeTrainerListScreen::kirimTolak(QPointer<QWidget> form, qint64 id, QString kunci,

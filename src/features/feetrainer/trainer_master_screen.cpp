@@ -1,5 +1,6 @@
 #include "features/feetrainer/trainer_master_screen.h"
 
+#include "core/hasil_aksi.h"
 #include "core/layanan.h"
 #include "features/feetrainer/feetrainer_dialog.h"
 #include "features/feetrainer/feetrainer_provider.h"
@@ -60,7 +61,7 @@ QCoro::Task<> TrainerMasterScreen::_muat()
             if (r.is_object())
                 rows_.push_back(r);
     } else {
-        error_ = json::teksOpsional(reply, "error").value_or(QStringLiteral("Gagal memuat trainer"));
+        error_ = hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat trainer"));
     }
     tampilkan();
 }
