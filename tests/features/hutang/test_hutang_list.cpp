@@ -13,6 +13,7 @@
 #include "shared/widgets/pilihan_kit.h"
 #include "shared/widgets/tile_lipat.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QtTest>

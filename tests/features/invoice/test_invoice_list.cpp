@@ -12,6 +12,7 @@
 #include "shared/widgets/pilihan_segmen.h"
 #include "shared/widgets/tombol_melayang.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
 

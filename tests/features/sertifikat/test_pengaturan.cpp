@@ -11,6 +11,7 @@
 #include "shared/widgets/tombol_memuat.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTextEdit>
 #include <QToolButton>
