@@ -23,7 +23,9 @@ std::optional<QString> galat(const Json& reply, const QString& cadangan)
 
 QString pesan(const Json& reply, const QString& cadangan)
 {
-    return json::teksOpsional(reply, "error").value_or(cadangan);
+    // An error that is null, empty or blank names nothing: the fallback is shown, never an empty red bar.
+    const std::optional<QString> t = json::teksOpsional(reply, "error");
+    return t && !t->trimmed().isEmpty() ? *t : cadangan;
 }
 
 } // namespace hasil_aksi

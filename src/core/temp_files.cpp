@@ -6,42 +6,71 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <stdexcept>
-
 namespace temp_files {
 
 namespace {
 QString pathDokumen()
 {
-    return QDir(folders::sementara()).filePath(QStringLiteral("dokumen"));
+    const QString akar = folders::milikPengguna();
+    return akar.isEmpty() ? QString() : QDir(akar).filePath(QStringLiteral("dokumen"));
 }
 
-// A link in the shared temporary folder is never followed: it is removed like a stale file.
-void buangTautan(const QString& path)
+// The folder checked last: checked again only when it is gone, moved or changed.
+QString& sudahDiperiksa()
 {
-    if (QFileInfo(path).isSymLink())
-        QFile::remove(path);
+    static QString path;
+    return path;
 }
 } // namespace
 
-QCoro::Task<QString> direktoriDokumenSementara()
+std::optional<QString> direktoriDokumen()
 {
     const QString path = pathDokumen();
-    buangTautan(path);
-    // The folder is shared by every download of this user: it must be ours and private,
-    // never a folder (or a link to one) that someone else made in the shared temporary folder.
-    if (!folders::buatPribadi(path))
-        throw std::runtime_error("Folder dokumen sementara tidak bisa dibuat: " + path.toStdString());
-    co_return path;
+    if (path.isEmpty())
+        return std::nullopt;
+    if (path == sudahDiperiksa() && folders::pribadi(path))
+        return path;
+    sudahDiperiksa().clear();
+    const QFileInfo info(path);
+    if (info.isSymLink() && !QFile::remove(path)) // never followed
+        return std::nullopt;
+    if (!QFileInfo::exists(path)) {
+        const QString induk = QFileInfo(path).absolutePath();
+        if (!QDir().mkpath(induk))
+            return std::nullopt;
+        // Made closed from the start, so nobody else can enter it between making and checking.
+        if (!QDir().mkdir(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+            return std::nullopt;
+    } else if (!QFileInfo(path).isDir()) {
+        return std::nullopt;
+    }
+    // A folder we made earlier under a looser mask is closed again; one that is not ours fails the check.
+    if (!folders::pribadi(path))
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (!folders::pribadi(path))
+        return std::nullopt;
+    sudahDiperiksa() = path;
+    return path;
+}
+
+QString galatDirektori()
+{
+    return QStringLiteral("folder dokumen tidak bisa dibuat");
 }
 
 QCoro::Task<> hapusDokumenSementara()
 {
-    buangTautan(pathDokumen());
-    QDir dir(pathDokumen());
+    const QString path = pathDokumen();
+    sudahDiperiksa().clear();
+    if (path.isEmpty())
+        co_return;
+    if (QFileInfo(path).isSymLink()) {
+        QFile::remove(path);
+        co_return;
+    }
+    QDir dir(path);
     if (dir.exists())
         dir.removeRecursively();
-    co_return;
 }
 
 } // namespace temp_files

@@ -1,12 +1,18 @@
-// The temporary documents folder "<temp>/dokumen" that holds downloaded documents.
+// The private documents folder that holds downloaded documents for the length of a session.
 #pragma once
 
 #include <QString>
 #include <qcorotask.h>
 
+#include <optional>
+
 namespace temp_files {
-// Made (with its parents, private to the user) when missing.
-QCoro::Task<QString> direktoriDokumenSementara();
+// "dokumen" inside the user's own folder (folders::milikPengguna: the runtime folder, else the cache folder),
+// made when missing with mode 0700 and checked before it is used: a folder, never a link, owned by this user
+// and closed to everyone else. Nothing when it cannot be made or fails the check.
+std::optional<QString> direktoriDokumen();
+// The text shown when direktoriDokumen answers nothing.
+QString galatDirektori();
 // Deletes the folder with everything in it when it exists.
 QCoro::Task<> hapusDokumenSementara();
 } // namespace temp_files

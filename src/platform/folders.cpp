@@ -2,7 +2,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
+
+#if defined(Q_OS_UNIX)
+#include <unistd.h>
+#endif
 
 namespace folders {
 
@@ -34,6 +39,18 @@ QString sementara()
     return pilih(QStandardPaths::TempLocation, "temp");
 }
 
+QString milikPengguna()
+{
+    if (!akarTes().isEmpty())
+        return QDir(akarTes()).filePath(QStringLiteral("user"));
+#if defined(Q_OS_LINUX)
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!runtime.isEmpty())
+        return runtime;
+#endif
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+}
+
 void alihkanKe(const QString& root)
 {
     akarTes() = root;
@@ -44,6 +61,20 @@ bool buatPribadi(const QString& path)
     if (!QDir().mkpath(path))
         return false;
     return QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+bool pribadi(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink() || !info.isDir())
+        return false;
+#if defined(Q_OS_UNIX)
+    if (info.ownerId() != ::getuid())
+        return false;
+#endif
+    constexpr QFile::Permissions lain =
+        QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    return (info.permissions() & lain) == QFile::Permissions();
 }
 
 bool filePribadi(const QString& path)

@@ -10,13 +10,19 @@ QString dokumen();
 QString dukunganAplikasi();
 // The system's temporary folder.
 QString sementara();
+// A folder of this user's own for files that live no longer than the session: the runtime folder where the
+// system has one (Linux), else the program's cache folder.
+QString milikPengguna();
 
-// Tests: every folder above becomes a sub-folder of root ("documents", "support", "temp").
+// Tests: every folder above becomes a sub-folder of root ("documents", "support", "temp", "user").
 // An empty root returns to the real folders.
 void alihkanKe(const QString& root);
 
 // Makes the folder (with parents) private to the user (0700); false when it cannot.
 bool buatPribadi(const QString& path);
+// True when path is a folder (not a link to one) that belongs to this user and that nobody else may enter
+// (no group or other permissions).
+bool pribadi(const QString& path);
 // Makes the file private to the user (0600).
 bool filePribadi(const QString& path);
 } // namespace folders

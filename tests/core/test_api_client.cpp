@@ -6,11 +6,13 @@
 #include "core/persistent_cookie_jar.h"
 #include "core/temp_files.h"
 #include "lingkungan_api.h"
+#include "platform/folders.h"
 #include "port_penuh.h"
 #include "tunggu.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtTest>
 
 using namespace std::chrono_literals;
@@ -320,7 +322,7 @@ private slots:
                        Balasan::json(j(R"({"ok":true,"data":[]})")).denganCookie("sesi=abc; Path=/; HttpOnly"));
         post(e, QStringLiteral("daftar-request"));
         e.prefs->tulis(QStringLiteral("pengaturan_tema"), QStringLiteral("terang"));
-        const QString dok = tes::tunggu(temp_files::direktoriDokumenSementara());
+        const QString dok = temp_files::direktoriDokumen().value_or(QString());
         QFile f(QDir(dok).filePath(QStringLiteral("po.pdf")));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();
@@ -454,6 +456,61 @@ private slots:
 
     // The client destroyed while a request waits for its answer: the request's time-out timers must not
     // reach the reply the access manager deleted with it.
+    // The documents folder is the user's own: made 0700 where the user's files live, a looser one we made is
+    // closed again, a link at its place is never followed, and anything else there means no folder at all.
+    void folderDokumen_data()
+    {
+        QTest::addColumn<QString>("sebelumnya"); // what stands at the folder's place first
+        QTest::addColumn<bool>("ada");
+        QTest::newRow("belum ada") << "" << true;
+        QTest::newRow("folder longgar") << "folder 0755" << true;
+        QTest::newRow("tautan ke folder lain") << "tautan" << true;
+        QTest::newRow("berkas biasa") << "berkas" << false;
+    }
+    void folderDokumen()
+    {
+        QFETCH(QString, sebelumnya);
+        QFETCH(bool, ada);
+        LingkunganApi e;
+        QVERIFY(e.siap());
+        const QString akar = folders::milikPengguna();
+        QVERIFY(akar.startsWith(e.rumah.akar())); // redirected by the test home, never the shared temporary folder
+        QVERIFY(QDir().mkpath(akar));
+        const QString tempat = QDir(akar).filePath(QStringLiteral("dokumen"));
+        const QString lain = QDir(e.rumah.akar()).filePath(QStringLiteral("milik-orang-lain"));
+        if (sebelumnya == QLatin1String("folder 0755")) {
+            QVERIFY(QDir().mkdir(tempat));
+            QVERIFY(QFile::setPermissions(tempat, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                      QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                                      QFile::ExeOther));
+        } else if (sebelumnya == QLatin1String("tautan")) {
+            QVERIFY(QDir().mkdir(lain));
+            QVERIFY(QFile::link(lain, tempat));
+        } else if (sebelumnya == QLatin1String("berkas")) {
+            QFile f(tempat);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        const std::optional<QString> folder = temp_files::direktoriDokumen();
+        QCOMPARE(folder.has_value(), ada);
+        if (!ada)
+            return;
+        QCOMPARE(*folder, tempat);
+        const QFileInfo info(*folder);
+        QVERIFY(info.isDir());
+        QVERIFY(!info.isSymLink());
+        QCOMPARE(info.permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (sebelumnya == QLatin1String("tautan"))
+            QVERIFY(QDir(lain).exists()); // the link went, what it pointed to was left alone
+        // Asked again: the same checked folder.
+        QCOMPARE(temp_files::direktoriDokumen(), folder);
+        // Signing out empties it; the next download makes it again.
+        tes::tunggu(temp_files::hapusDokumenSementara());
+        QVERIFY(!QFileInfo::exists(tempat));
+        QCOMPARE(temp_files::direktoriDokumen(), folder);
+        QVERIFY(QFileInfo(tempat).isDir());
+    }
+
     void clientDihapusSaatMenunggu()
     {
         LingkunganApi e;

@@ -1,6 +1,8 @@
-// The outcome of a write read from its reply map, and the permission keys the screens test.
+// The outcome of a write read from its reply map, a row's stored flags and identifiers, and the permission keys
+// the screens test.
 #include "core/hasil_aksi.h"
 #include "core/izin.h"
+#include "core/json_nilai.h"
 #include "core/layanan.h"
 
 #include <QtTest>
@@ -30,7 +32,10 @@ private slots:
             << QByteArray(R"({"ok":false,"error":null})") << J::Gagal << QStringLiteral("Cadangan");
         QTest::newRow("error angka jadi teks")
             << QByteArray(R"({"ok":false,"error":404})") << J::Gagal << QStringLiteral("404");
-        QTest::newRow("error kosong tetap kosong") << QByteArray(R"({"ok":false,"error":""})") << J::Gagal << QString();
+        QTest::newRow("error kosong pakai cadangan")
+            << QByteArray(R"({"ok":false,"error":""})") << J::Gagal << QStringLiteral("Cadangan");
+        QTest::newRow("error spasi pakai cadangan")
+            << QByteArray(R"({"ok":false,"error":"  "})") << J::Gagal << QStringLiteral("Cadangan");
         QTest::newRow("bukan objek") << QByteArray(R"([true])") << J::Gagal << QStringLiteral("Cadangan");
     }
     void dariBalasan()
@@ -44,6 +49,8 @@ private slots:
         QCOMPARE(h.pesan, pesan);
         QCOMPARE(h.ok(), jenis != HasilAksi::Jenis::Gagal);
         QCOMPARE(h.diantrekan(), jenis == HasilAksi::Jenis::Diantrekan);
+        if (!h.ok())
+            QCOMPARE(hasil_aksi::pesan(reply, QStringLiteral("Cadangan")), pesan);
         // The controllers' form: nothing on success, the same text on failure.
         const std::optional<QString> galat = hasil_aksi::galat(reply, QStringLiteral("Cadangan"));
         QCOMPARE(galat.has_value(), !h.ok());
@@ -52,6 +59,43 @@ private slots:
     }
 
     void cadanganBawaanGagal() { QCOMPARE(HasilAksi::dari(Json::object()).pesan, QStringLiteral("Gagal")); }
+
+    // A stored flag is set for true, 1 and "1" only; a row's identifier is present only when it names something.
+    void benderaDanPengenal_data()
+    {
+        QTest::addColumn<QByteArray>("nilai");
+        QTest::addColumn<bool>("bendera");
+        QTest::addColumn<QString>("pengenal"); // "-" when there is none
+        QTest::newRow("true") << QByteArray("true") << true << "-";
+        QTest::newRow("false") << QByteArray("false") << false << "-";
+        QTest::newRow("angka 1") << QByteArray("1") << true << "1";
+        QTest::newRow("angka 1.0") << QByteArray("1.0") << true << "1";
+        QTest::newRow("teks 1") << QByteArray(R"("1")") << true << "1";
+        QTest::newRow("angka 0") << QByteArray("0") << false << "0";
+        QTest::newRow("teks 0") << QByteArray(R"("0")") << false << "0";
+        QTest::newRow("angka 2") << QByteArray("2") << false << "2";
+        QTest::newRow("teks true") << QByteArray(R"("true")") << false << "true";
+        QTest::newRow("teks kosong") << QByteArray(R"("")") << false << "-";
+        QTest::newRow("teks spasi") << QByteArray(R"("  ")") << false << "-";
+        QTest::newRow("nomor") << QByteArray(R"("PO/2024/001")") << false << "PO/2024/001";
+        QTest::newRow("pecahan") << QByteArray("1.5") << false << "-";
+        QTest::newRow("null") << QByteArray("null") << false << "-";
+        QTest::newRow("larik") << QByteArray("[1]") << false << "-";
+        QTest::newRow("objek") << QByteArray(R"({"no":"x"})") << false << "-";
+    }
+    void benderaDanPengenal()
+    {
+        QFETCH(QByteArray, nilai);
+        QFETCH(bool, bendera);
+        QFETCH(QString, pengenal);
+        const Json baris = json::parse(QByteArray(R"({"k":)") + nilai + '}').value();
+        QCOMPARE(json::bendera(baris, "k"), bendera);
+        QCOMPARE(json::pengenal(baris, "k").value_or(QStringLiteral("-")), pengenal);
+        // Absent, or not an object at all: neither.
+        QVERIFY(!json::bendera(baris, "lain"));
+        QVERIFY(!json::pengenal(baris, "lain"));
+        QVERIFY(!json::bendera(Json::array({true}), "k"));
+    }
 
     void izinBerubahHanyaBilaBeda()
     {

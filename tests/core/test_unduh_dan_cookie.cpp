@@ -150,7 +150,7 @@ private slots:
         tes::tunggu(e.api->post(QStringLiteral("login")));
         for (const char* k : {"cache_budi_daftar-po_{}", "cache_null_profil-saya_{}", "cachex", "pengaturan"})
             e.prefs->tulis(QString::fromLatin1(k), QStringLiteral("1"));
-        const QString dok = tes::tunggu(temp_files::direktoriDokumenSementara());
+        const QString dok = temp_files::direktoriDokumen().value_or(QString());
         tulisFile(QDir(dok).filePath(QStringLiteral("sub/po.pdf")), "pdf");
 
         tes::tunggu(e.api->bersihkanDataLokal());
@@ -172,7 +172,7 @@ private slots:
     {
         LingkunganApi e;
         QVERIFY(e.siap());
-        const QString dok = tes::tunggu(temp_files::direktoriDokumenSementara());
+        const QString dok = temp_files::direktoriDokumen().value_or(QString());
         QCOMPARE(dok, QDir(folders::sementara()).filePath(QStringLiteral("dokumen")));
         QCOMPARE(tes::modus(dok), 0700);
         tulisFile(QDir(dok).filePath(QStringLiteral("lama.pdf")), "pdf");
@@ -195,7 +195,7 @@ private slots:
         QVERIFY(!QFileInfo(dok).isSymLink());
 
         QVERIFY(QFile::link(milikUser, dok));
-        const QString dibuat = tes::tunggu(temp_files::direktoriDokumenSementara());
+        const QString dibuat = temp_files::direktoriDokumen().value_or(QString());
         QVERIFY(!QFileInfo(dibuat).isSymLink());
         QVERIFY(QFileInfo::exists(QDir(milikUser).filePath(QStringLiteral("skripsi.docx"))));
         QCOMPARE(tes::modus(dibuat), 0700);

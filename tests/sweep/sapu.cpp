@@ -44,6 +44,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <map>
 #include <set>
 #include <typeinfo>
@@ -195,6 +196,74 @@ Json tukar(const Json& x)
     return Json("abc");
 }
 
+// v with every boolean (at any depth below the top object, "ok" kept) replaced by baru.
+Json gantiBendera(const Json& v, const Json& baru, bool puncak = true)
+{
+    if (v.is_object()) {
+        Json out = Json::object();
+        for (const auto& [k, x] : v.items())
+            out[k] = (puncak && k == "ok") ? x : gantiBendera(x, baru, false);
+        return out;
+    }
+    if (v.is_array()) {
+        Json out = Json::array();
+        for (const Json& x : v)
+            out.push_back(gantiBendera(x, baru, false));
+        return out;
+    }
+    return v.is_boolean() ? baru : v;
+}
+
+bool adaBendera(const Json& v, bool puncak = true)
+{
+    if (v.is_boolean())
+        return !puncak;
+    if (v.is_object()) {
+        for (const auto& [k, x] : v.items())
+            if (!(puncak && k == "ok") && adaBendera(x, false))
+                return true;
+    } else if (v.is_array()) {
+        for (const Json& x : v)
+            if (adaBendera(x, false))
+                return true;
+    }
+    return false;
+}
+
+// Whether a key names a row: "id", "no", and names such as "noPo", "idBaris" or "kodeAset".
+bool kunciPengenal(const std::string& k)
+{
+    const auto awalan = [&k](std::string_view a) {
+        return k.size() > a.size() && k.compare(0, a.size(), a) == 0 &&
+               std::isupper(static_cast<unsigned char>(k[a.size()]));
+    };
+    return k == "id" || k == "no" || k == "kode" || awalan("no") || awalan("id") || awalan("kode");
+}
+
+// The rows of every list with each identifier made an empty text; false in ada when no row had one.
+Json kosongkanPengenal(const Json& v, bool& ada, bool dalamLarik = false)
+{
+    if (v.is_object()) {
+        Json out = Json::object();
+        for (const auto& [k, x] : v.items()) {
+            if (dalamLarik && kunciPengenal(k) && (x.is_string() || x.is_number())) {
+                out[k] = "";
+                ada = true;
+            } else {
+                out[k] = kosongkanPengenal(x, ada, false);
+            }
+        }
+        return out;
+    }
+    if (v.is_array()) {
+        Json out = Json::array();
+        for (const Json& x : v)
+            out.push_back(kosongkanPengenal(x, ada, true));
+        return out;
+    }
+    return v;
+}
+
 bool adaLarik(const Json& v)
 {
     if (v.is_array())
@@ -242,6 +311,10 @@ std::vector<Varian> varianJahat(const Json& contoh, const QSet<QString>& kunciDi
         tambah(QStringLiteral("tanpa ok"), Balasan::json(j));
     }
     tambah(QStringLiteral("404 dengan error"), Balasan::json(galat("Data sedang dikunci oleh pengguna lain"), 404));
+    // A refusal whose error is an empty text names nothing: the screen shows its own fallback, never the empty
+    // sentence of a list as if nothing were there.
+    tambah(QStringLiteral("error kosong"), Balasan::json(galat("")));
+    v.back().tolakan = true;
     tambah(QStringLiteral("400 tanpa error"), Balasan::json(galat(nullptr), 400));
     tambah(QStringLiteral("403 teks biasa"), Balasan::teks("Forbidden", "text/plain", 403));
     {
@@ -271,6 +344,11 @@ std::vector<Varian> varianJahat(const Json& contoh, const QSet<QString>& kunciDi
         tambah(QStringLiteral("baris bukan objek"), Balasan::json(gantiLarik(contoh, [](const Json&) {
                    return Json::array({Json(), Json(7), Json("x"), Json::array()});
                })));
+        // Rows whose identifiers are empty: shown, never acted on with an empty identifier.
+        bool adaPengenal = false;
+        Json tanpaPengenal = kosongkanPengenal(contoh, adaPengenal);
+        if (adaPengenal)
+            tambah(QStringLiteral("baris tanpa pengenal"), Balasan::json(std::move(tanpaPengenal)));
         if (besar) {
             tambah(QStringLiteral("10.000 baris"), Balasan::json(gantiLarik(contoh, [](const Json& a) {
                        Json out = Json::array();
@@ -305,6 +383,16 @@ std::vector<Varian> varianJahat(const Json& contoh, const QSet<QString>& kunciDi
         if (!kunci.count(k.toStdString()) && k != QLatin1String("ok"))
             lain.push_back(k.toStdString());
     std::sort(lain.begin(), lain.end());
+    // Stored flags written as 1 and as "1" (those of the good reply, and the keys read that it lacks).
+    if (adaBendera(contoh) || !lain.empty()) {
+        for (const auto& [nama, nilai] : std::vector<std::pair<QString, Json>>{{QStringLiteral("1"), Json(1)},
+                                                                               {QStringLiteral("\"1\""), Json("1")}}) {
+            Json j = gantiBendera(contoh, nilai);
+            if (!lain.empty())
+                j = tambahKunci(std::move(j), lain, nilai);
+            tambah(QStringLiteral("bendera sebagai ") + nama, Balasan::json(j));
+        }
+    }
     if (!lain.empty()) {
         for (const auto& [nama, nilai] :
              std::vector<std::pair<QString, Json>>{{QStringLiteral("teks"), Json("abc")},
@@ -315,6 +403,17 @@ std::vector<Varian> varianJahat(const Json& contoh, const QSet<QString>& kunciDi
             tambah(QStringLiteral("kunci yang dibaca sebagai ") + nama,
                    Balasan::json(tambahKunci(contoh, lain, nilai)));
     }
+    return v;
+}
+
+std::vector<Varian> varianUnduhan()
+{
+    std::vector<Varian> v;
+    v.push_back({QStringLiteral("unduhan 200 halaman HTML"),
+                 Balasan::teks("<!DOCTYPE html><html><body>Masuk dulu</body></html>", "text/html"), false, false,
+                 true});
+    v.push_back(
+        {QStringLiteral("unduhan 200 kosong"), Balasan::teks(QByteArray(), "application/pdf"), false, false, true});
     return v;
 }
 
@@ -402,6 +501,18 @@ QString periksaHalaman(QWidget* halaman)
     return {};
 }
 
+// After a refusal: a list that showed rows with good replies may not show only its empty sentence.
+QString periksaTolakan(QWidget* halaman)
+{
+    for (ErrorBanner* b : halaman->findChildren<ErrorBanner*>())
+        if (b->isVisible() && !b->kosong())
+            return {};
+    for (QLabel* l : halaman->findChildren<QLabel*>(QStringLiteral("kalimatKosong")))
+        if (l->isVisible() && !l->text().trimmed().isEmpty())
+            return QStringLiteral("tolakan tampil sebagai daftar kosong: ") + l->text();
+    return {};
+}
+
 // What is wrong with an open sheet or dialog: its body must show something or its error.
 QString periksaPanel(dialog_kit::Panel* p)
 {
@@ -479,6 +590,7 @@ struct Sapu::Impl {
     std::unique_ptr<Router> router;
     QHash<QString, Json> fixture;
     QHash<QString, Balasan> skrip;
+    std::optional<Balasan> berkas; // the answer to every address that is no action (files); none: 404
     std::chrono::milliseconds tunda{0};
     std::set<std::string> kunci;
     // Asked before the script (the checks of actions and overlapping loads answer some requests themselves).
@@ -487,8 +599,12 @@ struct Sapu::Impl {
 
     std::optional<Balasan> jawab(const TestServer::Permintaan& p)
     {
-        if (p.aksi.isEmpty())
-            return Balasan::teks("Tidak ditemukan", "text/plain", 404);
+        if (p.aksi.isEmpty()) {
+            Balasan b = berkas.value_or(Balasan::teks("Tidak ditemukan", "text/plain", 404));
+            if (tunda > 0ms)
+                b.tunda = tunda;
+            return b;
+        }
         if (khusus)
             if (std::optional<Balasan> b = khusus(p))
                 return b;
@@ -574,6 +690,18 @@ struct Sapu::Impl {
                 return true;
             QTest::qWait(2);
         }
+        return false;
+    }
+
+    // Whether a list of the page shows rows.
+    bool adaBaris() const
+    {
+        QWidget* h = halaman();
+        if (!h)
+            return false;
+        for (DaftarKartu* d : h->findChildren<DaftarKartu*>())
+            if (d->isVisible() && d->jumlah() > 0)
+                return true;
         return false;
     }
 
@@ -728,6 +856,7 @@ std::vector<Sasaran> Sapu::temukan(int bagian, int bagianDari)
         d->bukaRute(s.lokasi);
         kunciTercatat = nullptr;
         s.aksi = d->aksiSejak(awal);
+        s.adaBaris = d->adaBaris();
         for (const std::string& k : d->kunci)
             s.kunci.insert(QString::fromStdString(k));
         out.push_back(s);
@@ -750,6 +879,7 @@ std::vector<Sasaran> Sapu::temukan(int bagian, int bagianDari)
             Sasaran t = s;
             t.pembuka = j;
             t.aksi = d->aksiSejak(sebelum);
+            t.adaBaris = d->router->kedalaman() > kedalaman && d->adaBaris();
             t.kunci.clear();
             for (const std::string& k : d->kunci)
                 t.kunci.insert(QString::fromStdString(k));
@@ -779,17 +909,24 @@ QString Sapu::uji(const Sasaran& s, const QString& aksi, const Varian& v)
     if (!d->bersihkan())
         return QStringLiteral("halaman sebelumnya tidak tertutup");
     d->skrip.clear();
+    d->berkas.reset();
     d->tunda = 0ms;
     const int lemparAwal = jumlahLemparan();
     auto* host = MessageBarHost::dari(&d->jendela);
+    const auto pasang = [this, &aksi, &v] {
+        if (v.keBerkas)
+            d->berkas = v.balasan;
+        else
+            d->skrip.insert(aksi, v.balasan);
+    };
     if (s.pembuka < 0) {
-        d->skrip.insert(aksi, v.balasan);
+        pasang();
         d->router->go(s.lokasi);
     } else {
         if (!d->bukaRute(s.lokasi))
             return QStringLiteral("rute dasar tidak tenang");
         host->bersihkan();
-        d->skrip.insert(aksi, v.balasan);
+        pasang();
         if (!d->klik(s.pembuka))
             return QStringLiteral("kontrol baris pertama tidak ditemukan");
     }
@@ -823,8 +960,11 @@ QString Sapu::uji(const Sasaran& s, const QString& aksi, const Varian& v)
         if (!salah.isEmpty() && s.jenis == QLatin1String("halaman") && d->router->lokasi() == s.lokasi &&
             !host->terlihat().isEmpty())
             salah.clear(); // the pushed page went back to the list and said why
+        if (salah.isEmpty() && v.tolakan && s.adaBaris && host->terlihat().isEmpty())
+            salah = periksaTolakan(d->halaman());
     }
     d->skrip.clear();
+    d->berkas.reset();
     return salah;
 }
 

@@ -21,12 +21,13 @@ namespace sapu {
 
 // One thing the sweep opens: a route, or the page or sheet that a control of a route's first row opens.
 struct Sasaran {
-    QString pola;        // the route's pattern in the table
-    QString lokasi;      // where the router goes
-    int pembuka = -1;    // >= 0: index of the control of the first row that opens this page or sheet
-    QString jenis;       // "rute", "halaman" (a pushed page) or "lembar" (a sheet or dialog)
-    QStringList aksi;    // the actions it loads, in order, found with good replies
-    QSet<QString> kunci; // the keys the screen read while loading
+    QString pola;          // the route's pattern in the table
+    QString lokasi;        // where the router goes
+    int pembuka = -1;      // >= 0: index of the control of the first row that opens this page or sheet
+    QString jenis;         // "rute", "halaman" (a pushed page) or "lembar" (a sheet or dialog)
+    QStringList aksi;      // the actions it loads, in order, found with good replies
+    QSet<QString> kunci;   // the keys the screen read while loading
+    bool adaBaris = false; // a list of it showed rows with good replies
     QString nama() const;
 };
 
@@ -35,6 +36,10 @@ struct Varian {
     QString nama;
     TestServer::Balasan balasan;
     bool menungguBatas = false; // the client only gives up at its receive time-out
+    // A refusal that must show as one: a list that had rows with good replies may not end showing only its empty
+    // sentence.
+    bool tolakan = false;
+    bool keBerkas = false; // answers every file download (every address that is no action) instead of the action
 };
 
 // The hostile replies of one action whose good reply is contoh: odd bodies, wrong types at the top and in every
@@ -42,6 +47,8 @@ struct Varian {
 // Without perKunci every key is still given each wrong shape, but all keys at once rather than one by one (the
 // short table of the sanitizer run).
 std::vector<Varian> varianJahat(const Json& contoh, const QSet<QString>& kunciDibaca, bool besar, bool perKunci = true);
+// The hostile answers to file downloads: 200 with an HTML page, and 200 with nothing.
+std::vector<Varian> varianUnduhan();
 
 // The number of exceptions thrown since the start, and the type of the last one.
 int jumlahLemparan();

@@ -130,21 +130,27 @@ void TestSapuLayar::balasanJahat()
     // 10,000-row list, which the plain run covers.
     const bool ringkas = qEnvironmentVariableIntValue("KASORA_SAPU_RINGKAS") != 0;
     bool besar = !ringkas; // the 10,000-row list once per screen
+    const auto uji = [&](const QString& aksi, const sapu::Varian& v) {
+        QElapsedTimer waktu;
+        waktu.start();
+        const QString salah = sapu_->uji(sasaran, aksi, v);
+        if (waktu.elapsed() > 2000)
+            qInfo().noquote() << "lambat:" << aksi << v.nama << waktu.elapsed() << "ms";
+        if (!salah.isEmpty())
+            gagal << aksi + u" ["_s + v.nama + u"]: "_s + salah;
+    };
     for (const QString& aksi : sasaran.aksi) {
         const Json contoh = sapu_->contoh(aksi);
         const auto varian = sapu::varianJahat(contoh, sasaran.kunci, besar, !ringkas);
         for (const sapu::Varian& v : varian) {
             if (v.nama == u"10.000 baris"_s)
                 besar = false;
-            QElapsedTimer waktu;
-            waktu.start();
-            const QString salah = sapu_->uji(sasaran, aksi, v);
-            if (waktu.elapsed() > 2000)
-                qInfo().noquote() << "lambat:" << aksi << v.nama << waktu.elapsed() << "ms";
-            if (!salah.isEmpty())
-                gagal << aksi + u" ["_s + v.nama + u"]: "_s + salah;
+            uji(aksi, v);
         }
     }
+    // Every file the screen downloads while it opens answered with something that is no document, once per screen.
+    for (const sapu::Varian& v : sapu::varianUnduhan())
+        uji(u"(unduhan)"_s, v);
     QVERIFY2(gagal.isEmpty(), qPrintable(gagal.join(u"\n"_s)));
 }
 

@@ -2,6 +2,8 @@
 
 #include "core/antrean/antrean_store.h"
 #include "core/api_client.h"
+#include "core/hasil_aksi.h"
+#include "core/json_nilai.h"
 #include "core/layanan.h"
 #include "core/session.h"
 
@@ -171,12 +173,12 @@ QCoro::Task<bool> AntreanSyncService::_kirimSatu(AntreanItem item)
     if (json::benar(reply, "_offline"))
         co_return false;
     if (json::benar(reply, "_tidakPasti")) {
-        p.pesanError = json::teksOpsional(reply, "error").value_or(QStringLiteral("Status tidak pasti"));
+        p.pesanError = hasil_aksi::pesan(reply, QStringLiteral("Status tidak pasti"));
         p.jumlahPercobaan = item.jumlahPercobaan + 1;
         _simpan(item.salin(StatusAntrean::tidakPasti, p));
         co_return true;
     }
-    if (json::benar(reply, "konflik")) {
+    if (json::bendera(reply, "konflik")) {
         const auto atauStrip = [&](std::string_view k) {
             return json::teksOpsional(reply, k).value_or(QStringLiteral("-"));
         };
@@ -185,7 +187,7 @@ QCoro::Task<bool> AntreanSyncService::_kirimSatu(AntreanItem item)
         _simpan(item.salin(StatusAntrean::konflik, p));
         co_return true;
     }
-    p.pesanError = json::teksOpsional(reply, "error").value_or(QStringLiteral("Gagal dikirim"));
+    p.pesanError = hasil_aksi::pesan(reply, QStringLiteral("Gagal dikirim"));
     p.jumlahPercobaan = item.jumlahPercobaan + 1;
     _simpan(item.salin(StatusAntrean::gagal, p));
     co_return true;

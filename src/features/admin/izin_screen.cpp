@@ -1,5 +1,6 @@
 #include "features/admin/izin_screen.h"
 
+#include "core/json_nilai.h"
 #include "features/admin/admin_provider.h"
 #include "shared/warna.h"
 #include "shared/widgets/aksi_kit.h"
@@ -60,7 +61,7 @@ QWidget* IzinScreen::_kartuRole(const Json& role)
         saklar->setAccessibleName(nama ? *nama : key);
         saklar->setObjectName(QStringLiteral("saklarIzin"));
         saklar->setProperty("kunciIzin", key);
-        saklar->setNyala(json::benar(izin, "boleh"));
+        saklar->setNyala(json::bendera(izin, "boleh"));
         // One change per switch at a time: it stays disabled until the server has answered.
         berjalan_->ikat(saklar, QStringLiteral("izin:") + kunciRole + QLatin1Char('\n') + key);
         connect(saklar, &SaklarServer::dimintaUbah, this,

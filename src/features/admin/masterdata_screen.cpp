@@ -1,5 +1,6 @@
 #include "features/admin/masterdata_screen.h"
 
+#include "core/json_nilai.h"
 #include "features/admin/admin_kartu.h"
 #include "features/admin/admin_provider.h"
 #include "features/admin/user_form.h"
@@ -95,7 +96,7 @@ void MasterDataScreen::tampilkan()
 QWidget* MasterDataScreen::_kartu(const Json& row)
 {
     const QString id = json::teks(row, "id");
-    const bool aktif = json::benar(row, "aktif");
+    const bool aktif = json::bendera(row, "aktif");
     auto* isi = new QWidget;
     auto* v = new QVBoxLayout(isi);
     v->setContentsMargins(16, 12, 16, 10);
@@ -196,7 +197,7 @@ QCoro::Task<> MasterDataScreen::_toggleAktif(Json row)
 {
     const QString id = json::teks(row, "id");
     const QString kunci = kunciAktif(id);
-    const bool aktif = !json::benar(row, "aktif");
+    const bool aktif = !json::bendera(row, "aktif");
     auto tugas = aksi_kit::jalankan(
         this, *berjalan_, kunci, [this, id, aktif] { return aksi_kit::dariGalat(ctrl_.setAktif(id, aktif)); },
         QString());

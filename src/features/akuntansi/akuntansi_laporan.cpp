@@ -1,5 +1,6 @@
 #include "features/akuntansi/akuntansi_laporan.h"
 
+#include "core/json_nilai.h"
 #include "shared/format.h"
 #include "shared/warna.h"
 #include "shared/widgets/neu_card.h"
@@ -142,7 +143,7 @@ std::vector<Json> barisTrialBalance(const Json& tb)
     Json t = baris("totalTb");
     t["debit"] = json::angka(tb, "totalDebit");
     t["kredit"] = json::angka(tb, "totalKredit");
-    t["balance"] = json::benar(tb, "balance");
+    t["balance"] = json::bendera(tb, "balance");
     out.push_back(std::move(t));
     return out;
 }
@@ -164,7 +165,7 @@ std::vector<Json> barisNeraca(const Json& n)
     out.push_back(totalBaris(QStringLiteral("Laba/Rugi Berjalan"), json::ambil(n, "labaRugiBerjalan")));
     Json p = baris("penutupNeraca");
     p["jumlah"] = json::angka(n, "totalKewajibanModal");
-    p["balance"] = json::benar(n, "balance");
+    p["balance"] = json::bendera(n, "balance");
     out.push_back(std::move(p));
     return out;
 }
@@ -199,7 +200,7 @@ QWidget* buat(const Json& r)
                             14, 700, theme::warna::tinta, "totalTrialBalance");
         kanan->setAlignment(Qt::AlignRight);
         auto* w =
-            denganGaris(barisKiriKanan(kolomJudulBalance(QStringLiteral("Total"), json::benar(r, "balance")), kanan));
+            denganGaris(barisKiriKanan(kolomJudulBalance(QStringLiteral("Total"), json::bendera(r, "balance")), kanan));
         w->setObjectName(QStringLiteral("barisTotalTrialBalance"));
         return w;
     }
@@ -233,7 +234,7 @@ QWidget* buat(const Json& r)
     }
     if (jenis == QLatin1String("penutupNeraca")) {
         auto* w = denganGaris(barisKiriKanan(
-            kolomJudulBalance(QStringLiteral("TOTAL KEWAJIBAN + MODAL"), json::benar(r, "balance")),
+            kolomJudulBalance(QStringLiteral("TOTAL KEWAJIBAN + MODAL"), json::bendera(r, "balance")),
             label(format::formatRupiah(json::angka(r, "jumlah")), 14, 700, theme::warna::tinta, "jumlahPenutup")));
         w->setObjectName(QStringLiteral("barisPenutupNeraca"));
         return w;

@@ -2,6 +2,7 @@
 
 #include "core/api_client.h"
 #include "core/hasil_aksi.h"
+#include "core/json_nilai.h"
 #include "core/layanan.h"
 #include "core/session.h"
 
@@ -237,7 +238,7 @@ const QStringList& saldoNormal()
 
 bool akunAktif(const Json& akun)
 {
-    return json::benar(akun, "isAktif");
+    return json::bendera(akun, "isAktif");
 }
 
 } // namespace akuntansi

@@ -1,6 +1,8 @@
 #include "features/approval/approval_provider.h"
 
 #include "core/api_client.h"
+#include "core/hasil_aksi.h"
+#include "core/json_nilai.h"
 #include "core/layanan.h"
 
 #include <QPointer>
@@ -100,15 +102,15 @@ QString ApprovalController::idBaris(JenisApproval jenis, const Json& baris)
     case JenisApproval::Request:
     case JenisApproval::Permintaan:
     case JenisApproval::Pot:
-        return json::teks(baris, "no");
+        return json::pengenal(baris, "no").value_or(QString());
     case JenisApproval::Po:
-        return json::teks(baris, "noPo");
+        return json::pengenal(baris, "noPo").value_or(QString());
     case JenisApproval::Pnl:
-        return json::teks(baris, "noPnl");
+        return json::pengenal(baris, "noPnl").value_or(QString());
     case JenisApproval::Pelepasan:
-        return json::teks(baris, "id");
+        return json::pengenal(baris, "id").value_or(QString());
     case JenisApproval::BuktiInvoice:
-        return json::teks(baris, "noInvoice");
+        return json::pengenal(baris, "noInvoice").value_or(QString());
     }
     return {};
 }
@@ -150,7 +152,7 @@ QCoro::Task<> ApprovalController::muat()
 
     for (const Json* wajib : {&rRequest, &rPo, &rPnl, &rPermintaan}) {
         if (!json::benar(*wajib, "ok")) {
-            gagal(json::teksOpsional(*wajib, "error").value_or(QStringLiteral("Gagal memuat data")));
+            gagal(hasil_aksi::pesan(*wajib, QStringLiteral("Gagal memuat data")));
             co_return;
         }
     }
@@ -172,6 +174,9 @@ QCoro::Task<std::optional<QString>> ApprovalController::_putuskan(JenisApproval 
                                                                   Json body, QString cadangan,
                                                                   std::optional<QString> keputusan)
 {
+    // Nothing names the document: the server could not tell which one is meant.
+    if (id.trimmed().isEmpty())
+        co_return QStringLiteral("Dokumen ini tidak punya nomor, tidak bisa diproses");
     const QString k = kunci(jenis, id);
     if (berjalan_.contains(k))
         co_return QStringLiteral("Keputusan untuk dokumen ini sedang diproses");
@@ -189,7 +194,7 @@ QCoro::Task<std::optional<QString>> ApprovalController::_putuskan(JenisApproval 
         if (self && generasi == generasi_)
             co_await muat();
     } else {
-        hasil = json::teksOpsional(reply, "error").value_or(cadangan);
+        hasil = hasil_aksi::pesan(reply, cadangan);
     }
     if (self && generasi == generasi_) {
         berjalan_.remove(k);

@@ -78,7 +78,8 @@ public:
     // Whether a decision on this document is under way.
     bool sedangDiputuskan(JenisApproval jenis, const QString& id) const;
 
-    // The identifier of a row that its decisions send (a disposal's "id" written as text).
+    // The identifier of a row that its decisions send (a disposal's "id" written as text); empty when the row
+    // has none, and then the row is shown but cannot be decided.
     static QString idBaris(JenisApproval jenis, const Json& baris);
 
 signals:

@@ -265,8 +265,11 @@ QWidget* ApprovalListScreen::kartu(JenisApproval jenis, int i)
     w->setProperty("kasoraJenis", static_cast<int>(jenis));
     const QString id = ApprovalController::idBaris(jenis, baris);
     const bool kunci = terkunci(jenis, id);
-    for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
-        b->setEnabled(!kunci);
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+        b->setEnabled(!kunci && !id.isEmpty());
+        if (id.isEmpty())
+            b->setToolTip(QStringLiteral("Dokumen ini tidak punya nomor"));
+    }
     return w;
 }
 
@@ -284,14 +287,14 @@ void ApprovalListScreen::segarkanTombol(JenisApproval jenis, const QString& id)
         if (!w || w->property("kasoraNomor").toString() != id)
             continue;
         for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
-            b->setEnabled(!kunci);
+            b->setEnabled(!kunci && !id.isEmpty());
     }
 }
 
 void ApprovalListScreen::_tolak(JenisApproval jenis, const Json& baris)
 {
     const QString id = ApprovalController::idBaris(jenis, baris);
-    if (terkunci(jenis, id))
+    if (id.isEmpty() || terkunci(jenis, id))
         return;
     _kunciSelama(jenis, id, _konfirmasiTolak(jenis, id));
 }
@@ -299,7 +302,7 @@ void ApprovalListScreen::_tolak(JenisApproval jenis, const Json& baris)
 void ApprovalListScreen::_setujui(JenisApproval jenis, const Json& baris)
 {
     const QString id = ApprovalController::idBaris(jenis, baris);
-    if (terkunci(jenis, id))
+    if (id.isEmpty() || terkunci(jenis, id))
         return;
     switch (jenis) {
     case JenisApproval::Request:

@@ -2,6 +2,8 @@
 #include "features/aset/aset_detail_screen.h"
 
 #include "core/hasil_aksi.h"
+#include "core/jenis_berkas.h"
+#include "core/json_nilai.h"
 #include "core/layanan.h"
 #include "features/aset/aset_dialog.h"
 #include "features/aset/aset_provider.h"
@@ -112,7 +114,7 @@ QCoro::Task<std::optional<QString>> AsetDetailScreen::simpanPelepasan(QString je
         co_return std::nullopt;
     if (const auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal mengajukan pelepasan")))
         co_return galat;
-    message_bar::sukses(this, json::benar(reply, "perluApproval")
+    message_bar::sukses(this, json::bendera(reply, "perluApproval")
                                   ? QStringLiteral("Diajukan, menunggu approval (nilai buku di atas ambang)")
                                   : QStringLiteral("Aset langsung dilepas"));
     co_return std::nullopt;
@@ -150,13 +152,11 @@ QCoro::Task<std::optional<QString>> AsetDetailScreen::simpanDokumen(bool pdf, QS
         co_return QStringLiteral("Berkas tidak bisa dibaca: ") + file.errorString();
     const QByteArray isi = file.readAll();
     file.close();
-    QString mime = QStringLiteral("application/pdf");
-    if (!pdf) {
-        // Labelled with the picture's own type, whatever its name says.
-        mime = pilih_foto::jenisMime(isi);
-        if (mime.isEmpty())
-            co_return QStringLiteral("Berkas bukan foto JPG, PNG atau WEBP.");
-    }
+    // Labelled with the file's own type told from its bytes, whatever its name says.
+    const QString mime =
+        pdf ? (jenis_berkas::pdf(isi) ? QStringLiteral("application/pdf") : QString()) : jenis_berkas::mimeGambar(isi);
+    if (mime.isEmpty())
+        co_return pdf ? QStringLiteral("Berkas bukan PDF.") : QStringLiteral("Berkas bukan foto JPG, PNG atau WEBP.");
     auto tugas = controller_.unggahDokumen(kode(), jenis, keterangan, isi, mime);
     const Json reply = co_await std::move(tugas);
     if (!self)
@@ -172,14 +172,14 @@ QCoro::Task<> AsetDetailScreen::_bukaDokumen(Json dok)
 {
     QPointer<AsetDetailScreen> self(this);
     auto tugas = controller_.unduhDokumen(json::teks(dok, "url"));
-    const auto path = co_await std::move(tugas);
+    const dokumen_lokal::Simpanan simpan = co_await std::move(tugas);
     if (!self)
         co_return;
-    if (!path) {
-        message_bar::galat(this, QStringLiteral("Gagal mengunduh dokumen"));
+    if (!simpan.path) {
+        message_bar::galat(this, simpan.pesan(QStringLiteral("dokumen")));
         co_return;
     }
-    auto buka = dokumen_lokal::bukaDokumenLokal(this, *path);
+    auto buka = dokumen_lokal::bukaDokumenLokal(this, *simpan.path);
     co_await std::move(buka);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/daftar_muat.h"
 #include "core/hasil_aksi.h"
+#include "core/json_nilai.h"
 #include "core/layanan.h"
 #include "features/aset/aset_dialog.h"
 #include "features/aset/aset_provider.h"
@@ -302,7 +303,7 @@ QCoro::Task<> AsetDetailScreen::_muat()
         for (const Json& d : json::larik(reply, "dokumen"))
             if (d.is_object())
                 dokumen_.push_back(d);
-        bolehUbahDokumen_ = json::benar(reply, "bolehUbahDokumen");
+        bolehUbahDokumen_ = json::bendera(reply, "bolehUbahDokumen");
     } else {
         // Said in red in place of the sections, so a failure never reads as "no documents".
         galatDetail_ = hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat detail aset"));

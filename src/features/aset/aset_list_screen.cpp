@@ -1,5 +1,6 @@
 #include "features/aset/aset_list_screen.h"
 
+#include "core/json_nilai.h"
 #include "core/layanan.h"
 #include "features/keterangan_dok/keterangan_dok.h"
 #include "shared/format.h"
@@ -132,7 +133,7 @@ QWidget* AsetListScreen::kartu(const Json& baris)
     nilaiBuku->setObjectName(QStringLiteral("nilaiBukuAset"));
     k.tambah(nilaiBuku);
 
-    if (json::benar(baris, "bolehDiskusi")) {
+    if (json::bendera(baris, "bolehDiskusi")) {
         auto* diskusi = tombol::buat(QStringLiteral("Diskusi"), tombol::Gaya::Text, QStringLiteral("forum"));
         diskusi->setObjectName(QStringLiteral("tombolDiskusiAset"));
         connect(diskusi, &QPushButton::clicked, this,

@@ -115,17 +115,14 @@ QCoro::Task<Json> AsetController::unggahDokumen(QString kodeAset, QString jenis,
     return layanan_.apiClient().post(QStringLiteral("unggah-dokumen-aset"), std::move(body));
 }
 
-QCoro::Task<std::optional<QString>> AsetController::unduhDokumen(QString alamat)
+QCoro::Task<dokumen_lokal::Simpanan> AsetController::unduhDokumen(QString alamat)
 {
     const auto nama = aset::namaFileDokumen(alamat);
     if (!nama)
-        co_return std::nullopt;
-    auto tugas = layanan_.apiClient().unduhFile(alamat);
-    const auto isi = co_await std::move(tugas);
-    if (!isi)
-        co_return std::nullopt;
-    auto tulis = dokumen_lokal::simpanSementara(*isi, *nama);
-    co_return co_await std::move(tulis);
+        co_return dokumen_lokal::Simpanan{std::nullopt, QStringLiteral("alamat dokumen tidak diizinkan"), false};
+    auto tugas =
+        dokumen_lokal::unduhDanSimpan(layanan_.apiClient(), alamat, *nama, dokumen_lokal::Boleh::PdfAtauGambar);
+    co_return co_await std::move(tugas);
 }
 
 QCoro::Task<Json> AsetController::hapusDokumen(qint64 id)

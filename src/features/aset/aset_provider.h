@@ -4,6 +4,7 @@
 
 #include "core/daftar_muat.h"
 #include "core/json.h"
+#include "shared/widgets/dokumen_lokal.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -51,9 +52,9 @@ public:
     QCoro::Task<Json> detail(QString kodeAset);
     // "unggah-dokumen-aset" {kodeAset, jenis, keterangan, file: {mime, base64}}.
     QCoro::Task<Json> unggahDokumen(QString kodeAset, QString jenis, QString keterangan, QByteArray isi, QString mime);
-    // Downloads a document into the temporary documents folder (see aset::namaFileDokumen); the file's path, or
-    // nothing when the address names no allowed file, the download fails or the file cannot be written.
-    QCoro::Task<std::optional<QString>> unduhDokumen(QString alamat);
+    // Downloads a document into the private documents folder (see aset::namaFileDokumen) when its bytes are a
+    // PDF or a picture; the file's path, or why not (an address naming no allowed file counts as not downloaded).
+    QCoro::Task<dokumen_lokal::Simpanan> unduhDokumen(QString alamat);
     // "hapus-dokumen-aset" {"id"}.
     QCoro::Task<Json> hapusDokumen(qint64 id);
     // "ajukan-pelepasan" {"form": {kodeAset, jenisPelepasan, nilaiJual, keterangan}}: the reply; the register is

@@ -3,6 +3,7 @@
 #include "core/api_client.h"
 #include "core/hasil_aksi.h"
 #include "core/json.h"
+#include "core/json_nilai.h"
 #include "core/keluar.h"
 #include "core/layanan.h"
 #include "core/session.h"
@@ -75,8 +76,8 @@ QCoro::Task<bool> AuthController::login(QString idLogin, QString password, bool 
         co_return false;
     }
 
-    const bool perlu2fa = json::benar(reply, "perlu2fa") || (!kode.isEmpty() && state_.perlu2fa);
-    setState(state_.salin(hasil_aksi::pesan(reply, kGagalLogin), false, perlu2fa, json::benar(reply, "bisaIngat")));
+    const bool perlu2fa = json::bendera(reply, "perlu2fa") || (!kode.isEmpty() && state_.perlu2fa);
+    setState(state_.salin(hasil_aksi::pesan(reply, kGagalLogin), false, perlu2fa, json::bendera(reply, "bisaIngat")));
     co_return false;
 }
 

@@ -1,6 +1,7 @@
 #include "features/auth/ganti_password_screen.h"
 
 #include "core/api_client.h"
+#include "core/hasil_aksi.h"
 #include "core/json.h"
 #include "core/layanan.h"
 #include "shared/navigasi.h"
@@ -138,9 +139,7 @@ QCoro::Task<> GantiPasswordScreen::_submit()
         ulang_->clear();
         snackbar_hasil::tampilkanHasilAksi(this, reply, QStringLiteral("Password berhasil diganti"));
     } else {
-        // A refusal must never pass silently: an empty error text counts as none.
-        const QString galat = json::teks(reply, "error");
-        error_ = galat.trimmed().isEmpty() ? QStringLiteral("Gagal mengganti password") : galat;
+        error_ = hasil_aksi::pesan(reply, QStringLiteral("Gagal mengganti password"));
     }
     render();
 }

@@ -1,6 +1,7 @@
 #include "features/cashflow/cashflow_screen.h"
 
 #include "core/izin.h"
+#include "core/json_nilai.h"
 #include "core/layanan.h"
 #include "features/cashflow/cashflow_provider.h"
 #include "features/cashflow/setoran_dialog.h"
@@ -222,7 +223,7 @@ QWidget* CashflowScreen::_kartuSumber(const Json& sumber)
                                 QStringLiteral("nilaiKeluar")),
                      1);
     const Json* saldo = json::ambil(sumber, "saldo");
-    if (json::benar(sumber, "punyaSaldo") && saldo && !saldo->is_null())
+    if (json::bendera(sumber, "punyaSaldo") && saldo && !saldo->is_null())
         kolom->addWidget(kolomAngka(QStringLiteral("Saldo"), rupiah(sumber, "saldo"), theme::warna::primer, 700,
                                     QStringLiteral("nilaiSaldo")),
                          1);

@@ -1,5 +1,6 @@
 #include "features/etoll/etoll_kartu_form.h"
 
+#include "core/json_nilai.h"
 #include "shared/widgets/kolom_pilihan.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/teks_label.h"
@@ -58,7 +59,7 @@ FormKartu::FormKartu(const EtollState& state, const std::optional<Json>& kartu, 
     if (kartu) {
         aktif_ = new QCheckBox(QStringLiteral("Aktif"));
         aktif_->setObjectName(QStringLiteral("aktifEtoll"));
-        aktif_->setChecked(json::benar(baris, "aktif"));
+        aktif_->setChecked(json::bendera(baris, "aktif"));
         l->addWidget(aktif_);
     }
 }

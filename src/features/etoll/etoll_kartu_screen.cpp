@@ -1,5 +1,7 @@
 #include "features/etoll/etoll_kartu_screen.h"
 
+#include "core/hasil_aksi.h"
+#include "core/json_nilai.h"
 #include "core/layanan.h"
 #include "features/etoll/etoll_kartu_form.h"
 #include "features/etoll/etoll_provider.h"
@@ -63,7 +65,7 @@ QWidget* EtollKartuScreen::kartu(const Json& baris)
     KartuBaris k(format::atauStrip(json::teks(baris, "kendaraan")));
     const QString label = s.labelJenis(json::teks(baris, "jenisKartu")).value_or(QStringLiteral("Kartu"));
     k.baris(label + QStringLiteral(": ") + format::atauStrip(json::teks(baris, "noKartu")) + QStringLiteral(" · ") +
-            (json::benar(baris, "aktif") ? QStringLiteral("Aktif") : QStringLiteral("Nonaktif")));
+            (json::bendera(baris, "aktif") ? QStringLiteral("Aktif") : QStringLiteral("Nonaktif")));
     const QString pemegang = json::teks(baris, "pemegang");
     if (!pemegang.isEmpty())
         k.baris(QStringLiteral("Pemegang: ") + pemegang);
@@ -104,7 +106,7 @@ QCoro::Task<> EtollKartuScreen::_lihatRincian(Json kartu)
     if (!self)
         co_return;
     if (!json::benar(reply, "ok")) {
-        message_bar::galat(this, json::teksOpsional(reply, "error").value_or(QStringLiteral("Gagal memuat rincian")));
+        message_bar::galat(this, hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat rincian")));
         co_return;
     }
     auto* panel = new dialog_kit::Panel(this, QStringLiteral("Riwayat, ") + json::teks(kartu, "kendaraan"),

@@ -1,6 +1,7 @@
 #include "features/etoll/etoll_list_screen.h"
 
 #include "core/izin.h"
+#include "core/json_nilai.h"
 #include "core/layanan.h"
 #include "features/etoll/etoll_kartu_screen.h"
 #include "features/etoll/etoll_provider.h"
@@ -84,7 +85,7 @@ QCoro::Task<> EtollListScreen::_bukaPilih(Json baris)
     QPointer<EtollListScreen> self(this);
     std::vector<OpsiPilihan> aktif;
     for (const Json& k : ctrl_.state().daftarKartu)
-        if (json::benar(k, "aktif"))
+        if (json::bendera(k, "aktif"))
             aktif.push_back({json::teks(k, "kode"), json::teks(k, "kendaraan") + QStringLiteral(" (") +
                                                         json::teks(k, "noKartu") + QStringLiteral(")")});
     if (aktif.empty()) {

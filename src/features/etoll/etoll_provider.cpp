@@ -88,14 +88,7 @@ QCoro::Task<> EtollController::muat(bool kelola)
         setState(std::move(s));
         co_return;
     }
-    QString error;
-    if (const auto e = json::teksOpsional(pilah, "error"))
-        error = *e;
-    else if (const auto e2 = json::teksOpsional(kartu, "error"))
-        error = *e2;
-    else
-        error = QStringLiteral("Gagal memuat e-Toll");
-    gagal(error);
+    gagal(hasil_aksi::pesan(pilah, hasil_aksi::pesan(kartu, QStringLiteral("Gagal memuat e-Toll"))));
 }
 
 QCoro::Task<Json> EtollController::rincian(QString kode)

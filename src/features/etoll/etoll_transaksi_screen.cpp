@@ -2,6 +2,7 @@
 
 #include "core/daftar_muat.h"
 #include "core/hasil_aksi.h"
+#include "core/json_nilai.h"
 #include "core/layanan.h"
 #include "features/etoll/etoll_provider.h"
 #include "features/etoll/etoll_transaksi_form.h"
@@ -230,8 +231,7 @@ QCoro::Task<> EtollTransaksiScreen::_muat()
     memuat_ = false;
     error_ = json::benar(reply, "ok")
                  ? std::nullopt
-                 : std::optional<QString>(
-                       json::teksOpsional(reply, "error").value_or(QStringLiteral("Gagal memuat transaksi")));
+                 : std::optional<QString>(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat transaksi")));
     data_.clear();
     for (const Json& r : json::larik(reply, "data"))
         if (r.is_object())
@@ -241,7 +241,7 @@ QCoro::Task<> EtollTransaksiScreen::_muat()
         if (r.is_object())
             aktivitas_.push_back(r);
     operator_ = json::objek(reply, "operator");
-    bolehTulis_ = json::benar(reply, "bolehTulis");
+    bolehTulis_ = json::bendera(reply, "bolehTulis");
     tampilkan();
 }
 

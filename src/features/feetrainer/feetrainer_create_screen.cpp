@@ -2,6 +2,7 @@
 
 #include "core/hasil_aksi.h"
 #include "core/izin.h"
+#include "core/json_nilai.h"
 #include "core/layanan.h"
 #include "features/feetrainer/feetrainer_provider.h"
 #include "shared/navigasi.h"
@@ -205,7 +206,7 @@ void FeeTrainerCreateScreen::_isiDariExisting()
     qty_->setTeks(feetrainer::teksAngka(r, "qty"));
     fee_->setTersimpan(json::angka(r, "fee"));
     transport_->setTersimpan(json::angka(r, "transport"));
-    pajak_->setChecked(feetrainer::flagTersimpan(r, "flagPajak"));
+    pajak_->setChecked(json::bendera(r, "flagPajak"));
     const QString sumber = json::teks(r, "sumberDana");
     sumberDana_->pilih(sumber.isEmpty() ? QStringLiteral("KTR") : sumber);
     const QString bukti = json::teks(r, "bukti");

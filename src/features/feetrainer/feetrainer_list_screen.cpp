@@ -1,6 +1,7 @@
 #include "features/feetrainer/feetrainer_list_screen.h"
 
 #include "core/daftar_muat.h"
+#include "core/hasil_aksi.h"
 #include "core/izin.h"
 #include "core/layanan.h"
 #include "features/feetrainer/feetrainer_dialog.h"
@@ -17,6 +18,7 @@
 #include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/hitung_pilih.h"
 #include "shared/widgets/kartu_baris.h"
+#include "shared/widgets/kartu_ringkasan.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/teks_label.h"
@@ -117,9 +119,8 @@ FeeTrainerListScreen::FeeTrainerListScreen(Layanan& layanan, QWidget* parent)
     lr->addWidget(
         ringkasanItem(QStringLiteral("Outstanding"), outstanding_, theme::warna::statusBiru, "ringkasanOutstanding"),
         1);
-    ringkasan_ = new NeuCard(isiRingkas);
+    ringkasan_ = new KartuRingkasan(isiRingkas);
     ringkasan_->setObjectName(QStringLiteral("kartuRingkasanFee"));
-    ringkasan_->hide();
     halaman_->tambahKepala(ringkasan_);
 
     Izin& izin = layanan_.izin();
@@ -158,9 +159,13 @@ QCoro::Task<> FeeTrainerListScreen::_muatRingkasan()
     QPointer<FeeTrainerListScreen> diri(this);
     auto tugas = pemuat_->ambil(ctrl_.ringkasan());
     const std::optional<Json> balasan = co_await std::move(tugas);
-    if (!diri || !balasan || !json::benar(*balasan, "ok"))
-        co_return; // a newer load decides, the screen is gone, or the summary stays hidden
+    if (!diri || !balasan)
+        co_return; // a newer load decides, or the screen is gone
     const Json& reply = *balasan;
+    if (const auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal memuat ringkasan"))) {
+        ringkasan_->tampilkanGagal(*galat);
+        co_return;
+    }
     auto angka = [&reply](const char* kunci) {
         const Json* v = json::ambil(reply, kunci);
         return v && !v->is_null() ? json::teks(*v) : QStringLiteral("0");
@@ -170,7 +175,7 @@ QCoro::Task<> FeeTrainerListScreen::_muatRingkasan()
     overdue_->setText(angka("jumlahOverdue"));
     const Json* outstanding = json::ambil(reply, "totalOutstanding");
     outstanding_->setText(format::formatRupiah(outstanding ? *outstanding : Json(0)));
-    ringkasan_->show();
+    ringkasan_->tampilkanAngka();
 }
 
 QWidget* FeeTrainerListScreen::_kartu(const Json& baris)
@@ -349,16 +354,16 @@ QCoro::Task<> FeeTrainerListScreen::_lihatKwitansi(Json baris)
     const QString k = halaman_->kunciAksi(kunci);
     set->mulai(k);
     auto tugas = ctrl_.unduhKwitansi(json::teks(baris, "linkPdf"), *id);
-    const std::optional<QString> file = co_await std::move(tugas);
+    const dokumen_lokal::Simpanan simpan = co_await std::move(tugas);
     if (set)
         set->selesai(k);
     if (!diri)
         co_return;
-    if (!file) {
-        message_bar::galat(this, QStringLiteral("Gagal mengunduh file PDF"));
+    if (!simpan.path) {
+        message_bar::galat(this, simpan.pesan(QStringLiteral("file PDF")));
         co_return;
     }
-    co_await dokumen_lokal::bukaDokumenLokal(this, *file);
+    co_await dokumen_lokal::bukaDokumenLokal(this, *simpan.path);
 }
 
 QCoro::Task<std::optional<QString>> FeeTrainerListScreen::kirimTolak(QPointer<QWidget> form, qint64 id, QString kunci,

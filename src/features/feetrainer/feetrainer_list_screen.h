@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "shared/widgets/kartu_ringkasan.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -30,7 +31,7 @@ public:
 
     HalamanDaftar* halaman() const { return halaman_; }
     QToolButton* tombolAccSemua() const { return accSemua_; }
-    NeuCard* kartuRingkasan() const { return ringkasan_; }
+    KartuRingkasan* kartuRingkasan() const { return ringkasan_; }
     TombolMelayang* tombolTambah() const { return fab_; }
 
     // The actions of a card (each marks the record busy while it runs, then shows its outcome).
@@ -59,7 +60,7 @@ private:
     HalamanDaftar* halaman_;
     HitungPilih* hitung_;
     QToolButton* accSemua_;
-    NeuCard* ringkasan_;
+    KartuRingkasan* ringkasan_;
     QLabel* belumLunas_;
     QLabel* sudahLunas_;
     QLabel* overdue_;

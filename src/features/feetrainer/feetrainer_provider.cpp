@@ -2,6 +2,7 @@
 
 #include "core/api_client.h"
 #include "core/hasil_aksi.h"
+#include "core/json_nilai.h"
 #include "core/layanan.h"
 #include "core/session.h"
 #include "core/temp_files.h"
@@ -194,30 +195,26 @@ QCoro::Task<std::optional<QString>> FeeTrainerController::kirimEmailKwitansi(qin
     return aksiId(QStringLiteral("kirim-email-kwitansi-trainer"), id, QStringLiteral("Gagal mengirim email"), false);
 }
 
-QCoro::Task<std::optional<QString>> FeeTrainerController::_unduhUrl(QString alamat, QString namaFile)
+QCoro::Task<dokumen_lokal::Simpanan> FeeTrainerController::_unduhUrl(QString alamat, QString namaFile)
 {
-    auto unduh = layanan_.apiClient().unduhFile(alamat);
-    const std::optional<QByteArray> isi = co_await std::move(unduh);
-    if (!isi)
-        co_return std::nullopt;
     // The name is ours (kwitansi_<id>.pdf); the kit's writer still keeps it to safe characters, replaces an
-    // earlier copy and leaves the file readable by the user only.
-    auto tulis = dokumen_lokal::simpanSementara(*isi, namaFile);
-    co_return co_await std::move(tulis);
+    // earlier copy and leaves the file readable by the user only, and only a PDF is kept.
+    return dokumen_lokal::unduhDanSimpan(layanan_.apiClient(), std::move(alamat), std::move(namaFile),
+                                         dokumen_lokal::Boleh::Pdf);
 }
 
 QCoro::Task<std::optional<QString>> FeeTrainerController::_bukaUrl(QString alamat, QString namaFile)
 {
     auto unduh = _unduhUrl(alamat, namaFile);
-    const std::optional<QString> file = co_await std::move(unduh);
-    if (!file)
-        co_return QStringLiteral("Gagal mengunduh file PDF");
-    if (const auto alasan = dokumen_lokal::bukaLangsung(*file))
+    const dokumen_lokal::Simpanan simpan = co_await std::move(unduh);
+    if (!simpan.path)
+        co_return simpan.pesan(QStringLiteral("file PDF"));
+    if (const auto alasan = dokumen_lokal::bukaLangsung(*simpan.path))
         co_return QStringLiteral("Gagal membuka file PDF: ") + *alasan;
     co_return std::nullopt;
 }
 
-QCoro::Task<std::optional<QString>> FeeTrainerController::unduhKwitansi(QString alamat, qint64 id)
+QCoro::Task<dokumen_lokal::Simpanan> FeeTrainerController::unduhKwitansi(QString alamat, qint64 id)
 {
     return _unduhUrl(std::move(alamat), feetrainer::namaFileKwitansi(id));
 }
@@ -324,16 +321,6 @@ QString teksAngka(const Json& baris, std::string_view kunci)
     return json::teks(*v);
 }
 
-bool flagTersimpan(const Json& baris, std::string_view kunci)
-{
-    const Json* v = json::ambil(baris, kunci);
-    if (!v)
-        return false;
-    if (v->is_boolean())
-        return json::benar(*v);
-    return v->is_number() && json::angka(*v) == 1;
-}
-
 std::optional<QDate> tanggalDari(const QString& teks)
 {
     const QString t = teks.trimmed();
@@ -367,7 +354,7 @@ QString keteranganPratinjau(const Json& reply)
 {
     const QString no = json::teks(reply, "noKwitansi");
     QString t = QStringLiteral("(");
-    if (json::benar(reply, "perkiraanNomor"))
+    if (json::bendera(reply, "perkiraanNomor"))
         t += QStringLiteral("perkiraan nomor ") + no + QStringLiteral(", nomor dibuat saat Generate Kwitansi");
     else
         t += QStringLiteral("kwitansi ") + no;

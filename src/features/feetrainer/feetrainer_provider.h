@@ -5,6 +5,7 @@
 
 #include "core/daftar_muat.h"
 #include "core/json.h"
+#include "shared/widgets/dokumen_lokal.h"
 
 #include <QColor>
 #include <QDate>
@@ -56,9 +57,9 @@ public:
     QCoro::Task<std::optional<QString>> regenerateKwitansi(qint64 id);
     QCoro::Task<std::optional<QString>> voidKwitansi(qint64 id);
     QCoro::Task<std::optional<QString>> kirimEmailKwitansi(qint64 id);
-    // Saves the receipt PDF at the address as kwitansi_<id>.pdf in the temporary documents folder: the file, or
-    // nothing when it cannot be fetched or written.
-    QCoro::Task<std::optional<QString>> unduhKwitansi(QString alamat, qint64 id);
+    // Saves the receipt PDF at the address as kwitansi_<id>.pdf in the private documents folder when its bytes
+    // are a PDF: the file, or why it could not be fetched or kept.
+    QCoro::Task<dokumen_lokal::Simpanan> unduhKwitansi(QString alamat, qint64 id);
 
     // Read actions whose reply the screens read themselves.
     QCoro::Task<Json> ringkasan();
@@ -74,7 +75,7 @@ private:
     QCoro::Task<std::optional<QString>> _pengajuan(QString aksi, Json body, QString cadangan);
     QCoro::Task<std::optional<QString>> kwitansiBaru(QString aksi, qint64 id, QString cadangan);
     QCoro::Task<std::optional<QString>> aksiId(QString aksi, qint64 id, QString cadangan, bool muatUlang);
-    QCoro::Task<std::optional<QString>> _unduhUrl(QString alamat, QString namaFile);
+    QCoro::Task<dokumen_lokal::Simpanan> _unduhUrl(QString alamat, QString namaFile);
     QCoro::Task<std::optional<QString>> _bukaUrl(QString alamat, QString namaFile);
 };
 
@@ -97,8 +98,6 @@ double bacaAngka(const QString& teks);
 // A stored number as the form shows it: its own decimals (250000.5), a whole one without ".0"; a numeric text
 // as sent; "0" when absent.
 QString teksAngka(const Json& baris, std::string_view kunci);
-// A stored flag is set when it is true or the number 1.
-bool flagTersimpan(const Json& baris, std::string_view kunci);
 // The date at the start of a stored ISO text (yyyy-MM-dd...), or nothing.
 std::optional<QDate> tanggalDari(const QString& teks);
 // yyyy-MM-dd, zero-padded.

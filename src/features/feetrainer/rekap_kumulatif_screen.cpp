@@ -1,6 +1,7 @@
 #include "features/feetrainer/rekap_kumulatif_screen.h"
 
 #include "core/daftar_muat.h"
+#include "core/hasil_aksi.h"
 #include "core/layanan.h"
 #include "features/feetrainer/feetrainer_provider.h"
 #include "shared/widgets/app_bar.h"
@@ -71,7 +72,7 @@ QCoro::Task<> RekapKumulatifScreen::_muat()
             if (r.is_object())
                 rows_.push_back(r);
     } else {
-        error_ = json::teksOpsional(reply, "error").value_or(QStringLiteral("Gagal memuat rekap"));
+        error_ = hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat rekap"));
     }
     tampilkan();
 }

@@ -1,6 +1,7 @@
 #include "features/feetrainer/trainer_master_screen.h"
 
 #include "core/daftar_muat.h"
+#include "core/hasil_aksi.h"
 #include "core/layanan.h"
 #include "features/feetrainer/feetrainer_dialog.h"
 #include "features/feetrainer/feetrainer_provider.h"
@@ -62,7 +63,7 @@ QCoro::Task<> TrainerMasterScreen::_muat()
             if (r.is_object())
                 rows_.push_back(r);
     } else {
-        error_ = json::teksOpsional(reply, "error").value_or(QStringLiteral("Gagal memuat trainer"));
+        error_ = hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat trainer"));
     }
     tampilkan();
 }

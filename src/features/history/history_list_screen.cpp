@@ -1,6 +1,7 @@
 #include "features/history/history_list_screen.h"
 
 #include "core/izin.h"
+#include "core/json_nilai.h"
 #include "core/layanan.h"
 #include "features/history/history_provider.h"
 #include "shared/format.h"
@@ -105,7 +106,7 @@ QWidget* HistoryListScreen::_kartu(const Json& row)
     jenis->setWordWrap(false);
     atas->addWidget(jenis);
     atas->addWidget(teks_label::teksPilih(format::atauStrip(no), 14, 700), 1);
-    if (json::benar(row, "prioritas")) {
+    if (json::bendera(row, "prioritas")) {
         auto* ikonPrioritas = ikon::label(u"priority_high", 20, theme::c(theme::warna::galat));
         ikonPrioritas->setObjectName(QStringLiteral("ikonPrioritas"));
         ikonPrioritas->setToolTip(QStringLiteral("Prioritas"));
@@ -144,7 +145,7 @@ QWidget* HistoryListScreen::_kartu(const Json& row)
             label->setWordWrap(false);
     v->addLayout(angka);
 
-    if (json::benar(row, "bisaPrioritas")) {
+    if (json::bendera(row, "bisaPrioritas")) {
         auto* b =
             tombol::buat(QStringLiteral("Tandai Prioritas"), tombol::Gaya::Outlined, QStringLiteral("priority_high"));
         b->setObjectName(QStringLiteral("tombolPrioritas"));

@@ -1,6 +1,7 @@
 // FormAsesmen: the assessment dialog of a payable: date, place, participants.
 #include "features/hutang/hutang_dialog.h"
 
+#include "core/json_nilai.h"
 #include "features/hutang/hutang_provider.h"
 #include "shared/ikon.h"
 #include "shared/warna.h"
@@ -49,9 +50,9 @@ FormAsesmen::FormAsesmen(const Json& baris, QWidget* parent)
     nama_->setObjectName(QStringLiteral("kolomNamaPeserta"));
 
     const QStringList nama = json::daftarTeks(baris, "namaPeserta");
-    if (json::benar(baris, "asesmenManual"))
+    if (json::bendera(baris, "asesmenManual"))
         tanggal_ = json::teks(baris, "tanggalAsesmen");
-    const bool pesertaManual = json::benar(baris, "pesertaManual");
+    const bool pesertaManual = json::bendera(baris, "pesertaManual");
     if (pesertaManual)
         nama_->setTeks(nama.join(QLatin1Char('\n')));
     QString hint = QStringLiteral("Kosong = ikut Invoice");
@@ -137,7 +138,7 @@ void FormAsesmen::perbarui()
     } else {
         teks = QStringLiteral("Tanggal: ikut PNL");
         const Json* tersimpan = json::ambil(baris_, "tanggalAsesmen");
-        if (tersimpan && !tersimpan->is_null() && !json::benar(baris_, "asesmenManual"))
+        if (tersimpan && !tersimpan->is_null() && !json::bendera(baris_, "asesmenManual"))
             teks += QStringLiteral(" (") + hutang::tgl(*tersimpan) + QLatin1Char(')');
     }
     labelTanggal_->setText(teks);

@@ -1,6 +1,7 @@
 #include "features/hutang/hutang_create_screen.h"
 
 #include "core/hasil_aksi.h"
+#include "core/json_nilai.h"
 #include "core/layanan.h"
 #include "features/hutang/hutang_provider.h"
 #include "shared/format.h"
@@ -282,8 +283,8 @@ void HutangCreateScreen::_isiDariExisting(const Json& r)
     noInvoiceLama_ = json::teks(r, "noInvoice");
     noVa_->setTeks(json::teks(r, "noVA"));
     kodeBilling_->setTeks(json::teks(r, "kodeBilling"));
-    ppn_->setChecked(json::benar(r, "ppn") || json::teks(r, "ppn") == QLatin1String("1"));
-    pph23_->setChecked(json::benar(r, "pph23") || json::teks(r, "pph23") == QLatin1String("1"));
+    ppn_->setChecked(json::bendera(r, "ppn"));
+    pph23_->setChecked(json::bendera(r, "pph23"));
     isiTanggal(tglInvoice_, json::teks(r, "tanggalInvoice"), tglInvoiceTersimpan_);
     isiTanggal(jatuhTempo_, json::teks(r, "jatuhTempo"), jatuhTempoTersimpan_);
     const Json& rincian = json::larik(r, "rincian");

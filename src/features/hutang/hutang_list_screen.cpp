@@ -1,7 +1,9 @@
 #include "features/hutang/hutang_list_screen.h"
 
 #include "core/daftar_muat.h"
+#include "core/hasil_aksi.h"
 #include "core/izin.h"
+#include "core/json_nilai.h"
 #include "core/layanan.h"
 #include "features/hutang/hutang_dialog.h"
 #include "features/hutang/hutang_provider.h"
@@ -14,6 +16,7 @@
 #include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/hitung_pilih.h"
 #include "shared/widgets/kartu_baris.h"
+#include "shared/widgets/kartu_ringkasan.h"
 #include "shared/widgets/kolom_cari.h"
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/pil_status.h"
@@ -123,9 +126,8 @@ HutangListScreen::HutangListScreen(Layanan& layanan, QWidget* parent)
     outstanding_->setAlignment(Qt::AlignCenter);
     lr->addWidget(belumLunas_, 1);
     lr->addWidget(outstanding_, 1);
-    ringkasan_ = new NeuCard(isiRingkas);
+    ringkasan_ = new KartuRingkasan(isiRingkas);
     ringkasan_->setObjectName(QStringLiteral("kartuRingkasan"));
-    ringkasan_->hide();
     halaman_->tambahKepala(ringkasan_);
 
     Izin& izin = layanan_.izin();
@@ -228,7 +230,7 @@ QWidget* HutangListScreen::_kartu(const Json& r)
     const std::optional<QString> jumlahPeserta = json::teksOpsional(r, "peserta");
     QString peserta = QStringLiteral("Peserta (") + jumlahPeserta.value_or(QString::number(nama.size())) +
                       QStringLiteral("): ") + (nama.isEmpty() ? QStringLiteral("-") : nama.join(QStringLiteral(", ")));
-    if (!nama.isEmpty() && !json::benar(r, "pesertaManual"))
+    if (!nama.isEmpty() && !json::bendera(r, "pesertaManual"))
         peserta += QStringLiteral(" (otomatis)");
     auto* lPeserta = abuKecil(peserta);
     lPeserta->setObjectName(QStringLiteral("barisPeserta"));
@@ -236,7 +238,7 @@ QWidget* HutangListScreen::_kartu(const Json& r)
     kartu.tambah(lPeserta);
     QString asesmen = QStringLiteral("Tgl Asesmen: ") +
                       hutang::tgl(json::ambil(r, "tanggalAsesmen") ? *json::ambil(r, "tanggalAsesmen") : Json());
-    if (json::teksOpsional(r, "tanggalAsesmen") && !json::benar(r, "asesmenManual"))
+    if (json::teksOpsional(r, "tanggalAsesmen") && !json::bendera(r, "asesmenManual"))
         asesmen += QStringLiteral(" (otomatis)");
     kartu.baris(asesmen);
     auto* lJumlah = teks_label::teksPilih(hutang::teksJumlah(r), 14, 700, theme::css(theme::warna::primer));
@@ -285,14 +287,18 @@ QCoro::Task<> HutangListScreen::_muatRingkasan()
     QPointer<HutangListScreen> diri(this);
     auto tugas = pemuat_->ambil(ctrl_.ringkasan());
     const std::optional<Json> balasan = co_await std::move(tugas);
-    if (!diri || !balasan || !json::benar(*balasan, "ok"))
-        co_return; // a newer load decides, the screen is gone, or the summary stays hidden
+    if (!diri || !balasan)
+        co_return; // a newer load decides, or the screen is gone
     const Json& reply = *balasan;
+    if (const auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal memuat ringkasan"))) {
+        ringkasan_->tampilkanGagal(*galat);
+        co_return;
+    }
     const std::optional<QString> belum = json::teksOpsional(reply, "belumLunas");
     belumLunas_->setText(QStringLiteral("Belum Lunas: ") + belum.value_or(QStringLiteral("0")));
     outstanding_->setText(QStringLiteral("Outstanding: ") +
                           format::formatRupiah(json::angka(reply, "totalOutstanding")));
-    ringkasan_->show();
+    ringkasan_->tampilkanAngka();
 }
 
 namespace {

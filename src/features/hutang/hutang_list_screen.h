@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "shared/widgets/kartu_ringkasan.h"
 
 #include <QHash>
 #include <QString>
@@ -26,7 +27,7 @@ public:
 
     HalamanDaftar* halaman() const { return halaman_; }
     KolomCari* kolomCari() const { return cari_; }
-    QWidget* kartuRingkasan() const { return ringkasan_; }
+    KartuRingkasan* kartuRingkasan() const { return ringkasan_; }
     TombolMelayang* tombolTambah() const { return fab_; }
     QString filter() const { return filter_; }
     void setFilter(const QString& jenis);
@@ -52,7 +53,7 @@ private:
     HalamanDaftar* halaman_;
     HitungPilih* hitung_;
     KolomCari* cari_;
-    QWidget* ringkasan_;
+    KartuRingkasan* ringkasan_;
     QLabel* belumLunas_;
     QLabel* outstanding_;
     TombolMelayang* fab_;

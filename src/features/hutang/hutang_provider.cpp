@@ -2,6 +2,7 @@
 
 #include "core/api_client.h"
 #include "core/hasil_aksi.h"
+#include "core/json_nilai.h"
 #include "core/layanan.h"
 #include "shared/format.h"
 
@@ -288,7 +289,7 @@ bool bolehBayar(const Json& baris)
 
 bool bolehSetorPph23(const Json& baris)
 {
-    return json::teks(baris, "jenis") == QLatin1String("BNSP") && json::benar(baris, "pph23") &&
+    return json::teks(baris, "jenis") == QLatin1String("BNSP") && json::bendera(baris, "pph23") &&
            json::teks(baris, "statusPPh23") != QLatin1String("Sudah Input");
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/daftar_muat.h"
 #include "core/hasil_aksi.h"
+#include "core/json_nilai.h"
 #include "core/layanan.h"
 #include "features/hutang/hutang_provider.h"
 #include "shared/format.h"
@@ -65,7 +66,7 @@ QString subjudulLsp(const Json& r)
 {
     QStringList baris;
     baris << format::atauStrip(json::teks(r, "pic")) + QStringLiteral(" · ") +
-                 (json::benar(r, "potongPPh23") ? QStringLiteral("Potong PPh23") : QStringLiteral("Tanpa PPh23"));
+                 (json::bendera(r, "potongPPh23") ? QStringLiteral("Potong PPh23") : QStringLiteral("Tanpa PPh23"));
     const QString npwp = json::teks(r, "npwp");
     if (!npwp.isEmpty())
         baris << QStringLiteral("NPWP ") + npwp;
@@ -102,7 +103,7 @@ FormLsp::FormLsp(const Json& lsp, QWidget* parent)
     }
     kolom("kode")->setEnabled(!ubah_);
     potong_->setObjectName(QStringLiteral("saklarPotongPph23"));
-    potong_->setChecked(json::benar(lsp, "potongPPh23"));
+    potong_->setChecked(json::bendera(lsp, "potongPPh23"));
     v->addWidget(potong_);
 }
 

@@ -1,6 +1,7 @@
 #include "features/invoice/invoice_create_screen.h"
 
 #include "core/hasil_aksi.h"
+#include "core/json_nilai.h"
 #include "core/layanan.h"
 #include "features/invoice/invoice_provider.h"
 #include "shared/format.h"
@@ -227,7 +228,7 @@ void InvoiceCreateScreen::bangunIsi()
 
     PratinjauPdf::Opsi opsiPratinjau;
     opsiPratinjau.keterangan = [](const Json& reply) {
-        if (json::benar(reply, "perkiraanNomor"))
+        if (json::bendera(reply, "perkiraanNomor"))
             return QStringLiteral("(perkiraan nomor %1, nomor pasti dibuat saat Simpan)")
                 .arg(json::teks(reply, "noInvoice"));
         return QStringLiteral("(belum tersimpan sampai klik Simpan)");

@@ -4,7 +4,6 @@
 
 #include "core/hasil_aksi.h"
 #include "core/layanan.h"
-#include "core/temp_files.h"
 #include "features/invoice/invoice_dialog.h"
 #include "features/invoice/invoice_provider.h"
 #include "features/kelengkapan/minta_kelengkapan.h"

@@ -2,8 +2,8 @@
 
 #include "core/daftar_muat.h"
 #include "core/hasil_aksi.h"
+#include "core/jenis_berkas.h"
 #include "core/layanan.h"
-#include "core/temp_files.h"
 #include "features/invoice/invoice_dialog.h"
 #include "features/invoice/invoice_provider.h"
 #include "features/kelengkapan/minta_kelengkapan.h"
@@ -173,7 +173,7 @@ QCoro::Task<> InvoiceDetailScreen::_bukaDokumen(Dokumen jenis)
         co_return;
     }
     const auto isi = QByteArray::fromBase64Encoding(data.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!isi || !invoice::tampakPdf(*isi)) {
+    if (!isi || !jenis_berkas::pdf(*isi)) {
         message_bar::galat(this, QStringLiteral("Gagal membuat PDF: berkas dari server bukan PDF"));
         co_return;
     }
@@ -188,7 +188,7 @@ QCoro::Task<> InvoiceDetailScreen::_bukaInvoiceBermeterai(QString link)
     if (!diri)
         co_return;
     setBusy(false);
-    if (!isi || isi->isEmpty() || !invoice::tampakPdf(*isi)) {
+    if (!isi || !jenis_berkas::pdf(*isi)) {
         message_bar::galat(this, QStringLiteral("Gagal mengunduh PDF bermeterai"));
         co_return;
     }
@@ -197,13 +197,10 @@ QCoro::Task<> InvoiceDetailScreen::_bukaInvoiceBermeterai(QString link)
 
 QCoro::Task<> InvoiceDetailScreen::_simpanDanBuka(QByteArray isi, QString nama)
 {
-    QPointer<InvoiceDetailScreen> diri(this);
-    const QString folder = co_await temp_files::direktoriDokumenSementara();
-    if (!diri)
-        co_return;
-    const std::optional<QString> path = dokumen_lokal::tulisAman(folder, isi, nama);
+    const dokumen_lokal::Simpanan simpan = dokumen_lokal::simpanUnduhan(isi, nama, dokumen_lokal::Boleh::Pdf);
+    const std::optional<QString>& path = simpan.path;
     if (!path) {
-        message_bar::galat(this, QStringLiteral("Gagal menyimpan PDF"));
+        message_bar::galat(this, QStringLiteral("Gagal menyimpan PDF: ") + simpan.alasan);
         co_return;
     }
     dokumenTerakhir_ = *path;

@@ -1,7 +1,9 @@
 #include "features/invoice/invoice_list_screen.h"
 
 #include "core/daftar_muat.h"
+#include "core/hasil_aksi.h"
 #include "core/izin.h"
+#include "core/json_nilai.h"
 #include "core/layanan.h"
 #include "features/invoice/invoice_provider.h"
 #include "features/keterangan_dok/keterangan_dok.h"
@@ -11,6 +13,7 @@
 #include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/hitung_pilih.h"
 #include "shared/widgets/kartu_baris.h"
+#include "shared/widgets/kartu_ringkasan.h"
 #include "shared/widgets/kolom_cari.h"
 #include "shared/widgets/kolom_pilihan.h"
 #include "shared/widgets/neu_card.h"
@@ -68,9 +71,8 @@ InvoiceListScreen::InvoiceListScreen(Layanan& layanan, QWidget* parent)
     overdue_->setObjectName(QStringLiteral("jumlahOverdue"));
     lr->addWidget(belumLunas_, 1);
     lr->addWidget(overdue_, 1);
-    ringkasan_ = new NeuCard(isiRingkas);
+    ringkasan_ = new KartuRingkasan(isiRingkas);
     ringkasan_->setObjectName(QStringLiteral("kartuRingkasan"));
-    ringkasan_->hide();
     halaman_->tambahKepala(ringkasan_);
 
     Izin& izin = layanan_.izin();
@@ -103,11 +105,11 @@ void InvoiceListScreen::tampilkan()
 QWidget* InvoiceListScreen::_kartu(const Json& r)
 {
     const QString no = json::teks(r, "noInvoice");
-    const bool ppn = json::benar(r, "pajak");
+    const bool ppn = json::bendera(r, "pajak");
     auto atauStrip = [](const QString& t) {
         return t.isEmpty() ? QStringLiteral("-") : t;
     };
-    const bool lunas = json::benar(r, "lunas");
+    const bool lunas = json::bendera(r, "lunas");
     const QString chip =
         lunas ? QStringLiteral("Lunas") : QStringLiteral("Sisa ") + format::formatRupiah(json::angka(r, "kurangBayar"));
     const QColor warna = theme::c(lunas ? theme::warna::statusHijau : theme::warna::statusOranye);
@@ -130,16 +132,20 @@ QCoro::Task<> InvoiceListScreen::_muatRingkasan()
     QPointer<InvoiceListScreen> diri(this);
     auto tugas = pemuat_->ambil(ctrl_.ringkasan());
     const std::optional<Json> balasan = co_await std::move(tugas);
-    if (!diri || !balasan || !json::benar(*balasan, "ok"))
-        co_return; // a newer load decides, the screen is gone, or the summary stays hidden
+    if (!diri || !balasan)
+        co_return; // a newer load decides, or the screen is gone
     const Json& reply = *balasan;
+    if (const auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal memuat ringkasan"))) {
+        ringkasan_->tampilkanGagal(*galat);
+        co_return;
+    }
     auto angka = [&reply](const char* kunci) {
         const QString t = json::teks(reply, kunci);
         return t.isEmpty() ? QStringLiteral("0") : t;
     };
     belumLunas_->setText(QStringLiteral("Belum Lunas: ") + angka("jumlahBelumLunas"));
     overdue_->setText(QStringLiteral("Overdue: ") + angka("jumlahOverdue"));
-    ringkasan_->show();
+    ringkasan_->tampilkanAngka();
 }
 
 QCoro::Task<> InvoiceListScreen::_buat()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "shared/widgets/kartu_ringkasan.h"
 
 #include <QString>
 #include <QWidget>
@@ -29,7 +30,7 @@ public:
     HalamanDaftar* halaman() const { return halaman_; }
     KolomCari* kolomCari() const { return cari_; }
     PilihanSegmen* filter() const { return filter_; }
-    QWidget* kartuRingkasan() const { return ringkasan_; }
+    KartuRingkasan* kartuRingkasan() const { return ringkasan_; }
     TombolMelayang* tombolBuat() const { return fab_; }
 
 private:
@@ -45,7 +46,7 @@ private:
     HitungPilih* hitung_;
     KolomCari* cari_;
     PilihanSegmen* filter_;
-    QWidget* ringkasan_;
+    KartuRingkasan* ringkasan_;
     QLabel* belumLunas_;
     QLabel* overdue_;
     TombolMelayang* fab_;

@@ -2,6 +2,7 @@
 
 #include "core/api_client.h"
 #include "core/hasil_aksi.h"
+#include "core/json_nilai.h"
 #include "core/layanan.h"
 #include "core/session.h"
 #include "shared/widgets/dokumen_lokal.h"
@@ -147,7 +148,7 @@ namespace invoice {
 
 bool lolosFilter(const Json& baris, const QString& filterPpn, const QString& cari)
 {
-    if (!filterPpn.isEmpty() && json::benar(baris, "pajak") != (filterPpn == QLatin1String("ppn")))
+    if (!filterPpn.isEmpty() && json::bendera(baris, "pajak") != (filterPpn == QLatin1String("ppn")))
         return false;
     const QString kata = cari.trimmed().toLower();
     if (kata.isEmpty())
@@ -205,11 +206,6 @@ QString namaFileDokumen(const QString& namaDariServer, const QString& namaBawaan
     if (!aman.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         aman += QStringLiteral(".pdf");
     return aman;
-}
-
-bool tampakPdf(const QByteArray& isi)
-{
-    return isi.startsWith("%PDF-");
 }
 
 } // namespace invoice

@@ -86,7 +86,5 @@ QString namaFileBermeterai(const QString& noInvoice);
 // A document's file name: the server's name (or the default one) reduced to safe characters, always ending in
 // ".pdf".
 QString namaFileDokumen(const QString& namaDariServer, const QString& namaBawaan);
-// Whether the bytes are a PDF (they begin with "%PDF-").
-bool tampakPdf(const QByteArray& isi);
 
 } // namespace invoice

@@ -1,6 +1,7 @@
 #include "features/kelengkapan/kelengkapan_screen.h"
 
 #include "core/daftar_muat.h"
+#include "core/hasil_aksi.h"
 #include "core/layanan.h"
 #include "features/kelengkapan/kelengkapan_provider.h"
 #include "shared/format.h"
@@ -111,7 +112,7 @@ QCoro::Task<> KelengkapanScreen::_muatSemua()
         semuaRows_.assign(data.begin(), data.end());
         semuaError_.reset();
     } else {
-        semuaError_ = json::teksOpsional(reply, "error").value_or(QStringLiteral("Gagal memuat, khusus Finance/Admin"));
+        semuaError_ = hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat, khusus Finance/Admin"));
     }
     if (semua_)
         tampilkan();

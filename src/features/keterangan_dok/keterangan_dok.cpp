@@ -2,6 +2,7 @@
 
 #include "core/api_client.h"
 #include "core/hasil_aksi.h"
+#include "core/json_nilai.h"
 #include "core/layanan.h"
 #include "features/pesan/pesan.h"
 #include "shared/ikon.h"
@@ -139,7 +140,7 @@ KeteranganDok::KeteranganDok(Layanan& layanan, QString jenis, QString noDokumen,
         isi->setText(html);
         isi->setFont(theme::huruf(13));
         lb->addWidget(isi, 1);
-        if (json::benar(c, "bolehHapus")) {
+        if (json::bendera(c, "bolehHapus")) {
             auto* x = new QToolButton(baris);
             x->setObjectName(QStringLiteral("hapusCatatan"));
             x->setToolTip(QStringLiteral("Hapus catatan"));
@@ -167,7 +168,7 @@ KeteranganDok::KeteranganDok(Layanan& layanan, QString jenis, QString noDokumen,
                       [this] { return tambah(); });
     lt->addWidget(catatan);
     const auto ref = keterangan_dok::referensiDiskusi(jenis_, noDokumen_, data_);
-    if (ref && json::benar(data_, "bolehDiskusi")) {
+    if (ref && json::bendera(data_, "bolehDiskusi")) {
         auto* diskusi = tombol::buat(QStringLiteral("Diskusi"), tombol::Gaya::Text, QStringLiteral("forum"), tombol);
         diskusi->setObjectName(QStringLiteral("tombolDiskusi"));
         const keterangan_dok::Referensi r = *ref;

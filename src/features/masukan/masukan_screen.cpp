@@ -2,6 +2,7 @@
 #include "features/masukan/masukan_screen.h"
 #include "core/daftar_muat.h"
 #include "core/hasil_aksi.h"
+#include "core/json_nilai.h"
 
 #include "core/api_client.h"
 #include "core/layanan.h"
@@ -160,7 +161,7 @@ QCoro::Task<> MasukanScreen::_muat()
         const QString e = hasil_aksi::pesan(reply, QString());
         error_ = e.isEmpty() ? QStringLiteral("Gagal memuat") : e;
     }
-    admin_ = json::benar(reply, "admin");
+    admin_ = json::bendera(reply, "admin");
     rows_.clear();
     for (const Json& b : json::larik(reply, "data"))
         if (b.is_object())
@@ -309,11 +310,11 @@ QWidget* MasukanScreen::_kartu(const Json& baris)
     auto* barisAksi = new QWidget;
     auto* ta = new TataAlir(barisAksi, 8, 6);
     const qint64 dukung = json::bulat(baris, "dukung");
-    if (json::benar(baris, "milikSaya")) {
+    if (json::bendera(baris, "milikSaya")) {
         ta->addWidget(teks(QString::number(dukung) + QStringLiteral(" dukungan"), QStringLiteral("labelDukungan"), 13,
                            400, theme::warna::sekunder));
     } else {
-        const bool saya = json::benar(baris, "sayaDukung");
+        const bool saya = json::bendera(baris, "sayaDukung");
         auto* b = tombol::buat(QStringLiteral("Setuju (%1)").arg(dukung), tombol::Gaya::Outlined);
         b->setObjectName(QStringLiteral("tombolDukung"));
         b->setProperty("kasoraDidukung", saya);
@@ -332,7 +333,7 @@ QWidget* MasukanScreen::_kartu(const Json& baris)
         connect(b, &QPushButton::clicked, this, [this, baris] { _ubahStatus(baris); });
         ta->addWidget(b);
     }
-    if (json::benar(baris, "bolehHapus")) {
+    if (json::bendera(baris, "bolehHapus")) {
         auto* b = tombol::buat(QStringLiteral("Hapus"), tombol::Gaya::Text);
         b->setObjectName(QStringLiteral("tombolHapus"));
         b->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::warna::galat)));

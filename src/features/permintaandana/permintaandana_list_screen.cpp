@@ -1,7 +1,6 @@
 #include "core/api_client.h"
 #include "core/hasil_aksi.h"
 #include "core/layanan.h"
-#include "core/temp_files.h"
 #include "features/kelengkapan/minta_kelengkapan.h"
 #include "features/keterangan_dok/keterangan_dok.h"
 #include "features/permintaandana/permintaandana_provider.h"
@@ -288,12 +287,11 @@ QCoro::Task<> PermintaanDanaListScreen::_downloadPdf(Json baris)
         co_return;
     }
     // The number becomes part of a file name: only safe characters, and always inside the documents folder.
-    const QString folder = co_await temp_files::direktoriDokumenSementara();
-    if (!diri)
-        co_return;
-    const std::optional<QString> path = dokumen_lokal::tulisAman(folder, *file, permintaan_dana::namaFilePdf(no));
+    const dokumen_lokal::Simpanan simpan =
+        dokumen_lokal::simpanUnduhan(*file, permintaan_dana::namaFilePdf(no), dokumen_lokal::Boleh::Pdf);
+    const std::optional<QString>& path = simpan.path;
     if (!path) {
-        message_bar::galat(this, QStringLiteral("Gagal menyimpan PDF"));
+        message_bar::galat(this, QStringLiteral("Gagal menyimpan PDF: ") + simpan.alasan);
         co_return;
     }
     pdfTerakhir_ = *path;

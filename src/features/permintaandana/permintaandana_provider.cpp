@@ -2,6 +2,7 @@
 
 #include "core/api_client.h"
 #include "core/hasil_aksi.h"
+#include "core/json_nilai.h"
 #include "core/layanan.h"
 #include "core/session.h"
 #include "shared/warna.h"
@@ -99,7 +100,7 @@ QString keteranganTagihan(const Json& baris)
         teks += QLatin1Char(' ') + nomor;
     if (!vendor.isEmpty())
         teks += QStringLiteral(" - ") + vendor;
-    if (json::benar(baris, "perkiraan"))
+    if (json::bendera(baris, "perkiraan"))
         teks += QStringLiteral(" (perkiraan)");
     return teks;
 }

@@ -1,6 +1,7 @@
 #include "features/pesan/gelembung_pesan.h"
 
 #include "core/api_client.h"
+#include "core/json_nilai.h"
 #include "features/pesan/pesan.h"
 #include "shared/ikon.h"
 #include "shared/warna.h"
@@ -17,14 +18,14 @@ namespace gelembung_pesan {
 
 QColor warnaLatar(const Json& pesan)
 {
-    if (json::benar(pesan, "internal"))
+    if (json::bendera(pesan, "internal"))
         return theme::c(kInternal);
-    return theme::c(json::benar(pesan, "milikSaya") ? kBiru : kAbu);
+    return theme::c(json::bendera(pesan, "milikSaya") ? kBiru : kAbu);
 }
 
 QString teksIsi(const Json& pesan)
 {
-    if (json::benar(pesan, "disembunyikan"))
+    if (json::bendera(pesan, "disembunyikan"))
         return QString::fromUtf8(kDisembunyikan);
     return json::teks(pesan, "isi");
 }
@@ -183,8 +184,8 @@ public:
             aturTeks(teksSistem_, json::teks(pesan, "isi"));
             return;
         }
-        const bool milikSaya = json::benar(pesan, "milikSaya");
-        const bool internal = json::benar(pesan, "internal");
+        const bool milikSaya = json::bendera(pesan, "milikSaya");
+        const bool internal = json::bendera(pesan, "internal");
         const QColor tinta = (!internal && milikSaya) ? QColor(Qt::white) : theme::c(theme::warna::tinta);
         g_->setTampilan(warnaLatar(pesan), milikSaya);
         g_->setMaximumWidth(std::max(120, lebarMaks));
@@ -201,7 +202,7 @@ public:
         const QString teks = teksIsi(pesan);
         pakai(isi_, !teks.isEmpty(), "isiPesan");
         if (!teks.isEmpty()) {
-            isi_->setMiring(json::benar(pesan, "disembunyikan"));
+            isi_->setMiring(json::bendera(pesan, "disembunyikan"));
 
             aturWarna(isi_, tinta);
             aturTeks(isi_, teks);
@@ -231,7 +232,7 @@ private:
         const Json* lampiran = json::ambil(pesan, "lampiran");
         if (!lampiran || !lampiran->is_object())
             return;
-        if (json::benar(*lampiran, "gambar")) {
+        if (json::bendera(*lampiran, "gambar")) {
             auto* foto = new FotoTerproteksi(api, json::teks(*lampiran, "url"), 180);
             foto->setObjectName(QStringLiteral("fotoLampiran"));
             foto->setMinimumWidth(std::min(240, std::max(120, lebarMaks - 24)));

@@ -2,6 +2,7 @@
 
 #include "core/api_client.h"
 #include "core/hasil_aksi.h"
+#include "core/json_nilai.h"
 #include "core/layanan.h"
 #include "features/pesan/gelembung_pesan.h"
 #include "features/pesan/pesan.h"
@@ -228,7 +229,7 @@ QCoro::Task<> PesanRuangScreen::ambil()
     }
     if (json::teksOpsional(reply, "dibacaLawanSampai"))
         dibacaLawan_ = json::bulat(reply, "dibacaLawanSampai");
-    bolehInternal_ = json::benar(reply, "bolehInternal");
+    bolehInternal_ = json::bendera(reply, "bolehInternal");
 
     const int dibacaLama = dibacaTampil_;
     dibacaTampil_ = indeksDibaca();

@@ -1,5 +1,6 @@
 #include "features/pettycash/pettycash_belanja.h"
 
+#include "core/json_nilai.h"
 #include "core/layanan.h"
 #include "features/pettycash/pettycash_detail_screen.h"
 #include "shared/warna.h"
@@ -60,7 +61,7 @@ std::vector<OpsiPilihan> opsiKartu(const std::vector<Json>& kartu)
         const QString no = json::teks(k, "noKartu");
         if (!no.isEmpty())
             label += QStringLiteral(" (") + no + QStringLiteral(")");
-        if (json::benar(k, "milikSaya"))
+        if (json::bendera(k, "milikSaya"))
             label += QStringLiteral(" - kartu saya");
         opsi.push_back({*kode, label});
     }

@@ -3,6 +3,7 @@
 #include "core/api_client.h"
 #include "core/daftar_muat.h"
 #include "core/izin.h"
+#include "core/json_nilai.h"
 #include "core/layanan.h"
 #include "features/pettycash/pettycash_bukti.h"
 #include "features/pettycash/pettycash_provider.h"
@@ -72,7 +73,7 @@ QString teksPagu(const Json& pagu)
     const double batas = json::angka(pagu, "pagu");
     QString t = QStringLiteral("Realisasi ") + format::formatRupiah(realisasi) + QStringLiteral(" dari pagu ") +
                 format::formatRupiah(batas);
-    if (json::benar(pagu, "lewat")) {
+    if (json::bendera(pagu, "lewat")) {
         QString lebih = format::formatRupiah(realisasi - batas);
         const qsizetype i = lebih.indexOf(QLatin1String("Rp"));
         if (i >= 0)
@@ -187,7 +188,7 @@ void PettyCashDetailScreen::tampilkan()
         return;
     }
     tumpuk_->setCurrentIndex(2);
-    fab_->tombol()->setVisible(json::benar(detail_, "bisaInput"));
+    fab_->tombol()->setVisible(json::bendera(detail_, "bisaInput"));
     bangunBaris();
 }
 
@@ -338,7 +339,7 @@ QWidget* PettyCashDetailScreen::blokStatus()
             l->setObjectName(QStringLiteral("catatanMenunggu"));
             v->addWidget(l);
         }
-    } else if (status == QLatin1String("Draft") && json::benar(pot, "bolehUbah")) {
+    } else if (status == QLatin1String("Draft") && json::bendera(pot, "bolehUbah")) {
         auto* b =
             tombolPenuh(QStringLiteral("Ajukan untuk Disetujui"), QStringLiteral("tombolAjukan"), tombol::Gaya::Filled);
         connect(b, &QPushButton::clicked, this, [this] { _submitPot(); });

@@ -2,6 +2,7 @@
 // editable purchase, its edit and delete buttons.
 #include "features/pettycash/pettycash_detail_screen.h"
 
+#include "core/json_nilai.h"
 #include "shared/format.h"
 #include "shared/ikon.h"
 #include "shared/warna.h"
@@ -22,7 +23,7 @@ using teks_label::teks;
 
 QWidget* PettyCashDetailScreen::_kartuPagu(const Json& pagu)
 {
-    const bool lewat = json::benar(pagu, "lewat");
+    const bool lewat = json::bendera(pagu, "lewat");
     const QColor warna = theme::c(lewat ? theme::warna::galat : theme::warna::primer);
     const QString css = QStringLiteral("color: %1;").arg(theme::css(warna.rgba()));
     const double persen = json::angka(pagu, "persen");

@@ -1,6 +1,7 @@
 #include "features/pettycash/pettycash_screen.h"
 
 #include "core/izin.h"
+#include "core/json_nilai.h"
 #include "core/layanan.h"
 #include "features/keterangan_dok/keterangan_dok.h"
 #include "features/pettycash/pettycash_provider.h"
@@ -162,7 +163,7 @@ QWidget* PettyCashListScreen::kartu(const Json& baris)
     labelSaldo->setFont(theme::huruf(14, 700));
     labelSaldo->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::warna::primer)));
     bl->addWidget(labelSaldo);
-    if (status == QLatin1String("Draft") && json::benar(baris, "bolehUbah")) {
+    if (status == QLatin1String("Draft") && json::bendera(baris, "bolehUbah")) {
         auto* hapus = tombol::ikon(QStringLiteral("delete"), QStringLiteral("Hapus"));
         hapus->setObjectName(QStringLiteral("tombolHapusPot"));
         hapus->setIcon(ikon::icon(u"delete", merah(), 20));
@@ -239,7 +240,7 @@ QCoro::Task<> PettyCashListScreen::_buatPot()
     const Json& calon = json::larik(reply, "data");
     if (!calon.empty())
         f->picAwal = json::teksOpsional(calon.front(), "id");
-    f->bebasPilih = json::benar(reply, "bebasPilih");
+    f->bebasPilih = json::bendera(reply, "bebasPilih");
 
     auto* isi = new QWidget;
     isi->setObjectName(QStringLiteral("formBuatPot"));

@@ -1,6 +1,7 @@
 // The lower half of the PnL detail: the revenue and cost lines, their editing while the PnL is a draft, and the
 // realised amounts once it is issued (by hand, or filled by the server from other records).
 #include "core/hasil_aksi.h"
+#include "core/json_nilai.h"
 #include "features/pnl/pnl_detail_screen.h"
 #include "features/pnl/pnl_dialog.h"
 #include "features/pnl/pnl_provider.h"
@@ -54,7 +55,7 @@ QWidget* PnlDetailScreen::_posBaris(const Json& pos, bool draft, bool terbit, bo
     if (terbit || selesai) {
         const Json* real = json::ambil(pos, "real");
         sub += QStringLiteral(" · Real: ") + format::formatRupiah(real ? *real : Json(0));
-        if (json::benar(pos, "realManual"))
+        if (json::bendera(pos, "realManual"))
             sub += QStringLiteral(" (manual)");
     }
     QWidget* trailing = nullptr;

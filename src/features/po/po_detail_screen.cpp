@@ -324,24 +324,19 @@ QCoro::Task<> PoDetailScreen::_cetakUlang()
         message_bar::galat(this, hasil_aksi::pesan(reply, QStringLiteral("Gagal membuat PDF")));
         co_return;
     }
-    auto unduh = layanan_.apiClient().unduhFile(url);
-    const std::optional<QByteArray> isi = co_await std::move(unduh);
+    // Whatever the address answers with 200 (an HTML page, an empty body) is kept only when it is a PDF.
+    auto unduh =
+        dokumen_lokal::unduhDanSimpan(layanan_.apiClient(), url, po::namaFilePdf(noPo_), dokumen_lokal::Boleh::Pdf);
+    const dokumen_lokal::Simpanan simpan = co_await std::move(unduh);
     if (!diri)
         co_return;
-    if (!isi) {
-        message_bar::galat(this, QStringLiteral("Gagal mengunduh file PDF"));
+    if (!simpan.path) {
+        message_bar::galat(this, simpan.pesan(QStringLiteral("file PDF")));
         co_return;
     }
-    auto tulis = dokumen_lokal::simpanSementara(*isi, po::namaFilePdf(noPo_));
-    const std::optional<QString> path = co_await std::move(tulis);
-    if (!diri)
-        co_return;
-    if (!path) {
-        message_bar::galat(this, QStringLiteral("Gagal menyimpan file PDF"));
-        co_return;
-    }
-    pdfTerakhir_ = *path;
-    co_await dokumen_lokal::bukaDokumenLokal(this, *path);
+    const QString path = *simpan.path;
+    pdfTerakhir_ = path;
+    co_await dokumen_lokal::bukaDokumenLokal(this, path);
 }
 
 QCoro::Task<> PoDetailScreen::_edit()

@@ -2,6 +2,7 @@
 
 #include "core/api_client.h"
 #include "core/hasil_aksi.h"
+#include "core/json_nilai.h"
 #include "core/layanan.h"
 #include "features/po/po_provider.h"
 #include "shared/navigasi.h"
@@ -83,7 +84,7 @@ PoCreateScreen::PoCreateScreen(Layanan& layanan, const Json& extra, QWidget* par
 
     PratinjauPdf::Opsi opsi;
     opsi.keterangan = [](const Json& reply) -> QString {
-        if (json::benar(reply, "perkiraanNomor"))
+        if (json::bendera(reply, "perkiraanNomor"))
             return QStringLiteral("(perkiraan nomor ") + json::teks(reply, "noPo") +
                    QStringLiteral(", nomor pasti dibuat saat Simpan)");
         return QStringLiteral("(belum tersimpan sampai klik Simpan)");
@@ -232,7 +233,7 @@ QCoro::Task<> PoCreateScreen::_muatExisting()
     vendor_->pilih(kode.isEmpty() ? std::nullopt : std::optional<QString>(kode), json::teks(po, "vendorNama"));
     requisition_->setTeks(json::teks(po, "requisition"));
     term_->setTeks(json::teks(po, "termPembayaran"));
-    ppn_->setDicentang(json::benar(po, "kenaPpn") || json::bulat(po, "kenaPpn") == 1);
+    ppn_->setDicentang(json::bendera(po, "kenaPpn"));
     const std::optional<QString> status = json::teksOpsional(po, "status");
     status_ = status && !status->isEmpty() ? *status : QStringLiteral("Draft");
     submit_->setDicentang(true);

@@ -1,6 +1,7 @@
 #include "features/request/request_form.h"
 
 #include "core/antrean/lampiran_foto.h"
+#include "core/json_nilai.h"
 
 #include <QFileInfo>
 
@@ -179,7 +180,7 @@ Isian dariExisting(const Json& r)
     in.sumberDana = json::teks(r, "sumberDana");
     if (in.sumberDana.isEmpty())
         in.sumberDana = QStringLiteral("KTR");
-    in.perluPo = json::benar(r, "perluPo");
+    in.perluPo = json::bendera(r, "perluPo");
     if (pakaiItem(in.jenis)) {
         const Json& items = json::larik(r, "items");
         in.items.clear();

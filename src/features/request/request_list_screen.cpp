@@ -1,6 +1,7 @@
 #include "features/request/request_list_screen.h"
 
 #include "core/izin.h"
+#include "core/json_nilai.h"
 #include "core/layanan.h"
 #include "features/kelengkapan/minta_kelengkapan.h"
 #include "features/keterangan_dok/keterangan_dok.h"
@@ -68,7 +69,7 @@ std::vector<Aksi> aksiKartu(const Json& r, bool finance)
     const QString status = json::teks(r, "status");
     const QString jenis = json::teks(r, "jenis");
     const bool klaim = !json::teks(r, "klaimBayarUrl").isEmpty();
-    const bool pemilik = json::benar(r, "milikSaya");
+    const bool pemilik = json::bendera(r, "milikSaya");
     const bool approved = status == kApproved;
     std::vector<Aksi> out;
     if (approved && jenis == kBayar && klaim && finance) {
@@ -87,7 +88,7 @@ std::vector<Aksi> aksiKartu(const Json& r, bool finance)
         out.push_back(Aksi::UbahKategori);
     if (status == QLatin1String("Draft") && pemilik)
         out.push_back(Aksi::Hapus);
-    if (json::benar(r, "bolehIngatkan"))
+    if (json::bendera(r, "bolehIngatkan"))
         out.push_back(Aksi::Ingatkan);
     out.push_back(Aksi::MintaKelengkapan);
     return out;

@@ -1,6 +1,7 @@
 #include "features/sertifikat/sertifikat_berkas.h"
 
 #include "core/antrean/lampiran_foto.h"
+#include "core/jenis_berkas.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/pilih_foto.h"
 
@@ -14,16 +15,7 @@ namespace sertifikat_berkas {
 
 std::optional<QString> jenisDariIsi(const QByteArray& isi)
 {
-    if (isi.size() > 4 && isi.startsWith(QByteArrayLiteral("%PDF")))
-        return QStringLiteral("pdf");
-    const QString mime = pilih_foto::jenisMime(isi);
-    if (mime == QLatin1String("image/png"))
-        return QStringLiteral("png");
-    if (mime == QLatin1String("image/jpeg"))
-        return QStringLiteral("jpg");
-    if (mime == QLatin1String("image/webp"))
-        return QStringLiteral("webp");
-    return std::nullopt;
+    return jenis_berkas::ekstensi(isi);
 }
 
 QString dasarArsip(qint64 idSertifikat, qint64 idFile)
@@ -66,6 +58,12 @@ QCoro::Task<HasilPilih> pilihFile(QWidget* konteks)
         const std::optional<QString> path = co_await std::move(buka);
         if (!ktx || !path || path->isEmpty())
             co_return HasilPilih{};
+        QFile pdf(*path);
+        if (!pdf.open(QIODevice::ReadOnly))
+            co_return HasilPilih{std::nullopt, QStringLiteral("Berkas tidak bisa dibaca: ") + pdf.errorString()};
+        // Labelled a PDF only when its bytes are one, whatever its name says.
+        if (!jenis_berkas::pdf(pdf.read(16)))
+            co_return HasilPilih{std::nullopt, QStringLiteral("Berkas bukan PDF.")};
         co_return HasilPilih{FilePilihan{QFileInfo(*path).fileName(), *path, QStringLiteral("application/pdf")}, {}};
     }
     auto foto = pilih_foto::pilihSumberFoto(ktx);

@@ -14,9 +14,8 @@ class QWidget;
 
 namespace sertifikat_berkas {
 
-// The extension of a downloaded file told from its first bytes: "pdf" for "%PDF" followed by at least one more
-// byte, "png" for the PNG signature, "jpg" for FF D8 FF, "webp" for a RIFF/WEBP picture; nothing for anything
-// else (such a file is never written or opened).
+// The extension of a downloaded file told from its first bytes (jenis_berkas::ekstensi): "pdf", "png", "jpg" or
+// "webp"; nothing for anything else (such a file is never written or opened).
 std::optional<QString> jenisDariIsi(const QByteArray& isi);
 
 // The base name of a stored file, "sertifikat_<certificate id>_<file id>", and of a proof of dispatch,

@@ -34,12 +34,20 @@ QCoro::Task<std::optional<QString>> DetailSertifikat::jalankanAksi(QString aksi,
     const QString kunci = kunciAksi();
     if (!set->mulai(kunci))
         co_return QStringLiteral("Masih diproses, tunggu sebentar");
-    auto tugas = layanan_.apiClient().post(aksi, std::move(body));
-    const Json r = co_await std::move(tugas);
+    Json r;
+    bool terbaca = true;
+    try {
+        auto tugas = layanan_.apiClient().post(aksi, std::move(body));
+        r = co_await std::move(tugas);
+    } catch (const LampiranGagalDibaca&) {
+        terbaca = false; // the picked file went away or became unreadable before it was sent
+    }
     if (set)
         set->selesai(kunci);
     if (!diri)
         co_return std::nullopt;
+    if (!terbaca)
+        co_return QStringLiteral("Berkas tidak bisa dibaca saat dikirim, pilih ulang");
     if (!json::benar(r, "ok"))
         co_return hasil_aksi::pesan(r, QStringLiteral("Gagal"));
     message_bar::sukses(this, sukses);
@@ -262,12 +270,13 @@ QCoro::Task<> DetailSertifikat::_bukaFile(QString alamat, QString dasar)
         message_bar::galat(this, QStringLiteral("File tidak dibuka: bukan PDF, JPG, PNG atau WEBP"));
         co_return;
     }
-    auto folder = temp_files::direktoriDokumenSementara();
-    const QString dir = co_await std::move(folder);
-    if (!diri)
+    const std::optional<QString> dir = temp_files::direktoriDokumen();
+    if (!dir) {
+        message_bar::galat(this, QStringLiteral("Gagal menyimpan file: ") + temp_files::galatDirektori());
         co_return;
+    }
     const std::optional<QString> path =
-        dokumen_lokal::tulisAman(dir, *isi, sertifikat_berkas::namaBerkas(dasar, *jenis));
+        dokumen_lokal::tulisAman(*dir, *isi, sertifikat_berkas::namaBerkas(dasar, *jenis));
     if (!path) {
         message_bar::galat(this, QStringLiteral("Gagal menyimpan file"));
         co_return;

@@ -1,5 +1,7 @@
 #include "features/sertifikat/sertifikat_form_aturan.h"
 
+#include "core/json_nilai.h"
+
 #include <algorithm>
 
 namespace sertifikat_form {
@@ -209,7 +211,7 @@ QString gabungPeserta(const QString& namaSekarang, const Json& reply)
     if (!ada.isEmpty())
         baris << ada;
     for (const Json& p : json::larik(reply, "peserta"))
-        if (!json::benar(p, "sudahAda") && !json::teks(p, "nama").trimmed().isEmpty())
+        if (!json::bendera(p, "sudahAda") && !json::teks(p, "nama").trimmed().isEmpty())
             baris << json::teks(p, "nama");
     return baris.join(QLatin1Char('\n'));
 }

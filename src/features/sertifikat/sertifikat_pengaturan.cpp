@@ -3,6 +3,7 @@
 #include "core/api_client.h"
 #include "core/daftar_muat.h"
 #include "core/hasil_aksi.h"
+#include "core/json_nilai.h"
 #include "core/layanan.h"
 #include "features/sertifikat/sertifikat_register.h"
 #include "shared/ikon.h"
@@ -78,7 +79,7 @@ QString teksGeser(const Json& pengaturan, std::string_view kunci)
 QString teksNomor(const Json& pengaturan)
 {
     const QString berikut = QString::number(json::bulat(pengaturan, "nomorTerakhir") + 1);
-    if (json::benar(pengaturan, "nomorTerkunci"))
+    if (json::bendera(pengaturan, "nomorTerkunci"))
         return QStringLiteral("Terkunci: sudah ada sertifikat bernomor dari sistem. Nomor berikutnya ") + berikut +
                QStringLiteral(".");
     return QStringLiteral("Sertifikat pertama yang disetujui akan bernomor ") + berikut +
@@ -105,8 +106,8 @@ QCoro::Task<> buka(QWidget* layar, Layanan& layanan, SertifikatController& ctrl)
     const Json outline = co_await std::move(tugasOutline);
     if (!jaga)
         co_return;
-    auto* isi =
-        new LembarPengaturan(layanan, pengaturan, barisDari(outline, "data"), sertifikat::judulQor(ctrl.state().data));
+    auto* isi = new LembarPengaturan(layanan, pengaturan, {}, sertifikat::judulQor(ctrl.state().data));
+    isi->setOutline(outline);
     auto* panel = new dialog_kit::Panel(jaga, QStringLiteral("Pengaturan Sertifikat"), dialog_kit::Bentuk::Lembar);
     panel->isi()->addWidget(isi);
     isi->setPanel(panel, jaga);
@@ -239,7 +240,7 @@ LembarPengaturan::~LembarPengaturan() = default;
 
 void LembarPengaturan::tampilkanPengaturan()
 {
-    const bool terkunci = json::benar(pengaturan_, "nomorTerkunci");
+    const bool terkunci = json::bendera(pengaturan_, "nomorTerkunci");
     nomor_->setEnabled(!terkunci);
     simpanNomor_->setVisible(!terkunci);
     infoNomor_->setText(pengaturan_sertifikat::teksNomor(pengaturan_));
@@ -249,7 +250,7 @@ void LembarPengaturan::tampilkanPengaturan()
             w->deleteLater();
         delete it;
     }
-    const bool boleh = json::benar(pengaturan_, "bolehAturWakil");
+    const bool boleh = json::bendera(pengaturan_, "bolehAturWakil");
     const Json& wakil = json::larik(pengaturan_, "wakil");
     if (wakil.empty()) {
         auto* kosong = teks_label::teks(QStringLiteral("Belum ada wakil."), 13, 400, teks_label::abu());
@@ -289,7 +290,15 @@ void LembarPengaturan::tampilkanOutline()
             w->deleteLater();
         delete it;
     }
+    if (galatOutline_) {
+        auto* galat = teks_label::teks(*galatOutline_, 13, 400,
+                                       QStringLiteral("color: %1;").arg(theme::css(theme::warna::galat)));
+        galat->setObjectName(QStringLiteral("outlineGalat"));
+        outlineKolom_->addWidget(galat);
+    }
     if (outline_.empty()) {
+        if (galatOutline_)
+            return;
         auto* kosong = teks_label::teks(QStringLiteral("Belum ada outline."), 13, 400, teks_label::abu());
         kosong->setObjectName(QStringLiteral("outlineKosong"));
         outlineKolom_->addWidget(kosong);
@@ -359,6 +368,14 @@ QCoro::Task<> LembarPengaturan::bukaOutline(Json outline)
     const Json daftar = co_await std::move(tugasDaftar);
     if (!diri)
         co_return;
-    outline_ = pengaturan_sertifikat::barisDari(daftar, "data");
+    setOutline(daftar);
+}
+
+void LembarPengaturan::setOutline(const Json& reply)
+{
+    // A failed list says so in red, never "Belum ada outline."; the outlines shown before stay under it.
+    galatOutline_ = hasil_aksi::galat(reply, QStringLiteral("Gagal memuat outline"));
+    if (!galatOutline_)
+        outline_ = pengaturan_sertifikat::barisDari(reply, "data");
     tampilkanOutline();
 }

@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <qcorotask.h>
 
+#include <optional>
 #include <vector>
 
 class PemuatLayar;
@@ -68,6 +69,8 @@ public:
     QPushButton* tombolSimpanCetak() const { return simpanCetak_; }
     ErrorBanner* banner() const { return banner_; }
     const std::vector<Json>& outline() const { return outline_; }
+    // Takes the outlines from a "daftar-outline-sertifikat" reply; a failed one shows its text in red.
+    void setOutline(const Json& reply);
     const QStringList& saranJudul() const { return saran_; }
     QWidget* bagianWakil() const { return wakil_; }
     QWidget* bagianOutline() const { return daftarOutline_; }
@@ -84,6 +87,7 @@ private:
     Layanan& layanan_;
     Json pengaturan_;
     std::vector<Json> outline_;
+    std::optional<QString> galatOutline_;
     QStringList saran_;
     QPointer<dialog_kit::Panel> panel_;
     QPointer<QWidget> layar_;

@@ -2,6 +2,7 @@
 
 #include "core/api_client.h"
 #include "core/hasil_aksi.h"
+#include "core/json_nilai.h"
 #include "core/layanan.h"
 #include "core/session.h"
 #include "shared/warna.h"
@@ -83,7 +84,7 @@ QCoro::Task<> SertifikatController::muat()
             if (b.is_object())
                 s.skema.push_back(b);
     }
-    s.bolehSetujui = json::benar(r, "bolehSetujui");
+    s.bolehSetujui = json::bendera(r, "bolehSetujui");
     setState(std::move(s));
 }
 

@@ -1,5 +1,6 @@
 #include "features/tagihan_rutin/tagihan_rutin_form.h"
 
+#include "core/json_nilai.h"
 #include "shared/widgets/kolom_pilihan.h"
 #include "shared/widgets/kolom_rupiah_tersimpan.h"
 #include "shared/widgets/kolom_teks.h"
@@ -21,12 +22,6 @@ const QStringList& namaBulan()
         QStringLiteral("Desember"),
     };
     return nama;
-}
-
-bool bendera(const Json& baris, std::string_view kunci)
-{
-    const Json* v = json::ambil(baris, kunci);
-    return v && (json::benar(*v) || (v->is_number() && json::angka(*v) == 1));
 }
 
 } // namespace tagihan_rutin
@@ -107,13 +102,13 @@ FormTagihanRutin::FormTagihanRutin(const Json& kategori, const Json& baris, QWid
 
     berubah_ = new BarisCentang(QStringLiteral("Nominal berubah-ubah (baris ditandai perkiraan)"));
     berubah_->setObjectName(QStringLiteral("centangNominalBerubah"));
-    berubah_->setDicentang(ada && tagihan_rutin::bendera(baris, "nominalBerubah"));
+    berubah_->setDicentang(ada && json::bendera(baris, "nominalBerubah"));
     v->addWidget(berubah_);
 
     aktif_ = new BarisCentang(QStringLiteral("Aktif"));
     aktif_->setObjectName(QStringLiteral("centangAktif"));
     // A stored bill is active only when it says so, as its card shows it; a new one starts active.
-    aktif_->setDicentang(!ada || tagihan_rutin::bendera(baris, "aktif"));
+    aktif_->setDicentang(!ada || json::bendera(baris, "aktif"));
     v->addWidget(aktif_);
 }
 

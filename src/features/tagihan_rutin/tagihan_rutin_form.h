@@ -15,8 +15,6 @@ class KolomTeks;
 namespace tagihan_rutin {
 // "Tiap bulan", "Januari", ... "Desember" (index 0 is the monthly choice).
 const QStringList& namaBulan();
-// A stored flag is set when it is true or 1.
-bool bendera(const Json& baris, std::string_view kunci);
 } // namespace tagihan_rutin
 
 class FormTagihanRutin final : public QWidget {

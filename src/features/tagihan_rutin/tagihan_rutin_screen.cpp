@@ -3,6 +3,7 @@
 #include "core/api_client.h"
 #include "core/daftar_muat.h"
 #include "core/hasil_aksi.h"
+#include "core/json_nilai.h"
 #include "core/layanan.h"
 #include "features/tagihan_rutin/tagihan_rutin_form.h"
 #include "shared/format.h"
@@ -46,7 +47,7 @@ QString judulKartu(const Json& baris)
     const QString nomor = json::teks(baris, "nomorTagihan");
     if (!nomor.isEmpty())
         judul += QLatin1Char(' ') + nomor;
-    if (!bendera(baris, "aktif"))
+    if (!json::bendera(baris, "aktif"))
         judul += QStringLiteral(" (nonaktif)");
     return judul;
 }
@@ -73,7 +74,7 @@ std::vector<Json> kelompok(const std::vector<Json>& baris)
             const QString nama = json::teks(r, "namaKategori");
             return nama.isEmpty() ? kTanpaKategori : nama;
         },
-        [](const Json& r) { return bendera(r, "aktif") ? json::angka(r, "nominal") : 0.0; });
+        [](const Json& r) { return json::bendera(r, "aktif") ? json::angka(r, "nominal") : 0.0; });
     std::stable_sort(seksi.begin(), seksi.end(), [](const seksi_daftar::Seksi& a, const seksi_daftar::Seksi& b) {
         const bool aTanpa = a.judul == kTanpaKategori;
         const bool bTanpa = b.judul == kTanpaKategori;
@@ -140,7 +141,7 @@ QWidget* TagihanRutinScreen::kartu(const Json& baris)
     auto* jv = new QVBoxLayout(jumlah);
     jv->setContentsMargins(0, 0, 0, 0);
     jv->setSpacing(0);
-    const bool perkiraan = tagihan_rutin::bendera(baris, "nominalBerubah");
+    const bool perkiraan = json::bendera(baris, "nominalBerubah");
     const Json* nominal = json::ambil(baris, "nominal");
     auto* angka = teks_label::teks((perkiraan ? QStringLiteral("≈ ") : QString()) +
                                        format::formatRupiah(nominal ? *nominal : Json(0)),

@@ -1,5 +1,7 @@
 #include "features/tinjau/tinjau_list_screen.h"
 
+#include "core/hasil_aksi.h"
+#include "core/json_nilai.h"
 #include "core/layanan.h"
 #include "features/tinjau/perbaiki_kategori_form.h"
 #include "features/tinjau/tinjau_provider.h"
@@ -54,9 +56,15 @@ QCoro::Task<> TinjauListScreen::_muatKategori()
 {
     QPointer<TinjauListScreen> diri(this);
     const Json reply = co_await ctrl_.daftarKategori();
-    // A failed load is silent: the dialog then offers no group.
-    if (!diri || !json::benar(reply, "ok"))
+    if (!diri)
         co_return;
+    // A failed load says so: the dialog would offer no group.
+    if (const auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal memuat kategori"))) {
+        galatKategori_ = *galat;
+        message_bar::galat(this, *galat);
+        co_return;
+    }
+    galatKategori_.reset();
     kategori_ = json::objek(reply, "data");
 }
 
@@ -78,7 +86,7 @@ QWidget* TinjauListScreen::_kartu(const Json& row)
     bawah->addWidget(teks_label::teksPilih(format::formatRupiah(json::angka(row, "nominal")), 15, 700,
                                            theme::css(theme::warna::primer)));
     bawah->addStretch(1);
-    if (json::benar(row, "terkunci")) {
+    if (json::bendera(row, "terkunci")) {
         auto* kunci = teks_label::teks(QStringLiteral("Pot terkunci (Completed)"), 12, 400,
                                        QStringLiteral("color: %1;").arg(theme::css(theme::warna::galat)));
         kunci->setObjectName(QStringLiteral("potTerkunci"));
@@ -117,6 +125,13 @@ QCoro::Task<> TinjauListScreen::_bukaPerbaiki(Json row)
     const QString idBaris = json::teks(row, "idBaris");
     if (idBaris.trimmed().isEmpty() || halaman_->sedangBerjalan(idBaris))
         co_return;
+    QPointer<TinjauListScreen> diri(this);
+    if (galatKategori_) {
+        // The categories failed to load: asked again, and the dialog opens only with them.
+        co_await _muatKategori();
+        if (!diri || galatKategori_)
+            co_return;
+    }
     auto* form = new PerbaikiKategoriForm(kategori_);
     QPointer<PerbaikiKategoriForm> f(form);
     dialog_kit::Simpan simpanFn = [this, idBaris, f] {

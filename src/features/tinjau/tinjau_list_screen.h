@@ -26,8 +26,10 @@ public:
     // The category master of this opening of the screen (empty until loaded, and after a failed load).
     const Json& kategori() const { return kategori_; }
 
+    // Loads the category master; a failure shows its text in red and is kept until a load succeeds.
     QCoro::Task<> _muatKategori();
-    // The category dialog for a row; a failed save keeps the dialog open with the choice and the message.
+    // The category dialog for a row; a failed save keeps the dialog open with the choice and the message. After a
+    // failed category load the categories are asked again first, and the dialog opens only when they come.
     QCoro::Task<> _bukaPerbaiki(Json row);
 
 private:
@@ -38,4 +40,5 @@ private:
     TinjauController& ctrl_;
     HalamanDaftar* halaman_;
     Json kategori_ = Json::object();
+    std::optional<QString> galatKategori_;
 };

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class ApiClient;
 class QWidget;
 
 namespace dokumen_lokal {
@@ -25,10 +26,29 @@ QString namaAman(const QString& namaDariServer);
 // True for types that the system would run rather than show (programs, scripts, shortcuts).
 bool jenisDapatDijalankan(const QString& namaFile);
 
-// Writes a downloaded document into the temporary documents folder under namaAman(nama), readable and
-// writable by the user only and never executable; answers its path, or nothing when it cannot be written.
-QCoro::Task<std::optional<QString>> simpanSementara(QByteArray isi, QString namaDariServer);
-// The same into a given folder (simpanSementara uses the temporary documents folder).
+// What a downloaded document may be, told from its bytes.
+enum class Boleh { Pdf, PdfAtauGambar };
+// The outcome of keeping a downloaded document: its path, or why it was not kept (lower case, to follow
+// "Gagal ...: ").
+struct Simpanan {
+    std::optional<QString> path;
+    QString alasan;
+    bool terunduh = true; // false: the download itself failed
+    // The red text for a document called apa ("file PDF", "dokumen"): "Gagal mengunduh <apa>" when the
+    // download failed, else "Gagal menyimpan <apa>: <alasan>".
+    QString pesan(const QString& apa) const;
+};
+// Checks a downloaded document by its first bytes (a PDF; with PdfAtauGambar also a JPG, PNG or WEBP picture),
+// then writes it into the private documents folder under namaAman(nama) ending in the extension its bytes tell,
+// readable and writable by the user only and never executable. An HTML page or an empty body is never kept.
+Simpanan simpanUnduhan(const QByteArray& isi, const QString& namaDariServer, Boleh boleh);
+// Fetches alamat through the server client (a web address only, a 2xx answer only), then keeps it as
+// simpanUnduhan does.
+QCoro::Task<Simpanan> unduhDanSimpan(ApiClient& api, QString alamat, QString namaDariServer, Boleh boleh);
+// The name a document whose bytes are of type ekstensi is written under: namaAman(nama) ending in ".ekstensi"
+// (a ".jpeg" stays for a JPG), replacing an extension that does not fit.
+QString namaDenganEkstensi(const QString& namaDariServer, const QString& ekstensi);
+// Writes isi into a given folder under namaAman(namaDariServer).
 std::optional<QString> tulisAman(const QString& folder, const QByteArray& isi, const QString& namaDariServer);
 // Writes isi to a path whose name the caller has already made safe, replacing it, user-only and never
 // executable; answers the path, or nothing when it cannot be written.

@@ -1,5 +1,7 @@
 #include "shared/widgets/pilih_foto.h"
 
+#include "core/jenis_berkas.h"
+
 #include "shared/ikon.h"
 #include "shared/warna.h"
 #include "shared/widgets/dialog_kit.h"
@@ -40,13 +42,7 @@ bool diterima(const QString& namaFile)
 
 QString jenisMime(const QByteArray& isi)
 {
-    if (isi.startsWith(QByteArrayLiteral("\xFF\xD8\xFF")))
-        return QStringLiteral("image/jpeg");
-    if (isi.startsWith(QByteArrayLiteral("\x89PNG\r\n\x1A\n")))
-        return QStringLiteral("image/png");
-    if (isi.size() >= 12 && isi.startsWith(QByteArrayLiteral("RIFF")) && isi.mid(8, 4) == QByteArrayLiteral("WEBP"))
-        return QStringLiteral("image/webp");
-    return {};
+    return jenis_berkas::mimeGambar(isi);
 }
 
 QCoro::Task<std::optional<FileFoto>> pilihSumberFoto(QWidget* konteks)

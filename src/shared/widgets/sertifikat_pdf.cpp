@@ -1,5 +1,6 @@
 #include "shared/widgets/sertifikat_pdf.h"
 
+#include "core/jenis_berkas.h"
 #include "core/temp_files.h"
 #include "shared/widgets/dokumen_lokal.h"
 #include "shared/widgets/message_bar.h"
@@ -51,9 +52,17 @@ QCoro::Task<> bukaPdfBase64(QWidget* layar, QString base64, QString namaFile)
         co_return;
     }
     const QByteArray isi = hasil.decoded;
-    const QString folder = co_await temp_files::direktoriDokumenSementara();
+    if (!jenis_berkas::pdf(isi)) {
+        gagal(QStringLiteral("dokumen dari server bukan PDF"));
+        co_return;
+    }
+    const std::optional<QString> folder = temp_files::direktoriDokumen();
+    if (!folder) {
+        gagal(temp_files::galatDirektori());
+        co_return;
+    }
     // The name is already safe; written as it stands so blanks survive.
-    const auto path = dokumen_lokal::tulisBerkas(QDir(folder).filePath(namaBerkasPdf(namaFile)), isi);
+    const auto path = dokumen_lokal::tulisBerkas(QDir(*folder).filePath(namaBerkasPdf(namaFile)), isi);
     if (!path) {
         gagal(QStringLiteral("dokumen tidak bisa disimpan"));
         co_return;

@@ -200,6 +200,75 @@ private slots:
         QVERIFY(!l.s->tab()->currentWidget()->findChild<ErrorBanner*>()->isVisible());
     }
 
+    // A refusal whose error is empty shows the fallback on every tab, never the empty sentences alone.
+    void gagalTanpaTeks()
+    {
+        Layar l;
+        QVERIFY(l.siap());
+        l.l.env.server.setel(QStringLiteral("daftar-po"),
+                             TestServer::Balasan::json(parse(R"({"ok":false,"error":""})")));
+        l.buka();
+        QTRY_VERIFY(l.dimuat());
+        for (int i = 0; i < kJumlahJenisApproval; ++i) {
+            l.pilihTab(static_cast<JenisApproval>(i));
+            auto* banner = l.s->tab()->currentWidget()->findChild<ErrorBanner*>();
+            QTRY_VERIFY(banner->isVisible());
+            QCOMPARE(banner->teks(), QStringLiteral("Gagal memuat data"));
+        }
+    }
+
+    // A row without its identifier is shown but cannot be decided: its buttons are off and nothing is posted.
+    void tanpaPengenal_data()
+    {
+        QTest::addColumn<JenisApproval>("jenis");
+        QTest::addColumn<QString>("kunci");
+        QTest::addColumn<Json>("nilai");
+        const std::pair<JenisApproval, const char*> semua[] = {
+            {JenisApproval::Request, "no"},
+            {JenisApproval::Po, "noPo"},
+            {JenisApproval::Pnl, "noPnl"},
+            {JenisApproval::Permintaan, "no"},
+            {JenisApproval::Pot, "no"},
+            {JenisApproval::Pelepasan, "id"},
+            {JenisApproval::BuktiInvoice, "noInvoice"},
+        };
+        for (const auto& [jenis, kunci] : semua) {
+            const QString nama = QString::number(static_cast<int>(jenis)) + QLatin1Char(' ') + QLatin1String(kunci);
+            QTest::newRow(qPrintable(nama + QStringLiteral(" kosong")))
+                << jenis << QString::fromLatin1(kunci) << Json("");
+            QTest::newRow(qPrintable(nama + QStringLiteral(" null"))) << jenis << QString::fromLatin1(kunci) << Json();
+        }
+    }
+    void tanpaPengenal()
+    {
+        QFETCH(JenisApproval, jenis);
+        QFETCH(QString, kunci);
+        QFETCH(Json, nilai);
+        Layar l;
+        QVERIFY(l.siap());
+        Json baris = tes_approval::contoh(jenis);
+        baris[json::s(kunci)] = nilai;
+        l.setel(jenis, Json::array({baris}));
+        l.buka();
+        QTRY_VERIFY(l.dimuat());
+        QTRY_VERIFY(l.kartu(jenis));
+        QVERIFY(!l.teksKartu(jenis).isEmpty()); // shown
+        const qsizetype sebelum = l.l.env.server.permintaan().size();
+        for (const char* nama : {"tombolSetujui", "tombolTolak"}) {
+            QPushButton* b = l.tombol(jenis, nama);
+            QVERIFY(b);
+            QVERIFY(!b->isEnabled());
+            QTest::mouseClick(b, Qt::LeftButton);
+        }
+        QVERIFY(dialog_kit::panelTerbuka().isEmpty());
+        QTest::qWait(20);
+        QCOMPARE(l.l.env.server.permintaan().size(), sebelum);
+        // The controller refuses an empty identifier by itself too.
+        const auto hasil = tes::tunggu(l.c().approvePo(QString()));
+        QCOMPARE(hasil.value_or(QString()), QStringLiteral("Dokumen ini tidak punya nomor, tidak bisa diproses"));
+        QCOMPARE(l.l.env.server.jumlah(QStringLiteral("approve-po")), 0);
+    }
+
     // POs, PNLs, disposals and payment proofs are approved with one press: the post, the reload, "Berhasil".
     void setujuiLangsung_data()
     {

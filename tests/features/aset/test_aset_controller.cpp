@@ -279,9 +279,9 @@ private slots:
         AsetController& c = asetControllerProvider(*l.layanan);
         l.env.server.setelPath(QStringLiteral("/files/faktur.pdf"),
                                Balasan::teks(QByteArrayLiteral("%PDF-1.4 isi"), "application/pdf"));
-        const auto path = tes::tunggu(c.unduhDokumen(l.env.server.alamat(QStringLiteral("/files/faktur.pdf"))));
+        const auto path = tes::tunggu(c.unduhDokumen(l.env.server.alamat(QStringLiteral("/files/faktur.pdf")))).path;
         QVERIFY(path.has_value());
-        const QString folder = tes::tunggu(temp_files::direktoriDokumenSementara());
+        const QString folder = temp_files::direktoriDokumen().value_or(QString());
         QCOMPARE(QFileInfo(*path).absolutePath(), QFileInfo(folder).absoluteFilePath());
         QCOMPARE(QFileInfo(*path).fileName(), QStringLiteral("faktur.pdf"));
         QFile f(*path);
@@ -291,11 +291,22 @@ private slots:
                  QFileDevice::Permissions());
 
         l.env.server.lupakan();
-        QVERIFY(!tes::tunggu(c.unduhDokumen(l.env.server.alamat(QStringLiteral("/files/skrip.sh")))));
+        QVERIFY(!tes::tunggu(c.unduhDokumen(l.env.server.alamat(QStringLiteral("/files/skrip.sh")))).path);
         QCOMPARE(l.env.server.permintaan().size(), 0);
         // A download that fails gives nothing.
         l.env.server.setelPath(QStringLiteral("/files/hilang.pdf"), Balasan::teks("tidak ada", "text/plain", 404));
-        QVERIFY(!tes::tunggu(c.unduhDokumen(l.env.server.alamat(QStringLiteral("/files/hilang.pdf")))));
+        const auto hilang = tes::tunggu(c.unduhDokumen(l.env.server.alamat(QStringLiteral("/files/hilang.pdf"))));
+        QVERIFY(!hilang.path);
+        QCOMPARE(hilang.pesan(QStringLiteral("dokumen")), QStringLiteral("Gagal mengunduh dokumen"));
+        // A 200 answer that is no document (a sign-in page, nothing) is never written.
+        for (const QByteArray& isi : {QByteArrayLiteral("<html><body>Masuk</body></html>"), QByteArray()}) {
+            l.env.server.setelPath(QStringLiteral("/files/nota.pdf"), Balasan::teks(isi, "text/html"));
+            const auto h = tes::tunggu(c.unduhDokumen(l.env.server.alamat(QStringLiteral("/files/nota.pdf"))));
+            QVERIFY(!h.path);
+            QVERIFY(h.pesan(QStringLiteral("dokumen"))
+                        .startsWith(QStringLiteral("Gagal menyimpan dokumen: file dari server")));
+            QVERIFY(!QFileInfo::exists(QDir(folder).filePath(QStringLiteral("nota.pdf"))));
+        }
     }
 
     void sisaGaransi_data()

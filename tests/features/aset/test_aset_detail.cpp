@@ -398,24 +398,41 @@ private slots:
         QTRY_COMPARE(d.l.env.server.jumlah(QStringLiteral("detail-aset")), detailSebelum + 1);
     }
 
-    // A file that is no picture is refused in the dialog, which keeps its inputs; nothing is sent.
+    // A file whose bytes are not what its button uploads (no picture, no PDF) is refused in the dialog, which keeps
+    // its inputs; nothing is sent.
+    void unggahBukanFoto_data()
+    {
+        QTest::addColumn<bool>("pdf");
+        QTest::addColumn<QString>("nama");
+        QTest::addColumn<QString>("pesan");
+        QTest::newRow("foto") << false << "palsu.jpg"
+                              << "Berkas bukan foto JPG, PNG atau WEBP.";
+        QTest::newRow("pdf") << true << "palsu.pdf"
+                             << "Berkas bukan PDF.";
+    }
     void unggahBukanFoto()
     {
+        QFETCH(bool, pdf);
+        QFETCH(QString, nama);
+        QFETCH(QString, pesan);
         Detail d;
         QVERIFY(d.buka());
         QTRY_VERIFY(d.siap());
-        const QString path = QDir(d.l.env.rumah.akar()).filePath(QStringLiteral("palsu.jpg"));
+        const QString path = QDir(d.l.env.rumah.akar()).filePath(nama);
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("#!/bin/sh\necho bukan foto\n");
         f.close();
-        d.tombol("tombolUnggahFoto")->click();
+        d.tombol(pdf ? "tombolUnggahPdf" : "tombolUnggahFoto")->click();
         QTRY_VERIFY(d.l.formTerbuka<FormUnggah>());
-        dialog_kit::setNextAnswer(path);
+        if (pdf)
+            dialog_kit::setNextFileName(path);
+        else
+            dialog_kit::setNextAnswer(path);
         d.l.formTerbuka<FormUnggah>()->keterangan()->setTeks(QStringLiteral("Nota"));
         d.klikPanel("tombolSimpan");
         auto* panel = dialog_kit::panelTerbuka().back();
-        QTRY_COMPARE(panel->banner()->teks(), QStringLiteral("Berkas bukan foto JPG, PNG atau WEBP."));
+        QTRY_COMPARE(panel->banner()->teks(), pesan);
         QCOMPARE(d.l.formTerbuka<FormUnggah>()->catatan(), QStringLiteral("Nota"));
         QCOMPARE(d.l.env.server.jumlah(QStringLiteral("unggah-dokumen-aset")), 0);
     }

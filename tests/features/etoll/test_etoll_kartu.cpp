@@ -56,6 +56,36 @@ private slots:
         QTRY_VERIFY(d.milik());
     }
 
+    // A card stored active as 1 or "1" reads active, in the list and on its form (never switched off on save).
+    void aktifTersimpanSebagaiAngka_data()
+    {
+        QTest::addColumn<Json>("aktif");
+        QTest::addColumn<bool>("harap");
+        QTest::newRow("1") << Json(1) << true;
+        QTest::newRow("\"1\"") << Json("1") << true;
+        QTest::newRow("0") << Json(0) << false;
+        QTest::newRow("\"0\"") << Json("0") << false;
+    }
+    void aktifTersimpanSebagaiAngka()
+    {
+        QFETCH(Json, aktif);
+        QFETCH(bool, harap);
+        Layar d;
+        QVERIFY(d.l.siap());
+        Json kartu = LingkunganEtoll::kartuContoh().at(0);
+        kartu["aktif"] = aktif;
+        d.l.setelKartu(Json::array({kartu}));
+        d.l.buka(QStringLiteral("/etoll/kelola"));
+        QTRY_VERIFY(d.l.kelola && kartuKe(d.l.kelola->halaman(), 0));
+        const QString baris = tes_etoll::teks(kartuKe(d.l.kelola->halaman(), 0)).join(QLatin1Char('|'));
+        QVERIFY2(baris.contains(harap ? QStringLiteral("· Aktif") : QStringLiteral("· Nonaktif")), qPrintable(baris));
+        kartuKe(d.l.kelola->halaman(), 0)->findChild<QPushButton*>(QStringLiteral("tombolUbahKartu"))->click();
+        QTRY_VERIFY(d.l.formTerbuka<FormKartu>());
+        QCOMPARE(d.l.formTerbuka<FormKartu>()->aktif()->isChecked(), harap);
+        dialog_kit::panelTerbuka().back()->tutup(QVariant());
+        QTRY_VERIFY(dialog_kit::panelTerbuka().isEmpty());
+    }
+
     void kartuMilik()
     {
         Layar d;

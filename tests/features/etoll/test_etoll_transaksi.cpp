@@ -309,7 +309,7 @@ private slots:
         dialog_kit::setNextAnswer(QVariant());
         h.l.tombolPanel(QStringLiteral("tombolSimpan"))->click();
         QTRY_VERIFY(!h.l.formTerbuka<FormLaporan>());
-        const QString folder = tes::tunggu(temp_files::direktoriDokumenSementara());
+        const QString folder = temp_files::direktoriDokumen().value_or(QString());
         const QString berkas =
             QDir(folder).filePath(sertifikat_pdf::namaBerkasPdf(QStringLiteral("../Laporan:Innova")));
         QVERIFY(berkas.endsWith(QStringLiteral(".pdf")));

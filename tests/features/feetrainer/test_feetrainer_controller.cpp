@@ -239,7 +239,7 @@ private slots:
         const std::string url = l.env.server.alamat(path).toStdString();
         l.env.server.setel(QStringLiteral("generate-pdf-kwitansi-trainer"), Balasan::json(ok({{"url", url}})));
         l.env.server.setel(QStringLiteral("regenerate-kwitansi-trainer"), Balasan::json(ok({{"url", url}})));
-        const QString folder = tes::tunggu(temp_files::direktoriDokumenSementara());
+        const QString folder = temp_files::direktoriDokumen().value_or(QString());
         const QString berkas = QDir(folder).filePath(QStringLiteral("kwitansi_42.pdf"));
 
         QCOMPARE(tes::tunggu(c.generateKwitansi(42)).value_or(QString()), harap);
@@ -262,11 +262,11 @@ private slots:
         LingkunganFee l;
         QVERIFY(l.siap());
         FeeTrainerController& c = feeTrainerControllerProvider(*l.layanan);
-        const auto file = tes::tunggu(c.unduhKwitansi(l.alamatKwitansi(), 7));
+        const auto file = tes::tunggu(c.unduhKwitansi(l.alamatKwitansi(), 7)).path;
         QVERIFY(file);
         QCOMPARE(QFileInfo(*file).fileName(), QStringLiteral("kwitansi_7.pdf"));
         QVERIFY(l.dibuka.isEmpty()); // saving alone opens nothing
-        QCOMPARE(tes::tunggu(c.unduhKwitansi(QString(), 7)), std::nullopt);
+        QCOMPARE(tes::tunggu(c.unduhKwitansi(QString(), 7)).path, std::nullopt);
     }
 
     // The receipt's file name comes from the id read as an integer: nothing else reaches the disk.

@@ -2,6 +2,7 @@
 // the row actions with their bodies, busy marks and outcomes, the rejection dialog, and the receipts.
 #include "lingkungan_feetrainer.h"
 
+#include "platform/folders.h"
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/halaman_daftar.h"
@@ -10,6 +11,8 @@
 
 #include "shared/widgets/tombol_melayang.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QtTest>
@@ -151,7 +154,9 @@ private slots:
                                          {"totalOutstanding", 12500000}}
                                  << QStringList{"3", "5", "1", "Rp12.500.000"};
         QTest::newRow("kosong") << Json{{"ok", true}} << QStringList{"0", "0", "0", "Rp0"};
-        QTest::newRow("gagal") << Json{{"ok", false}} << QStringList{};
+        QTest::newRow("gagal") << Json{{"ok", false}} << QStringList{"Gagal memuat ringkasan"};
+        QTest::newRow("gagal dengan teks")
+            << Json{{"ok", false}, {"error", "Server sibuk"}} << QStringList{"Server sibuk"};
     }
     void ringkasan()
     {
@@ -163,10 +168,14 @@ private slots:
         d.l.buka(QStringLiteral("/feetrainer"));
         QTRY_COMPARE(d.l.env.server.jumlah(QStringLiteral("ringkasan-fee-trainer")), 1);
         QTRY_VERIFY(d.l.tenang());
-        NeuCard* kartu = d.l.daftar->kartuRingkasan();
-        QTRY_COMPARE(kartu->isVisible(), !harap.isEmpty());
-        if (harap.isEmpty())
+        KartuRingkasan* kartu = d.l.daftar->kartuRingkasan();
+        QTRY_VERIFY(kartu->isVisible());
+        if (!json::benar(balasan, "ok")) {
+            // The failure's text stands in red where the figures would.
+            QVERIFY(!kartu->angka()->isVisible());
+            QCOMPARE(QStringList{kartu->labelGalat()->text()}, harap);
             return;
+        }
         QStringList nilai;
         for (const char* n : {"ringkasanBelumLunas", "ringkasanSudahLunas", "ringkasanOverdue", "ringkasanOutstanding"})
             nilai << kartu->findChild<QLabel*>(QString::fromLatin1(n))->text();
@@ -304,27 +313,48 @@ private slots:
         QCOMPARE(d.muat(), 2);
     }
 
+    // "Lihat" opens the receipt; whatever goes wrong says so in red and leaves the card usable.
     void lihatKwitansi_data()
     {
-        QTest::addColumn<bool>("ada");
-        QTest::newRow("terunduh") << true;
-        QTest::newRow("tidak terunduh") << false;
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("folderRusak"); // the documents folder cannot be made
+        QTest::addColumn<QString>("pesan");    // "" when opened
+        QTest::newRow("terunduh") << "/files/kwitansi.pdf" << false << "";
+        QTest::newRow("tidak terunduh") << "/files/x.pdf" << false << "Gagal mengunduh file PDF";
+        QTest::newRow("200 halaman HTML")
+            << "/files/masuk.pdf" << false << "Gagal menyimpan file PDF: file dari server bukan PDF";
+        QTest::newRow("200 kosong") << "/files/kosong.pdf" << false
+                                    << "Gagal menyimpan file PDF: file dari server kosong";
+        QTest::newRow("folder dokumen tidak bisa dibuat")
+            << "/files/kwitansi.pdf" << true << "Gagal menyimpan file PDF: folder dokumen tidak bisa dibuat";
     }
     void lihatKwitansi()
     {
-        QFETCH(bool, ada);
+        QFETCH(QString, path);
+        QFETCH(bool, folderRusak);
+        QFETCH(QString, pesan);
         Daftar d;
         QVERIFY(d.l.siap());
+        d.l.env.server.setelPath(QStringLiteral("/files/masuk.pdf"),
+                                 Balasan::teks("<html><body>Masuk</body></html>", "text/html"));
+        d.l.env.server.setelPath(QStringLiteral("/files/kosong.pdf"), Balasan::teks(QByteArray(), "application/pdf"));
+        if (folderRusak) {
+            // A file where the folder belongs: it cannot be made.
+            QVERIFY(QDir().mkpath(folders::milikPengguna()));
+            QFile penghalang(QDir(folders::milikPengguna()).filePath(QStringLiteral("dokumen")));
+            QVERIFY(penghalang.open(QIODevice::WriteOnly));
+        }
         Json r = baris(42, "Disetujui", "KW-1");
-        r["linkPdf"] = ada ? d.l.alamatKwitansi().toStdString() : d.l.env.server.alamat("/files/x.pdf").toStdString();
+        r["linkPdf"] = d.l.env.server.alamat(path).toStdString();
         QVERIFY(d.buka(Json::array({r})));
         QTRY_VERIFY(d.tombol(0, "tombolLihatKwitansi"));
         dialog_kit::setNextAnswer(0); // "Buka"
         d.tombol(0, "tombolLihatKwitansi")->click();
-        if (!ada) {
-            QTRY_COMPARE(d.l.pesan(), QStringList{"Gagal mengunduh file PDF"});
+        if (!pesan.isEmpty()) {
+            QTRY_COMPARE(d.l.pesan(), QStringList{pesan});
             QCOMPARE(d.l.warnaPesan().back(), theme::c(theme::warna::galat));
             QVERIFY(d.l.dibuka.isEmpty());
+            QVERIFY(d.tombol(0, "tombolLihatKwitansi")->isEnabled());
             dialog_kit::bersihkanJawaban();
             return;
         }

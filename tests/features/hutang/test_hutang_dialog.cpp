@@ -395,6 +395,14 @@ private slots:
             << ""
             << "2025-03-07"
             << "Ani\nBudi";
+        QTest::newRow("manual tersimpan sebagai 1 dan \"1\": dikirim kembali apa adanya")
+            << parse(R"({"tanggalAsesmen":"2025-03-07","asesmenManual":1,"namaPeserta":["Ani","Budi"],
+                "pesertaManual":"1"})")
+            << "Tanggal: 07/03/2025"
+            << "Kosong = ikut Invoice"
+            << ""
+            << "2025-03-07"
+            << "Ani\nBudi";
         QTest::newRow("manual dikosongkan ikut PNL lagi")
             << parse(R"({"tanggalAsesmen":"2025-03-07","asesmenManual":true})") << "Tanggal: 07/03/2025"
             << "Kosong = ikut Invoice"

@@ -13,6 +13,7 @@
 #include "shared/widgets/pilihan_kit.h"
 #include "shared/widgets/tile_lipat.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QtTest>
@@ -225,6 +226,13 @@ private slots:
                            "Belum Bayar",
                            "BNSP"}
             << QStringList{};
+        QTest::newRow("flag tersimpan sebagai 1 dan \"1\"")
+            << parse(
+                   R"({"jenis":"BNSP","noInvoice":"INV-003","namaLSP":"Bina","statusPembayaran":"Belum Bayar","sisa":1500000,
+                "pph23":1,"namaPeserta":["Ani"],"pesertaManual":"1","tanggalAsesmen":"2025-03-07","asesmenManual":1})")
+            << QStringList{"Bayar", "Edit", "Asesmen/Peserta", "Sertifikat: Belum", "Setor PPh23"}
+            << QStringList{"Peserta (1): Ani", "Tgl Asesmen: 07/03/2025"}
+            << QStringList{"Peserta (1): Ani (otomatis)", "Tgl Asesmen: 07/03/2025 (otomatis)"};
         QTest::newRow("BNSP lunas PPh23 sudah disetor")
             << parse(R"({"jenis":"BNSP","noInvoice":"INV-002","kodeLSP":"LSP-B","statusPembayaran":"Lunas",
                 "pph23":true,"statusPPh23":"Sudah Input","statusSertifikat":"Terbit","namaPeserta":["Ani"],
@@ -328,14 +336,16 @@ private slots:
     void ringkasan_data()
     {
         QTest::addColumn<Json>("balasan");
-        QTest::addColumn<QString>("belum"); // "" when the card stays hidden
-        QTest::addColumn<QString>("outstanding");
+        QTest::addColumn<QString>("belum");       // "" when the load failed
+        QTest::addColumn<QString>("outstanding"); // the failure's text when it failed
         QTest::newRow("ok") << parse(R"({"ok":true,"belumLunas":3,"totalOutstanding":1500000.4})") << "Belum Lunas: 3"
                             << "Outstanding: Rp1.500.000";
         QTest::newRow("ok tanpa angka") << parse(R"({"ok":true})") << "Belum Lunas: 0"
                                         << "Outstanding: Rp0";
-        QTest::newRow("gagal disembunyikan") << parse(R"({"ok":false,"error":"x","belumLunas":3})") << ""
-                                             << "";
+        QTest::newRow("gagal, teksnya tampil") << parse(R"({"ok":false,"error":"x","belumLunas":3})") << ""
+                                               << "x";
+        QTest::newRow("gagal, error kosong") << parse(R"({"ok":false,"error":""})") << ""
+                                             << "Gagal memuat ringkasan";
     }
     void ringkasan()
     {
@@ -351,9 +361,14 @@ private slots:
         QTRY_COMPARE(l.env.server.jumlah(QStringLiteral("ringkasan-hutang")), 1);
         QVERIFY(l.tenang());
         QCoreApplication::processEvents();
-        QCOMPARE(s->kartuRingkasan()->isVisible(), !belum.isEmpty());
-        if (belum.isEmpty())
+        QVERIFY(s->kartuRingkasan()->isVisible());
+        if (belum.isEmpty()) {
+            // A failure shows its text in red where the figures stand.
+            QVERIFY(!s->kartuRingkasan()->angka()->isVisible());
+            QVERIFY(s->kartuRingkasan()->labelGalat()->isVisible());
+            QCOMPARE(s->kartuRingkasan()->labelGalat()->text(), outstanding);
             return;
+        }
         QCOMPARE(s->kartuRingkasan()->findChild<QLabel*>(QStringLiteral("jumlahBelumLunas"))->text(), belum);
         QCOMPARE(s->kartuRingkasan()->findChild<QLabel*>(QStringLiteral("totalOutstanding"))->text(), outstanding);
         // A reload does not ask for the summary again.

@@ -1,5 +1,6 @@
 // The LSP master: the partner cards, the load and its failure, and the partner sheet (its start values, its check
 // that keeps it open, and the form map it sends for a new partner and a change).
+#include "core/json_nilai.h"
 #include "features/hutang/hutang_provider.h"
 #include "features/hutang/lsp_screen.h"
 #include "lingkungan_hutang.h"
@@ -57,6 +58,9 @@ private slots:
             "noRekening":"555","atasNama":"PT Abadi"})")
                                  << "Rina · Potong PPh23\nNPWP 0123\nBCA 555 a.n. PT Abadi";
         QTest::newRow("tanpa pic dan tanpa PPh23") << parse(R"({"potongPPh23":"true"})") << "- · Tanpa PPh23";
+        QTest::newRow("potong tersimpan sebagai 1") << parse(R"({"potongPPh23":1})") << "- · Potong PPh23";
+        QTest::newRow("potong tersimpan sebagai \"1\"") << parse(R"({"potongPPh23":"1"})") << "- · Potong PPh23";
+        QTest::newRow("tanpa potong sebagai 0") << parse(R"({"potongPPh23":0})") << "- · Tanpa PPh23";
         QTest::newRow("rekening tanpa bank") << parse(R"({"pic":"R","noRekening":"555"})") << "R · Tanpa PPh23\n555";
         QTest::newRow("bank tanpa rekening")
             << parse(R"({"pic":"R","bank":"BCA","atasNama":"X"})") << "R · Tanpa PPh23";
@@ -111,6 +115,11 @@ private slots:
             << QStringList{"nama=Abadi Jaya"} << ""
             << "ubah-lsp" << parse(R"({"kode":"A1","nama":"Abadi Jaya","pic":"Rina","kontak":"","catatan":"","npwp":"",
                 "bank":"BCA","noRekening":"","atasNama":"","potongPPh23":false})");
+        // A withholding partner stored as 1 is shown ticked (the test unticks it, so false goes back).
+        QTest::newRow("potong tersimpan sebagai 1")
+            << parse(R"({"kode":"A2","nama":"Bina","potongPPh23":1})") << QStringList{} << ""
+            << "ubah-lsp" << parse(R"({"kode":"A2","nama":"Bina","pic":"","kontak":"","catatan":"","npwp":"",
+                "bank":"","noRekening":"","atasNama":"","potongPPh23":false})");
     }
     void simpan()
     {
@@ -131,7 +140,7 @@ private slots:
                     .contains(lsp.is_object() ? QStringLiteral("Ubah LSP") : QStringLiteral("Tambah LSP")));
         QCOMPARE(f->kolom("kode")->isEnabled(), !lsp.is_object());
         QCOMPARE(f->kolom("kode")->teks(), json::teks(lsp, "kode"));
-        QCOMPARE(f->potongPph23()->isChecked(), json::benar(lsp, "potongPPh23"));
+        QCOMPARE(f->potongPph23()->isChecked(), json::bendera(lsp, "potongPPh23"));
         for (const QString& k : ketik)
             f->kolom(k.section(QLatin1Char('='), 0, 0).toLatin1().constData())->setTeks(k.section(QLatin1Char('='), 1));
         f->potongPph23()->setChecked(!f->potongPph23()->isChecked());

@@ -260,7 +260,7 @@ private slots:
         QCOMPARE(l->body(aksi).front(), parse(R"({"noInvoice":"INV/001"})"));
         const QFileInfo info(s->dokumenTerakhir());
         QCOMPARE(info.fileName(), file);
-        const QString folder = tes::tunggu(temp_files::direktoriDokumenSementara());
+        const QString folder = temp_files::direktoriDokumen().value_or(QString());
         QCOMPARE(info.absolutePath(), QFileInfo(folder).absoluteFilePath());
         QCOMPARE(info.permissions() & (QFile::ExeUser | QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
         QFile f(info.filePath());

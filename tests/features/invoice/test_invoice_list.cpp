@@ -12,6 +12,7 @@
 #include "shared/widgets/pilihan_segmen.h"
 #include "shared/widgets/tombol_melayang.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -138,36 +139,34 @@ private slots:
         QCOMPARE(ket->noDokumen(), QStringLiteral("INV/001"));
     }
 
+    // The summary's figures, or after a failed load its text (the fallback for an empty one) in their place.
     void ringkasan_data()
     {
         QTest::addColumn<Json>("reply");
-        QTest::addColumn<QString>("belum");
-        QTest::addColumn<QString>("overdue");
-        QTest::newRow("lengkap") << parse(R"({"ok":true,"jumlahBelumLunas":12,"jumlahOverdue":3})") << "Belum Lunas: 12"
-                                 << "Overdue: 3";
+        QTest::addColumn<QStringList>("terlihat");
+        QTest::addColumn<bool>("gagal");
+        QTest::newRow("lengkap") << parse(R"({"ok":true,"jumlahBelumLunas":12,"jumlahOverdue":3})")
+                                 << QStringList{"Belum Lunas: 12", "Overdue: 3"} << false;
         QTest::newRow("tanpa overdue") << parse(R"({"ok":true,"jumlahBelumLunas":"Rp5.000.000"})")
-                                       << "Belum Lunas: Rp5.000.000"
-                                       << "Overdue: 0";
-        QTest::newRow("gagal") << parse(R"({"ok":false,"error":"x"})") << ""
-                               << "";
+                                       << QStringList{"Belum Lunas: Rp5.000.000", "Overdue: 0"} << false;
+        QTest::newRow("gagal") << parse(R"({"ok":false,"error":"x","jumlahBelumLunas":12})") << QStringList{"x"}
+                               << true;
+        QTest::newRow("gagal, error kosong")
+            << parse(R"({"ok":false,"error":""})") << QStringList{"Gagal memuat ringkasan"} << true;
     }
     void ringkasan()
     {
         QFETCH(Json, reply);
-        QFETCH(QString, belum);
-        QFETCH(QString, overdue);
+        QFETCH(QStringList, terlihat);
+        QFETCH(bool, gagal);
         l->env.server.setel(QStringLiteral("ringkasan-invoice"), Balasan::json(reply));
         buka();
         QTRY_COMPARE(l->env.server.jumlah(QStringLiteral("ringkasan-invoice")), 1);
         QVERIFY(l->tenang());
-        if (belum.isEmpty()) {
-            QVERIFY(!s->kartuRingkasan()->isVisibleTo(s));
-            QVERIFY(l->pesan().isEmpty());
-            return;
-        }
         QTRY_VERIFY(s->kartuRingkasan()->isVisibleTo(s));
         const QStringList t = tes_invoice::teksTerlihat(s->kartuRingkasan());
-        QCOMPARE(t, (QStringList{belum, overdue}));
+        QCOMPARE(t, terlihat);
+        QCOMPARE(s->kartuRingkasan()->labelGalat()->isVisibleTo(s), gagal);
         // A refresh reloads the list only; the summary stays as it was.
         tes::tunggu(s->halaman()->muatUlang());
         QCOMPARE(l->env.server.jumlah(QStringLiteral("daftar-invoice")), 2);

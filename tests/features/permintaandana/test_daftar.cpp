@@ -172,7 +172,7 @@ private slots:
         QCOMPARE(d.l.env.server.permintaanAksi(QStringLiteral("export-pdf-permintaan-dana"))[0].json(),
                  Json({{"no", json::s(noJahat)}}));
 
-        const QString folder = QFileInfo(tes::tunggu(temp_files::direktoriDokumenSementara())).canonicalFilePath();
+        const QString folder = QFileInfo(temp_files::direktoriDokumen().value_or(QString())).canonicalFilePath();
         const QFileInfo info(d.s->pdfTerakhir());
         QCOMPARE(info.absoluteDir().canonicalPath(), folder);
         QVERIFY2(info.fileName().startsWith(QStringLiteral("permintaan_dana_PD_")), qPrintable(info.fileName()));

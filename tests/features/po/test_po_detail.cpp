@@ -1,5 +1,6 @@
 // The PO list and detail driven as a user would: cards open the detail, the status decides the actions, and
 // delete, void, e-mail and reprint show their outcome (a reprint writes "po_<number>.pdf" safely).
+#include "core/temp_files.h"
 #include "features/po/po_detail_screen.h"
 #include "features/po/po_list_screen.h"
 #include "features/po/po_provider.h"
@@ -9,6 +10,7 @@
 #include "shared/widgets/halaman_daftar.h"
 #include "tunggu.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtTest>
@@ -256,16 +258,27 @@ private slots:
     {
         QTest::addColumn<Json>("balasan");
         QTest::addColumn<int>("statusFile");
+        QTest::addColumn<QByteArray>("isiFile");
         QTest::addColumn<QString>("pesan");
-        QTest::newRow("ok without url") << parse(R"({"ok":true})") << 200 << "Gagal membuat PDF";
-        QTest::newRow("refused") << parse(R"({"ok":false,"error":"Belum disetujui"})") << 200 << "Belum disetujui";
-        QTest::newRow("download fails") << Json() << 404 << "Gagal mengunduh file PDF";
+        const QByteArray tidakAda("tidak ada");
+        QTest::newRow("ok without url") << parse(R"({"ok":true})") << 200 << tidakAda << "Gagal membuat PDF";
+        QTest::newRow("refused") << parse(R"({"ok":false,"error":"Belum disetujui"})") << 200 << tidakAda
+                                 << "Belum disetujui";
+        QTest::newRow("refused with an empty error")
+            << parse(R"({"ok":false,"error":""})") << 200 << tidakAda << "Gagal membuat PDF";
+        QTest::newRow("download fails") << Json() << 404 << tidakAda << "Gagal mengunduh file PDF";
+        QTest::newRow("200 with an HTML page")
+            << Json() << 200 << QByteArray("<!DOCTYPE html><html><body>Masuk</body></html>")
+            << "Gagal menyimpan file PDF: file dari server bukan PDF";
+        QTest::newRow("200 with nothing")
+            << Json() << 200 << QByteArray() << "Gagal menyimpan file PDF: file dari server kosong";
     }
-    // No address, a refusal or a failed download says so in red; nothing is written.
+    // No address, a refusal, a failed download or an answer that is no PDF says so in red; nothing is written.
     void cetakUlangGagal()
     {
         QFETCH(Json, balasan);
         QFETCH(int, statusFile);
+        QFETCH(QByteArray, isiFile);
         QFETCH(QString, pesan);
         Detail s;
         QVERIFY(s.siap());
@@ -277,13 +290,15 @@ private slots:
             balasan["url"] = json::s(s.l.env.server.alamat(QStringLiteral("/files/po1.pdf")));
         }
         s.l.env.server.setelPath(QStringLiteral("/files/po1.pdf"),
-                                 TestServer::Balasan::teks("tidak ada", "text/plain", statusFile));
+                                 TestServer::Balasan::teks(isiFile, "text/html", statusFile));
         s.setel(QStringLiteral("cetak-ulang-po-pdf"), balasan);
         Layar::klik(Detail::tombol(d, "tombolCetak"));
         QTRY_COMPARE(s.pesanTerakhir(), pesan);
         QCOMPARE(s.warnaTerakhir(), theme::c(theme::warna::galat));
         QVERIFY(d->pdfTerakhir().isEmpty());
         QVERIFY(!d->sibuk());
+        const std::optional<QString> folder = temp_files::direktoriDokumen();
+        QVERIFY(!folder || QDir(*folder).entryList(QDir::Files).isEmpty());
     }
 
     // The reprint writes the server's PDF as "po_<number>.pdf" (the number's last part), readable by the user

@@ -19,6 +19,7 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProgressBar>
@@ -569,6 +570,8 @@ private slots:
                                    << "image/jpeg";
         QTest::newRow("bukan foto") << false << "palsu.png" << QByteArray("#!/bin/sh\n") << "LAINNYA"
                                     << "";
+        QTest::newRow("pdf yang bukan pdf") << true << "palsu.pdf" << QByteArray("<html>Masuk</html>") << "LAINNYA"
+                                            << "";
     }
     void unggah()
     {
@@ -599,7 +602,8 @@ private slots:
         QCOMPARE(pilih->text(), QStringLiteral("Pilih File"));
         pilih->click();
         if (mime.isEmpty()) {
-            QTRY_COMPARE(d.panel()->banner()->teks(), QStringLiteral("Berkas bukan foto JPG, PNG atau WEBP."));
+            QTRY_COMPARE(d.panel()->banner()->teks(), pdf ? QStringLiteral("Berkas bukan PDF.")
+                                                          : QStringLiteral("Berkas bukan foto JPG, PNG atau WEBP."));
             QCOMPARE(form->kodeJenis(), jenis);
             QCOMPARE(d.l.env.server.jumlah(QStringLiteral("unggah-file-sertifikat")), 0);
             d.panel()->tutup(QVariant());
@@ -753,7 +757,7 @@ private slots:
             d.tombol(QStringLiteral("Lihat bukti"))->click();
         else
             d.s()->findChild<TileDaftar*>(QStringLiteral("kartuFile"))->click();
-        const QString folder = tes::tunggu(temp_files::direktoriDokumenSementara());
+        const QString folder = temp_files::direktoriDokumen().value_or(QString());
         if (nama.isEmpty()) {
             QTRY_VERIFY(d.l.pesan().contains(pesan));
             QCOMPARE(d.l.warnaPesan().back(), theme::c(theme::warna::galat));
@@ -886,6 +890,30 @@ private slots:
         QVERIFY(d.body(QStringLiteral("kirim-sertifikat"))
                     .endsWith(QStringLiteral(R"("bukti":{"base64":"%1"}}})").arg(QString::fromLatin1(png.toBase64()))));
         QTRY_COMPARE(d.muat(), sebelum + 1);
+    }
+
+    // A proof PDF that can no longer be read when it is sent: the sheet says so and stays, the page is not left busy,
+    // and nothing is sent.
+    void buktiTakTerbacaSaatDikirim()
+    {
+        Detail d;
+        QVERIFY(d.buka(balasan(rekam(42, "QOR", "Terbit")), 42));
+        QTRY_VERIFY(d.dimuat());
+        d.l.env.server.setel(QStringLiteral("kirim-sertifikat"), Balasan::json({{"ok", true}}));
+        d.tombol(QStringLiteral("Catat Pengiriman"))->click();
+        QTRY_VERIFY(d.panel());
+        auto* form = d.panel()->findChild<FormKirim*>();
+        const QString path = d.l.berkas(QStringLiteral("resi.pdf"), QByteArrayLiteral("%PDF-1.4 resi"));
+        dialog_kit::setNextAnswer(0);
+        dialog_kit::setNextFileName(path);
+        form->tombolBukti()->click();
+        QTRY_COMPARE(form->tombolBukti()->text(), QStringLiteral("resi.pdf"));
+        QVERIFY(QFile::remove(path));
+        d.panel()->findChild<QPushButton*>(QStringLiteral("tombolSimpan"))->click();
+        QTRY_COMPARE(d.panel()->banner()->teks(), QStringLiteral("Berkas tidak bisa dibaca saat dikirim, pilih ulang"));
+        QVERIFY(!d.s()->sibuk());
+        QCOMPARE(d.l.env.server.jumlah(QStringLiteral("kirim-sertifikat")), 0);
+        d.panel()->tutup(QVariant());
     }
 
     // Before a good load the error stands alone; a later failed reload keeps the data under the banner.

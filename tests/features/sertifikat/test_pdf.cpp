@@ -304,7 +304,7 @@ private slots:
         QVERIFY(l.pdf->tombolUnduh()->memuat());
         QTRY_VERIFY(!dialog_kit::panelTerbuka().isEmpty());
         QVERIFY(!l.pdf->tombolUnduh()->memuat());
-        const QString folder = tes::tunggu(temp_files::direktoriDokumenSementara());
+        const QString folder = temp_files::direktoriDokumen().value_or(QString());
         QVERIFY(QFile::exists(QDir(folder).filePath(QStringLiteral("Sertifikat QOR_K3_ Eka.pdf"))));
         dialog_kit::panelTerbuka().back()->tutup(QVariant());
 

@@ -2,6 +2,7 @@
 // refused in the sheet's banner with what was typed kept, and the outline list refreshed after its page saves.
 #include "features/sertifikat/sertifikat_pengaturan.h"
 #include "lingkungan_sertifikat.h"
+#include "shared/warna.h"
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/halaman_form.h"
 #include "shared/widgets/kolom_pilihan.h"
@@ -10,6 +11,7 @@
 #include "shared/widgets/tombol_memuat.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTextEdit>
 #include <QToolButton>
@@ -214,6 +216,36 @@ private slots:
         QTRY_COMPARE(s->outline().size(), size_t(2));
         QCOMPARE(s->bagianOutline()->findChildren<TileDaftar*>(QStringLiteral("barisOutline")).size(), 2);
         QTRY_VERIFY(s->isVisible());
+    }
+
+    // A failed outline list says so in red, never "Belum ada outline."; an empty error shows the fallback.
+    void outlineGagal_data()
+    {
+        QTest::addColumn<Json>("balasan");
+        QTest::addColumn<QString>("pesan");
+        QTest::newRow("dengan teks") << Json{{"ok", false}, {"error", "Server sibuk"}} << "Server sibuk";
+        QTest::newRow("error kosong") << Json{{"ok", false}, {"error", ""}} << "Gagal memuat outline";
+    }
+    void outlineGagal()
+    {
+        QFETCH(Json, balasan);
+        QFETCH(QString, pesan);
+        Lembar t;
+        QVERIFY(t.l.siap());
+        t.l.setelDaftar(Json::array({baris(1, "QOR", "Terbit")}));
+        t.l.env.server.setel(QStringLiteral("pengaturan-sertifikat"), Balasan::json(pengaturan()));
+        t.l.env.server.setel(QStringLiteral("daftar-outline-sertifikat"), Balasan::json(balasan));
+        t.l.buka(QStringLiteral("/sertifikat"));
+        QTRY_COMPARE(t.l.daftar->controller().state().data.size(), size_t(1));
+        t.l.daftar->findChild<QToolButton*>(QStringLiteral("tombolPengaturan"))->click();
+        QTRY_VERIFY(!dialog_kit::panelTerbuka().isEmpty());
+        auto* s = dialog_kit::panelTerbuka().back()->findChild<LembarPengaturan*>();
+        QVERIFY(s);
+        QVERIFY(!s->bagianOutline()->findChild<QLabel*>(QStringLiteral("outlineKosong")));
+        auto* galat = s->bagianOutline()->findChild<QLabel*>(QStringLiteral("outlineGalat"));
+        QVERIFY(galat);
+        QCOMPARE(galat->text(), pesan);
+        QVERIFY(galat->styleSheet().contains(theme::css(theme::warna::galat)));
     }
 
     void gagalMuat()

@@ -220,20 +220,42 @@ private slots:
         panelAtas()->tutup(QVariant(false));
     }
 
-    void masterGagalSenyap()
+    // A failed category list says so in red (the fallback for an empty error); the dialog asks for the list
+    // again and opens only once it comes, never offering no group.
+    void masterGagalTampil_data()
     {
+        QTest::addColumn<QString>("balasan");
+        QTest::addColumn<QString>("pesan");
+        QTest::newRow("dengan teks") << R"({"ok": false, "error": "Server sibuk"})"
+                                     << "Server sibuk";
+        QTest::newRow("error kosong") << R"({"ok": false, "error": ""})"
+                                      << "Gagal memuat kategori";
+    }
+    void masterGagalTampil()
+    {
+        QFETCH(QString, balasan);
+        QFETCH(QString, pesan);
         LingkunganLayar l;
         QVERIFY(l.siap());
-        Layar s(l, R"({"ok": false, "error": "Gagal"})");
+        const QByteArray gagal = balasan.toUtf8();
+        Layar s(l, gagal.constData());
         QTRY_VERIFY(s.dimuat());
         QVERIFY(s.w->kategori().empty());
-        QVERIFY(s.bar().isEmpty());
+        const QString merah = pesan + QLatin1Char('|') + theme::c(theme::warna::galat).name();
+        QTRY_COMPARE(s.bar(), QStringList{merah});
         QTRY_VERIFY(s.tombol(QStringLiteral("41")));
+        // Still failing: asked again, said again, no dialog.
+        s.tombol(QStringLiteral("41"))->click();
+        QTRY_COMPARE(l.env.server.jumlah(QStringLiteral("daftar-kategori")), 2);
+        QTest::qWait(50);
+        QVERIFY(!panelAtas());
+        QVERIFY(s.bar().contains(merah));
+        // Now it comes: the dialog opens with its groups.
+        l.env.server.setel(QStringLiteral("daftar-kategori"), TestServer::Balasan::json(dari(kKategori)));
         s.tombol(QStringLiteral("41"))->click();
         QTRY_VERIFY(panelAtas());
-        auto* form = panelAtas()->findChild<PerbaikiKategoriForm*>();
-        QVERIFY(form->kolomGrup()->opsi().empty());
-        QTRY_VERIFY(!simpanDi(panelAtas())->isEnabled());
+        QVERIFY(!s.w->kategori().empty());
+        QVERIFY(!panelAtas()->findChild<PerbaikiKategoriForm*>()->kolomGrup()->opsi().empty());
         panelAtas()->tutup(QVariant(false));
         QTRY_VERIFY(!panelAtas());
         QCOMPARE(l.env.server.jumlah(QStringLiteral("perbaiki-kategori")), 0);

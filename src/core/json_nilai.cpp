@@ -1,0 +1,46 @@
+#include "core/json_nilai.h"
+
+#include <cmath>
+
+namespace json {
+
+bool bendera(const Json& v)
+{
+    if (v.is_boolean())
+        return v.get<bool>();
+    if (v.is_number())
+        return v.get<double>() == 1;
+    return v.is_string() && v.get_ref<const std::string&>() == "1";
+}
+
+bool bendera(const Json& obj, std::string_view key)
+{
+    const Json* v = ambil(obj, key);
+    return v && bendera(*v);
+}
+
+std::optional<QString> pengenal(const Json& v)
+{
+    if (v.is_string()) {
+        QString t = teks(v);
+        if (t.trimmed().isEmpty())
+            return std::nullopt;
+        return t;
+    }
+    if (v.is_number_integer() || v.is_number_unsigned())
+        return teks(v);
+    if (v.is_number_float()) {
+        const double d = v.get<double>();
+        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15)
+            return teks(v);
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> pengenal(const Json& obj, std::string_view key)
+{
+    const Json* v = ambil(obj, key);
+    return v ? pengenal(*v) : std::nullopt;
+}
+
+} // namespace json
