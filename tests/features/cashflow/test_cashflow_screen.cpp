@@ -255,6 +255,23 @@ private slots:
         QCOMPARE(t.server().jumlah(QStringLiteral("data-cashflow")), 2);
     }
 
+    // A deposit keeps its cents: typed as Indonesians write it, it is sent exactly.
+    void catatSen()
+    {
+        Layar t;
+        QVERIFY(t.siap());
+        QVERIFY(t.buka(dataCashflow(1)));
+        t.setel(QStringLiteral("daftar-sumber-dana"), parse(QString::fromLatin1(kSumber)));
+        t.setel(QStringLiteral("catat-setoran"), parse(QStringLiteral(R"({"ok":true})")));
+        QTest::mouseClick(t.s->tombolSetoran(), Qt::LeftButton);
+        QTRY_VERIFY(Layar::form());
+        Layar::ketik(Layar::form()->nominal(), QStringLiteral("Rp 1.500.000,50"));
+        Layar::simpan();
+        QTRY_VERIFY(!Layar::panel());
+        QCOMPARE(t.body(QStringLiteral("catat-setoran")),
+                 QStringLiteral(R"({"form":{"sumberDana":"KTR","nominal":1500000.5,"keterangan":""}})"));
+    }
+
     void catatDitolak_data()
     {
         QTest::addColumn<QString>("nominal");
@@ -267,6 +284,14 @@ private slots:
         QTest::newRow("zero") << "0"
                               << R"({"ok":true})"
                               << "Nominal harus lebih dari 0" << 0;
+        // What the amount field cannot read exactly is refused at the field, never sent as another number.
+        const QString contoh = QStringLiteral("Nominal: Tulis nominal seperti 1.500.000 atau 1.500.000,50");
+        QTest::newRow("decimal point") << "150000.5"
+                                       << R"({"ok":true})" << contoh << 0;
+        QTest::newRow("comma thousands") << "1,500,000"
+                                         << R"({"ok":true})" << contoh << 0;
+        QTest::newRow("letters") << "12a"
+                                 << R"({"ok":true})" << contoh << 0;
         QTest::newRow("server refuses") << "250000"
                                         << R"({"ok":false,"error":"Periode sudah ditutup"})"
                                         << "Periode sudah ditutup" << 1;
@@ -298,7 +323,9 @@ private slots:
         QVERIFY(Layar::form());
         QCOMPARE(Layar::form()->keterangan()->teks(), QStringLiteral("Setoran sore"));
         QCOMPARE(Layar::form()->nominal()->lineEdit()->text(),
-                 nominal == QLatin1String("250000") ? QStringLiteral("250.000") : nominal);
+                 nominal == QLatin1String("250000")     ? QStringLiteral("250.000")
+                 : nominal == QLatin1String("150000.5") ? QStringLiteral("150.000.5")
+                                                        : nominal);
         QCOMPARE(Layar::form()->sumber()->kode().value_or(QString()), QStringLiteral("WUN"));
         QCOMPARE(t.server().jumlah(QStringLiteral("data-cashflow")), 1);
     }
