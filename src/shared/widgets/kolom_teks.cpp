@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -224,8 +225,10 @@ KolomRupiah::KolomRupiah(const QString& label, nominal::Sen sen, const QString& 
     setAwalan(QStringLiteral("Rp"));
     lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] { rapikan(); });
-    connect(lineEdit(), &QLineEdit::textChanged, this, [this](const QString& t) {
-        sebelum_ = t;
+    // textChanged comes before textEdited: the text before an edit is the one before the last change.
+    auto kini = std::make_shared<QString>();
+    connect(lineEdit(), &QLineEdit::textChanged, this, [this, kini](const QString& t) {
+        sebelum_ = std::exchange(*kini, t);
         // A message stays only while the text still cannot be read.
         if (!error().isEmpty() && bacaan().galat.isEmpty())
             setError(std::nullopt);
