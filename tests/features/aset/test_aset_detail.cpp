@@ -2,8 +2,8 @@
 // its exact body, its message, what it reloads and what stays typed when it fails; documents opened and deleted.
 #include "features/aset/aset_dialog.h"
 #include "lingkungan_aset.h"
-#include "shared/widgets/dokumen_lokal.h"
 #include "shared/widgets/dialog_kit.h"
+#include "shared/widgets/dokumen_lokal.h"
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/tile_daftar.h"

@@ -231,10 +231,21 @@ private slots:
         QVERIFY(!t.baris(t.indeks("setoran"))->findChild<QToolButton*>(QStringLiteral("tombolHapusSetoran")));
     }
 
-    // An amount typed with dots is the whole rupiah and travels as a real number; the note is trimmed; the chosen
-    // source goes by its code; success closes the dialog, says so and reloads.
+    // An amount typed as Indonesians write it is read exactly, cents kept, and travels as a real number; the note is
+    // trimmed; the chosen source goes by its code; success closes the dialog, says so and reloads.
+    void catatSetoran_data()
+    {
+        QTest::addColumn<QString>("nominal");
+        QTest::addColumn<QString>("dikirim");
+        QTest::newRow("titik ribuan") << "1.500.000"
+                                      << "1500000.0";
+        QTest::newRow("Rp dan sen") << "Rp 1.500.000,50"
+                                    << "1500000.5";
+    }
     void catatSetoran()
     {
+        QFETCH(QString, nominal);
+        QFETCH(QString, dikirim);
         Layar t;
         QVERIFY(t.siap());
         QVERIFY(t.buka(dataCashflow(1)));
@@ -245,31 +256,14 @@ private slots:
         auto* f = Layar::form();
         QCOMPARE(f->sumber()->kode().value_or(QString()), QStringLiteral("KTR"));
         f->sumber()->comboBox()->setCurrentIndex(1);
-        Layar::ketik(f->nominal(), QStringLiteral("1.500.000"));
+        Layar::ketik(f->nominal(), nominal);
         Layar::ketik(f->keterangan(), QStringLiteral("  Sisa kas  "));
         Layar::simpan();
         QTRY_VERIFY(!Layar::panel());
         QCOMPARE(t.body(QStringLiteral("catat-setoran")),
-                 QStringLiteral(R"({"form":{"sumberDana":"WUN","nominal":1500000.0,"keterangan":"Sisa kas"}})"));
+                 QStringLiteral(R"({"form":{"sumberDana":"WUN","nominal":%1,"keterangan":"Sisa kas"}})").arg(dikirim));
         QTRY_VERIFY(t.pesan().contains(QStringLiteral("Setoran tercatat")));
         QCOMPARE(t.server().jumlah(QStringLiteral("data-cashflow")), 2);
-    }
-
-    // A deposit keeps its cents: typed as Indonesians write it, it is sent exactly.
-    void catatSen()
-    {
-        Layar t;
-        QVERIFY(t.siap());
-        QVERIFY(t.buka(dataCashflow(1)));
-        t.setel(QStringLiteral("daftar-sumber-dana"), parse(QString::fromLatin1(kSumber)));
-        t.setel(QStringLiteral("catat-setoran"), parse(QStringLiteral(R"({"ok":true})")));
-        QTest::mouseClick(t.s->tombolSetoran(), Qt::LeftButton);
-        QTRY_VERIFY(Layar::form());
-        Layar::ketik(Layar::form()->nominal(), QStringLiteral("Rp 1.500.000,50"));
-        Layar::simpan();
-        QTRY_VERIFY(!Layar::panel());
-        QCOMPARE(t.body(QStringLiteral("catat-setoran")),
-                 QStringLiteral(R"({"form":{"sumberDana":"KTR","nominal":1500000.5,"keterangan":""}})"));
     }
 
     void catatDitolak_data()

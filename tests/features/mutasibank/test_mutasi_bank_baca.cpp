@@ -264,7 +264,8 @@ private slots:
     {
         Mutasi m;
         m.header = {"Tanggal", "Keterangan", "Jumlah"};
-        m.data = {{"01/03", "SETOR", "2.500"}, {"01/03", "SETOR", "2.500"}, {"02/03", "TARIK", "100 DB"}, {"03/03"}};
+        m.data = {
+            {"01/03", "SETOR", "2.500 CR"}, {"01/03", "SETOR", "2.500 CR"}, {"02/03", "TARIK", "100 DB"}, {"03/03"}};
         m.kolom = Kolom{0, 1, 2};
         auto e = mutasi_bank::entri(m);
         QCOMPARE(e.size(), std::size_t(2));
