@@ -255,6 +255,12 @@ void TstKitForm::rupiahTersimpan()
     QCOMPARE(k.teks(), QStringLiteral("75,5"));
     QCOMPARE(k.nilaiReal(), 75.5);
     QVERIFY(!k.diubah());
+    // Leaving it untouched neither rewrites it nor refuses its cents, in a field of whole rupiah.
+    emit k.lineEdit()->editingFinished();
+    QCOMPARE(k.teks(), QStringLiteral("75,5"));
+    QVERIFY(k.error().isEmpty());
+    QVERIFY(!k.periksaIsi());
+    QVERIFY(!k.diubah());
 }
 
 void TstKitForm::angka_data()

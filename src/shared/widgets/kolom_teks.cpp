@@ -1,6 +1,7 @@
 #include "shared/widgets/kolom_teks.h"
 
 #include "shared/format.h"
+#include "shared/widgets/kolom_rupiah_tersimpan.h"
 
 #include "shared/theme.h"
 #include "shared/widgets/label_kit.h"
@@ -279,6 +280,9 @@ void KolomRupiah::rapikan()
 
 void KolomRupiah::selesaiEdit()
 {
+    // A stored amount the user has not touched stays as it was shown, and is sent back as it came.
+    if (auto* t = qobject_cast<KolomRupiahTersimpan*>(this); t && !t->diubah())
+        return;
     const nominal::Bacaan b = bacaan();
     if (!b.galat.isEmpty()) {
         setError(b.galat);
