@@ -36,6 +36,7 @@ private slots:
     void rupiahKetik();
     void rupiahTempel_data();
     void rupiahTempel();
+    void formMenolakNominal();
     void rupiahTersimpan_data();
     void rupiahTersimpan();
     void angka_data();
@@ -54,57 +55,95 @@ private slots:
     void pesanFormDiTempatPengguna();
 };
 
+Q_DECLARE_METATYPE(nominal::Sen)
+
+namespace {
+QCoro::Task<std::optional<QString>> hitungSimpan(int* kali)
+{
+    ++*kali;
+    co_return std::nullopt;
+}
+} // namespace
+
+// Typed key by key: digits keep their groups while typing; a text the field cannot read exactly stays as typed and is
+// refused with a message when editing ends; a readable one then shows the amount exactly as it is sent.
 void TstKitForm::rupiahKetik_data()
 {
     QTest::addColumn<QString>("ketik");
-    QTest::addColumn<QString>("terlihat");
-    QTest::addColumn<qint64>("nilai"); // -1: nothing
-    QTest::newRow("dengan titik") << "1.500.000"
-                                  << "1.500.000" << qint64(1500000);
-    QTest::newRow("tanpa titik") << "1500000"
-                                 << "1.500.000" << qint64(1500000);
-    QTest::newRow("koma desimal") << "1,5"
-                                  << "1,5" << qint64(1);
-    QTest::newRow("sen diketik") << "1.250.000,00"
-                                 << "1.250.000,00" << qint64(1250000);
-    QTest::newRow("sen paling dua digit") << "12,3456"
-                                          << "12,34" << qint64(12);
-    QTest::newRow("koma di depan") << ",5"
-                                   << ",5" << qint64(-1);
-    QTest::newRow("huruf ditolak") << "12a3"
-                                   << "123" << qint64(123);
-    QTest::newRow("nol di depan") << "007"
-                                  << "7" << qint64(7);
-    QTest::newRow("kosong") << ""
-                            << "" << qint64(-1);
-    QTest::newRow("batas 15 digit") << "12345678901234567890"
-                                    << "123.456.789.012.345" << qint64(123456789012345);
+    QTest::addColumn<nominal::Sen>("sen");
+    QTest::addColumn<QString>("terlihat"); // while typing
+    QTest::addColumn<QString>("akhir");    // after editing ends
+    QTest::addColumn<qint64>("nilaiSen");  // -1: nothing (empty or refused)
+    QTest::addColumn<bool>("ditolak");
+    const auto tanpa = nominal::Sen::Tanpa;
+    const auto boleh = nominal::Sen::Boleh;
+    QTest::newRow("dengan titik") << "1.500.000" << tanpa << "1.500.000"
+                                  << "1.500.000" << qint64(150000000) << false;
+    QTest::newRow("tanpa titik dikelompokkan") << "1500000" << tanpa << "1.500.000"
+                                               << "1.500.000" << qint64(150000000) << false;
+    QTest::newRow("sen dua digit") << "1500000,5" << boleh << "1.500.000,5"
+                                   << "1.500.000,50" << qint64(150000050) << false;
+    QTest::newRow("sen di nominal bulat ditolak") << "100,50" << tanpa << "100,50"
+                                                  << "100,50" << qint64(-1) << true;
+    QTest::newRow("nol sen di nominal bulat") << "1.250.000,00" << tanpa << "1.250.000,00"
+                                              << "1.250.000" << qint64(125000000) << false;
+    QTest::newRow("titik desimal ditolak") << "150000.5" << boleh << "150.000.5"
+                                           << "150.000.5" << qint64(-1) << true;
+    QTest::newRow("koma ribuan ditolak") << "1,500,000" << boleh << "1,500,000"
+                                         << "1,500,000" << qint64(-1) << true;
+    QTest::newRow("huruf ditolak") << "12a" << tanpa << "12a"
+                                   << "12a" << qint64(-1) << true;
+    QTest::newRow("nol di depan") << "007" << tanpa << "7"
+                                  << "7" << qint64(700) << false;
+    QTest::newRow("kosong") << "" << tanpa << ""
+                            << "" << qint64(-1) << false;
+    QTest::newRow("16 digit ditolak") << "1234567890123456" << tanpa << "1.234.567.890.123.456"
+                                      << "1.234.567.890.123.456" << qint64(-1) << true;
 }
 
 void TstKitForm::rupiahKetik()
 {
     QFETCH(QString, ketik);
+    QFETCH(nominal::Sen, sen);
     QFETCH(QString, terlihat);
-    QFETCH(qint64, nilai);
-    KolomRupiah k(QStringLiteral("Nominal"));
-    k.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&k));
-    QTest::keyClicks(k.lineEdit(), ketik);
-    QCOMPARE(k.teks(), terlihat);
-    QCOMPARE(k.nilai().value_or(-1), nilai);
-    // What the user sees is what is sent: the whole rupiah before any decimal comma.
-    if (k.nilai())
-        QCOMPARE(KolomRupiah::kelompokkan(QString::number(*k.nilai())), k.teks().section(QLatin1Char(','), 0, 0));
+    QFETCH(QString, akhir);
+    QFETCH(qint64, nilaiSen);
+    QFETCH(bool, ditolak);
+    QWidget w;
+    auto* k = new KolomRupiah(QStringLiteral("Nominal"), sen);
+    auto* lain = new QLineEdit;
+    auto* l = new QVBoxLayout(&w);
+    l->addWidget(k);
+    l->addWidget(lain);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    k->lineEdit()->setFocus();
+    QTest::keyClicks(k->lineEdit(), ketik);
+    QCOMPARE(k->teks(), terlihat);
+    QCOMPARE(k->nilaiSen().value_or(-1), nilaiSen);
+    QVERIFY(k->error().isEmpty()); // nothing said while typing
+    QTest::keyClick(k->lineEdit(), Qt::Key_Return);
+    QCOMPARE(k->teks(), akhir);
+    QCOMPARE(!k->error().isEmpty(), ditolak);
+    // What the field shows is what it sends: read again, the text gives the same amount.
+    QCOMPARE(nominal::bacaRupiah(k->teks(), sen).sen.value_or(-1), nilaiSen);
+    QCOMPARE(k->periksaIsi().has_value(), ditolak);
+    // Mending the text takes the message away.
+    k->lineEdit()->selectAll();
+    QTest::keyClicks(k->lineEdit(), QStringLiteral("2000"));
+    QVERIFY(k->error().isEmpty());
+    QCOMPARE(k->nilai().value_or(-1), qint64(2000));
 }
 
 void TstKitForm::rupiahTempel_data()
 {
     QTest::addColumn<QString>("tempel");
-    QTest::addColumn<qint64>("nilai");
+    QTest::addColumn<qint64>("nilai"); // -1: refused
     QTest::newRow("titik ribuan") << "1.500.000" << qint64(1500000);
     QTest::newRow("dengan Rp") << "Rp 1.500.000" << qint64(1500000);
-    QTest::newRow("desimal koma dibuang") << "1.500.000,75" << qint64(1500000);
-    QTest::newRow("spasi") << " 250 000 " << qint64(250000);
+    QTest::newRow("tanda hubung") << "Rp 1.500.000,-" << qint64(1500000);
+    QTest::newRow("sen ditolak") << "1.500.000,75" << qint64(-1);
+    QTest::newRow("ribuan berspasi ditolak") << " 250 000 " << qint64(-1);
 }
 
 void TstKitForm::rupiahTempel()
@@ -118,9 +157,47 @@ void TstKitForm::rupiahTempel()
     QApplication::clipboard()->setText(tempel);
     k.lineEdit()->paste();
     QCOMPARE(k.nilai().value_or(-1), nilai);
-    QCOMPARE(k.teks().section(QLatin1Char(','), 0, 0), KolomRupiah::kelompokkan(QString::number(nilai)));
+    QCOMPARE(k.periksaIsi().has_value(), nilai < 0);
     k.setNilai(42000);
     QCOMPARE(k.teks(), QStringLiteral("42.000"));
+    k.setNilaiSen(4200050);
+    QCOMPARE(k.teks(), QStringLiteral("42.000,50"));
+}
+
+// The kit's form page refuses to save while an amount cannot be read, names the field and keeps everything; a
+// hidden field plays no part.
+void TstKitForm::formMenolakNominal()
+{
+    HalamanForm hal(QStringLiteral("Uji"));
+    auto* a = new KolomRupiah(QStringLiteral("Debit"), nominal::Sen::Boleh);
+    auto* b = new KolomAngka(QStringLiteral("Qty"));
+    auto* tersembunyi = new KolomRupiah(QStringLiteral("Lain"));
+    hal.tambah(a);
+    hal.tambah(b);
+    hal.tambah(tersembunyi);
+    tersembunyi->setTeks(QStringLiteral("xx"));
+    tersembunyi->hide();
+    int disimpan = 0;
+    hal.setSimpan([&disimpan] { return hitungSimpan(&disimpan); });
+    hal.show();
+    a->setTeks(QStringLiteral("1,500,000.75"));
+    b->setTeks(QStringLiteral("2"));
+    QSignalSpy tersimpan(&hal, &HalamanForm::tersimpan);
+    QVERIFY(!QCoro::waitFor(hal.simpan()));
+    QCOMPARE(disimpan, 0);
+    QCOMPARE(hal.banner()->teks(), QStringLiteral("Debit: Tulis nominal seperti 1.500.000 atau 1.500.000,50"));
+    QCOMPARE(a->teks(), QStringLiteral("1,500,000.75"));
+    a->setTeks(QStringLiteral("1.500.000,75"));
+    b->setTeks(QStringLiteral("1.500"));
+    QVERIFY(!QCoro::waitFor(hal.simpan()));
+    QCOMPARE(disimpan, 0);
+    QVERIFY(hal.banner()->teks().startsWith(QStringLiteral("Qty: ")));
+    b->setTeks(QStringLiteral("1,5"));
+    QVERIFY(QCoro::waitFor(hal.simpan()));
+    QCOMPARE(disimpan, 1);
+    QCOMPARE(tersimpan.size(), 1);
+    QCOMPARE(a->nilaiSen().value_or(-1), qint64(150000075));
+    QCOMPARE(b->nilai(), 1.5);
 }
 
 void TstKitForm::rupiahTersimpan_data()
@@ -182,34 +259,52 @@ void TstKitForm::rupiahTersimpan()
     QCOMPARE(k.teks(), QStringLiteral("75,5"));
     QCOMPARE(k.nilaiReal(), 75.5);
     QVERIFY(!k.diubah());
+    // Leaving it untouched neither rewrites it nor refuses its cents, in a field of whole rupiah.
+    emit k.lineEdit()->editingFinished();
+    QCOMPARE(k.teks(), QStringLiteral("75,5"));
+    QVERIFY(k.error().isEmpty());
+    QVERIFY(!k.periksaIsi());
+    QVERIFY(!k.diubah());
 }
 
 void TstKitForm::angka_data()
 {
     QTest::addColumn<QString>("ketik");
-    QTest::addColumn<QString>("terlihat");
+    QTest::addColumn<QString>("akhir"); // after editing ends
     QTest::addColumn<double>("nilai");
+    QTest::addColumn<bool>("ditolak");
     QTest::newRow("desimal titik") << "12.5"
-                                   << "12.5" << 12.5;
-    QTest::newRow("koma ditolak") << "1,5"
-                                  << "15" << 15.0;
+                                   << "12.5" << 12.5 << false;
+    QTest::newRow("desimal koma") << "1,5"
+                                  << "1.5" << 1.5 << false;
+    QTest::newRow("ribuan dan desimal") << "1.500,25"
+                                        << "1500.25" << 1500.25 << false;
+    QTest::newRow("ribuan atau desimal ditolak") << "1.500"
+                                                 << "1.500" << 0.0 << true;
     QTest::newRow("huruf ditolak") << "abc"
-                                   << "" << 0.0;
-    QTest::newRow("titik saja") << "."
-                                << "." << 0.0;
+                                   << "abc" << 0.0 << true;
+    QTest::newRow("titik saja ditolak") << "."
+                                        << "." << 0.0 << true;
+    QTest::newRow("minus ditolak") << "-2"
+                                   << "-2" << 0.0 << true;
 }
 
 void TstKitForm::angka()
 {
     QFETCH(QString, ketik);
-    QFETCH(QString, terlihat);
+    QFETCH(QString, akhir);
     QFETCH(double, nilai);
+    QFETCH(bool, ditolak);
     KolomAngka k(QStringLiteral("Jumlah"));
     k.show();
     QVERIFY(QTest::qWaitForWindowExposed(&k));
+    k.lineEdit()->setFocus();
     QTest::keyClicks(k.lineEdit(), ketik);
-    QCOMPARE(k.teks(), terlihat);
+    QTest::keyClick(k.lineEdit(), Qt::Key_Return);
+    QCOMPARE(k.teks(), akhir);
     QCOMPARE(k.nilai(), nilai);
+    QCOMPARE(!k.error().isEmpty(), ditolak);
+    QCOMPARE(k.periksaIsi().has_value(), ditolak);
 }
 
 void TstKitForm::teksBanyakBarisDanMaks()

@@ -13,8 +13,10 @@
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/dialog_kit.h"
+#include "shared/widgets/dokumen_lokal.h"
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/halaman_daftar.h"
+#include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/spinner.h"
@@ -26,6 +28,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -36,6 +39,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QToolButton>
@@ -580,6 +584,121 @@ private:
     QLabel* label_;
 };
 
+namespace {
+
+// Typed amounts and what the kit's rupiah field reads from them, in cents: without cents (bulat) and with (sen);
+// -1 is refused with a message.
+struct KetikRupiah {
+    const char* teks;
+    qint64 bulat;
+    qint64 sen;
+};
+const KetikRupiah kKetikRupiah[] = {
+    {"1.500.000", 150000000, 150000000},
+    {"1500000", 150000000, 150000000},
+    {"Rp 1.500.000", 150000000, 150000000},
+    {"1.500.000,50", -1, 150000050},
+    {"150000.5", -1, -1},
+    {"1,500,000", -1, -1},
+    {"1.50.000", -1, -1},
+    {"12a", -1, -1},
+};
+// Typed decimals and what the kit's decimal field reads (-1: refused).
+struct KetikDesimal {
+    const char* teks;
+    double nilai;
+};
+const KetikDesimal kKetikDesimal[] = {{"2,5", 2.5}, {"2.5", 2.5}, {"1500", 1500}, {"1.500", -1}, {"12a", -1}};
+
+// A label that names money: such a field must be the kit's amount or decimal field.
+bool labelUang(const QString& label)
+{
+    static const QRegularExpression uang(
+        QStringLiteral("\\b(nominal|harga|nilai|jumlah|rp|fee|biaya|ongkir|deposit|anggaran|debit|kredit|dp|"
+                       "transport|total|saldo|tarif|bayar|dibayar|setoran|pph|ppn|realisasi|budget|diskon)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression bukan(
+        QStringLiteral("\\b(peserta|hari|urutan|tanggal|nomor|no|kode|keterangan|catatan|nama|alasan|link|bukti|"
+                       "tahun|bulan|kegiatan|kelompok)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    return uang.match(label).hasMatch() && !bukan.match(label).hasMatch();
+}
+
+void ketikUlang(QLineEdit* e, const QString& teks)
+{
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Backspace);
+    QTest::keyClicks(e, teks);
+}
+
+QString ujiRupiah(KolomRupiah* k)
+{
+    QStringList salah;
+    const QString awal = k->teks();
+    for (const KetikRupiah& baris : kKetikRupiah) {
+        const QString teks = QString::fromUtf8(baris.teks);
+        const qint64 harap = k->sen() == nominal::Sen::Boleh ? baris.sen : baris.bulat;
+        ketikUlang(k->lineEdit(), teks);
+        const qint64 dibaca = k->nilaiSen().value_or(-1);
+        const bool ditolak = k->periksaIsi().has_value();
+        emit k->lineEdit()->editingFinished();
+        const qint64 terlihat = nominal::bacaRupiah(k->teks(), k->sen()).sen.value_or(-1);
+        if (dibaca != harap || ditolak != (harap < 0) || terlihat != harap)
+            salah << QStringLiteral("\"%1\" dibaca %2, ditolak %3, tampil \"%4\" (seharusnya %5)")
+                         .arg(teks)
+                         .arg(dibaca)
+                         .arg(ditolak)
+                         .arg(k->teks())
+                         .arg(harap);
+    }
+    k->setTeks(awal);
+    k->setError(std::nullopt);
+    return salah.join(QStringLiteral("; "));
+}
+
+QString ujiDesimal(KolomAngka* k)
+{
+    QStringList salah;
+    const QString awal = k->teks();
+    for (const KetikDesimal& baris : kKetikDesimal) {
+        const QString teks = QString::fromUtf8(baris.teks);
+        ketikUlang(k->lineEdit(), teks);
+        const auto dibaca = k->nilaiAda();
+        const bool ditolak = k->periksaIsi().has_value();
+        emit k->lineEdit()->editingFinished();
+        const auto terlihat = k->nilaiAda();
+        const bool cocok = baris.nilai < 0 ? (!dibaca && ditolak)
+                                           : (dibaca && *dibaca == baris.nilai && !ditolak && terlihat == dibaca);
+        if (!cocok)
+            salah << QStringLiteral("\"%1\" dibaca %2, ditolak %3, tampil \"%4\"")
+                         .arg(teks)
+                         .arg(dibaca ? QString::number(*dibaca) : QStringLiteral("-"))
+                         .arg(ditolak)
+                         .arg(k->teks());
+    }
+    k->setTeks(awal);
+    k->setError(std::nullopt);
+    return salah.join(QStringLiteral("; "));
+}
+
+// The form a field belongs to: its nearest ancestor that is a sheet or a page of its own class.
+QString namaForm(QWidget* w)
+{
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        if (qobject_cast<dialog_kit::Panel*>(p)) {
+            const QLabel* judul = p->findChild<QLabel*>();
+            return QStringLiteral("lembar ") + (judul ? judul->text() : QString());
+        }
+        const QString kelas = QString::fromLatin1(p->metaObject()->className());
+        if (kelas.endsWith(QLatin1String("Screen")) || kelas.startsWith(QLatin1String("Form")))
+            return kelas;
+    }
+    return QStringLiteral("?");
+}
+
+} // namespace
+
 struct Sapu::Impl {
     LingkunganApi env{opsiSapu()};
     secure_store::Memori secure;
@@ -759,6 +878,79 @@ struct Sapu::Impl {
         router->go(lokasi);
         return tenang(40ms);
     }
+
+    // Opens a target with good replies; true when it settled.
+    bool bukaSasaran(const Sasaran& s)
+    {
+        if (!bersihkan())
+            return false;
+        skrip.clear();
+        tunda = 0ms;
+        if (!bukaRute(s.lokasi))
+            return false;
+        if (s.pembuka >= 0) {
+            if (!klik(s.pembuka))
+                return false;
+            return tenang(40ms);
+        }
+        return true;
+    }
+
+    // The buttons of the page shown (not those of list rows past the first), in a fixed order.
+    QList<QAbstractButton*> tombolHalaman() const
+    {
+        QList<QAbstractButton*> out;
+        QWidget* h = halaman();
+        if (!h)
+            return out;
+        for (QAbstractButton* b : h->findChildren<QAbstractButton*>()) {
+            if (!b->isVisible() || !b->isEnabled())
+                continue;
+            bool barisLain = false;
+            for (QWidget* p = b->parentWidget(); p && p != h; p = p->parentWidget()) {
+                auto* d = qobject_cast<DaftarKartu*>(p);
+                if (!d)
+                    continue;
+                QWidget* pertama = d->jumlah() > 0 ? d->widgetBaris(0) : nullptr;
+                barisLain = !pertama || !pertama->isAncestorOf(b);
+                break;
+            }
+            // Signing out would end the run's session.
+            const QString teks = b->text() + b->objectName() + b->toolTip();
+            if (barisLain || teks.contains(QLatin1String("Keluar")) || teks.contains(QLatin1String("keluar")))
+                continue;
+            out.append(b);
+        }
+        return out;
+    }
+
+    // Types the tables into every amount field under akar that was not typed into before.
+    void periksaNominal(QWidget* akar, QStringList& salah)
+    {
+        if (!akar)
+            return;
+        for (KolomTeks* k : akar->findChildren<KolomTeks*>()) {
+            if (!k->isVisible() || !k->isEnabled() || (k->lineEdit() && k->lineEdit()->isReadOnly()))
+                continue;
+            auto* rupiah = qobject_cast<KolomRupiah*>(k);
+            auto* desimal = qobject_cast<KolomAngka*>(k);
+            if (!rupiah && !desimal) {
+                if (labelUang(k->label()))
+                    salah << namaForm(k) + QStringLiteral(" \"") + k->label() +
+                                 QStringLiteral("\": nominal diketik di kolom teks biasa, bukan kolom nominal kit");
+                continue;
+            }
+            const QString kunci = namaForm(k) + QLatin1Char('|') + k->label();
+            if (nominalDiuji.contains(kunci))
+                continue;
+            nominalDiuji.append(kunci);
+            const QString galat = rupiah ? ujiRupiah(rupiah) : ujiDesimal(desimal);
+            if (!galat.isEmpty())
+                salah << kunci + QStringLiteral(": ") + galat;
+        }
+    }
+
+    QStringList nominalDiuji;
 };
 
 Sapu::Sapu()
@@ -966,6 +1158,48 @@ QString Sapu::uji(const Sasaran& s, const QString& aksi, const Varian& v)
     d->skrip.clear();
     d->berkas.reset();
     return salah;
+}
+
+QString Sapu::ujiNominal(const Sasaran& s)
+{
+    // A document is never handed to another program, and a print dialog is closed unanswered.
+    dokumen_lokal::setPembuka([](const QUrl&) { return true; });
+    const auto tutupDialog = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dlg = qobject_cast<QDialog*>(w); dlg && dlg->isVisible())
+                dlg->reject();
+    };
+    QStringList salah;
+    if (!d->bukaSasaran(s))
+        return QStringLiteral("tidak tenang saat dibuka");
+    d->periksaNominal(d->halaman(), salah);
+    for (dialog_kit::Panel* p : dialog_kit::panelTerbuka())
+        d->periksaNominal(p, salah);
+    const qsizetype jumlahTombol = d->tombolHalaman().size();
+    for (qsizetype j = 0; j < jumlahTombol; ++j) {
+        if (!d->bukaSasaran(s))
+            return QStringLiteral("tidak tenang saat dibuka ulang");
+        const QList<QAbstractButton*> tombol = d->tombolHalaman();
+        if (j >= tombol.size())
+            break;
+        QPointer<QWidget> sebelum = d->halaman();
+        dialog_kit::setNextFileName(QString()); // a picker is cancelled at once
+        tombol[j]->click();
+        d->tenang(40ms);
+        tutupDialog();
+        if (d->halaman() != sebelum)
+            d->periksaNominal(d->halaman(), salah);
+        for (dialog_kit::Panel* p : dialog_kit::panelTerbuka())
+            d->periksaNominal(p, salah);
+    }
+    d->bersihkan();
+    dokumen_lokal::setPembuka(nullptr);
+    return salah.join(QLatin1Char('\n'));
+}
+
+QStringList Sapu::kolomNominalDiuji() const
+{
+    return d->nominalDiuji;
 }
 
 QString Sapu::ujiTutup(const Sasaran& s)

@@ -76,6 +76,13 @@ public:
     // Answers two overlapping loads of each action s loads out of order (the older one last): first across closing
     // and opening s again, then across its refresh button; what went wrong when the older reply is shown.
     QString ujiMuatTerbaru(const Sasaran& s);
+    // Opens s with good replies, then every button of its page in turn (each may open a sheet or push a form), and
+    // types the table of amounts into every amount field it meets: the kit's amount field reads each exactly or
+    // refuses it and shows what it sends; a field labelled as money that is not the kit's is reported. Each field
+    // (by form, label and name) is typed into once per run. What went wrong, or empty.
+    QString ujiNominal(const Sasaran& s);
+    // The amount fields typed into so far, as "form|label".
+    QStringList kolomNominalDiuji() const;
 
     // The good reply of an action: the sample reply of the demo server, or an empty list.
     Json contoh(const QString& aksi) const;

@@ -27,6 +27,7 @@ private slots:
     void satuKlikSatuTulis();
     void muatTerbaruMenang_data() { sasaranAksi_data(); }
     void muatTerbaruMenang();
+    void nominalDiketik();
 
 private:
     // The targets of the checks of actions and overlapping loads, without their known faults.
@@ -191,6 +192,21 @@ void TestSapuLayar::muatTerbaruMenang()
     QFETCH(Sasaran, sasaran);
     const QString salah = sapu_->ujiMuatTerbaru(sasaran);
     QVERIFY2(salah.isEmpty(), qPrintable(salah));
+}
+
+// Every amount field met on the screens of this part (and on the sheets and pages their buttons open) reads the
+// typed amounts exactly or refuses them, and no money is typed into a plain text field.
+void TestSapuLayar::nominalDiketik()
+{
+    QStringList gagal;
+    for (const Sasaran& s : sasaran_) {
+        const QString salah = sapu_->ujiNominal(s);
+        if (!salah.isEmpty())
+            gagal << s.nama() + u": "_s + salah;
+    }
+    for (const QString& k : sapu_->kolomNominalDiuji())
+        qInfo().noquote() << "kolom nominal" << k;
+    QVERIFY2(gagal.isEmpty(), qPrintable(gagal.join(u"\n"_s)));
 }
 
 QTEST_MAIN(TestSapuLayar)

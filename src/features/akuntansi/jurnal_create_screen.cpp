@@ -1,6 +1,7 @@
 #include "features/akuntansi/jurnal_create_screen.h"
 
 #include "core/hasil_aksi.h"
+#include "core/nominal.h"
 #include "features/akuntansi/akuntansi_provider.h"
 #include "shared/format.h"
 #include "shared/navigasi.h"
@@ -21,21 +22,24 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-#include <cmath>
+#include <cstdlib>
 
 namespace akuntansi {
 
-QString rupiahTepat(double jumlah)
+QString rupiahTepat(qint64 sen)
 {
-    const double sen = std::round(jumlah * 100.0) / 100.0;
-    if (!std::isfinite(sen) || sen < 0 || sen == std::trunc(sen))
-        return format::formatRupiah(jumlah);
-    return QStringLiteral("Rp") + KolomRupiahTersimpan::teksTersimpan(sen);
+    return sen < 0 ? QStringLiteral("-Rp") + nominal::tulisRupiah(-sen)
+                   : QStringLiteral("Rp") + nominal::tulisRupiah(sen);
 }
 
-bool seimbang(double debit, double kredit)
+std::optional<qint64> senBaris(const KolomRupiahTersimpan* k)
 {
-    return std::abs(debit - kredit) < 0.005;
+    if (!k->diubah())
+        return nominal::dariReal(k->nilaiReal());
+    const nominal::Bacaan b = k->bacaan();
+    if (b.kosong)
+        return qint64(0);
+    return b.sen;
 }
 
 } // namespace akuntansi
@@ -56,8 +60,8 @@ std::optional<QString> noDari(const Json& extra)
 BarisJurnal::BarisJurnal(QWidget* parent)
     : QWidget(parent)
     , akun_(new KolomPilihan(QStringLiteral("Akun"), QStringLiteral("- pilih akun -")))
-    , debit_(new KolomRupiahTersimpan(QStringLiteral("Debit")))
-    , kredit_(new KolomRupiahTersimpan(QStringLiteral("Kredit")))
+    , debit_(new KolomRupiahTersimpan(QStringLiteral("Debit"), nominal::Sen::Boleh))
+    , kredit_(new KolomRupiahTersimpan(QStringLiteral("Kredit"), nominal::Sen::Boleh))
     , ket_(new KolomTeks(QStringLiteral("Keterangan baris (opsional)")))
 {
     setObjectName(QStringLiteral("barisJurnal"));
@@ -174,34 +178,56 @@ void JurnalCreateScreen::isiOpsiAkun()
             b->akun()->setOpsi(opsi);
 }
 
+JurnalCreateScreen::Ringkasan JurnalCreateScreen::ringkasan() const
+{
+    Ringkasan r;
+    for (int i = 0; i < baris_->jumlah(); ++i) {
+        BarisJurnal* b = baris(i);
+        if (!b)
+            continue;
+        const auto d = akuntansi::senBaris(b->debit());
+        const auto k = akuntansi::senBaris(b->kredit());
+        if (!d || !k) {
+            ++r.takTerbaca;
+            continue;
+        }
+        if (!b->kodeAkun()) {
+            if (*d != 0 || *k != 0)
+                ++r.tanpaAkun;
+            continue;
+        }
+        r.debit += *d;
+        r.kredit += *k;
+    }
+    return r;
+}
+
 double JurnalCreateScreen::_totalDebit() const
 {
-    double total = 0;
-    for (int i = 0; i < baris_->jumlah(); ++i)
-        if (BarisJurnal* b = baris(i); b && b->kodeAkun())
-            total += b->debit()->nilaiReal();
-    return total;
+    return nominal::keReal(ringkasan().debit);
 }
 
 double JurnalCreateScreen::_totalKredit() const
 {
-    double total = 0;
-    for (int i = 0; i < baris_->jumlah(); ++i)
-        if (BarisJurnal* b = baris(i); b && b->kodeAkun())
-            total += b->kredit()->nilaiReal();
-    return total;
+    return nominal::keReal(ringkasan().kredit);
 }
 
 void JurnalCreateScreen::perbaruiBalance()
 {
-    const double d = _totalDebit();
-    const double k = _totalKredit();
-    debit_->setText(QStringLiteral("Debit: ") + akuntansi::rupiahTepat(d));
-    kredit_->setText(QStringLiteral("Kredit: ") + akuntansi::rupiahTepat(k));
-    const bool pas = akuntansi::seimbang(d, k);
+    const Ringkasan r = ringkasan();
+    debit_->setText(QStringLiteral("Debit: ") + akuntansi::rupiahTepat(r.debit));
+    kredit_->setText(QStringLiteral("Kredit: ") + akuntansi::rupiahTepat(r.kredit));
+    // Green only when the lines that will be sent agree to the cent and no typed amount is left out of them.
+    QStringList masalah;
+    if (r.takTerbaca > 0)
+        masalah << QStringLiteral("%1 baris nominalnya tidak terbaca").arg(r.takTerbaca);
+    if (r.tanpaAkun > 0)
+        masalah << QStringLiteral("%1 baris belum memilih akun").arg(r.tanpaAkun);
+    if (r.debit != r.kredit)
+        masalah.prepend(QStringLiteral("Selisih ") + akuntansi::rupiahTepat(std::abs(r.debit - r.kredit)));
+    const bool pas = masalah.isEmpty();
     const QRgb warna = pas ? theme::warna::statusHijau : theme::warna::peringatan;
-    status_->setText(pas ? QStringLiteral("Balance ✓")
-                         : QStringLiteral("Selisih ") + akuntansi::rupiahTepat(std::abs(d - k)));
+    status_->setText(pas ? QStringLiteral("Balance ✓") : masalah.join(QStringLiteral(" · ")));
     status_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(warna)));
     // The card on a pale tint of the same colour.
     QColor isi = theme::c(warna);
@@ -221,35 +247,40 @@ QCoro::Task<std::optional<QString>> JurnalCreateScreen::_submit()
     if (!tanggal_->tanggal())
         co_return QStringLiteral("Tanggal wajib diisi");
     Json kirim = Json::array();
-    double debit = 0;
-    double kredit = 0;
+    qint64 debit = 0;
+    qint64 kredit = 0;
     for (int i = 0; i < baris_->jumlah(); ++i) {
         BarisJurnal* b = baris(i);
         if (!b)
             continue;
-        const double d = b->debit()->nilaiReal();
-        const double k = b->kredit()->nilaiReal();
+        const auto senD = akuntansi::senBaris(b->debit());
+        const auto senK = akuntansi::senBaris(b->kredit());
+        if (!senD || !senK)
+            co_return QStringLiteral("Baris %1: %2").arg(i + 1).arg(nominal::contoh(nominal::Sen::Boleh));
         const std::optional<QString> kode = b->kodeAkun();
         if (!kode) {
             // An amount without its account is never dropped silently: the totals would not be what was typed.
-            if (d > 0 || k > 0)
+            if (*senD != 0 || *senK != 0)
                 co_return QStringLiteral("Baris %1: pilih akun untuk jumlah yang diisi").arg(i + 1);
             continue;
         }
-        if (!(d > 0) && !(k > 0))
+        if (*senD <= 0 && *senK <= 0)
             continue;
+        // What is sent is what the field shows: a stored amount untouched, else the amount read from the text.
+        const double d = b->debit()->nilaiReal();
+        const double k = b->kredit()->nilaiReal();
         Json r = Json::object();
         r["kodeAkun"] = json::s(*kode);
         r["debit"] = d;
         r["kredit"] = k;
         r["keterangan"] = json::s(b->keterangan()->teks().trimmed());
         kirim.push_back(std::move(r));
-        debit += d;
-        kredit += k;
+        debit += *senD;
+        kredit += *senK;
     }
     if (kirim.size() < 2)
         co_return QStringLiteral("Jurnal minimal 2 baris (1 Debit + 1 Kredit)");
-    if (!akuntansi::seimbang(debit, kredit))
+    if (debit != kredit)
         co_return QStringLiteral("Total Debit harus sama dengan total Kredit");
 
     Json form = Json::object();

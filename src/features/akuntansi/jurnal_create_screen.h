@@ -60,13 +60,20 @@ public:
     NeuCard* kartuBalance() const { return kartu_; }
     QLabel* teksBalance() const { return status_; }
 
-    // The sums over the lines that will be sent (those with an account).
+    // The sums over the lines that will be sent (those with an account), made in whole cents.
     double _totalDebit() const;
     double _totalKredit() const;
     // Checks and saves; nothing when saved, else the message the form shows.
     QCoro::Task<std::optional<QString>> _submit();
 
 private:
+    struct Ringkasan {
+        qint64 debit = 0;   // cents, lines with an account
+        qint64 kredit = 0;  // cents, lines with an account
+        int tanpaAkun = 0;  // lines with an amount and no account
+        int takTerbaca = 0; // lines whose debit or credit cannot be read
+    };
+    Ringkasan ringkasan() const;
     QCoro::Task<> _muatExisting();
     void perbaruiBalance();
     void isiOpsiAkun();
@@ -85,8 +92,9 @@ private:
 };
 
 namespace akuntansi {
-// An amount as rupiah, with its decimals when it has some ("Rp1.500", "Rp0,4").
-QString rupiahTepat(double jumlah);
-// Debit and credit agree to the cent.
-bool seimbang(double debit, double kredit);
+// An amount of cents as rupiah, with its cents when it has some ("Rp1.500", "Rp0,40", "-Rp2").
+QString rupiahTepat(qint64 sen);
+// The cents of a line's amount: the stored amount while untouched, else what its text reads (0 when empty);
+// nothing when the text cannot be read.
+std::optional<qint64> senBaris(const KolomRupiahTersimpan* k);
 } // namespace akuntansi

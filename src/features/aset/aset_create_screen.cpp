@@ -87,7 +87,7 @@ AsetCreateScreen::AsetCreateScreen(Layanan& layanan, QWidget* parent)
                       {QStringLiteral("SALDO_MENURUN"), QStringLiteral("Saldo Menurun")}});
     metode_->pilih(kGarisLurus);
     kolom->addWidget(metode_);
-    harga_ = new KolomTeks(QStringLiteral("Harga Perolehan"));
+    harga_ = new KolomRupiah(QStringLiteral("Harga Perolehan"), nominal::Sen::Boleh);
     harga_->setObjectName(QStringLiteral("hargaAset"));
     kolom->addWidget(harga_);
     tanggalPerolehan_ = new KolomTanggal(QStringLiteral("Tanggal Perolehan"));
@@ -198,7 +198,7 @@ Json AsetCreateScreen::formManual() const
     f["namaAset"] = json::s(nama_->teks().trimmed());
     f["kelompokPenyusutan"] = json::s(kelompok_->kode().value_or(QString()));
     f["metodePenyusutan"] = json::s(kodeMetode());
-    f["hargaPerolehan"] = aset::bacaAngka(harga_->teks());
+    f["hargaPerolehan"] = nominal::keReal(harga_->nilaiSen().value_or(0));
     f["tanggalPerolehan"] =
         json::s(tanggalPerolehan_->tanggal() ? aset::iso(*tanggalPerolehan_->tanggal()) : QString());
     f["pemegangUserId"] = json::s(pemegang_->kode().value_or(QString()));
@@ -247,10 +247,10 @@ QCoro::Task<std::optional<QString>> AsetCreateScreen::_submit()
         auto tugas = controller_.buatDariTransaksi(formDariTransaksi());
         reply = co_await std::move(tugas);
     } else {
-        const double harga = aset::bacaAngka(harga_->teks());
+        const qint64 harga = harga_->nilaiSen().value_or(0);
         if (nama_->teks().trimmed().isEmpty())
             co_return QStringLiteral("Nama aset wajib diisi");
-        if (!(harga > 0))
+        if (harga <= 0)
             co_return QStringLiteral("Harga perolehan tidak valid");
         if (!tanggalPerolehan_->tanggal())
             co_return QStringLiteral("Tanggal perolehan wajib diisi");

@@ -14,6 +14,7 @@ class AsetController;
 class HalamanForm;
 class KolomPilihan;
 class KolomTanggal;
+class KolomRupiah;
 class KolomTeks;
 class Layanan;
 class PilihanSegmen;
@@ -35,7 +36,7 @@ public:
     KolomTeks* nama() const { return nama_; }
     KolomPilihan* kelompok() const { return kelompok_; }
     KolomPilihan* metode() const { return metode_; }
-    KolomTeks* harga() const { return harga_; }
+    KolomRupiah* harga() const { return harga_; }
     KolomTanggal* tanggalPerolehan() const { return tanggalPerolehan_; }
     KolomPilihan* pemegang() const { return pemegang_; }
     KolomTeks* lokasi() const { return lokasi_; }
@@ -71,7 +72,7 @@ private:
     KolomTeks* nama_;
     KolomPilihan* kelompok_;
     KolomPilihan* metode_;
-    KolomTeks* harga_;
+    KolomRupiah* harga_;
     KolomTanggal* tanggalPerolehan_;
     KolomPilihan* pemegang_;
     KolomTeks* lokasi_;

@@ -91,7 +91,7 @@ FormPelepasan::FormPelepasan(QWidget* parent)
                               QStringLiteral("Hilang")}));
     jenis_->pilih(QStringLiteral("Dijual"));
     l->addWidget(jenis_);
-    nilai_ = new KolomTeks(QStringLiteral("Nilai Jual (opsional)"));
+    nilai_ = new KolomRupiah(QStringLiteral("Nilai Jual (opsional)"), nominal::Sen::Boleh);
     nilai_->setObjectName(QStringLiteral("nilaiJual"));
     l->addWidget(nilai_);
     keterangan_ = new KolomTeks(QStringLiteral("Keterangan"));
@@ -106,7 +106,7 @@ QString FormPelepasan::jenisPelepasan() const
 
 double FormPelepasan::nilai() const
 {
-    return aset::bacaAngka(nilai_->teks());
+    return nominal::keReal(nilai_->nilaiSen().value_or(0));
 }
 
 QString FormPelepasan::catatan() const

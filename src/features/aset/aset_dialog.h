@@ -11,6 +11,7 @@
 #include <vector>
 
 class KolomPilihan;
+class KolomRupiah;
 class KolomTeks;
 
 // "Ubah Kondisi": one drop-down of the three conditions. A stored condition outside them stays offered and
@@ -53,16 +54,16 @@ class FormPelepasan final : public QWidget {
 public:
     explicit FormPelepasan(QWidget* parent = nullptr);
     KolomPilihan* jenis() const { return jenis_; }
-    KolomTeks* nilaiJual() const { return nilai_; }
+    KolomRupiah* nilaiJual() const { return nilai_; }
     KolomTeks* keterangan() const { return keterangan_; }
     QString jenisPelepasan() const;
-    // The sale value as a decimal number; empty or unreadable text gives 0.
+    // The sale value read by the kit's amount field; 0 when empty (an unreadable value is refused before).
     double nilai() const;
     QString catatan() const;
 
 private:
     KolomPilihan* jenis_;
-    KolomTeks* nilai_;
+    KolomRupiah* nilai_;
     KolomTeks* keterangan_;
 };
 

@@ -234,16 +234,6 @@ std::vector<Tanda> tanda(const Json& baris, const QDateTime& sekarang)
     return out;
 }
 
-double bacaAngka(const QString& teks)
-{
-    static const QRegularExpression polos(QStringLiteral("^[0-9]+(\\.[0-9]+)?$"));
-    const QString t = teks.trimmed();
-    if (!polos.match(t).hasMatch())
-        return 0;
-    const double v = t.toDouble();
-    return std::isfinite(v) ? v : 0;
-}
-
 QString iso(const QDate& d)
 {
     return QStringLiteral("%1-%2-%3")

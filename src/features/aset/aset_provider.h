@@ -93,8 +93,6 @@ struct Tanda {
 // The warning tags of a card, in order: warranty (ended or ending within 30 days), then the invoice warning.
 std::vector<Tanda> tanda(const Json& baris, const QDateTime& sekarang);
 
-// The price typed by hand: a plain decimal number ("." as the point, blanks around ignored); anything else 0.
-double bacaAngka(const QString& teks);
 // yyyy-MM-dd, the year padded to four digits.
 QString iso(const QDate& d);
 

@@ -10,7 +10,7 @@ namespace setoran_dialog {
 IsiSetoran::IsiSetoran(const std::vector<OpsiPilihan>& sumber, Kirim kirim, QWidget* parent)
     : QWidget(parent)
     , sumber_(new KolomPilihan(QStringLiteral("Sumber Dana"), QString()))
-    , nominal_(new KolomRupiah(QStringLiteral("Nominal")))
+    , nominal_(new KolomRupiah(QStringLiteral("Nominal"), nominal::Sen::Boleh))
     , keterangan_(new KolomTeks(QStringLiteral("Keterangan (opsional)")))
     , kirim_(std::move(kirim))
 {
@@ -31,13 +31,13 @@ IsiSetoran::IsiSetoran(const std::vector<OpsiPilihan>& sumber, Kirim kirim, QWid
 
 QCoro::Task<std::optional<QString>> IsiSetoran::simpan()
 {
-    const qint64 nominal = nominal_->nilai().value_or(0);
+    const qint64 nominal = nominal_->nilaiSen().value_or(0);
     if (nominal <= 0)
         co_return QStringLiteral("Nominal harus lebih dari 0");
     const std::optional<QString> kode = sumber_->kode();
     if (!kode || kode->isEmpty())
         co_return QStringLiteral("Pilih sumber dana");
-    Setoran s{keterangan_->teks().trimmed(), *kode, static_cast<double>(nominal)};
+    Setoran s{keterangan_->teks().trimmed(), *kode, nominal::keReal(nominal)};
     auto tugas = kirim_(std::move(s));
     co_return co_await std::move(tugas);
 }

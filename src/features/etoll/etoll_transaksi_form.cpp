@@ -145,11 +145,14 @@ std::variant<Json, QString> FormTransaksi::form() const
                 return QStringLiteral("Jam tidak valid, tulis JJ:MM (mis. 07:05)");
             f["waktu"] = json::s(waktu);
         }
-        const QString nominal = KolomRupiah::hanyaDigit(nominal_->teks());
-        if (baris_ && nominal_->teks() == nominalAwal_ && json::ambil(*baris_, "nominal"))
+        if (baris_ && nominal_->teks() == nominalAwal_ && json::ambil(*baris_, "nominal")) {
             f["nominal"] = json::s(json::teks(*baris_, "nominal")); // untouched: the stored amount, decimals kept
-        else
-            f["nominal"] = json::s(nominal);
+        } else {
+            const nominal::Bacaan dibaca = nominal_->bacaan();
+            if (!dibaca.galat.isEmpty())
+                return nominal_->label() + QStringLiteral(": ") + dibaca.galat;
+            f["nominal"] = json::s(dibaca.sen ? QString::number(*dibaca.sen / 100) : QString());
+        }
     }
     if (!baris_)
         f["tipe"] = json::s(tipe_->kode().value_or(QStringLiteral("PEMAKAIAN")));

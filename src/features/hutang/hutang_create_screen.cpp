@@ -69,7 +69,7 @@ BarisKegiatan::BarisKegiatan(bool dolar, QWidget* parent)
     : QWidget(parent)
     , nama_(new KolomTeks(QStringLiteral("Nama Kegiatan")))
     , peserta_(new KolomTeks(QStringLiteral("Peserta")))
-    , rupiah_(new KolomRupiahTersimpan(QStringLiteral("Harga Satuan")))
+    , rupiah_(new KolomRupiahTersimpan(QStringLiteral("Harga Satuan"), nominal::Sen::Boleh))
     , dolar_(new KolomAngka(QStringLiteral("Harga Satuan")))
 {
     setObjectName(QStringLiteral("barisKegiatan"));

@@ -75,7 +75,7 @@ QCoro::Task<std::optional<QString>> simpanAsesmen(QPointer<FormAsesmen> f, Hutan
 
 FormBayarHutang::FormBayarHutang(const Json& baris, const Json& kategori, QWidget* parent)
     : QWidget(parent)
-    , nominal_(new KolomRupiah(QStringLiteral("Nominal Dibayar")))
+    , nominal_(new KolomRupiah(QStringLiteral("Nominal Dibayar"), nominal::Sen::Boleh))
     , sumber_(new KolomPilihan(QStringLiteral("Sumber Dana"), QString()))
     , kategori_(new KolomPilihan(QStringLiteral("Kategori Pengeluaran Pribadi"), QStringLiteral("-")))
 {
@@ -85,7 +85,7 @@ FormBayarHutang::FormBayarHutang(const Json& baris, const Json& kategori, QWidge
     sumber_->setObjectName(QStringLiteral("pilihSumberDana"));
     kategori_->setObjectName(QStringLiteral("pilihKategoriPribadi"));
     const bool bnsp = json::teks(baris, "jenis") == QLatin1String("BNSP");
-    isiBulat(nominal_, json::angka(baris, bnsp ? "sisa" : "total"));
+    nominal_->setNilaiSen(nominal::dariReal(json::angka(baris, bnsp ? "sisa" : "total")).value_or(0));
     std::vector<OpsiPilihan> sumber;
     for (const hutang::Jenis& s : hutang::sumberDana())
         sumber.push_back({s.nilai, s.label});
@@ -118,7 +118,7 @@ QString FormBayarHutang::kodeKategori() const
 
 double FormBayarHutang::nilaiNominal() const
 {
-    return static_cast<double>(nominal_->nilai().value_or(0));
+    return nominal::keReal(nominal_->nilaiSen().value_or(0));
 }
 
 std::optional<QString> FormBayarHutang::periksa() const

@@ -69,7 +69,7 @@ BarisItemInvoice::BarisItemInvoice(QWidget* parent)
     : QWidget(parent)
     , nama_(new KolomTeks(QStringLiteral("Nama kegiatan")))
     , unit_(new KolomTeks(QStringLiteral("Unit")))
-    , harga_(new KolomRupiahTersimpan(QStringLiteral("Harga satuan")))
+    , harga_(new KolomRupiahTersimpan(QStringLiteral("Harga satuan"), nominal::Sen::Boleh))
 {
     setObjectName(QStringLiteral("barisItem"));
     nama_->setObjectName(QStringLiteral("kolomNamaItem"));
@@ -169,7 +169,7 @@ void InvoiceCreateScreen::bangunIsi()
         1, 0, QStringLiteral("Tambah Peserta"));
     peserta_->setObjectName(QStringLiteral("editorPeserta"));
 
-    harga_ = new KolomRupiahTersimpan(QStringLiteral("Harga kegiatan di atas (sebelum PPN)"));
+    harga_ = new KolomRupiahTersimpan(QStringLiteral("Harga kegiatan di atas (sebelum PPN)"), nominal::Sen::Boleh);
     harga_->setObjectName(QStringLiteral("kolomHarga"));
 
     // No upper limit in the editor itself: a stored invoice with more than ten items opens with all of them, and

@@ -14,13 +14,13 @@ namespace {
 class IsiBayar : public QWidget {
 public:
     IsiBayar(double sisa, invoice_dialog::Kirim<double> kirim)
-        : nominal_(new KolomRupiah(QStringLiteral("Nominal Diterima")))
+        : nominal_(new KolomRupiah(QStringLiteral("Nominal Diterima"), nominal::Sen::Boleh))
         , kirim_(std::move(kirim))
     {
         nominal_->setObjectName(QStringLiteral("kolomNominalDiterima"));
-        const double bulat = std::round(sisa);
-        if (std::isfinite(bulat) && bulat > 0 && bulat <= static_cast<double>(KolomRupiah::kMaks))
-            nominal_->setNilai(static_cast<qint64>(bulat));
+        // The rest to the cent, as the field will send it.
+        if (const auto sen = nominal::dariReal(sisa); sen && *sen > 0)
+            nominal_->setNilaiSen(sen);
         auto* l = new QVBoxLayout(this);
         l->setContentsMargins(0, 0, 0, 0);
         l->addWidget(nominal_);
@@ -30,7 +30,7 @@ public:
 
     QCoro::Task<std::optional<QString>> simpan()
     {
-        const double nominal = static_cast<double>(nominal_->nilai().value_or(0));
+        const double nominal = nominal::keReal(nominal_->nilaiSen().value_or(0));
         if (!(nominal > 0))
             co_return QStringLiteral("Nominal harus lebih dari 0");
         co_return co_await kirim_(nominal);

@@ -1,6 +1,9 @@
 #include "features/mutasibank/mutasi_bank_baca.h"
 
+#include "core/nominal.h"
+
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -20,21 +23,6 @@ int jumlahIsi(const QStringList& baris)
     return static_cast<int>(std::count_if(baris.begin(), baris.end(), [](const QString& s) { return !s.isEmpty(); }));
 }
 
-int kolomDengan(const QStringList& header, std::initializer_list<const char*> kata, int cadangan)
-{
-    for (int i = 0; i < header.size(); ++i) {
-        for (const char* k : kata)
-            if (header.at(i).contains(QLatin1String(k), Qt::CaseInsensitive))
-                return i;
-    }
-    return cadangan;
-}
-
-QString teksAngka(double v)
-{
-    return QString::number(v, 'g', 17);
-}
-
 } // namespace
 
 QString rapikan(const QString& teks)
@@ -50,11 +38,14 @@ QString rapikan(const QString& teks)
 
 QChar pemisah(const QString& teks)
 {
-    // The first 10 lines; counting in them is the same as counting up to the 10th line feed.
+    // The first 10 lines, ended by a line feed, a carriage return or both.
     qsizetype batas = teks.size();
     int baris = 0;
     for (qsizetype i = 0; i < teks.size(); ++i) {
-        if (teks.at(i) == QLatin1Char('\n') && ++baris == 10) {
+        const QChar c = teks.at(i);
+        const bool akhir = c == QLatin1Char('\n') ||
+                           (c == QLatin1Char('\r') && (i + 1 >= teks.size() || teks.at(i + 1) != QLatin1Char('\n')));
+        if (akhir && ++baris == 10) {
             batas = i;
             break;
         }
@@ -78,6 +69,8 @@ Tabel pecahCsv(const QString& teks)
     QString sel;
     bool kutip = false;
     const auto tutupBaris = [&] {
+        baris.append(rapikan(sel));
+        sel.clear();
         if (jumlahIsi(baris) > 0)
             tabel.append(baris);
         baris.clear();
@@ -102,81 +95,411 @@ Tabel pecahCsv(const QString& teks)
         } else if (c == sep) {
             baris.append(rapikan(sel));
             sel.clear();
-        } else if (c == QLatin1Char('\n')) {
-            baris.append(rapikan(sel));
-            sel.clear();
+        } else if (c == QLatin1Char('\r')) {
+            // CR LF is one line end; a lone CR (older exports) is one too.
+            if (i + 1 < teks.size() && teks.at(i + 1) == QLatin1Char('\n'))
+                ++i;
             tutupBaris();
-        } else if (c != QLatin1Char('\r')) {
+        } else if (c == QLatin1Char('\n')) {
+            tutupBaris();
+        } else {
             sel += c;
         }
     }
-    if (!sel.isEmpty() || !baris.isEmpty()) {
-        baris.append(rapikan(sel));
+    if (!sel.isEmpty() || !baris.isEmpty())
         tutupBaris();
-    }
     return tabel;
+}
+
+namespace {
+
+// What a value's digits say of its column's writing: 1 Indonesian, 2 English, 0 nothing.
+int bukti(const QString& angka)
+{
+    const qsizetype titik = angka.count(QLatin1Char('.'));
+    const qsizetype koma = angka.count(QLatin1Char(','));
+    if (titik > 0 && koma > 0)
+        return angka.lastIndexOf(QLatin1Char(',')) > angka.lastIndexOf(QLatin1Char('.')) ? 1 : 2;
+    if (titik + koma > 1)
+        return titik > 0 ? 1 : 2; // a mark that stands more than once groups thousands
+    if (titik + koma == 1) {
+        const qsizetype i = std::max(angka.indexOf(QLatin1Char('.')), angka.indexOf(QLatin1Char(',')));
+        const qsizetype sesudah = angka.size() - i - 1;
+        if (sesudah == 1 || sesudah == 2)
+            return titik > 0 ? 2 : 1; // one or two digits after a single mark: decimals
+    }
+    return 0;
+}
+
+bool semuaDigit(QStringView s)
+{
+    if (s.isEmpty())
+        return false;
+    for (QChar c : s)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+// "1.500.000" grouped by tanda, or plain digits.
+bool utuhSah(const QString& utuh, QChar tanda)
+{
+    if (!utuh.contains(tanda))
+        return semuaDigit(utuh);
+    const QStringList bagian = utuh.split(tanda);
+    if (bagian.front().isEmpty() || bagian.front().size() > 3 || !semuaDigit(bagian.front()))
+        return false;
+    for (qsizetype i = 1; i < bagian.size(); ++i)
+        if (bagian.at(i).size() != 3 || !semuaDigit(bagian.at(i)))
+            return false;
+    return true;
+}
+
+// The cents of digits written with desimal as the decimal mark and ribuan grouping thousands.
+std::optional<qint64> senDari(const QString& angka, QChar desimal, QChar ribuan)
+{
+    QString utuh = angka;
+    QString pecahan;
+    if (const qsizetype i = angka.lastIndexOf(desimal); i >= 0) {
+        utuh = angka.left(i);
+        pecahan = angka.mid(i + 1);
+        if (pecahan.isEmpty() || pecahan.size() > 2 || !semuaDigit(pecahan))
+            return std::nullopt;
+    }
+    if (utuh.isEmpty() || !utuhSah(utuh, ribuan))
+        return std::nullopt;
+    utuh.remove(ribuan);
+    while (utuh.size() > 1 && utuh.startsWith(QLatin1Char('0')))
+        utuh.remove(0, 1);
+    if (utuh.size() > 15)
+        return std::nullopt;
+    return utuh.toLongLong() * 100 + pecahan.leftJustified(2, QLatin1Char('0')).toLongLong();
+}
+
+enum class Tanda { Tidak, Masuk, Keluar, Asing };
+
+Tanda tandaKata(const QString& kata)
+{
+    static const QStringList masuk = {QStringLiteral("CR"), QStringLiteral("C"),      QStringLiteral("K"),
+                                      QStringLiteral("KR"), QStringLiteral("KREDIT"), QStringLiteral("CREDIT")};
+    static const QStringList keluar = {QStringLiteral("DR"), QStringLiteral("D"), QStringLiteral("DB"),
+                                       QStringLiteral("DEBET"), QStringLiteral("DEBIT")};
+    const QString k = kata.toUpper();
+    if (masuk.contains(k))
+        return Tanda::Masuk;
+    if (keluar.contains(k))
+        return Tanda::Keluar;
+    return Tanda::Asing;
+}
+
+struct Pecah {
+    QString angka;              // digits, "." and ","
+    Tanda tanda = Tanda::Tidak; // the mark found
+    bool minus = false;
+    QString galat;
+};
+
+// Splits a cell into its digits, its mark and its sign.
+Pecah pecahSel(const QString& sel)
+{
+    Pecah p;
+    QString t = rapikan(sel);
+    static const QRegularExpression huruf(QStringLiteral("[A-Za-z]+\\.?"));
+    QString sisa;
+    qsizetype dari = 0;
+    for (auto it = huruf.globalMatch(t); it.hasNext();) {
+        const auto m = it.next();
+        sisa += t.mid(dari, m.capturedStart() - dari);
+        dari = m.capturedEnd();
+        QString kata = m.captured();
+        if (kata.endsWith(QLatin1Char('.')))
+            kata.chop(1);
+        if (kata.compare(QLatin1String("Rp"), Qt::CaseInsensitive) == 0 ||
+            kata.compare(QLatin1String("IDR"), Qt::CaseInsensitive) == 0)
+            continue;
+        const Tanda tanda = tandaKata(kata);
+        if (tanda == Tanda::Asing) {
+            p.galat = QStringLiteral("tulisan \"%1\" bukan tanda debet/kredit").arg(m.captured());
+            return p;
+        }
+        if (p.tanda != Tanda::Tidak && p.tanda != tanda) {
+            p.galat = QStringLiteral("tanda debet dan kredit sekaligus");
+            return p;
+        }
+        p.tanda = tanda;
+    }
+    sisa += t.mid(dari);
+    sisa.remove(QLatin1Char(' '));
+    sisa.remove(QChar(0x00A0));
+    if (sisa.startsWith(QLatin1Char('(')) && sisa.endsWith(QLatin1Char(')'))) {
+        p.minus = true;
+        sisa = sisa.mid(1, sisa.size() - 2);
+    }
+    if (sisa.startsWith(QLatin1Char('+'))) {
+        sisa.remove(0, 1);
+    } else if (sisa.startsWith(QLatin1Char('-'))) {
+        p.minus = !p.minus;
+        sisa.remove(0, 1);
+    } else if (sisa.endsWith(QLatin1Char('-'))) {
+        p.minus = !p.minus;
+        sisa.chop(1);
+    }
+    for (QChar c : sisa)
+        if ((c < QLatin1Char('0') || c > QLatin1Char('9')) && c != QLatin1Char('.') && c != QLatin1Char(',')) {
+            p.galat = QStringLiteral("angka \"%1\" tidak terbaca").arg(rapikan(sel));
+            return p;
+        }
+    p.angka = sisa;
+    return p;
+}
+
+// The debit/credit mark of a mark column's cell.
+Tanda tandaSel(const QString& sel)
+{
+    const QString t = rapikan(sel);
+    if (t.isEmpty())
+        return Tanda::Tidak;
+    QString kata = t;
+    if (kata.endsWith(QLatin1Char('.')))
+        kata.chop(1);
+    return tandaKata(kata);
+}
+
+// Lower-case words of a header cell ("Mutasi Debet (Rp)" gives mutasi, debet, rp).
+QStringList kataKepala(const QString& sel)
+{
+    static const QRegularExpression bukanHuruf(QStringLiteral("[^a-z]+"));
+    return sel.toLower().split(bukanHuruf, Qt::SkipEmptyParts);
+}
+
+bool adaKata(const QStringList& kata, std::initializer_list<const char*> daftar)
+{
+    for (const char* d : daftar)
+        if (kata.contains(QLatin1String(d)))
+            return true;
+    return false;
+}
+
+bool kataDebit(const QStringList& k)
+{
+    return adaKata(k, {"debet", "debit", "dr", "db", "keluar", "penarikan", "withdrawal", "withdrawals"});
+}
+
+bool kataKredit(const QStringList& k)
+{
+    return adaKata(k, {"kredit", "credit", "cr", "kr", "masuk", "setoran", "deposit", "deposits"});
+}
+
+// A mark column names both directions; single letters count only here ("D/K", "DB/CR", "Debet/Kredit").
+bool kataTanda(const QStringList& k)
+{
+    return (kataDebit(k) || adaKata(k, {"d"})) && (kataKredit(k) || adaKata(k, {"k", "c"}));
+}
+
+bool kataSaldo(const QStringList& k)
+{
+    return adaKata(k, {"saldo", "balance"});
+}
+
+int kolomDengan(const QStringList& header, std::initializer_list<const char*> kata, int cadangan,
+                std::initializer_list<int> kecuali = {})
+{
+    for (int i = 0; i < header.size(); ++i) {
+        if (std::find(kecuali.begin(), kecuali.end(), i) != kecuali.end())
+            continue;
+        if (adaKata(kataKepala(header.at(i)), kata))
+            return i;
+    }
+    return cadangan;
+}
+
+QString isiBaris(const QStringList& baris)
+{
+    QStringList isi;
+    for (const QString& s : baris)
+        if (!s.isEmpty())
+            isi << s;
+    return isi.join(QStringLiteral(" | "));
+}
+
+} // namespace
+
+Tulisan tulisanKolom(const QStringList& nilai)
+{
+    int indonesia = 0;
+    int inggris = 0;
+    for (const QString& v : nilai) {
+        const Pecah p = pecahSel(v);
+        if (!p.galat.isEmpty())
+            continue;
+        const int b = bukti(p.angka);
+        indonesia += b == 1;
+        inggris += b == 2;
+    }
+    if (indonesia > 0 && inggris > 0)
+        return Tulisan::Campur;
+    if (indonesia > 0)
+        return Tulisan::Indonesia;
+    if (inggris > 0)
+        return Tulisan::Inggris;
+    return Tulisan::TakTentu;
+}
+
+Sel bacaSel(const QString& sel, Tulisan tulisan)
+{
+    Sel s;
+    if (rapikan(sel).isEmpty())
+        return s;
+    const Pecah p = pecahSel(sel);
+    const auto gagal = [&s](const QString& alasan) {
+        s.arah = Sel::Arah::TakTerbaca;
+        s.alasan = alasan;
+        return s;
+    };
+    if (!p.galat.isEmpty())
+        return gagal(p.galat);
+    static const QRegularExpression angka(QStringLiteral("[0-9]"));
+    if (!p.angka.contains(angka))
+        return gagal(QStringLiteral("tidak ada angka"));
+    if (tulisan == Tulisan::Campur || tulisan == Tulisan::TakTentu) {
+        // A value that says its own writing is read by it; one that does not, in a mixed column, is not read.
+        const int b = bukti(p.angka);
+        if (b != 0)
+            tulisan = b == 1 ? Tulisan::Indonesia : Tulisan::Inggris;
+        else if (tulisan == Tulisan::Campur &&
+                 (p.angka.contains(QLatin1Char('.')) || p.angka.contains(QLatin1Char(','))))
+            return gagal(
+                QStringLiteral("angka \"%1\" bisa dibaca dua cara di kolom yang penulisannya bercampur").arg(p.angka));
+    }
+    std::optional<qint64> sen;
+    if (tulisan == Tulisan::Inggris)
+        sen = senDari(p.angka, QLatin1Char('.'), QLatin1Char(','));
+    else if (tulisan == Tulisan::Indonesia)
+        sen = senDari(p.angka, QLatin1Char(','), QLatin1Char('.'));
+    else // whole amounts: a single mark before three digits groups thousands
+        sen = senDari(p.angka, QChar(), p.angka.contains(QLatin1Char(',')) ? QLatin1Char(',') : QLatin1Char('.'));
+    if (!sen)
+        return gagal(QStringLiteral("angka \"%1\" tidak terbaca").arg(p.angka));
+    if (*sen == 0)
+        return s;
+    if (p.tanda == Tanda::Masuk && p.minus)
+        return gagal(QStringLiteral("tanda kredit dengan minus"));
+    s.sen = *sen;
+    s.bertanda = p.tanda != Tanda::Tidak || p.minus;
+    s.berkode = p.tanda != Tanda::Tidak;
+    s.arah = (p.tanda == Tanda::Keluar || p.minus) ? Sel::Arah::Keluar : Sel::Arah::Masuk;
+    return s;
 }
 
 std::optional<double> angkaMasuk(const QString& sel)
 {
-    const QString t = rapikan(sel);
-    if (t.isEmpty())
+    const Sel s = bacaSel(sel, tulisanKolom({sel}));
+    if (s.arah != Sel::Arah::Masuk)
         return std::nullopt;
-    static const QRegularExpression debit(QStringLiteral(R"((?<!\w)(DB|D|DEBET|DEBIT)(?!\w))"),
-                                          QRegularExpression::CaseInsensitiveOption |
-                                              QRegularExpression::UseUnicodePropertiesOption);
-    if (debit.match(t).hasMatch())
-        return std::nullopt;
-    if (t.startsWith(QLatin1Char('-')))
-        return std::nullopt;
-    QString sisa;
-    for (QChar c : t)
-        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.') || c == QLatin1Char(','))
-            sisa += c;
-    QString utuh = sisa;
-    QString desimal;
-    static const QRegularExpression ekor(QStringLiteral(R"([.,]([0-9]{1,2})$)"));
-    if (const auto m = ekor.match(sisa); m.hasMatch()) {
-        desimal = m.captured(1);
-        utuh = sisa.left(m.capturedStart(0));
-    }
-    utuh.remove(QLatin1Char('.'));
-    utuh.remove(QLatin1Char(','));
-    const QString angka = desimal.isEmpty() ? utuh : utuh + QLatin1Char('.') + desimal;
-    if (angka.isEmpty() || angka == QLatin1String("."))
-        return std::nullopt;
-    bool ok = false;
-    const double v = angka.toDouble(&ok);
-    if (!ok || !std::isfinite(v) || !(v > 0))
-        return std::nullopt;
-    return v;
+    return nominal::keReal(s.sen);
 }
 
 Kolom tebakKolom(const QStringList& header)
 {
     Kolom k;
     k.tanggal = kolomDengan(header, {"tanggal", "tgl", "date"}, 0);
-    k.keterangan = kolomDengan(header, {"keterangan", "uraian", "deskripsi", "description", "remark"}, 1);
-    k.nominal = kolomDengan(header, {"kredit", "credit", "masuk", "jumlah", "amount", "mutasi"},
-                            std::max(0, static_cast<int>(header.size()) - 1));
+    k.keterangan = kolomDengan(
+        header, {"keterangan", "uraian", "deskripsi", "description", "remark", "berita", "narasi", "detail", "details"},
+        1, {k.tanggal});
+    int kredit = -1;
+    int jumlah = -1;
+    int terakhir = -1;
+    for (int i = 0; i < header.size(); ++i) {
+        const QStringList kata = kataKepala(header.at(i));
+        if (i == k.tanggal || i == k.keterangan || kata.isEmpty())
+            continue;
+        const bool debit = kataDebit(kata);
+        const bool masuk = kataKredit(kata);
+        if (kataTanda(kata)) {
+            if (k.tanda < 0)
+                k.tanda = i;
+        } else if (debit) {
+            if (k.debit < 0)
+                k.debit = i;
+        } else if (masuk) {
+            if (kredit < 0)
+                kredit = i;
+        } else if (kataSaldo(kata)) {
+            continue;
+        } else if (adaKata(kata, {"jumlah", "amount", "mutasi", "nominal", "nilai"})) {
+            if (jumlah < 0)
+                jumlah = i;
+        }
+        if (!kataSaldo(kata))
+            terakhir = i;
+    }
+    if (kredit >= 0) {
+        k.nominal = kredit;
+        k.tanda = -1; // a credit column says the direction itself
+    } else {
+        k.debit = -1; // a debit column alone holds no money coming in
+        k.nominal = jumlah >= 0 ? jumlah : (terakhir >= 0 ? terakhir : std::max(0, int(header.size()) - 1));
+    }
     return k;
 }
 
 std::optional<Mutasi> dariTabel(const Tabel& tabel)
 {
+    // The header names a date and an amount; a line above the table with three filled cells ("No. rekening;:;
+    // 0123") is not it when a later row is.
+    auto kepala = [](const QStringList& baris) {
+        bool tanggal = false;
+        bool jumlah = false;
+        for (const QString& sel : baris) {
+            const QStringList kata = kataKepala(sel);
+            tanggal = tanggal || adaKata(kata, {"tanggal", "tgl", "date"});
+            jumlah = jumlah || kataDebit(kata) || kataKredit(kata) ||
+                     adaKata(kata, {"jumlah", "amount", "mutasi", "nominal", "nilai"});
+        }
+        return tanggal && jumlah;
+    };
+    qsizetype pilihan = -1;
     for (qsizetype i = 0; i < tabel.size(); ++i) {
         if (jumlahIsi(tabel.at(i)) <= 2)
             continue;
-        Mutasi m;
-        m.header = tabel.at(i);
-        const qsizetype minimum = m.header.size() - 1;
-        for (qsizetype j = i + 1; j < tabel.size(); ++j)
-            if (tabel.at(j).size() >= minimum)
-                m.data.append(tabel.at(j));
-        m.kolom = tebakKolom(m.header);
-        return m;
+        if (pilihan < 0)
+            pilihan = i;
+        if (kepala(tabel.at(i))) {
+            pilihan = i;
+            break;
+        }
     }
-    return std::nullopt;
+    if (pilihan < 0)
+        return std::nullopt;
+    Mutasi m;
+    m.header = tabel.at(pilihan);
+    const qsizetype minimum = m.header.size() - 1;
+    for (qsizetype j = pilihan + 1; j < tabel.size(); ++j)
+        if (tabel.at(j).size() >= minimum)
+            m.data.append(tabel.at(j));
+    m.kolom = tebakKolom(m.header);
+    // A mark column the header does not name ("Tipe" holding D and K): every filled cell of it is a mark.
+    if (m.kolom.debit < 0 && m.kolom.tanda < 0) {
+        for (int i = 0; i < m.header.size(); ++i) {
+            if (i == m.kolom.tanggal || i == m.kolom.keterangan || i == m.kolom.nominal)
+                continue;
+            int isi = 0;
+            bool semuaTanda = true;
+            for (const QStringList& baris : m.data) {
+                const QString sel = baris.value(i);
+                if (sel.isEmpty())
+                    continue;
+                ++isi;
+                const Tanda t = tandaSel(sel);
+                semuaTanda = semuaTanda && (t == Tanda::Masuk || t == Tanda::Keluar);
+            }
+            if (isi > 0 && semuaTanda) {
+                m.kolom.tanda = i;
+                break;
+            }
+        }
+    }
+    return m;
 }
 
 QString pesanGagal(GagalBaca g)
@@ -211,23 +534,115 @@ std::variant<Mutasi, GagalBaca> bacaFile(const QString& path)
     return std::move(*m);
 }
 
-std::vector<Entri> entri(const Mutasi& m)
+Bacaan baca(const Mutasi& m)
 {
-    std::vector<Entri> out;
+    Bacaan hasil;
+    const Kolom& k = m.kolom;
+    // Each amount column's writing is decided from all its values.
+    QStringList nilai;
+    for (const QStringList& baris : m.data) {
+        nilai << baris.value(k.nominal);
+        if (k.debit >= 0)
+            nilai << baris.value(k.debit);
+    }
+    const Tulisan tulisan = tulisanKolom(nilai);
+    // An amount column whose values carry marks: an unmarked value there cannot say its direction.
+    bool pakaiTanda = false;
+    if (k.debit < 0 && k.tanda < 0)
+        for (const QStringList& baris : m.data)
+            pakaiTanda = pakaiTanda || bacaSel(baris.value(k.nominal), tulisan).berkode;
+
+    QHash<QString, int> kemunculan;
     for (qsizetype i = 0; i < m.data.size(); ++i) {
         const QStringList& baris = m.data.at(i);
-        const auto nominal = angkaMasuk(baris.value(m.kolom.nominal));
-        if (!nominal)
+        const auto takTerbaca = [&](const QString& alasan) {
+            hasil.takTerbaca.push_back({static_cast<int>(i), isiBaris(baris), alasan});
+        };
+        // Cells past the header's width: a separator inside an unquoted amount ("1,500,000.00" in a comma file)
+        // has moved the columns, so no cell of the row can be trusted.
+        bool lebih = false;
+        for (qsizetype j = m.header.size(); j < baris.size(); ++j)
+            lebih = lebih || !baris.at(j).isEmpty();
+        if (lebih) {
+            takTerbaca(QStringLiteral("Baris punya kolom lebih banyak dari kepala tabel (angka berkoma tanpa tanda "
+                                      "kutip?)"));
+            continue;
+        }
+        const Sel sel = bacaSel(baris.value(k.nominal), tulisan);
+        if (sel.arah == Sel::Arah::TakTerbaca) {
+            takTerbaca(QStringLiteral("Nominal: ") + sel.alasan);
+            continue;
+        }
+        bool masuk = false;
+        if (k.debit >= 0) {
+            const Sel debit = bacaSel(baris.value(k.debit), tulisan);
+            if (debit.arah == Sel::Arah::TakTerbaca) {
+                takTerbaca(QStringLiteral("Debet: ") + debit.alasan);
+                continue;
+            }
+            if (sel.arah != Sel::Arah::Kosong && debit.arah != Sel::Arah::Kosong) {
+                takTerbaca(QStringLiteral("Debet dan kredit sama-sama terisi"));
+                continue;
+            }
+            if (sel.arah == Sel::Arah::Keluar) {
+                takTerbaca(QStringLiteral("Kolom kredit berisi nominal keluar"));
+                continue;
+            }
+            if (debit.arah != Sel::Arah::Kosong)
+                ++hasil.keluar;
+            masuk = sel.arah == Sel::Arah::Masuk;
+        } else {
+            if (sel.arah == Sel::Arah::Kosong)
+                continue;
+            Sel::Arah arah = sel.arah;
+            if (k.tanda >= 0) {
+                const Tanda t = tandaSel(baris.value(k.tanda));
+                if (t == Tanda::Asing) {
+                    takTerbaca(QStringLiteral("Tanda D/K \"%1\" tidak dikenal").arg(baris.value(k.tanda)));
+                    continue;
+                }
+                if (t == Tanda::Tidak && !sel.bertanda) {
+                    takTerbaca(QStringLiteral("Tanda D/K kosong"));
+                    continue;
+                }
+                if (t != Tanda::Tidak) {
+                    const Sel::Arah dariTanda = t == Tanda::Masuk ? Sel::Arah::Masuk : Sel::Arah::Keluar;
+                    if (sel.bertanda && dariTanda != arah) {
+                        takTerbaca(QStringLiteral("Tanda D/K berlawanan dengan tanda nominal"));
+                        continue;
+                    }
+                    arah = dariTanda;
+                }
+            } else if (pakaiTanda && !sel.berkode) {
+                takTerbaca(QStringLiteral("Nominal tanpa tanda CR/DR, padahal kolomnya memakai tanda"));
+                continue;
+            }
+            if (arah == Sel::Arah::Keluar)
+                ++hasil.keluar;
+            masuk = arah == Sel::Arah::Masuk;
+        }
+        if (!masuk)
             continue;
         Entri e;
-        e.tgl = baris.value(m.kolom.tanggal);
-        e.ket = baris.value(m.kolom.keterangan);
-        e.nominal = *nominal;
-        e.id = QString::number(i) + QLatin1Char('|') + e.tgl + QLatin1Char('|') + e.ket + QLatin1Char('|') +
-               teksAngka(e.nominal);
-        out.push_back(std::move(e));
+        e.tgl = baris.value(k.tanggal);
+        e.ket = baris.value(k.keterangan);
+        if (e.tgl.isEmpty()) {
+            // Totals under the table and continuation lines carry no date: never offer them as a payment.
+            takTerbaca(QStringLiteral("Nominal masuk tanpa tanggal (baris jumlah?)"));
+            continue;
+        }
+        e.sen = sel.sen;
+        e.nominal = nominal::keReal(sel.sen);
+        const QString kunci = e.tgl + QLatin1Char('|') + e.ket + QLatin1Char('|') + QString::number(e.sen);
+        e.id = kunci + QLatin1Char('|') + QString::number(++kemunculan[kunci]);
+        hasil.masuk.push_back(std::move(e));
     }
-    return out;
+    return hasil;
+}
+
+std::vector<Entri> entri(const Mutasi& m)
+{
+    return baca(m).masuk;
 }
 
 std::vector<Json> invoiceBelumLunas(const Json& reply)

@@ -4,6 +4,7 @@
 #include "core/daftar_muat.h"
 #include "core/hasil_aksi.h"
 #include "core/layanan.h"
+#include "core/nominal.h"
 #include "shared/format.h"
 #include "shared/warna.h"
 #include "shared/widgets/aksi_kit.h"
@@ -33,6 +34,12 @@ namespace {
 
 const char* const kLabelKolom[3] = {"Tanggal", "Keterangan", "Nominal masuk"};
 const char* const kNamaKolom[3] = {"pilihKolomTanggal", "pilihKolomKeterangan", "pilihKolomNominal"};
+
+// A statement amount with its cents, as it stands in the file ("Rp1.500.000", "Rp1.500.000,50").
+QString rupiah(qint64 sen)
+{
+    return QStringLiteral("Rp") + nominal::tulisRupiah(sen);
+}
 
 // The invoice number of a row as text.
 QString noInvoice(const Json& inv)
@@ -92,6 +99,11 @@ MutasiBankScreen::MutasiBankScreen(Layanan& layanan, QWidget* parent)
             if (sasaran == nilai)
                 return;
             sasaran = nilai;
+            // The user says this column holds the money coming in: it is no longer read as the debit or the mark.
+            if (i == 2 && mutasi_->kolom.debit == nilai)
+                mutasi_->kolom.debit = -1;
+            if (i == 2 && mutasi_->kolom.tanda == nilai)
+                mutasi_->kolom.tanda = -1;
             gambar(false);
         });
     }
@@ -194,13 +206,40 @@ void MutasiBankScreen::gambar(bool pertahankanPosisi)
 {
     barisKolom_->setVisible(mutasi_.has_value());
     jumlah_->setVisible(mutasi_.has_value());
-    entri_ = mutasi_ ? mutasi_bank::entri(*mutasi_) : std::vector<Entri>{};
-    jumlah_->setText(QString::number(entri_.size()) + QStringLiteral(" transaksi masuk"));
-    daftar_->setJumlah(static_cast<int>(entri_.size()), pertahankanPosisi);
+    mutasi_bank::Bacaan bacaan = mutasi_ ? mutasi_bank::baca(*mutasi_) : mutasi_bank::Bacaan{};
+    entri_ = std::move(bacaan.masuk);
+    takTerbaca_ = std::move(bacaan.takTerbaca);
+    QString jumlah = QString::number(entri_.size()) + QStringLiteral(" transaksi masuk");
+    if (!takTerbaca_.empty())
+        jumlah += QStringLiteral(" · ") + QString::number(takTerbaca_.size()) + QStringLiteral(" baris tidak terbaca");
+    jumlah_->setText(jumlah);
+    // Unread rows are listed after the entries, each with its reason; none of them is offered for matching.
+    daftar_->setJumlah(static_cast<int>(entri_.size() + takTerbaca_.size()), pertahankanPosisi);
+}
+
+QWidget* MutasiBankScreen::kartuTakTerbaca(const mutasi_bank::TakTerbaca& t)
+{
+    auto* isi = new QWidget;
+    auto* v = new QVBoxLayout(isi);
+    v->setContentsMargins(16, 12, 16, 12);
+    v->setSpacing(4);
+    auto* judul = teks_label::teks(QStringLiteral("Tidak terbaca: ") + t.alasan, 13, 700,
+                                   QStringLiteral("color: %1;").arg(theme::css(theme::warna::galat)));
+    judul->setObjectName(QStringLiteral("alasanTakTerbaca"));
+    v->addWidget(judul);
+    auto* baris = teks_label::teksPilih(QStringLiteral("Baris data ke-%1: ").arg(t.baris + 1) + t.isi, 12);
+    baris->setObjectName(QStringLiteral("isiTakTerbaca"));
+    v->addWidget(baris);
+    auto* k = new NeuCard(isi);
+    k->setObjectName(QStringLiteral("kartuTakTerbaca"));
+    return k;
 }
 
 QWidget* MutasiBankScreen::kartu(int i)
 {
+    if (i >= 0 && static_cast<std::size_t>(i) >= entri_.size() &&
+        static_cast<std::size_t>(i) - entri_.size() < takTerbaca_.size())
+        return kartuTakTerbaca(takTerbaca_[static_cast<std::size_t>(i) - entri_.size()]);
     if (i < 0 || static_cast<std::size_t>(i) >= entri_.size())
         return nullptr;
     const Entri e = entri_[static_cast<std::size_t>(i)];
@@ -208,7 +247,7 @@ QWidget* MutasiBankScreen::kartu(int i)
     auto* v = new QVBoxLayout(isi);
     v->setContentsMargins(16, 12, 16, 12);
     v->setSpacing(4);
-    auto* judul = teks_label::teksPilih(format::formatRupiah(e.nominal) + QStringLiteral("  ·  ") + e.tgl, 14, 700);
+    auto* judul = teks_label::teksPilih(rupiah(e.sen) + QStringLiteral("  ·  ") + e.tgl, 14, 700);
     judul->setObjectName(QStringLiteral("judulEntri"));
     v->addWidget(judul);
     auto* ket = teks_label::teks(e.ket, 13);
@@ -257,8 +296,8 @@ QCoro::Task<> MutasiBankScreen::_catat(Entri entri, Json invoice)
     QPointer<MutasiBankScreen> diri(this);
     const QString no = noInvoice(invoice);
     auto tanya = dialog_kit::konfirmasi(this, QStringLiteral("Catat pembayaran?"),
-                                        format::formatRupiah(entri.nominal) +
-                                            QStringLiteral(" sebagai pembayaran invoice ") + no + QLatin1Char('.'),
+                                        rupiah(entri.sen) + QStringLiteral(" sebagai pembayaran invoice ") + no +
+                                            QLatin1Char('.'),
                                         QStringLiteral("Catat"), QStringLiteral("Batal"));
     const bool ya = co_await std::move(tanya);
     if (!diri)
@@ -283,7 +322,9 @@ QCoro::Task<> MutasiBankScreen::_catat(Entri entri, Json invoice)
     tercatat_.insert(entri.id, no);
     for (Json& inv : invoice_) {
         if (noInvoice(inv) == no) {
-            inv["kurangBayar"] = json::angka(inv, "kurangBayar") - entri.nominal;
+            // In cents: the rest shown next is the rest less exactly what was recorded.
+            const qint64 sisa = nominal::dariReal(json::angka(inv, "kurangBayar")).value_or(0);
+            inv["kurangBayar"] = nominal::keReal(sisa - entri.sen);
             break;
         }
     }

@@ -35,6 +35,7 @@ public:
     QLabel* labelJumlah() const { return jumlah_; }
     ErrorBanner* banner() const { return banner_; }
     const std::vector<mutasi_bank::Entri>& entri() const { return entri_; }
+    const std::vector<mutasi_bank::TakTerbaca>& takTerbaca() const { return takTerbaca_; }
     const std::vector<Json>& invoice() const { return invoice_; }
     const QHash<QString, QString>& tercatat() const { return tercatat_; }
     bool invoiceDimuat() const { return invoiceDimuat_; }
@@ -58,6 +59,7 @@ private:
     void gambar(bool pertahankanPosisi = true);
     void isiPilihanKolom();
     QWidget* kartu(int i);
+    QWidget* kartuTakTerbaca(const mutasi_bank::TakTerbaca& t);
 
     Layanan& layanan_;
     AppBar* appBar_;
@@ -71,6 +73,7 @@ private:
 
     std::optional<mutasi_bank::Mutasi> mutasi_;
     std::vector<mutasi_bank::Entri> entri_;
+    std::vector<mutasi_bank::TakTerbaca> takTerbaca_;
     std::vector<Json> invoice_;
     QHash<QString, QString> tercatat_; // entry id -> invoice number
     bool invoiceDimuat_ = false;

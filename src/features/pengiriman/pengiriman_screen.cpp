@@ -1,5 +1,7 @@
 #include "features/pengiriman/pengiriman_screen.h"
 
+#include "core/nominal.h"
+
 #include "core/antrean/lampiran_foto.h"
 #include "core/api_client.h"
 #include "core/daftar_muat.h"
@@ -39,9 +41,8 @@ namespace pengiriman {
 
 qint64 bacaOngkir(const QString& teks)
 {
-    bool ok = false;
-    const qint64 n = KolomRupiah::hanyaDigit(teks).left(15).toLongLong(&ok);
-    return ok ? n : 0;
+    const auto sen = nominal::bacaRupiah(teks, nominal::Sen::Tanpa).sen;
+    return sen ? *sen / 100 : 0;
 }
 
 qint64 bacaHari(const QString& teks)

@@ -25,8 +25,8 @@ struct BarisKetik {
     QString ongkir;
     QString hari;
 };
-// A price typed by hand in whole rupiah: digits only, a decimal part after "," dropped ("25.000,50" is 25000);
-// 0 when nothing readable is left.
+// A price typed by hand in whole rupiah, read as the kit's amount field reads it ("25.000", "Rp 25.000");
+// 0 when empty or refused ("25.000,50", "25000.5"), which the sheet refuses to save.
 qint64 bacaOngkir(const QString& teks);
 // The days text as a whole number (blanks at its ends ignored), 0 when it is not one.
 qint64 bacaHari(const QString& teks);

@@ -308,6 +308,10 @@ QCoro::Task<> PermintaanDanaCreateScreen::_submit()
         co_return;
     QPointer<PermintaanDanaCreateScreen> diri(this);
     setError(std::nullopt);
+    if (const auto salah = kolom_teks::periksaSemua(this)) {
+        setError(*salah);
+        co_return;
+    }
     Json rincian = rincianTersimpan();
     if (rincian.empty()) {
         setError(QStringLiteral("Isi minimal 1 rincian kebutuhan (keterangan + nominal)"));

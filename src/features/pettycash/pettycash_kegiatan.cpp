@@ -220,29 +220,15 @@ QCoro::Task<std::optional<QString>> simpanKegiatan(PettyCashController* pc, std:
 // ---- allocation ----
 
 struct FormPilah {
-    std::vector<std::pair<QString, QPointer<KolomTeks>>> kolom; // activity code, its field, in order
+    std::vector<std::pair<QString, QPointer<KolomRupiah>>> kolom; // activity code, its field, in order
     Json balasan;
 };
-
-// Every character other than 0-9 is dropped; nothing left reads as 0.
-double bacaDigit(const QString& t)
-{
-    QString d;
-    for (QChar c : t)
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            d += c;
-    if (d.isEmpty())
-        return 0;
-    bool ok = false;
-    const double n = d.toDouble(&ok);
-    return ok && std::isfinite(n) ? n : 0;
-}
 
 QCoro::Task<std::optional<QString>> simpanPilah(PettyCashController* pc, std::shared_ptr<FormPilah> f, QString noPC)
 {
     std::vector<pettycash::Bagian> items;
     for (const auto& [kode, kolom] : f->kolom)
-        items.push_back({kode, kolom ? bacaDigit(kolom->teks()) : 0});
+        items.push_back({kode, kolom ? static_cast<double>(kolom->nilai().value_or(0)) : 0});
     auto tugas22 = pc->pilahDana(noPC, std::move(items));
     f->balasan = co_await std::move(tugas22);
     if (json::benar(f->balasan, "ok"))
@@ -375,11 +361,10 @@ QCoro::Task<> PettyCashDetailScreen::_bukaPilahDana()
         const Json* a = json::ambil(r, "anggaran");
         const Json anggaran = a ? *a : Json(0);
         auto* kolom =
-            new KolomTeks(json::teks(r, "nama"), QStringLiteral("Anggaran PNL ") + format::formatRupiah(anggaran));
+            new KolomRupiah(json::teks(r, "nama"), QStringLiteral("Anggaran PNL ") + format::formatRupiah(anggaran));
         kolom->setObjectName(QStringLiteral("kolomPilah"));
         kolom->setProperty("kode", kode);
-        kolom->setAwalan(QStringLiteral("Rp "));
-        kolom->setTeks(QString::number(std::llround(json::angka(anggaran, 0))));
+        kolom->setNilai(static_cast<qint64>(std::llround(json::angka(anggaran, 0))));
         v->addWidget(kolom);
         f->kolom.emplace_back(kode, kolom);
     }

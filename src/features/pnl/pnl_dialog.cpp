@@ -100,7 +100,7 @@ FormPos::FormPos(const std::optional<Json>& pos, const QString& tipe, QWidget* p
     nama_->setObjectName(QStringLiteral("kolomNamaPos"));
     qty_ = new KolomAngka(QStringLiteral("Qty"));
     qty_->setObjectName(QStringLiteral("kolomQty"));
-    harga_ = new KolomRupiahTersimpan(QStringLiteral("Harga Satuan"));
+    harga_ = new KolomRupiahTersimpan(QStringLiteral("Harga Satuan"), nominal::Sen::Boleh);
     harga_->setObjectName(QStringLiteral("kolomHarga"));
     if (pos) {
         nama_->setTeks(json::teks(*pos, "namaPos"));
@@ -141,7 +141,7 @@ FormRealisasi::FormRealisasi(const Json& pos, QWidget* parent)
     : QWidget(parent)
 {
     auto* l = kolom(this);
-    nominal_ = new KolomRupiahTersimpan(QStringLiteral("Nominal Realisasi"));
+    nominal_ = new KolomRupiahTersimpan(QStringLiteral("Nominal Realisasi"), nominal::Sen::Boleh);
     nominal_->setObjectName(QStringLiteral("kolomRealisasi"));
     nominal_->setTersimpan(json::angka(pos, "real", 0));
     l->addWidget(nominal_);

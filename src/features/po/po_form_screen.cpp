@@ -25,7 +25,7 @@ BarisItemPo::BarisItemPo(QWidget* parent)
     : QWidget(parent)
     , deskripsi_(new KolomTeks(QStringLiteral("Deskripsi")))
     , qty_(new KolomAngka(QStringLiteral("Qty")))
-    , harga_(new KolomRupiahTersimpan(QStringLiteral("Harga Satuan")))
+    , harga_(new KolomRupiahTersimpan(QStringLiteral("Harga Satuan"), nominal::Sen::Boleh))
 {
     setObjectName(QStringLiteral("barisItemPo"));
     deskripsi_->setObjectName(QStringLiteral("kolomDeskripsi"));

@@ -305,6 +305,10 @@ QCoro::Task<> RequestCreateScreen::_submit()
     if (sibuk_)
         co_return;
     setError(std::nullopt);
+    if (const auto salah = kolom_teks::periksaSemua(isi_)) {
+        setError(*salah);
+        co_return;
+    }
     const Isian in = isian();
     const auto hasil = susun(in);
     if (const QString* pesan = std::get_if<QString>(&hasil)) {

@@ -60,9 +60,8 @@ Json bodyNomor(const QString& teks)
 Json bodyGeser(const QString& x, const QString& y)
 {
     auto baca = [](const QString& t) {
-        bool ok = false;
-        const double v = QString(t).replace(QLatin1Char(','), QLatin1Char('.')).trimmed().toDouble(&ok);
-        return ok && std::isfinite(v) ? v : 0.0;
+        const auto d = nominal::bacaDesimal(t, 6, true).nilai;
+        return d ? d->real() : 0.0;
     };
     Json b = Json::object();
     b["geserX"] = baca(x);
@@ -214,10 +213,10 @@ LembarPengaturan::LembarPengaturan(Layanan& layanan, Json pengaturan, std::vecto
                                                  "Kanan/bawah = positif, kiri/atas = negatif."),
                                   12, 400, teks_label::abu()));
     auto* barisGeser = new QHBoxLayout;
-    geserX_ = new KolomTeks(QStringLiteral("Geser X (mm)"));
+    geserX_ = new KolomAngka(QStringLiteral("Geser X (mm)"), {}, true);
     geserX_->setObjectName(QStringLiteral("kolomGeserX"));
     geserX_->setTeks(pengaturan_sertifikat::teksGeser(pengaturan_, "geserX"));
-    geserY_ = new KolomTeks(QStringLiteral("Geser Y (mm)"));
+    geserY_ = new KolomAngka(QStringLiteral("Geser Y (mm)"), {}, true);
     geserY_->setObjectName(QStringLiteral("kolomGeserY"));
     geserY_->setTeks(pengaturan_sertifikat::teksGeser(pengaturan_, "geserY"));
     simpanCetak_ = tombol::buat(QStringLiteral("Simpan"), tombol::Gaya::Filled);
@@ -228,6 +227,12 @@ LembarPengaturan::LembarPengaturan(Layanan& layanan, Json pengaturan, std::vecto
     l->addLayout(barisGeser);
     berjalan_.ikat(simpanCetak_, QStringLiteral("cetak"));
     connect(simpanCetak_, &QPushButton::clicked, this, [this] {
+        // A shift the fields cannot read is refused at its field, never sent as another number.
+        for (KolomAngka* k : {geserX_, geserY_})
+            if (const auto salah = kolom_teks::periksaSemua(k)) {
+                message_bar::galat(this, *salah);
+                return;
+            }
         jalan(QStringLiteral("atur-cetak-sertifikat"),
               pengaturan_sertifikat::bodyGeser(geserX_->teks(), geserY_->teks()), QStringLiteral("cetak"));
     });

@@ -18,6 +18,7 @@
 class PemuatLayar;
 class ErrorBanner;
 class KolomPilihan;
+class KolomAngka;
 class KolomTeks;
 class Layanan;
 class QLabel;
@@ -33,7 +34,8 @@ QCoro::Task<> buka(QWidget* layar, Layanan& layanan, SertifikatController& ctrl)
 
 // {"nomorTerakhir": the trimmed text as a whole number, or -1 when it is not one}.
 Json bodyNomor(const QString& teks);
-// {"geserX", "geserY"}: each text with "," read as ".", a decimal number, 0 when it is not one.
+// {"geserX", "geserY"}: each text read as the kit's decimal field reads it ("1,5", "-2", "1.5"), 0 when it cannot
+// be read (the sheet refuses such a text at its field before sending).
 Json bodyGeser(const QString& x, const QString& y);
 // A shift as its field shows it ("0" when missing).
 QString teksGeser(const Json& pengaturan, std::string_view kunci);
@@ -64,8 +66,8 @@ public:
     QLabel* labelNomor() const { return infoNomor_; }
     KolomPilihan* pilihWakil() const { return calon_; }
     QPushButton* tombolTunjuk() const { return tunjuk_; }
-    KolomTeks* kolomGeserX() const { return geserX_; }
-    KolomTeks* kolomGeserY() const { return geserY_; }
+    KolomAngka* kolomGeserX() const { return geserX_; }
+    KolomAngka* kolomGeserY() const { return geserY_; }
     QPushButton* tombolSimpanCetak() const { return simpanCetak_; }
     ErrorBanner* banner() const { return banner_; }
     const std::vector<Json>& outline() const { return outline_; }
@@ -104,8 +106,8 @@ private:
     QPushButton* tunjuk_;
     QWidget* daftarOutline_;
     QVBoxLayout* outlineKolom_;
-    KolomTeks* geserX_;
-    KolomTeks* geserY_;
+    KolomAngka* geserX_;
+    KolomAngka* geserY_;
     QPushButton* simpanCetak_;
     PemuatLayar* pemuat_ = nullptr; // the newest load decides what the screen shows
 };

@@ -137,6 +137,13 @@ QCoro::Task<bool> jalankanForm(QWidget* konteks, QString judul, QWidget* isi, Si
         }
         tekan = false;
         panel->setError(std::nullopt);
+        // An amount the form cannot read is refused at its field; the form stays open with it.
+        if (auto galat = kolom_teks::periksaSemua(isi)) {
+            panel->setError(galat);
+            if (!panel->isVisible())
+                panel->tampil();
+            continue;
+        }
         panel->setSibuk(true);
         const std::optional<QString> pesan = co_await simpan();
         if (!p)

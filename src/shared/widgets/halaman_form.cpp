@@ -1,5 +1,7 @@
 #include "shared/widgets/halaman_form.h"
 
+#include "shared/widgets/kolom_teks.h"
+
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/message_bar.h"
@@ -89,6 +91,11 @@ QCoro::Task<bool> HalamanForm::simpan()
         co_return false;
     QPointer<HalamanForm> diri(this);
     setError(std::nullopt);
+    // An amount the form cannot read is refused at its field before anything is checked or sent.
+    if (auto pesan = kolom_teks::periksaSemua(kolom_)) {
+        setError(pesan);
+        co_return false;
+    }
     setSibuk(true);
     auto tugas = simpanFn_();
     const std::optional<QString> pesan = co_await std::move(tugas);

@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-KolomRupiahTersimpan::KolomRupiahTersimpan(const QString& label, const QString& hint, QWidget* parent)
-    : KolomRupiah(label, hint, parent)
+KolomRupiahTersimpan::KolomRupiahTersimpan(const QString& label, nominal::Sen sen, const QString& hint, QWidget* parent)
+    : KolomRupiah(label, sen, hint, parent)
 {
     // Any edit by the user (not setTeks) ends the stored amount.
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] { tersimpan_.reset(); });
@@ -19,7 +19,7 @@ QString KolomRupiahTersimpan::teksTersimpan(double nilai)
     const QString penuh = QString::number(nilai, 'f', QLocale::FloatingPointShortest);
     const qsizetype titik = penuh.indexOf(QLatin1Char('.'));
     const QString utuh = titik < 0 ? penuh : penuh.left(titik);
-    QString teks = kelompokkan(hanyaDigit(utuh));
+    QString teks = kelompokkan(utuh);
     if (titik >= 0)
         teks += QLatin1Char(',') + penuh.mid(titik + 1);
     return teks;
@@ -38,5 +38,13 @@ double KolomRupiahTersimpan::nilaiReal() const
 {
     if (!diubah())
         return *tersimpan_;
-    return static_cast<double>(nilai().value_or(0));
+    const auto sen = nilaiSen();
+    return sen ? nominal::keReal(*sen) : 0.0;
+}
+
+std::optional<QString> KolomRupiahTersimpan::periksaIsi()
+{
+    if (!diubah())
+        return std::nullopt;
+    return KolomRupiah::periksaIsi();
 }

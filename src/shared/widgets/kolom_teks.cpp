@@ -1,6 +1,7 @@
 #include "shared/widgets/kolom_teks.h"
 
 #include "shared/format.h"
+#include "shared/widgets/kolom_rupiah_tersimpan.h"
 
 #include "shared/warna.h"
 #include "shared/widgets/label_kit.h"
@@ -12,10 +13,11 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-#include <cmath>
+#include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace {
 constexpr int kRadius = 14;
@@ -176,29 +178,63 @@ void KolomTeks::paintEvent(QPaintEvent*)
 
 // ---- KolomRupiah ----
 
+namespace {
+
+// The part before the first "," and the rest from it.
+std::pair<QString, QString> pisahKoma(const QString& t)
+{
+    const qsizetype koma = t.indexOf(QLatin1Char(','));
+    return koma < 0 ? std::pair{t, QString()} : std::pair{t.left(koma), t.mid(koma)};
+}
+
+QString digitSaja(const QString& t)
+{
+    QString d;
+    for (QChar c : t)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            d += c;
+    return d;
+}
+
+QString tanpaNolDepan(QString d)
+{
+    while (d.size() > 1 && d.startsWith(QLatin1Char('0')))
+        d.remove(0, 1);
+    return d;
+}
+
+bool digitDanTitik(const QString& t)
+{
+    for (QChar c : t)
+        if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && c != QLatin1Char('.'))
+            return false;
+    return true;
+}
+
+} // namespace
+
 KolomRupiah::KolomRupiah(const QString& label, const QString& hint, QWidget* parent)
+    : KolomRupiah(label, nominal::Sen::Tanpa, hint, parent)
+{
+}
+
+KolomRupiah::KolomRupiah(const QString& label, nominal::Sen sen, const QString& hint, QWidget* parent)
     : KolomTeks(label, hint, 1, parent)
+    , sen_(sen)
 {
     setObjectName(QStringLiteral("kolomRupiah"));
     setAwalan(QStringLiteral("Rp"));
-    lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
+    lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] { rapikan(); });
-}
-
-QString KolomRupiah::hanyaDigit(const QString& teks)
-{
-    QString t = teks;
-    // "1.500.000,50": the part after the decimal comma is not whole rupiah and would multiply the amount.
-    const qsizetype koma = t.indexOf(QLatin1Char(','));
-    if (koma >= 0)
-        t.truncate(koma);
-    QString digit;
-    for (QChar ch : t)
-        if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9'))
-            digit += ch;
-    while (digit.size() > 1 && digit.startsWith(QLatin1Char('0')))
-        digit.remove(0, 1);
-    return digit.left(15);
+    // textChanged comes before textEdited: the text before an edit is the one before the last change.
+    auto kini = std::make_shared<QString>();
+    connect(lineEdit(), &QLineEdit::textChanged, this, [this, kini](const QString& t) {
+        sebelum_ = std::exchange(*kini, t);
+        // A message stays only while the text still cannot be read.
+        if (!error().isEmpty() && bacaan().galat.isEmpty())
+            setError(std::nullopt);
+    });
+    connect(lineEdit(), &QLineEdit::editingFinished, this, [this] { selesaiEdit(); });
 }
 
 QString KolomRupiah::kelompokkan(const QString& digit)
@@ -206,75 +242,179 @@ QString KolomRupiah::kelompokkan(const QString& digit)
     return format::kelompokkanDigit(digit);
 }
 
+nominal::Bacaan KolomRupiah::bacaan() const
+{
+    return nominal::bacaRupiah(teks(), sen_);
+}
+
 void KolomRupiah::rapikan()
 {
+    // Digits typed into a grouped amount are grouped again; a "." the user typed or removed is theirs, and the
+    // text is left as it stands, to be read or refused as a whole (regrouping "150.000.5" would make it
+    // another number).
     QLineEdit* e = lineEdit();
-    const QString lama = e->text();
+    const QString baru = e->text();
+    const auto [utuhLama, ekorLama] = pisahKoma(sebelum_);
+    const auto [utuhBaru, ekorBaru] = pisahKoma(baru);
+    Q_UNUSED(ekorLama);
+    const bool lamaRapi = utuhLama.isEmpty() || utuhLama == kelompokkan(tanpaNolDepan(digitSaja(utuhLama)));
+    if (!lamaRapi || !digitDanTitik(utuhBaru) || utuhBaru.count(QLatin1Char('.')) != utuhLama.count(QLatin1Char('.')))
+        return;
+    const QString digit = tanpaNolDepan(digitSaja(utuhBaru));
+    const QString rapi = kelompokkan(digit) + ekorBaru;
+    if (rapi == baru)
+        return;
     // Keep the caret after the same number of digits as before.
     int digitSebelum = 0;
-    for (int i = 0; i < e->cursorPosition() && i < lama.size(); ++i)
-        if (lama.at(i).isDigit())
+    for (int i = 0; i < e->cursorPosition() && i < baru.size(); ++i)
+        if (baru.at(i).isDigit())
             ++digitSebelum;
-    // A decimal comma typed key by key stays in view with at most two digits after it, so those digits
-    // never join the whole rupiah ("1.250.000,00" must not become 125.000.000); the value is the part
-    // before the comma.
-    const QString utuh = kelompokkan(hanyaDigit(lama));
-    QString ekor;
-    const qsizetype koma = lama.indexOf(QLatin1Char(','));
-    if (koma >= 0) {
-        ekor = QStringLiteral(",");
-        for (QChar ch : lama.mid(koma + 1))
-            if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9') && ekor.size() < 3)
-                ekor += ch;
-    }
-    const QString baru = utuh + ekor;
-    if (baru == lama)
-        return;
-    e->setText(baru);
+    digitSebelum -= static_cast<int>(digitSaja(utuhBaru).size() - digit.size()); // leading zeros dropped
+    e->setText(rapi);
     int pos = 0;
-    for (int dilewati = 0; pos < baru.size() && dilewati < digitSebelum; ++pos)
-        if (baru.at(pos).isDigit())
+    for (int dilewati = 0; pos < rapi.size() && dilewati < std::max(0, digitSebelum); ++pos)
+        if (rapi.at(pos).isDigit())
             ++dilewati;
     e->setCursorPosition(pos);
 }
 
-std::optional<qint64> KolomRupiah::nilai() const
+void KolomRupiah::selesaiEdit()
 {
-    const QString digit = hanyaDigit(teks());
-    if (digit.isEmpty())
-        return std::nullopt;
-    return digit.toLongLong();
+    // A stored amount the user has not touched stays as it was shown, and is sent back as it came.
+    if (auto* t = qobject_cast<KolomRupiahTersimpan*>(this); t && !t->diubah())
+        return;
+    const nominal::Bacaan b = bacaan();
+    if (!b.galat.isEmpty()) {
+        setError(b.galat);
+        return;
+    }
+    if (b.sen && teks() != nominal::tulisRupiah(*b.sen))
+        setTeks(nominal::tulisRupiah(*b.sen));
+    else if (b.kosong && !teks().isEmpty())
+        setTeks(QString());
 }
 
-void KolomRupiah::setNilai(std::optional<qint64> nilai)
+std::optional<qint64> KolomRupiah::nilaiSen() const
 {
-    if (!nilai || *nilai < 0) {
+    return bacaan().sen;
+}
+
+std::optional<qint64> KolomRupiah::nilai() const
+{
+    const auto sen = nilaiSen();
+    if (!sen || *sen % 100 != 0)
+        return std::nullopt;
+    return *sen / 100;
+}
+
+void KolomRupiah::setNilaiSen(std::optional<qint64> sen)
+{
+    if (!sen || *sen < 0 || *sen / 100 > kMaks) {
         setTeks(QString());
         return;
     }
-    setTeks(kelompokkan(QString::number(std::min(*nilai, kMaks))));
+    setTeks(nominal::tulisRupiah(*sen));
+}
+
+void KolomRupiah::setNilai(std::optional<qint64> rupiah)
+{
+    if (!rupiah || *rupiah < 0) {
+        setTeks(QString());
+        return;
+    }
+    setNilaiSen(std::min(*rupiah, kMaks) * 100);
+}
+
+std::optional<QString> KolomRupiah::periksaIsi()
+{
+    const nominal::Bacaan b = bacaan();
+    if (b.galat.isEmpty())
+        return std::nullopt;
+    setError(b.galat);
+    return b.galat;
 }
 
 // ---- KolomAngka ----
 
 KolomAngka::KolomAngka(const QString& label, const QString& hint, bool bolehNegatif, QWidget* parent)
     : KolomTeks(label, hint, 1, parent)
+    , bolehNegatif_(bolehNegatif)
 {
     setObjectName(QStringLiteral("kolomAngka"));
-    const QString pola =
-        bolehNegatif ? QStringLiteral("-?\\d{0,15}(\\.\\d{0,6})?") : QStringLiteral("\\d{0,15}(\\.\\d{0,6})?");
-    lineEdit()->setValidator(new QRegularExpressionValidator(QRegularExpression(pola), lineEdit()));
     lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    connect(lineEdit(), &QLineEdit::textChanged, this, [this] {
+        if (!error().isEmpty() && bacaan().galat.isEmpty())
+            setError(std::nullopt);
+    });
+    connect(lineEdit(), &QLineEdit::editingFinished, this, [this] { selesaiEdit(); });
+}
+
+nominal::BacaanDesimal KolomAngka::bacaan() const
+{
+    return nominal::bacaDesimal(teks(), 6, bolehNegatif_);
+}
+
+void KolomAngka::selesaiEdit()
+{
+    const nominal::BacaanDesimal b = bacaan();
+    if (!b.galat.isEmpty()) {
+        setError(b.galat);
+        return;
+    }
+    if (b.nilai && teks() != nominal::tulisDesimal(*b.nilai))
+        setTeks(nominal::tulisDesimal(*b.nilai));
+}
+
+std::optional<double> KolomAngka::nilaiAda() const
+{
+    const nominal::BacaanDesimal b = bacaan();
+    if (!b.nilai)
+        return std::nullopt;
+    return b.nilai->real();
 }
 
 double KolomAngka::nilai() const
 {
-    bool ok = false;
-    const double v = teks().trimmed().toDouble(&ok); // QString::toDouble uses "." whatever the locale
-    return ok && std::isfinite(v) ? v : 0;
+    return nilaiAda().value_or(0);
 }
 
 void KolomAngka::setNilai(double nilai)
 {
-    setTeks(std::isfinite(nilai) ? QString::number(nilai, 'f', QLocale::FloatingPointShortest) : QString());
+    const auto d = nominal::desimalDari(nilai);
+    setTeks(d ? nominal::tulisDesimal(*d) : QString());
 }
+
+std::optional<QString> KolomAngka::periksaIsi()
+{
+    const nominal::BacaanDesimal b = bacaan();
+    if (b.galat.isEmpty())
+        return std::nullopt;
+    setError(b.galat);
+    return b.galat;
+}
+
+// ---- the check before saving ----
+
+namespace kolom_teks {
+
+std::optional<QString> periksaSemua(QWidget* akar)
+{
+    if (!akar)
+        return std::nullopt;
+    QList<KolomTeks*> kolom = akar->findChildren<KolomTeks*>();
+    if (auto* k = qobject_cast<KolomTeks*>(akar))
+        kolom.prepend(k);
+    std::optional<QString> pertama;
+    for (KolomTeks* k : kolom) {
+        if (k != akar && !k->isVisibleTo(akar))
+            continue;
+        // Every unreadable field shows its message; the first one is answered and focused.
+        if (auto pesan = k->periksaIsi(); pesan && !pertama) {
+            pertama = k->label().isEmpty() ? *pesan : k->label() + QStringLiteral(": ") + *pesan;
+            k->setFocus();
+        }
+    }
+    return pertama;
+}
+
+} // namespace kolom_teks

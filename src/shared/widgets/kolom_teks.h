@@ -1,6 +1,8 @@
 // KolomTeks: a labelled, filled text field (radius 14, focus and error lines, hint, error text), one or more lines.
 #pragma once
 
+#include "core/nominal.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -34,6 +36,9 @@ public:
     QLineEdit* lineEdit() const { return baris_; }
     QPlainTextEdit* textEdit() const { return area_; }
     QWidget* editor() const;
+    // The message of a text the field cannot read (also shown under it); nothing when it reads. Plain text
+    // fields read every text.
+    virtual std::optional<QString> periksaIsi() { return std::nullopt; }
 
 signals:
     void berubah(const QString& teks);
@@ -54,33 +59,62 @@ private:
     int maks_ = 0;
 };
 
-// KolomRupiah: a whole-rupiah amount field that takes digits only and shows them grouped ("1.500.000");
-// typing or pasting "Rp 1.500.000" or "1.500.000,00" gives 1500000: the value is the whole part shown.
+// KolomRupiah: the one field every typed rupiah amount goes through. Its text is read by nominal::bacaRupiah:
+// Indonesian writing exactly ("1.500.000", "1500000", "Rp 1.500.000", "1.500.000,50"), anything else refused
+// with a message under the field when editing ends and by periksaIsi (which the kit's forms run before they
+// save). While the user types, digits keep their "." groups; after editing the field shows the canonical writing
+// of the amount it sends. An amount of whole rupiah (Sen::Tanpa) refuses cents.
 class KolomRupiah : public KolomTeks {
     Q_OBJECT
 public:
     explicit KolomRupiah(const QString& label, const QString& hint = {}, QWidget* parent = nullptr);
-    // Nothing while the field is empty.
+    KolomRupiah(const QString& label, nominal::Sen sen, const QString& hint = {}, QWidget* parent = nullptr);
+
+    nominal::Sen sen() const { return sen_; }
+    nominal::Bacaan bacaan() const;
+    // Whole rupiah; nothing while the field is empty, cannot read its text, or holds cents.
     std::optional<qint64> nilai() const;
-    void setNilai(std::optional<qint64> nilai);
-    // The largest amount the field takes (15 digits).
-    static constexpr qint64 kMaks = 999'999'999'999'999;
-    // Digits of a typed or pasted text: a decimal part after "," is dropped, every non-digit removed.
-    static QString hanyaDigit(const QString& teks);
+    // The amount in cents; nothing while empty or unreadable.
+    std::optional<qint64> nilaiSen() const;
+    void setNilai(std::optional<qint64> rupiah);
+    void setNilaiSen(std::optional<qint64> sen);
+    std::optional<QString> periksaIsi() override;
+    // The largest whole amount the field takes (15 digits).
+    static constexpr qint64 kMaks = nominal::kMaksUtuh;
     // Digits grouped by "." in threes.
     static QString kelompokkan(const QString& digit);
 
 private:
     void rapikan();
+    void selesaiEdit();
+    nominal::Sen sen_;
+    QString sebelum_; // the text before the last edit
 };
 
-// KolomAngka: a plain number field for the places that allow decimals ("." as the decimal point).
+// KolomAngka: the kit's decimal field (quantities, US-dollar prices, rates, weights). Its text is read by
+// nominal::bacaDesimal ("2,5", "2.5", "1.500,25", "1,500.25"); a text that could mean two numbers ("1.500") or
+// none is refused with a message. After editing the field shows the number it sends ("." as the decimal mark).
 class KolomAngka : public KolomTeks {
     Q_OBJECT
 public:
     explicit KolomAngka(const QString& label, const QString& hint = {}, bool bolehNegatif = false,
                         QWidget* parent = nullptr);
-    // The number typed; text that is no number counts as 0.
+    nominal::BacaanDesimal bacaan() const;
+    // The number typed; 0 while empty or unreadable (a form refuses an unreadable text through periksaIsi).
     double nilai() const;
+    // Nothing while empty or unreadable.
+    std::optional<double> nilaiAda() const;
     void setNilai(double nilai);
+    std::optional<QString> periksaIsi() override;
+
+private:
+    void selesaiEdit();
+    bool bolehNegatif_;
 };
+
+namespace kolom_teks {
+// The first field under akar (akar included) that is not hidden and cannot read its text: its message is shown
+// under it, it gets the focus, and its label with the message is answered ("Debit: Tulis nominal ..."). Nothing
+// when every field reads. The kit's form page and form dialogs run it before they save.
+std::optional<QString> periksaSemua(QWidget* akar);
+} // namespace kolom_teks

@@ -90,8 +90,25 @@ private slots:
                                               << "Total Debit harus sama dengan total Kredit" << QString();
         QTest::newRow("satu baris dua sisi") << ket << true << DaftarBaris{{"5-1000", "100", "100"}, {"", "", ""}}
                                              << "Jurnal minimal 2 baris (1 Debit + 1 Kredit)" << QString();
-        QTest::newRow("huruf dianggap nol") << ket << true << DaftarBaris{{"5-1000", "abc", ""}, {"1-1000", "", "xyz"}}
-                                            << "Jurnal minimal 2 baris (1 Debit + 1 Kredit)" << QString();
+        // Amounts the field cannot read are refused at the field, never counted as another number.
+        QTest::newRow("huruf ditolak di kolom")
+            << ket << true << DaftarBaris{{"5-1000", "abc", ""}, {"1-1000", "", "xyz"}}
+            << "Debit: Tulis nominal seperti 1.500.000 atau 1.500.000,50" << QString();
+        QTest::newRow("koma ribuan ditolak")
+            << ket << true << DaftarBaris{{"5-1000", "1,500,000.75", ""}, {"1-1000", "", "1,500,000.75"}}
+            << "Debit: Tulis nominal seperti 1.500.000 atau 1.500.000,50" << QString();
+        QTest::newRow("sen tidak seimbang ditolak")
+            << ket << true << DaftarBaris{{"5-1000", "100,50", ""}, {"1-1000", "", "100"}}
+            << "Total Debit harus sama dengan total Kredit" << QString();
+        QTest::newRow("sen seimbang dikirim tepat")
+            << ket << true << DaftarBaris{{"5-1000", "1.500.000,75", ""}, {"1-1000", "", "1500000,75"}} << QString()
+            << barisBody("5-1000", "1500000.75", "0.0") + "," + barisBody("1-1000", "0.0", "1500000.75");
+        // Cents add up exactly: 0,10 + 0,20 balances 0,30, which adding doubles would not.
+        QTest::newRow("sen dijumlah tepat")
+            << ket << true << DaftarBaris{{"5-1000", "0,10", ""}, {"1-1100", "0,20", ""}, {"1-1000", "", "0,30"}}
+            << QString()
+            << barisBody("5-1000", "0.1", "0.0") + "," + barisBody("1-1100", "0.2", "0.0") + "," +
+                   barisBody("1-1000", "0.0", "0.3");
         QTest::newRow("keterangan kosong")
             << QStringLiteral("   ") << true << seimbang << "Keterangan wajib diisi" << QString();
         QTest::newRow("tanpa tanggal") << ket << false << seimbang << "Tanggal wajib diisi" << QString();
@@ -141,10 +158,22 @@ private slots:
         QTest::newRow("selisih") << DaftarBaris{{"5-1000", "100", ""}, {"1-1000", "", "99"}} << "Debit: Rp100"
                                  << "Kredit: Rp99"
                                  << "Selisih Rp1" << false;
-        QTest::newRow("tanpa akun tidak dihitung")
+        // An amount on a line without an account is not in the sums, and the card says so instead of turning green.
+        QTest::newRow("tanpa akun disebut")
             << DaftarBaris{{"5-1000", "100", ""}, {"", "50", ""}, {"1-1000", "", "100"}} << "Debit: Rp100"
             << "Kredit: Rp100"
-            << "Balance ✓" << true;
+            << "1 baris belum memilih akun" << false;
+        QTest::newRow("semua tanpa akun") << DaftarBaris{{"", "100.000", ""}, {"", "", "100.000"}} << "Debit: Rp0"
+                                          << "Kredit: Rp0"
+                                          << "2 baris belum memilih akun" << false;
+        QTest::newRow("selisih sen") << DaftarBaris{{"5-1000", "100,50", ""}, {"1-1000", "", "100"}}
+                                     << "Debit: Rp100,50"
+                                     << "Kredit: Rp100"
+                                     << "Selisih Rp0,50" << false;
+        QTest::newRow("tak terbaca disebut")
+            << DaftarBaris{{"5-1000", "150000.5", ""}, {"1-1000", "", "150000.5"}} << "Debit: Rp0"
+            << "Kredit: Rp0"
+            << "2 baris nominalnya tidak terbaca" << false;
         QTest::newRow("kosong") << DaftarBaris{} << "Debit: Rp0"
                                 << "Kredit: Rp0"
                                 << "Balance ✓" << true;
@@ -170,18 +199,18 @@ private slots:
 
     void rupiahTepat_data()
     {
-        QTest::addColumn<double>("jumlah");
+        QTest::addColumn<qint64>("sen");
         QTest::addColumn<QString>("teks");
-        QTest::newRow("bulat") << 1500000.0 << "Rp1.500.000";
-        QTest::newRow("desimal") << 150000.5 << "Rp150.000,5";
-        QTest::newRow("sen") << 0.4 << "Rp0,4";
-        QTest::newRow("di bawah sen") << 0.001 << "Rp0";
+        QTest::newRow("bulat") << qint64(150000000) << "Rp1.500.000";
+        QTest::newRow("desimal") << qint64(15000050) << "Rp150.000,50";
+        QTest::newRow("sen") << qint64(40) << "Rp0,40";
+        QTest::newRow("minus") << qint64(-200) << "-Rp2";
     }
     void rupiahTepat()
     {
-        QFETCH(double, jumlah);
+        QFETCH(qint64, sen);
         QFETCH(QString, teks);
-        QCOMPARE(akuntansi::rupiahTepat(jumlah), teks);
+        QCOMPARE(akuntansi::rupiahTepat(sen), teks);
     }
 
     void batasBaris()

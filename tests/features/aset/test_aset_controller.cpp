@@ -383,26 +383,6 @@ private slots:
         QCOMPARE(dapat, kode);
     }
 
-    void bacaAngka_data()
-    {
-        QTest::addColumn<QString>("teks");
-        QTest::addColumn<double>("nilai");
-        QTest::newRow("bulat") << "1500000" << 1500000.0;
-        QTest::newRow("spasi") << "  2500000 " << 2500000.0;
-        QTest::newRow("desimal") << "12.5" << 12.5;
-        QTest::newRow("titik ribuan") << "1.500.000" << 0.0;
-        QTest::newRow("koma") << "12,5" << 0.0;
-        QTest::newRow("huruf") << "Rp 100" << 0.0;
-        QTest::newRow("kosong") << "" << 0.0;
-        QTest::newRow("negatif") << "-5" << 0.0;
-    }
-    void bacaAngka()
-    {
-        QFETCH(QString, teks);
-        QFETCH(double, nilai);
-        QCOMPARE(aset::bacaAngka(teks), nilai);
-    }
-
     void tanggal()
     {
         QCOMPARE(aset::iso(QDate(2025, 3, 5)), QStringLiteral("2025-03-05"));

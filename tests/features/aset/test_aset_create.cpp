@@ -65,7 +65,7 @@ void manualLengkap(Form& f)
 {
     f.s()->kelompok()->pilih(QStringLiteral("KEL_1"));
     f.s()->nama()->setTeks(QStringLiteral("  Laptop Lenovo "));
-    f.s()->harga()->setTeks(QStringLiteral(" 12500000 "));
+    f.s()->harga()->setTeks(QStringLiteral("12.500.000"));
     f.s()->tanggalPerolehan()->setTanggal(QDate(2025, 3, 5));
 }
 
@@ -125,10 +125,15 @@ private slots:
             manualLengkap(f);
             f.s()->harga()->setTeks(QStringLiteral("0"));
         }) << "Harga perolehan tidak valid";
-        QTest::newRow("harga bertitik") << Isi([](Form& f) {
+        // A price the kit's amount field cannot read exactly is refused at the field, never sent as 0.
+        QTest::newRow("harga berkoma ribuan") << Isi([](Form& f) {
             manualLengkap(f);
-            f.s()->harga()->setTeks(QStringLiteral("1.500.000"));
-        }) << "Harga perolehan tidak valid";
+            f.s()->harga()->setTeks(QStringLiteral("1,500,000"));
+        }) << "Harga Perolehan: Tulis nominal seperti 1.500.000 atau 1.500.000,50";
+        QTest::newRow("harga titik desimal") << Isi([](Form& f) {
+            manualLengkap(f);
+            f.s()->harga()->setTeks(QStringLiteral("12500000.5"));
+        }) << "Harga Perolehan: Tulis nominal seperti 1.500.000 atau 1.500.000,50";
         QTest::newRow("tanpa tanggal perolehan") << Isi([](Form& f) {
             manualLengkap(f);
             f.s()->tanggalPerolehan()->setTanggal(std::nullopt);
@@ -217,7 +222,7 @@ private slots:
         manualLengkap(f);
         QVERIFY(!f.simpan());
         QCOMPARE(f.banner(), pesan);
-        QCOMPARE(f.s()->harga()->teks(), QStringLiteral(" 12500000 "));
+        QCOMPARE(f.s()->harga()->teks(), QStringLiteral("12.500.000"));
         QCOMPARE(f.s()->kelompok()->kode(), std::optional<QString>(QStringLiteral("KEL_1")));
         QVERIFY(f.s()->halaman()->tombolSimpan()->isEnabled());
         QVERIFY(!f.hasil->selesai);

@@ -2,8 +2,10 @@
 // its exact body, its message, what it reloads and what stays typed when it fails; documents opened and deleted.
 #include "features/aset/aset_dialog.h"
 #include "lingkungan_aset.h"
+#include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/dokumen_lokal.h"
 #include "shared/widgets/error_banner.h"
+#include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/tile_daftar.h"
 
 #include <QToolButton>
@@ -298,8 +300,16 @@ private slots:
             << " 2500000 " << Json{{"ok", true}, {"perluApproval", true}}
             << R"({"form":{"kodeAset":"AST-1","jenisPelepasan":"Dihibahkan","nilaiJual":2500000.0,"keterangan":"Rusak"}})"
             << "Diajukan, menunggu approval (nilai buku di atas ambang)";
-        QTest::newRow("langsung, nilai tak terbaca")
-            << "dua juta" << Json{{"ok", true}}
+        QTest::newRow("langsung, titik ribuan")
+            << "15.000.000" << Json{{"ok", true}}
+            << R"({"form":{"kodeAset":"AST-1","jenisPelepasan":"Dihibahkan","nilaiJual":15000000.0,"keterangan":"Rusak"}})"
+            << "Aset langsung dilepas";
+        QTest::newRow("dengan Rp dan sen")
+            << "Rp 15.000.000,50" << Json{{"ok", true}}
+            << R"({"form":{"kodeAset":"AST-1","jenisPelepasan":"Dihibahkan","nilaiJual":15000000.5,"keterangan":"Rusak"}})"
+            << "Aset langsung dilepas";
+        QTest::newRow("kosong berarti nol")
+            << "" << Json{{"ok", true}}
             << R"({"form":{"kodeAset":"AST-1","jenisPelepasan":"Dihibahkan","nilaiJual":0.0,"keterangan":"Rusak"}})"
             << "Aset langsung dilepas";
     }
@@ -327,6 +337,33 @@ private slots:
         QCOMPARE(d.l.bodyTerakhir(QStringLiteral("ajukan-pelepasan")), body);
         QVERIFY(d.l.pesan().contains(pesan));
         QVERIFY(d.l.env.server.jumlah(QStringLiteral("daftar-aset")) > muat);
+    }
+
+    // A sale value the field cannot read exactly is refused in the dialog, which stays open with it; nothing is sent.
+    void pelepasanNilaiTakTerbaca_data()
+    {
+        QTest::addColumn<QString>("nilai");
+        QTest::newRow("huruf") << "dua juta";
+        QTest::newRow("titik desimal") << "150000.5";
+        QTest::newRow("koma ribuan") << "15,000,000";
+    }
+    void pelepasanNilaiTakTerbaca()
+    {
+        QFETCH(QString, nilai);
+        Detail d;
+        QVERIFY(d.buka());
+        QTRY_VERIFY(d.siap());
+        d.l.env.server.setel(QStringLiteral("ajukan-pelepasan"), Balasan::json(Json{{"ok", true}}));
+        d.tombol("tombolAjukanPelepasan")->click();
+        QTRY_VERIFY(d.l.formTerbuka<FormPelepasan>());
+        d.l.formTerbuka<FormPelepasan>()->nilaiJual()->setTeks(nilai);
+        d.klikPanel("tombolSimpan");
+        QTRY_VERIFY(!dialog_kit::panelTerbuka().isEmpty() && !dialog_kit::panelTerbuka().last()->banner()->kosong());
+        QCOMPARE(dialog_kit::panelTerbuka().last()->banner()->teks(),
+                 QStringLiteral("Nilai Jual (opsional): Tulis nominal seperti 1.500.000 atau 1.500.000,50"));
+        QCOMPARE(d.l.env.server.jumlah(QStringLiteral("ajukan-pelepasan")), 0);
+        QCOMPARE(d.l.formTerbuka<FormPelepasan>()->nilaiJual()->teks(), nilai);
+        QVERIFY(!d.hasil->selesai);
     }
 
     void pelepasanDitolak()

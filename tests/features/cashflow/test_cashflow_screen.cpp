@@ -232,10 +232,21 @@ private slots:
         QVERIFY(!t.baris(t.indeks("setoran"))->findChild<QToolButton*>(QStringLiteral("tombolHapusSetoran")));
     }
 
-    // An amount typed with dots is the whole rupiah and travels as a real number; the note is trimmed; the chosen
-    // source goes by its code; success closes the dialog, says so and reloads.
+    // An amount typed as Indonesians write it is read exactly, cents kept, and travels as a real number; the note is
+    // trimmed; the chosen source goes by its code; success closes the dialog, says so and reloads.
+    void catatSetoran_data()
+    {
+        QTest::addColumn<QString>("nominal");
+        QTest::addColumn<QString>("dikirim");
+        QTest::newRow("titik ribuan") << "1.500.000"
+                                      << "1500000.0";
+        QTest::newRow("Rp dan sen") << "Rp 1.500.000,50"
+                                    << "1500000.5";
+    }
     void catatSetoran()
     {
+        QFETCH(QString, nominal);
+        QFETCH(QString, dikirim);
         Layar t;
         QVERIFY(t.siap());
         QVERIFY(t.buka(dataCashflow(1)));
@@ -246,12 +257,12 @@ private slots:
         auto* f = Layar::form();
         QCOMPARE(f->sumber()->kode().value_or(QString()), QStringLiteral("KTR"));
         f->sumber()->comboBox()->setCurrentIndex(1);
-        Layar::ketik(f->nominal(), QStringLiteral("1.500.000"));
+        Layar::ketik(f->nominal(), nominal);
         Layar::ketik(f->keterangan(), QStringLiteral("  Sisa kas  "));
         Layar::simpan();
         QTRY_VERIFY(!Layar::panel());
         QCOMPARE(t.body(QStringLiteral("catat-setoran")),
-                 QStringLiteral(R"({"form":{"sumberDana":"WUN","nominal":1500000.0,"keterangan":"Sisa kas"}})"));
+                 QStringLiteral(R"({"form":{"sumberDana":"WUN","nominal":%1,"keterangan":"Sisa kas"}})").arg(dikirim));
         QTRY_VERIFY(t.pesan().contains(QStringLiteral("Setoran tercatat")));
         QCOMPARE(t.server().jumlah(QStringLiteral("data-cashflow")), 2);
     }
@@ -268,6 +279,14 @@ private slots:
         QTest::newRow("zero") << "0"
                               << R"({"ok":true})"
                               << "Nominal harus lebih dari 0" << 0;
+        // What the amount field cannot read exactly is refused at the field, never sent as another number.
+        const QString contoh = QStringLiteral("Nominal: Tulis nominal seperti 1.500.000 atau 1.500.000,50");
+        QTest::newRow("decimal point") << "150000.5"
+                                       << R"({"ok":true})" << contoh << 0;
+        QTest::newRow("comma thousands") << "1,500,000"
+                                         << R"({"ok":true})" << contoh << 0;
+        QTest::newRow("letters") << "12a"
+                                 << R"({"ok":true})" << contoh << 0;
         QTest::newRow("server refuses") << "250000"
                                         << R"({"ok":false,"error":"Periode sudah ditutup"})"
                                         << "Periode sudah ditutup" << 1;
@@ -299,7 +318,9 @@ private slots:
         QVERIFY(Layar::form());
         QCOMPARE(Layar::form()->keterangan()->teks(), QStringLiteral("Setoran sore"));
         QCOMPARE(Layar::form()->nominal()->lineEdit()->text(),
-                 nominal == QLatin1String("250000") ? QStringLiteral("250.000") : nominal);
+                 nominal == QLatin1String("250000")     ? QStringLiteral("250.000")
+                 : nominal == QLatin1String("150000.5") ? QStringLiteral("150.000.5")
+                                                        : nominal);
         QCOMPARE(Layar::form()->sumber()->kode().value_or(QString()), QStringLiteral("WUN"));
         QCOMPARE(t.server().jumlah(QStringLiteral("data-cashflow")), 1);
     }

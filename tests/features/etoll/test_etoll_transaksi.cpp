@@ -121,7 +121,11 @@ private slots:
         QCOMPARE(f->tipe()->kode(), std::optional<QString>(QStringLiteral("PEMAKAIAN")));
         QVERIFY(!f->pot());
         QCOMPARE(f->operatorPilihan()->opsi().size(), 2u);
+        // An amount with cents is refused at the field (a toll amount is whole rupiah), never cut to another number.
         f->nominal()->setTeks(QStringLiteral("25.000,50"));
+        h.l.tombolPanel(QStringLiteral("tombolSimpan"))->click();
+        QTRY_COMPARE(h.l.galatPanel(), QStringLiteral("Nominal (Rp): Nominal ini tanpa sen: tulis seperti 1.500.000"));
+        f->nominal()->setTeks(QStringLiteral("25.000"));
         f->gerbang()->setTeks(QStringLiteral("  Cikupa "));
         f->jam()->setTeks(QStringLiteral("25:99"));
         h.l.tombolPanel(QStringLiteral("tombolSimpan"))->click();

@@ -93,9 +93,10 @@ private slots:
     {
         QTest::addColumn<Json>("baris");
         QTest::addColumn<QString>("nominal");
-        QTest::newRow("BNSP dari sisa, pecahan .6 naik")
-            << parse(R"({"jenis":"BNSP","sisa":1500000.6,"total":9})") << "1.500.001";
-        QTest::newRow("BNSP setengah menjauhi nol") << parse(R"({"jenis":"BNSP","sisa":2.5})") << "3";
+        // The rest to the cent, exactly what the field will send.
+        QTest::newRow("BNSP dari sisa dengan sen")
+            << parse(R"({"jenis":"BNSP","sisa":1500000.6,"total":9})") << "1.500.000,60";
+        QTest::newRow("BNSP setengah rupiah") << parse(R"({"jenis":"BNSP","sisa":2.5})") << "2,50";
         QTest::newRow("KEMNAKER dari total")
             << parse(R"({"jenis":"KEMNAKER","total":2000000,"sisa":5})") << "2.000.000";
         QTest::newRow("tanpa angka") << parse(R"({"jenis":"BNSP"})") << "0";
@@ -134,6 +135,13 @@ private slots:
             << "1.250.000" << QStringList{} << ""
             << ""
             << parse(R"({"nominal":1250000.0,"sumberDana":"KTR","metode":"","catatan":"","kodeKategoriPribadi":""})");
+        QTest::newRow("sen dibaca tepat")
+            << "1.250.000,50" << QStringList{} << ""
+            << ""
+            << parse(R"({"nominal":1250000.5,"sumberDana":"KTR","metode":"","catatan":"","kodeKategoriPribadi":""})");
+        QTest::newRow("titik desimal ditolak di kolom")
+            << "150000.5" << QStringList{} << ""
+            << "Nominal Dibayar: Tulis nominal seperti 1.500.000 atau 1.500.000,50" << Json();
         QTest::newRow("nominal kosong ditolak") << "" << QStringList{} << ""
                                                 << "Nominal harus lebih dari 0" << Json();
         QTest::newRow("nominal nol ditolak") << "0" << QStringList{} << ""

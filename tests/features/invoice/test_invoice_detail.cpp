@@ -402,21 +402,28 @@ private slots:
     void bayarDitolak_data()
     {
         QTest::addColumn<QString>("ketik");
-        QTest::newRow("kosong") << "";
-        QTest::newRow("nol") << "0";
-        QTest::newRow("huruf") << "abc";
+        QTest::addColumn<QString>("pesan");
+        const QString nol = QStringLiteral("Nominal harus lebih dari 0");
+        const QString contoh = QStringLiteral("Nominal Diterima: Tulis nominal seperti 1.500.000 atau 1.500.000,50");
+        QTest::newRow("kosong") << "" << nol;
+        QTest::newRow("nol") << "0" << nol;
+        // Refused at the field, never read as another number.
+        QTest::newRow("huruf") << "abc" << contoh;
+        QTest::newRow("titik desimal") << "16650000.5" << contoh;
+        QTest::newRow("koma ribuan") << "16,650,000" << contoh;
     }
     void bayarDitolak()
     {
         QFETCH(QString, ketik);
+        QFETCH(QString, pesan);
         buka(detail());
         tombol("tombolCatatPembayaran")->click();
         QTRY_VERIFY(panelSatu());
         auto* nominal = panelSatu()->findChild<KolomRupiah*>(QStringLiteral("kolomNominalDiterima"));
-        QCOMPARE(nominal->nilai().value_or(0), 16650000); // the rest, to whole rupiah
+        QCOMPARE(nominal->nilai().value_or(0), 16650000); // the rest
         nominal->lineEdit()->setText(ketik);
         panelSatu()->findChild<QPushButton*>(QStringLiteral("tombolSimpan"))->click();
-        QTRY_COMPARE(panelSatu()->banner()->teks(), QStringLiteral("Nominal harus lebih dari 0"));
+        QTRY_COMPARE(panelSatu()->banner()->teks(), pesan);
         QCOMPARE(l->env.server.jumlah(QStringLiteral("catat-pembayaran-invoice")), 0);
         QVERIFY(!tombol("tombolCatatPembayaran")->isEnabled()); // its dialog is open
     }
@@ -429,7 +436,9 @@ private slots:
         tombol("tombolCatatPembayaran")->click();
         QTRY_VERIFY(panelSatu());
         auto* nominal = panelSatu()->findChild<KolomRupiah*>(QStringLiteral("kolomNominalDiterima"));
-        QCOMPARE(nominal->nilai().value_or(0), 1000000);
+        // The rest to the cent, as the field will send it.
+        QCOMPARE(nominal->nilaiSen().value_or(0), 100000040);
+        QCOMPARE(nominal->teks(), QStringLiteral("1.000.000,40"));
         nominal->lineEdit()->setText(QStringLiteral("1.500.000"));
         panelSatu()->findChild<QPushButton*>(QStringLiteral("tombolSimpan"))->click();
         // A refusal keeps the dialog and the amount typed.

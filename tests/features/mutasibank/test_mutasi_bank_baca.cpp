@@ -3,12 +3,16 @@
 // the sample statement) and the invoice suggestions.
 #include "features/mutasibank/mutasi_bank_baca.h"
 
+#include "core/nominal.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace mutasi_bank;
+
+Q_DECLARE_METATYPE(mutasi_bank::Kolom)
 
 namespace {
 
@@ -103,6 +107,10 @@ private slots:
                                                        << R"([["satu"],["dua"]])";
         QTest::newRow("empty text") << ""
                                     << "[]";
+        QTest::newRow("CR only line ends") << "a;b\rc;d\r"
+                                           << R"([["a","b"],["c","d"]])";
+        QTest::newRow("LF, CR and CRLF mixed") << "a;b\nc;d\re;f\r\ng;h"
+                                               << R"([["a","b"],["c","d"],["e","f"],["g","h"]])";
     }
     void pecahCsv()
     {
@@ -125,8 +133,18 @@ private slots:
         QTest::newRow("Rp prefix") << "Rp 16.650.000,00" << 16650000.0;
         QTest::newRow("millions without decimals") << "1.000.000" << 1000000.0;
         QTest::newRow("plus sign") << " +2.000 " << 2000.0;
-        QTest::newRow("D glued to digits") << "1500D" << 1500.0;
-        QTest::newRow("DB inside a longer word") << "DBS 100" << 100.0;
+        QTest::newRow("credit mark with a dot") << "1.500.000,00 Cr." << 1500000.0;
+        QTest::newRow("credit mark glued") << "25.000,00CR" << 25000.0;
+        QTest::newRow("K mark") << "1.500.000 K" << 1500000.0;
+        QTest::newRow("D glued to digits is a debit") << "1500D" << -1.0;
+        QTest::newRow("DR") << "1.500.000 DR" << -1.0;
+        QTest::newRow("parentheses") << "(1.500)" << -1.0;
+        QTest::newRow("Rp minus") << "Rp -1.500" << -1.0;
+        QTest::newRow("trailing minus") << "1.500-" << -1.0;
+        QTest::newRow("unknown letters are not read") << "DBS 100" << -1.0;
+        QTest::newRow("credit mark and minus") << "-1.500 CR" << -1.0;
+        QTest::newRow("wrong groups") << "1.50.000" << -1.0;
+        QTest::newRow("three decimals") << "1.500,125" << -1.0;
         QTest::newRow("DB") << "7.500 DB" << -1.0;
         QTest::newRow("D as a word") << "Rp 1.500 D" << -1.0;
         QTest::newRow("debet lower case") << "100 debet" << -1.0;
@@ -154,24 +172,72 @@ private slots:
     void tebakKolom_data()
     {
         QTest::addColumn<QStringList>("header");
-        QTest::addColumn<int>("tanggal");
-        QTest::addColumn<int>("keterangan");
-        QTest::addColumn<int>("nominal");
-        QTest::newRow("Indonesian bank") << QStringList{"Tgl Transaksi", "Uraian", "Debet", "Kredit", "Saldo"} << 0 << 1
-                                         << 3;
+        QTest::addColumn<Kolom>("kolom");
+        QTest::newRow("Indonesian bank") << QStringList{"Tgl Transaksi", "Uraian", "Debet", "Kredit", "Saldo"}
+                                         << Kolom{0, 1, 3, 2, -1};
         QTest::newRow("English, any case")
-            << QStringList{"No", "DATE", "Description", "Amount", "Balance"} << 1 << 2 << 3;
-        QTest::newRow("no words: fallbacks") << QStringList{"a", "b", "c", "d"} << 0 << 1 << 3;
+            << QStringList{"No", "DATE", "Description", "Amount", "Balance"} << Kolom{1, 2, 3, -1, -1};
+        QTest::newRow("no words: fallbacks") << QStringList{"a", "b", "c", "d"} << Kolom{0, 1, 3, -1, -1};
         QTest::newRow("first cell from the left")
-            << QStringList{"Keterangan", "Tanggal", "Mutasi", "Jumlah"} << 1 << 0 << 2;
+            << QStringList{"Keterangan", "Tanggal", "Mutasi", "Jumlah"} << Kolom{1, 0, 2, -1, -1};
+        QTest::newRow("debit amount is not the amount")
+            << QStringList{"Posting Date", "Remark", "Debit Amount", "Credit Amount", "Balance"}
+            << Kolom{0, 1, 3, 2, -1};
+        QTest::newRow("mutasi debet before mutasi kredit")
+            << QStringList{"TGL_TRAN", "KETERANGAN", "MUTASI_DEBET", "MUTASI_KREDIT", "SALDO"} << Kolom{0, 1, 3, 2, -1};
+        QTest::newRow("mark column") << QStringList{"Tanggal", "Keterangan", "Nominal", "D/K", "Saldo"}
+                                     << Kolom{0, 1, 2, -1, 3};
+        QTest::newRow("debet/kredit mark column")
+            << QStringList{"Tanggal", "Keterangan", "Debet/Kredit", "Jumlah"} << Kolom{0, 1, 3, -1, 2};
+        QTest::newRow("balance is not the last column taken")
+            << QStringList{"Tanggal", "Keterangan", "Rp", "Saldo"} << Kolom{0, 1, 2, -1, -1};
     }
     void tebakKolom()
     {
         QFETCH(QStringList, header);
-        QFETCH(int, tanggal);
-        QFETCH(int, keterangan);
-        QFETCH(int, nominal);
-        QCOMPARE(mutasi_bank::tebakKolom(header), (Kolom{tanggal, keterangan, nominal}));
+        QFETCH(Kolom, kolom);
+        const Kolom k = mutasi_bank::tebakKolom(header);
+        QCOMPARE(QList<int>({k.tanggal, k.keterangan, k.nominal, k.debit, k.tanda}),
+                 QList<int>({kolom.tanggal, kolom.keterangan, kolom.nominal, kolom.debit, kolom.tanda}));
+    }
+
+    // A column's writing is decided from all its values: "1.500" is thousands in a column that writes
+    // "2.000.000,50", and a value that cannot say its writing in a mixed column is not read.
+    void tulisanKolom_data()
+    {
+        QTest::addColumn<QStringList>("nilai");
+        QTest::addColumn<int>("tulisan");
+        QTest::addColumn<QString>("sel");
+        QTest::addColumn<qint64>("sen"); // -1: not read
+        QTest::newRow("Indonesian") << QStringList{"1.500", "2.000.000,50"} << int(Tulisan::Indonesia) << "1.500"
+                                    << qint64(150000);
+        QTest::newRow("English") << QStringList{"1,500", "2,000,000.50"} << int(Tulisan::Inggris) << "1,500.5"
+                                 << qint64(150050);
+        QTest::newRow("English column reads a comma as thousands")
+            << QStringList{"12.50", "3"} << int(Tulisan::Inggris) << "1,500" << qint64(150000);
+        QTest::newRow("whole amounts") << QStringList{"1.500", "2.000"} << int(Tulisan::TakTentu) << "2.000"
+                                       << qint64(200000);
+        QTest::newRow("mixed: a value that says its writing")
+            << QStringList{"1.500,00", "1,500.00"} << int(Tulisan::Campur) << "1,500.00" << qint64(150000);
+        QTest::newRow("mixed: a value that does not")
+            << QStringList{"1.500,00", "1,500.00", "1.500"} << int(Tulisan::Campur) << "1.500" << qint64(-1);
+    }
+    void tulisanKolom()
+    {
+        QFETCH(QStringList, nilai);
+        QFETCH(int, tulisan);
+        QFETCH(QString, sel);
+        QFETCH(qint64, sen);
+        const Tulisan t = mutasi_bank::tulisanKolom(nilai);
+        QCOMPARE(int(t), tulisan);
+        const Sel s = mutasi_bank::bacaSel(sel, t);
+        if (sen < 0) {
+            QCOMPARE(s.arah, Sel::Arah::TakTerbaca);
+            QVERIFY(!s.alasan.isEmpty());
+        } else {
+            QCOMPARE(s.arah, Sel::Arah::Masuk);
+            QCOMPARE(s.sen, sen);
+        }
     }
 
     // Lines above the table with fewer than 3 filled cells are skipped; closing rows shorter than the header less
@@ -188,32 +254,158 @@ private slots:
         QCOMPARE(m->header, (QStringList{"Tanggal", "Keterangan", "Cabang", "Jumlah"}));
         QCOMPARE(teksTabel(m->data),
                  QStringLiteral(R"([["01/03","Transfer","0001","1.000"],["02/03","Tarik","0001"]])"));
-        QCOMPARE(m->kolom, (Kolom{0, 1, 3}));
+        QCOMPARE(m->kolom, (Kolom{0, 1, 3, -1, -1}));
         QVERIFY(!mutasi_bank::dariTabel(mutasi_bank::pecahCsv(QStringLiteral("a;b\n;;;c;d\n"))));
     }
 
-    // Two equal lines are two entries; a row too short for the amount column is not one, and a cell of a column
-    // the row lacks reads empty.
+    // Two equal lines are two entries told apart by their occurrence; a row too short for the amount column is not
+    // one; an incoming amount without a date (a total) is listed as unread, never as an entry.
     void entriBarisSama()
     {
         Mutasi m;
         m.header = {"Tanggal", "Keterangan", "Jumlah"};
-        m.data = {{"01/03", "SETOR", "2.500"}, {"01/03", "SETOR", "2.500"}, {"02/03", "TARIK", "100 DB"}, {"03/03"}};
+        m.data = {
+            {"01/03", "SETOR", "2.500 CR"}, {"01/03", "SETOR", "2.500 CR"}, {"02/03", "TARIK", "100 DB"}, {"03/03"}};
         m.kolom = Kolom{0, 1, 2};
         auto e = mutasi_bank::entri(m);
         QCOMPARE(e.size(), std::size_t(2));
         QCOMPARE(e[0].tgl, QStringLiteral("01/03"));
         QCOMPARE(e[0].ket, QStringLiteral("SETOR"));
         QCOMPARE(e[0].nominal, 2500.0);
-        QVERIFY(e[0].id != e[1].id);
-        QVERIFY(e[0].id.contains(QStringLiteral("01/03|SETOR|2500")));
+        QCOMPARE(e[0].id, QStringLiteral("01/03|SETOR|250000|1"));
+        QCOMPARE(e[1].id, QStringLiteral("01/03|SETOR|250000|2"));
 
         m.kolom = Kolom{3, 1, 0};
         m.data = {{"7.500", "X"}};
-        e = mutasi_bank::entri(m);
-        QCOMPARE(e.size(), std::size_t(1));
-        QCOMPARE(e[0].tgl, QString());
-        QCOMPARE(e[0].nominal, 7500.0);
+        const Bacaan b = mutasi_bank::baca(m);
+        QVERIFY(b.masuk.empty());
+        QCOMPARE(b.takTerbaca.size(), std::size_t(1));
+        QCOMPARE(b.takTerbaca[0].alasan, QStringLiteral("Nominal masuk tanpa tanggal (baris jumlah?)"));
+    }
+
+    // A line keeps its identity across exports: in a longer export where the same lines sit lower (a line above
+    // them, one more repeat below), the first and second repeats keep their ids, so a recorded line stays marked.
+    void identitasAntarEkspor()
+    {
+        const QString pendek = QStringLiteral("Tanggal;Keterangan;Jumlah\n"
+                                              "05/03/2025;SETORAN TUNAI;2.500.000,00 CR\n"
+                                              "05/03/2025;SETORAN TUNAI;2.500.000,00 CR\n");
+        const QString panjang = QStringLiteral("Tanggal;Keterangan;Jumlah\n"
+                                               "04/03/2025;TRSF MASUK;1.000.000,00 CR\n"
+                                               "04/03/2025;BIAYA ADM;15.000,00 DB\n"
+                                               "05/03/2025;SETORAN TUNAI;2.500.000,00 CR\n"
+                                               "05/03/2025;SETORAN TUNAI;2.500.000,00 CR\n"
+                                               "05/03/2025;SETORAN TUNAI;2.500.000,00 CR\n");
+        const auto a = mutasi_bank::entri(*mutasi_bank::dariTabel(mutasi_bank::pecahCsv(pendek)));
+        const auto b = mutasi_bank::entri(*mutasi_bank::dariTabel(mutasi_bank::pecahCsv(panjang)));
+        QCOMPARE(a.size(), std::size_t(2));
+        QCOMPARE(b.size(), std::size_t(4));
+        QCOMPARE(b[1].id, a[0].id);
+        QCOMPARE(b[2].id, a[1].id);
+        QVERIFY(b[3].id != a[1].id);
+    }
+
+    // Rows the reader cannot be sure of are listed with their reason and never offered; money going out is only
+    // counted.
+    void bacaBaris_data()
+    {
+        QTest::addColumn<QString>("teks");
+        QTest::addColumn<QStringList>("masuk");      // "date|amount in cents"
+        QTest::addColumn<QStringList>("takTerbaca"); // reasons
+        QTest::addColumn<int>("keluar");
+        QTest::newRow("debit and credit on one row")
+            << "Tanggal;Keterangan;Debet;Kredit\n01/03;A;1.000;2.000\n02/03;B;;3.000\n"
+            << QStringList{"02/03|300000"} << QStringList{"Debet dan kredit sama-sama terisi"} << 0;
+        QTest::newRow("unmarked value in a marked column")
+            << "Tanggal;Keterangan;Jumlah\n01/03;A;1.000 CR\n02/03;B;2.000\n03/03;C;500 DB\n"
+            << QStringList{"01/03|100000"} << QStringList{"Nominal tanpa tanda CR/DR, padahal kolomnya memakai tanda"}
+            << 1;
+        QTest::newRow("unknown mark in the mark column")
+            << "Tanggal;Keterangan;Jumlah;D/K\n01/03;A;1.000;K\n02/03;B;2.000;Z\n03/03;C;3.000;\n"
+            << QStringList{"01/03|100000"} << QStringList{"Tanda D/K \"Z\" tidak dikenal", "Tanda D/K kosong"} << 0;
+        QTest::newRow("a mark column the header does not name")
+            << "Tanggal;Keterangan;Nominal;Tipe\n01/03;A;1.000;D\n02/03;B;2.000;K\n"
+            << QStringList{"02/03|200000"} << QStringList{} << 1;
+        QTest::newRow("unquoted amount in a comma file")
+            << "Tanggal,Keterangan,Kredit\n01/03,A,1,500,000.00\n02/03,B,\"2,000.00\"\n"
+            << QStringList{"02/03|200000"}
+            << QStringList{"Baris punya kolom lebih banyak dari kepala tabel (angka berkoma tanpa tanda kutip?)"} << 0;
+        QTest::newRow("letters in a credit cell")
+            << "Tanggal;Keterangan;Debet;Kredit\n01/03;A;;12a\n"
+            << QStringList{} << QStringList{"Nominal: tulisan \"a\" bukan tanda debet/kredit"} << 0;
+    }
+    void bacaBaris()
+    {
+        QFETCH(QString, teks);
+        QFETCH(QStringList, masuk);
+        QFETCH(QStringList, takTerbaca);
+        QFETCH(int, keluar);
+        const auto m = mutasi_bank::dariTabel(mutasi_bank::pecahCsv(teks));
+        QVERIFY(m);
+        const Bacaan b = mutasi_bank::baca(*m);
+        QStringList dapat;
+        for (const Entri& e : b.masuk)
+            dapat << e.tgl + QLatin1Char('|') + QString::number(e.sen);
+        QCOMPARE(dapat, masuk);
+        QStringList alasan;
+        for (const TakTerbaca& t : b.takTerbaca)
+            alasan << t.alasan;
+        QCOMPARE(alasan, takTerbaca);
+        QCOMPARE(b.keluar, keluar);
+    }
+
+    // Sample exports in the shapes banks write them: each file read whole, only money coming in offered, every line
+    // that cannot be read listed with its reason.
+    void contohEkspor_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("masuk");      // "date|amount in cents|occurrence"
+        QTest::addColumn<QStringList>("takTerbaca"); // "data row (from 1): reason"
+        QTest::addColumn<int>("keluar");
+        QTest::newRow("debit and credit columns, English writing, comma file")
+            << "debet-kredit-koma.csv"
+            << QStringList{"02/04/2025|150000000|1", "07/04/2025|275000050|1", "14/04/2025|50000000|1"}
+            << QStringList{"5: Baris punya kolom lebih banyak dari kepala tabel (angka berkoma tanpa tanda kutip?)"}
+            << 2;
+        QTest::newRow("D/K column, tab separated, CR line ends")
+            << "mutasi-dk-tab.txt"
+            << QStringList{"01/05/2025|304750000|1", "05/05/2025|150000000|1", "05/05/2025|150000000|2"}
+            << QStringList{"6: Tanda D/K \"X\" tidak dikenal"} << 2;
+        QTest::newRow("signed amounts") << "mutasi-bertanda.csv"
+                                        << QStringList{"02/06/2025|150000000|1", "07/06/2025|75000000|1"}
+                                        << QStringList{"7: Nominal: angka \"1.50.000,00\" tidak terbaca",
+                                                       "8: Nominal masuk tanpa tanggal (baris jumlah?)"}
+                                        << 4;
+        QTest::newRow("CR and DR marks") << "mutasi-cr-dr.csv"
+                                         << QStringList{"10/07/2025|150000000|1", "12/07/2025|2500000|1"}
+                                         << QStringList{"4: Nominal tanpa tanda CR/DR, padahal kolomnya memakai tanda"}
+                                         << 1;
+        QTest::newRow("the sample statement")
+            << "../mutasi-rekening-contoh.csv"
+            << QStringList{"05/03/2025|1665000000|1", "10/03/2025|304750000|1", "12/03/2025|250000000|1",
+                           "12/03/2025|250000000|2", "20/03/2025|500000000|1"}
+            << QStringList{} << 2;
+    }
+    void contohEkspor()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, masuk);
+        QFETCH(QStringList, takTerbaca);
+        QFETCH(int, keluar);
+        const auto hasil = mutasi_bank::bacaFile(QStringLiteral(KASORA_FIXTURES_DIR "/mutasi/") + file);
+        QVERIFY(std::holds_alternative<Mutasi>(hasil));
+        const Bacaan b = mutasi_bank::baca(std::get<Mutasi>(hasil));
+        QStringList dapat;
+        for (const Entri& e : b.masuk) {
+            dapat << e.tgl + QLatin1Char('|') + QString::number(e.sen) + QLatin1Char('|') + e.id.section('|', -1);
+            QCOMPARE(e.nominal, nominal::keReal(e.sen));
+        }
+        QCOMPARE(dapat, masuk);
+        QStringList alasan;
+        for (const TakTerbaca& t : b.takTerbaca)
+            alasan << QString::number(t.baris + 1) + QStringLiteral(": ") + t.alasan;
+        QCOMPARE(alasan, takTerbaca);
+        QCOMPARE(b.keluar, keluar);
     }
 
     void bacaFile_data()
@@ -271,7 +463,7 @@ private slots:
         QVERIFY(std::holds_alternative<Mutasi>(hasil));
         const Mutasi& m = std::get<Mutasi>(hasil);
         QCOMPARE(m.header.first(), QStringLiteral("Tanggal"));
-        QCOMPARE(m.kolom, (Kolom{0, 1, 3}));
+        QCOMPARE(m.kolom, (Kolom{0, 1, 3, -1, -1}));
         const auto e = mutasi_bank::entri(m);
         QStringList nominal;
         for (const Entri& x : e)

@@ -64,7 +64,10 @@ private slots:
         QTest::addColumn<qint64>("nilai");
         QTest::newRow("titik ribuan") << "25.000" << qint64(25000);
         QTest::newRow("dengan Rp") << "Rp 25.000" << qint64(25000);
-        QTest::newRow("desimal setelah koma dibuang") << "25.000,50" << qint64(25000);
+        // A price the field refuses counts for nothing (the sheet refuses to save it): never another number.
+        QTest::newRow("sen ditolak") << "25.000,50" << qint64(0);
+        QTest::newRow("titik desimal ditolak") << "25000.5" << qint64(0);
+        QTest::newRow("koma ribuan ditolak") << "25,000" << qint64(0);
         QTest::newRow("nol") << "0" << qint64(0);
         QTest::newRow("kosong") << "" << qint64(0);
         QTest::newRow("huruf saja") << "gratis" << qint64(0);

@@ -155,8 +155,8 @@ private slots:
         f->barisPenawaran(0)->ongkir()->setTeks(QStringLiteral("0"));
         QCOMPARE(f->pilihan(), std::optional<int>(0));
         QCOMPARE(judulPilihan(f).size(), 2);
-        // Changing another row's price never moves it either; a price with a decimal part reads whole.
-        f->barisPenawaran(2)->ongkir()->setTeks(QStringLiteral("40.000,50"));
+        // Changing another row's price never moves it either.
+        f->barisPenawaran(2)->ongkir()->setTeks(QStringLiteral("40.000"));
         QCOMPARE(f->pilihan(), std::optional<int>(0));
         QCOMPARE(f->saran(), std::optional<int>(0));
         QVERIFY(!f->alasan()->isVisibleTo(f));

@@ -59,7 +59,7 @@ QCoro::Task<> bukaForm(PettyCashDetailScreen* w)
 class TestKegiatan : public QObject {
     Q_OBJECT
 private slots:
-    // Allocation amounts drop every character that is not a digit; one field per code, in order.
+    // Allocation amounts are read by the kit's amount field; one field per code, in order.
     void pilahDana_data()
     {
         QTest::addColumn<QString>("satu");
@@ -71,9 +71,9 @@ private slots:
         QTest::newRow("titik ribuan") << "1.500.000"
                                       << "Rp 2.000,-"
                                       << R"([{"kode":"P1","nominal":1500000},{"kode":"2","nominal":2000}])";
-        QTest::newRow("kosong dan huruf") << "<kosong>"
-                                          << "nol"
-                                          << R"([{"kode":"P1","nominal":0},{"kode":"2","nominal":0}])";
+        QTest::newRow("kosong dan nol") << "<kosong>"
+                                        << "0"
+                                        << R"([{"kode":"P1","nominal":0},{"kode":"2","nominal":0}])";
     }
     void pilahDana()
     {
@@ -90,8 +90,8 @@ private slots:
         const auto kolom = panel->findChildren<KolomTeks*>(QStringLiteral("kolomPilah"));
         QCOMPARE(kolom.size(), 2);
         QCOMPARE(kolom[0]->label(), QStringLiteral("Konsumsi"));
-        QCOMPARE(kolom[0]->teks(), QStringLiteral("1500000"));
-        QCOMPARE(kolom[1]->teks(), QStringLiteral("700001"));
+        QCOMPARE(kolom[0]->teks(), QStringLiteral("1.500.000"));
+        QCOMPARE(kolom[1]->teks(), QStringLiteral("700.001"));
         if (!satu.isEmpty())
             ketik(kolom[0], satu == QLatin1String("<kosong>") ? QString() : satu);
         if (!dua.isEmpty())
@@ -130,31 +130,40 @@ private slots:
         QVERIFY(bar(&s.w).contains(QStringLiteral("Gagal memuat pos")));
     }
 
-    // Top-up amounts use the digits-only amount field: "1.500.000" is one and a half million.
+    // Top-up amounts use the kit's amount field: "1.500.000" is one and a half million; what it cannot read is
+    // refused at the field.
     void topUp_data()
     {
         QTest::addColumn<QString>("nominal");
         QTest::addColumn<QString>("keterangan");
-        QTest::addColumn<QString>("kirim");
+        QTest::addColumn<QString>("kirim"); // empty: refused with pesan
+        QTest::addColumn<QString>("pesan");
+        const QString nol = QStringLiteral("Nominal harus lebih dari 0");
         QTest::newRow("titik ribuan") << "1.500.000"
                                       << ""
-                                      << R"({"noPettyCash":"PC-01","nominal":1500000,"keterangan":""})";
+                                      << R"({"noPettyCash":"PC-01","nominal":1500000,"keterangan":""})" << QString();
         QTest::newRow("dengan keterangan")
             << "250000"
             << "  dari kas kecil "
-            << R"({"noPettyCash":"PC-01","nominal":250000,"keterangan":"dari kas kecil"})";
+            << R"({"noPettyCash":"PC-01","nominal":250000,"keterangan":"dari kas kecil"})" << QString();
         QTest::newRow("nol") << "0"
                              << ""
-                             << "";
+                             << "" << nol;
         QTest::newRow("huruf") << "abc"
                                << ""
-                               << "";
+                               << ""
+                               << "Nominal: Tulis nominal seperti 1.500.000 (tanpa sen)";
+        QTest::newRow("titik desimal") << "150000.5"
+                                       << ""
+                                       << ""
+                                       << "Nominal: Tulis nominal seperti 1.500.000 (tanpa sen)";
     }
     void topUp()
     {
         QFETCH(QString, nominal);
         QFETCH(QString, keterangan);
         QFETCH(QString, kirim);
+        QFETCH(QString, pesan);
         LingkunganPc l;
         QVERIFY(l.siap());
         l.setel("top-up", ok());
@@ -166,7 +175,7 @@ private slots:
         ketik(panel->findChild<KolomTeks*>(QStringLiteral("kolomKeteranganTopUp")), keterangan);
         tekanSimpan(panel);
         if (kirim.isEmpty()) {
-            QTRY_COMPARE(panel->banner()->teks(), QStringLiteral("Nominal harus lebih dari 0"));
+            QTRY_COMPARE(panel->banner()->teks(), pesan);
             QCOMPARE(panel->findChild<KolomTeks*>(QStringLiteral("kolomKeteranganTopUp"))->teks(), keterangan);
             QCOMPARE(l.jumlah("top-up"), 0);
             QVERIFY(simpanGambar(panel->window(), QStringLiteral("dialog_top_up")));

@@ -145,10 +145,11 @@ private slots:
             << "2.5"
             << "650000"
             << R"({"tipe":"cost","namaPos":"Sewa","qty":2.5,"harga":650000.0})";
-        QTest::newRow("decimal comma is no number") << "tombolTambah:cost" << QString() << "Sewa"
-                                                    << "2,5"
-                                                    << "1000"
-                                                    << R"({"tipe":"cost","namaPos":"Sewa","qty":0.0,"harga":1000.0})";
+        QTest::newRow("decimal comma, price with cents")
+            << "tombolTambah:cost" << QString() << "Sewa"
+            << "2,5"
+            << "1.000,50"
+            << R"({"tipe":"cost","namaPos":"Sewa","qty":2.5,"harga":1000.5})";
     }
     // "Tambah" of a section opens "Tambah Pos" on that type; the line is sent with its type and reals.
     void tambah()
