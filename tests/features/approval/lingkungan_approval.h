@@ -6,6 +6,7 @@
 #include "features/approval/approval_provider.h"
 #include "features/approval/approval_screen.h"
 #include "layar/lingkungan_layar.h"
+#include "shared/tema_aplikasi.h"
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/foto_terproteksi.h"
 #include "shared/widgets/kolom_pilihan.h"
@@ -77,7 +78,7 @@ struct Layar : tes_layar::Alat {
     Layar()
     {
         dialog_kit::bersihkanJawaban();
-        theme::pasang(*qApp, theme::buildQorTheme());
+        theme::pasangPadaAplikasi();
         for (int i = 0; i < kJumlahJenisApproval; ++i)
             setel(static_cast<JenisApproval>(i), Json::array({contoh(static_cast<JenisApproval>(i))}));
     }

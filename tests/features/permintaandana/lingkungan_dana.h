@@ -4,6 +4,7 @@
 #pragma once
 
 #include "layar/lingkungan_layar.h"
+#include "shared/tema_aplikasi.h"
 
 #include "tugas_latar.h"
 
@@ -78,7 +79,7 @@ inline std::string pdfBase64(int halaman = 1)
 
 inline void pasangTema()
 {
-    theme::pasang(*qApp, theme::buildQorTheme());
+    theme::pasangPadaAplikasi();
 }
 
 } // namespace tes_dana

@@ -8,6 +8,7 @@
 #include "app/rute.h"
 #include "core/izin.h"
 #include "layar/lingkungan_layar.h"
+#include "shared/tema_aplikasi.h"
 
 #include <memory>
 
@@ -17,7 +18,7 @@ struct LayarRute : tes_layar::Alat {
         : ukuranAwal(ukuran)
     {
         dialog_kit::bersihkanJawaban();
-        theme::pasang(*qApp, theme::buildQorTheme());
+        theme::pasangPadaAplikasi();
     }
     ~LayarRute()
     {
