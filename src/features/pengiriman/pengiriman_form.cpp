@@ -311,6 +311,7 @@ FormResi::FormResi(QWidget* parent)
     tanggal_->setObjectName(QStringLiteral("tanggalKirim"));
     tanggal_->setBatas(QDate(2026, 1, 1), QDate::currentDate());
     tanggal_->setTanggal(QDate::currentDate());
+    tanggal_->setBolehKosong(false); // a parcel sent has a send date: it can be changed, never cleared
     l->addWidget(tanggal_);
     tombolFoto_ =
         tombol::buat(QStringLiteral("Foto resi (wajib)"), tombol::Gaya::Outlined, QStringLiteral("add_a_photo"));

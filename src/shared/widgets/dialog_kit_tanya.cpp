@@ -137,6 +137,13 @@ QCoro::Task<bool> jalankanForm(QWidget* konteks, QString judul, QWidget* isi, Si
         }
         tekan = false;
         panel->setError(std::nullopt);
+        // A text changed past its field's limit is refused before the save runs.
+        if (const std::optional<QString> panjang = kolom_teks::periksaPanjang(isi)) {
+            panel->setError(panjang);
+            if (!panel->isVisible())
+                panel->tampil();
+            continue;
+        }
         panel->setSibuk(true);
         const std::optional<QString> pesan = co_await simpan();
         if (!p)

@@ -1,5 +1,7 @@
 #include "shared/widgets/halaman_form.h"
 
+#include "shared/widgets/kolom_teks.h"
+
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/pratinjau_pdf.h"
@@ -86,6 +88,11 @@ QCoro::Task<bool> HalamanForm::simpan()
         co_return false;
     QPointer<HalamanForm> diri(this);
     setError(std::nullopt);
+    // A text changed past its field's limit is refused before anything is sent (a stored one left as it is passes).
+    if (const std::optional<QString> panjang = kolom_teks::periksaPanjang(this)) {
+        setError(panjang);
+        co_return false;
+    }
     setSibuk(true);
     auto tugas = simpanFn_();
     const std::optional<QString> pesan = co_await std::move(tugas);

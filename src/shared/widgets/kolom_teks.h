@@ -18,13 +18,21 @@ public:
     explicit KolomTeks(const QString& label, const QString& hint = {}, int baris = 1, QWidget* parent = nullptr);
 
     QString teks() const;
+    // Fills the field with a value (a stored one, say): kept whole even past the limit of setMaks.
     void setTeks(const QString& teks);
     QString label() const { return label_; }
     // The red line under the field and the field's red border; nothing clears it.
     void setError(const std::optional<QString>& error);
     QString error() const;
-    // At most this many characters (0: no limit).
+    // At most this many characters typed (0: no limit). The limit holds for typing and pasting only: a text given
+    // by setTeks stays whole, and typing never makes a text longer than the limit or than it already is.
     void setMaks(int maks);
+    int maks() const { return maks_; }
+    // Why the text cannot be saved: longer than the limit after the user changed it (a value given by setTeks and
+    // left as it is passes). Nothing when it may be saved.
+    std::optional<QString> periksaPanjang() const;
+    // periksaPanjang, with its message shown under the field until the text is short enough or left as given.
+    std::optional<QString> tandaiPanjang();
     void setHanyaBaca(bool ya);
     // A short text in front of the typed text (for example "Rp").
     void setAwalan(const QString& awalan);
@@ -43,6 +51,8 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // Cuts what the user just typed or pasted so the text grows past neither the limit nor its length before.
+    void batasiKetikan();
     QString label_;
     QLabel* labelAtas_;
     QLabel* awalan_;
@@ -52,7 +62,17 @@ private:
     QWidget* isian_;
     QHBoxLayout* barisIsi_ = nullptr;
     int maks_ = 0;
+    QString diisi_;       // the text last given by setTeks
+    QString sebelum_;     // the text before the latest change
+    bool mengisi_ = false; // setTeks is filling the field
+    bool galatPanjang_ = false; // the error shown is periksaPanjang's
 };
+
+namespace kolom_teks {
+// Checks every text field under akar (periksaPanjang): each field too long shows its message under it; answers the
+// first message, nothing when every field may be saved.
+std::optional<QString> periksaPanjang(QWidget* akar);
+} // namespace kolom_teks
 
 // KolomRupiah: a whole-rupiah amount field that takes digits only and shows them grouped ("1.500.000");
 // typing or pasting "Rp 1.500.000" or "1.500.000,00" gives 1500000: the value is the whole part shown.

@@ -2,6 +2,7 @@
 // parcel's body, a stored parcel's values, the choice that stays with its row, the reason rule, a refusal
 // keeping the entries), the airway bill with its photo, the copied cost note and cancelling.
 #include "lingkungan_pengiriman.h"
+#include "shared/widgets/kolom_tanggal.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -215,6 +216,17 @@ private slots:
         QTRY_VERIFY(d.l.formTerbuka<FormResi>());
         auto* f = d.l.formTerbuka<FormResi>();
         QCOMPARE(f->tanggalKirim(), QDate::currentDate().toString(Qt::ISODate));
+        // The send date can be changed but never cleared: no clear button, whatever is picked.
+        QToolButton* kosongkan = nullptr;
+        for (QToolButton* t : f->tanggal()->findChildren<QToolButton*>())
+            if (t->toolTip() == QStringLiteral("Kosongkan tanggal"))
+                kosongkan = t;
+        QVERIFY(kosongkan);
+        QVERIFY(!kosongkan->isVisibleTo(f));
+        emit f->tanggal()->kalender()->clicked(QDate::currentDate().addDays(-1));
+        QVERIFY(!kosongkan->isVisibleTo(f));
+        QCOMPARE(f->tanggalKirim(), QDate::currentDate().addDays(-1).toString(Qt::ISODate));
+        emit f->tanggal()->kalender()->clicked(QDate::currentDate());
         f->nomor()->setTeks(QStringLiteral(" tk0301 "));
         d.l.tombolPanel(QStringLiteral("tombolSimpan"))->click();
         QTRY_COMPARE(d.l.galatPanel(), QStringLiteral("Foto resi wajib diunggah"));
