@@ -108,12 +108,18 @@ void TstFormat::tanggalTersimpan_data()
 {
     QTest::addColumn<QString>("teks");
     QTest::addColumn<QString>("harap");
-    QTest::newRow("ISO") << "2024-01-31" << "31/01/2024";
-    QTest::newRow("ISO dengan jam") << "2024-01-31T08:00:00Z" << "31/01/2024";
-    QTest::newRow("tulisan lain tetap") << "31/01/2024" << "31/01/2024";
-    QTest::newRow("bukan tanggal") << "abcdefghij" << "abcdefghij";
-    QTest::newRow("tanggal mustahil") << "2024-02-30" << "2024-02-30";
-    QTest::newRow("kosong") << "" << "";
+    QTest::newRow("ISO") << "2024-01-31"
+                         << "31/01/2024";
+    QTest::newRow("ISO dengan jam") << "2024-01-31T08:00:00Z"
+                                    << "31/01/2024";
+    QTest::newRow("tulisan lain tetap") << "31/01/2024"
+                                        << "31/01/2024";
+    QTest::newRow("bukan tanggal") << "abcdefghij"
+                                   << "abcdefghij";
+    QTest::newRow("tanggal mustahil") << "2024-02-30"
+                                      << "2024-02-30";
+    QTest::newRow("kosong") << ""
+                            << "";
 }
 
 void TstFormat::tanggalTersimpan()

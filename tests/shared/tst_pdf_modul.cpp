@@ -4,7 +4,9 @@
 
 #include "contoh_pdf.h"
 
+#include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
 #include <QPageSize>
 #include <QtTest>
 
@@ -27,6 +29,38 @@ private slots:
         QVERIFY(pdf_modul::galatMuat().isEmpty());
         // One engine for the run.
         QCOMPARE(pdf_modul::mesin(), pdf_modul::mesin());
+    }
+
+    // Looked for only beside the program, in its install folder and in an absolute folder the run names; never
+    // in a folder fixed at build time.
+    void tempat_data()
+    {
+        QTest::addColumn<QString>("dirLain"); // KASORA_DIR_MODUL; null: not set
+        QTest::addColumn<bool>("ditambah");
+        QTest::newRow("tanpa folder lain") << QString() << false;
+        QTest::newRow("folder mutlak") << QStringLiteral("/opt/kasora/modul") << true;
+        QTest::newRow("folder relatif diabaikan") << QStringLiteral("modul") << false;
+    }
+    void tempat()
+    {
+        QFETCH(QString, dirLain);
+        QFETCH(bool, ditambah);
+        const QByteArray lama = qgetenv("KASORA_DIR_MODUL");
+        const bool adaLama = qEnvironmentVariableIsSet("KASORA_DIR_MODUL");
+        if (dirLain.isNull())
+            qunsetenv("KASORA_DIR_MODUL");
+        else
+            qputenv("KASORA_DIR_MODUL", dirLain.toUtf8());
+        const QStringList tempat = pdf_modul::tempatModul();
+        if (adaLama)
+            qputenv("KASORA_DIR_MODUL", lama);
+        else
+            qunsetenv("KASORA_DIR_MODUL");
+        const QString program = QCoreApplication::applicationDirPath();
+        QStringList harap{program, QDir::cleanPath(program + QStringLiteral("/../lib/kasora"))};
+        if (ditambah)
+            harap << dirLain;
+        QCOMPARE(tempat, harap);
     }
 
     void render_data()

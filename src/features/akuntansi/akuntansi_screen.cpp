@@ -24,12 +24,12 @@
 #include "shared/widgets/tombol_melayang.h"
 
 #include <QLabel>
-#include <memory>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace {
 

@@ -62,9 +62,9 @@ private:
     QWidget* isian_;
     QHBoxLayout* barisIsi_ = nullptr;
     int maks_ = 0;
-    QString diisi_;       // the text last given by setTeks
-    QString sebelum_;     // the text before the latest change
-    bool mengisi_ = false; // setTeks is filling the field
+    QString diisi_;             // the text last given by setTeks
+    QString sebelum_;           // the text before the latest change
+    bool mengisi_ = false;      // setTeks is filling the field
     bool galatPanjang_ = false; // the error shown is periksaPanjang's
 };
 

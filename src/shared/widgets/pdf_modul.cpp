@@ -13,21 +13,27 @@ struct Muatan {
     QString galat;
 };
 
-// Where the module is looked for: beside the program (an installed program and the build's own kasora), in
-// ../lib/kasora, then in the build folder it was built in (test programs live elsewhere in the build).
+} // namespace
+
+// Where the module is looked for: beside the program (an installed program and the build's own kasora) and in its
+// install folder ../lib/kasora; never in a fixed folder named at build time, where another user of the machine could
+// put a file of that name. A run may name one more folder in KASORA_DIR_MODUL (the tests, which live elsewhere in
+// the build, name the build's folder there); only an absolute path counts.
 QStringList tempatModul()
 {
     QStringList tempat;
     const QString dirProgram = QCoreApplication::applicationDirPath();
     if (!dirProgram.isEmpty()) {
         tempat << dirProgram;
-        tempat << QDir(dirProgram).filePath(QStringLiteral("../lib/kasora"));
+        tempat << QDir::cleanPath(QDir(dirProgram).filePath(QStringLiteral("../lib/kasora")));
     }
-#ifdef KASORA_DIR_MODUL
-    tempat << QStringLiteral(KASORA_DIR_MODUL);
-#endif
+    const QString dirLain = qEnvironmentVariable("KASORA_DIR_MODUL");
+    if (!dirLain.isEmpty() && QDir::isAbsolutePath(dirLain))
+        tempat << QDir::cleanPath(dirLain);
     return tempat;
 }
+
+namespace {
 
 Muatan muat()
 {

@@ -262,7 +262,7 @@ private slots:
     // A stored sort position goes back as it came while its text is left as shown; a typed one is a whole number.
     void formUrutanTersimpan_data()
     {
-        QTest::addColumn<Json>("urutan");  // the stored value
+        QTest::addColumn<Json>("urutan"); // the stored value
         QTest::addColumn<QString>("tampil");
         QTest::addColumn<QString>("ketik"); // null: untouched
         QTest::addColumn<QString>("kirim"); // the value sent, as JSON

@@ -42,7 +42,7 @@ private slots:
     // the message (nothing is lost); a request sent closes it with the green bar; "Batal" sends nothing.
     void jawaban_data()
     {
-        QTest::addColumn<QString>("catatan");   // typed; a null text: "Batal" is pressed
+        QTest::addColumn<QString>("catatan");    // typed; a null text: "Batal" is pressed
         QTest::addColumn<QByteArray>("balasan"); // the server's reply, empty: not scripted
         QTest::addColumn<QString>("dikirim");    // the note sent, empty: nothing sent
         QTest::addColumn<QString>("pesan");      // the message bar, "text|colour", empty: none
@@ -57,9 +57,9 @@ private slots:
         QTest::newRow("ditolak server") << QStringLiteral("NPWP")
                                         << QByteArray(R"({"ok": false, "error": "Bukan dokumen Anda"})")
                                         << QStringLiteral("NPWP") << QString() << QStringLiteral("Bukan dokumen Anda");
-        QTest::newRow("ditolak tanpa pesan") << QStringLiteral("NPWP") << QByteArray(R"({"ok": false})")
-                                             << QStringLiteral("NPWP") << QString()
-                                             << QStringLiteral("Gagal meminta kelengkapan");
+        QTest::newRow("ditolak tanpa pesan")
+            << QStringLiteral("NPWP") << QByteArray(R"({"ok": false})") << QStringLiteral("NPWP") << QString()
+            << QStringLiteral("Gagal meminta kelengkapan");
     }
     void jawaban()
     {
@@ -118,9 +118,9 @@ private slots:
             kolom->textEdit()->setPlainText(QStringLiteral("NPWP perusahaan"));
             tekan->click();
             QTRY_VERIFY(selesai);
-            QCOMPARE(json::teks(l.env.server.permintaanAksi(QStringLiteral("minta-kelengkapan")).last().json(),
-                                "catatan"),
-                     QStringLiteral("NPWP perusahaan"));
+            QCOMPARE(
+                json::teks(l.env.server.permintaanAksi(QStringLiteral("minta-kelengkapan")).last().json(), "catatan"),
+                QStringLiteral("NPWP perusahaan"));
             QCOMPARE(bar(&layar), QStringList{QStringLiteral("Permintaan kelengkapan terkirim|") +
                                               theme::c(theme::warna::sukses).name()});
         }

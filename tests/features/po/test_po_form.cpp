@@ -243,11 +243,13 @@ private slots:
         const QString kertas = QStringLiteral(R"({"deskripsi":"Kertas","qty":2.5,"hargaSatuan":1500.4})");
         QTest::newRow("tidak disentuh") << QString()
                                         << QLatin1Char('[') + kertas +
-                                               QStringLiteral(R"(,{"deskripsi":"Bonus map","qty":3.0,"hargaSatuan":0.0}])");
+                                               QStringLiteral(
+                                                   R"(,{"deskripsi":"Bonus map","qty":3.0,"hargaSatuan":0.0}])");
         QTest::newRow("diketik nol") << QStringLiteral("0") << QLatin1Char('[') + kertas + QLatin1Char(']');
         QTest::newRow("diketik harga") << QStringLiteral("2.000")
                                        << QLatin1Char('[') + kertas +
-                                              QStringLiteral(R"(,{"deskripsi":"Bonus map","qty":3.0,"hargaSatuan":2000.0}])");
+                                              QStringLiteral(
+                                                  R"(,{"deskripsi":"Bonus map","qty":3.0,"hargaSatuan":2000.0}])");
     }
     void editHargaNol()
     {

@@ -254,19 +254,20 @@ private slots:
         const int simpan = int(KeputusanOutline::Aksi::Simpan);
         const int hapus = int(KeputusanOutline::Aksi::Hapus);
         const QString k3 = QStringLiteral("Dasar K3\nRisiko");
-        QTest::newRow("sama setelah dibersihkan")
-            << "QOR"
-            << "Ahli K3 Umum"
-            << " Dasar K3 \n\n Risiko\n" << QString() << tidak << ""
-            << "" << qint64(0);
-        QTest::newRow("diubah: disimpan bersih, judul dipangkas")
-            << "QOR"
-            << "  ahli k3 umum "
-            << "Dasar K3\n  Risiko kerja \n\n" << k3 << simpan << "ahli k3 umum"
-            << "Dasar K3\nRisiko kerja" << qint64(0);
+        QTest::newRow("sama setelah dibersihkan") << "QOR"
+                                                  << "Ahli K3 Umum"
+                                                  << " Dasar K3 \n\n Risiko\n"
+                                                  << QString() << tidak << ""
+                                                  << "" << qint64(0);
+        QTest::newRow("diubah: disimpan bersih, judul dipangkas") << "QOR"
+                                                                  << "  ahli k3 umum "
+                                                                  << "Dasar K3\n  Risiko kerja \n\n"
+                                                                  << k3 << simpan << "ahli k3 umum"
+                                                                  << "Dasar K3\nRisiko kerja" << qint64(0);
         QTest::newRow("dikosongkan: dihapus") << "QOR"
                                               << "Ahli K3 Umum"
-                                              << " \n" << k3 << hapus << ""
+                                              << " \n"
+                                              << k3 << hapus << ""
                                               << "" << qint64(7);
         QTest::newRow("judul baru dengan outline") << "QOR"
                                                    << "Judul Baru"
@@ -293,11 +294,10 @@ private slots:
         QTest::newRow("judul diganti, outline lama tidak diubah") << "QOR"
                                                                   << "Petugas P3K" << k3 << k3 << tidak << ""
                                                                   << "" << qint64(0);
-        QTest::newRow("judul diganti, outline diubah")
-            << "QOR"
-            << "Petugas P3K"
-            << "Dasar K3\nRisiko\nP3K" << k3 << simpan << "Petugas P3K"
-            << "Dasar K3\nRisiko\nP3K" << qint64(0);
+        QTest::newRow("judul diganti, outline diubah") << "QOR"
+                                                       << "Petugas P3K"
+                                                       << "Dasar K3\nRisiko\nP3K" << k3 << simpan << "Petugas P3K"
+                                                       << "Dasar K3\nRisiko\nP3K" << qint64(0);
     }
     void keputusanOutline()
     {
