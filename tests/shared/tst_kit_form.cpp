@@ -256,27 +256,28 @@ void TstKitForm::batasKetik_data()
     QTest::addColumn<QString>("pesan"); // periksaPanjang; empty: none
     const QString tidak;
     for (int baris : {1, 3}) {
-        const QByteArray n = baris == 1 ? "satu baris: " : "banyak baris: ";
-        QTest::newRow(n + "ketik di bawah batas") << baris << "" << 0 << "abc" << tidak << "abc"
-                                                  << "";
-        QTest::newRow(n + "ketik melewati batas dipotong") << baris << "" << 0 << "abcdefg" << tidak << "abcde"
-                                                           << "";
-        QTest::newRow(n + "tempel melewati batas dipotong") << baris << "ab" << 0 << ""
-                                                            << "0123456789"
-                                                            << "01234"
+        const char* n = baris == 1 ? "satu baris: " : "banyak baris: ";
+        QTest::addRow("%sketik di bawah batas", n) << baris << "" << 0 << "abc" << tidak << "abc"
+                                                   << "";
+        QTest::addRow("%sketik melewati batas dipotong", n) << baris << "" << 0 << "abcdefg" << tidak << "abcde"
                                                             << "";
-        QTest::newRow(n + "tersimpan panjang tetap") << baris << "0123456789" << 0 << "" << tidak << "0123456789"
-                                                     << "";
-        QTest::newRow(n + "tersimpan panjang tak bisa bertambah")
+        QTest::addRow("%stempel melewati batas dipotong", n) << baris << "ab" << 0 << ""
+                                                             << "0123456789"
+                                                             << "01234"
+                                                             << "";
+        QTest::addRow("%stersimpan panjang tetap", n) << baris << "0123456789" << 0 << "" << tidak << "0123456789"
+                                                      << "";
+        QTest::addRow("%stersimpan panjang tak bisa bertambah", n)
             << baris << "0123456789" << 0 << "xy" << tidak << "0123456789"
             << "";
-        QTest::newRow(n + "tersimpan panjang diubah: pesan") << baris << "0123456789" << 1 << "" << tidak << "012345678"
-                                                             << "Nomor blanko paling banyak 5 karakter (sekarang 9)";
-        QTest::newRow(n + "ketik setelah dihapus tetap ditahan")
+        QTest::addRow("%stersimpan panjang diubah: pesan", n)
+            << baris << "0123456789" << 1 << "" << tidak << "012345678"
+            << "Nomor blanko paling banyak 5 karakter (sekarang 9)";
+        QTest::addRow("%sketik setelah dihapus tetap ditahan", n)
             << baris << "0123456789" << 2 << "xy" << tidak << "01234567"
             << "Nomor blanko paling banyak 5 karakter (sekarang 8)";
-        QTest::newRow(n + "dipendekkan sampai batas") << baris << "0123456789" << 5 << "" << tidak << "01234"
-                                                      << "";
+        QTest::addRow("%sdipendekkan sampai batas", n) << baris << "0123456789" << 5 << "" << tidak << "01234"
+                                                       << "";
     }
 }
 

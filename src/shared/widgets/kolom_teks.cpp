@@ -58,15 +58,7 @@ KolomTeks::KolomTeks(const QString& label, const QString& hint, int baris, QWidg
         baris_->setPlaceholderText(hint);
         connect(baris_, &QLineEdit::textEdited, this, [this] { batasiKetikan(); });
         // textEdited comes first: a cut made there changes the text again before this runs with the uncut one.
-        connect(baris_, &QLineEdit::textChanged, this, [this] {
-            const QString t = baris_->text();
-            sebelum_ = t;
-            if (galatPanjang_ && !periksaPanjang()) {
-                galatPanjang_ = false;
-                setError(std::nullopt);
-            }
-            emit berubah(t);
-        });
+        connect(baris_, &QLineEdit::textChanged, this, [this] { setelahBerubah(); });
         ed = baris_;
     } else {
         area_ = new QPlainTextEdit;
@@ -77,13 +69,7 @@ KolomTeks::KolomTeks(const QString& label, const QString& hint, int baris, QWidg
         connect(area_, &QPlainTextEdit::textChanged, this, [this] {
             if (!mengisi_)
                 batasiKetikan();
-            const QString t = area_->toPlainText();
-            sebelum_ = t;
-            if (galatPanjang_ && !periksaPanjang()) {
-                galatPanjang_ = false;
-                setError(std::nullopt);
-            }
-            emit berubah(t);
+            setelahBerubah();
         });
         ed = area_;
     }
@@ -123,6 +109,18 @@ void KolomTeks::setTeks(const QString& teks)
     else
         area_->setPlainText(teks);
     mengisi_ = false;
+}
+
+void KolomTeks::setelahBerubah()
+{
+    // Read again: a cut made meanwhile has changed the text.
+    const QString t = teks();
+    sebelum_ = t;
+    if (galatPanjang_ && !periksaPanjang()) {
+        galatPanjang_ = false;
+        setError(std::nullopt);
+    }
+    emit berubah(t);
 }
 
 void KolomTeks::batasiKetikan()

@@ -53,6 +53,8 @@ protected:
 private:
     // Cuts what the user just typed or pasted so the text grows past neither the limit nor its length before.
     void batasiKetikan();
+    // After every change: the text before the next one, a length message that no longer holds, berubah().
+    void setelahBerubah();
     QString label_;
     QLabel* labelAtas_;
     QLabel* awalan_;

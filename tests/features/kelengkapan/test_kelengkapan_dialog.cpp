@@ -30,6 +30,14 @@ dialog_kit::Panel* panelAtas()
     return p.isEmpty() ? nullptr : p.last();
 }
 
+QPushButton* tombol(dialog_kit::Panel* p, const QString& teks)
+{
+    for (QPushButton* b : p->findChildren<QPushButton*>())
+        if (b->text() == teks)
+            return b;
+    return nullptr;
+}
+
 } // namespace
 
 class TestKelengkapanDialog : public QObject {
@@ -83,10 +91,7 @@ private slots:
         dialog_kit::Panel* p = panelAtas();
         auto* kolom = p->findChild<KolomTeks*>();
         QVERIFY(kolom);
-        QPushButton* tekan = nullptr;
-        for (QPushButton* b : p->findChildren<QPushButton*>())
-            if (b->text() == (catatan.isNull() ? QStringLiteral("Batal") : QStringLiteral("Kirim")))
-                tekan = b;
+        QPushButton* tekan = tombol(p, catatan.isNull() ? QStringLiteral("Batal") : QStringLiteral("Kirim"));
         QVERIFY(tekan);
         kolom->textEdit()->setPlainText(catatan);
         tekan->click();
@@ -147,10 +152,7 @@ private slots:
         QTRY_VERIFY(kolom->textEdit()->hasFocus());
         QTest::keyClicks(kolom->textEdit(), QStringLiteral("Kuitansi asli belum dilampirkan"));
         layar.grab().save(QDir::current().filePath(QStringLiteral("kelengkapan_dialog.png")));
-        QPushButton* kirim = nullptr;
-        for (QPushButton* b : p->findChildren<QPushButton*>())
-            if (b->text() == QStringLiteral("Kirim"))
-                kirim = b;
+        QPushButton* kirim = tombol(p, QStringLiteral("Kirim"));
         QVERIFY(kirim && kirim->isEnabled());
         kirim->click();
         QTRY_VERIFY(selesai);
@@ -177,9 +179,7 @@ private slots:
         QTRY_VERIFY(panelAtas());
         dialog_kit::Panel* p = panelAtas();
         p->findChild<KolomTeks*>()->textEdit()->setPlainText(QStringLiteral("Kurang tanda tangan"));
-        for (QPushButton* b : p->findChildren<QPushButton*>())
-            if (b->text() == QStringLiteral("Kirim"))
-                b->click();
+        tombol(p, QStringLiteral("Kirim"))->click();
         QTRY_COMPARE(l.env.server.jumlah(QStringLiteral("minta-kelengkapan")), 1);
         delete layar; // the calling screen closes while the request is under way
         QTRY_VERIFY(selesai);
