@@ -3,6 +3,7 @@
 #include "features/kelengkapan/minta_kelengkapan.h"
 #include "lingkungan_layar.h"
 #include "shared/theme.h"
+#include "shared/widgets/error_banner.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/message_bar.h"
 
