@@ -4,6 +4,7 @@
 #include "lingkungan_pengiriman.h"
 #include "shared/widgets/kolom_tanggal.h"
 
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
