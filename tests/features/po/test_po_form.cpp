@@ -264,7 +264,7 @@ private slots:
         QVERIFY(f);
         QCOMPARE(f->items()->jumlah(), 2);
         if (!ketikHarga.isNull())
-            ketik(f->item(1)->harga(), ketikHarga);
+            Form::ketik(f->item(1)->harga(), ketikHarga);
         Form::simpan(f);
         QTRY_COMPARE(s.jumlah(QStringLiteral("ubah-po")), 1);
         const Json body = parse(s.body(QStringLiteral("ubah-po")).toUtf8());
