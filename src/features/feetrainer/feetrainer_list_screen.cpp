@@ -1,7 +1,6 @@
 #include "features/feetrainer/feetrainer_list_screen.h"
 
 #include "core/daftar_muat.h"
-#include "core/hasil_aksi.h"
 #include "core/izin.h"
 #include "core/layanan.h"
 #include "features/feetrainer/feetrainer_dialog.h"
@@ -157,15 +156,11 @@ void FeeTrainerListScreen::tampilkan()
 QCoro::Task<> FeeTrainerListScreen::_muatRingkasan()
 {
     QPointer<FeeTrainerListScreen> diri(this);
-    auto tugas = pemuat_->ambil(ctrl_.ringkasan());
+    auto tugas = ringkasan_->muat(*pemuat_, ctrl_.ringkasan());
     const std::optional<Json> balasan = co_await std::move(tugas);
     if (!diri || !balasan)
-        co_return; // a newer load decides, or the screen is gone
+        co_return; // a newer load decides, the screen is gone, or the card shows the failure
     const Json& reply = *balasan;
-    if (const auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal memuat ringkasan"))) {
-        ringkasan_->tampilkanGagal(*galat);
-        co_return;
-    }
     auto angka = [&reply](const char* kunci) {
         const Json* v = json::ambil(reply, kunci);
         return v && !v->is_null() ? json::teks(*v) : QStringLiteral("0");

@@ -1,7 +1,6 @@
 #include "features/hutang/hutang_list_screen.h"
 
 #include "core/daftar_muat.h"
-#include "core/hasil_aksi.h"
 #include "core/izin.h"
 #include "core/json_nilai.h"
 #include "core/layanan.h"
@@ -285,15 +284,11 @@ QWidget* HutangListScreen::_kartu(const Json& r)
 QCoro::Task<> HutangListScreen::_muatRingkasan()
 {
     QPointer<HutangListScreen> diri(this);
-    auto tugas = pemuat_->ambil(ctrl_.ringkasan());
+    auto tugas = ringkasan_->muat(*pemuat_, ctrl_.ringkasan());
     const std::optional<Json> balasan = co_await std::move(tugas);
     if (!diri || !balasan)
-        co_return; // a newer load decides, or the screen is gone
+        co_return; // a newer load decides, the screen is gone, or the card shows the failure
     const Json& reply = *balasan;
-    if (const auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal memuat ringkasan"))) {
-        ringkasan_->tampilkanGagal(*galat);
-        co_return;
-    }
     const std::optional<QString> belum = json::teksOpsional(reply, "belumLunas");
     belumLunas_->setText(QStringLiteral("Belum Lunas: ") + belum.value_or(QStringLiteral("0")));
     outstanding_->setText(QStringLiteral("Outstanding: ") +

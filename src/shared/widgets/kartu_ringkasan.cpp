@@ -1,9 +1,12 @@
 #include "shared/widgets/kartu_ringkasan.h"
 
+#include "core/daftar_muat.h"
+#include "core/hasil_aksi.h"
 #include "shared/warna.h"
 #include "shared/widgets/teks_label.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -49,4 +52,18 @@ void KartuRingkasan::tampilkanGagal(const QString& teks)
     galat_->setText(teks);
     galat_->show();
     show();
+}
+
+QCoro::Task<std::optional<Json>> KartuRingkasan::muat(PemuatLayar& pemuat, QCoro::Task<Json> tugas)
+{
+    QPointer<KartuRingkasan> diri(this);
+    auto ambil = pemuat.ambil(std::move(tugas));
+    std::optional<Json> balasan = co_await std::move(ambil);
+    if (!diri || !balasan)
+        co_return std::nullopt;
+    if (const auto galat = hasil_aksi::galat(*balasan, QStringLiteral("Gagal memuat ringkasan"))) {
+        tampilkanGagal(*galat);
+        co_return std::nullopt;
+    }
+    co_return balasan;
 }

@@ -2,7 +2,14 @@
 // their place, so figures of an earlier load never stand as if they were current. Hidden until a load ends.
 #pragma once
 
+#include "core/json.h"
 #include "shared/widgets/neu_card.h"
+
+#include <qcorotask.h>
+
+#include <optional>
+
+class PemuatLayar;
 
 class QLabel;
 
@@ -15,6 +22,9 @@ public:
     void tampilkanAngka();
     // The figures are hidden and teks is shown in red in their place.
     void tampilkanGagal(const QString& teks);
+    // Loads the summary through the screen's newest-load-wins loader: the reply when it is the newest and ok;
+    // nothing when a newer load decides, the card is gone, or it failed (then its text shows in red).
+    QCoro::Task<std::optional<Json>> muat(PemuatLayar& pemuat, QCoro::Task<Json> tugas);
 
     QWidget* angka() const { return angka_; }
     QLabel* labelGalat() const { return galat_; }
