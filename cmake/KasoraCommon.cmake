@@ -30,6 +30,15 @@ macro(kasora_instrumen)
   endif()
 endmacro()
 
+# The kind of the program's own libraries. Static by default (one self-contained program); the CI build makes them
+# shared: each of the ~150 instrumented test programs would otherwise carry its own ~200 MB copy of them, which
+# fills the disk and spends most of the link time writing the same code again.
+if(KASORA_SHARED)
+  set(KASORA_JENIS_PUSTAKA SHARED)
+else()
+  set(KASORA_JENIS_PUSTAKA STATIC)
+endif()
+
 add_library(kasora_flags INTERFACE)
 target_compile_options(kasora_flags INTERFACE
   -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Wold-style-cast
