@@ -40,6 +40,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QToolButton>
@@ -1105,11 +1106,18 @@ QString Sapu::uji(const Sasaran& s, const QString& aksi, const Varian& v)
     d->tunda = 0ms;
     const int lemparAwal = jumlahLemparan();
     auto* host = MessageBarHost::dari(&d->jendela);
+    // A list that, refused at its own address, is asked of a second one (the same list kept elsewhere by the
+    // server): a refusal reaches the screen only when both refuse.
+    static const QHash<QString, QString> kCadangan = {
+        {QStringLiteral("daftar-feetrainer"), QStringLiteral("daftar-pengajuan-feetrainer")}};
     const auto pasang = [this, &aksi, &v] {
-        if (v.keBerkas)
+        if (v.keBerkas) {
             d->berkas = v.balasan;
-        else
-            d->skrip.insert(aksi, v.balasan);
+            return;
+        }
+        d->skrip.insert(aksi, v.balasan);
+        if (v.tolakan && kCadangan.contains(aksi))
+            d->skrip.insert(kCadangan.value(aksi), v.balasan);
     };
     if (s.pembuka < 0) {
         pasang();
@@ -1422,11 +1430,16 @@ QString Sapu::ujiSatuKlik(const Sasaran& s)
                !api_client::_endpointBaca(p.aksi) && !api_client::_bisaDicache(p.aksi);
     };
     bool lambat = false;
+    // How long a write waits for its answer. The press after reopening must come while the first write still
+    // waits; on a loaded machine reopening a screen takes longer than kTulisLambat, so for that press the wait
+    // grows with the slowest opening seen (otherwise the check could not report the fault it looks for).
+    std::chrono::milliseconds tundaTulis = kTulisLambat;
+    qint64 bukaTerlama = 0;
     d->khusus = [&](const TestServer::Permintaan& p) -> std::optional<Balasan> {
         if (!lambat)
             return std::nullopt;
         Balasan b = d->skrip.value(p.aksi, Balasan::json(d->contoh(p.aksi)));
-        b.tunda = tulisan(p) ? kTulisLambat : kBacaLambat;
+        b.tunda = tulisan(p) ? tundaTulis : kBacaLambat;
         return b;
     };
     struct Tulisan {
@@ -1449,7 +1462,7 @@ QString Sapu::ujiSatuKlik(const Sasaran& s)
         while (t.elapsed() < 3000) {
             const auto w = tulisanSejak(awal);
             const qsizetype n = d->env.server.permintaan().size();
-            QTest::qWait(static_cast<int>(w.empty() ? 60 : kTulisLambat.count() + 60));
+            QTest::qWait(static_cast<int>(w.empty() ? 60 : tundaTulis.count() + 60));
             if (d->env.server.permintaan().size() == n)
                 break;
         }
@@ -1457,6 +1470,9 @@ QString Sapu::ujiSatuKlik(const Sasaran& s)
     };
     auto buka = [&]() -> QWidget* {
         lambat = false;
+        QElapsedTimer waktuBuka;
+        waktuBuka.start();
+        const auto catatWaktu = qScopeGuard([&] { bukaTerlama = std::max(bukaTerlama, waktuBuka.elapsed()); });
         if (!d->bersihkan())
             return nullptr;
         d->bukaRute(s.lokasi); // a page that polls never falls quiet; its controls are pressed all the same
@@ -1536,6 +1552,9 @@ QString Sapu::ujiSatuKlik(const Sasaran& s)
         if (!buka() || !(w = kontrolKe(i, nama[i])))
             continue;
         const qsizetype awal2 = d->env.server.permintaan().size();
+        tundaTulis =
+            std::clamp(std::chrono::milliseconds(2 * bukaTerlama + 200), kTulisLambat, std::chrono::milliseconds(3000));
+        const auto pulihkanTunda = qScopeGuard([&] { tundaTulis = kTulisLambat; });
         lambat = true;
         jawabDialog();
         tekan(w);
@@ -1561,7 +1580,7 @@ QString Sapu::ujiSatuKlik(const Sasaran& s)
         QWidget* lagi = nullptr;
         QElapsedTimer cari;
         cari.start();
-        while (!(lagi = kontrolKe(i, nama[i])) && cari.elapsed() < kTulisLambat.count())
+        while (!(lagi = kontrolKe(i, nama[i])) && cari.elapsed() < tundaTulis.count())
             QTest::qWait(5);
         if (lagi) {
             jawabDialog();
@@ -1570,7 +1589,7 @@ QString Sapu::ujiSatuKlik(const Sasaran& s)
         }
         // Only a press while the first write still waits for its answer counts (a slow reopening is no fault).
         const Tulisan& awalTulis = pertama.front();
-        const qint64 jawabanPertama = awalTulis.waktu + kTulisLambat.count();
+        const qint64 jawabanPertama = awalTulis.waktu + tundaTulis.count();
         const std::vector<Tulisan> semua = tulisanSejak(awal2);
         for (std::size_t j = 1; j < semua.size(); ++j)
             if (const Tulisan& x = semua[j];

@@ -12,7 +12,6 @@
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/kartu_baris.h"
-#include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/seksi_daftar.h"
 #include "shared/widgets/teks_label.h"
@@ -30,7 +29,7 @@ namespace tagihan_rutin {
 
 namespace {
 const QString kTanpaKategori = QStringLiteral("Tanpa kategori");
-}
+} // namespace
 
 QString jadwal(const Json& baris)
 {
@@ -88,7 +87,7 @@ std::vector<Json> kelompok(const std::vector<Json>& baris)
 } // namespace tagihan_rutin
 
 namespace {
-
+constexpr char kKunciBaru[] = "baru"; // the key of the bill being added
 } // namespace
 
 TagihanRutinScreen::TagihanRutinScreen(Layanan& layanan, QWidget* parent)
@@ -116,6 +115,7 @@ TagihanRutinScreen::TagihanRutinScreen(Layanan& layanan, QWidget* parent)
     fab_ = new TombolMelayang(this, QStringLiteral("Tambah"), QStringLiteral("add"));
     fab_->tombol()->setObjectName(QStringLiteral("tombolTambahTagihan"));
     fab_->beriRuang(halaman_);
+    halaman_->berjalan().ikat(fab_->tombol(), halaman_->kunciAksi(QString::fromLatin1(kKunciBaru)));
     connect(fab_->tombol(), &QPushButton::clicked, this, [this] { _form(); });
     tampilkan();
 }
@@ -221,13 +221,16 @@ QCoro::Task<> TagihanRutinScreen::_form(Json baris)
     const bool baru = !baris.is_object();
     QPointer<FormTagihanRutin> form = new FormTagihanRutin(kategori_, baru ? Json() : baris);
     ApiClient* api = &layanan_.apiClient();
-    auto tugas = dialog_kit::jalankanForm(
-        this, baru ? QStringLiteral("Tambah Tagihan Rutin") : QStringLiteral("Ubah Tagihan Rutin"), form,
-        [api, form] { return simpanTagihan(api, form); }, dialog_kit::Bentuk::Lembar);
+    // The form and its save run under the bill's key in the whole-run set (the new bill has one of its own), so
+    // the screen opened again while the save runs cannot send it again.
+    auto tugas = aksi_kit::jalankanForm(
+        this, halaman_->berjalan(),
+        halaman_->kunciAksi(baru ? QString::fromLatin1(kKunciBaru) : json::teks(baris, "id")),
+        baru ? QStringLiteral("Tambah Tagihan Rutin") : QStringLiteral("Ubah Tagihan Rutin"), form,
+        [api, form] { return simpanTagihan(api, form); }, QStringLiteral("Tersimpan"), dialog_kit::Bentuk::Lembar);
     const bool jadi = co_await std::move(tugas);
     if (!diri || !jadi)
         co_return;
-    message_bar::tampilkan(this, QStringLiteral("Tersimpan"), theme::c(theme::warna::sukses));
     co_await _muat();
 }
 
