@@ -80,6 +80,16 @@ ApiClient::ApiClient(SessionStore& session, ConnectivityStatus& connectivity, Pr
 
 ApiClient::~ApiClient() = default;
 
+void ApiClient::setOpsi(const Opsi& opsi)
+{
+    d_->opsi = opsi;
+}
+
+ApiClient::Opsi ApiClient::opsi() const
+{
+    return d_->opsi;
+}
+
 QCoro::Task<std::unique_ptr<ApiClient>> ApiClient::create(SessionStore& session, ConnectivityStatus& connectivity,
                                                           PreferencesStore& prefs, Opsi opsi)
 {

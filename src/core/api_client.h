@@ -70,6 +70,9 @@ public:
     // The queue the queueable writes go to; without one, a write that finds no connection is reported as
     // "Tidak bisa terhubung ke server, cek koneksi internet" and nothing is queued.
     void setAntreanStore(AntreanStore* antrean) { antrean_ = antrean; }
+    // The time-outs and retry wait of requests started from now on.
+    void setOpsi(const Opsi& opsi);
+    Opsi opsi() const;
     AntreanStore* antreanStore() const { return antrean_; }
     // Sends a write with a fresh idempotency key, or queues it when there is no connection:
     // {"ok": true, "_diantrekan": true, "idAksi": ...}. Fails (throws) only for local failures (an attachment

@@ -1422,8 +1422,8 @@ QString Sapu::ujiSatuKlik(const Sasaran& s)
     }
     // The actions the target loads, every action the client itself counts as a read (retried or cached), and the
     // few reads a control asks for before its dialog opens are not writes.
-    static const QStringList kBacaLain = {QStringLiteral("pengaturan-sertifikat"),
-                                          QStringLiteral("pilihan-user-pesan")};
+    static const QStringList kBacaLain = {QStringLiteral("pengaturan-sertifikat"), QStringLiteral("pilihan-user-pesan"),
+                                          QStringLiteral("pratinjau-kwitansi-feetrainer")};
     const QStringList muat = s.aksi;
     auto tulisan = [&muat](const TestServer::Permintaan& p) {
         return !p.aksi.isEmpty() && p.aksi != kPenanda && !muat.contains(p.aksi) && !kBacaLain.contains(p.aksi) &&
@@ -1554,7 +1554,16 @@ QString Sapu::ujiSatuKlik(const Sasaran& s)
         const qsizetype awal2 = d->env.server.permintaan().size();
         tundaTulis =
             std::clamp(std::chrono::milliseconds(2 * bukaTerlama + 200), kTulisLambat, std::chrono::milliseconds(3000));
-        const auto pulihkanTunda = qScopeGuard([&] { tundaTulis = kTulisLambat; });
+        // The client waits for that answer instead of giving the write up (and queueing it) after its short
+        // time-out.
+        const ApiClient::Opsi opsiAwal = d->env.api->opsi();
+        ApiClient::Opsi opsiPanjang = opsiAwal;
+        opsiPanjang.batasTerima = std::max(opsiAwal.batasTerima, tundaTulis + std::chrono::milliseconds(1000));
+        d->env.api->setOpsi(opsiPanjang);
+        const auto pulihkanTunda = qScopeGuard([&] {
+            tundaTulis = kTulisLambat;
+            d->env.api->setOpsi(opsiAwal);
+        });
         lambat = true;
         jawabDialog();
         tekan(w);

@@ -11,6 +11,7 @@
 #include "shared/ikon.h"
 #include "shared/navigasi.h"
 #include "shared/warna.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/bilah_kemajuan.h"
 #include "shared/widgets/daftar_kartu.h"
@@ -133,7 +134,11 @@ PettyCashDetailScreen::PettyCashDetailScreen(Layanan& layanan, QString noPettyCa
     fab_ = new TombolMelayang(this, QStringLiteral("Belanja"), QStringLiteral("add"));
     fab_->tombol()->setObjectName(QStringLiteral("tombolBelanja"));
     fab_->tombol()->hide();
-    connect(fab_->tombol(), &QPushButton::clicked, this, [this] { _bukaTambahBelanja(); });
+    // Loading the sheet's choices, the sheet and its save run under the pot's key for a new purchase: a second
+    // press, also on the screen opened again meanwhile, opens nothing.
+    aksi_kit::sambung(fab_->tombol(), aksi_kit::berjalan(layanan_),
+                      QStringLiteral("pettycash:") + noPettyCash_ + QStringLiteral(":belanja-baru"),
+                      [this] { return _bukaTambahBelanja(); });
 
     auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
     connect(f5, &QShortcut::activated, this, [this] { _muat(); });

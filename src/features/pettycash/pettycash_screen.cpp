@@ -118,7 +118,10 @@ PettyCashListScreen::PettyCashListScreen(Layanan& layanan, QWidget* parent)
 
     fab_ = new TombolMelayang(this, QStringLiteral("Buat Pot"), QStringLiteral("add"));
     fab_->tombol()->setObjectName(QStringLiteral("tombolBuatPot"));
-    connect(fab_->tombol(), &QPushButton::clicked, this, [this] { _buatPot(); });
+    // Loading the people to choose from, the form and its save run under one key: a second press, also on the
+    // screen opened again meanwhile, opens nothing.
+    aksi_kit::sambung(fab_->tombol(), halaman_->berjalan(), halaman_->kunciAksi(QStringLiteral("pot-baru")),
+                      [this] { return _buatPot(); });
     tampilkan();
 }
 
