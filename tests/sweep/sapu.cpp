@@ -1422,12 +1422,14 @@ QString Sapu::ujiSatuKlik(const Sasaran& s)
     }
     // The actions the target loads, every action the client itself counts as a read (retried or cached), and the
     // few reads a control asks for before its dialog opens are not writes.
-    static const QStringList kBacaLain = {QStringLiteral("pengaturan-sertifikat"), QStringLiteral("pilihan-user-pesan"),
-                                          QStringLiteral("pratinjau-kwitansi-feetrainer")};
+    // A preview ("pratinjau-...") is made by the server from what it is sent and stored nowhere.
+    static const QStringList kBacaLain = {QStringLiteral("pengaturan-sertifikat"),
+                                          QStringLiteral("pilihan-user-pesan")};
     const QStringList muat = s.aksi;
     auto tulisan = [&muat](const TestServer::Permintaan& p) {
         return !p.aksi.isEmpty() && p.aksi != kPenanda && !muat.contains(p.aksi) && !kBacaLain.contains(p.aksi) &&
-               !api_client::_endpointBaca(p.aksi) && !api_client::_bisaDicache(p.aksi);
+               !p.aksi.startsWith(QLatin1String("pratinjau-")) && !api_client::_endpointBaca(p.aksi) &&
+               !api_client::_bisaDicache(p.aksi);
     };
     bool lambat = false;
     // How long a write waits for its answer. The press after reopening must come while the first write still

@@ -7,6 +7,7 @@
 #include "features/feetrainer/feetrainer_provider.h"
 #include "shared/navigasi.h"
 #include "shared/warna.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/halaman_form.h"
 #include "shared/widgets/kolom_pilihan.h"
 #include "shared/widgets/kolom_rupiah_tersimpan.h"
@@ -97,6 +98,9 @@ FeeTrainerCreateScreen::FeeTrainerCreateScreen(Layanan& layanan, const Json& rec
     perbaruiBukti();
 
     hal_->setSimpan([this] { return _submit(); });
+    hal_->setBerjalan(aksi_kit::berjalan(layanan_),
+                      QStringLiteral("feetrainer:") +
+                          (_modeEdit() ? json::teks(record_, "id") : QStringLiteral("baru")));
     connect(hal_, &HalamanForm::tersimpan, this, [this] {
         if (Navigator* n = navigasi::dari(this))
             n->pop(true);

@@ -2,6 +2,7 @@
 
 #include "shared/widgets/kolom_teks.h"
 
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/message_bar.h"
@@ -13,6 +14,7 @@
 
 #include <QFrame>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -85,6 +87,13 @@ void HalamanForm::setSimpan(Simpan simpan)
     simpanFn_ = std::move(simpan);
 }
 
+void HalamanForm::setBerjalan(AksiBerjalan& berjalan, const QString& kunci)
+{
+    berjalan_ = &berjalan;
+    kunci_ = kunci;
+    berjalan.ikat(simpan_, kunci);
+}
+
 QCoro::Task<bool> HalamanForm::simpan()
 {
     if (sibuk_ || !simpanFn_)
@@ -96,6 +105,15 @@ QCoro::Task<bool> HalamanForm::simpan()
         setError(pesan);
         co_return false;
     }
+    QPointer<AksiBerjalan> berjalan = berjalan_;
+    const QString kunci = kunci_;
+    if (berjalan && !berjalan->mulai(kunci))
+        co_return false;
+    // Held until the save is answered, also when the page is gone by then.
+    const auto lepas = qScopeGuard([berjalan, kunci] {
+        if (berjalan)
+            berjalan->selesai(kunci);
+    });
     setSibuk(true);
     auto tugas = simpanFn_();
     const std::optional<QString> pesan = co_await std::move(tugas);

@@ -9,6 +9,7 @@
 //   hal->setPratinjau(new PratinjauPdf(...));        // optional: form and live preview side by side
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <qcorotask.h>
@@ -16,6 +17,7 @@
 #include <functional>
 #include <optional>
 
+class AksiBerjalan;
 class AppBar;
 class ErrorBanner;
 class QScrollArea;
@@ -44,6 +46,9 @@ public:
     bool sibuk() const { return sibuk_; }
 
     void setSimpan(Simpan simpan);
+    // The save runs under kunci in berjalan (usually the whole-run set, aksi_kit::berjalan): the page opened again
+    // while it runs finds its save button disabled and cannot send the same record again.
+    void setBerjalan(AksiBerjalan& berjalan, const QString& kunci);
     // What the save button runs: nothing while busy; else busy, the save, then the banner or tersimpan().
     // Answers true when saved; false when refused, failed, or the page went away meanwhile.
     QCoro::Task<bool> simpan();
@@ -65,5 +70,7 @@ private:
     QScrollArea* gulir_;
     QWidget* pratinjau_ = nullptr;
     Simpan simpanFn_;
+    QPointer<AksiBerjalan> berjalan_;
+    QString kunci_;
     bool sibuk_ = false;
 };
