@@ -23,12 +23,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
 #include <qcorosignal.h>
 #include <qcorotimer.h>
+
+#include <memory>
+#include <optional>
 
 using namespace std::chrono_literals;
 
@@ -104,6 +108,8 @@ private slots:
     void fotoTigaSekaligusDanDialogFile();
     void dialogFileHilangBersamaJendela_data();
     void dialogFileHilangBersamaJendela();
+    void panelHilangBersamaHalaman_data();
+    void panelHilangBersamaHalaman();
     void dialogFileQtIndonesia_data();
     void dialogFileQtIndonesia();
     void terjemahanQt();
@@ -757,6 +763,62 @@ int lebarTinta(QWidget* w)
 }
 
 } // namespace
+
+namespace {
+
+struct CatatanTunggu {
+    bool selesai = false;
+    bool halamanAda = true;
+};
+
+// A page of its own class awaiting a dialog as screens do: after the wait it reads the guard to itself.
+class HalamanMenunggu : public QWidget {
+public:
+    QCoro::Task<> tunggu(bool form, std::shared_ptr<CatatanTunggu> c)
+    {
+        QPointer<HalamanMenunggu> diri(this);
+        if (form) {
+            auto tugas = dialog_kit::jalankanForm(
+                this, QStringLiteral("Tambah item"), new KolomTeks(QStringLiteral("Keterangan")),
+                []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; }, dialog_kit::Bentuk::Lembar);
+            co_await std::move(tugas);
+        } else {
+            auto tugas = dialog_kit::konfirmasi(this, QStringLiteral("Hapus?"), QStringLiteral("Yakin?"));
+            co_await std::move(tugas);
+        }
+        c->selesai = true;
+        c->halamanAda = diri != nullptr;
+    }
+};
+
+} // namespace
+
+void TstKitDialog::panelHilangBersamaHalaman_data()
+{
+    QTest::addColumn<bool>("form");
+    QTest::newRow("konfirmasi") << false;
+    QTest::newRow("form lembar") << true;
+}
+
+// A page deleted while it waits on its dialog (the page closed, a sign-out): the wait ends as dismissed once the
+// page is gone whole, never inside its destruction, where its guard would still point at a half-destroyed page.
+void TstKitDialog::panelHilangBersamaHalaman()
+{
+    QFETCH(bool, form);
+    auto c = std::make_shared<CatatanTunggu>();
+    auto* halaman = new HalamanMenunggu;
+    halaman->resize(640, 560);
+    halaman->show();
+    QVERIFY(QTest::qWaitForWindowExposed(halaman));
+    halaman->tunggu(form, c);
+    QTRY_COMPARE(dialog_kit::panelTerbuka().size(), 1);
+    QCOMPARE(dialog_kit::panelTerbuka().constFirst()->window(), halaman);
+    delete halaman;
+    QVERIFY(!c->selesai);
+    QTRY_VERIFY(c->selesai);
+    QVERIFY(!c->halamanAda);
+    QVERIFY(dialog_kit::panelTerbuka().isEmpty());
+}
 
 void TstKitDialog::dialogFileQtIndonesia_data()
 {

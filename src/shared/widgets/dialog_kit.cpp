@@ -67,6 +67,13 @@ std::optional<QString> dalam::ambilNamaFile()
     return v;
 }
 
+void dalam::lanjutkanSetelahHancur(std::coroutine_handle<> h)
+{
+    if (h)
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [h] { h.resume(); }, Qt::QueuedConnection);
+}
+
 namespace {
 
 constexpr int kRadius = 24;
@@ -251,7 +258,12 @@ Panel::~Panel()
     semuaPanel().removeAll(this);
     if (!tertutup_) {
         tertutup_ = true;
-        kabari({QVariant(), true});
+        // Deleted without a close, as a child of its window or page that is being destroyed: the wait is
+        // answered as dismissed later, never inside that destruction.
+        if (Penanti* p = std::exchange(penanti_, nullptr)) {
+            p->hasil_ = {QVariant(), true};
+            dalam::lanjutkanSetelahHancur(p->handle_);
+        }
         emit kejadian(QVariant(), true);
         emit selesai(QVariant());
     }

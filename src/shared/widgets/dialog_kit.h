@@ -37,7 +37,7 @@ public:
         bool tutup = true;
     };
     // Awaits the next press or the close, resumed at once (not through the event loop); a panel that is closed
-    // or gone answers a close.
+    // or gone answers a close (one deleted without a close answers once control is back in the event loop).
     class Penanti {
     public:
         explicit Penanti(Panel* p)

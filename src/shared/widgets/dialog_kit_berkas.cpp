@@ -18,8 +18,8 @@ using dalam::ambilNamaFile;
 
 namespace {
 
-// Awaits a system dialog's result, resumed at once when it finishes or when it is deleted first (with its
-// window, at a sign-out): a wait on its finished signal alone would never end then.
+// Awaits a system dialog's result, resumed at once when it finishes, or through the event loop when it is
+// deleted first (with its window, at a sign-out): a wait on its finished signal alone would never end then.
 class PenantiDialog {
 public:
     explicit PenantiDialog(QDialog* d)
@@ -30,20 +30,22 @@ public:
     void await_suspend(std::coroutine_handle<> h)
     {
         handle_ = h;
-        selesai_ = QObject::connect(dialog_, &QDialog::finished, [this](int hasil) { lanjut(hasil); });
-        hancur_ = QObject::connect(dialog_, &QObject::destroyed, [this] { lanjut(QDialog::Rejected); });
+        selesai_ = QObject::connect(dialog_, &QDialog::finished, [this](int hasil) { lanjut(hasil, false); });
+        hancur_ = QObject::connect(dialog_, &QObject::destroyed, [this] { lanjut(QDialog::Rejected, true); });
     }
     int await_resume() const noexcept { return hasil_; }
 
 private:
-    void lanjut(int hasil)
+    void lanjut(int hasil, bool hancur)
     {
         QObject::disconnect(selesai_);
         QObject::disconnect(hancur_);
         hasil_ = hasil;
         // The frame holding this awaiter may end inside resume: nothing of it is touched afterwards.
         const std::coroutine_handle<> h = std::exchange(handle_, nullptr);
-        if (h)
+        if (hancur)
+            dalam::lanjutkanSetelahHancur(h);
+        else if (h)
             h.resume();
     }
 

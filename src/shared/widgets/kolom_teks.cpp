@@ -93,6 +93,14 @@ KolomTeks::KolomTeks(const QString& label, const QString& hint, int baris, QWidg
     labelAtas_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::warna::sekunder)));
 }
 
+KolomTeks::~KolomTeks()
+{
+    // QWidget's destructor takes the focus from the editor, which ends its editing: the handlers of the fields
+    // built on this one would then run on an object that is no longer theirs. Nothing of the editor reaches
+    // this field once it is going.
+    editor()->disconnect(this);
+}
+
 QWidget* KolomTeks::editor() const
 {
     return baris_ ? static_cast<QWidget*>(baris_) : static_cast<QWidget*>(area_);

@@ -18,6 +18,7 @@ class KolomTeks : public QWidget {
 public:
     // baris 1 is a one-line field; more gives a multi-line field that shows that many lines.
     explicit KolomTeks(const QString& label, const QString& hint = {}, int baris = 1, QWidget* parent = nullptr);
+    ~KolomTeks() override;
 
     QString teks() const;
     void setTeks(const QString& teks);

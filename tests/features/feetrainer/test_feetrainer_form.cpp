@@ -158,7 +158,7 @@ private slots:
         QTest::newRow("waiting approval, 1.0") << Json("Waiting Approval") << Json(1.0) << "Waiting Approval" << true;
         QTest::newRow("cancel, 0") << Json("Cancel") << Json(0) << "Cancel" << false;
         QTest::newRow("tanpa status, false") << Json() << Json(false) << "Proses" << false;
-        QTest::newRow("kosong, teks 1") << Json("") << Json("1") << "Proses" << false;
+        QTest::newRow("kosong, teks 1") << Json("") << Json("1") << "Proses" << true;
         QTest::newRow("selesai, 2") << Json("Selesai") << Json(2) << "Selesai" << false;
     }
     void isiStatusDanPajak()

@@ -104,9 +104,12 @@ private slots:
         QTest::newRow("peserta 2.5 satu-satunya baris") << "KEMNAKER"
                                                         << "K-1"
                                                         << "" << QStringList{"K3|2.5|1000"} << kosong << "" << Json();
+        // A price that cannot be read is refused at its field, never taken as an empty line.
         QTest::newRow("harga huruf") << "KEMNAKER"
                                      << "K-1"
-                                     << "" << QStringList{"K3|1|abc"} << kosong << "" << Json();
+                                     << "" << QStringList{"K3|1|abc"}
+                                     << "Harga Satuan: Tulis nominal seperti 1.500.000 atau 1.500.000,50"
+                                     << "" << Json();
         QTest::newRow("peserta 0") << "IVRO"
                                    << "IV-1"
                                    << "" << QStringList{"Rigging|0|12.5"} << kosong << "" << Json();

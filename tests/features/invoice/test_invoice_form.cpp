@@ -254,7 +254,9 @@ private slots:
         d["itemTambahan"] = Json::array();
         l->env.server.setel(QStringLiteral("detail-invoice"), Balasan::json(d));
         buka(Json{{"noInvoice", "INV/7"}});
-        QCOMPARE(k<KolomRupiah>("kolomHarga")->nilai().value_or(0), 1500500);
+        // Shown with its cents, as it is sent.
+        QCOMPARE(k<KolomRupiah>("kolomHarga")->teks(), QStringLiteral("1.500.500,75"));
+        QCOMPARE(k<KolomRupiah>("kolomHarga")->nilaiSen(), std::optional<qint64>(150050075));
         QCOMPARE(json::angka(s->_formData(), "harga"), 1500500.75);
         isi("kolomHarga", QStringLiteral("1.600.000"));
         QCOMPARE(json::angka(s->_formData(), "harga"), 1600000.0);

@@ -5,6 +5,8 @@
 #include "features/pengeluaranpribadi/pengeluaranpribadi_screen.h"
 #include "lingkungan_dana.h"
 #include "shared/widgets/daftar_kartu.h"
+#include "shared/widgets/dialog_kit.h"
+#include "shared/widgets/error_banner.h"
 #include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/kolom_pilihan.h"
 #include "shared/widgets/kolom_teks.h"
@@ -279,9 +281,16 @@ private slots:
         QCOMPARE(f->nominal()->teks(), QStringLiteral("150.000"));
         QCOMPARE(s.l.env.server.jumlah(QStringLiteral("simpan-pengeluaran-pribadi")), 0);
 
-        // Digits only: letters never reach the amount.
+        // A letter in the amount is refused at its field, never read as another number; the sheet stays open
+        // with what was typed.
         Layar::isi(f, QStringLiteral(" Bensin "), QStringLiteral("15x0.000"));
-        QCOMPARE(f->nominal()->nilai(), std::optional<qint64>(150000));
+        QCOMPARE(f->nominal()->nilai(), std::nullopt);
+        QTest::mouseClick(s.simpanLembar(), Qt::LeftButton);
+        QTRY_COMPARE(dialog_kit::panelTerbuka().constFirst()->banner()->teks(),
+                     QStringLiteral("Nominal: Tulis nominal seperti 1.500.000 (tanpa sen)"));
+        QCOMPARE(dialog_kit::panelTerbuka().size(), 1);
+        QCOMPARE(f->nominal()->teks(), QStringLiteral("15x0.000"));
+        QCOMPARE(s.l.env.server.jumlah(QStringLiteral("simpan-pengeluaran-pribadi")), 0);
         Layar::isi(f, QStringLiteral(" Bensin "), QStringLiteral("150000"));
         f->master()->pilih(QStringLiteral("Operasional"));
         QVERIFY(f->rincian()->isEnabled());

@@ -77,23 +77,29 @@ class TestForm : public QObject {
 private slots:
     void initTestCase() { tes_dana::pasangTema(); }
 
-    // The form never sends a request without at least one line with a description and an amount.
+    // The form never sends a request without at least one line with a description and an amount; an amount
+    // that cannot be read is refused at its field.
     void tanpaRincianSah_data()
     {
         QTest::addColumn<QString>("keterangan");
         QTest::addColumn<QString>("nominal");
-        QTest::addColumn<QString>("tampil"); // what the digits-only field shows
-        QTest::newRow("kosong") << QString() << QString() << QString();
-        QTest::newRow("nominal nol") << QStringLiteral("Konsumsi") << QStringLiteral("0") << QStringLiteral("0");
+        QTest::addColumn<QString>("tampil"); // what the amount field shows
+        QTest::addColumn<QString>("galat");
+        const QString tanpaRincian = QStringLiteral("Isi minimal 1 rincian kebutuhan (keterangan + nominal)");
+        QTest::newRow("kosong") << QString() << QString() << QString() << tanpaRincian;
+        QTest::newRow("nominal nol") << QStringLiteral("Konsumsi") << QStringLiteral("0") << QStringLiteral("0")
+                                     << tanpaRincian;
         QTest::newRow("tanpa keterangan")
-            << QStringLiteral("   ") << QStringLiteral("250000") << QStringLiteral("250.000");
-        QTest::newRow("huruf saja") << QStringLiteral("ATK") << QStringLiteral("abc") << QString();
+            << QStringLiteral("   ") << QStringLiteral("250000") << QStringLiteral("250.000") << tanpaRincian;
+        QTest::newRow("huruf saja") << QStringLiteral("ATK") << QStringLiteral("abc") << QStringLiteral("abc")
+                                    << QStringLiteral("Nominal: Tulis nominal seperti 1.500.000 (tanpa sen)");
     }
     void tanpaRincianSah()
     {
         QFETCH(QString, keterangan);
         QFETCH(QString, nominal);
         QFETCH(QString, tampil);
+        QFETCH(QString, galat);
         Form f;
         QVERIFY(f.l.siap());
         f.l.env.server.setel(QStringLiteral("daftar-tagihan-rutin-untuk-pd"),
@@ -104,7 +110,7 @@ private slots:
         f.ketik(f.s->baris()[0]->keterangan()->lineEdit(), keterangan);
         f.ketik(f.s->baris()[0]->nominal()->lineEdit(), nominal);
         QTest::mouseClick(f.tombol("tombolSimpan"), Qt::LeftButton);
-        QCOMPARE(f.error(), QStringLiteral("Isi minimal 1 rincian kebutuhan (keterangan + nominal)"));
+        QCOMPARE(f.error(), galat);
         QCOMPARE(f.kiriman("buat-permintaan-dana").size(), 0);
         // What was typed stays.
         QCOMPARE(f.keterangan(0), keterangan);

@@ -191,7 +191,7 @@ private slots:
                                << ""
                                << ""
                                << "abc"
-                               << "Lengkapi semua kolom dulu"
+                               << "Nominal: Tulis nominal seperti 1.500.000 (tanpa sen)"
                                << "";
         QTest::newRow("keterangan kosong") << true << "  "
                                            << "KN001"

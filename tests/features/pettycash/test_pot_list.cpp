@@ -152,15 +152,14 @@ private slots:
                                                  << ""
                                                  << R"({"form":{"depositAwal":300000,"picUserId":"","submit":true}})";
         QTest::newRow("huruf") << true << dua << -1 << "abc"
-                               << "Deposit awal harus lebih dari 0"
+                               << "Deposit Awal: Tulis nominal seperti 1.500.000 (tanpa sen)"
                                << "";
         QTest::newRow("nol") << true << dua << -1 << "0"
                              << "Deposit awal harus lebih dari 0"
                              << "";
-        QTest::newRow("tanda minus tidak bisa diketik")
-            << false << dua << -1 << "-5000"
-            << ""
-            << R"({"form":{"depositAwal":5000,"picUserId":"7","submit":true}})";
+        QTest::newRow("tanda minus ditolak") << false << dua << -1 << "-5000"
+                                             << "Deposit Awal: Nominal tidak boleh minus"
+                                             << "";
         QTest::newRow("kosong") << false << dua << -1 << ""
                                 << "Deposit awal harus lebih dari 0"
                                 << "";
