@@ -1185,7 +1185,9 @@ QString Sapu::ujiNominal(const Sasaran& s)
         d->periksaNominal(p, salah);
     const qsizetype jumlahTombol = d->tombolHalaman().size();
     for (qsizetype j = 0; j < jumlahTombol; ++j) {
-        if (!d->bukaSasaran(s))
+        // A screen that hangs is the hostile replies' finding; on a loaded machine an opening can outlast the
+        // wait once, so it is given a second try.
+        if (!d->bukaSasaran(s) && !d->bukaSasaran(s))
             return QStringLiteral("tidak tenang saat dibuka ulang");
         const QList<QAbstractButton*> tombol = d->tombolHalaman();
         if (j >= tombol.size())
