@@ -173,7 +173,7 @@ private slots:
         LingkunganApi e;
         QVERIFY(e.siap());
         const QString dok = temp_files::direktoriDokumen().value_or(QString());
-        QCOMPARE(dok, QDir(folders::sementara()).filePath(QStringLiteral("dokumen")));
+        QCOMPARE(dok, QDir(folders::milikPengguna()).filePath(QStringLiteral("dokumen")));
         QCOMPARE(tes::modus(dok), 0700);
         tulisFile(QDir(dok).filePath(QStringLiteral("lama.pdf")), "pdf");
         e.buatUlangClient();
@@ -186,8 +186,8 @@ private slots:
         // Someone put a link where the documents folder belongs, pointing at the user's files.
         const QString milikUser = QDir(rumah.akar()).filePath(QStringLiteral("penting"));
         tulisFile(QDir(milikUser).filePath(QStringLiteral("skripsi.docx")), "isi");
-        QVERIFY(QDir().mkpath(folders::sementara()));
-        const QString dok = QDir(folders::sementara()).filePath(QStringLiteral("dokumen"));
+        QVERIFY(QDir().mkpath(folders::milikPengguna()));
+        const QString dok = QDir(folders::milikPengguna()).filePath(QStringLiteral("dokumen"));
         QVERIFY(QFile::link(milikUser, dok));
 
         tes::tunggu(temp_files::hapusDokumenSementara());
