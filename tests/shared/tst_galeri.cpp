@@ -251,7 +251,7 @@ void TstGaleri::pratinjau()
     auto* nominal = new KolomRupiah(QStringLiteral("Total"));
     nominal->setNilai(12500000);
     PratinjauPdf::Opsi opsi;
-    opsi.keterangan = [](const Json& r) {
+    opsi.keterangan = [](const Json& r) -> QString {
         return QStringLiteral("Total ") +
                format::formatRupiah(json::ambil(r, "total") ? *json::ambil(r, "total") : Json(0));
     };

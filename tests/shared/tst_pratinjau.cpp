@@ -105,7 +105,7 @@ void TstPratinjau::balasanTerbaruSaja()
     Form f;
     f.catatan->setTeks(QStringLiteral("lama"));
     PratinjauPdf::Opsi opsi;
-    opsi.keterangan = [](const Json& r) {
+    opsi.keterangan = [](const Json& r) -> QString {
         return QStringLiteral("versi ") + json::teks(r, "catatan");
     };
     PratinjauPdf p(
