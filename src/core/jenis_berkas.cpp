@@ -4,7 +4,7 @@ namespace jenis_berkas {
 
 bool pdf(const QByteArray& isi)
 {
-    return isi.size() > 5 && isi.startsWith(QByteArrayLiteral("%PDF-"));
+    return isi.startsWith(QByteArrayLiteral("%PDF-"));
 }
 
 QString mimeGambar(const QByteArray& isi)

@@ -8,7 +8,7 @@
 
 namespace jenis_berkas {
 
-// True when the bytes begin a PDF ("%PDF-" and at least one byte more).
+// True when the bytes begin a PDF: "%PDF-", so more than four bytes (a bare "%PDF" is not one).
 bool pdf(const QByteArray& isi);
 // The picture's media type: "image/jpeg" (FF D8 FF), "image/png" (the PNG signature) or "image/webp" (a RIFF
 // WEBP); the empty text for anything else.
