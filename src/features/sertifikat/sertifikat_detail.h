@@ -52,6 +52,8 @@ public:
     bool sibuk() const;
     // The key of this certificate's actions in the whole-run set (aksi_kit::berjalan).
     QString kunciAksi() const { return QStringLiteral("sertifikat:") + QString::number(_id); }
+    // The delete's own key: it holds only the delete button, so the page is not busy while it runs.
+    QString kunciHapus() const { return kunciAksi() + QStringLiteral(":hapus"); }
     const std::optional<Json>& hasil() const { return _hasil; }
     const std::optional<QString>& error() const { return _error; }
     AppBar* appBar() const { return appBar_; }
@@ -100,6 +102,5 @@ private:
     QVBoxLayout* kolom_;
     QProgressBar* bilah_;
     QString berkasTerakhir_;
-    bool hapusBerjalan_ = false;    // the delete is on its way: its button stays disabled
     PemuatLayar* pemuat_ = nullptr; // the newest load decides what the screen shows
 };

@@ -118,21 +118,20 @@ QCoro::Task<> DetailSertifikat::_bukaPdf()
 
 QCoro::Task<> DetailSertifikat::_hapus()
 {
-    if (hapusBerjalan_ || sibuk())
+    if (sibuk() || berjalan_->berjalan(kunciHapus()))
         co_return;
     QPointer<DetailSertifikat> diri(this);
     auto tanya =
         dialog_kit::konfirmasiHapus(this, QStringLiteral("Hapus sertifikat yang belum terbit ini?"), QString());
     const bool ya = co_await std::move(tanya);
-    if (!diri || !ya || hapusBerjalan_)
+    if (!diri || !ya)
         co_return;
-    // The delete holds the certificate's actions (Ubah among them) until its answer is in.
+    // The delete holds its own key in the whole-run set: its button stays off until the answer is in, also on
+    // a page opened again meanwhile, while the page itself is not busy (the other buttons stay usable).
     QPointer<AksiBerjalan> set(berjalan_);
-    const QString kunci = kunciAksi();
+    const QString kunci = kunciHapus();
     if (!set->mulai(kunci))
         co_return;
-    hapusBerjalan_ = true;
-    gambar();
     Json body = Json::object();
     body["id"] = _id;
     auto tugas = layanan_.apiClient().post(QStringLiteral("hapus-sertifikat"), std::move(body));
@@ -141,13 +140,11 @@ QCoro::Task<> DetailSertifikat::_hapus()
         set->selesai(kunci);
     if (!diri)
         co_return;
-    hapusBerjalan_ = false;
     if (json::benar(r, "ok")) {
         if (Navigator* n = navigasi::dari(this))
             n->pop(true);
         co_return;
     }
-    gambar();
     message_bar::galat(this, hasil_aksi::pesan(r, QStringLiteral("Gagal")));
 }
 

@@ -278,7 +278,7 @@ QPushButton* DetailSertifikat::tombolAksi(const QString& teks)
     } else if (teks == QLatin1String("Hapus")) {
         tombol::setBahaya(b);
         // While the delete is on its way this button stays off (the others stay usable).
-        b->setEnabled(!hapusBerjalan_);
+        b->setEnabled(!berjalan_->berjalan(kunciHapus()));
         connect(b, &QPushButton::clicked, this, [this] { _hapus(); });
     } else if (teks == QLatin1String("Ganti (koreksi)")) {
         tombol::setPeringatan(b);

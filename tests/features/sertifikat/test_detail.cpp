@@ -939,7 +939,8 @@ private slots:
                              Balasan::json({{"ok", false}, {"error", "Server sibuk"}}));
         d.s()->findChild<QToolButton*>(QStringLiteral("tombolMuatUlang"))->click();
         QTRY_COMPARE(banner() ? banner()->teks() : QString(), QStringLiteral("Server sibuk"));
-        QVERIFY(d.s()->findChild<QWidget*>(QStringLiteral("kartuSertifikat"))->isVisible());
+        // The page is drawn anew: its new widgets show once the event loop has run.
+        QTRY_VERIFY(d.s()->findChild<QWidget*>(QStringLiteral("kartuSertifikat"))->isVisible());
         QCOMPARE(d.s()->appBar()->judul(), QStringLiteral("Eka Wahyuni (QOR)"));
         QVERIFY(d.tombol(QStringLiteral("Cabut")));
     }
