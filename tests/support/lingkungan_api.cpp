@@ -15,6 +15,14 @@ ApiClient::Opsi LingkunganApi::opsiTes()
     return o;
 }
 
+ApiClient::Opsi LingkunganApi::opsiKirimanBesar()
+{
+    ApiClient::Opsi o = opsiTes();
+    o.batasSambung = 20s;
+    o.batasTerima = 20s;
+    return o;
+}
+
 LingkunganApi::LingkunganApi(ApiClient::Opsi opsi)
     : prefs(preferences_store::buatMemori())
     , opsi_(opsi)

@@ -16,6 +16,10 @@ class LingkunganApi {
 public:
     // Short time-outs so that tests of them do not wait long; the retry spacing stays as shipped.
     static ApiClient::Opsi opsiTes();
+    // For tests that send bodies of several megabytes (the largest photo allowed): the in-process server reads
+    // and parses them on the test's own thread, which under the sanitizers on a busy machine takes longer than
+    // the short time-outs. Such tests do not test the time-outs themselves.
+    static ApiClient::Opsi opsiKirimanBesar();
 
     explicit LingkunganApi(ApiClient::Opsi opsi = opsiTes());
     ~LingkunganApi();

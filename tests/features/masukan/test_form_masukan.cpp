@@ -36,7 +36,7 @@ using Balasan = TestServer::Balasan;
 namespace {
 
 struct Lingkungan {
-    LingkunganApi env;
+    LingkunganApi env{LingkunganApi::opsiKirimanBesar()}; // photos of up to 3.5 MB are sent
     Layanan layanan;
     JendelaUji jendela;
 
@@ -359,7 +359,7 @@ private slots:
         l.jenis(u"LAINNYA"_s);
         l.usulan(u"Lampiran contoh"_s);
         l.kirim();
-        QTRY_VERIFY(j->selesai);
+        QTRY_VERIFY_WITH_TIMEOUT(j->selesai, 20000); // several megabytes go through the in-process server
         const Json form = l.env.server.permintaanAksi(u"kirim-masukan"_s).first().json()["form"];
         QCOMPARE(form.contains("foto"), terpasang);
         if (terpasang) {
