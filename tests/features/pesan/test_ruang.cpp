@@ -101,7 +101,7 @@ private slots:
 
     void init()
     {
-        env = std::make_unique<LingkunganApi>();
+        env = std::make_unique<LingkunganApi>(LingkunganApi::opsiKirimanBesar()); // photos up to 5 MiB are sent
         QVERIFY(env->siap());
         env->masuk();
         layanan = std::make_unique<Layanan>();
@@ -364,14 +364,24 @@ private slots:
                 ->findChildren<QWidget*>(QStringLiteral("barisPesan"), Qt::FindDirectChildrenOnly)
                 .size();
         };
+        // Each step lets the idle slices finish the rows around the view, so that the rows made at a place do not
+        // depend on how fast the machine is.
+        const auto senggang = [s] {
+            int tenang = 0;
+            for (int k = 0; k < 200 && tenang < 3; ++k) {
+                const std::vector<int> sebelum = s->daftar()->barisTerbuat();
+                QTest::qWait(2);
+                tenang = s->daftar()->barisTerbuat() == sebelum ? tenang + 1 : 0;
+            }
+        };
         // The first pass measures every row; once all heights are known, another pass makes no row.
         qsizetype setelahKedua = 0;
         for (int putaran = 0; putaran < 3; ++putaran) {
             sb->setValue(0);
-            QCoreApplication::processEvents();
+            senggang();
             do {
                 sb->setValue(sb->value() + sb->pageStep());
-                QCoreApplication::processEvents();
+                senggang();
                 periksa();
                 if (QTest::currentTestFailed())
                     return;
