@@ -10,7 +10,10 @@ using namespace std::chrono_literals;
 ApiClient::Opsi LingkunganApi::opsiTes()
 {
     ApiClient::Opsi o;
-    o.batasSambung = 1500ms;
+    // The test server accepts on the test's own thread: a screen test busy building its page for a while (many
+    // tests run side by side under the sanitizers) must not count as a server that cannot be reached. Tests
+    // only reach 127.0.0.1, where a closed port is refused at once.
+    o.batasSambung = 10s;
     o.batasTerima = 1500ms;
     return o;
 }
