@@ -131,6 +131,8 @@ private slots:
     void aksiIkatUlang();
     void aksiDaftarDibukaUlang();
     void aksiSambungSatuDialog();
+    void aksiFormDitahan();
+    void aksiSetDikosongkan();
     void batasBaris_data();
     void batasBaris();
     void konfirmasiBahaya();
@@ -355,6 +357,92 @@ void TstKitRakit::aksiSambungSatuDialog()
     QCOMPARE(dibuka, 2);
     emit g.lepas();
     QTRY_VERIFY(!set.berjalan(QStringLiteral("PNL/1")));
+}
+
+// A form holds its document from the press until it is closed: a second press opens nothing, while the document's
+// buttons stay usable until a save runs; a refused save leaves them usable again beside the form, still open with
+// its message.
+void TstKitRakit::aksiFormDitahan()
+{
+    AksiBerjalan set;
+    Gerbang g;
+    auto* baris = tombol::buat(QStringLiteral("Tandai"), tombol::Gaya::Filled);
+    auto* lain = tombol::buat(QStringLiteral("Tandai lain"), tombol::Gaya::Filled);
+    isi_->addWidget(baris);
+    isi_->addWidget(lain);
+    set.ikat(baris, QStringLiteral("PD/1"));
+    set.ikat(lain, QStringLiteral("PD/2"));
+    std::optional<QString> jawaban = QStringLiteral("Ditolak");
+    auto form = kit_tes::mulai(aksi_kit::jalankanForm(
+        jendela_.get(), set, QStringLiteral("PD/1"), QStringLiteral("Tandai"), new QWidget,
+        [&g, &jawaban] { return g.tahanSimpan(jawaban); }, QStringLiteral("Tersimpan")));
+    QTRY_COMPARE(dialog_kit::panelTerbuka().size(), 1);
+    dialog_kit::Panel* panel = dialog_kit::panelTerbuka().front();
+    QVERIFY(baris->isEnabled());
+    QVERIFY(set.ditahan(QStringLiteral("PD/1")));
+
+    // A second form, or any other action, of the same document does nothing.
+    QPointer<QWidget> isiKedua = new QWidget;
+    auto kedua = kit_tes::mulai(aksi_kit::jalankanForm(
+        jendela_.get(), set, QStringLiteral("PD/1"), QStringLiteral("Tandai"), isiKedua.data(),
+        [&g, &jawaban] { return g.tahanSimpan(jawaban); }, QStringLiteral("Tersimpan")));
+    QVERIFY(kedua->selesai);
+    QCOMPARE(*kedua->hasil, false);
+    QVERIFY(!isiKedua);
+    QVERIFY(!set.mulai(QStringLiteral("PD/1")));
+    QCOMPARE(dialog_kit::panelTerbuka().size(), 1);
+
+    auto* simpan = panel->findChild<QPushButton*>(QStringLiteral("tombolSimpan"));
+    for (int kali = 0; kali < 2; ++kali) {
+        if (kali == 1)
+            jawaban.reset();
+        simpan->click();
+        QVERIFY(!baris->isEnabled());
+        QVERIFY(lain->isEnabled()); // other documents stay usable
+        emit g.lepas();
+        if (kali == 0) {
+            QTRY_COMPARE(panel->banner()->teks(), QStringLiteral("Ditolak"));
+            QVERIFY(baris->isEnabled());
+            QVERIFY(set.ditahan(QStringLiteral("PD/1")));
+            QVERIFY(!form->selesai);
+        }
+    }
+    QTRY_VERIFY(form->selesai);
+    QCOMPARE(*form->hasil, true);
+    QCOMPARE(g.dipanggil, 2);
+    QVERIFY(baris->isEnabled());
+    QVERIFY(set.kosong());
+    QCOMPARE(bar(jendela_.get()).size(), 1);
+    QCOMPARE(bar(jendela_.get()).front().teks, QStringLiteral("Tersimpan"));
+}
+
+// Emptying the set (a session's end) enables the buttons of every key at once; an action of the old session that
+// answers later leaves alone the same key started again by the next one.
+void TstKitRakit::aksiSetDikosongkan()
+{
+    AksiBerjalan set;
+    Gerbang g;
+    auto* b = tombol::buat(QStringLiteral("Setujui"), tombol::Gaya::Filled);
+    isi_->addWidget(b);
+    set.ikat(b, QStringLiteral("PD/1"));
+    const Json ok = Json{{"ok", true}};
+    auto lama = kit_tes::mulai(aksi_kit::jalankan(
+        jendela_.get(), set, QStringLiteral("PD/1"), [&g, ok] { return g.tahan(ok); }, QStringLiteral("Disetujui")));
+    QVERIFY(set.tahan(QStringLiteral("PD/2")));
+    QVERIFY(!b->isEnabled());
+
+    set.kosongkan();
+    QVERIFY(set.kosong());
+    QVERIFY(b->isEnabled());
+
+    QVERIFY(set.mulai(QStringLiteral("PD/1")));
+    QVERIFY(!b->isEnabled());
+    emit g.lepas();
+    QTRY_VERIFY(lama->selesai);
+    QVERIFY(set.berjalan(QStringLiteral("PD/1")));
+    QVERIFY(!b->isEnabled());
+    set.selesai(QStringLiteral("PD/1"));
+    QVERIFY(b->isEnabled());
 }
 
 // Rows are bound again each time a list is drawn: a widget bound again follows its new key only, and widgets

@@ -137,7 +137,7 @@ QCoro::Task<> TinjauListScreen::_bukaPerbaiki(Json row)
     dialog_kit::Simpan simpanFn = [this, idBaris, f] {
         return simpan(idBaris, f);
     };
-    // The row's buttons stay disabled from the press until the form is closed and its save answered.
+    // One dialog per row; the row's buttons are disabled while its correction is sent.
     auto tugas = aksi_kit::jalankanForm(this, halaman_->berjalan(), halaman_->kunciAksi(idBaris),
                                         QStringLiteral("Perbaiki Kategori"), form, std::move(simpanFn),
                                         QStringLiteral("Kategori diperbarui"));

@@ -1,6 +1,7 @@
 #include "shared/widgets/aksi_kit.h"
 
 #include "core/layanan.h"
+#include "core/session.h"
 #include "shared/warna.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/snackbar_hasil.h"
@@ -9,6 +10,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 using namespace std::chrono_literals;
 
@@ -17,19 +19,64 @@ AksiBerjalan::AksiBerjalan(QObject* parent)
 {
 }
 
-AksiBerjalan::AksiBerjalan(Layanan&)
+AksiBerjalan::AksiBerjalan(Layanan& layanan)
     : QObject(nullptr)
 {
+    // Keys of the previous user must not keep the next one's buttons disabled or refuse their writes.
+    SessionStore* sesi = nullptr;
+    try {
+        sesi = &layanan.session();
+    } catch (const LayananBelumDiisi&) {
+        return; // a single screen tried without a session: no session ever ends
+    }
+    connect(sesi, &SessionStore::berubah, this, [this, sesi] {
+        if (!sesi->sudahMasuk())
+            kosongkan();
+    });
 }
 
 bool AksiBerjalan::mulai(const QString& kunci)
 {
-    if (kunci_.contains(kunci))
+    if (kunci_.contains(kunci) || ditahan_.contains(kunci))
         return false;
     kunci_.insert(kunci);
     segarkan(kunci);
     emit berubah(kunci, true);
     return true;
+}
+
+bool AksiBerjalan::tahan(const QString& kunci)
+{
+    if (kunci_.contains(kunci) || ditahan_.contains(kunci))
+        return false;
+    ditahan_.insert(kunci);
+    return true;
+}
+
+void AksiBerjalan::lepas(const QString& kunci)
+{
+    ditahan_.remove(kunci);
+}
+
+bool AksiBerjalan::mulaiYangDitahan(const QString& kunci)
+{
+    if (!ditahan_.contains(kunci) || kunci_.contains(kunci))
+        return false;
+    kunci_.insert(kunci);
+    segarkan(kunci);
+    emit berubah(kunci, true);
+    return true;
+}
+
+void AksiBerjalan::kosongkan()
+{
+    ++putaran_;
+    ditahan_.clear();
+    const QSet<QString> jalan = std::exchange(kunci_, {});
+    for (const QString& k : jalan) {
+        segarkan(k);
+        emit berubah(k, false);
+    }
 }
 
 void AksiBerjalan::selesai(const QString& kunci)
@@ -111,19 +158,27 @@ void tampilkanHasil(QWidget* konteks, const HasilAksi& hasil, const QString& tek
 
 namespace {
 
-// Holds a key that mulai() gave, until it goes out of scope: the key is released whatever happens (an answer, a
-// local failure thrown, a caller gone), and not at all when the set itself went away.
+// Keeps a key that mulai() or tahan() gave until it goes out of scope: the key is released whatever happens (an
+// answer, a local failure thrown, a caller gone), and not at all when the set itself went away or was emptied
+// meanwhile (the key may then belong to an action of the next session).
 class PeganganKunci {
 public:
-    PeganganKunci(AksiBerjalan& set, QString kunci)
+    enum class Jenis { Jalan, Tahan };
+    PeganganKunci(AksiBerjalan& set, QString kunci, Jenis jenis = Jenis::Jalan)
         : set_(&set)
         , kunci_(std::move(kunci))
+        , jenis_(jenis)
+        , putaran_(set.putaran())
     {
     }
     ~PeganganKunci()
     {
-        if (set_)
+        if (!set_ || set_->putaran() != putaran_)
+            return;
+        if (jenis_ == Jenis::Jalan)
             set_->selesai(kunci_);
+        else
+            set_->lepas(kunci_);
     }
     PeganganKunci(const PeganganKunci&) = delete;
     PeganganKunci& operator=(const PeganganKunci&) = delete;
@@ -131,7 +186,19 @@ public:
 private:
     QPointer<AksiBerjalan> set_;
     QString kunci_;
+    Jenis jenis_;
+    quint64 putaran_;
 };
+
+// A form's save run with its held key running: the key's controls are disabled until the answer is in.
+QCoro::Task<std::optional<QString>> simpanBerjalan(QPointer<AksiBerjalan> set, QString kunci, dialog_kit::Simpan simpan)
+{
+    std::optional<PeganganKunci> jalan;
+    if (set && set->mulaiYangDitahan(kunci))
+        jalan.emplace(*set, kunci);
+    auto kerja = simpan();
+    co_return co_await std::move(kerja);
+}
 
 } // namespace
 
@@ -196,16 +263,19 @@ QCoro::Task<bool> jalankanForm(QWidget* konteks, AksiBerjalan& berjalan, QString
                                dialog_kit::Simpan simpan, QString teksSukses, dialog_kit::Bentuk bentuk,
                                QString teksSimpan)
 {
-    if (!berjalan.mulai(kunci)) {
+    if (!berjalan.tahan(kunci)) {
         delete isi;
         co_return false;
     }
     QPointer<QWidget> diri(konteks);
     bool tersimpan = false;
     {
-        PeganganKunci pegang(berjalan, kunci);
+        PeganganKunci pegang(berjalan, kunci, PeganganKunci::Jenis::Tahan);
+        dialog_kit::Simpan kirim = [set = QPointer<AksiBerjalan>(&berjalan), kunci, simpan = std::move(simpan)] {
+            return simpanBerjalan(set, kunci, simpan);
+        };
         auto form =
-            dialog_kit::jalankanForm(konteks, std::move(judul), isi, std::move(simpan), bentuk, std::move(teksSimpan));
+            dialog_kit::jalankanForm(konteks, std::move(judul), isi, std::move(kirim), bentuk, std::move(teksSimpan));
         tersimpan = co_await std::move(form);
     }
     if (tersimpan && diri && !teksSukses.isEmpty())

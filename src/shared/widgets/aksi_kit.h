@@ -21,19 +21,32 @@ class QWidget;
 
 // AksiBerjalan: the set of actions running now, by key (a document number, a row id, or one fixed key for a
 // form's save). Buttons bound to a key are disabled while it runs and enabled again after, except those that
-// were already disabled before it started.
+// were already disabled before it started. A key can also be held by an open form: nothing else starts on it
+// then, but its buttons stay as they are until the form's save runs.
 class AksiBerjalan : public QObject {
     Q_OBJECT
 public:
     explicit AksiBerjalan(QObject* parent = nullptr);
-    // The whole-run set (aksi_kit::berjalan), made by Layanan::kontroler.
+    // The whole-run set (aksi_kit::berjalan), made by Layanan::kontroler: emptied when the session ends.
     explicit AksiBerjalan(Layanan& layanan);
 
-    // Starts kunci; false (and nothing changes) when it is running already, so a second click is dropped.
+    // Starts kunci; false (and nothing changes) when it is running or held already, so a second click is dropped.
     bool mulai(const QString& kunci);
     void selesai(const QString& kunci);
     bool berjalan(const QString& kunci) const { return kunci_.contains(kunci); }
-    bool kosong() const { return kunci_.isEmpty(); }
+    bool kosong() const { return kunci_.isEmpty() && ditahan_.isEmpty(); }
+
+    // Holds kunci for an open form; false when it is running or held already.
+    bool tahan(const QString& kunci);
+    void lepas(const QString& kunci);
+    bool ditahan(const QString& kunci) const { return ditahan_.contains(kunci); }
+    // Starts kunci that the caller holds (its form's save); false when it is not held or runs already.
+    bool mulaiYangDitahan(const QString& kunci);
+
+    // Forgets every running and held key and enables their buttons (the session ended). An action or form
+    // still under way then ends without touching the set: putaran() tells it that the set was emptied meanwhile.
+    void kosongkan();
+    quint64 putaran() const { return putaran_; }
 
     // Binds w (a button, or every button inside w) to kunci and applies the current state at once. Binding
     // again replaces the key; widgets that go away are forgotten.
@@ -50,6 +63,8 @@ private:
     void buangYangHilang();
 
     QSet<QString> kunci_;
+    QSet<QString> ditahan_;
+    quint64 putaran_ = 0;
     // Bound widgets by address; the guard tells a widget that went away (its address may be taken again by a
     // new widget, whose binding then replaces the old one).
     QHash<QWidget*, std::pair<QPointer<QWidget>, QString>> ikatan_;
@@ -90,9 +105,11 @@ QCoro::Task<std::optional<HasilAksi>> jalankan(QWidget* konteks, AksiBerjalan& b
 // click, so a click while the document's action (or its dialog) runs does nothing.
 void sambung(QAbstractButton* b, AksiBerjalan& berjalan, const QString& kunci, std::function<QCoro::Task<>()> aksi);
 
-// A form dialog or sheet for the document kunci (dialog_kit::jalankanForm under aksi_kit::buka): nothing happens when
-// kunci runs already (isi is deleted); else the controls of kunci stay disabled from the press until the form is
-// closed and its save answered, and a saved form shows teksSukses on green while konteks is there. True when saved.
+// A form dialog or sheet for the document kunci (dialog_kit::jalankanForm): nothing happens when kunci runs or has a
+// form open already (isi is deleted); else the form holds kunci until it is closed and its save answered, so a
+// second press opens nothing, and the controls of kunci are disabled while a save runs: a save that fails leaves
+// them usable again beside the form still open with its message. A saved form shows teksSukses on green while
+// konteks is there. True when saved.
 QCoro::Task<bool> jalankanForm(QWidget* konteks, AksiBerjalan& berjalan, QString kunci, QString judul, QWidget* isi,
                                dialog_kit::Simpan simpan, QString teksSukses,
                                dialog_kit::Bentuk bentuk = dialog_kit::Bentuk::Dialog,

@@ -30,6 +30,7 @@
 #include "features/sertifikat/sertifikat_register.h"
 #include "features/tinjau/tinjau_provider.h"
 #include "features/verifikasi/verifikasi_provider.h"
+#include "shared/widgets/aksi_kit.h"
 
 #include "fixture_antrean.h"
 #include "tugas_latar.h"
@@ -99,6 +100,15 @@ QCoro::Task<> muatAkuntansi(LingkunganLayanan& l)
     for (const char* aksi : {"trial-balance", "neraca", "laba-rugi", "daftar-jurnal"})
         l.env.server.setel(QString::fromLatin1(aksi), Balasan::json(ok({{"data", baris("noJurnal", "JU-BUDI-1")}})));
     co_await k<AkuntansiController>(l).muat();
+}
+
+// Budi's approval of a PO is on its way and his form for an invoice is open.
+QCoro::Task<> mulaiAksiBudi(LingkunganLayanan& l)
+{
+    AksiBerjalan& set = k<AksiBerjalan>(l);
+    set.mulai(QStringLiteral("po:PO-BUDI-1"));
+    set.tahan(QStringLiteral("invoice:INV-BUDI-1"));
+    co_return;
 }
 
 // Every whole-run controller of the program, by class name.
@@ -300,6 +310,13 @@ const std::map<QString, Jalan>& semuaJalan()
               const AkuntansiState& s = k<AkuntansiController>(l).state();
               return !s.akun.empty() || !s.jurnal.empty() || !s.trialBalance.empty() || !s.neraca.empty() ||
                      !s.labaRugi.empty();
+          }}},
+        // The running writes and open forms, by document: left over, they would keep the next user's buttons
+        // disabled and refuse their writes.
+        {QStringLiteral("AksiBerjalan"),
+         {QString(), Json(), [](LingkunganLayanan& l) { return mulaiAksiBudi(l); },
+          [](LingkunganLayanan& l) {
+              return !k<AksiBerjalan>(l).kosong();
           }}},
         // The queue's sender keeps no rows of its own; what it offers is the signed-in user's part of the queue.
         {QStringLiteral("AntreanSyncService"),
