@@ -128,16 +128,20 @@ QCoro::Task<std::optional<QString>> PnlDetailScreen::_aksi(Operasi operasi, QStr
     const std::optional<QString> hasil = co_await std::move(tugas);
     if (set)
         set->selesai(kunci);
-    if (!diri)
-        co_return hasil;
+    if (diri)
+        _hasilAksi(hasil, pesanGalat);
+    co_return hasil;
+}
+
+void PnlDetailScreen::_hasilAksi(const std::optional<QString>& hasil, bool pesanGalat)
+{
     if (hasil) {
         if (pesanGalat)
             message_bar::galat(this, *hasil);
-        co_return hasil;
+        return;
     }
     message_bar::sukses(this, QStringLiteral("Berhasil"));
     _muat();
-    co_return std::nullopt;
 }
 
 QWidget* PnlDetailScreen::_isi()
@@ -227,8 +231,9 @@ void PnlDetailScreen::tambahKontrolStatus(QVBoxLayout* v, const QString& status)
         if (!adaPot) {
             auto* b = buat(QStringLiteral("Buat Pot Petty Cash (pilih PIC)"), tombol::Gaya::Outlined,
                            QStringLiteral("account_balance_wallet"), "tombolBuatPot");
-            // One dialog at a time for this PNL, from the press (the PIC list loads first) until it is closed.
-            aksi_kit::sambung(b, *berjalan_, QStringLiteral("pnl-pot:") + noPnl_, [this] { return _bukaBuatPot(); });
+            // The PNL's key from the press (the PIC list loads first) until the dialog is closed: one pot dialog at
+            // a time, and every other action of the PNL waits meanwhile, as it does while any write of it runs.
+            aksi_kit::sambung(b, *berjalan_, kunciStatus(), [this] { return _bukaBuatPot(); });
             v->addWidget(b);
         }
         auto* tutup = buat(QStringLiteral("Tutup PNL (kunci angka Real)"), tombol::Gaya::Filled, QStringLiteral("lock"),
@@ -329,6 +334,16 @@ QCoro::Task<> PnlDetailScreen::_bukaBukaKunci()
     co_await std::move(tugas);
 }
 
+QCoro::Task<std::optional<QString>> PnlDetailScreen::_buatPot(QString picUserId)
+{
+    QPointer<PnlDetailScreen> diri(this);
+    auto tugas = ctrl_.buatPot(noPnl_, picUserId);
+    const std::optional<QString> hasil = co_await std::move(tugas);
+    if (diri)
+        _hasilAksi(hasil, false);
+    co_return hasil;
+}
+
 QCoro::Task<> PnlDetailScreen::_bukaBuatPot()
 {
     QPointer<PnlDetailScreen> diri(this);
@@ -349,8 +364,7 @@ QCoro::Task<> PnlDetailScreen::_bukaBuatPot()
                 return []() -> QCoro::Task<std::optional<QString>> {
                     co_return QStringLiteral("Pilih pemegang dana (PIC) dulu");
                 }();
-            const QString id = *pic;
-            return _aksi([this, id] { return ctrl_.buatPot(noPnl_, id); }, kunciStatus(), false);
+            return _buatPot(*pic);
         },
         dialog_kit::Bentuk::Dialog, QStringLiteral("Buat Pot"));
     co_await std::move(tugas);

@@ -41,6 +41,8 @@ public:
     // are disabled meanwhile), then "Berhasil" and a reload, or the error text on red (only with pesanGalat; a
     // dialog shows it itself). Answers the operation's answer.
     QCoro::Task<std::optional<QString>> _aksi(Operasi operasi, QString kunci, bool pesanGalat = true);
+    // What follows a write of this PNL: "Berhasil" and a reload, or the error text on red (only with pesanGalat).
+    void _hasilAksi(const std::optional<QString>& hasil, bool pesanGalat);
 
     QCoro::Task<> _ajukan();
     QCoro::Task<> _terbitkan();
@@ -49,6 +51,8 @@ public:
     QCoro::Task<> _konfirmasiHapusPnl();
     QCoro::Task<> _bukaBukaKunci();
     QCoro::Task<> _bukaBuatPot();
+    // The pot's post, from its dialog: the dialog holds the PNL's key from the press until it is closed.
+    QCoro::Task<std::optional<QString>> _buatPot(QString picUserId);
 
     // Budget lines and realisation.
     QCoro::Task<> _bukaFormPos(std::optional<Json> pos, QString tipe = QStringLiteral("cost"));
