@@ -104,7 +104,7 @@ void InvoiceListScreen::tampilkan()
 QWidget* InvoiceListScreen::_kartu(const Json& r)
 {
     const QString no = json::teks(r, "noInvoice");
-    const bool ppn = json::bendera(r, "pajak");
+    const bool ppn = invoice::kenaPpn(r);
     auto atauStrip = [](const QString& t) {
         return t.isEmpty() ? QStringLiteral("-") : t;
     };

@@ -2,7 +2,6 @@
 
 #include "core/api_client.h"
 #include "core/hasil_aksi.h"
-#include "core/json_nilai.h"
 #include "core/layanan.h"
 #include "core/session.h"
 #include "shared/widgets/dokumen_lokal.h"
@@ -146,9 +145,14 @@ QCoro::Task<std::optional<QByteArray>> InvoiceController::unduhFile(QString link
 
 namespace invoice {
 
+bool kenaPpn(const Json& baris)
+{
+    return json::benar(baris, "pajak");
+}
+
 bool lolosFilter(const Json& baris, const QString& filterPpn, const QString& cari)
 {
-    if (!filterPpn.isEmpty() && json::bendera(baris, "pajak") != (filterPpn == QLatin1String("ppn")))
+    if (!filterPpn.isEmpty() && kenaPpn(baris) != (filterPpn == QLatin1String("ppn")))
         return false;
     const QString kata = cari.trimmed().toLower();
     if (kata.isEmpty())

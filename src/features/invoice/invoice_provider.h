@@ -61,6 +61,11 @@ InvoiceController& invoiceControllerProvider(Layanan& layanan);
 
 namespace invoice {
 
+// Whether a row of the list carries VAT: only when its "pajak" is exactly true. The list sends a boolean; a text
+// "1" there is not VAT (unlike a detail row's "pajak", read by hitungJumlah). The filter and the card's "  · PPN"
+// both read it here.
+bool kenaPpn(const Json& baris);
+
 // The list's filter: filterPpn "" (all), "ppn" ("pajak" exactly true) or "nonppn" (anything else); cari, trimmed
 // and case-blind, must occur in "noInvoice" + "namaPeserta" + "perusahaan" joined without a separator.
 bool lolosFilter(const Json& baris, const QString& filterPpn, const QString& cari);
