@@ -4,6 +4,7 @@
 #include "core/layanan.h"
 #include "features/dashboard/dashboard_provider.h"
 #include "features/dashboard/dashboard_screen.h"
+#include "features/menu/laci_menu.h"
 #include "features/menu/menu_samping.h"
 #include "platform/secure_store_memori.h"
 #include "shared/tema_aplikasi.h"
@@ -452,11 +453,17 @@ private slots:
         DashboardScreen* lepas = bukaLayar();
         auto* tombol = lepas->findChild<QToolButton*>(QStringLiteral("tombolDrawer"));
         QVERIFY(tombol->isVisible());
-        // The drawer opens over the page with the queue count and pushes the chosen route.
+        // The drawer opens over the whole window (nothing floating over the page stands on it) with the queue
+        // count.
         antrean->simpanSegera(item(QStringLiteral("a1"), QStringLiteral("staf.keu01"), StatusAntrean::menunggu));
         lepas->muatJumlahAntrean();
         QTest::mouseClick(tombol, Qt::LeftButton);
-        auto* laci = lepas->findChild<MenuSamping*>();
+        QVERIFY(!lepas->findChild<LaciMenu*>());
+        auto* tutupan = lepas->window()->findChild<LaciMenu*>();
+        QVERIFY(tutupan);
+        QCOMPARE(tutupan->parentWidget(), lepas->window());
+        QCOMPARE(tutupan->geometry(), lepas->window()->rect());
+        MenuSamping* laci = tutupan->menu();
         QVERIFY(laci);
         QCOMPARE(laci->jumlahAntrean(), 1);
         QVERIFY(!laci->docked());
