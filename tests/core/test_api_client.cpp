@@ -513,7 +513,10 @@ private slots:
 
     void clientDihapusSaatMenunggu()
     {
-        LingkunganApi e;
+        ApiClient::Opsi opsi = LingkunganApi::opsiTes();
+        opsi.batasSambung = 1500ms;
+        opsi.batasTerima = 1500ms;
+        LingkunganApi e(opsi);
         QVERIFY(e.siap());
         e.server.setel(QStringLiteral("daftar-request"), Balasan::diam());
         {
@@ -526,7 +529,7 @@ private slots:
         QTimer lewat;
         lewat.setSingleShot(true);
         QSignalSpy selesai(&lewat, &QTimer::timeout);
-        lewat.start(LingkunganApi::opsiTes().batasTerima + LingkunganApi::opsiTes().batasSambung + 500ms);
+        lewat.start(opsi.batasTerima + opsi.batasSambung + 500ms);
         QVERIFY(selesai.wait(10000));
     }
 };
