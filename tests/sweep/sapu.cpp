@@ -763,15 +763,21 @@ struct Sapu::Impl {
     {
         QElapsedTimer total;
         total.start();
+        // The quiet spell starts at the first look that finds nothing turning: on a loaded machine one wait can
+        // outlast the spell, and what that wait handled (a reply drawn into the page) has queued work of its own
+        // (showing and laying out the new widgets) that must still run before anyone looks at the page.
         QElapsedTimer sunyi;
-        sunyi.start();
+        bool sunyiMulai = false;
         qsizetype n = env.server.permintaan().size();
         while (total.elapsed() < batas.count()) {
             QTest::qWait(3);
             const qsizetype m = env.server.permintaan().size();
             if (m != n || sibuk()) {
                 n = m;
-                sunyi.restart();
+                sunyiMulai = false;
+            } else if (!sunyiMulai) {
+                sunyi.start();
+                sunyiMulai = true;
             } else if (sunyi.elapsed() >= hening.count()) {
                 return true;
             }

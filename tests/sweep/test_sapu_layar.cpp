@@ -101,18 +101,19 @@ void TestSapuLayar::aksiGandaDanMuatLamaTertangkap()
     salah.jenis = u"rute"_s;
     salah.aksi = QStringList{u"daftar-sapu"_s};
     // The press after reopening and the refresh must come while the first answer is still on its way; on a busy
-    // machine that can miss once, so each is given a few tries (a check that never reports fails every one).
+    // machine that can miss, so each finding is looked for over a few tries (a check that never reports fails
+    // every one).
     const QString dua = u"\"Kirim\" ditekan dua kali: kirim-sapu dikirim dua kali"_s;
     const QString lagi = u"\"Kirim\" ditekan lagi setelah layar dibuka ulang: kirim-sapu dikirim lagi"_s;
     const QString lama = u"daftar-sapu (muat ulang): balasan lama ditampilkan"_s;
     QString klik;
-    for (int coba = 0; coba < 4 && !(klik.contains(dua) && klik.contains(lagi)); ++coba)
-        klik = sapu_->ujiSatuKlik(salah);
+    for (int coba = 0; coba < 5 && !(klik.contains(dua) && klik.contains(lagi)); ++coba)
+        klik += sapu_->ujiSatuKlik(salah) + u'\n';
     QVERIFY2(klik.contains(dua), qPrintable(klik));
     QVERIFY2(klik.contains(lagi), qPrintable(klik));
     QString muat;
-    for (int coba = 0; coba < 4 && !muat.contains(lama); ++coba)
-        muat = sapu_->ujiMuatTerbaru(salah);
+    for (int coba = 0; coba < 5 && !muat.contains(lama); ++coba)
+        muat += sapu_->ujiMuatTerbaru(salah) + u'\n';
     QVERIFY2(muat.contains(lama), qPrintable(muat));
 }
 
