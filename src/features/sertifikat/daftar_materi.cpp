@@ -21,6 +21,8 @@
 
 namespace {
 
+constexpr int kMarginDokumen = 2; // around the text inside an editor, within the style's padding
+
 // Asks for a row editor's height again once its frame and the style's padding are laid out (shown, restyled) and
 // whenever its width changes the wrapping; the height computed before that knew neither and cut the text.
 class TinggiMengikuti final : public QObject {
@@ -142,6 +144,9 @@ DaftarMateri::Baris DaftarMateri::buatBaris(const QString& teks)
     b.edit->setLineWrapMode(QTextEdit::WidgetWidth);
     // Its height follows its text alone: a page with room to spare never stretches the rows.
     b.edit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // The style's padding already keeps the text off the border; a small document margin keeps a one-line row as
+    // tall as a one-line field.
+    b.edit->document()->setDocumentMargin(kMarginDokumen);
     b.edit->setPlainText(teks);
     h->addWidget(b.edit, 1);
     QTextEdit* edit = b.edit;
@@ -199,13 +204,13 @@ void DaftarMateri::sesuaikanTinggi(QTextEdit* edit)
     const int lebar = std::max(edit->viewport()->width(), 120);
     edit->document()->setTextWidth(lebar);
     const int isi = static_cast<int>(std::ceil(edit->document()->size().height()));
-    // The room around the text: as laid out once the editor is shown (frame, margins and the style's padding),
-    // before that what the frame says.
+    // The room around the text: as laid out once the editor is shown (frame, margins and the style's padding, the
+    // same above and below the text), before that what the frame says (which counts some of it twice).
     int tepi = edit->frameWidth() * 2 + edit->contentsMargins().top() + edit->contentsMargins().bottom();
-    // (the padding is the same above and below the text).
-    if (edit->isVisible())
-        tepi = std::max(tepi, 2 * edit->viewport()->y());
-    edit->setFixedHeight(std::max(isi + tepi + 2, edit->fontMetrics().height() + tepi + 12));
+    if (edit->isVisible() && edit->viewport()->y() > 0)
+        tepi = 2 * edit->viewport()->y();
+    const int satuBaris = edit->fontMetrics().lineSpacing() + 2 * kMarginDokumen;
+    edit->setFixedHeight(std::max(isi, satuBaris) + tepi);
 }
 
 void DaftarMateri::segarkan()

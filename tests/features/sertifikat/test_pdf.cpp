@@ -90,6 +90,15 @@ private slots:
         };
         QTRY_VERIFY(pas());
         QVERIFY(m.daftar->editor(2)->height() > m.daftar->editor(1)->height()); // the long one wraps
+        // A one-line row is no taller than a one-line field under the same style (give or take its frame).
+        QLineEdit satuBaris;
+        satuBaris.ensurePolished();
+        for (int i : {0, 1, 3})
+            QTRY_VERIFY2(m.daftar->editor(i)->height() <= satuBaris.sizeHint().height() + 4,
+                         qPrintable(QStringLiteral("baris %1: %2 px, kolom satu baris %3 px")
+                                        .arg(i)
+                                        .arg(m.daftar->editor(i)->height())
+                                        .arg(satuBaris.sizeHint().height())));
         m.jendela.resize(360, 400);
         QTRY_VERIFY(pas());
     }
