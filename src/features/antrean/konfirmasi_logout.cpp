@@ -6,11 +6,13 @@
 #include "core/layanan.h"
 #include "core/session.h"
 #include "shared/warna.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/spinner.h"
 #include "shared/widgets/tombol.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -33,6 +35,8 @@ QCoro::Task<> logoutAuth(Layanan* layanan)
     co_await keluar::keluar(*layanan);
 }
 
+QCoro::Task<> tanyaLaluKeluar(QPointer<QWidget> konteks, Layanan* layanan, Logout logout);
+
 } // namespace
 
 QString pesanKonfirmasi(int jumlah)
@@ -49,9 +53,35 @@ QCoro::Task<> logoutDenganKonfirmasi(QWidget* konteks, Layanan& layanan)
     co_await logoutDenganKonfirmasi(konteks, layanan, [l] { return logoutAuth(l); });
 }
 
-QCoro::Task<> logoutDenganKonfirmasi(QWidget* konteksMentah, Layanan& layanan, Logout logout)
+QCoro::Task<> logoutDenganKonfirmasi(QWidget* konteks, Layanan& layanan, Logout logout)
 {
-    QPointer<QWidget> konteks(konteksMentah);
+    // Every way out (the dashboard's and the approval inbox's buttons, the menu) shares one key for the run, so
+    // a second press while the question is open or the sign-out's post runs sends nothing.
+    Layanan* l = &layanan;
+    QPointer<QWidget> k(konteks);
+    auto tugas = aksi_kit::buka(aksi_kit::berjalan(layanan), QString::fromLatin1(kKunci),
+                                [k, l, logout = std::move(logout)] { return tanyaLaluKeluar(k, l, logout); });
+    co_await std::move(tugas);
+}
+
+void sambung(QAbstractButton* tombol, QWidget* konteks, Layanan& layanan)
+{
+    if (!tombol)
+        return;
+    aksi_kit::berjalan(layanan).ikat(tombol, QString::fromLatin1(kKunci));
+    QPointer<QWidget> k(konteks);
+    Layanan* l = &layanan;
+    QObject::connect(tombol, &QAbstractButton::clicked, tombol, [k, l] {
+        if (k)
+            logoutDenganKonfirmasi(k, *l);
+    });
+}
+
+namespace {
+
+QCoro::Task<> tanyaLaluKeluar(QPointer<QWidget> konteks, Layanan* l, Logout logout)
+{
+    Layanan& layanan = *l;
     const std::optional<QString> user = layanan.session().namaUser();
     const int jumlah = hitungMenunggu(layanan);
     if (jumlah > 0) {
@@ -106,5 +136,7 @@ QCoro::Task<> logoutDenganKonfirmasi(QWidget* konteksMentah, Layanan& layanan, L
     }
     co_await logout();
 }
+
+} // namespace
 
 } // namespace konfirmasi_logout

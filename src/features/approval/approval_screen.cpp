@@ -127,7 +127,7 @@ ApprovalListScreen::ApprovalListScreen(Layanan& layanan, QWidget* parent)
     appBar_ = new AppBar(QStringLiteral("Approval"));
     auto* keluar = appBar_->tambahAksiIkon(QStringLiteral("logout"), QStringLiteral("Keluar"));
     keluar->setObjectName(QStringLiteral("tombolKeluar"));
-    connect(keluar, &QToolButton::clicked, this, [this] { konfirmasi_logout::logoutDenganKonfirmasi(this, layanan_); });
+    konfirmasi_logout::sambung(keluar, this, layanan_);
     connect(appBar_, &AppBar::kembali, this, [this] {
         if (Navigator* n = navigasi::dari(this))
             n->pop();

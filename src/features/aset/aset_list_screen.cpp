@@ -136,8 +136,7 @@ QWidget* AsetListScreen::kartu(const Json& baris)
     if (json::bendera(baris, "bolehDiskusi")) {
         auto* diskusi = tombol::buat(QStringLiteral("Diskusi"), tombol::Gaya::Text, QStringLiteral("forum"));
         diskusi->setObjectName(QStringLiteral("tombolDiskusiAset"));
-        connect(diskusi, &QPushButton::clicked, this,
-                [this, kode] { keterangan_dok::bukaDiskusiDokumen(this, layanan_, QStringLiteral("ASET"), kode); });
+        keterangan_dok::sambungDiskusi(diskusi, this, layanan_, QStringLiteral("ASET"), kode);
         auto* footer = new QWidget;
         auto* fl = new QHBoxLayout(footer);
         fl->setContentsMargins(0, 0, 0, 0);

@@ -115,7 +115,7 @@ DashboardScreen::DashboardScreen(Layanan& layanan, QWidget* parent)
     connect(kunci, &QToolButton::clicked, this, [this] { bukaRute(QStringLiteral("/ganti-password")); });
     QToolButton* keluar = bar_->tambahAksiIkon(QStringLiteral("logout"), QStringLiteral("Keluar"));
     keluar->setObjectName(QStringLiteral("tombolKeluar"));
-    connect(keluar, &QToolButton::clicked, this, [this] { konfirmasi_logout::logoutDenganKonfirmasi(this, layanan_); });
+    konfirmasi_logout::sambung(keluar, this, layanan_);
     l->addWidget(bar_);
 
     gulir_ = new QScrollArea(this);

@@ -130,7 +130,9 @@ void InvoiceDetailScreen::setBusy(bool busy)
 QPushButton* InvoiceDetailScreen::tombolDok(const QString& label, Dokumen jenis)
 {
     auto* b = tombol::buat(label, tombol::Gaya::Outlined, QStringLiteral("picture_as_pdf"));
-    connect(b, &QPushButton::clicked, this, [this, jenis] { _bukaDokumen(jenis); });
+    // A document is made under the invoice's key for the whole run: the page opened again while it is made cannot
+    // ask for it again.
+    aksi_kit::sambung(b, *berjalan_, kunci_, [this, jenis] { return _bukaDokumen(jenis); });
     tombolSibuk_.append(b);
     return b;
 }

@@ -78,6 +78,14 @@ QCoro::Task<> bukaDiskusiDokumen(QWidget* konteks, Layanan& layanan, QString ref
                        json::dariTeks(QStringLiteral("Diskusi ") + refId));
 }
 
+void sambungDiskusi(QAbstractButton* tombol, QWidget* konteks, Layanan& layanan, QString refTipe, QString refId)
+{
+    QPointer<QWidget> k(konteks);
+    Layanan* l = &layanan;
+    aksi_kit::sambung(tombol, aksi_kit::berjalan(layanan), kunciCatatan(refTipe, refId),
+                      [k, l, refTipe, refId] { return bukaDiskusiDokumen(k, *l, refTipe, refId); });
+}
+
 } // namespace keterangan_dok
 
 namespace {

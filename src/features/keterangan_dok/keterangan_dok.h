@@ -14,6 +14,7 @@
 #include <utility>
 
 class Layanan;
+class QAbstractButton;
 
 namespace keterangan_dok {
 
@@ -33,6 +34,11 @@ QString judulCatatan(const QString& noDokumen);
 // Asks the server for the document's discussion room and opens it ("Diskusi <refId>"); completes when the room
 // is closed again, or at once on failure (shown in a red message bar).
 QCoro::Task<> bukaDiskusiDokumen(QWidget* konteks, Layanan& layanan, QString refTipe, QString refId);
+
+// A "Diskusi" button of a card without the notes block: opens the document's room through bukaDiskusiDokumen under
+// the document's key in the whole-run set of running actions (the one the notes block uses), so a press while
+// the room is being asked for or is open does nothing, also on a list opened again.
+void sambungDiskusi(QAbstractButton* tombol, QWidget* konteks, Layanan& layanan, QString refTipe, QString refId);
 
 } // namespace keterangan_dok
 

@@ -7,6 +7,7 @@
 #include "shared/format.h"
 #include "shared/navigasi.h"
 #include "shared/warna.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/error_banner.h"
@@ -126,6 +127,9 @@ PermintaanDanaCreateScreen::PermintaanDanaCreateScreen(Layanan& layanan, const J
         wadahBaris->hide();
         return;
     }
+    // The save runs under the request's key for the whole run: the form opened again while it runs cannot send it
+    // again.
+    aksi_kit::berjalan(layanan_).ikat(simpan_, kunciSimpan());
     isiDariRincian(rincian);
     if (baris_.empty())
         tambahBaris();
@@ -317,8 +321,21 @@ QCoro::Task<> PermintaanDanaCreateScreen::_submit()
         setError(QStringLiteral("Isi minimal 1 rincian kebutuhan (keterangan + nominal)"));
         co_return;
     }
-    setMenyimpan(true);
     Json body = bodySimpan(std::move(rincian));
+    auto simpan = aksi_kit::buka(aksi_kit::berjalan(layanan_), kunciSimpan(),
+                                 [this, body = std::move(body)] { return _kirim(body); });
+    co_await std::move(simpan);
+}
+
+QString PermintaanDanaCreateScreen::kunciSimpan() const
+{
+    return QStringLiteral("pd-simpan:") + no_.value_or(QStringLiteral("baru"));
+}
+
+QCoro::Task<> PermintaanDanaCreateScreen::_kirim(Json body)
+{
+    QPointer<PermintaanDanaCreateScreen> diri(this);
+    setMenyimpan(true);
     const QString aksi = modeEdit() ? QStringLiteral("ubah-permintaan-dana") : QStringLiteral("buat-permintaan-dana");
     const Json reply = co_await layanan_.apiClient().post(aksi, std::move(body));
     if (!diri)

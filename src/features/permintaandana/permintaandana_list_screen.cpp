@@ -9,6 +9,7 @@
 #include "shared/ikon.h"
 #include "shared/navigasi.h"
 #include "shared/warna.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/batas_baris.h"
 #include "shared/widgets/daftar_kartu.h"
@@ -31,8 +32,15 @@
 
 namespace {
 
-const char* kPropAksi = "kasoraAksiKartu"; // buttons disabled while the card's action runs
+const char* kPropAksi = "kasoraAksiKartu"; // the card's own buttons (true: those of the request's actions)
 const char* kPropNo = "kasoraNoPd";
+
+// A request's key in the whole-run set of running actions: its PDF, edit, proof, delete and completeness request
+// run one at a time, also across the list closed and opened again.
+QString kunciPd(const QString& no)
+{
+    return QStringLiteral("pd:") + no;
+}
 
 QLabel* teks(const QString& isi, int ukuran, int bobot = 400, const QString& warnaCss = {})
 {
@@ -79,36 +87,15 @@ void PermintaanDanaListScreen::tampilkan()
         halaman_->tampilkan(false, s.error, s.data);
 }
 
-void PermintaanDanaListScreen::mulai(const QString& no)
+bool PermintaanDanaListScreen::sedangDiproses(const QString& no) const
 {
-    sedangDiproses_.insert(no);
-    segarkanKartu(no);
-}
-
-void PermintaanDanaListScreen::selesai(const QString& no)
-{
-    sedangDiproses_.remove(no);
-    segarkanKartu(no);
-}
-
-void PermintaanDanaListScreen::segarkanKartu(const QString& no)
-{
-    const bool jalan = sedangDiproses_.contains(no);
-    for (int i : halaman_->daftar()->barisTerbuat()) {
-        QWidget* w = halaman_->daftar()->widgetBaris(i);
-        if (!w || w->property(kPropNo).toString() != no)
-            continue;
-        for (QPushButton* b : w->findChildren<QPushButton*>())
-            if (b->property(kPropAksi).toBool())
-                b->setEnabled(!jalan);
-    }
+    return aksi_kit::berjalan(layanan_).berjalan(kunciPd(no));
 }
 
 QWidget* PermintaanDanaListScreen::kartu(const Json& baris)
 {
     const QString no = json::teks(baris, "no");
     const QString status = json::teks(baris, "status");
-    const bool jalan = sedangDiproses_.contains(no);
 
     auto* isi = new QWidget;
     auto* l = new QVBoxLayout(isi);
@@ -163,42 +150,43 @@ QWidget* PermintaanDanaListScreen::kartu(const Json& baris)
 
     auto* wadahTombol = new QWidget;
     auto* alir = new TataAlir(wadahTombol, 8, 8);
-    auto tombolKecil = [&](const QString& label, const QString& ikon, const QString& nama, bool aksi) {
+    auto tombolKecil = [&](const QString& label, const QString& ikon, const QString& nama) {
         QPushButton* b = tombol::buat(label, tombol::Gaya::Outlined, ikon);
         b->setObjectName(nama);
+        b->setProperty(kPropAksi, nama != QLatin1String("tombolRincian"));
         b->setFont(theme::huruf(12, 600));
         b->setStyleSheet(QStringLiteral("padding: 6px 12px; border-radius: 10px;"));
-        b->setProperty(kPropAksi, aksi);
-        if (aksi && jalan)
-            b->setEnabled(false);
         alir->addWidget(b);
         return b;
     };
+    // The request's actions run under its key for the whole run: disabled while one runs (its dialog or page
+    // open included), and a press meanwhile does nothing.
+    AksiBerjalan& set = aksi_kit::berjalan(layanan_);
+    const QString kunci = kunciPd(no);
     const Json row = baris;
-    connect(
-        tombolKecil(QStringLiteral("Rincian"), QStringLiteral("receipt_long"), QStringLiteral("tombolRincian"), false),
-        &QPushButton::clicked, this, [this, row] { _rincian(row); });
-    connect(tombolKecil(QStringLiteral("Download PDF"), QStringLiteral("picture_as_pdf"),
-                        QStringLiteral("tombolDownloadPdf"), true),
-            &QPushButton::clicked, this, [this, row] { _downloadPdf(row); });
+    connect(tombolKecil(QStringLiteral("Rincian"), QStringLiteral("receipt_long"), QStringLiteral("tombolRincian")),
+            &QPushButton::clicked, this, [this, row] { _rincian(row); });
+    aksi_kit::sambung(tombolKecil(QStringLiteral("Download PDF"), QStringLiteral("picture_as_pdf"),
+                                  QStringLiteral("tombolDownloadPdf")),
+                      set, kunci, [this, row] { return _downloadPdf(row); });
     if (status == QLatin1String("Draft") || status == QLatin1String("Waiting Approval"))
-        connect(tombolKecil(QStringLiteral("Edit"), QStringLiteral("edit"), QStringLiteral("tombolEdit"), true),
-                &QPushButton::clicked, this, [this, row] { _edit(row); });
+        aksi_kit::sambung(tombolKecil(QStringLiteral("Edit"), QStringLiteral("edit"), QStringLiteral("tombolEdit")),
+                          set, kunci, [this, row] { return _edit(row); });
     if (status == QLatin1String("Approved") && !adaBukti)
-        connect(tombolKecil(QStringLiteral("Upload Bukti TF"), QStringLiteral("upload"),
-                            QStringLiteral("tombolUploadBuktiTf"), true),
-                &QPushButton::clicked, this, [this, row] { _uploadBuktiTf(row); });
+        aksi_kit::sambung(tombolKecil(QStringLiteral("Upload Bukti TF"), QStringLiteral("upload"),
+                                      QStringLiteral("tombolUploadBuktiTf")),
+                          set, kunci, [this, row] { return _uploadBuktiTf(row); });
     if (status == QLatin1String("Draft")) {
         QPushButton* hapus =
-            tombolKecil(QStringLiteral("Hapus"), QStringLiteral("delete"), QStringLiteral("tombolHapus"), true);
+            tombolKecil(QStringLiteral("Hapus"), QStringLiteral("delete"), QStringLiteral("tombolHapus"));
         hapus->setStyleSheet(
             QStringLiteral("padding: 6px 12px; border-radius: 10px; color: %1;").arg(theme::css(theme::warna::galat)));
         hapus->setIcon(ikon::icon(QStringLiteral("delete"), theme::c(theme::warna::galat), 18));
-        connect(hapus, &QPushButton::clicked, this, [this, row] { _hapus(row); });
+        aksi_kit::sambung(hapus, set, kunci, [this, row] { return _hapus(row); });
     }
-    connect(tombolKecil(QStringLiteral("Minta Kelengkapan"), QStringLiteral("assignment"),
-                        QStringLiteral("tombolMintaKelengkapan"), true),
-            &QPushButton::clicked, this, [this, row] { _mintaKelengkapan(row); });
+    aksi_kit::sambung(tombolKecil(QStringLiteral("Minta Kelengkapan"), QStringLiteral("assignment"),
+                                  QStringLiteral("tombolMintaKelengkapan")),
+                      set, kunci, [this, row] { return _mintaKelengkapan(row); });
     l->addWidget(wadahTombol);
 
     QPointer<PermintaanDanaController> ctrl(&controller_);
@@ -269,9 +257,6 @@ QCoro::Task<> PermintaanDanaListScreen::_downloadPdf(Json baris)
 {
     QPointer<PermintaanDanaListScreen> diri(this);
     const QString no = json::teks(baris, "no");
-    if (sedangDiproses_.contains(no))
-        co_return;
-    mulai(no);
     ApiClient& api = layanan_.apiClient();
     Json body = permintaan_dana::bodyNo(no);
     const Json reply = co_await api.post(QStringLiteral("export-pdf-permintaan-dana"), std::move(body));
@@ -281,7 +266,6 @@ QCoro::Task<> PermintaanDanaListScreen::_downloadPdf(Json baris)
         file = co_await api.unduhFile(url);
     if (!diri)
         co_return;
-    selesai(no);
     if (!file) {
         message_bar::galat(this, hasil_aksi::pesan(reply, QStringLiteral("Gagal mengunduh PDF")));
         co_return;
@@ -327,8 +311,6 @@ QCoro::Task<> PermintaanDanaListScreen::_uploadBuktiTf(Json baris)
 {
     QPointer<PermintaanDanaListScreen> diri(this);
     const QString no = json::teks(baris, "no");
-    if (sedangDiproses_.contains(no))
-        co_return;
     const std::optional<pilih_foto::FileFoto> foto = co_await pilih_foto::pilihSumberFoto(this);
     if (!diri || !foto)
         co_return;
@@ -339,11 +321,9 @@ QCoro::Task<> PermintaanDanaListScreen::_uploadBuktiTf(Json baris)
     }
     const QString base64 = QString::fromLatin1(f.readAll().toBase64());
     f.close();
-    mulai(no);
     const std::optional<QString> error = co_await controller_.uploadBuktiTf(no, base64);
     if (!diri)
         co_return;
-    selesai(no);
     if (error)
         message_bar::galat(this, *error);
     else
@@ -354,19 +334,15 @@ QCoro::Task<> PermintaanDanaListScreen::_hapus(Json baris)
 {
     QPointer<PermintaanDanaListScreen> diri(this);
     const QString no = json::teks(baris, "no");
-    if (sedangDiproses_.contains(no))
-        co_return;
     const QString judul = QStringLiteral("Hapus Permintaan?");
     const QString pesan = QStringLiteral("Permintaan Dana %1 (Draft) akan dihapus. Lanjutkan?").arg(no);
     const QString teksYa = QStringLiteral("Hapus");
     const bool ya = co_await dialog_kit::konfirmasi(this, judul, pesan, teksYa);
     if (!diri || !ya)
         co_return;
-    mulai(no);
     const std::optional<QString> error = co_await controller_.hapus(no);
     if (!diri)
         co_return;
-    selesai(no);
     if (error)
         message_bar::galat(this, *error);
     else

@@ -56,6 +56,8 @@ public:
     QCoro::Task<> _pilihRequest();
     // Checks and saves; closes with true on success.
     QCoro::Task<> _submit();
+    // The key of this form's save in the whole-run set of running actions (by request, "baru" for a new one).
+    QString kunciSimpan() const;
     // Appends an empty line (taken from the request noRequest when given); nullptr when the form is full.
     BarisRincianDana* tambahBaris(const QString& noRequest = {});
     // The most lines a form holds: a form of thousands of editable lines is of no use, and building it would
@@ -88,6 +90,8 @@ private:
     void hapusBaris(BarisRincianDana* b);
     void setError(std::optional<QString> error);
     void setMenyimpan(bool ya);
+    // Posts the save (under kunciSimpan()) and shows its outcome.
+    QCoro::Task<> _kirim(Json body);
     void perbaruiTombolHapus();
     void rincianBerubah();
     // The banner's word on sisa offered lines (bills or requests) that did not fit.
@@ -116,7 +120,8 @@ public:
     ~PermintaanDanaListScreen() override;
 
     HalamanDaftar* halaman() const { return halaman_; }
-    const QSet<QString>& sedangDiproses() const { return sedangDiproses_; }
+    // Whether an action of request no runs (in the whole-run set of running actions).
+    bool sedangDiproses(const QString& no) const;
 
     QCoro::Task<> _rincian(Json baris);
     QCoro::Task<> _downloadPdf(Json baris);
@@ -134,13 +139,9 @@ protected:
 private:
     void tampilkan();
     QWidget* kartu(const Json& baris);
-    void mulai(const QString& no);
-    void selesai(const QString& no);
-    void segarkanKartu(const QString& no);
 
     Layanan& layanan_;
     PermintaanDanaController& controller_;
     HalamanDaftar* halaman_;
-    QSet<QString> sedangDiproses_;
     QString pdfTerakhir_;
 };

@@ -8,6 +8,7 @@
 #include "shared/ikon.h"
 #include "shared/navigasi.h"
 #include "shared/warna.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/dialog_kit.h"
@@ -160,7 +161,10 @@ PesanListScreen::PesanListScreen(Layanan& layanan, QWidget* parent)
     chatBaru_->setObjectName(QStringLiteral("tombolChatBaru"));
     chatBaru_->setMinimumHeight(48);
     chatBaru_->setCursor(Qt::PointingHandCursor);
-    connect(chatBaru_, &QPushButton::clicked, this, [this] { chatBaru(); });
+    // One new chat at a time for the whole run: a press while the people are loaded, the sheet is open or the room
+    // is asked for (also on the list opened again) does nothing.
+    aksi_kit::sambung(chatBaru_, aksi_kit::berjalan(layanan_), QStringLiteral("pesan:chatBaru"),
+                      [this] { return chatBaru(); });
     chatBaru_->raise();
 
     timer_.setObjectName(QStringLiteral("pollDaftarRuang"));

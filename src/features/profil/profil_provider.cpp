@@ -9,53 +9,38 @@
 
 #include <QPointer>
 
-ProfilState ProfilState::salin(std::optional<bool> loading, std::optional<QString> error,
-                               std::optional<QString> fotoUrl) const
+ProfilState ProfilState::salin(std::optional<QString> error_, bool loading_) const
 {
     ProfilState s = *this;
-    if (loading)
-        s.loading = *loading;
-    s.error = std::move(error);
-    if (fotoUrl)
-        s.fotoUrl = *fotoUrl;
+    s.error = std::move(error_);
+    s.loading = loading_;
     return s;
 }
 
 ProfilController::ProfilController(Layanan& layanan, QObject* parent)
-    : QObject(parent)
-    , layanan_(layanan)
+    : MuatTerbaru<ProfilState>(layanan, parent)
 {
-    connect(&layanan_.session(), &SessionStore::berubah, this, [this] {
-        if (!layanan_.session().sudahMasuk())
-            reset();
-    });
-}
-
-void ProfilController::setState(ProfilState s)
-{
-    state_ = std::move(s);
     // The permission keys screens test live in core; they follow every state, the empty one after a reset too.
-    layanan_.izin().setKunci(state_.izin);
-    emit berubah();
+    // Connected first, so that every other watcher of berubah() reads the keys of the state it is told about.
+    connect(this, &ProfilController::berubah, this, [this] { layanan_.izin().setKunci(state().izin); });
 }
 
 void ProfilController::reset()
 {
     ++generasi_;
-    setState(ProfilState{});
+    MuatTerbaru<ProfilState>::reset();
 }
 
 QCoro::Task<> ProfilController::muat()
 {
     QPointer<ProfilController> self(this);
-    const quint64 generasi = generasi_;
-    setState(state_.salin(true, std::nullopt));
+    const quint64 ke = mulai();
     const Json reply = co_await layanan_.apiClient().post(QStringLiteral("profil-saya"));
-    if (!self || generasi != generasi_)
+    if (!self || !masihTerbaru(ke))
         co_return;
 
     if (const auto pesan = hasil_aksi::galat(reply, QStringLiteral("Gagal memuat profil"))) {
-        setState(state_.salin(false, pesan));
+        gagal(*pesan);
         co_return;
     }
 
@@ -70,8 +55,8 @@ QCoro::Task<> ProfilController::muat()
     setState(std::move(s));
 
     // The session watchers run synchronously and may reset this controller; copy first.
-    const QStringList halaman = state_.halaman;
-    const QString role = state_.role;
+    const QStringList halaman = state().halaman;
+    const QString role = state().role;
     const Json* nilaiHalaman = json::ambil(reply, "halaman");
     if (nilaiHalaman && !nilaiHalaman->is_null())
         layanan_.session().setHalaman(halaman);
@@ -87,7 +72,10 @@ QCoro::Task<std::optional<QString>> ProfilController::gantiFoto(QString base64)
     const Json reply = co_await layanan_.apiClient().post(QStringLiteral("ubah-foto-profil"), std::move(body));
     if (auto pesan = hasil_aksi::galat(reply, QStringLiteral("Gagal mengganti foto")))
         co_return pesan;
-    if (self && generasi == generasi_)
-        setState(state_.salin(std::nullopt, std::nullopt, json::teks(reply, "fotoUrl")));
+    if (self && generasi == generasi_) {
+        ProfilState s = state().salin(std::nullopt, state().loading);
+        s.fotoUrl = json::teks(reply, "fotoUrl");
+        setState(std::move(s));
+    }
     co_return std::nullopt;
 }

@@ -8,6 +8,7 @@
 #include "core/temp_files.h"
 #include "features/sertifikat/sertifikat_berkas.h"
 #include "features/sertifikat/sertifikat_detail_dialog.h"
+#include "features/sertifikat/sertifikat_pdf.h"
 #include "features/sertifikat/sertifikat_register.h"
 #include "shared/navigasi.h"
 #include "shared/widgets/aksi_kit.h"
@@ -105,14 +106,7 @@ QCoro::Task<> DetailSertifikat::_ubah()
 
 QCoro::Task<> DetailSertifikat::_bukaPdf()
 {
-    Navigator* n = navigasi::dari(this);
-    if (!n)
-        co_return;
-    Json ids = Json::array();
-    ids.push_back(_id);
-    Json extra = Json::object();
-    extra["ids"] = std::move(ids);
-    auto tugas = n->push(QStringLiteral("/sertifikat/pdf"), std::move(extra));
+    auto tugas = sertifikat_pdf::buka(this, layanan_, {_id});
     co_await std::move(tugas);
 }
 

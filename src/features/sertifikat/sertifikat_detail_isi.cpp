@@ -4,6 +4,7 @@
 
 #include "core/layanan.h"
 #include "features/sertifikat/sertifikat_berkas.h"
+#include "features/sertifikat/sertifikat_pdf.h"
 #include "features/sertifikat/sertifikat_register.h"
 #include "features/sertifikat/sertifikat_screen.h"
 #include "shared/format.h"
@@ -253,7 +254,8 @@ QPushButton* DetailSertifikat::tombolAksi(const QString& teks)
                            pdf ? QStringLiteral("picture_as_pdf") : QString());
     b->setObjectName(QStringLiteral("aksi:") + teks);
     if (pdf) {
-        // Stays usable while an action runs: it only opens a page.
+        // Stays usable while an action runs: it only opens a page; off while the server makes this PDF.
+        sertifikat_pdf::ikat(b, layanan_, {_id});
         connect(b, &QPushButton::clicked, this, [this] { _bukaPdf(); });
         return b;
     }

@@ -6,6 +6,7 @@
 #include "features/sertifikat/sertifikat_register.h"
 #include "shared/navigasi.h"
 #include "shared/warna.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/halaman_form.h"
 #include "shared/widgets/kolom_pilihan.h"
 #include "shared/widgets/kolom_teks.h"
@@ -65,6 +66,11 @@ SertifikatForm::SertifikatForm(Layanan& layanan, const Json& extra, QWidget* par
     bangun();
 
     hal_->setSimpan([this] { return _simpan(); });
+    // The save runs under the certificate's key for the whole run: the form opened again while it runs cannot send
+    // it again.
+    hal_->setBerjalan(aksi_kit::berjalan(layanan_),
+                      QStringLiteral("sertifikat-simpan:") +
+                          (edit_ ? QString::number(json::bulat(baris_, "id")) : QStringLiteral("baru")));
     connect(hal_, &HalamanForm::tersimpan, this, [this] {
         if (Navigator* n = navigasi::dari(this))
             n->pop(hasil_);

@@ -7,6 +7,7 @@
 #include "shared/ikon.h"
 #include "shared/navigasi.h"
 #include "shared/warna.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/halaman_form.h"
 #include "shared/widgets/kolom_teks.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QStringListModel>
 #include <QVBoxLayout>
@@ -70,6 +72,66 @@ std::vector<qint64> idDari(const Json& extra)
     return ids;
 }
 
+QString kunci(const std::vector<qint64>& ids)
+{
+    QStringList no;
+    for (qint64 id : ids)
+        no << QString::number(id);
+    return QStringLiteral("sertifikat-pdf:") + no.join(QLatin1Char(','));
+}
+
+namespace {
+
+QCoro::Task<> bukaHalaman(QPointer<QWidget> konteks, std::vector<qint64> ids)
+{
+    Navigator* n = konteks ? navigasi::dari(konteks) : nullptr;
+    if (!n)
+        co_return;
+    Json daftar = Json::array();
+    for (qint64 id : ids)
+        daftar.push_back(id);
+    Json extra = Json::object();
+    extra["ids"] = std::move(daftar);
+    auto tugas = n->push(QStringLiteral("/sertifikat/pdf"), std::move(extra));
+    co_await std::move(tugas);
+}
+
+// Posts a request for the PDF of the key kunci and keeps kunci running until its answer, whatever happens to the
+// page meanwhile. A request while another one of the same PDF runs (a newer preview) posts without the key.
+QCoro::Task<Json> kirimBerkunci(ApiClient* api, QPointer<AksiBerjalan> set, QString kunci, QString aksi, Json body)
+{
+    const bool pegang = set && set->mulai(kunci);
+    const quint64 putaran = set ? set->putaran() : 0;
+    // Released whatever happens; not when the set was emptied meanwhile (the session ended): the key may then
+    // belong to the next user's action.
+    const auto lepas = qScopeGuard([pegang, set, putaran, kunci] {
+        if (pegang && set && set->putaran() == putaran)
+            set->selesai(kunci);
+    });
+    auto kirim = api->post(aksi, std::move(body));
+    Json reply = co_await std::move(kirim);
+    co_return reply;
+}
+
+} // namespace
+
+QCoro::Task<> buka(QWidget* konteks, Layanan& layanan, std::vector<qint64> ids)
+{
+    AksiBerjalan& set = aksi_kit::berjalan(layanan);
+    const QString k = kunci(ids);
+    if (ids.empty() || set.berjalan(k))
+        co_return;
+    QPointer<QWidget> diri(konteks);
+    auto tugas = aksi_kit::buka(set, k + QStringLiteral(":halaman"),
+                                [diri, ids = std::move(ids)] { return bukaHalaman(diri, ids); });
+    co_await std::move(tugas);
+}
+
+void ikat(QWidget* tombol, Layanan& layanan, const std::vector<qint64>& ids)
+{
+    aksi_kit::berjalan(layanan).ikat(tombol, kunci(ids));
+}
+
 } // namespace sertifikat_pdf
 
 // ---- HalamanPdfSertifikat ----
@@ -112,8 +174,15 @@ HalamanPdfSertifikat::HalamanPdfSertifikat(Layanan& layanan, const Json& extra, 
     opsi.keterangan = [jumlah](const Json& r) {
         return sertifikat_pdf::keteranganPratinjau(jumlah, r);
     };
+    // The preview is the PDF made by the server: it runs under the PDF's key, so the page closed and opened again
+    // while it is made does not ask for it again.
+    PratinjauPdf::Pengirim kirim = [api = &layanan_.apiClient(),
+                                    set = QPointer<AksiBerjalan>(&aksi_kit::berjalan(layanan_)),
+                                    k = sertifikat_pdf::kunci(ids_)](QString aksi, Json body) {
+        return sertifikat_pdf::kirimBerkunci(api, set, k, std::move(aksi), std::move(body));
+    };
     pratinjau_ = new PratinjauPdf(
-        layanan_.apiClient(), QStringLiteral("pdf-sertifikat"), [this] { return body(); }, QStringLiteral("Pratinjau"),
+        std::move(kirim), QStringLiteral("pdf-sertifikat"), [this] { return body(); }, QStringLiteral("Pratinjau"),
         opsi);
     kolom->addWidget(pratinjau_);
     kolom->addStretch(1);
@@ -147,7 +216,8 @@ QCoro::Task<> HalamanPdfSertifikat::_unduh()
     QPointer<HalamanPdfSertifikat> diri(this);
     _sibuk = true;
     unduh_->setMemuat(true);
-    auto tugas = layanan_.apiClient().post(QStringLiteral("pdf-sertifikat"), body());
+    auto tugas = sertifikat_pdf::kirimBerkunci(&layanan_.apiClient(), &aksi_kit::berjalan(layanan_),
+                                               sertifikat_pdf::kunci(ids_), QStringLiteral("pdf-sertifikat"), body());
     const Json r = co_await std::move(tugas);
     if (!diri)
         co_return;

@@ -34,6 +34,15 @@ QString keteranganPratinjau(int jumlahId, const Json& reply);
 QStringList saranJudul(const QStringList& judul, const QString& ketik);
 // The ids of a page's extra {"ids": [...]}.
 std::vector<qint64> idDari(const Json& extra);
+
+// The key of the PDF of ids in the whole-run set of running actions (aksi_kit::berjalan): it runs while the server
+// makes that PDF (the preview or "Buka / Unduh"), also after its page was closed.
+QString kunci(const std::vector<qint64>& ids);
+// The PDF page of ids, opened from konteks unless that PDF is being made or its page is open already; completes
+// when the page is closed.
+QCoro::Task<> buka(QWidget* konteks, Layanan& layanan, std::vector<qint64> ids);
+// A button that opens the PDF page: off while the PDF of ids is being made.
+void ikat(QWidget* tombol, Layanan& layanan, const std::vector<qint64>& ids);
 } // namespace sertifikat_pdf
 
 // The server-made PDF of certificates: the version chooser, its live preview and "Buka / Unduh".

@@ -2,6 +2,7 @@
 
 #include "core/hasil_aksi.h"
 #include "core/layanan.h"
+#include "features/sertifikat/sertifikat_pdf.h"
 #include "features/sertifikat/sertifikat_pengaturan.h"
 #include "features/sertifikat/sertifikat_register.h"
 #include "shared/navigasi.h"
@@ -34,7 +35,8 @@
 
 namespace {
 
-const QString kBulk = QStringLiteral("bulk");
+const QString kBulk = QStringLiteral("sertifikat:bulk");
+const QString kTambah = QStringLiteral("sertifikat:tambah");
 
 } // namespace
 
@@ -83,6 +85,7 @@ SertifikatScreen::SertifikatScreen(Layanan& layanan, QWidget* parent)
     , layanan_(layanan)
     , ctrl_(layanan.kontroler<SertifikatController>())
     , halaman_(new HalamanDaftar(QStringLiteral("Sertifikat"), QStringLiteral("Belum ada sertifikat.")))
+    , berjalan_(aksi_kit::berjalan(layanan))
 {
     setObjectName(QStringLiteral("sertifikatScreen"));
     ctrl_.mulai();
@@ -100,7 +103,8 @@ SertifikatScreen::SertifikatScreen(Layanan& layanan, QWidget* parent)
     tambahBanyak_ =
         halaman_->appBar()->tambahAksiIkon(QStringLiteral("group_add"), QStringLiteral("Tambah banyak peserta"));
     tambahBanyak_->setObjectName(QStringLiteral("tombolTambahBanyak"));
-    connect(tambahBanyak_, &QToolButton::clicked, this, [this] { _form(nullptr, true); });
+    // One new-certificate form at a time: a press while one is open does nothing.
+    aksi_kit::sambung(tambahBanyak_, berjalan_, kTambah, [this] { return _form(nullptr, true); });
 
     chip_ = new BarisChip({{QStringLiteral("proses"), QStringLiteral("Belum Terbit")},
                            {QStringLiteral("terbit"), QStringLiteral("Terbit")},
@@ -180,16 +184,15 @@ SertifikatScreen::SertifikatScreen(Layanan& layanan, QWidget* parent)
     bl->addWidget(tombolSetujui_);
     bl->addWidget(tombolAjukan_);
     halaman_->tambahKepala(bulk_);
-    berjalan_.ikat(tombolSetujui_, kBulk);
-    berjalan_.ikat(tombolAjukan_, kBulk);
+    // One bulk decision at a time for the whole run (its question included); the ids are taken at the press.
     connect(tombolPdf_, &QPushButton::clicked, this, [this] { _bukaPdf(); });
-    connect(tombolSetujui_, &QPushButton::clicked, this, [this] { _ajukanAtauSetujui(idSetujui_, true); });
-    connect(tombolAjukan_, &QPushButton::clicked, this, [this] { _ajukanAtauSetujui(idAjukan_, false); });
+    aksi_kit::sambung(tombolSetujui_, berjalan_, kBulk, [this] { return _ajukanAtauSetujui(idSetujui_, true); });
+    aksi_kit::sambung(tombolAjukan_, berjalan_, kBulk, [this] { return _ajukanAtauSetujui(idAjukan_, false); });
 
     tambah_ = new TombolMelayang(this, QStringLiteral("Tambah Sertifikat"), QStringLiteral("add"));
     tambah_->tombol()->setObjectName(QStringLiteral("tombolTambahSertifikat"));
     tambah_->beriRuang(halaman_);
-    connect(tambah_->tombol(), &QPushButton::clicked, this, [this] { _form(); });
+    aksi_kit::sambung(tambah_->tombol(), berjalan_, kTambah, [this] { return _form(); });
 
     connect(&ctrl_, &SertifikatController::berubah, this, &SertifikatScreen::tampilkan);
     connect(this, &SertifikatScreen::kartuDiklik, this, [this](qint64 id) { _bukaDetail(id); });
@@ -225,6 +228,7 @@ void SertifikatScreen::tampilkan()
     idSetujui_ = ids.setujui;
     idAjukan_ = ids.ajukan;
     tombolPdf_->setText(QStringLiteral("PDF %1 QOR Terbit").arg(idCetak_.size()));
+    sertifikat_pdf::ikat(tombolPdf_, layanan_, idCetak_);
     tombolSetujui_->setText(QStringLiteral("Setujui %1 QOR").arg(idSetujui_.size()));
     tombolAjukan_->setText(QStringLiteral("Ajukan %1 QOR").arg(idAjukan_.size()));
     tombolPdf_->setVisible(!idCetak_.empty());
@@ -300,7 +304,7 @@ QWidget* SertifikatScreen::_kartu(const Json& baris)
 
 QCoro::Task<> SertifikatScreen::_ajukanAtauSetujui(std::vector<qint64> ids, bool setujui)
 {
-    if (ids.empty() || berjalan_.berjalan(kBulk))
+    if (ids.empty())
         co_return;
     QPointer<SertifikatScreen> diri(this);
     const QString n = QString::number(ids.size());
@@ -313,13 +317,12 @@ QCoro::Task<> SertifikatScreen::_ajukanAtauSetujui(std::vector<qint64> ids, bool
                                                   QStringLiteral("Sertifikat dikirim untuk disetujui."),
                                                   QStringLiteral("Ajukan"), QStringLiteral("Batal"));
     const bool ya = co_await std::move(tanya);
-    if (!diri || !ya || !berjalan_.mulai(kBulk))
+    if (!diri || !ya)
         co_return;
     auto tugas = ctrl_.ajukanAtauSetujui(std::move(ids), setujui, QDate::currentDate());
     const Json r = co_await std::move(tugas);
     if (!diri)
         co_return;
-    berjalan_.selesai(kBulk);
     _pesan(r, sertifikat::pesanBulk(r, setujui));
 }
 
@@ -358,15 +361,7 @@ QCoro::Task<> SertifikatScreen::_form(Json baris, bool banyak)
 
 QCoro::Task<> SertifikatScreen::_bukaPdf()
 {
-    Navigator* n = navigasi::dari(this);
-    if (!n || idCetak_.empty())
-        co_return;
-    Json ids = Json::array();
-    for (qint64 id : idCetak_)
-        ids.push_back(id);
-    Json extra = Json::object();
-    extra["ids"] = std::move(ids);
-    auto tugas = n->push(QStringLiteral("/sertifikat/pdf"), std::move(extra));
+    auto tugas = sertifikat_pdf::buka(this, layanan_, idCetak_);
     co_await std::move(tugas);
 }
 

@@ -93,6 +93,6 @@ private:
     std::vector<qint64> idCetak_;
     std::vector<qint64> idSetujui_;
     std::vector<qint64> idAjukan_;
-    AksiBerjalan berjalan_;
+    AksiBerjalan& berjalan_; // the whole-run set: a bulk action runs on, and stays off, after the list closes
     bool chipTertunda_ = false;
 };

@@ -199,6 +199,36 @@ private slots:
         QCOMPARE(logout, 0);
     }
 
+    // One sign-out at a time for the whole run: a second press, and a press on a screen opened again while the
+    // post runs, send nothing and find the button off.
+    void keluarSekaliSaja()
+    {
+        LingkunganLayar l;
+        QVERIFY(l.siap());
+        l.env.server.setel(QStringLiteral("logout"),
+                           TestServer::Balasan::json(Json{{"ok", true}}).denganTunda(std::chrono::milliseconds(300)));
+        auto* layar = new QWidget;
+        auto* tombol = new QPushButton(QStringLiteral("Keluar"), layar);
+        konfirmasi_logout::sambung(tombol, layar, *l.layanan);
+        tombol->click();
+        QVERIFY(!tombol->isEnabled());
+        tombol->click();
+        delete layar;
+
+        QWidget lagi;
+        auto* tombolLagi = new QPushButton(QStringLiteral("Keluar"), &lagi);
+        konfirmasi_logout::sambung(tombolLagi, &lagi, *l.layanan);
+        QVERIFY(!tombolLagi->isEnabled());
+        // The way in without a button (the menu) is refused the same way.
+        int kedua = 0;
+        tes::tunggu(konfirmasi_logout::logoutDenganKonfirmasi(&lagi, *l.layanan, [&] { return catatLogout(&kedua); }));
+        QCOMPARE(kedua, 0);
+        QTRY_VERIFY(!l.env.session->sudahMasuk());
+        QTest::qWait(50);
+        QCOMPARE(l.env.server.jumlah(QStringLiteral("logout")), 1);
+        QVERIFY(tombolLagi->isEnabled());
+    }
+
     void teksDialog()
     {
         QCOMPARE(konfirmasi_logout::pesanKonfirmasi(3),

@@ -161,7 +161,7 @@ private slots:
                                  Balasan::teks("%PDF-satu", "application/pdf").denganTunda(400ms));
         dialog_kit::setNextAnswer(QVariant()); // the open/print/save choice is dismissed
         QTest::mouseClick(d.tombol(0, "tombolDownloadPdf"), Qt::LeftButton);
-        QVERIFY(d.s->sedangDiproses().contains(noJahat));
+        QVERIFY(d.s->sedangDiproses(noJahat));
         QVERIFY(!d.tombol(0, "tombolDownloadPdf")->isEnabled());
         QVERIFY(!d.tombol(0, "tombolEdit")->isEnabled());
         QVERIFY(!d.tombol(0, "tombolHapus")->isEnabled());
@@ -186,12 +186,42 @@ private slots:
         const QString pertama = d.s->pdfTerakhir();
         dialog_kit::setNextAnswer(QVariant());
         QTest::mouseClick(d.tombol(0, "tombolDownloadPdf"), Qt::LeftButton);
-        QTRY_VERIFY(!d.s->sedangDiproses().contains(noJahat));
+        QTRY_VERIFY(!d.s->sedangDiproses(noJahat));
         QCOMPARE(d.s->pdfTerakhir(), pertama);
         QFile f(pertama);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("%PDF-dua"));
         QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 1);
+    }
+
+    // The list closed and opened again while a request's PDF is made: that request's buttons are off (its lines
+    // stay readable) and a press sends nothing; they come back with the answer.
+    void dibukaUlangSaatBerjalan()
+    {
+        Daftar d;
+        QVERIFY(d.l.siap());
+        d.buka(Json::array({pd("PD-1", "Draft"), pd("PD-2", "Draft")}));
+        QTRY_VERIFY(d.kartu(1));
+        const QString aksi = QStringLiteral("export-pdf-permintaan-dana");
+        d.l.env.server.setel(aksi, Balasan::json({{"ok", false}, {"error", "Belum bisa"}}).denganTunda(1500ms));
+        QTest::mouseClick(d.tombol(0, "tombolDownloadPdf"), Qt::LeftButton);
+        QTRY_COMPARE(d.l.env.server.jumlah(aksi), 1);
+
+        const QPointer<PermintaanDanaListScreen> lama = d.s;
+        d.l.buka(QStringLiteral("/permintaandana/daftar"));
+        QTRY_VERIFY(d.s != lama && d.kartu(1));
+        QVERIFY(d.s->sedangDiproses(QStringLiteral("PD-1")));
+        for (const char* nama : {"tombolDownloadPdf", "tombolEdit", "tombolHapus", "tombolMintaKelengkapan"})
+            QVERIFY2(!d.tombol(0, nama)->isEnabled(), nama);
+        QVERIFY(d.tombol(0, "tombolRincian")->isEnabled());
+        QVERIFY(d.tombol(1, "tombolDownloadPdf")->isEnabled());
+        emit d.tombol(0, "tombolDownloadPdf")->clicked();
+        emit d.tombol(0, "tombolEdit")->clicked();
+        QTest::qWait(50);
+        QCOMPARE(d.l.env.server.jumlah(aksi), 1);
+        QCOMPARE(d.l.env.server.jumlah(QStringLiteral("rincian-permintaan-dana")), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(d.tombol(0, "tombolDownloadPdf")->isEnabled(), 5000);
+        QVERIFY(!d.s->sedangDiproses(QStringLiteral("PD-1")));
     }
 
     void downloadGagal_data()
@@ -215,7 +245,7 @@ private slots:
         d.l.env.server.setel(QStringLiteral("export-pdf-permintaan-dana"), Balasan::json(balasan));
         QTest::mouseClick(d.tombol(0, "tombolDownloadPdf"), Qt::LeftButton);
         QTRY_COMPARE(d.l.pesan(), QStringList{pesan});
-        QVERIFY(d.s->sedangDiproses().isEmpty());
+        QVERIFY(!d.s->sedangDiproses(QStringLiteral("PD-1")));
         QVERIFY(d.tombol(0, "tombolDownloadPdf")->isEnabled());
         QVERIFY(d.s->pdfTerakhir().isEmpty());
     }
@@ -255,7 +285,7 @@ private slots:
         QCOMPARE(d.l.env.server.permintaanAksi(QStringLiteral("hapus-permintaan-dana"))[0].json(),
                  Json({{"no", "PD-1"}}));
         QCOMPARE(d.muat() - awal, muatUlang);
-        QVERIFY(d.s->sedangDiproses().isEmpty());
+        QVERIFY(!d.s->sedangDiproses(QStringLiteral("PD-1")));
     }
 
     // The proof travels as Base64 JPEG inside the body; a cancelled picker sends nothing.

@@ -1,5 +1,6 @@
 // The profile controller against a test server: loads, the session copies, failures, the photo change,
 // the reset at sign-out; and the profile page's avatar and rows.
+#include "core/izin.h"
 #include "core/layanan.h"
 #include "features/profil/profil_provider.h"
 #include "features/profil/profil_screen.h"
@@ -122,6 +123,25 @@ private slots:
         tes::tunggu(std::move(tugas));
         QCOMPARE(profil().state().nama, QString());
         QCOMPARE(env->session->halaman(), std::nullopt);
+    }
+
+    // Two loads overlap: the newer one answers first; the older answer that comes after it changes nothing.
+    void muatTerbaruMenang()
+    {
+        env->server.setel(QStringLiteral("profil-saya"),
+                          TestServer::Balasan::json({{"ok", true}, {"nama", "Nama Lama"}, {"izin", {"LAMA"}}})
+                              .denganTunda(std::chrono::milliseconds(300)));
+        auto lama = profil().muat();
+        QTRY_COMPARE(env->server.jumlah(QStringLiteral("profil-saya")), 1);
+        setel({{"ok", true}, {"nama", "Nama Baru"}, {"izin", {"BARU"}}});
+        tes::tunggu(profil().muat());
+        QCOMPARE(profil().state().nama, QStringLiteral("Nama Baru"));
+        tes::tunggu(std::move(lama));
+        QCOMPARE(profil().state().nama, QStringLiteral("Nama Baru"));
+        QCOMPARE(profil().state().izin, QStringList{"BARU"});
+        QCOMPARE(profil().state().loading, false);
+        QVERIFY(layanan->izin().punya(QStringLiteral("BARU")));
+        QVERIFY(!layanan->izin().punya(QStringLiteral("LAMA")));
     }
 
     void gantiFoto()

@@ -768,6 +768,28 @@ private slots:
         QCOMPARE(f.l.env.server.jumlah(QStringLiteral("simpan-sertifikat")), 1);
     }
 
+    // The page closed and opened again while its save runs finds "Simpan" off, and a press sends nothing more.
+    void simpanSekaliSetelahDibukaUlang()
+    {
+        Form f;
+        f.l.env.server.setel(QStringLiteral("simpan-sertifikat"),
+                             Balasan::json(Json{{"ok", true}}).denganTunda(4000ms));
+        QVERIFY(f.bukaDaftar());
+        auto janji = f.push(Json::object());
+        QVERIFY(f.siapIsi());
+        f.simpan();
+        QTRY_COMPARE(f.l.env.server.jumlah(QStringLiteral("simpan-sertifikat")), 1);
+        f.l.nav->pop(Json());
+        QTRY_VERIFY(!f.form);
+        auto lagi = f.push(Json::object());
+        QVERIFY(f.siapIsi());
+        QVERIFY(!f.form->halaman()->tombolSimpan()->isEnabled());
+        tes::tunggu(f.form->halaman()->simpan());
+        QTest::qWait(50);
+        QCOMPARE(f.l.env.server.jumlah(QStringLiteral("simpan-sertifikat")), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(f.form->halaman()->tombolSimpan()->isEnabled(), 10000);
+    }
+
     // Closing the page while the save runs: the save and the outline save still finish, and the register reloads.
     void tutupSaatSimpan()
     {

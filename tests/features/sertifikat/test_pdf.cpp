@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QtTest>
@@ -294,6 +295,37 @@ private slots:
                     .startsWith(QStringLiteral("Hanya teks + QR untuk kertas F4")));
         QTRY_COMPARE(l.body(QStringLiteral("pdf-sertifikat")).value(1),
                      QStringLiteral(R"({"ids":%1,"versi":"cetak"})").arg(idTeks));
+    }
+
+    // The server makes the PDF: while it does, the page closed and opened again asks for nothing more, and the
+    // buttons that open the page are off until the answer.
+    void pdfSekaliSetelahDitutup()
+    {
+        LingkunganSertifikat l;
+        QVERIFY(l.siap());
+        const QString aksi = QStringLiteral("pdf-sertifikat");
+        l.env.server.setel(aksi, Balasan::json({{"ok", true}, {"pdf", tes_dana::pdfBase64()}}).denganTunda(1500ms));
+        l.buka(QStringLiteral("/kosong"));
+        QWidget* asal = l.layar->currentWidget();
+        QPushButton tombol;
+        QPushButton lain;
+        sertifikat_pdf::ikat(&tombol, *l.layanan, {7});
+        sertifikat_pdf::ikat(&lain, *l.layanan, {7, 3});
+        sertifikat_pdf::buka(asal, *l.layanan, {7});
+        QTRY_VERIFY(l.pdf);
+        QTRY_COMPARE(l.env.server.jumlah(aksi), 1);
+        QVERIFY(!tombol.isEnabled());
+        QVERIFY(lain.isEnabled());
+        l.nav->pop(Json());
+        QTRY_VERIFY(!l.pdf);
+        sertifikat_pdf::buka(asal, *l.layanan, {7});
+        QTest::qWait(50);
+        QVERIFY(!l.pdf);
+        QCOMPARE(l.env.server.jumlah(aksi), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(tombol.isEnabled(), 5000);
+        sertifikat_pdf::buka(asal, *l.layanan, {7});
+        QTRY_VERIFY(l.pdf);
+        QTRY_COMPARE(l.env.server.jumlah(aksi), 2);
     }
 
     // "Buka / Unduh" saves the PDF under the server's name made safe and offers it; a refusal says why in red.
