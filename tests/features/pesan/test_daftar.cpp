@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -341,6 +342,34 @@ private slots:
         QTRY_COMPARE(nav->dorong.size(), 1);
         QCOMPARE(nav->dorong[0].path, QStringLiteral("/pesan/41"));
         QCOMPARE(nav->dorong[0].extra, Json("Dewi"));
+    }
+
+    // "Chat baru" pressed again while the room is asked for, also on the list opened again, asks for nothing more.
+    void chatBaruSekali()
+    {
+        auto* s = bukaDaftar(daftarContoh());
+        QTRY_VERIFY(!s->memuat());
+        env->server.setel(QStringLiteral("pilihan-user-pesan"),
+                          TestServer::Balasan::json({{"ok", true}, {"data", {{{"userId", "u-4"}, {"nama", "Andi"}}}}}));
+        env->server.setel(
+            QStringLiteral("buka-chat-pribadi"),
+            TestServer::Balasan::json({{"ok", true}, {"ruangId", 41}}).denganTunda(std::chrono::milliseconds(800)));
+        auto* tombol = s->findChild<QPushButton*>(QStringLiteral("tombolChatBaru"));
+        dialog_kit::setNextAnswer(0);
+        tombol->click();
+        QTRY_COMPARE(env->server.jumlah(QStringLiteral("buka-chat-pribadi")), 1);
+        QVERIFY(!tombol->isEnabled());
+        delete s;
+        auto* lagi = bukaDaftar(daftarContoh());
+        auto* tombolLagi = lagi->findChild<QPushButton*>(QStringLiteral("tombolChatBaru"));
+        QVERIFY(!tombolLagi->isEnabled());
+        dialog_kit::setNextAnswer(0);
+        emit tombolLagi->clicked();
+        QTest::qWait(50);
+        QCOMPARE(env->server.jumlah(QStringLiteral("pilihan-user-pesan")), 1);
+        QTRY_VERIFY(tombolLagi->isEnabled());
+        QCOMPARE(env->server.jumlah(QStringLiteral("buka-chat-pribadi")), 1);
+        dialog_kit::bersihkanJawaban();
     }
 
     void chatBaruGagal_data()
