@@ -203,7 +203,9 @@ private slots:
         d.buka(Json::array({pd("PD-1", "Draft"), pd("PD-2", "Draft")}));
         QTRY_VERIFY(d.kartu(1));
         const QString aksi = QStringLiteral("export-pdf-permintaan-dana");
-        d.l.env.server.setel(aksi, Balasan::json({{"ok", false}, {"error", "Belum bisa"}}).denganTunda(1500ms));
+        // Late enough for a loaded machine to open the list again before it; the client waits for it.
+        d.l.env.api->setOpsi(LingkunganApi::opsiKirimanBesar());
+        d.l.env.server.setel(aksi, Balasan::json({{"ok", false}, {"error", "Belum bisa"}}).denganTunda(4000ms));
         QTest::mouseClick(d.tombol(0, "tombolDownloadPdf"), Qt::LeftButton);
         QTRY_COMPARE(d.l.env.server.jumlah(aksi), 1);
 
@@ -220,7 +222,7 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(d.l.env.server.jumlah(aksi), 1);
         QCOMPARE(d.l.env.server.jumlah(QStringLiteral("rincian-permintaan-dana")), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(d.tombol(0, "tombolDownloadPdf")->isEnabled(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(d.tombol(0, "tombolDownloadPdf")->isEnabled(), 15000);
         QVERIFY(!d.s->sedangDiproses(QStringLiteral("PD-1")));
     }
 

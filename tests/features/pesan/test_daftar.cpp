@@ -351,9 +351,11 @@ private slots:
         QTRY_VERIFY(!s->memuat());
         env->server.setel(QStringLiteral("pilihan-user-pesan"),
                           TestServer::Balasan::json({{"ok", true}, {"data", {{{"userId", "u-4"}, {"nama", "Andi"}}}}}));
+        // Late enough for a loaded machine to open the list again before it; the client waits for it.
+        env->api->setOpsi(LingkunganApi::opsiKirimanBesar());
         env->server.setel(
             QStringLiteral("buka-chat-pribadi"),
-            TestServer::Balasan::json({{"ok", true}, {"ruangId", 41}}).denganTunda(std::chrono::milliseconds(800)));
+            TestServer::Balasan::json({{"ok", true}, {"ruangId", 41}}).denganTunda(std::chrono::milliseconds(4000)));
         auto* tombol = s->findChild<QPushButton*>(QStringLiteral("tombolChatBaru"));
         dialog_kit::setNextAnswer(0);
         tombol->click();
@@ -367,7 +369,7 @@ private slots:
         emit tombolLagi->clicked();
         QTest::qWait(50);
         QCOMPARE(env->server.jumlah(QStringLiteral("pilihan-user-pesan")), 1);
-        QTRY_VERIFY(tombolLagi->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(tombolLagi->isEnabled(), 15000);
         QCOMPARE(env->server.jumlah(QStringLiteral("buka-chat-pribadi")), 1);
         dialog_kit::bersihkanJawaban();
     }

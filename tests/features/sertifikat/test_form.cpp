@@ -772,8 +772,11 @@ private slots:
     void simpanSekaliSetelahDibukaUlang()
     {
         Form f;
+        // The answer comes late enough for a loaded machine to close and open the page before it, and the client
+        // waits for it (instead of giving the save up after the tests' short receive time-out).
+        f.l.env.api->setOpsi(LingkunganApi::opsiKirimanBesar());
         f.l.env.server.setel(QStringLiteral("simpan-sertifikat"),
-                             Balasan::json(Json{{"ok", true}}).denganTunda(4000ms));
+                             Balasan::json(Json{{"ok", true}}).denganTunda(6000ms));
         QVERIFY(f.bukaDaftar());
         auto janji = f.push(Json::object());
         QVERIFY(f.siapIsi());
@@ -787,7 +790,7 @@ private slots:
         tes::tunggu(f.form->halaman()->simpan());
         QTest::qWait(50);
         QCOMPARE(f.l.env.server.jumlah(QStringLiteral("simpan-sertifikat")), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(f.form->halaman()->tombolSimpan()->isEnabled(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.form->halaman()->tombolSimpan()->isEnabled(), 15000);
     }
 
     // Closing the page while the save runs: the save and the outline save still finish, and the register reloads.

@@ -304,7 +304,9 @@ private slots:
         LingkunganSertifikat l;
         QVERIFY(l.siap());
         const QString aksi = QStringLiteral("pdf-sertifikat");
-        l.env.server.setel(aksi, Balasan::json({{"ok", true}, {"pdf", tes_dana::pdfBase64()}}).denganTunda(1500ms));
+        // Late enough for a loaded machine to close and open the page before it; the client waits for it.
+        l.env.api->setOpsi(LingkunganApi::opsiKirimanBesar());
+        l.env.server.setel(aksi, Balasan::json({{"ok", true}, {"pdf", tes_dana::pdfBase64()}}).denganTunda(4000ms));
         l.buka(QStringLiteral("/kosong"));
         QWidget* asal = l.layar->currentWidget();
         QPushButton tombol;
@@ -322,7 +324,7 @@ private slots:
         QTest::qWait(50);
         QVERIFY(!l.pdf);
         QCOMPARE(l.env.server.jumlah(aksi), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(tombol.isEnabled(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(tombol.isEnabled(), 15000);
         sertifikat_pdf::buka(asal, *l.layanan, {7});
         QTRY_VERIFY(l.pdf);
         QTRY_COMPARE(l.env.server.jumlah(aksi), 2);
