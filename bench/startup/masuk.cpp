@@ -9,6 +9,7 @@
 //
 //   QT_QPA_PLATFORM=offscreen build/release/bench/startup/kasora-bench-masuk [rounds, default 1]
 // With rounds > 1 the whole measurement runs that many times, each in a fresh process, and medians are printed.
+// KASORA_UKUR_PER_RUTE=1 also prints the heap in use, the resident memory and the live widgets after each route.
 #include "app/qor_finance_app.h"
 #include "app/router.h"
 #include "app/rute.h"
@@ -24,10 +25,11 @@
 #include "tunggu.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -40,19 +42,30 @@
 
 namespace {
 
-// Lets the event loop run for a while (replies, layout, paints).
+// Runs an event loop for a while (replies, layout, paints), as the program's own loop runs: pages that the
+// router dropped with deleteLater are destroyed in it (processEvents called outside a running loop never
+// destroys them, so every page opened would stay alive).
 void jalankan(int ms)
 {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 long long heapDipakaiKb()
 {
 #if defined(__GLIBC__)
     return static_cast<long long>(mallinfo2().uordblks / 1024);
+#else
+    return -1;
+#endif
+}
+
+// Freed heap the allocator still holds.
+long long heapBebasKb()
+{
+#if defined(__GLIBC__)
+    return static_cast<long long>(mallinfo2().fordblks / 1024);
 #else
     return -1;
 #endif
@@ -85,7 +98,8 @@ double median(std::vector<double> v)
 int putaran(const QString& program, int jumlah)
 {
     const QStringList nama = {QStringLiteral("minimal"), QStringLiteral("masuk"),  QStringLiteral("dasbor"),
-                              QStringLiteral("semua"),   QStringLiteral("puncak"), QStringLiteral("heap")};
+                              QStringLiteral("semua"),   QStringLiteral("puncak"), QStringLiteral("heap"),
+                              QStringLiteral("semua1s")};
     std::vector<std::vector<double>> nilai(static_cast<std::size_t>(nama.size()));
     for (int r = 0; r < jumlah; ++r) {
         QProcess p;
@@ -160,8 +174,11 @@ int main(int argc, char** argv)
     jalankan(2000);
     const QString lokasi = root->router().lokasi();
     const long long sesudah = ukur_mulai::vmRssKb();
+    const long long sesudahAnon = ukur_mulai::statusKb("RssAnon");
+    const long long sesudahBerkas = ukur_mulai::statusKb("RssFile");
 
-    // Every route once, then back to the dashboard.
+    // Every route once, then back to the dashboard (KASORA_UKUR_PER_RUTE=1: the heap in use after each).
+    const bool perRute = !qEnvironmentVariableIsEmpty("KASORA_UKUR_PER_RUTE");
     int dibuka = 0;
     const std::vector<Rute> semua = rute::daftar(layanan);
     for (const Rute& r : semua) {
@@ -174,6 +191,10 @@ int main(int argc, char** argv)
         jalankan(250);
         if (root->router().lokasi() == tujuan)
             ++dibuka;
+        if (perRute)
+            std::printf("route %s: heap in use %lld kB, %lld kB resident, %lld widgets\n", qPrintable(tujuan),
+                        heapDipakaiKb(), ukur_mulai::vmRssKb(),
+                        static_cast<long long>(QApplication::allWidgets().size()));
     }
     root->router().go(QStringLiteral("/dashboard"));
     // The dashboard's loads land within the first second, before the router hands the freed heap back (1.5 s
@@ -186,9 +207,16 @@ int main(int argc, char** argv)
 
     std::printf("minimal window: %lld kB resident\nsign-in page: %lld kB resident\nsigned in (%s): %lld kB resident\n",
                 minimal, sebelum, qPrintable(lokasi), sesudah);
+    std::printf("  of it %lld kB anonymous, %lld kB of mapped files\n", sesudahAnon, sesudahBerkas);
     std::printf("after every route (%d of %zu opened as asked), back on the dashboard: %lld kB resident 1 s later, "
                 "%lld kB 3 s later (freed heap handed back), peak %lld kB, heap in use %lld kB\n",
                 dibuka, semua.size(), sebelumKembali, setelahSemua, ukur_mulai::statusKb("VmHWM"), heapDipakaiKb());
+    // What the resident memory is made of: anonymous pages (the heap, its free pages still held, other
+    // allocations such as font and image caches) and pages of mapped files (code and data of the libraries).
+    std::printf("  of it %lld kB anonymous (heap in use %lld kB, free heap held %lld kB), %lld kB of mapped files, "
+                "%lld kB shared memory; %lld widgets alive\n",
+                ukur_mulai::statusKb("RssAnon"), heapDipakaiKb(), heapBebasKb(), ukur_mulai::statusKb("RssFile"),
+                ukur_mulai::statusKb("RssShmem"), static_cast<long long>(QApplication::allWidgets().size()));
     std::printf(
         "ukur minimal %lld\nukur masuk %lld\nukur dasbor %lld\nukur semua %lld\nukur puncak %lld\nukur heap %lld\n"
         "ukur semua1s %lld\n",

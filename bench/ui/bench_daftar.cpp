@@ -28,6 +28,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 
 namespace {
@@ -157,6 +158,8 @@ void BM_GulirPerFrame(benchmark::State& state)
     const int langkah = static_cast<int>(state.range(0));
     std::vector<double> cpu;
     double selaMaks = 0;
+    // KASORA_BENCH_LAMBAT=1: each frame over 16 ms is named on stderr (its number and scroll position).
+    const bool tulisLambat = !qEnvironmentVariableIsEmpty("KASORA_BENCH_LAMBAT");
     for (auto _ : state) {
         const double t0 = cpuThreadMs();
         if (sb->value() >= sb->maximum())
@@ -165,6 +168,8 @@ void BM_GulirPerFrame(benchmark::State& state)
             sb->setValue(std::min(sb->maximum(), sb->value() + langkah));
         layar.frame();
         cpu.push_back(cpuThreadMs() - t0);
+        if (tulisLambat && cpu.back() > 16.0)
+            std::fprintf(stderr, "frame %zu at %d px: %.1f ms\n", cpu.size() - 1, sb->value(), cpu.back());
         state.PauseTiming();
         selaMaks = std::max(selaMaks, layar.sela());
         state.ResumeTiming();

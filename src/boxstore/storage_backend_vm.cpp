@@ -14,6 +14,19 @@
 
 namespace kopa {
 
+namespace {
+// Zeroed room written ahead of the last frame while a box is open: an eighth of what the file holds, from 4 KB
+// to 128 KB. A sync after an append into room that the file already holds writes the data alone; one that grows
+// the file must also commit its new size to the file system's journal, which costs about as much again.
+constexpr std::uint64_t kRuangMin = 4 * 1024;
+constexpr std::uint64_t kRuangMaks = 128 * 1024;
+
+bool semuaNol(const std::vector<std::uint8_t>& bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; });
+}
+} // namespace
+
 std::filesystem::path repairFileName(const std::filesystem::path& boxFile, std::int64_t unixSeconds)
 {
     const auto t = static_cast<std::time_t>(unixSeconds);
@@ -50,6 +63,7 @@ void StorageBackendVm::open()
     readRaf_ = file_io::File(boxFile_, file_io::Mode::read);
     writeRaf_ = file_io::File(boxFile_, file_io::Mode::write);
     appendOffset_ = writeRaf_.length();
+    reservedEnd_ = appendOffset_;
 }
 
 void StorageBackendVm::initialize(const TypeRegistryImpl& registry, Keystore& keystore)
@@ -57,6 +71,11 @@ void StorageBackendVm::initialize(const TypeRegistryImpl& registry, Keystore& ke
     registry_ = &registry;
     std::vector<std::uint8_t> tail;
     const std::int64_t recoveryOffset = FrameIoHelper::framesFromFile(boxFile_, keystore, registry, cipher_, &tail);
+    if (recoveryOffset >= 0 && semuaNol(tail)) {
+        // The zeroed room of a box that was not closed: frames go on where the last one ends.
+        appendOffset_ = static_cast<std::uint64_t>(recoveryOffset);
+        return;
+    }
     if (recoveryOffset >= 0) {
         if (!crashRecovery_)
             throw KopaError("Wrong checksum in box file. Box is corrupted.");
@@ -93,6 +112,18 @@ void StorageBackendVm::recover(std::uint64_t offset, const std::vector<std::uint
     writeRaf_.truncate(offset);
     writeRaf_.sync();
     appendOffset_ = offset;
+    reservedEnd_ = offset;
+}
+
+void StorageBackendVm::reserve(std::uint64_t end)
+{
+    // Frames land in room of zeros that one write made ahead of them, so most syncs change no file size. The
+    // room holds no frame: a reader stops at its first zero length, and this backend takes zeros up to the end
+    // of the file for room, not damage.
+    const std::uint64_t newEnd = end + std::clamp(end / 8, kRuangMin, kRuangMaks);
+    const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(newEnd - reservedEnd_), 0);
+    writeRaf_.writeAt(reservedEnd_, zeros.data(), zeros.size());
+    reservedEnd_ = newEnd;
 }
 
 void StorageBackendVm::writeFrames(const std::vector<std::shared_ptr<Frame>>& frames)
@@ -107,14 +138,17 @@ void StorageBackendVm::writeFrames(const std::vector<std::shared_ptr<Frame>>& fr
             lengths.push_back(writer.writeFrame(*frame, cipher_));
         const auto bytes = writer.toBytes();
         try {
+            if (appendOffset_ + bytes.size() > reservedEnd_)
+                reserve(appendOffset_ + bytes.size());
             writeRaf_.writeAt(appendOffset_, bytes.data(), bytes.size());
             writeRaf_.sync();
         } catch (...) {
-            // Cut any partial bytes so the file ends with the last acknowledged frame.
+            // Cut any partial bytes (and the room) so the file ends with the last acknowledged frame.
             try {
                 writeRaf_.truncate(appendOffset_);
             } catch (...) {
             }
+            reservedEnd_ = std::min(reservedEnd_, appendOffset_);
             throw;
         }
         for (std::size_t i = 0; i < frames.size(); ++i) {
@@ -200,6 +234,15 @@ void StorageBackendVm::close()
         return;
     closed_ = true;
     sync_.syncReadWrite([&] {
+        // A closed box file ends with its last frame, as every reader of the format expects.
+        if (writeRaf_.isOpen() && reservedEnd_ > appendOffset_) {
+            try {
+                writeRaf_.truncate(appendOffset_);
+                writeRaf_.sync();
+            } catch (...) {
+                // The room stays: this backend reads it as room when the box is opened again.
+            }
+        }
         readRaf_ = file_io::File();
         writeRaf_ = file_io::File();
         if (lock_)

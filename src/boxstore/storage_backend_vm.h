@@ -1,6 +1,6 @@
 // The file backend of one open box: reads the whole box file at open, repairs a damaged
-// tail (keeping the cut bytes in a side file), appends each write durably, and rewrites
-// the file without dead frames.
+// tail (keeping the cut bytes in a side file), appends each write durably into zeroed room kept
+// ahead of the last frame while the box is open (cut at close), and rewrites the file without dead frames.
 #pragma once
 
 #include "boxstore/file_io.h"
@@ -49,6 +49,8 @@ public:
 private:
     void recover(std::uint64_t offset, const std::vector<std::uint8_t>& tail); // tail: the bytes from offset on
     void compactInternal(const std::vector<std::shared_ptr<Frame>>& frames);
+    // Writes zeros from the end of the room to past end.
+    void reserve(std::uint64_t end);
 
     std::filesystem::path boxFile_;
     std::unique_ptr<LockFile> lock_;
@@ -58,6 +60,7 @@ private:
     file_io::File readRaf_;
     file_io::File writeRaf_;
     std::uint64_t appendOffset_ = 0;
+    std::uint64_t reservedEnd_ = 0; // end of the zeroed room after appendOffset_ (the file's length)
     const TypeRegistryImpl* registry_ = nullptr;
     bool compactionPending_ = false;
     bool closed_ = false;

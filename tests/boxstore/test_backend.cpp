@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <csignal>
 #include <iostream>
 #include <sstream>
@@ -56,13 +57,16 @@ unsigned permissions(const fs::path& path)
     return st.st_mode & 0777u;
 }
 
-// Keys of the frames in a box file, in file order; -1 in stop when every byte was sound.
+// Keys of the frames in a box file, in file order, up to the zeroed room an open box keeps after its last frame.
 std::vector<std::string> frameKeys(const fs::path& file, const KopaImpl& registry, KopaAesCipher& cipher)
 {
     const auto bytes = boxtest::readFile(file);
     std::vector<std::string> keys;
     BinaryReaderImpl reader(bytes.data(), bytes.size(), registry);
     while (reader.availableBytes() > 0) {
+        if (std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(reader.usedBytes()), bytes.end(),
+                        [](std::uint8_t b) { return b == 0; }))
+            break;
         auto frame = reader.readFrame(cipher, static_cast<std::int64_t>(reader.usedBytes()));
         if (!frame)
             return {"<unsound>"};
@@ -194,6 +198,58 @@ private slots:
         auto again = open();
         QCOMPARE(again->length(), std::size_t{3});
         QCOMPARE(quiet.text(), QString());
+    }
+
+    void roomOfAnUnclosedBox_data()
+    {
+        QTest::addColumn<QByteArray>("afterLastFrame");
+        QTest::addColumn<bool>("repaired");
+        QTest::newRow("only the zeroed room") << QByteArray() << false;
+        QTest::newRow("a torn frame in the room") << QByteArray("\x30\x00\x00\x00\x01\x02", 6) << true;
+        QTest::newRow("a frame whose length never landed") << QByteArray("\x00\x00\x00\x00\x01\x05\x61", 7) << true;
+    }
+
+    // A box that was not closed (the program was killed) leaves zeroed room after its last frame: it opens
+    // without a repair, appends go on after the last frame, and closing cuts the room. Anything else after the
+    // last frame is still damage.
+    void roomOfAnUnclosedBox()
+    {
+        QFETCH(QByteArray, afterLastFrame);
+        QFETCH(bool, repaired);
+        std::vector<std::uint8_t> unclosed;
+        std::uint64_t lastFrameEnd = 0;
+        {
+            auto box = open();
+            box->put("a", "satu");
+            box->put("b", "dua");
+            lastFrameEnd = box->backend().appendOffset();
+            unclosed = boxtest::readFile(boxFile);
+            box->close();
+        }
+        QCOMPARE(fs::file_size(boxFile), lastFrameEnd);
+        QVERIFY(unclosed.size() > lastFrameEnd);
+        QVERIFY(std::all_of(unclosed.begin() + static_cast<std::ptrdiff_t>(lastFrameEnd), unclosed.end(),
+                            [](std::uint8_t b) { return b == 0; }));
+        std::copy(afterLastFrame.begin(), afterLastFrame.end(),
+                  unclosed.begin() + static_cast<std::ptrdiff_t>(lastFrameEnd));
+        boxtest::writeFile(boxFile, unclosed);
+        reset();
+        Capture out(std::cout);
+        auto box = open();
+        QCOMPARE(out.text(), repaired ? QStringLiteral("Recovering corrupted box.\n") : QString());
+        QCOMPARE(sideFiles(home).size(), std::size_t{repaired ? 1u : 0u});
+        QCOMPARE(box->length(), std::size_t{2});
+        QCOMPARE(box->backend().appendOffset(), lastFrameEnd);
+        box->put("c", "tiga");
+        const std::uint64_t end = box->backend().appendOffset();
+        box->close();
+        QCOMPARE(fs::file_size(boxFile), end);
+        reset();
+        auto again = open();
+        QCOMPARE(again->length(), std::size_t{3});
+        QCOMPARE(*again->get("c").asText(), std::string("tiga"));
+        KopaAesCipher cipher = boxtest::cipher();
+        QCOMPARE(frameKeys(boxFile, *store, cipher), (std::vector<std::string>{"a", "b", "c"}));
     }
 
     void otherKeyOpensEmptyAndKeepsTheOldBytes()
@@ -330,17 +386,18 @@ private slots:
     {
         auto box = open();
         box->put("a", "lama");
-        const auto size = fs::file_size(boxFile);
-        // Let the file grow by only a few bytes: the next append fails half-way.
+        const auto size = box->backend().appendOffset();
+        // Let the file grow by only a few bytes past the room it holds: the next append, larger than that room,
+        // fails half-way.
         std::signal(SIGXFSZ, SIG_IGN);
         rlimit old{};
         ::getrlimit(RLIMIT_FSIZE, &old);
         rlimit small = old;
-        small.rlim_cur = size + 20;
+        small.rlim_cur = fs::file_size(boxFile) + 20;
         ::setrlimit(RLIMIT_FSIZE, &small);
         bool failed = false;
         try {
-            box->putAll({{"a", std::string(500, 'x')}, {"b", "baru"}});
+            box->putAll({{"a", std::string(fs::file_size(boxFile) + 500, 'x')}, {"b", "baru"}});
         } catch (const fs::filesystem_error&) {
             failed = true;
         }

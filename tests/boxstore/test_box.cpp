@@ -171,14 +171,14 @@ private slots:
     {
         auto box = open();
         box->put("a", 1);
-        const auto size = fs::file_size(boxFile());
+        const auto size = box->backend().appendOffset();
         box->deleteKey("tidak ada");
         box->deleteAll({"x", "y"});
-        QCOMPARE(fs::file_size(boxFile()), size);
+        QCOMPARE(box->backend().appendOffset(), size);
         QCOMPARE(box->deletedEntries(), std::size_t{0});
         box->deleteKey("a");
         QVERIFY(box->get("a").isAbsent());
-        QCOMPARE(fs::file_size(boxFile()), size + 10 + 1);
+        QCOMPARE(box->backend().appendOffset(), size + 10 + 1);
     }
 
     void deletedCount()
