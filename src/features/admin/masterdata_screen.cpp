@@ -11,7 +11,6 @@
 #include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/kolom_cari.h"
 #include "shared/widgets/kolom_teks.h"
-#include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/saklar_server.h"
 #include "shared/widgets/teks_label.h"
@@ -36,9 +35,16 @@ QCoro::Task<std::optional<QString>> jawab(std::optional<QString> pesan)
     co_return pesan;
 }
 
-QString kunciAktif(const QString& userId)
+// The user sheet's save: the form's check, then the add or the change.
+QCoro::Task<std::optional<QString>> simpanUser(MasterDataController* ctrl, QPointer<UserForm> form)
 {
-    return QStringLiteral("aktif:") + userId;
+    if (!form)
+        co_return QStringLiteral("Form sudah ditutup");
+    if (const auto pesan = form->periksa())
+        co_return pesan;
+    const Json isi = form->form();
+    auto tugas = form->edit() ? ctrl->ubah(isi) : ctrl->tambah(isi);
+    co_return co_await std::move(tugas);
 }
 
 } // namespace
@@ -46,12 +52,16 @@ QString kunciAktif(const QString& userId)
 MasterDataScreen::MasterDataScreen(Layanan& layanan, QWidget* parent)
     : QWidget(parent)
     , ctrl_(masterDataControllerProvider(layanan))
-    , berjalan_(&aksi_kit::berjalan(layanan))
 {
     setObjectName(QStringLiteral("masterDataScreen"));
     halaman_ = new HalamanDaftar(QStringLiteral("Master Data: User"), QStringLiteral("Belum ada user."));
     halaman_->setMuat([this] { return ctrl_.muat(); });
     halaman_->setKembaliOtomatis();
+    // Every write on an account (its sheet, its password, its switch) runs under "user:<id>" (a new account
+    // under "user:baru") in the whole-run set: one at a time per account, and the list opened again while one
+    // runs shows the account's controls disabled.
+    halaman_->setKunci([](const Json& r) { return json::teks(r, "id"); });
+    halaman_->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("user:"));
     halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });
     cari_ = new KolomCari(QStringLiteral("Cari nama / email / username"));
     cari_->setObjectName(QStringLiteral("kolomCariUser"));
@@ -66,6 +76,7 @@ MasterDataScreen::MasterDataScreen(Layanan& layanan, QWidget* parent)
     fab_ = new TombolMelayang(this, QStringLiteral("Tambah User"), QStringLiteral("add"));
     fab_->tombol()->setObjectName(QStringLiteral("tombolTambahUser"));
     fab_->beriRuang(halaman_);
+    halaman_->berjalan().ikat(fab_->tombol(), halaman_->kunciAksi(QStringLiteral("baru")));
     connect(fab_->tombol(), &QPushButton::clicked, this, [this] { _bukaForm(Json()); });
     connect(&ctrl_, &MasterDataController::berubah, this, &MasterDataScreen::tampilkan);
     tampilkan();
@@ -109,8 +120,8 @@ QWidget* MasterDataScreen::_kartu(const Json& row)
     auto* saklar = new SaklarServer(QStringLiteral("Aktif"));
     saklar->setObjectName(QStringLiteral("saklarAktif"));
     saklar->setNyala(aktif);
-    // One change at a time per account: the switch waits for the server's answer and the reload.
-    berjalan_->ikat(saklar, kunciAktif(id));
+    // One change at a time per account: the switch waits for the server's answer (the card is bound to the
+    // account's key).
     connect(saklar, &SaklarServer::dimintaUbah, this, [this, row](bool) { _toggleAktif(row); });
     atas->addWidget(saklar, 0, Qt::AlignTop);
     v->addLayout(atas);
@@ -142,36 +153,23 @@ QWidget* MasterDataScreen::_kartu(const Json& row)
     return kartu;
 }
 
-QCoro::Task<std::optional<QString>> MasterDataScreen::simpanForm(UserForm* form)
-{
-    if (const auto pesan = form->periksa())
-        co_return pesan;
-    const Json isi = form->form();
-    auto tugas = form->edit() ? ctrl_.ubah(isi) : ctrl_.tambah(isi);
-    co_return co_await std::move(tugas);
-}
-
 QCoro::Task<> MasterDataScreen::_bukaForm(Json row)
 {
-    QPointer<MasterDataScreen> diri(this);
     auto* form = new UserForm(row, ctrl_.state().daftarDivisi);
     QPointer<UserForm> f(form);
-    dialog_kit::Simpan simpan = [this, f]() -> QCoro::Task<std::optional<QString>> {
-        if (!f)
-            return jawab(std::nullopt);
-        return simpanForm(f.data());
+    MasterDataController* ctrl = &ctrl_;
+    dialog_kit::Simpan simpan = [ctrl, f] {
+        return simpanUser(ctrl, f);
     };
     const QString judul = form->edit() ? QStringLiteral("Ubah User") : QStringLiteral("Tambah User");
-    auto tugas = dialog_kit::jalankanForm(this, judul, form, std::move(simpan), dialog_kit::Bentuk::Lembar);
-    const bool tersimpan = co_await std::move(tugas);
-    if (!diri || !tersimpan)
-        co_return;
-    message_bar::tampilkan(this, QStringLiteral("Tersimpan"), theme::c(theme::warna::sukses));
+    const QString kunci = halaman_->kunciAksi(form->edit() ? json::teks(row, "id") : QStringLiteral("baru"));
+    auto tugas = aksi_kit::jalankanForm(this, halaman_->berjalan(), kunci, judul, form, std::move(simpan),
+                                        QStringLiteral("Tersimpan"), dialog_kit::Bentuk::Lembar);
+    co_await std::move(tugas);
 }
 
 QCoro::Task<> MasterDataScreen::_resetPassword(QString userId)
 {
-    QPointer<MasterDataScreen> diri(this);
     auto* kolom = new KolomTeks(QStringLiteral("Password baru (min. 8 karakter)"));
     kolom->setObjectName(QStringLiteral("kolomPasswordBaru"));
     kolom->lineEdit()->setEchoMode(QLineEdit::Password);
@@ -185,21 +183,18 @@ QCoro::Task<> MasterDataScreen::_resetPassword(QString userId)
             return jawab(kPasswordPendek);
         return ctrl->resetPassword(userId, pw);
     };
-    auto tugas = dialog_kit::jalankanForm(this, QStringLiteral("Reset Password"), kolom, std::move(simpan),
-                                          dialog_kit::Bentuk::Dialog, QStringLiteral("Reset"));
-    const bool direset = co_await std::move(tugas);
-    if (!diri || !direset)
-        co_return;
-    message_bar::tampilkan(this, QStringLiteral("Password direset"), theme::c(theme::warna::sukses));
+    auto tugas = aksi_kit::jalankanForm(
+        this, halaman_->berjalan(), halaman_->kunciAksi(userId), QStringLiteral("Reset Password"), kolom,
+        std::move(simpan), QStringLiteral("Password direset"), dialog_kit::Bentuk::Dialog, QStringLiteral("Reset"));
+    co_await std::move(tugas);
 }
 
 QCoro::Task<> MasterDataScreen::_toggleAktif(Json row)
 {
     const QString id = json::teks(row, "id");
-    const QString kunci = kunciAktif(id);
     const bool aktif = !json::bendera(row, "aktif");
-    auto tugas = aksi_kit::jalankan(
-        this, *berjalan_, kunci, [this, id, aktif] { return aksi_kit::dariGalat(ctrl_.setAktif(id, aktif)); },
-        QString());
+    MasterDataController* ctrl = &ctrl_;
+    auto tugas = halaman_->jalankanAksi(
+        id, [ctrl, id, aktif] { return aksi_kit::dariGalat(ctrl->setAktif(id, aktif)); }, QString());
     co_await std::move(tugas);
 }

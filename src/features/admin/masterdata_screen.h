@@ -11,7 +11,6 @@
 
 #include <optional>
 
-class AksiBerjalan;
 class HalamanDaftar;
 class KolomCari;
 class Layanan;
@@ -42,12 +41,10 @@ public:
 private:
     void tampilkan();
     QWidget* _kartu(const Json& row);
-    QCoro::Task<std::optional<QString>> simpanForm(UserForm* form);
 
     MasterDataController& ctrl_;
     HalamanDaftar* halaman_;
     KolomCari* cari_;
     TombolMelayang* fab_;
-    AksiBerjalan* berjalan_;
     QString teksCari_;
 };

@@ -8,6 +8,7 @@
 #include "shared/format.h"
 #include "shared/navigasi.h"
 #include "shared/warna.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/batas_baris.h"
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/dialog_kit.h"
@@ -40,6 +41,9 @@ EtollKartuScreen::EtollKartuScreen(Layanan& layanan, bool kelola, QWidget* paren
     halaman_->setKembaliOtomatis();
     halaman_->setMuat([this]() -> QCoro::Task<> { return ctrl_.muat(kelola_); });
     halaman_->setKunci([](const Json& r) { return json::teks(r, "kode"); });
+    // A card's sheets run under "etoll-kartu:<kode>" (a new card's under "etoll-kartu:baru") in the whole-run set,
+    // so the list opened again while a save runs shows the card's buttons disabled.
+    halaman_->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("etoll-kartu:"));
     halaman_->setPembuatKartu([this](const Json& r, int) { return kartu(r); });
     connect(&ctrl_, &EtollController::berubah, this, &EtollKartuScreen::tampilkan);
 
@@ -47,6 +51,7 @@ EtollKartuScreen::EtollKartuScreen(Layanan& layanan, bool kelola, QWidget* paren
         fab_ = new TombolMelayang(this, QStringLiteral("Tambah"), QStringLiteral("add"));
         fab_->tombol()->setObjectName(QStringLiteral("tombolTambahKartu"));
         fab_->beriRuang(halaman_->daftar());
+        halaman_->berjalan().ikat(fab_->tombol(), halaman_->kunciAksi(QStringLiteral("baru")));
         connect(fab_->tombol(), &QPushButton::clicked, this, [this] { _bukaForm(); });
     }
     tampilkan();
@@ -74,7 +79,10 @@ QWidget* EtollKartuScreen::kartu(const Json& baris)
     const Json row = baris;
     auto* riwayat = tombol::buat(QStringLiteral("Riwayat"), tombol::Gaya::Text, QStringLiteral("history"));
     riwayat->setObjectName(QStringLiteral("tombolRiwayatKartu"));
-    connect(riwayat, &QPushButton::clicked, this, [this, row] { _lihatRincian(row); });
+    connect(riwayat, &QPushButton::clicked, this, [this, row] {
+        // One history sheet at a time per card, and none while its save runs.
+        halaman_->bukaAksi(json::teks(row, "kode"), [this, row] { return _lihatRincian(row); });
+    });
     k.aksi(riwayat);
     if (kelola_) {
         auto* ubah = tombol::buat(QStringLiteral("Ubah"), tombol::Gaya::Outlined, QStringLiteral("edit"));
@@ -133,24 +141,33 @@ QCoro::Task<> EtollKartuScreen::_lihatRincian(Json kartu)
     co_await std::move(tampil);
 }
 
-QCoro::Task<> EtollKartuScreen::_bukaForm(std::optional<Json> kartu)
-{
-    QPointer<EtollKartuScreen> self(this);
-    auto* form = new FormKartu(ctrl_.state(), kartu);
-    const QString judul = kartu ? QStringLiteral("Ubah Kartu e-Toll") : QStringLiteral("Tambah Kartu e-Toll");
-    auto tugas = dialog_kit::jalankanForm(
-        this, judul, form, [this, form, kartu] { return simpan(form, kartu); }, dialog_kit::Bentuk::Lembar);
-    const bool jadi = co_await std::move(tugas);
-    if (self && jadi)
-        message_bar::sukses(this, QStringLiteral("Tersimpan"));
-}
+namespace {
 
-QCoro::Task<std::optional<QString>> EtollKartuScreen::simpan(FormKartu* form, std::optional<Json> kartu)
+// The card sheet's save: the vehicle's name is required. kartu: the changed card; nothing for a new one.
+QCoro::Task<std::optional<QString>> simpanKartu(EtollController* ctrl, QPointer<FormKartu> form,
+                                                std::optional<Json> kartu)
 {
+    if (!form)
+        co_return QStringLiteral("Form sudah ditutup");
     const etoll::IsiKartu isi = form->isi();
     if (isi.kendaraan.trimmed().isEmpty())
         co_return QStringLiteral("Nama kendaraan wajib diisi");
     const Json f = etoll::formKartu(isi, kartu);
-    auto tugas = kartu ? ctrl_.ubahKartu(f) : ctrl_.tambahKartu(f);
+    auto tugas = kartu ? ctrl->ubahKartu(f) : ctrl->tambahKartu(f);
     co_return co_await std::move(tugas);
+}
+
+} // namespace
+
+QCoro::Task<> EtollKartuScreen::_bukaForm(std::optional<Json> kartu)
+{
+    auto* form = new FormKartu(ctrl_.state(), kartu);
+    QPointer<FormKartu> f(form);
+    EtollController* ctrl = &ctrl_;
+    const QString judul = kartu ? QStringLiteral("Ubah Kartu e-Toll") : QStringLiteral("Tambah Kartu e-Toll");
+    const QString kunci = halaman_->kunciAksi(kartu ? json::teks(*kartu, "kode") : QStringLiteral("baru"));
+    auto tugas = aksi_kit::jalankanForm(
+        this, halaman_->berjalan(), kunci, judul, form, [ctrl, f, kartu] { return simpanKartu(ctrl, f, kartu); },
+        QStringLiteral("Tersimpan"), dialog_kit::Bentuk::Lembar);
+    co_await std::move(tugas);
 }

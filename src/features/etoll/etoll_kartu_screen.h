@@ -27,7 +27,6 @@ private:
     void tampilkan();
     QWidget* kartu(const Json& baris);
     QCoro::Task<> bukaTransaksi(Json kartu);
-    QCoro::Task<std::optional<QString>> simpan(class FormKartu* form, std::optional<Json> kartu);
 
     Layanan& layanan_;
     EtollController& ctrl_;

@@ -61,6 +61,24 @@ std::optional<QString> periksaPeriode(const std::optional<QDate>& d, const std::
     return std::nullopt;
 }
 
+// The transaction sheet's save: a change of baris, or a new record on the card kodeKartu.
+QCoro::Task<std::optional<QString>> simpanTransaksi(EtollController* ctrl, QPointer<FormTransaksi> form,
+                                                    std::optional<Json> baris, QString kodeKartu)
+{
+    if (!form)
+        co_return QStringLiteral("Form sudah ditutup");
+    auto hasil = form->form();
+    if (auto* pesan = std::get_if<QString>(&hasil))
+        co_return *pesan;
+    Json f = std::get<Json>(std::move(hasil));
+    if (baris) {
+        auto tugas = ctrl->ubah(json::bulat(*baris, "id"), std::move(f));
+        co_return co_await std::move(tugas);
+    }
+    auto tugas = ctrl->catat(kodeKartu, std::move(f));
+    co_return co_await std::move(tugas);
+}
+
 } // namespace
 
 EtollTransaksiScreen::EtollTransaksiScreen(Layanan& layanan, const Json& extra, QWidget* parent)
@@ -83,6 +101,10 @@ EtollTransaksiScreen::EtollTransaksiScreen(Layanan& layanan, const Json& extra, 
     halaman_->setKembaliOtomatis();
     halaman_->setMuat([this]() -> QCoro::Task<> { return _muat(); });
     halaman_->setKunci([](const Json& r) { return json::teks(r, "id"); });
+    // A transaction's actions run under "etoll-transaksi:<id>", a new one's save under
+    // "etoll-transaksi:baru:<card>" in the whole-run set, so the page opened again while one runs shows its
+    // buttons disabled.
+    halaman_->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("etoll-transaksi:"));
     halaman_->setPembuatKartu([this](const Json& r, int) { return kartu(r); });
     auto* cetak = halaman_->appBar()->tambahAksiIkon(QStringLiteral("print"), QStringLiteral("Cetak laporan"));
     cetak->setObjectName(QStringLiteral("tombolCetakLaporan"));
@@ -120,6 +142,7 @@ EtollTransaksiScreen::EtollTransaksiScreen(Layanan& layanan, const Json& extra, 
     fab_ = new TombolMelayang(this, QStringLiteral("Catat tol"), QStringLiteral("add"));
     fab_->tombol()->setObjectName(QStringLiteral("tombolCatatTol"));
     fab_->beriRuang(halaman_->daftar());
+    halaman_->berjalan().ikat(fab_->tombol(), halaman_->kunciAksi(QStringLiteral("baru:") + kode()));
     connect(fab_->tombol(), &QPushButton::clicked, this, [this] { _form(); });
 
     connect(&ctrl_, &EtollController::berubah, this, &EtollTransaksiScreen::gambarKepala);
@@ -212,7 +235,7 @@ QWidget* EtollTransaksiScreen::kartu(const Json& baris)
     auto* klik = tombol::buat(QStringLiteral("Aksi"), tombol::Gaya::Text, QStringLiteral("more_horiz"));
     klik->setObjectName(QStringLiteral("tombolAksiTransaksi"));
     const Json row = baris;
-    aksi_kit::sambung(klik, aksi_kit::berjalan(layanan_), QStringLiteral("etoll-transaksi:") + json::teks(row, "id"),
+    aksi_kit::sambung(klik, halaman_->berjalan(), halaman_->kunciAksi(json::teks(row, "id")),
                       [this, row] { return _aksi(row); });
     h->addWidget(klik);
     return kartu;
@@ -297,28 +320,30 @@ QCoro::Task<> EtollTransaksiScreen::_form(std::optional<Json> baris)
 {
     QPointer<EtollTransaksiScreen> self(this);
     auto* form = new FormTransaksi(baris, operator_);
+    QPointer<FormTransaksi> f(form);
+    EtollController* ctrl = &ctrl_;
+    const QString kodeKartu = kode();
+    dialog_kit::Simpan simpan = [ctrl, f, baris, kodeKartu] {
+        return simpanTransaksi(ctrl, f, baris, kodeKartu);
+    };
     const QString judul = baris ? QStringLiteral("Ubah transaksi tol") : QStringLiteral("Catat transaksi tol");
-    auto tugas = dialog_kit::jalankanForm(
-        this, judul, form, [this, form, baris] { return simpanForm(form, baris); }, dialog_kit::Bentuk::Lembar);
-    const bool jadi = co_await std::move(tugas);
+    const QString sukses = QStringLiteral("Transaksi tol tersimpan");
+    bool jadi = false;
+    if (baris) {
+        // A row's sheet is opened from its actions, which hold the row's key already (aksi_kit::sambung).
+        auto tugas = dialog_kit::jalankanForm(this, judul, form, std::move(simpan), dialog_kit::Bentuk::Lembar);
+        jadi = co_await std::move(tugas);
+        if (self && jadi)
+            aksi_kit::tampilkanHasil(this, HasilAksi::sukses(), sukses);
+    } else {
+        auto tugas =
+            aksi_kit::jalankanForm(this, halaman_->berjalan(), halaman_->kunciAksi(QStringLiteral("baru:") + kodeKartu),
+                                   judul, form, std::move(simpan), sukses, dialog_kit::Bentuk::Lembar);
+        jadi = co_await std::move(tugas);
+    }
     if (!self || !jadi)
         co_return;
-    _pesan(std::nullopt, QStringLiteral("Transaksi tol tersimpan"));
     co_await _segarkanSemua();
-}
-
-QCoro::Task<std::optional<QString>> EtollTransaksiScreen::simpanForm(FormTransaksi* form, std::optional<Json> baris)
-{
-    auto hasil = form->form();
-    if (auto* pesan = std::get_if<QString>(&hasil))
-        co_return *pesan;
-    Json f = std::get<Json>(std::move(hasil));
-    if (baris) {
-        auto tugas = ctrl_.ubah(json::bulat(*baris, "id"), std::move(f));
-        co_return co_await std::move(tugas);
-    }
-    auto tugas = ctrl_.catat(kode(), std::move(f));
-    co_return co_await std::move(tugas);
 }
 
 QCoro::Task<> EtollTransaksiScreen::_laporan()
@@ -326,8 +351,9 @@ QCoro::Task<> EtollTransaksiScreen::_laporan()
     QPointer<EtollTransaksiScreen> self(this);
     auto* form = new FormLaporan(profil_ringkas::namaTampil(layanan_));
     laporanPdf_ = Json();
-    auto tugas = dialog_kit::jalankanForm(
-        this, QStringLiteral("Cetak laporan pemakaian e-Toll"), form, [this, form] { return cetak(form); },
+    auto tugas = aksi_kit::jalankanForm(
+        this, aksi_kit::berjalan(layanan_), QStringLiteral("etoll-laporan:") + kode(),
+        QStringLiteral("Cetak laporan pemakaian e-Toll"), form, [this, form] { return cetak(form); }, QString(),
         dialog_kit::Bentuk::Lembar, QStringLiteral("Cetak PDF"));
     const bool jadi = co_await std::move(tugas);
     if (!self || !jadi)

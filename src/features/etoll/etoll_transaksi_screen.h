@@ -51,7 +51,6 @@ private:
     QWidget* kartu(const Json& baris);
     QCoro::Task<> lihatStruk(QString alamat);
     QCoro::Task<> unggah(qint64 id);
-    QCoro::Task<std::optional<QString>> simpanForm(FormTransaksi* form, std::optional<Json> baris);
     QCoro::Task<std::optional<QString>> cetak(FormLaporan* form);
 
     Layanan& layanan_;

@@ -5,10 +5,10 @@
 #include "core/layanan.h"
 #include "features/feetrainer/feetrainer_dialog.h"
 #include "features/feetrainer/feetrainer_provider.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/kartu_baris.h"
-#include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/tombol.h"
 #include "shared/widgets/tombol_melayang.h"
@@ -30,10 +30,15 @@ TrainerMasterScreen::TrainerMasterScreen(Layanan& layanan, QWidget* parent)
     halaman_->setKembaliOtomatis();
     halaman_->setMuat([this] { return _muat(); });
     halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });
+    // A trainer's save runs under "trainer:<id>" (a new one under "trainer:baru") in the whole-run set, so the
+    // list opened again while it runs shows its buttons disabled.
+    halaman_->setKunci([](const Json& r) { return json::teks(r, "id"); });
+    halaman_->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("trainer:"));
 
     fab_ = new TombolMelayang(this, QStringLiteral("Tambah"), QStringLiteral("add"));
     fab_->tombol()->setObjectName(QStringLiteral("tombolTambahTrainer"));
     fab_->beriRuang(halaman_);
+    halaman_->berjalan().ikat(fab_->tombol(), halaman_->kunciAksi(QStringLiteral("baru")));
     connect(fab_->tombol(), &QPushButton::clicked, this, [this] { _bukaForm(); });
     tampilkan();
 }
@@ -48,13 +53,13 @@ void TrainerMasterScreen::tampilkan()
 QCoro::Task<> TrainerMasterScreen::_muat()
 {
     QPointer<TrainerMasterScreen> diri(this);
-    const quint64 ke = pemuat_->mulai();
     loading_ = true;
     tampilkan();
-    auto tugas = ctrl_.daftarTrainer();
-    const Json reply = co_await std::move(tugas);
-    if (!diri || !pemuat_->masihTerbaru(ke))
-        co_return;
+    auto muat = pemuat_->ambil(ctrl_.daftarTrainer());
+    const std::optional<Json> balasan = co_await std::move(muat);
+    if (!diri || !balasan)
+        co_return; // a newer load decides, or the screen is gone
+    const Json& reply = *balasan;
     loading_ = false;
     if (json::benar(reply, "ok")) {
         error_.reset();
@@ -87,37 +92,44 @@ QWidget* TrainerMasterScreen::_kartu(const Json& baris)
     return kartu;
 }
 
-QCoro::Task<std::optional<QString>> TrainerMasterScreen::simpan(QPointer<QWidget> form, std::optional<Json> trainer)
+namespace {
+
+// The sheet's save: nothing when done, else the text to show. trainer: the changed row; nothing for a new one.
+QCoro::Task<std::optional<QString>> simpanTrainer(FeeTrainerController* ctrl, QPointer<FormTrainer> f,
+                                                  std::optional<Json> trainer)
 {
-    auto* f = qobject_cast<FormTrainer*>(form.data());
     if (!f)
-        co_return std::nullopt;
+        co_return QStringLiteral("Form sudah ditutup");
     if (f->nama().isEmpty())
         co_return QStringLiteral("Nama wajib diisi");
     if (!trainer) {
-        auto tugas = ctrl_.tambahTrainer(f->form());
+        auto tugas = ctrl->tambahTrainer(f->form());
         co_return co_await std::move(tugas);
     }
     const std::optional<qint64> id = feetrainer::idDari(*trainer);
     if (!id)
         co_return QStringLiteral("Data trainer ini tanpa id yang sah, muat ulang daftar");
-    auto tugas = ctrl_.ubahTrainer(*id, f->form());
+    auto tugas = ctrl->ubahTrainer(*id, f->form());
     co_return co_await std::move(tugas);
 }
+
+} // namespace
 
 QCoro::Task<> TrainerMasterScreen::_bukaForm(std::optional<Json> trainer)
 {
     QPointer<TrainerMasterScreen> diri(this);
     auto* form = new FormTrainer(trainer.value_or(Json()));
-    QPointer<QWidget> pf(form);
-    dialog_kit::Simpan langkah = [this, pf, trainer] {
-        return simpan(pf, trainer);
+    QPointer<FormTrainer> pf(form);
+    FeeTrainerController* ctrl = &ctrl_;
+    dialog_kit::Simpan langkah = [ctrl, pf, trainer] {
+        return simpanTrainer(ctrl, pf, trainer);
     };
     const QString judul = trainer ? QStringLiteral("Ubah Trainer") : QStringLiteral("Tambah Trainer");
-    auto tugas = dialog_kit::jalankanForm(this, judul, form, std::move(langkah), dialog_kit::Bentuk::Lembar);
+    const QString kunci = halaman_->kunciAksi(trainer ? json::teks(*trainer, "id") : QStringLiteral("baru"));
+    auto tugas = aksi_kit::jalankanForm(this, halaman_->berjalan(), kunci, judul, form, std::move(langkah),
+                                        QStringLiteral("Tersimpan"), dialog_kit::Bentuk::Lembar);
     const bool tersimpan = co_await std::move(tugas);
     if (!diri || !tersimpan)
         co_return;
-    message_bar::sukses(this, QStringLiteral("Tersimpan"));
     co_await _muat();
 }

@@ -38,7 +38,6 @@ public:
 private:
     void tampilkan();
     QWidget* _kartu(const Json& baris);
-    QCoro::Task<std::optional<QString>> simpan(QPointer<QWidget> form, std::optional<Json> trainer);
 
     Layanan& layanan_;
     FeeTrainerController& ctrl_;

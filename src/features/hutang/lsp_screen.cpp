@@ -7,11 +7,11 @@
 #include "features/hutang/hutang_provider.h"
 #include "shared/format.h"
 #include "shared/warna.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/kartu_baris.h"
 #include "shared/widgets/kolom_teks.h"
-#include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/tombol.h"
 #include "shared/widgets/tombol_melayang.h"
@@ -141,6 +141,9 @@ LspScreen::LspScreen(Layanan& layanan, QWidget* parent)
     halaman_->setKembaliOtomatis();
     halaman_->setMuat([this] { return _muat(); });
     halaman_->setKunci([](const Json& r) { return json::teks(r, "kode"); });
+    // A partner's save runs under "lsp:<kode>" (a new one under "lsp:baru") in the whole-run set, so the list
+    // opened again while it runs shows its buttons disabled.
+    halaman_->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("lsp:"));
     halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -148,6 +151,7 @@ LspScreen::LspScreen(Layanan& layanan, QWidget* parent)
     fab_ = new TombolMelayang(this, QStringLiteral("Tambah"), QStringLiteral("add"));
     fab_->tombol()->setObjectName(QStringLiteral("tombolTambahLsp"));
     fab_->beriRuang(halaman_);
+    halaman_->berjalan().ikat(fab_->tombol(), halaman_->kunciAksi(QStringLiteral("baru")));
     connect(fab_->tombol(), &QPushButton::clicked, this, [this] { _bukaForm(Json()); });
     tampilkan();
 }
@@ -162,13 +166,13 @@ void LspScreen::tampilkan()
 QCoro::Task<> LspScreen::_muat()
 {
     QPointer<LspScreen> diri(this);
-    const quint64 ke = pemuat_->mulai();
     loading_ = true;
     tampilkan();
-    HutangController* c = &ctrl_;
-    const Json reply = co_await c->daftarLsp();
-    if (!diri || !pemuat_->masihTerbaru(ke))
-        co_return;
+    auto muat = pemuat_->ambil(ctrl_.daftarLsp());
+    const std::optional<Json> balasan = co_await std::move(muat);
+    if (!diri || !balasan)
+        co_return; // a newer load decides, or the screen is gone
+    const Json& reply = *balasan;
     loading_ = false;
     if (json::benar(reply, "ok")) {
         error_.reset();
@@ -204,10 +208,11 @@ QCoro::Task<> LspScreen::_bukaForm(Json lsp)
         return f ? simpanLsp(f, c) : formLspHilang();
     };
     const QString judul = form->ubah() ? QStringLiteral("Ubah LSP") : QStringLiteral("Tambah LSP");
-    auto tugas = dialog_kit::jalankanForm(this, judul, form, simpan, dialog_kit::Bentuk::Lembar);
+    const QString kunci = halaman_->kunciAksi(form->ubah() ? json::teks(lsp, "kode") : QStringLiteral("baru"));
+    auto tugas = aksi_kit::jalankanForm(this, halaman_->berjalan(), kunci, judul, form, simpan,
+                                        QStringLiteral("Tersimpan"), dialog_kit::Bentuk::Lembar);
     const bool tersimpan = co_await std::move(tugas);
     if (!diri || !tersimpan)
         co_return;
-    message_bar::sukses(this, QStringLiteral("Tersimpan"));
     co_await halaman_->muatUlang();
 }

@@ -10,6 +10,7 @@
 #include "shared/ikon.h"
 #include "shared/navigasi.h"
 #include "shared/warna.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/halaman_daftar.h"
@@ -96,6 +97,9 @@ MasukanScreen::MasukanScreen(Layanan& layanan, QWidget* parent)
 
     halaman_->setMuat([this] { return _muat(); });
     halaman_->setKunci([](const Json& baris) { return nomor(json::bulat(baris, "id")); });
+    // A suggestion's actions run under "masukan:<id>" in the whole-run set, so the list opened again while one
+    // runs shows that card's buttons disabled.
+    halaman_->setBerjalan(aksi_kit::berjalan(layanan_), QStringLiteral("masukan:"));
     halaman_->setPembuatKartu([this](const Json& baris, int) { return _kartu(baris); });
     connect(halaman_->appBar(), &AppBar::kembali, this, [this] {
         if (Navigator* n = navigasi::dari(this))
@@ -144,16 +148,16 @@ void MasukanScreen::tampilkan()
 QCoro::Task<> MasukanScreen::_muat()
 {
     QPointer<MasukanScreen> diri(this);
-    const quint64 gen = pemuat_->mulai();
     loading_ = true;
     tampilkan();
-    const QString aksi = QStringLiteral("daftar-masukan");
     Json body = Json::object();
     body["filter"]["status"] = json::s(filter_);
-    const Json reply = co_await layanan_.apiClient().post(aksi, body);
+    auto muat = pemuat_->ambil(layanan_.apiClient().post(QStringLiteral("daftar-masukan"), body));
+    const std::optional<Json> balasan = co_await std::move(muat);
     // A newer load (another filter, another action) answers for the screen.
-    if (!diri || !pemuat_->masihTerbaru(gen))
+    if (!diri || !balasan)
         co_return;
+    const Json& reply = *balasan;
     loading_ = false;
     if (json::benar(reply, "ok")) {
         error_.reset();
@@ -171,20 +175,21 @@ QCoro::Task<> MasukanScreen::_muat()
 
 QCoro::Task<bool> MasukanScreen::_aksi(QString aksi, Json body, std::optional<QString> pesanSukses)
 {
-    QPointer<MasukanScreen> diri(this);
     const QString kunci = nomor(json::bulat(body, "id"));
-    halaman_->mulaiAksi(kunci);
-    const Json reply = co_await layanan_.apiClient().post(aksi, body);
+    auto tugas = halaman_->jalankanAksi(
+        kunci, [this, aksi, body] { return kirim(aksi, body); }, pesanSukses.value_or(QString()));
+    const std::optional<HasilAksi> hasil = co_await std::move(tugas);
+    co_return hasil && hasil->ok();
+}
+
+QCoro::Task<HasilAksi> MasukanScreen::kirim(QString aksi, Json body)
+{
+    QPointer<MasukanScreen> diri(this);
+    auto tugas = layanan_.apiClient().post(aksi, body);
+    const HasilAksi hasil = HasilAksi::dari(co_await std::move(tugas), QStringLiteral("Gagal"));
     if (!diri)
-        co_return false;
-    const bool ok = json::benar(reply, "ok");
-    if (!ok) {
-        const QString e = hasil_aksi::pesan(reply, QString());
-        message_bar::tampilkan(this, e.isEmpty() ? QStringLiteral("Gagal") : e, theme::c(theme::warna::galat));
-    } else if (pesanSukses) {
-        message_bar::tampilkan(this, *pesanSukses, theme::c(theme::warna::sukses));
-    }
-    if (!ok && aksi == QLatin1String("komentar-masukan")) {
+        co_return hasil;
+    if (!hasil.ok() && aksi == QLatin1String("komentar-masukan")) {
         // The comment goes back into its field (before whatever was typed there meanwhile).
         const qint64 id = json::bulat(body, "id");
         const QString dikirim = json::teks(body, "isi");
@@ -197,11 +202,9 @@ QCoro::Task<bool> MasukanScreen::_aksi(QString aksi, Json body, std::optional<QS
                 k->setTeks(komentar_.value(id));
         }
     }
+    // The card stays disabled until the list shows the outcome.
     co_await _muat();
-    if (!diri)
-        co_return ok;
-    halaman_->selesaiAksi(kunci);
-    co_return ok;
+    co_return hasil;
 }
 
 QCoro::Task<> MasukanScreen::kirimKomentar(qint64 id)
@@ -226,6 +229,13 @@ QCoro::Task<> MasukanScreen::kirimKomentar(qint64 id)
 
 QCoro::Task<> MasukanScreen::_ubahStatus(Json baris)
 {
+    // The dialog and its post run under the suggestion's key: a press meanwhile does nothing.
+    auto tugas = halaman_->bukaAksi(nomor(json::bulat(baris, "id")), [this, baris] { return putuskan(baris); });
+    co_await std::move(tugas);
+}
+
+QCoro::Task<> MasukanScreen::putuskan(Json baris)
+{
     QPointer<MasukanScreen> diri(this);
     auto tugas = masukan_dialog::mintaKeputusan(this, {json::teks(baris, "status"), json::teks(baris, "balasan")});
     const std::optional<masukan_dialog::Keputusan> k = co_await std::move(tugas);
@@ -235,9 +245,10 @@ QCoro::Task<> MasukanScreen::_ubahStatus(Json baris)
     body["id"] = json::bulat(baris, "id");
     body["status"] = json::s(k->status);
     body["balasan"] = json::s(k->balasan);
-    const QString aksi = QStringLiteral("status-masukan");
-    const QString pesan = QStringLiteral("Status disimpan");
-    co_await _aksi(aksi, body, pesan);
+    auto kerja = kirim(QStringLiteral("status-masukan"), body);
+    const HasilAksi hasil = co_await std::move(kerja);
+    if (diri)
+        aksi_kit::tampilkanHasil(this, hasil, QStringLiteral("Status disimpan"));
 }
 
 QCoro::Task<> MasukanScreen::_lihatFoto(QString alamat)

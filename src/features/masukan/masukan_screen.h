@@ -2,6 +2,7 @@
 // that reads that screen's labels, and the list "Masukan Menu" at "/masukan".
 #pragma once
 
+#include "core/hasil_aksi.h"
 #include "core/json.h"
 
 #include <QHash>
@@ -93,6 +94,9 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // Posts a card action, puts a refused comment back into its field and reloads; answers the outcome.
+    QCoro::Task<HasilAksi> kirim(QString aksi, Json body);
+    QCoro::Task<> putuskan(Json baris);
     QWidget* _kartu(const Json& baris);
     void tampilkan();
 

@@ -204,6 +204,8 @@ PengirimanScreen::PengirimanScreen(Layanan& layanan, QWidget* parent)
     fab_ = new TombolMelayang(this, QStringLiteral("Paket baru"), QStringLiteral("add"));
     fab_->tombol()->setObjectName(QStringLiteral("tombolPaketBaru"));
     fab_->beriRuang(halaman_->daftar());
+    // A new parcel's save runs under "kiriman:baru", a parcel's writes under "kiriman:<id>".
+    halaman_->berjalan().ikat(fab_->tombol(), halaman_->kunciAksi(QStringLiteral("baru")));
     connect(fab_->tombol(), &QPushButton::clicked, this, [this] { _form(); });
     tampilkan();
 }
@@ -230,16 +232,6 @@ QCoro::Task<> PengirimanScreen::_muat()
         if (r.is_object())
             data_.push_back(r);
     tampilkan();
-}
-
-void PengirimanScreen::_pesan(const Json& reply, const QString& sukses)
-{
-    if (json::benar(reply, "ok")) {
-        message_bar::sukses(this, sukses);
-        _muat();
-    } else {
-        message_bar::galat(this, hasil_aksi::pesan(reply, QStringLiteral("Gagal")));
-    }
 }
 
 QWidget* PengirimanScreen::_kartu(const Json& p)
@@ -331,54 +323,69 @@ QWidget* PengirimanScreen::_kartu(const Json& p)
     return k.buat();
 }
 
+namespace {
+
+// The parcel sheet's save; noKirim receives the number the server gave the parcel.
+QCoro::Task<std::optional<QString>> simpanPaket(ApiClient* api, QPointer<FormPengiriman> form,
+                                                std::shared_ptr<QString> noKirim)
+{
+    if (!form)
+        co_return QStringLiteral("Form sudah ditutup");
+    Json body = Json::object();
+    body["form"] = form->form();
+    auto tugas = api->post(QStringLiteral("simpan-pengiriman"), std::move(body));
+    const Json reply = co_await std::move(tugas);
+    if (!json::benar(reply, "ok"))
+        co_return hasil_aksi::pesan(reply, QStringLiteral("Gagal"));
+    *noKirim = json::teks(reply, "noKirim");
+    co_return std::nullopt;
+}
+
+} // namespace
+
 QCoro::Task<> PengirimanScreen::_form(std::optional<Json> parcel)
 {
     QPointer<PengirimanScreen> self(this);
     auto* form = new FormPengiriman(parcel);
+    QPointer<FormPengiriman> f(form);
     const QString judul =
         parcel ? QStringLiteral("Ubah ") + json::teks(*parcel, "noKirim") : QStringLiteral("Paket baru");
-    auto tugas = dialog_kit::jalankanForm(
-        this, judul, form, [this, form] { return simpan(form); }, dialog_kit::Bentuk::Lembar);
+    const QString kunci = halaman_->kunciAksi(parcel ? json::teks(*parcel, "id") : QStringLiteral("baru"));
+    auto noKirim = std::make_shared<QString>();
+    ApiClient* api = &layanan_.apiClient();
+    auto tugas = aksi_kit::jalankanForm(
+        this, halaman_->berjalan(), kunci, judul, form, [api, f, noKirim] { return simpanPaket(api, f, noKirim); },
+        QString(), dialog_kit::Bentuk::Lembar);
     const bool jadi = co_await std::move(tugas);
     if (!self || !jadi)
         co_return;
-    message_bar::sukses(this, QStringLiteral("Tersimpan: ") + noKirimBaru_);
+    message_bar::sukses(this, QStringLiteral("Tersimpan: ") + *noKirim);
     co_await _muat();
-}
-
-QCoro::Task<std::optional<QString>> PengirimanScreen::simpan(FormPengiriman* form)
-{
-    QPointer<PengirimanScreen> self(this);
-    Json body = Json::object();
-    body["form"] = form->form();
-    auto tugas = layanan_.apiClient().post(QStringLiteral("simpan-pengiriman"), std::move(body));
-    const Json reply = co_await std::move(tugas);
-    if (!json::benar(reply, "ok"))
-        co_return hasil_aksi::pesan(reply, QStringLiteral("Gagal"));
-    if (self)
-        noKirimBaru_ = json::teks(reply, "noKirim");
-    co_return std::nullopt;
 }
 
 QCoro::Task<> PengirimanScreen::_resi(Json parcel)
 {
     QPointer<PengirimanScreen> self(this);
     auto* form = new FormResi;
+    QPointer<FormResi> f(form);
     const Json* id = json::ambil(parcel, "id");
     const Json idNilai = id ? *id : Json(nullptr);
-    auto tugas = dialog_kit::jalankanForm(
-        this, QStringLiteral("Resi ") + json::teks(parcel, "noKirim"), form,
-        [this, form, idNilai] { return kirimResi(form, idNilai); }, dialog_kit::Bentuk::Lembar,
-        QStringLiteral("Simpan resi"));
+    ApiClient* api = &layanan_.apiClient();
+    auto tugas = aksi_kit::jalankanForm(
+        this, halaman_->berjalan(), halaman_->kunciAksi(json::teks(parcel, "id")),
+        QStringLiteral("Resi ") + json::teks(parcel, "noKirim"), form,
+        [api, f, idNilai] { return kirimResi(api, f, idNilai); }, QStringLiteral("Resi tersimpan"),
+        dialog_kit::Bentuk::Lembar, QStringLiteral("Simpan resi"));
     const bool jadi = co_await std::move(tugas);
     if (!self || !jadi)
         co_return;
-    message_bar::sukses(this, QStringLiteral("Resi tersimpan"));
     co_await _muat();
 }
 
-QCoro::Task<std::optional<QString>> PengirimanScreen::kirimResi(FormResi* form, Json id)
+QCoro::Task<std::optional<QString>> PengirimanScreen::kirimResi(ApiClient* api, QPointer<FormResi> form, Json id)
 {
+    if (!form)
+        co_return QStringLiteral("Form sudah ditutup");
     if (form->foto().isEmpty())
         co_return QStringLiteral("Foto resi wajib diunggah");
     // The photo travels with its real type, told from its first bytes.
@@ -400,7 +407,7 @@ QCoro::Task<std::optional<QString>> PengirimanScreen::kirimResi(FormResi* form, 
     body["form"] = std::move(isi);
     Json reply;
     try {
-        auto tugas = layanan_.apiClient().post(QStringLiteral("kirim-pengiriman"), std::move(body));
+        auto tugas = api->post(QStringLiteral("kirim-pengiriman"), std::move(body));
         reply = co_await std::move(tugas);
     } catch (const LampiranGagalDibaca&) {
         co_return QStringLiteral("Foto resi tidak bisa dibaca, pilih ulang");
@@ -410,6 +417,13 @@ QCoro::Task<std::optional<QString>> PengirimanScreen::kirimResi(FormResi* form, 
 
 QCoro::Task<> PengirimanScreen::_batal(Json parcel)
 {
+    // The question and the post run under the parcel's key: a press meanwhile does nothing.
+    auto tugas = halaman_->bukaAksi(json::teks(parcel, "id"), [this, parcel] { return batalkan(parcel); });
+    co_await std::move(tugas);
+}
+
+QCoro::Task<> PengirimanScreen::batalkan(Json parcel)
+{
     QPointer<PengirimanScreen> self(this);
     auto tanya = dialog_kit::konfirmasi(this, QStringLiteral("Batalkan pengiriman?"),
                                         QStringLiteral("Paket yang dibatalkan tidak bisa diaktifkan lagi."),
@@ -417,18 +431,14 @@ QCoro::Task<> PengirimanScreen::_batal(Json parcel)
     const bool ya = co_await std::move(tanya);
     if (!self || !ya)
         co_return;
-    const QString kunci = json::teks(parcel, "id");
     Json body = Json::object();
     const Json* id = json::ambil(parcel, "id");
     body["id"] = id ? *id : Json(nullptr);
-    auto tugas = halaman_->jalankanAksi(
-        kunci,
-        [this, body] {
-            return aksi_kit::dariBalasan(layanan_.apiClient().post(QStringLiteral("batal-pengiriman"), body),
-                                         QStringLiteral("Gagal"));
-        },
-        QStringLiteral("Dibatalkan"));
-    const std::optional<HasilAksi> hasil = co_await std::move(tugas);
-    if (self && hasil && hasil->ok())
+    auto tugas = layanan_.apiClient().post(QStringLiteral("batal-pengiriman"), std::move(body));
+    const HasilAksi hasil = HasilAksi::dari(co_await std::move(tugas), QStringLiteral("Gagal"));
+    if (!self)
+        co_return;
+    aksi_kit::tampilkanHasil(this, hasil, QStringLiteral("Dibatalkan"));
+    if (hasil.ok())
         co_await _muat();
 }

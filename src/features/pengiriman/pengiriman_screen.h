@@ -5,12 +5,15 @@
 #include "core/json.h"
 
 #include <QDate>
+#include <QPointer>
 #include <QWidget>
 #include <qcorotask.h>
 
 #include <optional>
 #include <vector>
 
+class ApiClient;
+class FormResi;
 class PemuatLayar;
 class HalamanDaftar;
 class Layanan;
@@ -63,18 +66,16 @@ public:
     QCoro::Task<> _form(std::optional<Json> parcel = std::nullopt);
     QCoro::Task<> _resi(Json parcel);
     QCoro::Task<> _batal(Json parcel);
-    void _pesan(const Json& reply, const QString& sukses);
 
 private:
     void tampilkan();
-    QCoro::Task<std::optional<QString>> simpan(class FormPengiriman* form);
-    QCoro::Task<std::optional<QString>> kirimResi(class FormResi* form, Json id);
+    QCoro::Task<> batalkan(Json parcel);
+    static QCoro::Task<std::optional<QString>> kirimResi(ApiClient* api, QPointer<FormResi> form, Json id);
 
     Layanan& layanan_;
     bool memuat_ = true;
     std::optional<QString> error_;
     std::vector<Json> data_;
-    QString noKirimBaru_;
     HalamanDaftar* halaman_;
     TombolMelayang* fab_;
     PemuatLayar* pemuat_ = nullptr; // the newest load decides what the screen shows

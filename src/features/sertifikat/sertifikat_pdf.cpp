@@ -246,13 +246,18 @@ HalamanOutline::HalamanOutline(Layanan& layanan, const Json& extra, QWidget* par
                             QStringLiteral("Simpan Outline"));
     l->addWidget(form_);
 
+    // The save and the delete run under "outline:<id>" ("outline:baru" for a new one) in the whole-run set: one
+    // at a time, and the page opened again while one runs finds both buttons disabled.
+    AksiBerjalan& berjalan = aksi_kit::berjalan(layanan_);
+    const QString kunci = QStringLiteral("outline:") + (id_ == 0 ? QStringLiteral("baru") : QString::number(id_));
+    form_->setBerjalan(berjalan, kunci);
     if (id_ != 0) {
         hapus_ = tombol::buat(QStringLiteral("Hapus"), tombol::Gaya::Text, QStringLiteral("delete"));
         hapus_->setObjectName(QStringLiteral("tombolHapusOutline"));
         hapus_->setToolTip(QStringLiteral("Hapus outline"));
         tombol::setBahaya(hapus_);
         form_->appBar()->tambahAksi(hapus_);
-        connect(hapus_, &QPushButton::clicked, this, [this] { _hapus(); });
+        aksi_kit::sambung(hapus_, berjalan, kunci, [this] { return _hapus(); });
     }
 
     judul_ = new KolomTeks(QStringLiteral("Judul training (sama dengan judul di sertifikat)"));
@@ -313,14 +318,10 @@ QCoro::Task<std::optional<QString>> HalamanOutline::_simpan()
     Json body = Json::object();
     body["judul"] = json::s(judul_->teks());
     body["materi"] = json::s(_materi);
-    if (hapus_)
-        hapus_->setEnabled(false);
     auto tugas = layanan_.apiClient().post(QStringLiteral("simpan-outline-sertifikat"), std::move(body));
     const Json r = co_await std::move(tugas);
     if (!diri)
         co_return std::nullopt;
-    if (hapus_)
-        hapus_->setEnabled(true);
     co_return hasil_aksi::galat(r, QStringLiteral("Gagal"));
 }
 
@@ -329,9 +330,8 @@ QCoro::Task<> HalamanOutline::_hapus()
     if (form_->sibuk())
         co_return;
     QPointer<HalamanOutline> diri(this);
+    // The fields wait with the save button; the delete button waits on the outline's key (aksi_kit::sambung).
     form_->setSibuk(true);
-    if (hapus_)
-        hapus_->setEnabled(false);
     Json body = Json::object();
     body["id"] = id_;
     auto tugas = layanan_.apiClient().post(QStringLiteral("hapus-outline-sertifikat"), std::move(body));
@@ -339,8 +339,6 @@ QCoro::Task<> HalamanOutline::_hapus()
     if (!diri)
         co_return;
     form_->setSibuk(false);
-    if (hapus_)
-        hapus_->setEnabled(true);
     if (const auto pesan = hasil_aksi::galat(r, QStringLiteral("Gagal"))) {
         form_->setError(pesan);
         co_return;

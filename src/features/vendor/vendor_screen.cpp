@@ -4,12 +4,11 @@
 #include "core/daftar_muat.h"
 #include "core/hasil_aksi.h"
 #include "core/layanan.h"
-#include "shared/warna.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/kartu_baris.h"
 #include "shared/widgets/kolom_teks.h"
-#include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/tombol.h"
 #include "shared/widgets/tombol_melayang.h"
@@ -67,10 +66,15 @@ VendorScreen::VendorScreen(Layanan& layanan, QWidget* parent)
     l->addWidget(halaman_);
     halaman_->setKembaliOtomatis();
     halaman_->setMuat([this] { return _muat(); });
+    // A vendor's save runs under "vendor:<kode>" (a new one under "vendor:baru") in the whole-run set, so the
+    // list opened again while it runs shows its buttons disabled.
+    halaman_->setKunci([](const Json& r) { return json::teks(r, "kode"); });
+    halaman_->setBerjalan(aksi_kit::berjalan(layanan_), QStringLiteral("vendor:"));
     halaman_->setPembuatKartu([this](const Json& r, int) { return kartu(r); });
     fab_ = new TombolMelayang(this, QStringLiteral("Tambah"), QStringLiteral("add"));
     fab_->tombol()->setObjectName(QStringLiteral("tombolTambahVendor"));
     fab_->beriRuang(halaman_);
+    halaman_->berjalan().ikat(fab_->tombol(), halaman_->kunciAksi(QStringLiteral("baru")));
     connect(fab_->tombol(), &QPushButton::clicked, this, [this] { _bukaForm(); });
     tampilkan();
 }
@@ -166,12 +170,13 @@ QCoro::Task<> VendorScreen::_bukaForm(Json vendor)
         kode = k ? *k : Json("");
     }
     ApiClient* api = &layanan_.apiClient();
-    auto tugas = dialog_kit::jalankanForm(
-        this, baru ? QStringLiteral("Tambah Vendor") : QStringLiteral("Ubah Vendor"), form,
-        [api, form, kode] { return simpanVendor(api, form, kode); }, dialog_kit::Bentuk::Lembar);
+    const QString kunci = halaman_->kunciAksi(baru ? QStringLiteral("baru") : json::teks(vendor, "kode"));
+    auto tugas = aksi_kit::jalankanForm(
+        this, halaman_->berjalan(), kunci, baru ? QStringLiteral("Tambah Vendor") : QStringLiteral("Ubah Vendor"), form,
+        [api, form, kode] { return simpanVendor(api, form, kode); }, QStringLiteral("Tersimpan"),
+        dialog_kit::Bentuk::Lembar);
     const bool jadi = co_await std::move(tugas);
     if (!diri || !jadi)
         co_return;
-    message_bar::tampilkan(this, QStringLiteral("Tersimpan"), theme::c(theme::warna::sukses));
     co_await _muat();
 }
