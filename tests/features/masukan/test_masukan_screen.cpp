@@ -318,6 +318,40 @@ private slots:
         }
     }
 
+    void dibukaUlangSaatBerjalan_data()
+    {
+        QTest::addColumn<int>("kartu");
+        QTest::addColumn<QString>("tombol");
+        QTest::addColumn<QString>("aksi");
+        QTest::newRow("dukung") << 0 << u"tombolDukung"_s << u"dukung-masukan"_s;
+        QTest::newRow("hapus") << 1 << u"tombolHapus"_s << u"hapus-masukan"_s;
+        QTest::newRow("komentar") << 0 << u"tombolKirimKomentar"_s << u"komentar-masukan"_s;
+    }
+    // The list closed and opened again while a card's action runs: that card's buttons stay disabled until the
+    // answer is in, so pressing again sends nothing; the other card works.
+    void dibukaUlangSaatBerjalan()
+    {
+        QFETCH(int, kartu);
+        QFETCH(QString, tombol);
+        QFETCH(QString, aksi);
+        Layar l;
+        l.env.server.setel(aksi, Balasan::json(Json{{"ok", true}}).denganTunda(1500ms));
+        l.di<QAbstractButton>(kartu, tombol)->click();
+        QTRY_COMPARE(l.env.server.jumlah(aksi), 1);
+
+        l.jendela.nav.go(u"/masukan"_s);
+        l.tungguMuat(2);
+        for (auto* b : l.kartu(kartu)->findChildren<QAbstractButton*>())
+            QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+        for (auto* b : l.kartu(1 - kartu)->findChildren<QAbstractButton*>())
+            QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
+        l.di<QAbstractButton>(kartu, tombol)->click();
+        QTest::qWait(50);
+        QCOMPARE(l.env.server.jumlah(aksi), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(l.di<QAbstractButton>(kartu, tombol)->isEnabled(), 5000);
+        QCOMPARE(l.env.server.jumlah(aksi), 1);
+    }
+
     void komentarTerkirimDanKolomKosong()
     {
         Layar l;

@@ -155,6 +155,50 @@ private slots:
         QTRY_COMPARE(s.jumlah(QStringLiteral("ubah-vendor")), 1);
         QCOMPARE(s.body(QStringLiteral("ubah-vendor")), body);
     }
+
+    void dibukaUlangSaatMenyimpan_data()
+    {
+        QTest::addColumn<QString>("aksi");
+        QTest::addColumn<bool>("baru");
+        QTest::newRow("a vendor changed") << "ubah-vendor" << false;
+        QTest::newRow("a new vendor") << "tambah-vendor" << true;
+    }
+    // The list closed and opened again while a save runs: the control of that vendor (or the add button) stays
+    // disabled until the answer is in and opens nothing, the other vendors' controls work, and one save is sent.
+    void dibukaUlangSaatMenyimpan()
+    {
+        QFETCH(QString, aksi);
+        QFETCH(bool, baru);
+        Vendor s;
+        QVERIFY(s.siap());
+        auto* v = s.bukaLayar(parse(kDaftar));
+        QVERIFY(v);
+        s.setel(aksi, parse(R"({"ok":true})"), std::chrono::milliseconds(1500));
+        auto tombolDi = [](VendorScreen* layar, int baris) {
+            return layar->halaman()->daftar()->widgetBaris(baris)->findChild<QPushButton*>(
+                QStringLiteral("tombolUbahVendor"));
+        };
+        auto kontrol = [&](VendorScreen* layar) {
+            return baru ? layar->tombolTambah() : tombolDi(layar, 0);
+        };
+        Layar::klik(kontrol(v));
+        QTRY_VERIFY(Vendor::form());
+        Layar::ketik(Vendor::form()->nama(), QStringLiteral("CV Jaya Abadi"));
+        Layar::simpanPanel();
+        QTRY_COMPARE(s.jumlah(aksi), 1);
+
+        s.buka(QStringLiteral("/vendor"));
+        QPointer<VendorScreen> lagi = s.atas<VendorScreen>();
+        QVERIFY(lagi);
+        QTRY_VERIFY(lagi->halaman()->daftar()->widgetBaris(1));
+        QVERIFY(!kontrol(lagi)->isEnabled());
+        QVERIFY(tombolDi(lagi, 1)->isEnabled());
+        kontrol(lagi)->click();
+        QTest::qWait(50);
+        QVERIFY(!Vendor::form());
+        QTRY_VERIFY_WITH_TIMEOUT(kontrol(lagi)->isEnabled(), 5000);
+        QCOMPARE(s.jumlah(aksi), 1);
+    }
 };
 
 QTEST_MAIN(TestVendor)
