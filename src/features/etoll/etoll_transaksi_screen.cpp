@@ -79,6 +79,22 @@ QCoro::Task<std::optional<QString>> simpanTransaksi(EtollController* ctrl, QPoin
     co_return co_await std::move(tugas);
 }
 
+// The report sheet's save: the checks, then the PDF reply kept in laporan for opening once the sheet has closed.
+QCoro::Task<std::optional<QString>> cetakLaporan(EtollController* ctrl, QPointer<FormLaporan> form, QString kodeKartu,
+                                                 std::shared_ptr<Json> laporan)
+{
+    if (!form)
+        co_return QStringLiteral("Form sudah ditutup");
+    if (const auto pesan = etoll::periksaLaporan(form->kegiatan(), form->daftarTanggal()))
+        co_return pesan;
+    auto tugas = ctrl->laporan(kodeKartu, etoll::formLaporan(form->kegiatan(), form->daftarTanggal()));
+    const Json reply = co_await std::move(tugas);
+    if (!json::benar(reply, "ok"))
+        co_return hasil_aksi::pesan(reply, QStringLiteral("Gagal membuat laporan"));
+    *laporan = reply;
+    co_return std::nullopt;
+}
+
 } // namespace
 
 EtollTransaksiScreen::EtollTransaksiScreen(Layanan& layanan, const Json& extra, QWidget* parent)
@@ -350,29 +366,18 @@ QCoro::Task<> EtollTransaksiScreen::_laporan()
 {
     QPointer<EtollTransaksiScreen> self(this);
     auto* form = new FormLaporan(profil_ringkas::namaTampil(layanan_));
-    laporanPdf_ = Json();
+    QPointer<FormLaporan> f(form);
+    EtollController* ctrl = &ctrl_;
+    const QString kodeKartu = kode();
+    auto laporan = std::make_shared<Json>();
     auto tugas = aksi_kit::jalankanForm(
-        this, aksi_kit::berjalan(layanan_), QStringLiteral("etoll-laporan:") + kode(),
-        QStringLiteral("Cetak laporan pemakaian e-Toll"), form, [this, form] { return cetak(form); }, QString(),
+        this, aksi_kit::berjalan(layanan_), QStringLiteral("etoll-laporan:") + kodeKartu,
+        QStringLiteral("Cetak laporan pemakaian e-Toll"), form,
+        [ctrl, f, kodeKartu, laporan] { return cetakLaporan(ctrl, f, kodeKartu, laporan); }, QString(),
         dialog_kit::Bentuk::Lembar, QStringLiteral("Cetak PDF"));
     const bool jadi = co_await std::move(tugas);
     if (!self || !jadi)
         co_return;
-    const Json reply = std::exchange(laporanPdf_, Json());
-    auto buka = sertifikat_pdf::bukaPdfBase64(this, json::teks(reply, "pdf"), json::teks(reply, "namaFile"));
+    auto buka = sertifikat_pdf::bukaPdfBase64(this, json::teks(*laporan, "pdf"), json::teks(*laporan, "namaFile"));
     co_await std::move(buka);
-}
-
-QCoro::Task<std::optional<QString>> EtollTransaksiScreen::cetak(FormLaporan* form)
-{
-    QPointer<EtollTransaksiScreen> self(this);
-    if (const auto pesan = etoll::periksaLaporan(form->kegiatan(), form->daftarTanggal()))
-        co_return pesan;
-    auto tugas = ctrl_.laporan(kode(), etoll::formLaporan(form->kegiatan(), form->daftarTanggal()));
-    const Json reply = co_await std::move(tugas);
-    if (!json::benar(reply, "ok"))
-        co_return hasil_aksi::pesan(reply, QStringLiteral("Gagal membuat laporan"));
-    if (self)
-        laporanPdf_ = reply;
-    co_return std::nullopt;
 }

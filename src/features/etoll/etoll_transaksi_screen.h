@@ -51,7 +51,6 @@ private:
     QWidget* kartu(const Json& baris);
     QCoro::Task<> lihatStruk(QString alamat);
     QCoro::Task<> unggah(qint64 id);
-    QCoro::Task<std::optional<QString>> cetak(FormLaporan* form);
 
     Layanan& layanan_;
     EtollController& ctrl_;
@@ -65,7 +64,6 @@ private:
     std::vector<Json> aktivitas_;
     Json operator_ = Json::object();
     bool bolehTulis_ = false;
-    Json laporanPdf_; // the last good report reply, for opening once its sheet has closed
 
     HalamanDaftar* halaman_;
     QLabel* saldo_;
