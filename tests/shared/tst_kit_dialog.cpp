@@ -110,6 +110,7 @@ private slots:
     void dialogFileHilangBersamaJendela();
     void panelHilangBersamaHalaman_data();
     void panelHilangBersamaHalaman();
+    void tutupSaatSibukTanpaSisa();
     void dialogFileQtIndonesia_data();
     void dialogFileQtIndonesia();
     void terjemahanQt();
@@ -818,6 +819,25 @@ void TstKitDialog::panelHilangBersamaHalaman()
     QTRY_VERIFY(c->selesai);
     QVERIFY(!c->halamanAda);
     QVERIFY(dialog_kit::panelTerbuka().isEmpty());
+}
+
+// A sheet closed while its save runs goes when the save ends, and its dimmed cover with it: a cover left behind
+// would lay out the gone sheet at the window's next resize.
+void TstKitDialog::tutupSaatSibukTanpaSisa()
+{
+    auto* panel = new dialog_kit::Panel(jendela_.get(), QStringLiteral("Simpan"), dialog_kit::Bentuk::Lembar);
+    QPointer<dialog_kit::Panel> p(panel);
+    panel->isi()->addWidget(new QLabel(QStringLiteral("Isi")));
+    panel->tampil();
+    panel->setSibuk(true);
+    panel->tutup(QVariant());
+    QTest::qWait(20);
+    QVERIFY(p);
+    panel->setSibuk(false);
+    QTRY_VERIFY(!p);
+    QTRY_VERIFY(!jendela_->findChild<QWidget*>(QStringLiteral("tiraiDialog")));
+    jendela_->resize(700, 600);
+    QCoreApplication::processEvents();
 }
 
 void TstKitDialog::dialogFileQtIndonesia_data()

@@ -135,7 +135,7 @@ public:
 
     void tata()
     {
-        if (!parentWidget())
+        if (!parentWidget() || !panel_)
             return;
         setGeometry(parentWidget()->rect());
         const QSize w = size();
@@ -168,20 +168,21 @@ protected:
     }
     void mousePressEvent(QMouseEvent* e) override
     {
-        if (!panel_->geometry().contains(e->position().toPoint()) && !panel_->sibuk() && panel_->tutupKlikLuar())
+        if (panel_ && !panel_->geometry().contains(e->position().toPoint()) && !panel_->sibuk() &&
+            panel_->tutupKlikLuar())
             panel_->tutup(QVariant());
         e->accept();
     }
     bool eventFilter(QObject* o, QEvent* e) override
     {
         if ((o == parentWidget() && e->type() == QEvent::Resize) ||
-            (o == panel_ && e->type() == QEvent::LayoutRequest && isVisible()))
+            (panel_ && o == panel_.data() && e->type() == QEvent::LayoutRequest && isVisible()))
             tata();
         return QWidget::eventFilter(o, e);
     }
 
 private:
-    Panel* panel_;
+    QPointer<Panel> panel_; // goes with the cover, or before it when it was closed while busy
     Bentuk bentuk_;
 };
 
@@ -311,8 +312,14 @@ void Panel::setSibuk(bool sibuk)
     sibuk_ = sibuk;
     for (QPushButton* b : tombolSemua_)
         b->setEnabled(!sibuk);
-    if (!sibuk && tertutup_)
-        deleteLater();
+    // Closed while busy: it goes now, with its cover (a cover left behind would lay out a panel that is gone
+    // when its window is resized).
+    if (!sibuk && tertutup_) {
+        if (tirai_)
+            tirai_->deleteLater();
+        else
+            deleteLater();
+    }
 }
 
 void Panel::tampil()
