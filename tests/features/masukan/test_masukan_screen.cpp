@@ -335,7 +335,9 @@ private slots:
         QFETCH(QString, tombol);
         QFETCH(QString, aksi);
         Layar l;
-        l.env.server.setel(aksi, Balasan::json(Json{{"ok", true}}).denganTunda(1500ms));
+        // Late enough for a loaded machine to open the list again before it; the client waits for it.
+        l.env.api->setOpsi(LingkunganApi::opsiKirimanBesar());
+        l.env.server.setel(aksi, Balasan::json(Json{{"ok", true}}).denganTunda(4000ms));
         l.di<QAbstractButton>(kartu, tombol)->click();
         QTRY_COMPARE(l.env.server.jumlah(aksi), 1);
 
@@ -348,7 +350,7 @@ private slots:
         l.di<QAbstractButton>(kartu, tombol)->click();
         QTest::qWait(50);
         QCOMPARE(l.env.server.jumlah(aksi), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(l.di<QAbstractButton>(kartu, tombol)->isEnabled(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(l.di<QAbstractButton>(kartu, tombol)->isEnabled(), 15000);
         QCOMPARE(l.env.server.jumlah(aksi), 1);
     }
 

@@ -173,7 +173,9 @@ private slots:
         QVERIFY(s.siap());
         auto* v = s.bukaLayar(parse(kDaftar));
         QVERIFY(v);
-        s.setel(aksi, parse(R"({"ok":true})"), std::chrono::milliseconds(1500));
+        // Late enough for a loaded machine to open the list again before it; the client waits for it.
+        s.l.env.api->setOpsi(LingkunganApi::opsiKirimanBesar());
+        s.setel(aksi, parse(R"({"ok":true})"), std::chrono::milliseconds(4000));
         auto tombolDi = [](VendorScreen* layar, int baris) {
             return layar->halaman()->daftar()->widgetBaris(baris)->findChild<QPushButton*>(
                 QStringLiteral("tombolUbahVendor"));
@@ -196,7 +198,7 @@ private slots:
         kontrol(lagi)->click();
         QTest::qWait(50);
         QVERIFY(!Vendor::form());
-        QTRY_VERIFY_WITH_TIMEOUT(kontrol(lagi)->isEnabled(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(kontrol(lagi)->isEnabled(), 15000);
         QCOMPARE(s.jumlah(aksi), 1);
     }
 };
