@@ -1,5 +1,7 @@
 #include "shared/format.h"
 
+#include <QDate>
+
 #include <cmath>
 
 namespace format {
@@ -77,6 +79,12 @@ QString tanggalId(const QString& nilai)
 QString tanggalId(const Json& nilai)
 {
     return tanggalId(json::teks(nilai));
+}
+
+QString tanggalTersimpan(const QString& nilai)
+{
+    const QDate d = QDate::fromString(nilai.left(10), QStringLiteral("yyyy-MM-dd"));
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : nilai;
 }
 
 } // namespace format

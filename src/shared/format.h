@@ -33,6 +33,9 @@ QString formatRupiah(const Json& jumlah);
 // unchanged; nothing (null) as the empty text. A number is taken as its digits. Nothing is validated.
 QString tanggalId(const QString& nilai);
 QString tanggalId(const Json& nilai);
+// A stored date as a form shows it: a text that begins with a yyyy-MM-dd date as dd/MM/yyyy, any other writing
+// ("31/01/2024", "Maret 2024") as it is, so it is never cut into a garbled date.
+QString tanggalTersimpan(const QString& nilai);
 
 // Decimal digits grouped by three with "." from the right: "1234567" gives "1.234.567".
 QString kelompokkanDigit(const QString& digit);

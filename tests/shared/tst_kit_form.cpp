@@ -18,15 +18,27 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextCursor>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QtTest>
+
+namespace {
+
+QCoro::Task<std::optional<QString>> simpanBerhasil()
+{
+    co_return std::nullopt;
+}
+
+} // namespace
 
 class TstKitForm : public QObject {
     Q_OBJECT
@@ -42,6 +54,12 @@ private slots:
     void angka_data();
     void angka();
     void teksBanyakBarisDanMaks();
+    void batasKetik_data();
+    void batasKetik();
+    void tersimpanUtuh_data();
+    void tersimpanUtuh();
+    void simpanMenolakTeksTerlaluPanjang_data();
+    void simpanMenolakTeksTerlaluPanjang();
     void pilihan();
     void pilihanKodeTersimpan_data();
     void pilihanKodeTersimpan();
@@ -313,7 +331,7 @@ void TstKitForm::teksBanyakBarisDanMaks()
     usulan.setMaks(10);
     QVERIFY(usulan.textEdit());
     usulan.setTeks(QStringLiteral("0123456789abc"));
-    QCOMPARE(usulan.teks(), QStringLiteral("0123456789"));
+    QCOMPARE(usulan.teks(), QStringLiteral("0123456789abc")); // a value given is kept whole
     QSignalSpy berubah(&usulan, &KolomTeks::berubah);
     usulan.setTeks(QStringLiteral("baru"));
     QVERIFY(!berubah.isEmpty());
@@ -322,6 +340,236 @@ void TstKitForm::teksBanyakBarisDanMaks()
     QCOMPARE(err->textFormat(), Qt::PlainText);
     QCOMPARE(err->text(), QStringLiteral("<b>Wajib</b>"));
     QCOMPARE(usulan.teks(), QStringLiteral("baru")); // an error never clears what was typed
+}
+
+// The limit holds for typing and pasting: a text typed never grows past the limit, nor past a longer stored
+// text; a stored text left as it is may be saved, one changed past the limit says why it cannot.
+void TstKitForm::batasKetik_data()
+{
+    QTest::addColumn<int>("baris");
+    QTest::addColumn<QString>("awal");   // given by setTeks
+    QTest::addColumn<int>("hapus");      // Backspace presses at the end first
+    QTest::addColumn<QString>("ketik");  // then typed at the end
+    QTest::addColumn<QString>("tempel"); // then pasted over the whole text; null: nothing pasted
+    QTest::addColumn<QString>("hasil");
+    QTest::addColumn<QString>("pesan"); // periksaPanjang; empty: none
+    const QString tidak;
+    for (int baris : {1, 3}) {
+        const char* n = baris == 1 ? "satu baris: " : "banyak baris: ";
+        QTest::addRow("%sketik di bawah batas", n) << baris << "" << 0 << "abc" << tidak << "abc"
+                                                   << "";
+        QTest::addRow("%sketik melewati batas dipotong", n) << baris << "" << 0 << "abcdefg" << tidak << "abcde"
+                                                            << "";
+        QTest::addRow("%stempel melewati batas dipotong", n) << baris << "ab" << 0 << ""
+                                                             << "0123456789"
+                                                             << "01234"
+                                                             << "";
+        QTest::addRow("%stersimpan panjang tetap", n) << baris << "0123456789" << 0 << "" << tidak << "0123456789"
+                                                      << "";
+        QTest::addRow("%stersimpan panjang tak bisa bertambah", n)
+            << baris << "0123456789" << 0 << "xy" << tidak << "0123456789"
+            << "";
+        QTest::addRow("%stersimpan panjang diubah: pesan", n)
+            << baris << "0123456789" << 1 << "" << tidak << "012345678"
+            << "Nomor blanko paling banyak 5 karakter (sekarang 9)";
+        QTest::addRow("%sketik setelah dihapus tetap ditahan", n)
+            << baris << "0123456789" << 2 << "xy" << tidak << "01234567"
+            << "Nomor blanko paling banyak 5 karakter (sekarang 8)";
+        QTest::addRow("%sdipendekkan sampai batas", n) << baris << "0123456789" << 5 << "" << tidak << "01234"
+                                                       << "";
+    }
+}
+
+void TstKitForm::batasKetik()
+{
+    QFETCH(int, baris);
+    QFETCH(QString, awal);
+    QFETCH(int, hapus);
+    QFETCH(QString, ketik);
+    QFETCH(QString, tempel);
+    QFETCH(QString, hasil);
+    QFETCH(QString, pesan);
+    KolomTeks k(QStringLiteral("Nomor blanko"), {}, baris);
+    k.setMaks(5);
+    k.setTeks(awal);
+    QCOMPARE(k.teks(), awal);
+    k.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&k));
+    QWidget* e = k.editor();
+    e->setFocus();
+    if (auto* le = k.lineEdit())
+        le->end(false);
+    else
+        k.textEdit()->moveCursor(QTextCursor::End);
+    for (int i = 0; i < hapus; ++i)
+        QTest::keyClick(e, Qt::Key_Backspace);
+    QTest::keyClicks(e, ketik);
+    if (!tempel.isNull()) {
+        QGuiApplication::clipboard()->setText(tempel);
+        QTest::keySequence(e, QKeySequence::SelectAll);
+        QTest::keySequence(e, QKeySequence::Paste);
+    }
+    QCOMPARE(k.teks(), hasil);
+    QCOMPARE(k.periksaPanjang().value_or(QString()), pesan);
+    // Shown under the field until the text is short enough again.
+    QCOMPARE(k.tandaiPanjang().value_or(QString()), pesan);
+    QCOMPARE(k.error(), pesan);
+    if (!pesan.isEmpty()) {
+        while (k.teks().size() > 5)
+            QTest::keyClick(e, Qt::Key_Backspace);
+        QCOMPARE(k.error(), QString());
+        QVERIFY(!k.periksaPanjang());
+    }
+}
+
+// No field changes a stored value the user does not touch: shown, focused, left and read back, every kind of
+// field hands back what it was filled with (a text past its limit, a date in another writing or with a time,
+// decimals, an amount with cents) and a field that may not be emptied offers no clear button.
+void TstKitForm::tersimpanUtuh_data()
+{
+    QTest::addColumn<QString>("jenis");
+    QTest::addColumn<QString>("tersimpan");
+    QTest::addColumn<QString>("tampil");
+    QTest::addColumn<QString>("kirim");
+    QTest::newRow("teks melewati batas") << "teks" << QString(45, QLatin1Char('7')) << QString(45, QLatin1Char('7'))
+                                         << QString(45, QLatin1Char('7'));
+    QTest::newRow("teks banyak baris melewati batas")
+        << "teksBaris" << QStringLiteral("baris satu\nbaris dua yang panjang sekali")
+        << QStringLiteral("baris satu\nbaris dua yang panjang sekali")
+        << QStringLiteral("baris satu\nbaris dua yang panjang sekali");
+    QTest::newRow("tanggal ISO") << "tanggal"
+                                 << "2024-01-31"
+                                 << "31/01/2024"
+                                 << "2024-01-31";
+    QTest::newRow("tanggal dengan jam") << "tanggal"
+                                        << "2024-01-31 08:00:00"
+                                        << "31/01/2024"
+                                        << "2024-01-31 08:00:00";
+    QTest::newRow("tanggal tulisan lain") << "tanggal"
+                                          << "31/01/2024"
+                                          << "31/01/2024"
+                                          << "31/01/2024";
+    QTest::newRow("tanggal di luar batas") << "tanggal"
+                                           << "2010-06-01"
+                                           << "01/06/2010"
+                                           << "2010-06-01";
+    QTest::newRow("tanggal wajib") << "tanggalWajib"
+                                   << "31/01/2024"
+                                   << "31/01/2024"
+                                   << "31/01/2024";
+    QTest::newRow("angka desimal") << "angka"
+                                   << "10.5"
+                                   << "10.5"
+                                   << "10.5";
+    QTest::newRow("angka kecil") << "angka"
+                                 << "0.125"
+                                 << "0.125"
+                                 << "0.125";
+    QTest::newRow("rupiah bersen") << "rupiah"
+                                   << "1500500.75"
+                                   << "1.500.500,75"
+                                   << "1500500.75";
+    QTest::newRow("rupiah nol") << "rupiah"
+                                << "0"
+                                << "0"
+                                << "0";
+}
+
+void TstKitForm::tersimpanUtuh()
+{
+    QFETCH(QString, jenis);
+    QFETCH(QString, tersimpan);
+    QFETCH(QString, tampil);
+    QFETCH(QString, kirim);
+    QWidget w;
+    auto* v = new QVBoxLayout(&w);
+    auto* lain = new QLineEdit;
+    v->addWidget(lain);
+    KolomTeks* kolom = nullptr;
+    KolomTanggal* tanggal = nullptr;
+    KolomAngka* angka = nullptr;
+    KolomRupiahTersimpan* rupiah = nullptr;
+    if (jenis.startsWith(QLatin1String("teks"))) {
+        kolom = new KolomTeks(QStringLiteral("Nomor"), {}, jenis == QLatin1String("teksBaris") ? 3 : 1);
+        kolom->setMaks(20);
+        kolom->setTeks(tersimpan);
+    } else if (jenis.startsWith(QLatin1String("tanggal"))) {
+        kolom = tanggal = new KolomTanggal(QStringLiteral("Tanggal"));
+        tanggal->setBatas(QDate(2015, 1, 1), QDate(2035, 1, 1));
+        tanggal->setBolehKosong(jenis != QLatin1String("tanggalWajib"));
+        tanggal->setTersimpan(tersimpan);
+    } else if (jenis == QLatin1String("angka")) {
+        kolom = angka = new KolomAngka(QStringLiteral("Qty"));
+        angka->setNilai(tersimpan.toDouble());
+    } else {
+        kolom = rupiah = new KolomRupiahTersimpan(QStringLiteral("Harga"));
+        rupiah->setTersimpan(tersimpan.toDouble());
+    }
+    v->addWidget(kolom);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // The user passes through the field without changing it.
+    kolom->editor()->setFocus();
+    QTest::keyClick(kolom->editor(), Qt::Key_End);
+    lain->setFocus();
+    QCOMPARE(kolom->teks(), tampil);
+    QVERIFY(!kolom->periksaPanjang());
+    QVERIFY(!kolom_teks::periksaSemua(&w));
+    if (tanggal) {
+        QCOMPARE(tanggal->kirim(), kirim);
+        QToolButton* kosongkan = nullptr;
+        for (QToolButton* t : tanggal->findChildren<QToolButton*>())
+            if (t->toolTip() == QStringLiteral("Kosongkan tanggal"))
+                kosongkan = t;
+        QVERIFY(kosongkan);
+        QCOMPARE(kosongkan->isVisibleTo(tanggal), jenis != QLatin1String("tanggalWajib"));
+    } else if (angka) {
+        QCOMPARE(angka->nilai(), kirim.toDouble());
+    } else if (rupiah) {
+        QCOMPARE(rupiah->nilaiReal(), kirim.toDouble());
+        QVERIFY(!rupiah->diubah());
+    } else {
+        QCOMPARE(kolom->teks(), kirim);
+    }
+}
+
+// A save refuses a text changed past its field's limit (the field and the banner say why) and never runs; a
+// stored text left as it is saves.
+void TstKitForm::simpanMenolakTeksTerlaluPanjang_data()
+{
+    QTest::addColumn<bool>("diubah");
+    QTest::newRow("tersimpan tidak diubah") << false;
+    QTest::newRow("diubah tetap terlalu panjang") << true;
+}
+
+void TstKitForm::simpanMenolakTeksTerlaluPanjang()
+{
+    QFETCH(bool, diubah);
+    HalamanForm hal(QStringLiteral("Ubah"));
+    auto* kolom = new KolomTeks(QStringLiteral("Nomor blanko"));
+    kolom->setMaks(40);
+    kolom->setTeks(QString(45, QLatin1Char('9')));
+    hal.tambah(kolom);
+    int dipanggil = 0;
+    hal.setSimpan([&dipanggil] {
+        ++dipanggil;
+        return simpanBerhasil();
+    });
+    hal.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&hal));
+    if (diubah) {
+        kolom->lineEdit()->setFocus();
+        kolom->lineEdit()->end(false);
+        QTest::keyClick(kolom->lineEdit(), Qt::Key_Backspace);
+    }
+    const QString pesan = diubah ? QStringLiteral("Nomor blanko paling banyak 40 karakter (sekarang 44)") : QString();
+    auto hasil = kit_tes::mulai(hal.simpan());
+    QTRY_VERIFY(hasil->selesai);
+    QCOMPARE(*hasil->hasil, !diubah);
+    QCOMPARE(dipanggil, diubah ? 0 : 1);
+    QCOMPARE(hal.banner()->teks(), pesan);
+    QCOMPARE(kolom->error(), pesan);
+    QCOMPARE(kolom->teks().size(), diubah ? 44 : 45); // nothing typed is lost
 }
 
 void TstKitForm::pilihan()

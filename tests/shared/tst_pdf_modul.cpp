@@ -4,8 +4,13 @@
 
 #include "contoh_pdf.h"
 
+#include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPageSize>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -27,6 +32,41 @@ private slots:
         QVERIFY(pdf_modul::galatMuat().isEmpty());
         // One engine for the run.
         QCOMPARE(pdf_modul::mesin(), pdf_modul::mesin());
+    }
+
+    // Looked for only beside the program, in its install folder and beside the kit's own library; never in a
+    // folder fixed at build time, and never by the working folder.
+    void tempat()
+    {
+        const QString program = QCoreApplication::applicationDirPath();
+        const QStringList tempat = pdf_modul::tempatModul();
+        QVERIFY(tempat.size() >= 2);
+        QCOMPARE(tempat.at(0), program);
+        QCOMPARE(tempat.at(1), QDir::cleanPath(program + QStringLiteral("/../lib/kasora")));
+        // Any further folder is one the kit's code of this run was loaded from.
+        QFile peta(QStringLiteral("/proc/self/maps"));
+        QVERIFY(peta.open(QIODevice::ReadOnly));
+        QStringList dirKit;
+        for (const QByteArray& baris : peta.readAll().split('\n')) {
+            const qsizetype garis = baris.indexOf('/');
+            if (garis < 0)
+                continue;
+            const QFileInfo berkas(QString::fromLocal8Bit(baris.mid(garis)));
+            if (berkas.fileName().startsWith(QLatin1String("libkasora_ui")) || berkas.filePath() == program)
+                dirKit << QDir::cleanPath(berkas.path());
+        }
+        for (qsizetype i = 2; i < tempat.size(); ++i)
+            QVERIFY2(dirKit.contains(tempat.at(i)), qPrintable(tempat.at(i)));
+        for (const QString& dir : tempat)
+            QVERIFY2(QDir::isAbsolutePath(dir), qPrintable(dir));
+        // Another working folder changes nothing.
+        QTemporaryDir lain;
+        QVERIFY(lain.isValid());
+        const QString kini = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(lain.path()));
+        const QStringList diLain = pdf_modul::tempatModul();
+        QVERIFY(QDir::setCurrent(kini));
+        QCOMPARE(diLain, tempat);
     }
 
     void render_data()

@@ -481,6 +481,8 @@ QString periksaHalaman(QWidget* halaman)
     for (Spinner* s : halaman->findChildren<Spinner*>())
         if (s->isVisible())
             return QStringLiteral("masih memuat");
+    // A list made without an empty sentence (a page whose nothing-to-show is an empty page) may end empty.
+    bool kosongTanpaKalimat = false;
     for (HalamanDaftar* hd : halaman->findChildren<HalamanDaftar*>()) {
         if (!hd->isVisible())
             continue;
@@ -498,10 +500,12 @@ QString periksaHalaman(QWidget* halaman)
             if (!pertama || !pertama->isVisible())
                 return QStringLiteral("ada %1 baris tetapi baris pertama tidak tampil").arg(hd->daftar()->jumlah());
         } else if (!galat && !(kosong && kosong->isVisible() && !kosong->text().isEmpty())) {
-            return QStringLiteral("daftar kosong tanpa kalimat kosong dan tanpa pesan galat");
+            if (!kosong || !kosong->text().isEmpty())
+                return QStringLiteral("daftar kosong tanpa kalimat kosong dan tanpa pesan galat");
+            kosongTanpaKalimat = true;
         }
     }
-    if (!adaIsi(halaman))
+    if (!kosongTanpaKalimat && !adaIsi(halaman))
         return QStringLiteral("halaman kosong (hanya app bar)");
     return {};
 }

@@ -63,9 +63,8 @@ DirekturScreen::DirekturScreen(Layanan& layanan, QWidget* parent)
     , ctrl_(direkturControllerProvider(layanan))
 {
     setObjectName(QStringLiteral("direkturScreen"));
-    // Every list page says so when it has nothing to show.
-    halaman_ =
-        new HalamanDaftar(QStringLiteral("Pantau Keuangan"), QStringLiteral("Belum ada data untuk ditampilkan."));
+    // An overview with nothing in it is an empty page, without a sentence.
+    halaman_ = new HalamanDaftar(QStringLiteral("Pantau Keuangan"), QString());
     halaman_->setMuat([this] { return ctrl_.muat(); });
     halaman_->setKembaliOtomatis();
     halaman_->setPembuatKartu([this](const Json& r, int) { return buatBaris(r); });

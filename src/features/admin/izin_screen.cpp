@@ -22,7 +22,8 @@ IzinScreen::IzinScreen(Layanan& layanan, QWidget* parent)
     , berjalan_(&aksi_kit::berjalan(layanan))
 {
     setObjectName(QStringLiteral("izinScreen"));
-    halaman_ = new HalamanDaftar(QStringLiteral("Izin / Permission Matrix"), QStringLiteral("Belum ada data izin."));
+    // An empty matrix is an empty list, without a sentence.
+    halaman_ = new HalamanDaftar(QStringLiteral("Izin / Permission Matrix"), QString());
     halaman_->setKembaliOtomatis();
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);

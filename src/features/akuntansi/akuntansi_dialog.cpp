@@ -83,6 +83,10 @@ FormAkun::FormAkun(const Json& akun, QWidget* parent)
     urutan_->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
     const Json* u = edit_ ? json::ambil(akun, "urutan") : nullptr;
     urutan_->setTeks(u && !u->is_null() ? json::teks(*u) : QStringLiteral("0"));
+    if (u && !u->is_null()) {
+        urutanTersimpan_ = *u;
+        urutanAwal_ = urutan_->teks();
+    }
     v->addWidget(urutan_);
     ket_ = teks(QStringLiteral("Keterangan (opsional)"), "keterangan", "kolomKeteranganAkun");
 }
@@ -102,9 +106,13 @@ Json FormAkun::form() const
     f["tipeAkun"] = json::s(tipe_->kode().value_or(QStringLiteral("ASET")));
     f["saldoNormal"] = json::s(saldo_->kode().value_or(QStringLiteral("DEBIT")));
     f["kodeInduk"] = json::s(induk_->teks().trimmed());
-    bool ok = false;
-    const qint64 urutan = urutan_->teks().trimmed().toLongLong(&ok);
-    f["urutan"] = ok ? urutan : 0;
+    if (urutanTersimpan_ && urutan_->teks() == urutanAwal_) {
+        f["urutan"] = *urutanTersimpan_;
+    } else {
+        bool ok = false;
+        const qint64 urutan = urutan_->teks().trimmed().toLongLong(&ok);
+        f["urutan"] = ok ? urutan : 0;
+    }
     f["keterangan"] = json::s(ket_->teks().trimmed());
     return f;
 }

@@ -34,8 +34,9 @@ public:
 
     // "Kode & Nama wajib diisi" while the trimmed code or name is empty; nothing when the form may be sent.
     std::optional<QString> periksa() const;
-    // {kodeAkun, namaAkun, tipeAkun, saldoNormal, kodeInduk, urutan, keterangan}: texts trimmed; urutan the
-    // field read as a whole number, 0 when it is not one.
+    // {kodeAkun, namaAkun, tipeAkun, saldoNormal, kodeInduk, urutan, keterangan}: texts trimmed; urutan the stored
+    // value as it came while its text is untouched (10.5 stays 10.5), else the field read as a whole number, 0 when
+    // it is not one.
     Json form() const;
 
 private:
@@ -48,6 +49,9 @@ private:
     KolomTeks* induk_;
     KolomTeks* urutan_;
     KolomTeks* ket_;
+    // The stored sort position and its text as shown: it goes back as it came while the text is left so.
+    std::optional<Json> urutanTersimpan_;
+    QString urutanAwal_;
 };
 
 // IsiDetailJurnal: a journal's note in grey and one line per journal line: "kode, nama" at the left, "D " and the

@@ -11,6 +11,7 @@
 #include "shared/warna.h"
 #include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/app_bar.h"
+#include "shared/widgets/dialog_alasan.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/halaman_daftar.h"
@@ -29,6 +30,7 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace {
 
@@ -43,6 +45,18 @@ QCoro::Task<std::optional<QString>> simpanAkun(AkuntansiController* ctrl, QPoint
     Json form = f->form();
     auto tugas = f->edit() ? ctrl->ubahAkun(f->kodeTersimpan(), std::move(form)) : ctrl->tambahAkun(std::move(form));
     co_return co_await std::move(tugas);
+}
+
+// The reversing journal of a posted one; its number lands in noBaru when it was made.
+QCoro::Task<std::optional<QString>> buatPembalik(AkuntansiController* ctrl, QString noJurnal, QString keterangan,
+                                                 std::shared_ptr<QString> noBaru)
+{
+    auto tugas = ctrl->jurnalPembalik(std::move(noJurnal), std::move(keterangan));
+    const Json hasil = co_await std::move(tugas);
+    if (!json::benar(hasil, "ok"))
+        co_return hasil_aksi::pesan(hasil, QStringLiteral("Gagal membuat jurnal pembalik"));
+    *noBaru = json::teks(hasil, "noJurnal");
+    co_return std::nullopt;
 }
 
 } // namespace
@@ -378,21 +392,23 @@ QCoro::Task<> AkuntansiScreen::_bukaDetailJurnal(Json jurnal)
             galat = co_await std::move(tugas);
             sukses = QStringLiteral("Jurnal dihapus");
         } else if (aksi == kPembalik) {
-            auto minta = dialog_kit::mintaTeks(this, QStringLiteral("Buat Jurnal Pembalik"),
-                                               QStringLiteral("Keterangan (opsional)"), QString(), 0, 1, false,
-                                               QStringLiteral("Buat"));
-            const std::optional<QString> ket = co_await std::move(minta);
+            // The note's dialog runs the reversal: a refusal keeps it open with the note as typed.
+            dialog_alasan::Isian isian;
+            isian.label = QStringLiteral("Keterangan (opsional)");
+            isian.maks = 0;
+            isian.kosong = dialog_alasan::Isian::Kosong::Kirim;
+            auto noBaru = std::make_shared<QString>();
+            dialog_alasan::Kirim kirim = [ctrl = &ctrl_, no, noBaru](QString ket) {
+                return buatPembalik(ctrl, no, std::move(ket), noBaru);
+            };
+            auto minta = dialog_alasan::minta(this, QStringLiteral("Buat Jurnal Pembalik"), QStringLiteral("Buat"),
+                                              std::move(kirim), std::move(isian));
+            const bool dibuat = co_await std::move(minta);
             if (!diri)
                 co_return;
-            if (!ket || !p)
+            if (!dibuat)
                 continue;
-            panel->setSibuk(true);
-            auto tugas = ctrl_.jurnalPembalik(no, ket->trimmed());
-            const Json hasil = co_await std::move(tugas);
-            if (json::benar(hasil, "ok"))
-                sukses = QStringLiteral("Jurnal pembalik ") + json::teks(hasil, "noJurnal") + QStringLiteral(" dibuat");
-            else
-                galat = hasil_aksi::pesan(hasil, QStringLiteral("Gagal membuat jurnal pembalik"));
+            sukses = QStringLiteral("Jurnal pembalik ") + *noBaru + QStringLiteral(" dibuat");
         } else {
             continue;
         }

@@ -312,8 +312,11 @@ QCoro::Task<> AsetDetailScreen::_muat()
     co_await controller_.muat();
     if (!self)
         co_return;
-    if (auto baru = controller_.baris(kode()))
-        aset_ = std::move(*baru);
+    // Only a register that loaded now speaks for the row: after a failed load it still holds the rows of an
+    // earlier one, which would put back what this page has changed since (a new condition, say).
+    if (!controller_.state().error)
+        if (auto baru = controller_.baris(kode()))
+            aset_ = std::move(*baru);
     // Only the row's own parts: the sections already show this load's answer.
     appBar_->setJudul(kode());
     gambarKartu();

@@ -257,11 +257,13 @@ QString keteranganTransaksi(const Json& baris)
 QString nominalTransaksi(const Json& baris)
 {
     const double n = json::angka(baris, "nominal");
-    bool tambah = json::teks(baris, "tipe") == QLatin1String("TOPUP");
+    const QString tanda =
+        json::teks(baris, "tipe") == QLatin1String("TOPUP") ? QStringLiteral("+") : QStringLiteral("-");
+    // A negative amount keeps its own minus, in brackets after the row's sign: a usage of -5.000 is never shown as
+    // a top-up of 5.000.
     if (n < 0)
-        tambah = !tambah;
-    const QString angka = format::formatRupiah(std::fabs(n));
-    return (tambah ? QStringLiteral("+") : QStringLiteral("-")) + angka;
+        return tanda + QLatin1Char('(') + format::formatRupiah(n) + QLatin1Char(')');
+    return tanda + format::formatRupiah(n);
 }
 
 double totalPemakaian(const std::vector<Json>& rows)

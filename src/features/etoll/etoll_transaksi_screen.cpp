@@ -247,7 +247,6 @@ QWidget* EtollTransaksiScreen::kartu(const Json& baris)
     nominal->setObjectName(QStringLiteral("nominalTransaksi"));
     h->addWidget(nominal);
     auto* kartu = new NeuCard(isi);
-    kartu->setCursor(Qt::PointingHandCursor);
     auto* klik = tombol::buat(QStringLiteral("Aksi"), tombol::Gaya::Text, QStringLiteral("more_horiz"));
     klik->setObjectName(QStringLiteral("tombolAksiTransaksi"));
     const Json row = baris;

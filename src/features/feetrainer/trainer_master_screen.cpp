@@ -20,7 +20,7 @@ TrainerMasterScreen::TrainerMasterScreen(Layanan& layanan, QWidget* parent)
     : QWidget(parent)
     , layanan_(layanan)
     , ctrl_(feeTrainerControllerProvider(layanan))
-    , halaman_(new HalamanDaftar(QStringLiteral("Kelola Data Trainer"), QStringLiteral("Belum ada data trainer.")))
+    , halaman_(new HalamanDaftar(QStringLiteral("Kelola Data Trainer"), QString())) // no sentence for no trainers
 {
     pemuat_ = new PemuatLayar(this);
     setObjectName(QStringLiteral("trainerMasterScreen"));

@@ -102,7 +102,9 @@ QWidget* HistoryListScreen::_kartu(const Json& row)
 
     auto* atas = new QHBoxLayout;
     atas->setSpacing(4);
-    auto* jenis = teks_label::teks(format::atauStrip(json::teks(row, "modulLabel")) + QStringLiteral(", "), 14);
+    // The title line is bold as a whole: the kind, ", " and the number.
+    auto* jenis = teks_label::teks(format::atauStrip(json::teks(row, "modulLabel")) + QStringLiteral(", "), 14, 700);
+    jenis->setObjectName(QStringLiteral("jenisRiwayat"));
     jenis->setWordWrap(false);
     atas->addWidget(jenis);
     atas->addWidget(teks_label::teksPilih(format::atauStrip(no), 14, 700), 1);

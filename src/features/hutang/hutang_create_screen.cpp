@@ -45,24 +45,6 @@ KolomTanggal* kolomTanggal(const QString& label, const char* nama)
     return k;
 }
 
-// A stored date: the date when its first ten characters read as one; otherwise the text is kept to go back as is.
-void isiTanggal(KolomTanggal* k, const QString& teks, std::optional<QString>& tersimpan)
-{
-    if (teks.isEmpty())
-        return;
-    const QDate d = QDate::fromString(teks.left(10), Qt::ISODate);
-    if (d.isValid())
-        k->setTanggal(d);
-    else
-        tersimpan = teks;
-}
-
-QString tanggalKirim(const KolomTanggal* k, const std::optional<QString>& tersimpan)
-{
-    const QString iso = k->iso();
-    return iso.isEmpty() ? tersimpan.value_or(QString()) : iso;
-}
-
 } // namespace
 
 BarisKegiatan::BarisKegiatan(bool dolar, QWidget* parent)
@@ -109,6 +91,7 @@ void BarisKegiatan::isi(const Json& kegiatan)
         const std::optional<QString> teks = json::teksOpsional(kegiatan, "hargaSatuan");
         const bool angka = teks && !std::isnan(json::angka(kegiatan, "hargaSatuan", std::nan("")));
         dolar_->setTeks(angka ? teks->trimmed() : QStringLiteral("0"));
+        dolarTersimpan_ = dolar_->nilaiAda();
     } else {
         rupiah_->setTersimpan(json::angka(kegiatan, "hargaSatuan"));
     }
@@ -129,6 +112,13 @@ qint64 BarisKegiatan::jumlahPeserta() const
 double BarisKegiatan::harga() const
 {
     return isDolar_ ? dolar_->nilai() : rupiah_->nilaiReal();
+}
+
+bool BarisKegiatan::hargaTersimpan() const
+{
+    if (isDolar_)
+        return dolarTersimpan_ && dolar_->nilaiAda() == dolarTersimpan_;
+    return !rupiah_->diubah();
 }
 
 HutangCreateScreen::HutangCreateScreen(Layanan& layanan, const Json& baris, QWidget* parent)
@@ -285,8 +275,8 @@ void HutangCreateScreen::_isiDariExisting(const Json& r)
     kodeBilling_->setTeks(json::teks(r, "kodeBilling"));
     ppn_->setChecked(json::bendera(r, "ppn"));
     pph23_->setChecked(json::bendera(r, "pph23"));
-    isiTanggal(tglInvoice_, json::teks(r, "tanggalInvoice"), tglInvoiceTersimpan_);
-    isiTanggal(jatuhTempo_, json::teks(r, "jatuhTempo"), jatuhTempoTersimpan_);
+    tglInvoice_->setTersimpan(json::teks(r, "tanggalInvoice"));
+    jatuhTempo_->setTersimpan(json::teks(r, "jatuhTempo"));
     const Json& rincian = json::larik(r, "rincian");
     if (rincian.empty())
         return;
@@ -332,8 +322,8 @@ Json HutangCreateScreen::rincianData() const
         const QString nama = b->namaBersih();
         const qint64 peserta = b->jumlahPeserta();
         const double harga = b->harga();
-        // Incomplete lines are left out without a word.
-        if (nama.isEmpty() || peserta <= 0 || !(harga > 0))
+        // Incomplete lines are left out without a word; a stored line keeps its zero price while it is untouched.
+        if (nama.isEmpty() || peserta <= 0 || (!(harga > 0) && !b->hargaTersimpan()))
             continue;
         Json k = Json::object();
         k["kegiatan"] = json::s(nama);
@@ -362,8 +352,8 @@ Json HutangCreateScreen::formData() const
     f["noInvoice"] = json::s(noInvoice_->teks().trimmed());
     f["kodeSIP"] = json::s(kodeSip_->teks().trimmed());
     f["kegiatanList"] = rincianData();
-    f["tanggalInvoice"] = json::s(tanggalKirim(tglInvoice_, tglInvoiceTersimpan_));
-    f["jatuhTempo"] = json::s(tanggalKirim(jatuhTempo_, jatuhTempoTersimpan_));
+    f["tanggalInvoice"] = json::s(tglInvoice_->kirim());
+    f["jatuhTempo"] = json::s(jatuhTempo_->kirim());
     if (jenis == QLatin1String("BNSP")) {
         f["kodeLSP"] = json::s(mitra_->kode().value_or(QString()));
         f["noVA"] = json::s(noVa_->teks().trimmed());

@@ -43,6 +43,8 @@ public:
     qint64 jumlahPeserta() const;
     // The price of the current kind's field; 0 when it is no number.
     double harga() const;
+    // The line came from a stored activity and its price is still the stored one (a zero price then stays).
+    bool hargaTersimpan() const;
 
 private:
     KolomTeks* nama_;
@@ -50,6 +52,8 @@ private:
     KolomRupiahTersimpan* rupiah_;
     KolomAngka* dolar_;
     bool isDolar_ = false;
+    // The dollar price as filled from a stored activity (the field writes it again in its own way on leaving).
+    std::optional<double> dolarTersimpan_;
 };
 
 class HutangCreateScreen : public QWidget {
@@ -110,7 +114,4 @@ private:
     QLabel* judulRincian_ = nullptr;
     EditorBaris* rincian_ = nullptr;
     std::optional<double> nilaiKurs_;
-    // Stored dates that read as no date go back as they came while no other date is picked.
-    std::optional<QString> tglInvoiceTersimpan_;
-    std::optional<QString> jatuhTempoTersimpan_;
 };

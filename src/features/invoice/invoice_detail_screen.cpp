@@ -31,18 +31,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QString nomorAman(const QString& no)
-{
-    // The default names carry the number; folder separators in it would make folders of it.
-    QString n = no;
-    n.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
-    return n;
-}
-
-} // namespace
-
 InvoiceDetailScreen::InvoiceDetailScreen(Layanan& layanan, QString noInvoice, QWidget* parent)
     : QWidget(parent)
     , layanan_(layanan)
@@ -163,7 +151,8 @@ QCoro::Task<> InvoiceDetailScreen::_bukaDokumen(Dokumen jenis)
         bawaan = QStringLiteral("invoice_");
         return ctrl_.generatePdf(noInvoice_);
     }();
-    bawaan += nomorAman(noInvoice_) + QStringLiteral(".pdf");
+    // The default names carry the whole number; folder separators in it would make folders of it.
+    bawaan += dokumen_lokal::nomorAman(noInvoice_) + QStringLiteral(".pdf");
     setBusy(true);
     const Json reply = co_await std::move(tugas);
     if (!diri)

@@ -3,40 +3,38 @@
 #include "features/kelengkapan/kelengkapan_provider.h"
 #include "shared/warna.h"
 #include "shared/widgets/aksi_kit.h"
-#include "shared/widgets/dialog_kit.h"
+#include "shared/widgets/dialog_alasan.h"
 #include "shared/widgets/message_bar.h"
 
 #include <QPointer>
 #include <QWidget>
 
-#include <chrono>
-
 namespace {
+
+QCoro::Task<std::optional<QString>> kirim(Layanan& layanan, QString refTipe, QString refId, QString catatan)
+{
+    auto tugas = kelengkapanControllerProvider(layanan).mintaKelengkapan(refTipe, refId, catatan);
+    co_return co_await std::move(tugas);
+}
 
 QCoro::Task<> mintaDanKirim(QWidget* konteks, Layanan& layanan, QString refTipe, QString refId)
 {
     QPointer<QWidget> k(konteks);
-    // "Kirim" closes the dialog whatever the field holds; a blank note is answered below.
-    const auto catatan = co_await dialog_kit::mintaTeks(konteks, QStringLiteral("Minta Kelengkapan"),
-                                                        QStringLiteral("Apa yang kurang? (wajib)"), {}, 0, 3, false,
-                                                        QStringLiteral("Kirim"));
-    if (!catatan)
-        co_return;
-    const QString teks = catatan->trimmed();
-    if (teks.isEmpty()) {
-        if (k)
-            message_bar::tampilkan(k, QStringLiteral("Catatan wajib diisi"), theme::c(theme::warna::galat),
-                                   std::chrono::seconds(4));
-        co_return;
-    }
-    auto tugas = kelengkapanControllerProvider(layanan).mintaKelengkapan(refTipe, refId, teks);
-    const std::optional<QString> galat = co_await std::move(tugas);
-    if (!k)
-        co_return;
-    if (!galat)
+    dialog_alasan::Isian isian;
+    isian.label = QStringLiteral("Apa yang kurang? (wajib)");
+    isian.baris = 3;
+    isian.maks = 0;
+    isian.kosong = dialog_alasan::Isian::Kosong::Tolak;
+    isian.pesanKosong = QStringLiteral("Catatan wajib diisi");
+    dialog_alasan::Kirim aksi = [&layanan, refTipe, refId](QString catatan) {
+        return kirim(layanan, refTipe, refId, std::move(catatan));
+    };
+    // A blank note or a refusal keeps the dialog open with the note as typed and the message.
+    auto tugas = dialog_alasan::minta(konteks, QStringLiteral("Minta Kelengkapan"), QStringLiteral("Kirim"),
+                                      std::move(aksi), std::move(isian));
+    const bool terkirim = co_await std::move(tugas);
+    if (terkirim && k)
         message_bar::tampilkan(k, QStringLiteral("Permintaan kelengkapan terkirim"), theme::c(theme::warna::sukses));
-    else
-        message_bar::tampilkan(k, *galat, theme::c(theme::warna::galat));
 }
 
 } // namespace

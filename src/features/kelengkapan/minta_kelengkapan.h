@@ -9,7 +9,9 @@ class Layanan;
 class QWidget;
 
 namespace kelengkapan_provider {
-// Asks for the missing items in a dialog and posts "minta-kelengkapan"; the outcome is shown as a
-// message bar while konteks is still shown. refTipe: "REQUEST", "PERMINTAAN_DANA" or "INVOICE".
+// Asks for the missing items in a dialog and posts "minta-kelengkapan" with the trimmed note. A blank note or a
+// refusal keeps the dialog open with the note as typed and the message; a request sent closes it and shows the
+// green message bar while konteks is still shown. refTipe: "REQUEST", "PERMINTAAN_DANA" or "INVOICE".
+// One request per document at a time for the whole run: a second press meanwhile opens nothing.
 QCoro::Task<> bukaMintaKelengkapan(QWidget* konteks, Layanan& layanan, QString refTipe, QString refId);
 } // namespace kelengkapan_provider

@@ -9,6 +9,7 @@
 #include "shared/navigasi.h"
 #include "shared/warna.h"
 #include "shared/widgets/aksi_kit.h"
+#include "shared/widgets/dialog_alasan.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/pilihan_kit.h"
@@ -24,6 +25,12 @@
 #include <QVBoxLayout>
 
 namespace {
+
+QCoro::Task<std::optional<QString>> kirimCatatan(Layanan& layanan, Json body)
+{
+    const Json reply = co_await layanan.apiClient().post(QStringLiteral("tambah-catatan-dokumen"), std::move(body));
+    co_return hasil_aksi::galat(reply, QStringLiteral("Gagal menyimpan catatan"));
+}
 
 // The key of a document's notes and discussion in the whole-run set of running actions.
 QString kunciCatatan(const QString& jenis, const QString& noDokumen)
@@ -195,23 +202,24 @@ void KeteranganDok::kabar(const QString& teks, bool ok)
 QCoro::Task<> KeteranganDok::tambah()
 {
     QPointer<KeteranganDok> self(this);
-    const std::optional<QString> jawaban = co_await dialog_kit::mintaTeks(
-        this, keterangan_dok::judulCatatan(noDokumen_), QStringLiteral("Catatan"), {}, 500, 4, false);
-    if (!self || !jawaban)
+    dialog_alasan::Isian isian;
+    isian.label = QStringLiteral("Catatan");
+    isian.baris = 4;
+    isian.maks = 500;
+    Layanan* layanan = &layanan_;
+    dialog_alasan::Kirim kirim = [layanan, jenis = jenis_, no = noDokumen_](QString isi) {
+        return kirimCatatan(*layanan,
+                            Json{{"jenis", json::s(jenis)}, {"noDokumen", json::s(no)}, {"isi", json::s(isi)}});
+    };
+    // A refusal keeps the dialog open with the note as typed and the message; a blank note sends nothing.
+    auto minta = dialog_alasan::minta(this, keterangan_dok::judulCatatan(noDokumen_), QStringLiteral("Simpan"),
+                                      std::move(kirim), std::move(isian));
+    const bool tersimpan = co_await std::move(minta);
+    if (!self || !tersimpan)
         co_return;
-    const QString isi = jawaban->trimmed();
-    if (isi.isEmpty())
-        co_return;
-    Json body = {{"jenis", json::s(jenis_)}, {"noDokumen", json::s(noDokumen_)}, {"isi", json::s(isi)}};
-    const Json reply = co_await layanan_.apiClient().post(QStringLiteral("tambah-catatan-dokumen"), std::move(body));
-    if (!self)
-        co_return;
-    const bool ok = json::benar(reply, "ok");
-    kabar(ok ? QStringLiteral("Catatan tersimpan")
-             : hasil_aksi::pesan(reply, QStringLiteral("Gagal menyimpan catatan")),
-          ok);
+    kabar(QStringLiteral("Catatan tersimpan"), true);
     // The reload may remove this block with its card: the callback runs from a copy.
-    if (ok && onBerubah_) {
+    if (onBerubah_) {
         const Berubah berubah = onBerubah_;
         co_await berubah();
     }

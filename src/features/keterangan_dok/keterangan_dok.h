@@ -54,7 +54,8 @@ public:
     QString jenis() const { return jenis_; }
     QString noDokumen() const { return noDokumen_; }
 
-    // The add-note dialog and "tambah-catatan-dokumen".
+    // The add-note dialog, which posts "tambah-catatan-dokumen" and stays open with the note as typed and the
+    // message when it is refused.
     QCoro::Task<> tambah();
     // The delete confirmation and "hapus-catatan-dokumen".
     QCoro::Task<> hapus(Json idCatatan);

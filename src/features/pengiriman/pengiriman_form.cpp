@@ -127,9 +127,8 @@ FormPengiriman::FormPengiriman(const std::optional<Json>& parcel, QWidget* paren
     tenggat_ = new KolomTanggal(QStringLiteral("Harus sampai paling lambat"), QStringLiteral("(tidak ada)"));
     tenggat_->setObjectName(QStringLiteral("tenggat"));
     tenggat_->setBatas(QDate::currentDate(), QDate::currentDate().addDays(365));
-    const QDate tenggat = QDate::fromString(json::teks(p, "tenggat").left(10), Qt::ISODate);
-    if (tenggat.isValid())
-        tenggat_->setTanggal(tenggat);
+    // A stored deadline goes back as it came (also in another writing) until another is picked or it is cleared.
+    tenggat_->setTersimpan(json::teks(p, "tenggat"));
     l->addWidget(tenggat_);
 
     l->addWidget(teks_label::teks(QStringLiteral("Penawaran ongkir dari kurir (isi setelah kurir membalas)"), 13, 600));
@@ -285,7 +284,7 @@ Json FormPengiriman::form() const
     f["isi"] = json::s(isi_->kode().value_or(QStringLiteral("DOKUMEN")));
     f["keteranganIsi"] = json::s(keteranganIsi_->teks());
     f["beratKg"] = json::s(berat_->teks());
-    f["tenggat"] = json::s(tenggat_->iso());
+    f["tenggat"] = json::s(tenggat_->kirim());
     f["alasanPilihan"] = json::s(alasan_->teks());
     Json quotes = Json::array();
     for (const Json& q : pengiriman::hitungPenawaran(ketik()))
@@ -311,6 +310,7 @@ FormResi::FormResi(QWidget* parent)
     tanggal_->setObjectName(QStringLiteral("tanggalKirim"));
     tanggal_->setBatas(QDate(2026, 1, 1), QDate::currentDate());
     tanggal_->setTanggal(QDate::currentDate());
+    tanggal_->setBolehKosong(false); // a parcel sent has a send date: it can be changed, never cleared
     l->addWidget(tanggal_);
     tombolFoto_ =
         tombol::buat(QStringLiteral("Foto resi (wajib)"), tombol::Gaya::Outlined, QStringLiteral("add_a_photo"));

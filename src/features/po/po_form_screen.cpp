@@ -158,8 +158,9 @@ Json PoCreateScreen::itemsTersimpan() const
         const QString deskripsi = b->deskripsi()->teks().trimmed();
         const double qty = b->qty()->nilai();
         const double harga = b->harga()->nilaiReal();
-        if (deskripsi.isEmpty() || !(qty > 0) || !(harga > 0))
-            continue; // an incomplete row is left out without a word
+        // An incomplete row is left out without a word; a stored row keeps its zero price while it is untouched.
+        if (deskripsi.isEmpty() || !(qty > 0) || (!(harga > 0) && b->harga()->diubah()))
+            continue;
         Json it = Json::object();
         it["deskripsi"] = json::s(deskripsi);
         it["qty"] = qty;

@@ -122,12 +122,8 @@ QStringList aksiStatus(const QString& status)
 
 QString namaFilePdf(const QString& noPo)
 {
-    // Only the last part of a number that holds folder separators names the file.
-    QString no = noPo;
-    const qsizetype pisah = std::max(no.lastIndexOf(QLatin1Char('/')), no.lastIndexOf(QLatin1Char('\\')));
-    if (pisah >= 0)
-        no = no.mid(pisah + 1);
-    QString nama = dokumen_lokal::namaAman(QStringLiteral("po_") + no);
+    // The whole number names the file: PO/2026/07 and PO/2025/07 are two files.
+    QString nama = dokumen_lokal::namaAman(QStringLiteral("po_") + dokumen_lokal::nomorAman(noPo));
     if (nama.size() > 116)
         nama.truncate(116);
     return nama + QStringLiteral(".pdf");

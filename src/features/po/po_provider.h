@@ -59,8 +59,8 @@ QColor warnaStatus(const QString& status);
 // (Waiting Approval); "edit", "hapus" (Draft); none for any other status.
 QStringList aksiStatus(const QString& status);
 
-// The reprint's file name: "po_<number>.pdf" reduced to safe characters, a single name (never a folder), always
-// ending in ".pdf".
+// The reprint's file name: "po_<the whole number>.pdf" reduced to safe characters (folder separators become "_"),
+// a single name (never a folder), always ending in ".pdf".
 QString namaFilePdf(const QString& noPo);
 
 } // namespace po

@@ -8,6 +8,7 @@
 #include "core/temp_files.h"
 #include "features/sertifikat/sertifikat_berkas.h"
 #include "features/sertifikat/sertifikat_detail_dialog.h"
+#include "features/sertifikat/sertifikat_form_aturan.h"
 #include "features/sertifikat/sertifikat_pdf.h"
 #include "features/sertifikat/sertifikat_register.h"
 #include "shared/navigasi.h"
@@ -99,9 +100,13 @@ QCoro::Task<> DetailSertifikat::_ubah()
     Json extra = Json::object();
     extra["sertifikat"] = data();
     auto tugas = n->push(QStringLiteral("/sertifikat/form"), std::move(extra));
-    co_await std::move(tugas);
-    if (diri)
-        _muat();
+    const Json hasil = co_await std::move(tugas);
+    if (!diri)
+        co_return;
+    // The form closes with the save reply, or with nothing when it was left unsaved.
+    if (json::benar(hasil, "ok"))
+        message_bar::sukses(this, sertifikat_form::pesanSimpan(hasil, false));
+    _muat();
 }
 
 QCoro::Task<> DetailSertifikat::_bukaPdf()

@@ -171,15 +171,15 @@ QString materiUntuk(const std::vector<Json>& outline, const QString& judul)
     return o ? json::teks(*o, "materi") : QString();
 }
 
-KeputusanOutline keputusanOutline(const QString& jenis, const QString& judul, const QString& outline,
+KeputusanOutline keputusanOutline(const QString& jenis, const QString& judul, const Outline& outline,
                                   const std::vector<Json>& tersimpan)
 {
     KeputusanOutline k;
     const QString j = judul.trimmed();
-    if (jenis == kLsp || j.isEmpty())
+    const QString baru = bersih(outline.teks);
+    if (jenis == kLsp || j.isEmpty() || baru == bersih(outline.ditemukan))
         return k;
     const std::optional<Json> baris = cariOutline(tersimpan, j);
-    const QString baru = bersih(outline);
     if (baru == bersih(baris ? json::teks(*baris, "materi") : QString()))
         return k;
     if (!baru.isEmpty()) {

@@ -92,17 +92,18 @@ struct KeputusanOutline {
     QString materi; // the cleaned outline (Simpan)
     qint64 id = 0;  // the stored outline (Hapus)
 };
-// Only the own kind with a title: the cleaned outline differs from the stored one (cleaned, "" when none) and is
-// not empty: save it; it is empty and one is stored: delete that one; else nothing.
-KeputusanOutline keputusanOutline(const QString& jenis, const QString& judul, const QString& outline,
-                                  const std::vector<Json>& tersimpan);
-
 // The outline being edited and the last text taken from the stored outlines.
 struct Outline {
     QString teks;
     QString ditemukan;
     int revisi = 0; // raised whenever the text is replaced from outside the editor
 };
+// Only the own kind with a title, and only an outline the user changed since it was last taken from the stored
+// ones (an outline never opened or left as taken is never written or deleted): the cleaned outline differs from the
+// title's stored one (cleaned, "" when none) and is not empty: save it; it is empty and one is stored: delete that
+// one; else nothing.
+KeputusanOutline keputusanOutline(const QString& jenis, const QString& judul, const Outline& outline,
+                                  const std::vector<Json>& tersimpan);
 // Takes the stored outline of a title, unless the user has edited the outline since it was last taken.
 void ambilOutline(Outline& o, const std::vector<Json>& tersimpan, const QString& judul);
 

@@ -211,9 +211,10 @@ QCoro::Task<std::optional<QString>> SertifikatForm::_simpan()
 {
     QPointer<SertifikatForm> diri(this);
     const sertifikat_form::NilaiForm n = nilai();
-    // The outline's fate is decided now, against the outlines loaded when the form opened.
+    // The outline's fate is decided now, against the outlines loaded when the form opened; one the user did not
+    // change stays as stored.
     const sertifikat_form::KeputusanOutline outline =
-        sertifikat_form::keputusanOutline(n.jenis, n.judulTraining, outline_.teks, outlines_);
+        sertifikat_form::keputusanOutline(n.jenis, n.judulTraining, outline_, outlines_);
     auto tugas = ctrl_.simpanForm(sertifikat_form::formData(n), banyak_, outline, QPointer<QObject>(this));
     const HasilSimpanForm h = co_await std::move(tugas);
     if (!diri)

@@ -14,12 +14,19 @@ namespace dialog_alasan {
 
 QCoro::Task<bool> minta(QWidget* konteks, QString judul, QString teksYa, Kirim kirim, int maks)
 {
+    Isian isian;
+    isian.maks = maks;
+    return minta(konteks, std::move(judul), std::move(teksYa), std::move(kirim), std::move(isian));
+}
+
+QCoro::Task<bool> minta(QWidget* konteks, QString judul, QString teksYa, Kirim kirim, Isian isian)
+{
     using dialog_kit::Panel;
     auto* panel = new Panel(konteks, judul, dialog_kit::Bentuk::Dialog);
     QPointer<Panel> p(panel);
-    auto* kolom = new KolomTeks(QStringLiteral("Alasan (wajib)"));
+    auto* kolom = new KolomTeks(isian.label, {}, isian.baris);
     kolom->setObjectName(QStringLiteral("kolomAlasan"));
-    kolom->setMaks(maks);
+    kolom->setMaks(isian.maks);
     kolom->setMinimumWidth(380);
     panel->isi()->addWidget(kolom);
     panel->tambahTombol(tombol::buat(QStringLiteral("Batal"), tombol::Gaya::Text), QVariant());
@@ -51,10 +58,17 @@ QCoro::Task<bool> minta(QWidget* konteks, QString judul, QString teksYa, Kirim k
         }
         tekan = false;
         const QString alasan = kolom->teks().trimmed();
-        if (alasan.isEmpty()) {
+        if (alasan.isEmpty() && isian.kosong == Isian::Kosong::Tutup) {
             // A blank reason is no reason: the dialog closes and nothing is sent.
             panel->tutup(QVariant());
             co_return false;
+        }
+        if (alasan.isEmpty() && isian.kosong == Isian::Kosong::Tolak) {
+            // The note is required: the dialog stays with the message and nothing is sent.
+            panel->setError(isian.pesanKosong);
+            if (!panel->isVisible())
+                panel->tampil();
+            continue;
         }
         panel->setError(std::nullopt);
         panel->setSibuk(true);

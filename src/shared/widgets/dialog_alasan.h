@@ -1,5 +1,5 @@
-// dialog_alasan: asks the reason for a rejection, a revocation or a replacement and runs the action with it, in one
-// kit dialog that stays open with the reason as typed when the action is refused.
+// dialog_alasan: asks the reason for a rejection, a revocation or a replacement (or any short note an action needs)
+// and runs the action with it, in one kit dialog that stays open with the text as typed when the action is refused.
 #pragma once
 
 #include <QString>
@@ -21,5 +21,21 @@ using Kirim = std::function<QCoro::Task<std::optional<QString>>(QString alasan)>
 // disabled: a message keeps the dialog open with the reason and shows the message; nothing closes it with true.
 // Tests answer it with dialog_kit::setNextAnswer: a text is typed and confirmed at once (an invalid value cancels).
 QCoro::Task<bool> minta(QWidget* konteks, QString judul, QString teksYa, Kirim kirim, int maks = 500);
+
+// The field and what a blank text does, for notes other than a required reason.
+struct Isian {
+    enum class Kosong {
+        Tutup, // closes the dialog, answers false, runs nothing (a reason)
+        Tolak, // keeps the dialog open with pesanKosong (a required note)
+        Kirim, // runs kirim with "" (an optional note)
+    };
+    QString label = QStringLiteral("Alasan (wajib)");
+    int baris = 1; // more than one: a multi-line field that shows that many lines
+    int maks = 500;
+    Kosong kosong = Kosong::Tutup;
+    QString pesanKosong;
+};
+// minta with its own field and blank rule; a refusal keeps the dialog open with the text as typed either way.
+QCoro::Task<bool> minta(QWidget* konteks, QString judul, QString teksYa, Kirim kirim, Isian isian);
 
 } // namespace dialog_alasan

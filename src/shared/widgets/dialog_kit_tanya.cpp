@@ -137,7 +137,8 @@ QCoro::Task<bool> jalankanForm(QWidget* konteks, QString judul, QWidget* isi, Si
         }
         tekan = false;
         panel->setError(std::nullopt);
-        // An amount the form cannot read is refused at its field; the form stays open with it.
+        // A field that cannot be saved as it stands (an unreadable amount, a text changed past its limit) is refused
+        // at the field; the form stays open with it.
         if (auto galat = kolom_teks::periksaSemua(isi)) {
             panel->setError(galat);
             if (!panel->isVisible())

@@ -67,6 +67,13 @@ bool jenisDapatDijalankan(const QString& namaFile)
     return jenis.contains(QFileInfo(namaFile).suffix().toLower());
 }
 
+QString nomorAman(const QString& nomor)
+{
+    QString n = nomor;
+    n.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+    return n;
+}
+
 QString namaAman(const QString& namaDariServer)
 {
     QString nama = namaDariServer;

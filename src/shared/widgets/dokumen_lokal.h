@@ -23,6 +23,9 @@ QCoro::Task<> bukaDokumenLokal(QWidget* konteks, QString path);
 // "_" only (others become "_"), no leading dot, no reserved device name, at most 120 characters; "dokumen" when
 // nothing is left.
 QString namaAman(const QString& namaDariServer);
+// A document number as part of a file name: its folder separators become "_", so that the whole number is kept
+// ("PO/2026/07" gives "PO_2026_07") and two numbers that end alike never name the same file.
+QString nomorAman(const QString& nomor);
 // True for types that the system would run rather than show (programs, scripts, shortcuts).
 bool jenisDapatDijalankan(const QString& namaFile);
 

@@ -100,7 +100,8 @@ QCoro::Task<bool> HalamanForm::simpan()
         co_return false;
     QPointer<HalamanForm> diri(this);
     setError(std::nullopt);
-    // An amount the form cannot read is refused at its field before anything is checked or sent.
+    // A field that cannot be saved as it stands (an amount the form cannot read, a text changed past its limit) is
+    // refused at the field before anything is checked or sent.
     if (auto pesan = kolom_teks::periksaSemua(kolom_)) {
         setError(pesan);
         co_return false;

@@ -1,5 +1,6 @@
 #include "shared/widgets/kolom_tanggal.h"
 
+#include "shared/format.h"
 #include "shared/ikon.h"
 #include "shared/warna.h"
 #include "shared/widgets/tombol.h"
@@ -49,12 +50,38 @@ void KolomTanggal::setTanggal(const std::optional<QDate>& tanggal)
 {
     // A date given here (a stored one) stays as it is; the limits bound only what the calendar offers.
     const std::optional<QDate> t = tanggal && tanggal->isValid() ? tanggal : std::nullopt;
-    const bool beda = t != tanggal_;
+    const bool beda = t != tanggal_ || tersimpan_.has_value();
     tanggal_ = t;
+    tersimpan_.reset();
     setTeks(t ? t->toString(QStringLiteral("dd/MM/yyyy")) : QString());
-    hapus_->setVisible(t.has_value());
+    hapus_->setVisible(t.has_value() && bolehKosong_);
     if (beda)
         emit tanggalBerubah(tanggal_);
+}
+
+void KolomTanggal::setTersimpan(const QString& teks)
+{
+    const QDate d = QDate::fromString(teks.left(10), QStringLiteral("yyyy-MM-dd"));
+    setTanggal(d.isValid() ? std::optional<QDate>(d) : std::nullopt);
+    if (teks.isEmpty())
+        return;
+    tersimpan_ = teks;
+    if (!d.isValid()) {
+        // Another writing is shown as it came, never cut into day, month and year.
+        setTeks(format::tanggalTersimpan(teks));
+        hapus_->setVisible(bolehKosong_);
+    }
+}
+
+QString KolomTanggal::kirim() const
+{
+    return tersimpan_.value_or(iso());
+}
+
+void KolomTanggal::setBolehKosong(bool boleh)
+{
+    bolehKosong_ = boleh;
+    hapus_->setVisible(boleh && (tanggal_.has_value() || tersimpan_.has_value()));
 }
 
 QString KolomTanggal::iso() const

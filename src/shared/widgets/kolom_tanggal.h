@@ -21,6 +21,13 @@ public:
     void setTanggal(const std::optional<QDate>& tanggal);
     // "yyyy-MM-dd", or the empty text when no date is chosen.
     QString iso() const;
+    // Fills the field with a stored date text, kept to go back as it came until the user picks or clears a date:
+    // a text that begins with yyyy-MM-dd shows as that date, any other writing ("31/01/2024") shows as it is.
+    void setTersimpan(const QString& teks);
+    // The text to send: the stored text while the user has not picked or cleared a date since, else iso().
+    QString kirim() const;
+    // Whether the user may clear the date (the default); a required date offers no clear button.
+    void setBolehKosong(bool boleh);
     // The days the calendar offers; the date already held is not changed.
     void setBatas(const QDate& min, const QDate& maks);
     // Opens the calendar under the field.
@@ -37,6 +44,8 @@ private:
     std::optional<QDate> tanggal_;
     QCalendarWidget* kalender_;
     QToolButton* hapus_;
+    std::optional<QString> tersimpan_; // the stored text while it still stands
+    bool bolehKosong_ = true;
 };
 
 class KolomRentangTanggal : public QWidget {

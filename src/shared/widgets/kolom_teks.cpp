@@ -57,7 +57,9 @@ KolomTeks::KolomTeks(const QString& label, const QString& hint, int baris, QWidg
     if (baris <= 1) {
         baris_ = new QLineEdit;
         baris_->setPlaceholderText(hint);
-        connect(baris_, &QLineEdit::textChanged, this, &KolomTeks::berubah);
+        connect(baris_, &QLineEdit::textEdited, this, [this] { batasiKetikan(); });
+        // textEdited comes first: a cut made there changes the text again before this runs with the uncut one.
+        connect(baris_, &QLineEdit::textChanged, this, [this] { setelahBerubah(); });
         ed = baris_;
     } else {
         area_ = new QPlainTextEdit;
@@ -66,13 +68,9 @@ KolomTeks::KolomTeks(const QString& label, const QString& hint, int baris, QWidg
         const int tinggiBaris = area_->fontMetrics().lineSpacing();
         area_->setFixedHeight(tinggiBaris * baris + 10);
         connect(area_, &QPlainTextEdit::textChanged, this, [this] {
-            if (maks_ > 0 && area_->toPlainText().size() > maks_) {
-                QTextCursor c = area_->textCursor();
-                area_->setPlainText(area_->toPlainText().left(maks_));
-                c.movePosition(QTextCursor::End);
-                area_->setTextCursor(c);
-            }
-            emit berubah(area_->toPlainText());
+            if (!mengisi_)
+                batasiKetikan();
+            setelahBerubah();
         });
         ed = area_;
     }
@@ -113,10 +111,75 @@ QString KolomTeks::teks() const
 
 void KolomTeks::setTeks(const QString& teks)
 {
+    diisi_ = teks;
+    mengisi_ = true;
     if (baris_)
         baris_->setText(teks);
     else
         area_->setPlainText(teks);
+    mengisi_ = false;
+}
+
+void KolomTeks::setelahBerubah()
+{
+    // Read again: a cut made meanwhile has changed the text.
+    const QString t = teks();
+    sebelum_ = t;
+    if (galatPanjang_ && !periksaPanjang()) {
+        galatPanjang_ = false;
+        setError(std::nullopt);
+    }
+    emit berubah(t);
+}
+
+void KolomTeks::batasiKetikan()
+{
+    const QString baru = teks();
+    const qsizetype batas = std::max<qsizetype>(maks_, sebelum_.size());
+    if (maks_ <= 0 || baru.size() <= batas)
+        return;
+    // What was typed or pasted lies between the part both texts begin with and the part both end with.
+    qsizetype awal = 0;
+    while (awal < baru.size() && awal < sebelum_.size() && baru.at(awal) == sebelum_.at(awal))
+        ++awal;
+    qsizetype akhir = 0;
+    while (akhir < baru.size() - awal && akhir < sebelum_.size() - awal &&
+           baru.at(baru.size() - 1 - akhir) == sebelum_.at(sebelum_.size() - 1 - akhir))
+        ++akhir;
+    const qsizetype sisipan = baru.size() - awal - akhir;
+    const qsizetype lebih = baru.size() - batas;
+    const qsizetype tetap = std::max<qsizetype>(0, sisipan - lebih);
+    const QString hasil = baru.left(awal + tetap) + baru.right(akhir);
+    if (baris_) {
+        baris_->setText(hasil);
+        baris_->setCursorPosition(int(awal + tetap));
+    } else {
+        mengisi_ = true;
+        area_->setPlainText(hasil);
+        mengisi_ = false;
+        QTextCursor c = area_->textCursor();
+        c.setPosition(int(awal + tetap));
+        area_->setTextCursor(c);
+    }
+}
+
+std::optional<QString> KolomTeks::tandaiPanjang()
+{
+    const std::optional<QString> pesan = periksaPanjang();
+    if (pesan) {
+        setError(pesan);
+        galatPanjang_ = true;
+    }
+    return pesan;
+}
+
+std::optional<QString> KolomTeks::periksaPanjang() const
+{
+    const QString t = teks();
+    if (maks_ <= 0 || t.size() <= maks_ || t == diisi_)
+        return std::nullopt;
+    const QString nama = label_.isEmpty() ? QStringLiteral("Isian") : label_;
+    return QStringLiteral("%1 paling banyak %2 karakter (sekarang %3)").arg(nama).arg(maks_).arg(t.size());
 }
 
 void KolomTeks::setError(const std::optional<QString>& error)
@@ -134,9 +197,9 @@ QString KolomTeks::error() const
 
 void KolomTeks::setMaks(int maks)
 {
+    // Not QLineEdit::setMaxLength: that also cuts a text set by the program, so a longer stored value would be
+    // saved cut without the user touching it.
     maks_ = maks;
-    if (baris_)
-        baris_->setMaxLength(maks > 0 ? maks : 32767);
 }
 
 void KolomTeks::setHanyaBaca(bool ya)
@@ -416,9 +479,15 @@ std::optional<QString> periksaSemua(QWidget* akar)
     for (KolomTeks* k : kolom) {
         if (k != akar && !k->isVisibleTo(akar))
             continue;
-        // Every unreadable field shows its message; the first one is answered and focused.
-        if (auto pesan = k->periksaIsi(); pesan && !pertama) {
-            pertama = k->label().isEmpty() ? *pesan : k->label() + QStringLiteral(": ") + *pesan;
+        // Every field that cannot be saved shows its message; the first one is answered and focused.
+        std::optional<QString> pesan = k->tandaiPanjang();
+        if (!pesan) {
+            pesan = k->periksaIsi();
+            if (pesan && !k->label().isEmpty())
+                pesan = k->label() + QStringLiteral(": ") + *pesan;
+        }
+        if (pesan && !pertama) {
+            pertama = pesan;
             k->setFocus();
         }
     }

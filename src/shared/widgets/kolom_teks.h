@@ -21,13 +21,21 @@ public:
     ~KolomTeks() override;
 
     QString teks() const;
+    // Fills the field with a value (a stored one, say): kept whole even past the limit of setMaks.
     void setTeks(const QString& teks);
     QString label() const { return label_; }
     // The red line under the field and the field's red border; nothing clears it.
     void setError(const std::optional<QString>& error);
     QString error() const;
-    // At most this many characters (0: no limit).
+    // At most this many characters typed (0: no limit). The limit holds for typing and pasting only: a text given
+    // by setTeks stays whole, and typing never makes a text longer than the limit or than it already is.
     void setMaks(int maks);
+    int maks() const { return maks_; }
+    // Why the text cannot be saved: longer than the limit after the user changed it (a value given by setTeks and
+    // left as it is passes). Nothing when it may be saved.
+    std::optional<QString> periksaPanjang() const;
+    // periksaPanjang, with its message shown under the field until the text is short enough or left as given.
+    std::optional<QString> tandaiPanjang();
     void setHanyaBaca(bool ya);
     // A short text in front of the typed text (for example "Rp").
     void setAwalan(const QString& awalan);
@@ -49,6 +57,10 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // Cuts what the user just typed or pasted so the text grows past neither the limit nor its length before.
+    void batasiKetikan();
+    // After every change: the text before the next one, a length message that no longer holds, berubah().
+    void setelahBerubah();
     QString label_;
     QLabel* labelAtas_;
     QLabel* awalan_;
@@ -58,6 +70,10 @@ private:
     QWidget* isian_;
     QHBoxLayout* barisIsi_ = nullptr;
     int maks_ = 0;
+    QString diisi_;             // the text last given by setTeks
+    QString sebelum_;           // the text before the latest change
+    bool mengisi_ = false;      // setTeks is filling the field
+    bool galatPanjang_ = false; // the error shown is periksaPanjang's
 };
 
 // KolomRupiah: the one field every typed rupiah amount goes through. Its text is read by nominal::bacaRupiah:
@@ -114,8 +130,10 @@ private:
 };
 
 namespace kolom_teks {
-// The first field under akar (akar included) that is not hidden and cannot read its text: its message is shown
-// under it, it gets the focus, and its label with the message is answered ("Debit: Tulis nominal ..."). Nothing
-// when every field reads. The kit's form page and form dialogs run it before they save.
+// The first field under akar (akar included) that is not hidden and cannot be saved as it stands: a text the user
+// changed past its limit (tandaiPanjang, whose message names the field) or a text the field cannot read (its label
+// with the message: "Debit: Tulis nominal ..."). Every such field shows its message under it; the first one gets
+// the focus and its message is answered. Nothing when every field may be saved. The kit's form page and form
+// dialogs run it before they save.
 std::optional<QString> periksaSemua(QWidget* akar);
 } // namespace kolom_teks

@@ -2,7 +2,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLibrary>
+
+#ifdef Q_OS_UNIX
+#include <dlfcn.h>
+#endif
 
 namespace pdf_modul {
 
@@ -13,21 +19,42 @@ struct Muatan {
     QString galat;
 };
 
-// Where the module is looked for: beside the program (an installed program and the build's own kasora), in
-// ../lib/kasora, then in the build folder it was built in (test programs live elsewhere in the build).
+} // namespace
+
+// The module is looked for beside the program (an installed program and the build's own kasora), in its install
+// folder ../lib/kasora, and, where the kit is a shared library of its own, beside that library (the build's test
+// programs load it from the build's folder). Never in a folder fixed at build time, where another user of the
+// machine could put a file of that name after the build is gone, and never in a folder named relative to the
+// working folder.
 QStringList tempatModul()
 {
     QStringList tempat;
+    const auto tambah = [&tempat](const QString& dir) {
+        if (!QDir::isAbsolutePath(dir))
+            return;
+        const QString bersih = QDir::cleanPath(dir);
+        if (!tempat.contains(bersih))
+            tempat << bersih;
+    };
     const QString dirProgram = QCoreApplication::applicationDirPath();
     if (!dirProgram.isEmpty()) {
-        tempat << dirProgram;
-        tempat << QDir(dirProgram).filePath(QStringLiteral("../lib/kasora"));
+        tambah(dirProgram);
+        tambah(QDir(dirProgram).filePath(QStringLiteral("../lib/kasora")));
     }
-#ifdef KASORA_DIR_MODUL
-    tempat << QStringLiteral(KASORA_DIR_MODUL);
+#ifdef Q_OS_UNIX
+    // The file this code was loaded from: the program itself, or the kit's shared library.
+    static const char penanda = 0;
+    Dl_info info{};
+    if (dladdr(&penanda, &info) != 0 && info.dli_fname) {
+        const QFileInfo berkas(QFile::decodeName(info.dli_fname));
+        if (berkas.isAbsolute())
+            tambah(berkas.path());
+    }
 #endif
     return tempat;
 }
+
+namespace {
 
 Muatan muat()
 {

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -39,6 +40,8 @@ public:
 // loaded (galatMuat says why).
 Mesin* mesin();
 QString galatMuat();
+// The folders the module is looked for in, in order.
+QStringList tempatModul();
 
 } // namespace pdf_modul
 

@@ -173,16 +173,17 @@ private slots:
         QCOMPARE(terlihat(d.w, QStringLiteral("kartuMenunggu")).size(), 2);
     }
 
-    void direkturKosongBerkalimat()
+    // Nothing to show is an empty page without any sentence.
+    void direkturKosongTanpaKalimat()
     {
         LingkunganLayar l;
         QVERIFY(l.siap());
         Direktur d(l, R"({"ok": true})", R"({"ok": false})");
         QTRY_VERIFY(d.dimuat());
         QVERIFY(terlihat<NeuCard>(d.w).isEmpty());
-        const auto kosong = terlihat<QLabel>(d.w, QStringLiteral("kalimatKosong"));
-        QCOMPARE(kosong.size(), 1);
-        QCOMPARE(kosong.at(0)->text(), QStringLiteral("Belum ada data untuk ditampilkan."));
+        for (QLabel* k : terlihat<QLabel>(d.w, QStringLiteral("kalimatKosong")))
+            QCOMPARE(k->text(), QString());
+        QVERIFY(terlihat<ErrorBanner>(d.w).isEmpty());
     }
 
     void auditBaris_data()

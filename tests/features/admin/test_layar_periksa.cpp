@@ -35,9 +35,9 @@ const char* kMatrix = R"({"ok": true, "matrix": [
   {"role": "ROLE_EMPLOYEE", "izin": [{"key": "MASUKAN_MENU", "label": "Masukan"}]}]})";
 
 struct LayarIzin {
-    explicit LayarIzin(LingkunganLayar& l)
+    explicit LayarIzin(LingkunganLayar& l, const char* matrix = kMatrix)
     {
-        l.env.server.setel(QStringLiteral("daftar-permission-matrix"), Balasan::json(dari(kMatrix)));
+        l.env.server.setel(QStringLiteral("daftar-permission-matrix"), Balasan::json(dari(matrix)));
         w = new IzinScreen(*l.layanan);
         w->resize(800, 2000);
         w->show();
@@ -162,6 +162,19 @@ private slots:
         w.tombolCekUlang()->click();
         QTRY_COMPARE(l.env.server.jumlah(QStringLiteral("cek-integritas-data")), 2);
         QTRY_COMPARE(terlihat<TileLipat>(&w).size(), 1);
+    }
+
+    // An empty matrix is an empty list without any sentence.
+    void izinKosongTanpaKalimat()
+    {
+        LingkunganLayar l;
+        QVERIFY(l.siap());
+        LayarIzin i(l, R"({"ok": true, "matrix": []})");
+        QTRY_COMPARE(l.env.server.jumlah(QStringLiteral("daftar-permission-matrix")), 1);
+        QTRY_VERIFY(!i.w->halaman()->memuat());
+        QVERIFY(terlihat<TileLipat>(i.w).isEmpty());
+        for (QLabel* k : terlihat<QLabel>(i.w, QStringLiteral("kalimatKosong")))
+            QCOMPARE(k->text(), QString());
     }
 
     void izinJudulDanSaklar()

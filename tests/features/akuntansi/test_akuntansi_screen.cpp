@@ -3,10 +3,13 @@
 #include "features/akuntansi/akuntansi_dialog.h"
 #include "lingkungan_akuntansi.h"
 #include "shared/widgets/daftar_kartu.h"
+#include "shared/widgets/error_banner.h"
+#include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/tile_daftar.h"
 #include "shared/widgets/tombol_melayang.h"
 #include "tugas_latar.h"
 
+#include <QPushButton>
 #include <QTabBar>
 #include <QToolButton>
 #include <QtTest>
@@ -256,6 +259,34 @@ private slots:
         QCOMPARE(f.kodeTersimpan(), json::teks(akun, "kodeAkun"));
     }
 
+    // A stored sort position goes back as it came while its text is left as shown; a typed one is a whole number.
+    void formUrutanTersimpan_data()
+    {
+        QTest::addColumn<Json>("urutan"); // the stored value
+        QTest::addColumn<QString>("tampil");
+        QTest::addColumn<QString>("ketik"); // null: untouched
+        QTest::addColumn<QString>("kirim"); // the value sent, as JSON
+        QTest::newRow("pecahan tetap") << Json(10.5) << "10.5" << QString() << "10.5";
+        QTest::newRow("teks tetap") << Json("7") << "7" << QString() << R"("7")";
+        QTest::newRow("bulat tetap") << Json(3) << "3" << QString() << "3";
+        QTest::newRow("pecahan diketik ulang") << Json(10.5) << "10.5" << QStringLiteral("11") << "11";
+    }
+    void formUrutanTersimpan()
+    {
+        QFETCH(Json, urutan);
+        QFETCH(QString, tampil);
+        QFETCH(QString, ketik);
+        QFETCH(QString, kirim);
+        Json akun = tes_akuntansi::akun("1-1000", "Kas", true, "ASET", "DEBIT");
+        akun["urutan"] = urutan;
+        FormAkun f(akun);
+        QCOMPARE(f.urutan()->teks(), tampil);
+        if (!ketik.isNull())
+            f.urutan()->setTeks(ketik);
+        const Json form = f.form();
+        QCOMPARE(QString::fromStdString(json::dump(form.at("urutan"))), kirim);
+    }
+
     void formUbahDariSheet()
     {
         LingkunganAkuntansi l;
@@ -380,11 +411,11 @@ private slots:
                                   << "jurnal-pembalik" << Json{{"ok", true}, {"noJurnal", "JU-9"}}
                                   << R"({"noJurnal":"JU-1","keterangan":"Salah akun"})"
                                   << "Jurnal pembalik JU-9 dibuat";
-        QTest::newRow("pembalik gagal tanpa error")
+        QTest::newRow("pembalik tanpa keterangan")
             << "Posted"
-            << "tombolJurnalPembalik" << QVariant(QString()) << "jurnal-pembalik" << gagal(nullptr)
-            << R"({"noJurnal":"JU-1","keterangan":""})"
-            << "Gagal membuat jurnal pembalik";
+            << "tombolJurnalPembalik" << QVariant(QStringLiteral("  ")) << "jurnal-pembalik"
+            << Json{{"ok", true}, {"noJurnal", "JU-10"}} << R"({"noJurnal":"JU-1","keterangan":""})"
+            << "Jurnal pembalik JU-10 dibuat";
     }
     void aksiSheet()
     {
@@ -411,6 +442,51 @@ private slots:
         QTRY_VERIFY(l.pesan().contains(pesan));
         QVERIFY(!l.panelAtas());
         QCOMPARE(l.env.server.jumlah(QStringLiteral("daftar-akun")), json::benar(balasan, "ok") ? 2 : 1);
+    }
+
+    // A refused reversal keeps its dialog open over the sheet with the note as typed and the message; pressing
+    // "Buat" again once the server takes it closes both.
+    void pembalikDitolak_data()
+    {
+        QTest::addColumn<Json>("balasan");
+        QTest::addColumn<QString>("pesan");
+        QTest::newRow("dengan error") << gagal("Periode ditutup") << "Periode ditutup";
+        QTest::newRow("tanpa error") << gagal(nullptr) << "Gagal membuat jurnal pembalik";
+    }
+    void pembalikDitolak()
+    {
+        QFETCH(Json, balasan);
+        QFETCH(QString, pesan);
+        LingkunganAkuntansi l;
+        QVERIFY(l.siap());
+        l.setel(QStringLiteral("detail-jurnal"), ok(Json{{"noJurnal", "JU-1"}, {"status", "Posted"}}));
+        l.setel(QStringLiteral("jurnal-pembalik"), balasan);
+        l.buka(QStringLiteral("/akuntansi"));
+        QTRY_VERIFY(!l.ctrl().state().loading);
+        tes::mulaiVoid(l.hub->_bukaDetailJurnal(Json{{"noJurnal", "JU-1"}}));
+        QTRY_VERIFY(l.tombolPanel(QStringLiteral("tombolJurnalPembalik")));
+        dialog_kit::Panel* sheet = l.panelAtas();
+        dialog_kit::setNextAnswer(QStringLiteral(" Salah akun"));
+        l.tombolPanel(QStringLiteral("tombolJurnalPembalik"))->click();
+        QTRY_VERIFY(l.panelAtas() && l.panelAtas() != sheet && !l.panelAtas()->banner()->kosong());
+        dialog_kit::Panel* dialog = l.panelAtas();
+        QCOMPARE(dialog->banner()->teks(), pesan);
+        QCOMPARE(dialog->findChild<KolomTeks*>()->teks(), QStringLiteral(" Salah akun"));
+        QCOMPARE(dialog_kit::panelTerbuka().size(), 2); // the sheet stays under it
+        QVERIFY(!l.pesan().contains(pesan));
+        QCOMPARE(l.env.server.jumlah(QStringLiteral("jurnal-pembalik")), 1);
+
+        l.setel(QStringLiteral("jurnal-pembalik"), Json{{"ok", true}, {"noJurnal", "JU-9"}});
+        QPushButton* buat = nullptr;
+        for (QPushButton* b : dialog->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("Buat"))
+                buat = b;
+        QVERIFY(buat);
+        buat->click();
+        QTRY_VERIFY(l.pesan().contains(QStringLiteral("Jurnal pembalik JU-9 dibuat")));
+        QVERIFY(!l.panelAtas());
+        QCOMPARE(l.env.server.jumlah(QStringLiteral("jurnal-pembalik")), 2);
+        QCOMPARE(l.bodyTerakhir(QStringLiteral("jurnal-pembalik")), R"({"noJurnal":"JU-1","keterangan":"Salah akun"})");
     }
 
     // Declining the delete or the reversal sends nothing and keeps the sheet.

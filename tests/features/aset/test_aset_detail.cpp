@@ -201,6 +201,44 @@ private slots:
         QCOMPARE(d.l.env.server.jumlah(QStringLiteral("detail-aset")), detailSebelum);
     }
 
+    // A changed condition stays on the card when a later reload of the register fails (that register still
+    // holds the old row); a register that loads again speaks for the row.
+    void kondisiSetelahMuatUlang_data()
+    {
+        QTest::addColumn<bool>("daftarGagal");
+        QTest::addColumn<QString>("kondisi"); // on the card after the reload
+        QTest::newRow("register gagal dimuat") << true << "Rusak Ringan";
+        QTest::newRow("register dimuat") << false << "Rusak Berat";
+    }
+    void kondisiSetelahMuatUlang()
+    {
+        QFETCH(bool, daftarGagal);
+        QFETCH(QString, kondisi);
+        Detail d;
+        QVERIFY(d.buka());
+        QTRY_VERIFY(d.siap());
+        d.l.env.server.setel(QStringLiteral("ubah-kondisi"), Balasan::json({{"ok", true}}));
+        d.tombol("tombolUbahKondisi")->click();
+        QTRY_VERIFY(d.l.formTerbuka<FormKondisi>());
+        d.l.formTerbuka<FormKondisi>()->pilihan()->pilih(QStringLiteral("Rusak Ringan"));
+        d.klikPanel("tombolSimpan");
+        QTRY_VERIFY(d.l.pesan().contains(QStringLiteral("Kondisi diubah")));
+        if (daftarGagal) {
+            d.l.env.server.setel(QStringLiteral("daftar-aset"),
+                                 Balasan::json({{"ok", false}, {"error", "Server sibuk"}}));
+        } else {
+            Json row = baris("AST-1", "Laptop");
+            row["kondisi"] = "Rusak Berat";
+            d.l.setelDaftar(Json::array({row}));
+        }
+        const int daftar = d.l.env.server.jumlah(QStringLiteral("daftar-aset"));
+        tes::mulaiVoid(d.s()->_muat());
+        QTRY_COMPARE(d.l.env.server.jumlah(QStringLiteral("daftar-aset")), daftar + 1);
+        QVERIFY(d.l.tenang());
+        QCOMPARE(json::teks(d.s()->aset(), "kondisi"), kondisi);
+        QVERIFY(d.teks().contains(kondisi));
+    }
+
     // A refused change keeps its dialog open with the choice and the message; the card stays.
     void kondisiDitolak()
     {

@@ -259,8 +259,9 @@ private slots:
         QTest::addColumn<QString>("teks");
         QTest::newRow("top up") << Json{{"tipe", "TOPUP"}, {"nominal", 300000}} << "+Rp300.000";
         QTest::newRow("pemakaian") << Json{{"tipe", "PEMAKAIAN"}, {"nominal", 47000}} << "-Rp47.000";
-        QTest::newRow("pemakaian negatif: satu tanda") << Json{{"tipe", "PEMAKAIAN"}, {"nominal", -5000}} << "+Rp5.000";
-        QTest::newRow("top up negatif: satu tanda") << Json{{"tipe", "TOPUP"}, {"nominal", -5000}} << "-Rp5.000";
+        QTest::newRow("pemakaian negatif tetap negatif")
+            << Json{{"tipe", "PEMAKAIAN"}, {"nominal", -5000}} << "-(-Rp5.000)";
+        QTest::newRow("top up negatif tetap negatif") << Json{{"tipe", "TOPUP"}, {"nominal", -5000}} << "+(-Rp5.000)";
         QTest::newRow("tanpa nominal") << Json{{"tipe", "PEMAKAIAN"}} << "-Rp0";
     }
     void nominal()

@@ -83,6 +83,14 @@ private slots:
         QVERIFY(satu.contains(QStringLiteral("2026-12-13 06:42 · Baca kartu · struk Terverifikasi, Menunggu")));
         QVERIFY(satu.contains(QStringLiteral("-Rp47.000")));
         QVERIFY(tes_etoll::teks(h.kartu(2)).contains(QStringLiteral("+Rp300.000")));
+        // Only "Aksi" reacts to a click: nothing else on a card shows a pointing hand.
+        QWidget* kartu = h.kartu(0);
+        auto* tombolAksi = kartu->findChild<QPushButton*>(QStringLiteral("tombolAksiTransaksi"));
+        QList<QWidget*> bagian = kartu->findChildren<QWidget*>();
+        bagian << kartu;
+        for (QWidget* w : bagian)
+            if (w != tombolAksi && !tombolAksi->isAncestorOf(w))
+                QVERIFY2(w->cursor().shape() != Qt::PointingHandCursor, qPrintable(w->metaObject()->className()));
         QVERIFY(h.s()->findChild<QPushButton*>(QStringLiteral("tombolCatatTol"))->isVisible());
         h.l.simpanGambar(h.l.jendela.get(), QStringLiteral("etoll_transaksi"));
     }

@@ -383,7 +383,7 @@ private slots:
         d.tombol(0, "tombolTolak")->click();
         QTRY_VERIFY(d.l.diPanel<FormTolakFee>());
         form = d.l.diPanel<FormTolakFee>();
-        QCOMPARE(form->kolom()->lineEdit()->maxLength(), 300);
+        QCOMPARE(form->kolom()->maks(), 300);
         form->kolom()->setTeks(QStringLiteral("  Absensi kurang  "));
         d.l.diPanel<QPushButton>(QStringLiteral("tombolSimpan"))->click();
         QTRY_COMPARE(d.l.body(QStringLiteral("tolak-feetrainer")),

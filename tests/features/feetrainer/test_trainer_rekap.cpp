@@ -77,8 +77,8 @@ private slots:
         QVERIFY(!kosong->isVisible()); // a failure is not an empty list
         l.env.server.setel(QStringLiteral("daftar-trainer"), Balasan::json(ok({{"data", Json::array()}})));
         l.master->halaman()->muatUlang();
-        QTRY_VERIFY(kosong->isVisible());
-        QCOMPARE(kosong->text(), QStringLiteral("Belum ada data trainer."));
+        QTRY_VERIFY(!bannerTampil(l.master, QStringLiteral("Gagal memuat trainer")));
+        QVERIFY(!kosong->isVisible() || kosong->text().isEmpty()); // no trainers: no sentence either
         l.env.server.setel(QStringLiteral("daftar-trainer"),
                            Balasan::json(ok({{"data", {{{"id", 1}, {"nama", "Budi"}}}}})));
         l.master->halaman()->muatUlang();

@@ -172,6 +172,11 @@ private slots:
         QTRY_VERIFY(s.dimuat());
         QTRY_VERIFY(s.kartu(no));
         QCOMPARE(s.teks(no), teks);
+        // The title line is bold as a whole, the kind as well as the number.
+        auto* jenis = s.kartu(no)->findChild<QLabel*>(QStringLiteral("jenisRiwayat"));
+        QVERIFY(jenis);
+        QCOMPARE(jenis->text(), teks.at(0));
+        QVERIFY(jenis->font().weight() >= QFont::Bold);
         QCOMPARE(s.kartu(no)->findChild<QLabel*>(QStringLiteral("ikonPrioritas")) != nullptr, ikon);
         QCOMPARE(s.tombol(no) != nullptr, tombol);
     }

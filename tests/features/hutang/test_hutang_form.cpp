@@ -257,7 +257,7 @@ private slots:
             << "ubah-hutang-bnsp"
             << parse(R"({"noInvoiceLama":"INV-7","form":{"noInvoice":"INV-7","kodeSIP":"SIP-2","kegiatanList":[
                 {"kegiatan":"K3","peserta":2,"hargaSatuan":1500000.5},{"kegiatan":"Listrik","peserta":1,
-                "hargaSatuan":250000.0}],"tanggalInvoice":"2025-03-05","jatuhTempo":"30/04/2025","kodeLSP":"LSP-LAMA",
+                "hargaSatuan":250000.0}],"tanggalInvoice":"2025-03-05T00:00:00","jatuhTempo":"30/04/2025","kodeLSP":"LSP-LAMA",
                 "noVA":"VA-1","ppn":true,"pph23":true}})");
         QTest::newRow("dolar 12.50 tetap 12.5, tanpa provider")
             << parse(R"({"jenis":"IVRO","noInvoice":"IV-3","rincian":[{"kegiatan":"Rigging","peserta":"3",
@@ -265,6 +265,19 @@ private slots:
             << "ubah-hutang-usd"
             << parse(R"({"noInvoiceLama":"IV-3","form":{"noInvoice":"IV-3","kodeSIP":"","kegiatanList":[
                 {"kegiatan":"Rigging","peserta":3,"hargaSatuan":12.5}],"tanggalInvoice":"","jatuhTempo":""}})");
+        QTest::newRow("baris tersimpan berharga nol tetap")
+            << parse(R"({"jenis":"KEMNAKER","noInvoice":"K-4","kodeBilling":"B-2","rincian":[{"kegiatan":"Ahli",
+                "peserta":1,"hargaSatuan":100},{"kegiatan":"Gratis","peserta":2,"hargaSatuan":0}]})")
+            << "ubah-hutang-kemnaker"
+            << parse(R"({"noInvoiceLama":"K-4","form":{"noInvoice":"K-4","kodeSIP":"","kegiatanList":[
+                {"kegiatan":"Ahli","peserta":1,"hargaSatuan":100.0},{"kegiatan":"Gratis","peserta":2,
+                "hargaSatuan":0.0}],"tanggalInvoice":"","jatuhTempo":"","kodeBilling":"B-2"}})");
+        QTest::newRow("dolar berharga nol tetap")
+            << parse(R"({"jenis":"IVRO","noInvoice":"IV-4","rincian":[{"kegiatan":"Rigging","peserta":1,
+                "hargaSatuan":0}]})")
+            << "ubah-hutang-usd"
+            << parse(R"({"noInvoiceLama":"IV-4","form":{"noInvoice":"IV-4","kodeSIP":"","kegiatanList":[
+                {"kegiatan":"Rigging","peserta":1,"hargaSatuan":0.0}],"tanggalInvoice":"","jatuhTempo":""}})");
         QTest::newRow("KEMNAKER")
             << parse(R"({"jenis":"KEMNAKER","noInvoice":"K-3","kodeBilling":"B-1","rincian":[{"kegiatan":"Ahli",
                 "peserta":1,"hargaSatuan":100}]})")
@@ -293,13 +306,15 @@ private slots:
     void editMenampilkanAngkaTersimpan()
     {
         Form f(parse(R"({"jenis":"BNSP","noInvoice":"INV-7","kodeLSP":"LSP-B","tanggalInvoice":"2025-03-05",
-            "rincian":[{"kegiatan":"K3","peserta":2,"hargaSatuan":1500000.5}]})"));
+            "jatuhTempo":"31/01/2024","rincian":[{"kegiatan":"K3","peserta":2,"hargaSatuan":1500000.5}]})"));
         QVERIFY(f.siap());
         QCOMPARE(f.baris(0)->hargaRupiah()->teks(), QStringLiteral("1.500.000,5"));
         QCOMPARE(f.baris(0)->peserta()->teks(), QStringLiteral("2"));
         QCOMPARE(f.w->mitra()->kode(), std::optional<QString>(QStringLiteral("LSP-B")));
         QCOMPARE(f.w->mitra()->nama(), QStringLiteral("Bina"));
         QCOMPARE(f.w->tanggalInvoice()->tanggal(), std::optional<QDate>(QDate(2025, 3, 5)));
+        QCOMPARE(f.w->tanggalInvoice()->teks(), QStringLiteral("05/03/2025"));
+        QCOMPARE(f.w->jatuhTempo()->teks(), QStringLiteral("31/01/2024")); // another writing shows as stored
         // A price the user changes is read as typed.
         f.baris(0)->hargaRupiah()->lineEdit()->clear();
         QTest::keyClicks(f.baris(0)->hargaRupiah()->lineEdit(), QStringLiteral("1.750.000"));

@@ -5,6 +5,8 @@
 #include "shared/tema_aplikasi.h"
 #include "shared/warna.h"
 #include "shared/widgets/dialog_kit.h"
+#include "shared/widgets/error_banner.h"
+#include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/message_bar.h"
 
 #include "../pesan/navigator_uji.h"
@@ -262,6 +264,7 @@ private slots:
         QCOMPARE(teksBar(), QStringList());
     }
 
+    // A refused note is never lost.
     void tambahGagal_data()
     {
         QTest::addColumn<QString>("balasan");
@@ -279,10 +282,25 @@ private slots:
                           TestServer::Balasan::json(json::parse(balasan.toUtf8()).value()));
         KeteranganDok* k = blok(QStringLiteral("RQ"), QStringLiteral("RQ-1"), Json::object());
         dialog_kit::setNextAnswer(QStringLiteral("catatan"));
-        tes::tunggu(k->tambah());
-        QCOMPARE(teksBar(), QStringList{pesan});
-        QCOMPARE(MessageBarHost::dari(host.get())->terlihat()[0].warna, theme::c(theme::warna::galat));
+        bool selesai = false;
+        auto tugas = k->tambah();
+        tugas.then([&selesai] { selesai = true; });
+        // Refused: the dialog stays open with the note as typed and the message; nothing is reloaded.
+        QTRY_VERIFY(!dialog_kit::panelTerbuka().isEmpty());
+        dialog_kit::Panel* p = dialog_kit::panelTerbuka().last();
+        QTRY_COMPARE(p->banner()->teks(), pesan);
+        QVERIFY(p->isVisible());
+        QCOMPARE(p->findChild<KolomTeks*>()->teks(), QStringLiteral("catatan"));
+        QVERIFY(!selesai);
+        QCOMPARE(teksBar(), QStringList());
         QCOMPARE(muatUlang, 0);
+        // Sent again once the server takes it: the dialog closes, the note is saved and the notes reload.
+        env->server.setel(QStringLiteral("tambah-catatan-dokumen"), TestServer::Balasan::json({{"ok", true}}));
+        p->findChild<QPushButton*>(QStringLiteral("tombolYaAlasan"))->click();
+        QTRY_VERIFY(selesai);
+        QCOMPARE(env->server.jumlah(QStringLiteral("tambah-catatan-dokumen")), 2);
+        QCOMPARE(teksBar(), QStringList{QStringLiteral("Catatan tersimpan")});
+        QCOMPARE(muatUlang, 1);
     }
 
     void hapusCatatan_data()

@@ -2,7 +2,9 @@
 // parcel's body, a stored parcel's values, the choice that stays with its row, the reason rule, a refusal
 // keeping the entries), the airway bill with its photo, the copied cost note and cancelling.
 #include "lingkungan_pengiriman.h"
+#include "shared/widgets/kolom_tanggal.h"
 
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
@@ -133,6 +135,37 @@ private slots:
         QTRY_COMPARE(d.l.env.server.jumlah("daftar-pengiriman"), muat + 1);
     }
 
+    // A stored deadline is shown and sent back as it came, also in another writing or with a time, while the user
+    // leaves it as it is.
+    void tenggatTersimpanUtuh_data()
+    {
+        QTest::addColumn<QString>("tenggat");
+        QTest::addColumn<QString>("tampil");
+        QTest::newRow("tulisan lain") << "20/12/2026"
+                                      << "20/12/2026";
+        QTest::newRow("dengan jam") << "2026-12-20 17:00:00"
+                                    << "20/12/2026";
+    }
+    void tenggatTersimpanUtuh()
+    {
+        QFETCH(QString, tenggat);
+        QFETCH(QString, tampil);
+        Layar d;
+        Json rows = LingkunganPengiriman::contoh();
+        rows[0]["tenggat"] = json::s(tenggat);
+        d.l.setelDaftar(rows);
+        QVERIFY(d.buka());
+        d.l.env.server.setel("simpan-pengiriman", Balasan::json({{"ok", true}, {"noKirim", "KRM-55"}}));
+        QTRY_VERIFY(d.l.kartu(0));
+        d.tombol(0, "tombolUbahPaket")->click();
+        FormPengiriman* f = nullptr;
+        QTRY_VERIFY((f = d.l.formTerbuka<FormPengiriman>()));
+        QCOMPARE(f->tenggat()->teks(), tampil);
+        d.l.tombolPanel(QStringLiteral("tombolSimpan"))->click();
+        QTRY_COMPARE(d.l.env.server.jumlah("simpan-pengiriman"), 1);
+        QCOMPARE(json::objek(d.l.body("simpan-pengiriman"), "form").at("tenggat"), json::s(tenggat));
+    }
+
     // The stored parcel fills the form; the choice stays with its row whatever another row's price does, and
     // pilihan is that row's place among the counted quotes at the moment of saving.
     void pilihanTetapDenganBarisnya()
@@ -215,6 +248,17 @@ private slots:
         QTRY_VERIFY(d.l.formTerbuka<FormResi>());
         auto* f = d.l.formTerbuka<FormResi>();
         QCOMPARE(f->tanggalKirim(), QDate::currentDate().toString(Qt::ISODate));
+        // The send date can be changed but never cleared: no clear button, whatever is picked.
+        QToolButton* kosongkan = nullptr;
+        for (QToolButton* t : f->tanggal()->findChildren<QToolButton*>())
+            if (t->toolTip() == QStringLiteral("Kosongkan tanggal"))
+                kosongkan = t;
+        QVERIFY(kosongkan);
+        QVERIFY(!kosongkan->isVisibleTo(f));
+        emit f->tanggal()->kalender()->clicked(QDate::currentDate().addDays(-1));
+        QVERIFY(!kosongkan->isVisibleTo(f));
+        QCOMPARE(f->tanggalKirim(), QDate::currentDate().addDays(-1).toString(Qt::ISODate));
+        emit f->tanggal()->kalender()->clicked(QDate::currentDate());
         f->nomor()->setTeks(QStringLiteral(" tk0301 "));
         d.l.tombolPanel(QStringLiteral("tombolSimpan"))->click();
         QTRY_COMPARE(d.l.galatPanel(), QStringLiteral("Foto resi wajib diunggah"));

@@ -263,10 +263,12 @@ private slots:
         QTest::addColumn<QString>("nama");
         QTest::newRow("plain") << "PO-2026-0007"
                                << "po_PO-2026-0007.pdf";
-        QTest::newRow("slashes: the last part only") << "PO/2026/07"
-                                                     << "po_07.pdf";
+        QTest::newRow("slashes: the whole number") << "PO/2026/07"
+                                                   << "po_PO_2026_07.pdf";
+        QTest::newRow("another year, another file") << "PO/2025/07"
+                                                    << "po_PO_2025_07.pdf";
         QTest::newRow("climbing out") << "..\\..\\evil"
-                                      << "po_evil.pdf";
+                                      << "po_.._.._evil.pdf";
         QTest::newRow("odd characters") << "PO:7*?"
                                         << "po_PO_7_.pdf";
         QTest::newRow("device-looking") << "CON"

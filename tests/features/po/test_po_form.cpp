@@ -234,6 +234,43 @@ private slots:
         QCOMPARE(s.pesanTerakhir(), QStringLiteral("PO tersimpan"));
     }
 
+    // A stored item with unit price 0 goes back with an untouched save; once its price is typed again it counts as
+    // a new entry and a zero price leaves the row out as for any typed row.
+    void editHargaNol_data()
+    {
+        QTest::addColumn<QString>("ketikHarga"); // typed into the zero-price row; null: untouched
+        QTest::addColumn<QString>("items");
+        const QString kertas = QStringLiteral(R"({"deskripsi":"Kertas","qty":2.5,"hargaSatuan":1500.4})");
+        QTest::newRow("tidak disentuh") << QString()
+                                        << QLatin1Char('[') + kertas +
+                                               QStringLiteral(
+                                                   R"(,{"deskripsi":"Bonus map","qty":3.0,"hargaSatuan":0.0}])");
+        QTest::newRow("diketik nol") << QStringLiteral("0") << QLatin1Char('[') + kertas + QLatin1Char(']');
+        QTest::newRow("diketik harga") << QStringLiteral("2.000")
+                                       << QLatin1Char('[') + kertas +
+                                              QStringLiteral(
+                                                  R"(,{"deskripsi":"Bonus map","qty":3.0,"hargaSatuan":2000.0}])");
+    }
+    void editHargaNol()
+    {
+        QFETCH(QString, ketikHarga);
+        QFETCH(QString, items);
+        Form s;
+        QVERIFY(s.siap());
+        s.setel(QStringLiteral("ubah-po"), parse(R"({"ok":true})"));
+        const Json r = parse(R"({"ok":true,"po":{"kodeVendor":"V-1","status":"Draft"},"items":[
+            {"deskripsi":"Kertas","qty":2.5,"hargaSatuan":1500.4},{"deskripsi":"Bonus map","qty":3,"hargaSatuan":0}]})");
+        auto* f = s.bukaEdit(r);
+        QVERIFY(f);
+        QCOMPARE(f->items()->jumlah(), 2);
+        if (!ketikHarga.isNull())
+            Form::ketik(f->item(1)->harga(), ketikHarga);
+        Form::simpan(f);
+        QTRY_COMPARE(s.jumlah(QStringLiteral("ubah-po")), 1);
+        const Json body = parse(s.body(QStringLiteral("ubah-po")).toUtf8());
+        QCOMPARE(QString::fromStdString(json::larik(json::objek(body, "form"), "items").dump()), items);
+    }
+
     // An edit that cannot load its PO shows the error and leaves an empty, usable form.
     void editGagalMuat()
     {

@@ -404,7 +404,7 @@ private slots:
         QVERIFY(l.siap());
         Layar s(l);
         QVERIFY(!s.w.findChild<QToolButton*>(QStringLiteral("itemHapus"))->isEnabled());
-        QCOMPARE(s.teks("itemNama")->lineEdit()->maxLength(), 191);
+        QCOMPARE(s.teks("itemNama")->maks(), 191);
         for (int i = 1; i < 30; ++i)
             s.tombol("tombolTambahItem")->click();
         QCOMPARE(s.w.jumlahItem(), 30);

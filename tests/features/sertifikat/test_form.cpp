@@ -238,12 +238,14 @@ private slots:
         QCOMPARE(sertifikat_form::awalPemilih(teks, QDate(2026, 12, 15)), hasil);
     }
 
-    // What a good save does with the outline of its title (stored: 7 "Ahli K3 Umum" "Dasar K3\nRisiko").
+    // What a good save does with the outline of its title (stored: 7 "Ahli K3 Umum" "Dasar K3\nRisiko", 8 "Petugas
+    // P3K"): only an outline the user changed since it was taken from the stored ones is written or deleted.
     void keputusanOutline_data()
     {
         QTest::addColumn<QString>("jenis");
         QTest::addColumn<QString>("judul");
         QTest::addColumn<QString>("outline");
+        QTest::addColumn<QString>("ditemukan"); // the text last taken from the stored outlines
         QTest::addColumn<int>("aksi");
         QTest::addColumn<QString>("judulKirim");
         QTest::addColumn<QString>("materi");
@@ -251,58 +253,72 @@ private slots:
         const int tidak = int(KeputusanOutline::Aksi::Tidak);
         const int simpan = int(KeputusanOutline::Aksi::Simpan);
         const int hapus = int(KeputusanOutline::Aksi::Hapus);
+        const QString k3 = QStringLiteral("Dasar K3\nRisiko");
         QTest::newRow("sama setelah dibersihkan") << "QOR"
                                                   << "Ahli K3 Umum"
                                                   << " Dasar K3 \n\n Risiko\n"
-                                                  << tidak << ""
+                                                  << QString() << tidak << ""
                                                   << "" << qint64(0);
         QTest::newRow("diubah: disimpan bersih, judul dipangkas") << "QOR"
                                                                   << "  ahli k3 umum "
                                                                   << "Dasar K3\n  Risiko kerja \n\n"
-                                                                  << simpan << "ahli k3 umum"
+                                                                  << k3 << simpan << "ahli k3 umum"
                                                                   << "Dasar K3\nRisiko kerja" << qint64(0);
         QTest::newRow("dikosongkan: dihapus") << "QOR"
                                               << "Ahli K3 Umum"
                                               << " \n"
-                                              << hapus << ""
+                                              << k3 << hapus << ""
                                               << "" << qint64(7);
         QTest::newRow("judul baru dengan outline") << "QOR"
                                                    << "Judul Baru"
-                                                   << "Satu" << simpan << "Judul Baru"
+                                                   << "Satu" << QString() << simpan << "Judul Baru"
                                                    << "Satu" << qint64(0);
         QTest::newRow("kosong tanpa outline tersimpan") << "QOR"
                                                         << "Judul Baru"
-                                                        << "" << tidak << ""
+                                                        << "" << QString() << tidak << ""
                                                         << "" << qint64(0);
         QTest::newRow("LSP tidak menyimpan") << "LSP"
                                              << "Judul Baru"
-                                             << "Satu" << tidak << ""
+                                             << "Satu" << QString() << tidak << ""
                                              << "" << qint64(0);
         QTest::newRow("tanpa judul") << "QOR"
                                      << "  "
-                                     << "Satu" << tidak << ""
+                                     << "Satu" << QString() << tidak << ""
                                      << "" << qint64(0);
+        // The outline page never opened: the title's stored outline is not deleted.
+        QTest::newRow("tidak dibuka, judul punya outline") << "QOR"
+                                                           << "Ahli K3 Umum"
+                                                           << "" << QString() << tidak << ""
+                                                           << "" << qint64(0);
+        // The title changed to another stored title: that title's outline is not overwritten with the old one.
+        QTest::newRow("judul diganti, outline lama tidak diubah") << "QOR"
+                                                                  << "Petugas P3K" << k3 << k3 << tidak << ""
+                                                                  << "" << qint64(0);
+        QTest::newRow("judul diganti, outline diubah") << "QOR"
+                                                       << "Petugas P3K"
+                                                       << "Dasar K3\nRisiko\nP3K" << k3 << simpan << "Petugas P3K"
+                                                       << "Dasar K3\nRisiko\nP3K" << qint64(0);
     }
     void keputusanOutline()
     {
         QFETCH(QString, jenis);
         QFETCH(QString, judul);
         QFETCH(QString, outline);
+        QFETCH(QString, ditemukan);
         QFETCH(int, aksi);
         QFETCH(QString, judulKirim);
         QFETCH(QString, materi);
         QFETCH(qint64, id);
-        const KeputusanOutline k = sertifikat_form::keputusanOutline(jenis, judul, outline, baris(kOutline));
+        sertifikat_form::Outline o;
+        o.teks = outline;
+        o.ditemukan = ditemukan;
+        const KeputusanOutline k = sertifikat_form::keputusanOutline(jenis, judul, o, baris(kOutline));
         QCOMPARE(int(k.aksi), aksi);
         QCOMPARE(k.judul, judulKirim);
         QCOMPARE(k.materi, materi);
         QCOMPARE(k.id, id);
     }
 
-    // ---- the page ----
-
-    // The register's entries open the form; a save sends the form map exactly and the register shows its message
-    // in green and reloads.
     void bodySimpan_data()
     {
         QTest::addColumn<QString>("jenis");
@@ -699,6 +715,37 @@ private slots:
         QCOMPARE(f.l.env.server.jumlah(QStringLiteral("simpan-outline-sertifikat")) +
                      f.l.env.server.jumlah(QStringLiteral("hapus-outline-sertifikat")),
                  0);
+    }
+
+    // A save with an outline the user never opened or changed leaves every stored outline as it is: a new
+    // certificate for a title that has one, and an edit whose title becomes another stored title.
+    void outlineTidakDisentuh_data()
+    {
+        QTest::addColumn<Json>("extra");
+        QTest::addColumn<QString>("judul");
+        QTest::newRow("baru, judul punya outline") << Json::object() << "Ahli K3 Umum";
+        const Json qor = j(R"({"id":42,"jenis":"QOR","status":"Direncanakan","namaPeserta":"Eka",
+            "judulTraining":"Ahli K3 Umum"})");
+        QTest::newRow("diubah ke judul lain yang punya outline") << Json{{"sertifikat", qor}} << "Petugas P3K";
+    }
+    void outlineTidakDisentuh()
+    {
+        QFETCH(Json, extra);
+        QFETCH(QString, judul);
+        Form f;
+        QVERIFY(f.bukaDaftar());
+        auto janji = f.push(extra);
+        QVERIFY(f.siapIsi());
+        SertifikatForm* s = f.form;
+        s->kolomJudul()->setTeks(judul);
+        if (s->kolomNama()->teks().isEmpty())
+            s->kolomNama()->setTeks(QStringLiteral("Budi"));
+        f.simpan();
+        QTRY_VERIFY(janji->selesai);
+        QVERIFY(f.l.tenang());
+        QCOMPARE(f.l.env.server.jumlah(QStringLiteral("simpan-sertifikat")), 1);
+        QCOMPARE(f.l.env.server.jumlah(QStringLiteral("simpan-outline-sertifikat")), 0);
+        QCOMPARE(f.l.env.server.jumlah(QStringLiteral("hapus-outline-sertifikat")), 0);
     }
 
     // A failed save keeps the page, everything typed and the message; a failed outline call after a good save
