@@ -4,7 +4,9 @@
 
 #include "shared/ikon.h"
 #include "shared/warna.h"
+#include "shared/widgets/dialog_alasan.h"
 #include "shared/widgets/dialog_kit.h"
+#include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/kolom_pilihan.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/message_bar.h"
@@ -226,20 +228,25 @@ QCoro::Task<> RequestListScreen::_tolakKlaim(Json r)
 {
     const QString no = json::teks(r, "no");
     QPointer<RequestListScreen> diri(this);
-    // The reason is required: an empty one keeps the dialog open with its message.
-    const auto alasan =
-        co_await dialog_kit::mintaTeks(this, QStringLiteral("Tolak pengajuan dibayar"),
-                                       QStringLiteral("Alasan (wajib)"), {}, 0, 2, true, QStringLiteral("Tolak"));
-    if (!diri || !alasan)
-        co_return;
-    const QString teks = alasan->trimmed();
-    if (teks.isEmpty())
-        co_return;
     RequestListController* c = &ctrl_;
-    const AksiBaris aksi = [c, no, teks] {
-        return c->tolakKlaim(no, teks);
+    // The row's action is held while the dialog is open and its post runs. The reason is required; a blank one or
+    // a refusal keeps the dialog open with the reason as typed and the message.
+    auto buka = [this, diri, c, no]() -> QCoro::Task<> {
+        dialog_alasan::Isian isian;
+        isian.baris = 2;
+        isian.maks = 0;
+        isian.kosong = dialog_alasan::Isian::Kosong::Tolak;
+        isian.pesanKosong = QStringLiteral("Wajib diisi");
+        dialog_alasan::Kirim kirim = [c, no](QString alasan) {
+            return c->tolakKlaim(no, std::move(alasan));
+        };
+        auto tugas = dialog_alasan::minta(this, QStringLiteral("Tolak pengajuan dibayar"), QStringLiteral("Tolak"),
+                                          std::move(kirim), std::move(isian));
+        const bool terkirim = co_await std::move(tugas);
+        if (terkirim && diri)
+            message_bar::sukses(this, QStringLiteral("Berhasil"));
     };
-    _prosesAksi(no, aksi);
+    co_await halaman_->bukaAksi(no, std::move(buka));
 }
 
 QCoro::Task<> RequestListScreen::_bukaUbahKategori(Json r)

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -467,6 +468,47 @@ private slots:
         QTRY_COMPARE(l.env.server.jumlah(QStringLiteral("tolak-klaim-bayar-request")), 1);
         QCOMPARE(s.kiriman(QStringLiteral("tolak-klaim-bayar-request")),
                  dariTeks(R"({"noRQ": "RQ-5", "alasan": "foto buram, kirim ulang"})"));
+    }
+
+    // Rejecting a payment claim: a blank reason and a refusal keep the dialog open with the reason as typed and
+    // the message; the row's buttons stay off while it is open; once the server takes it, the dialog closes.
+    void tolakKlaimSimpanAlasan()
+    {
+        LingkunganLayar l;
+        QVERIFY(l.siap());
+        Layar s(l, kDaftar, {QStringLiteral("PERMINTAAN_DANA_FINANCE")});
+        const QString aksi = QStringLiteral("tolak-klaim-bayar-request");
+        l.env.server.setel(aksi, TestServer::Balasan::json(Json{{"ok", false}, {"error", "Klaim sudah diproses"}}));
+        QTRY_VERIFY(s.tombol(QStringLiteral("RQ-5"), QStringLiteral("Tolak Pengajuan")));
+        s.tombol(QStringLiteral("RQ-5"), QStringLiteral("Tolak Pengajuan"))->click();
+        QTRY_VERIFY(panelAtas());
+        dialog_kit::Panel* p = panelAtas();
+        auto* kolom = p->findChild<KolomTeks*>();
+        QVERIFY(kolom);
+        QPushButton* tolak = nullptr;
+        for (QPushButton* b : p->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("Tolak"))
+                tolak = b;
+        QVERIFY(tolak);
+        QVERIFY(!s.tombol(QStringLiteral("RQ-5"), QStringLiteral("Konfirmasi Dibayar"))->isEnabled());
+
+        kolom->textEdit()->setPlainText(QStringLiteral("  \n "));
+        tolak->click();
+        QTRY_COMPARE(p->banner()->teks(), QStringLiteral("Wajib diisi"));
+        QCOMPARE(l.env.server.jumlah(aksi), 0);
+
+        kolom->textEdit()->setPlainText(QStringLiteral("foto buram"));
+        tolak->click();
+        QTRY_COMPARE(p->banner()->teks(), QStringLiteral("Klaim sudah diproses"));
+        QCOMPARE(panelAtas(), p);
+        QCOMPARE(kolom->teks(), QStringLiteral("foto buram"));
+        QCOMPARE(l.env.server.jumlah(aksi), 1);
+
+        l.env.server.setel(aksi, TestServer::Balasan::json(Json{{"ok", true}}));
+        tolak->click();
+        QTRY_VERIFY(!panelAtas());
+        QCOMPARE(l.env.server.jumlah(aksi), 2);
+        QCOMPARE(s.kiriman(aksi), dariTeks(R"({"noRQ": "RQ-5", "alasan": "foto buram"})"));
     }
 
     void tandaiDibayarDenganFoto()
