@@ -1140,7 +1140,9 @@ QString Sapu::uji(const Sasaran& s, const QString& aksi, const Varian& v)
         if (!d->klik(s.pembuka))
             return QStringLiteral("kontrol baris pertama tidak ditemukan");
     }
-    const bool tenang = d->tenang(v.menungguBatas ? 800ms : 40ms);
+    // Drawing the largest replies (10,000 rows) under the sanitizers on a loaded machine takes well over 20 s; a
+    // page that never settles still shows as one within the minute.
+    const bool tenang = d->tenang(v.menungguBatas ? 800ms : 40ms, 60s);
     QString salah;
     if (!tenang)
         salah = QStringLiteral("tidak selesai memuat (macet)");
@@ -1572,7 +1574,7 @@ QString Sapu::ujiSatuKlik(const Sasaran& s)
         // time-out.
         const ApiClient::Opsi opsiAwal = d->env.api->opsi();
         ApiClient::Opsi opsiPanjang = opsiAwal;
-        opsiPanjang.batasTerima = std::max(opsiAwal.batasTerima, tundaTulis + std::chrono::milliseconds(1000));
+        opsiPanjang.batasTerima = std::max(opsiAwal.batasTerima, tundaTulis + std::chrono::milliseconds(10000));
         d->env.api->setOpsi(opsiPanjang);
         const auto pulihkanTunda = qScopeGuard([&] {
             tundaTulis = kTulisLambat;
