@@ -337,6 +337,9 @@ void TestServer::layani(QTcpSocket* s, Permintaan p)
         return;
     case Balasan::Perilaku::Diam:
         return;
+    case Balasan::Perilaku::Tahan:
+        tertahan_.emplace_back(s, b);
+        return;
     case Balasan::Perilaku::Jawab:
         break;
     }
@@ -349,6 +352,15 @@ void TestServer::layani(QTcpSocket* s, Permintaan p)
         if (ps && ps->state() == QAbstractSocket::ConnectedState)
             tulisBalasan(ps, b);
     });
+}
+
+int TestServer::lepasTertahan()
+{
+    const auto tertahan = std::exchange(tertahan_, {});
+    for (const auto& [s, b] : tertahan)
+        if (s && s->state() == QAbstractSocket::ConnectedState)
+            tulisBalasan(s, b);
+    return static_cast<int>(tertahan.size());
 }
 
 void TestServer::tulisBalasan(QTcpSocket* s, const Balasan& b)

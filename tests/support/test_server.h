@@ -17,6 +17,8 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QSslConfiguration;
 class QTcpServer;
@@ -30,6 +32,7 @@ public:
             Jawab, // answer after the delay
             Putus, // close the connection after reading the request, without answering
             Diam,  // never answer, keep the connection open
+            Tahan, // answer when lepasTertahan() is called, however long that takes
         };
         int status = 200;
         QByteArray jenisIsi = QByteArrayLiteral("application/json");
@@ -101,6 +104,9 @@ public:
     QList<Permintaan> permintaanAksi(const QString& aksi) const;
     int jumlah(const QString& aksi) const { return static_cast<int>(permintaanAksi(aksi).size()); }
     void lupakan() { permintaan_.clear(); }
+    // Sends the answers held back (Perilaku::Tahan) on the connections still open; returns how many there were.
+    int lepasTertahan();
+    int jumlahTertahan() const { return static_cast<int>(tertahan_.size()); }
     // Whether requests are recorded (on by default; a long-running server turns it off).
     void setCatat(bool catat) { catat_ = catat; }
 
@@ -128,6 +134,7 @@ private:
     Balasan bawaan_;
     Penangan penangan_;
     QList<Permintaan> permintaan_;
+    std::vector<std::pair<QPointer<QTcpSocket>, Balasan>> tertahan_;
     bool catat_ = true;
 };
 

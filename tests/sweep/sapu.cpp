@@ -1274,9 +1274,10 @@ QString Sapu::ujiTutup(const Sasaran& s)
 // ---- one click, one write; the newest load wins ----
 namespace {
 
-// How long a write waits for its answer in the check of actions: long enough to close and open the screen again
-// meanwhile, short of the client's receive time-out.
+// How long a write waits for its answer in the check of the double press, short of the client's receive time-out.
 constexpr auto kTulisLambat = 400ms;
+// The client's receive time-out while a write's answer is held back: far longer than reopening a screen takes.
+constexpr auto kTahanTerlama = 120000ms;
 // Loads started by a press wait a little too, so that a sheet opened after a load can be asked for twice.
 constexpr auto kBacaLambat = 100ms;
 // The older of two overlapping loads answers this late.
@@ -1437,8 +1438,8 @@ QString Sapu::ujiSatuKlik(const Sasaran& s)
     // The actions the target loads, every action the client itself counts as a read (retried or cached), and the
     // few reads a control asks for before its dialog opens are not writes.
     // A preview ("pratinjau-...") is made by the server from what it is sent and stored nowhere.
-    static const QStringList kBacaLain = {QStringLiteral("pengaturan-sertifikat"),
-                                          QStringLiteral("pilihan-user-pesan")};
+    static const QStringList kBacaLain = {QStringLiteral("pengaturan-sertifikat"), QStringLiteral("pilihan-user-pesan"),
+                                          QStringLiteral("kurs-usd-hari-ini")};
     const QStringList muat = s.aksi;
     auto tulisan = [&muat](const TestServer::Permintaan& p) {
         return !p.aksi.isEmpty() && p.aksi != kPenanda && !muat.contains(p.aksi) && !kBacaLain.contains(p.aksi) &&
@@ -1446,16 +1447,19 @@ QString Sapu::ujiSatuKlik(const Sasaran& s)
                !api_client::_bisaDicache(p.aksi);
     };
     bool lambat = false;
-    // How long a write waits for its answer. The press after reopening must come while the first write still
-    // waits; on a loaded machine reopening a screen takes longer than kTulisLambat, so for that press the wait
-    // grows with the slowest opening seen (otherwise the check could not report the fault it looks for).
-    std::chrono::milliseconds tundaTulis = kTulisLambat;
-    qint64 bukaTerlama = 0;
+    // The next write's answer is held back (see the press after reopening).
+    bool tahanPertama = false;
     d->khusus = [&](const TestServer::Permintaan& p) -> std::optional<Balasan> {
+        if (tahanPertama && tulisan(p)) {
+            tahanPertama = false;
+            Balasan b = d->skrip.value(p.aksi, Balasan::json(d->contoh(p.aksi)));
+            b.perilaku = Balasan::Perilaku::Tahan;
+            return b;
+        }
         if (!lambat)
             return std::nullopt;
         Balasan b = d->skrip.value(p.aksi, Balasan::json(d->contoh(p.aksi)));
-        b.tunda = tulisan(p) ? tundaTulis : kBacaLambat;
+        b.tunda = tulisan(p) ? kTulisLambat : kBacaLambat;
         return b;
     };
     struct Tulisan {
@@ -1478,7 +1482,7 @@ QString Sapu::ujiSatuKlik(const Sasaran& s)
         while (t.elapsed() < 3000) {
             const auto w = tulisanSejak(awal);
             const qsizetype n = d->env.server.permintaan().size();
-            QTest::qWait(static_cast<int>(w.empty() ? 60 : tundaTulis.count() + 60));
+            QTest::qWait(static_cast<int>(w.empty() ? 60 : kTulisLambat.count() + 60));
             if (d->env.server.permintaan().size() == n)
                 break;
         }
@@ -1486,9 +1490,6 @@ QString Sapu::ujiSatuKlik(const Sasaran& s)
     };
     auto buka = [&]() -> QWidget* {
         lambat = false;
-        QElapsedTimer waktuBuka;
-        waktuBuka.start();
-        const auto catatWaktu = qScopeGuard([&] { bukaTerlama = std::max(bukaTerlama, waktuBuka.elapsed()); });
         if (!d->bersihkan())
             return nullptr;
         d->bukaRute(s.lokasi); // a page that polls never falls quiet; its controls are pressed all the same
@@ -1568,30 +1569,31 @@ QString Sapu::ujiSatuKlik(const Sasaran& s)
         if (!buka() || !(w = kontrolKe(i, nama[i])))
             continue;
         const qsizetype awal2 = d->env.server.permintaan().size();
-        tundaTulis =
-            std::clamp(std::chrono::milliseconds(2 * bukaTerlama + 200), kTulisLambat, std::chrono::milliseconds(3000));
-        // The client waits for that answer instead of giving the write up (and queueing it) after its short
-        // time-out.
+        // The first write's answer is held back until the control has been pressed on the reopened screen, so
+        // that press always comes while the write still runs, however slow the machine; meanwhile the client
+        // waits for that answer instead of giving the write up (and queueing it) after its short time-out.
         const ApiClient::Opsi opsiAwal = d->env.api->opsi();
         ApiClient::Opsi opsiPanjang = opsiAwal;
-        opsiPanjang.batasTerima = std::max(opsiAwal.batasTerima, tundaTulis + std::chrono::milliseconds(10000));
+        opsiPanjang.batasTerima = std::max(opsiAwal.batasTerima, kTahanTerlama);
         d->env.api->setOpsi(opsiPanjang);
-        const auto pulihkanTunda = qScopeGuard([&] {
-            tundaTulis = kTulisLambat;
+        const auto lepas = qScopeGuard([&] {
+            tahanPertama = false;
+            d->env.server.lepasTertahan();
+            tungguTulisan(awal2);
+            dialog_kit::bersihkanJawaban();
             d->env.api->setOpsi(opsiAwal);
         });
         lambat = true;
+        tahanPertama = true;
         jawabDialog();
         tekan(w);
         QElapsedTimer t;
         t.start();
-        while (tulisanSejak(awal2).empty() && t.elapsed() < 200)
+        while (tulisanSejak(awal2).empty() && t.elapsed() < 2000)
             QTest::qWait(2);
         const std::vector<Tulisan> pertama = tulisanSejak(awal2);
-        if (pertama.empty()) {
-            tungguTulisan(awal2);
+        if (pertama.empty())
             continue;
-        }
         lambat = false;
         dialog_kit::bersihkanJawaban();
         d->bersihkan();
@@ -1605,25 +1607,26 @@ QString Sapu::ujiSatuKlik(const Sasaran& s)
         QWidget* lagi = nullptr;
         QElapsedTimer cari;
         cari.start();
-        while (!(lagi = kontrolKe(i, nama[i])) && cari.elapsed() < tundaTulis.count())
+        while (!(lagi = kontrolKe(i, nama[i])) && cari.elapsed() < 10000)
             QTest::qWait(5);
         if (lagi) {
             jawabDialog();
             tekan(lagi);
             QTest::qWait(30);
+            d->tenang(40ms);
         }
-        // Only a press while the first write still waits for its answer counts (a slow reopening is no fault).
+        // The first write has not been answered yet: the same write sent again is the fault.
         const Tulisan& awalTulis = pertama.front();
-        const qint64 jawabanPertama = awalTulis.waktu + tundaTulis.count();
         const std::vector<Tulisan> semua = tulisanSejak(awal2);
         for (std::size_t j = 1; j < semua.size(); ++j)
-            if (const Tulisan& x = semua[j];
-                x.aksi == awalTulis.aksi && x.isi == awalTulis.isi && x.waktu < jawabanPertama) {
-                gagal << label + u" ditekan lagi setelah layar dibuka ulang: "_s + x.aksi + u" dikirim lagi"_s;
+            if (semua[j].aksi == awalTulis.aksi && semua[j].isi == awalTulis.isi) {
+                gagal << label + u" ditekan lagi setelah layar dibuka ulang: "_s + awalTulis.aksi + u" dikirim lagi"_s;
+                // What the server saw meanwhile, for the log of a run that fails.
+                for (const Tulisan& x : semua)
+                    qInfo().noquote() << "  tulisan setelah dibuka ulang:" << x.aksi << x.waktu << "ms";
+                qInfo().noquote() << "  masih masuk:" << d->env.session->sudahMasuk();
                 break;
             }
-        tungguTulisan(awal2);
-        dialog_kit::bersihkanJawaban();
     }
     lambat = false;
     d->khusus = nullptr;
