@@ -7,14 +7,6 @@
 
 #include <QPointer>
 
-DaftarState DaftarState::salin(std::optional<QString> error_, bool loading_) const
-{
-    DaftarState s = *this;
-    s.error = std::move(error_);
-    s.loading = loading_;
-    return s;
-}
-
 PemuatTerbaru::PemuatTerbaru(Layanan& layanan, QObject* parent)
     : QObject(parent)
     , layanan_(layanan)

@@ -37,6 +37,7 @@
 #include <qcorotask.h>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 class Layanan;
@@ -45,10 +46,16 @@ struct DaftarState {
     bool loading = false;
     std::optional<QString> error;
     std::vector<Json> rows; // in the server's order
-
-    // A copy with the given error (none clears it) and loading flag; the rows stay.
-    DaftarState salin(std::optional<QString> error, bool loading) const;
 };
+
+// A copy of a controller's state with the given error (none clears it) and loading flag; the rest stays.
+template <class State> State salinState(const State& asal, std::optional<QString> error, bool loading)
+{
+    State s = asal;
+    s.error = std::move(error);
+    s.loading = loading;
+    return s;
+}
 
 // The numbering of loads and the reset when the session ends, whatever the state is.
 class PemuatTerbaru : public QObject {
@@ -74,8 +81,7 @@ private:
     quint64 muatKe_ = 0;
 };
 
-// The state of a newest-load-wins controller. State has the fields loading and error and
-// salin(error, loading), which copies it with those two replaced.
+// The state of a newest-load-wins controller. State has the fields loading and error.
 template <class State> class MuatTerbaru : public PemuatTerbaru {
 public:
     using PemuatTerbaru::PemuatTerbaru;
@@ -92,11 +98,11 @@ protected:
     quint64 mulai()
     {
         const quint64 ke = mulaiMuat();
-        setState(state_.salin(std::nullopt, true));
+        setState(salinState(state_, std::nullopt, true));
         return ke;
     }
     // Ends a load with an error; everything shown stays under it.
-    void gagal(QString error) { setState(state_.salin(std::move(error), false)); }
+    void gagal(QString error) { setState(salinState(state_, std::move(error), false)); }
     void reset() override
     {
         PemuatTerbaru::reset();

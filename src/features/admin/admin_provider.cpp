@@ -9,14 +9,6 @@
 
 namespace {
 
-template <class State> State salinState(const State& asal, std::optional<QString> error, bool loading)
-{
-    State s = asal;
-    s.error = std::move(error);
-    s.loading = loading;
-    return s;
-}
-
 std::vector<Json> daftar(const Json& reply, std::string_view kunci)
 {
     const Json& d = json::larik(reply, kunci);
@@ -33,11 +25,6 @@ Json bodyFilter()
 } // namespace
 
 // ---- director's overview ----
-
-DirekturState DirekturState::salin(std::optional<QString> error_, bool loading_) const
-{
-    return salinState(*this, std::move(error_), loading_);
-}
 
 DirekturController::DirekturController(Layanan& layanan, QObject* parent)
     : MuatTerbaru<DirekturState>(layanan, parent)
@@ -81,11 +68,6 @@ QCoro::Task<> DirekturController::muat()
 }
 
 // ---- audit log and e-mail queue ----
-
-DaftarAdminState DaftarAdminState::salin(std::optional<QString> error_, bool loading_) const
-{
-    return salinState(*this, std::move(error_), loading_);
-}
 
 AuditLogController::AuditLogController(Layanan& layanan, QObject* parent)
     : MuatTerbaru<AuditLogState>(layanan, parent)
@@ -160,11 +142,6 @@ QCoro::Task<std::optional<QString>> EmailQueueController::kirimUlang(Json id)
 
 // ---- integrity checks ----
 
-IntegritasState IntegritasState::salin(std::optional<QString> error_, bool loading_) const
-{
-    return salinState(*this, std::move(error_), loading_);
-}
-
 IntegritasController::IntegritasController(Layanan& layanan, QObject* parent)
     : MuatTerbaru<IntegritasState>(layanan, parent)
 {
@@ -196,11 +173,6 @@ QCoro::Task<> IntegritasController::jalankanCek()
 }
 
 // ---- role-by-permission matrix ----
-
-IzinState IzinState::salin(std::optional<QString> error_, bool loading_) const
-{
-    return salinState(*this, std::move(error_), loading_);
-}
 
 IzinController::IzinController(Layanan& layanan, QObject* parent)
     : MuatTerbaru<IzinState>(layanan, parent)
@@ -244,11 +216,6 @@ QCoro::Task<std::optional<QString>> IzinController::ubah(QString role, QString p
 }
 
 // ---- user accounts ----
-
-MasterDataState MasterDataState::salin(std::optional<QString> error_, bool loading_) const
-{
-    return salinState(*this, std::move(error_), loading_);
-}
 
 MasterDataController::MasterDataController(Layanan& layanan, QObject* parent)
     : MuatTerbaru<MasterDataState>(layanan, parent)

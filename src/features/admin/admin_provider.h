@@ -27,9 +27,6 @@ struct DirekturState {
     std::vector<Json> menunggu;
     std::optional<double> nilaiAktif;
     std::optional<qint64> jumlahAktif;
-
-    // A copy with the given error (none clears it) and loading flag; the figures stay.
-    DirekturState salin(std::optional<QString> error, bool loading) const;
 };
 
 class DirekturController : public MuatTerbaru<DirekturState> {
@@ -49,8 +46,6 @@ struct DaftarAdminState {
     bool loading = false;
     std::optional<QString> error;
     std::vector<Json> data; // rows of the last good load, in the order received
-
-    DaftarAdminState salin(std::optional<QString> error, bool loading) const;
 };
 using AuditLogState = DaftarAdminState;
 using EmailQueueState = DaftarAdminState;
@@ -88,8 +83,6 @@ struct IntegritasState {
     std::optional<QString> error;
     std::vector<Json> data;          // the checks of the last good run, in the order received
     std::optional<QString> waktuCek; // none until a run has succeeded
-
-    IntegritasState salin(std::optional<QString> error, bool loading) const;
 };
 
 class IntegritasController : public MuatTerbaru<IntegritasState> {
@@ -109,8 +102,6 @@ struct IzinState {
     bool loading = false;
     std::optional<QString> error;
     std::vector<Json> matrix; // one entry per role, in the order received
-
-    IzinState salin(std::optional<QString> error, bool loading) const;
 };
 
 class IzinController : public MuatTerbaru<IzinState> {
@@ -132,8 +123,6 @@ struct MasterDataState {
     std::optional<QString> error;
     std::vector<Json> semuaUser;    // every account, in the order received
     std::vector<Json> daftarDivisi; // the divisions the user form offers
-
-    MasterDataState salin(std::optional<QString> error, bool loading) const;
 };
 
 class MasterDataController : public MuatTerbaru<MasterDataState> {

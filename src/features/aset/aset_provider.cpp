@@ -14,14 +14,6 @@
 
 #include <cmath>
 
-AsetState AsetState::salin(std::optional<QString> error, bool loading) const
-{
-    AsetState s = *this;
-    s.error = std::move(error);
-    s.loading = loading;
-    return s;
-}
-
 AsetController::AsetController(Layanan& layanan, QObject* parent)
     : MuatTerbaru<AsetState>(layanan, parent)
 {

@@ -23,9 +23,6 @@ struct AsetState {
     bool loading = false;
     std::optional<QString> error;
     std::vector<Json> rows; // asset rows, in the server's order
-
-    // A copy with the given error (none clears it) and loading flag; the rows stay.
-    AsetState salin(std::optional<QString> error, bool loading) const;
 };
 
 // Lives for the whole run (asetControllerProvider): the list, the creation form and the detail share its rows.

@@ -20,14 +20,6 @@ std::vector<Json> barisDari(const Json& reply, std::string_view kunci)
 
 } // namespace
 
-CashflowState CashflowState::salin(std::optional<QString> error, bool loading) const
-{
-    CashflowState s = *this;
-    s.error = std::move(error);
-    s.loading = loading;
-    return s;
-}
-
 CashflowController::CashflowController(Layanan& layanan, QObject* parent)
     : MuatTerbaru<CashflowState>(layanan, parent)
 {

@@ -21,9 +21,6 @@ struct CashflowState {
     std::vector<Json> setoran;    // the latest deposits, newest first as the server orders them
     QString periode;              // the period the figures cover, as the server words it
     std::optional<Json> kasMinus; // present when the office cash is negative: saldo, sejak
-
-    // A copy with this error (nothing clears it) and loading flag; every other field unchanged.
-    CashflowState salin(std::optional<QString> error, bool loading) const;
 };
 
 class CashflowController : public MuatTerbaru<CashflowState> {

@@ -30,14 +30,6 @@ qint64 bilanganBulat(const Json& reply, std::string_view kunci)
 
 } // namespace
 
-DashboardState DashboardState::salin(std::optional<QString> error, bool loading) const
-{
-    DashboardState s = *this;
-    s.error = std::move(error);
-    s.loading = loading;
-    return s;
-}
-
 DashboardController::DashboardController(Layanan& layanan, QObject* parent)
     : MuatTerbaru<DashboardState>(layanan, parent)
 {

@@ -22,9 +22,6 @@ struct DashboardState {
     std::vector<Json> tugas; // waiting tasks: label, jumlah, warna, page
     std::vector<Json> daftar;
     qint64 totalTerlihat = 0;
-
-    // A copy with this error (nothing clears it) and loading flag; every other field unchanged.
-    DashboardState salin(std::optional<QString> error, bool loading) const;
 };
 
 // Lives for the whole run (Layanan::kontroler<DashboardController>()), so an opened dashboard shows the last

@@ -11,14 +11,6 @@
 #include <algorithm>
 #include <cmath>
 
-EtollState EtollState::salin(std::optional<QString> error, bool loading) const
-{
-    EtollState s = *this;
-    s.error = std::move(error);
-    s.loading = loading;
-    return s;
-}
-
 std::optional<QString> EtollState::labelJenis(const QString& kode) const
 {
     for (const auto& [k, label] : jenisKartu)

@@ -25,8 +25,6 @@ struct EtollState {
     std::vector<std::pair<QString, QString>> jenisKartu; // kind code and label, in the server's order
     std::vector<Json> pilihanPemegang;                   // {userId, nama}
 
-    // A copy with the given error (none clears it) and loading flag; the four lists stay.
-    EtollState salin(std::optional<QString> error, bool loading) const;
     // The label of a kind code, or nothing.
     std::optional<QString> labelJenis(const QString& kode) const;
 };

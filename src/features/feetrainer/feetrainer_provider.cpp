@@ -15,14 +15,6 @@
 #include <cmath>
 #include <limits>
 
-FeeTrainerState FeeTrainerState::salin(std::optional<QString> error_, bool loading_) const
-{
-    FeeTrainerState s = *this;
-    s.error = std::move(error_);
-    s.loading = loading_;
-    return s;
-}
-
 FeeTrainerController::FeeTrainerController(Layanan& layanan, QObject* parent)
     : MuatTerbaru<FeeTrainerState>(layanan, parent)
 {

@@ -22,9 +22,6 @@ struct FeeTrainerState {
     bool loading = false;
     std::optional<QString> error;
     std::vector<Json> data; // fee records, in the server's order
-
-    // A copy with the given error (none clears it) and loading flag; the records stay.
-    FeeTrainerState salin(std::optional<QString> error, bool loading) const;
 };
 
 // Lives for the whole run (feeTrainerControllerProvider): a reopened list shows the last records at once while it

@@ -11,14 +11,6 @@
 
 #include <cmath>
 
-InvoiceState InvoiceState::salin(std::optional<QString> error_, bool loading_) const
-{
-    InvoiceState s = *this;
-    s.error = std::move(error_);
-    s.loading = loading_;
-    return s;
-}
-
 InvoiceController::InvoiceController(Layanan& layanan, QObject* parent)
     : MuatTerbaru<InvoiceState>(layanan, parent)
 {

@@ -19,9 +19,6 @@ struct InvoiceState {
     bool loading = false;
     std::optional<QString> error; // the failure of the last list load
     std::vector<Json> data;       // the invoice rows, in the server's order
-
-    // A copy with the given error (none clears it) and loading flag; the rows stay.
-    InvoiceState salin(std::optional<QString> error, bool loading) const;
 };
 
 // Lives for the whole run (invoiceControllerProvider): a save or void in the form or the detail refreshes the rows

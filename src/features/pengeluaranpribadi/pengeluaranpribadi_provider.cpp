@@ -11,14 +11,6 @@
 
 #include <exception>
 
-PengeluaranPribadiState PengeluaranPribadiState::salin(std::optional<QString> error, bool loading) const
-{
-    PengeluaranPribadiState s = *this;
-    s.error = std::move(error);
-    s.loading = loading;
-    return s;
-}
-
 PengeluaranPribadiController::PengeluaranPribadiController(Layanan& layanan, QObject* parent)
     : MuatTerbaru<PengeluaranPribadiState>(layanan, parent)
 {

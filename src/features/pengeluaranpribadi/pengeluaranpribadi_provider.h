@@ -20,9 +20,6 @@ struct PengeluaranPribadiState {
     std::optional<QString> error;
     QString pemilik;        // the fund-holder code of the list, as the server gives it
     std::vector<Json> data; // expense rows, in the server's order
-
-    // A copy with the given error (none clears it) and loading flag; pemilik and data stay.
-    PengeluaranPribadiState salin(std::optional<QString> error, bool loading) const;
 };
 
 // Lives for the whole run (pengeluaranPribadiControllerProvider); it empties itself when the session is cleared, so

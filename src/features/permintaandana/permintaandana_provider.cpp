@@ -11,14 +11,6 @@
 
 #include <cmath>
 
-PermintaanDanaState PermintaanDanaState::salin(std::optional<QString> error, bool loading) const
-{
-    PermintaanDanaState s = *this;
-    s.error = std::move(error);
-    s.loading = loading;
-    return s;
-}
-
 PermintaanDanaController::PermintaanDanaController(Layanan& layanan, QObject* parent)
     : MuatTerbaru<PermintaanDanaState>(layanan, parent)
 {

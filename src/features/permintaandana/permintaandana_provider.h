@@ -19,9 +19,6 @@ struct PermintaanDanaState {
     bool loading = false;
     std::optional<QString> error;
     std::vector<Json> data; // fund request rows, in the server's order
-
-    // A copy with the given error (none clears it) and loading flag; the rows stay.
-    PermintaanDanaState salin(std::optional<QString> error, bool loading) const;
 };
 
 // Lives for the whole run (permintaanDanaControllerProvider), so a reopened list first shows its last rows; it

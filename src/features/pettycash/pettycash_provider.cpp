@@ -10,14 +10,6 @@
 
 #include <cmath>
 
-PettyCashListState PettyCashListState::salin(std::optional<QString> error, bool loading) const
-{
-    PettyCashListState s = *this;
-    s.error = std::move(error);
-    s.loading = loading;
-    return s;
-}
-
 namespace pettycash {
 
 Json angkaJson(double nilai)

@@ -19,9 +19,6 @@ struct PettyCashListState {
     bool loading = false;
     std::optional<QString> error;
     std::vector<Json> data; // pot rows, in the server's order
-
-    // A copy with the given error (nothing clears it) and loading flag, and the same rows.
-    PettyCashListState salin(std::optional<QString> error, bool loading) const;
 };
 
 namespace pettycash {

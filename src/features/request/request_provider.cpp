@@ -59,14 +59,6 @@ QCoro::Task<Json> RequestCreateController::saranJudulTraining(QString teks)
 
 // ---- RequestListController ----
 
-RequestListState RequestListState::salin(std::optional<QString> error_, bool loading_) const
-{
-    RequestListState s = *this;
-    s.error = std::move(error_);
-    s.loading = loading_;
-    return s;
-}
-
 RequestListController::RequestListController(Layanan& layanan, QObject* parent)
     : MuatTerbaru<RequestListState>(layanan, parent)
 {

@@ -42,8 +42,6 @@ struct RequestListState {
     bool loading = false;
     std::optional<QString> error;
     std::vector<Json> data;
-
-    RequestListState salin(std::optional<QString> error, bool loading) const;
 };
 
 // A photo sent inline: {"mime": "image/jpeg", "base64": the whole file as Base64}.

@@ -7,14 +7,6 @@
 
 #include <QPointer>
 
-CekHargaState CekHargaState::salin(std::optional<QString> error_, bool loading_) const
-{
-    CekHargaState s = *this;
-    s.error = std::move(error_);
-    s.loading = loading_;
-    return s;
-}
-
 CekHargaController::CekHargaController(Layanan& layanan, QObject* parent)
     : MuatTerbaru<CekHargaState>(layanan, parent)
 {

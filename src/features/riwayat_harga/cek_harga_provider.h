@@ -20,9 +20,6 @@ struct CekHargaState {
     qint64 ditemukan = 0;
     Json ringkasan = Json::object(); // "termurah", "ratarata", "termahal"
     std::vector<Json> rows;          // the matching price records, in the server's order
-
-    // A copy with the given error (none clears it) and loading flag; the result stays.
-    CekHargaState salin(std::optional<QString> error, bool loading) const;
 };
 
 // Lives for the whole run (cekHargaControllerProvider), so its result outlives the screen; it empties itself

@@ -30,14 +30,6 @@ QString pesanBarisTakLengkap()
 
 } // namespace verifikasi
 
-VerifikasiState VerifikasiState::salin(std::optional<QString> error_, bool loading_) const
-{
-    VerifikasiState s = *this;
-    s.error = std::move(error_);
-    s.loading = loading_;
-    return s;
-}
-
 VerifikasiController::VerifikasiController(Layanan& layanan, QObject* parent)
     : MuatTerbaru<VerifikasiState>(layanan, parent)
 {

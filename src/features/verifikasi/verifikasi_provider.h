@@ -19,9 +19,6 @@ struct VerifikasiState {
     Json ringkasan = Json::object(); // counts per mark: "total", "belum", "cocok", "tidakcocok"
     QString periode;                 // the period, as the server words it
     std::vector<Json> items;         // expense rows, in the server's order
-
-    // A copy with the given error (none clears it) and loading flag; every other field stays.
-    VerifikasiState salin(std::optional<QString> error, bool loading) const;
 };
 
 // Lives for the whole run (Layanan::kontroler); empties itself when the session ends.
