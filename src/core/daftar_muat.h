@@ -1,5 +1,5 @@
 // DaftarMuat: the shared part of a whole-run controller that shows one list loaded from one action: its state
-// (loading, error, rows), the counter that lets the newest started load decide, and the reset when the session
+// (loading, error, rows), the numbering that lets the newest started load decide, and the reset when the session
 // ends. A controller derives from it, names its action in muat(), and adds its own writes.
 //
 //   class ClosingController : public DaftarMuat {
@@ -16,6 +16,19 @@
 //   if (!self || !masihTerbaru(ke)) co_return;  // a newer load, or the session's end, decides
 //   if (failed) { gagal(text); co_return; }     // the rows stay under the error
 //   setState(std::move(baru));
+//
+// A reply that is not a load but feeds the state (a reload after a write, a photo the server stored, the
+// running mark of a decision) belongs to the generation it started in; reset() ends it, so a reply that comes
+// after the session ended changes nothing:
+//
+//   const quint64 g = generasi();
+//   const Json reply = co_await ...;            // the write
+//   if (!self || !masihGenerasi(g)) co_return;  // the session ended meanwhile
+//
+// A controller that starts afresh while the session goes on (a screen that opens on default filters) drops the
+// loads still waiting with batalkanMuat() and keeps its generation, so a write still running goes on. A read it
+// keeps beside its numbered loads (a choice list asked once per screen) goes through a PemuatLayar the controller
+// owns, which it batalkan()s when it starts afresh and in reset().
 //
 // A screen or sheet that holds what it shows itself (a detail page, a summary, a lookup) loads through a
 // PemuatLayar it owns: every reply comes through ambil(), which answers nothing when a newer load started
@@ -57,7 +70,8 @@ template <class State> State salinState(const State& asal, std::optional<QString
     return s;
 }
 
-// The numbering of loads and the reset when the session ends, whatever the state is.
+// The numbering of loads, the generation the other replies belong to, and the reset when the session ends,
+// whatever the state is.
 class PemuatTerbaru : public QObject {
     Q_OBJECT
 public:
@@ -72,13 +86,28 @@ protected:
     quint64 mulaiMuat() { return ++muatKe_; }
     // Whether the load numbered ke is still the newest (no newer load started and no reset since).
     bool masihTerbaru(quint64 ke) const { return ke == muatKe_; }
-    // Drops every load still waiting and empties the state; called when the session ends.
-    virtual void reset() { ++muatKe_; }
+    // Drops every load still waiting; the generation stays. For a controller that starts afresh while the
+    // session goes on (a screen that opens on default filters), so that a write still running is kept.
+    void batalkanMuat() { ++muatKe_; }
+    // The generation of the state, for a reply that is not a load but feeds the state all the same (the reload
+    // after a write, a stored photo, the running mark of a decision): take generasi() before the await and
+    // change nothing afterwards unless masihGenerasi(g). reset() ends the generation, so a reply of the previous
+    // session never touches the next one's state.
+    quint64 generasi() const { return generasi_; }
+    bool masihGenerasi(quint64 g) const { return g == generasi_; }
+    // Drops every load still waiting and ends the generation; called when the session ends. A controller that
+    // overrides it empties its state too (MuatTerbaru does).
+    virtual void reset()
+    {
+        ++muatKe_;
+        ++generasi_;
+    }
 
     Layanan& layanan_;
 
 private:
     quint64 muatKe_ = 0;
+    quint64 generasi_ = 0;
 };
 
 // The state of a newest-load-wins controller. State has the fields loading and error.

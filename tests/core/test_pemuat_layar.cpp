@@ -1,11 +1,15 @@
 // The newest-load-wins loader of a screen: loads that overlap are answered out of order by the test server, and
-// only the newest decides.
+// only the newest decides. And the base of a whole-run controller: what drops its loads and what ends the
+// generation its writes belong to.
 #include "core/daftar_muat.h"
+#include "core/layanan.h"
 
 #include "lingkungan_api.h"
 #include "tugas_latar.h"
 
 #include <QtTest>
+
+#include <functional>
 
 using namespace std::chrono_literals;
 using Balasan = TestServer::Balasan;
@@ -19,7 +23,29 @@ Json bodyNo(int no)
     return b;
 }
 
+// A whole-run controller over the core's base, its numbering opened to the test.
+class Kontroler : public MuatTerbaru<DaftarState> {
+public:
+    using MuatTerbaru<DaftarState>::MuatTerbaru;
+    using MuatTerbaru<DaftarState>::batalkanMuat;
+    using MuatTerbaru<DaftarState>::generasi;
+    using MuatTerbaru<DaftarState>::masihGenerasi;
+    using MuatTerbaru<DaftarState>::masihTerbaru;
+    using MuatTerbaru<DaftarState>::mulaiMuat;
+
+    void isi()
+    {
+        DaftarState s;
+        s.rows.push_back(Json::object());
+        setState(std::move(s));
+    }
+};
+
+using Peristiwa = std::function<void(LingkunganApi&, Kontroler&)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(Peristiwa)
 
 class TestPemuatLayar : public QObject {
     Q_OBJECT
@@ -27,6 +53,8 @@ private slots:
     void urutanJawaban_data();
     void urutanJawaban();
     void batalkanDanHilang();
+    void muatDanGenerasi_data();
+    void muatDanGenerasi();
 };
 
 void TestPemuatLayar::urutanJawaban_data()
@@ -78,6 +106,45 @@ void TestPemuatLayar::batalkanDanHilang()
     delete hilang;
     QTRY_VERIFY(m->selesai);
     QVERIFY(!m->hasil->has_value());
+}
+
+void TestPemuatLayar::muatDanGenerasi_data()
+{
+    QTest::addColumn<Peristiwa>("peristiwa"); // what happens while a load and a write are on their way
+    QTest::addColumn<bool>("muatMasih");      // the load still decides
+    QTest::addColumn<bool>("generasiMasih");  // the write's reply may still change the state
+    QTest::addColumn<bool>("barisTetap");     // the rows shown stay
+    QTest::newRow("tidak ada") << Peristiwa([](LingkunganApi&, Kontroler&) {}) << true << true << true;
+    QTest::newRow("muat yang lebih baru")
+        << Peristiwa([](LingkunganApi&, Kontroler& k) { k.mulaiMuat(); }) << false << true << true;
+    QTest::newRow("mulai lagi tanpa akhir sesi")
+        << Peristiwa([](LingkunganApi&, Kontroler& k) { k.batalkanMuat(); }) << false << true << true;
+    QTest::newRow("sesi berakhir") << Peristiwa([](LingkunganApi& env, Kontroler&) { env.session->clear(); }) << false
+                                   << false << false;
+    QTest::newRow("sesi berubah tanpa berakhir")
+        << Peristiwa([](LingkunganApi& env, Kontroler&) { env.session->setRole(QStringLiteral("ADMIN")); }) << true
+        << true << true;
+}
+
+void TestPemuatLayar::muatDanGenerasi()
+{
+    QFETCH(Peristiwa, peristiwa);
+    QFETCH(bool, muatMasih);
+    QFETCH(bool, generasiMasih);
+    QFETCH(bool, barisTetap);
+    LingkunganApi env;
+    QVERIFY(env.siap());
+    env.masuk();
+    Layanan layanan;
+    env.isiLayanan(layanan);
+    Kontroler k(layanan);
+    k.isi();
+    const quint64 ke = k.mulaiMuat();
+    const quint64 g = k.generasi();
+    peristiwa(env, k);
+    QCOMPARE(k.masihTerbaru(ke), muatMasih);
+    QCOMPARE(k.masihGenerasi(g), generasiMasih);
+    QCOMPARE(!k.state().rows.empty(), barisTetap);
 }
 
 QTEST_GUILESS_MAIN(TestPemuatLayar)

@@ -4,45 +4,18 @@
 #include "core/hasil_aksi.h"
 #include "core/json_nilai.h"
 #include "core/layanan.h"
-#include "core/session.h"
 
 #include <QDate>
 #include <QPointer>
 
-AkuntansiState AkuntansiState::salin(std::optional<QString> error_, bool loading_) const
-{
-    AkuntansiState s = *this;
-    s.error = std::move(error_);
-    s.loading = loading_;
-    return s;
-}
-
 AkuntansiController::AkuntansiController(Layanan& layanan, QObject* parent)
-    : QObject(parent)
-    , layanan_(layanan)
+    : MuatTerbaru<AkuntansiState>(layanan, parent)
 {
-    connect(&layanan_.session(), &SessionStore::berubah, this, [this] {
-        if (!layanan_.session().sudahMasuk())
-            reset();
-    });
 }
 
 AkuntansiController& akuntansiControllerProvider(Layanan& layanan)
 {
     return layanan.kontroler<AkuntansiController>();
-}
-
-void AkuntansiController::setState(AkuntansiState s)
-{
-    state_ = std::move(s);
-    emit berubah();
-}
-
-void AkuntansiController::reset()
-{
-    ++muatKe_;
-    ++sesi_;
-    setState(AkuntansiState{});
 }
 
 QString AkuntansiController::_hariIni()
@@ -78,8 +51,7 @@ Json bodySampai(const QString& sampai)
 QCoro::Task<> AkuntansiController::muat()
 {
     QPointer<AkuntansiController> self(this);
-    const quint64 ke = ++muatKe_;
-    setState(state_.salin(std::nullopt, true));
+    const quint64 ke = mulai();
     const QString hariIni = _hariIni();
     ApiClient& api = layanan_.apiClient();
     Json bodyLabaRugi = Json::object();
@@ -98,12 +70,12 @@ QCoro::Task<> AkuntansiController::muat()
     const Json neraca = co_await std::move(tNeraca);
     const Json labaRugi = co_await std::move(tLabaRugi);
     const Json jurnal = co_await std::move(tJurnal);
-    if (!self || ke != muatKe_)
+    if (!self || !masihTerbaru(ke))
         co_return;
 
     for (const Json* r : {&akun, &trial, &neraca, &labaRugi}) {
         if (!json::benar(*r, "ok")) {
-            setState(state_.salin(hasil_aksi::pesan(*r, QStringLiteral("Gagal memuat data akuntansi")), false));
+            gagal(hasil_aksi::pesan(*r, QStringLiteral("Gagal memuat data akuntansi")));
             co_return;
         }
     }
@@ -116,7 +88,7 @@ QCoro::Task<> AkuntansiController::muat()
         s.jurnal = barisDari(jurnal);
     } else {
         // The journals held stay under the journal read's own error, never an empty list that hides it.
-        s.jurnal = state_.jurnal;
+        s.jurnal = state().jurnal;
         s.errorJurnal = hasil_aksi::pesan(jurnal, QStringLiteral("Gagal memuat jurnal"));
     }
     setState(std::move(s));
@@ -125,10 +97,10 @@ QCoro::Task<> AkuntansiController::muat()
 QCoro::Task<Json> AkuntansiController::tulis(QString aksi, Json body)
 {
     QPointer<AkuntansiController> self(this);
-    const quint64 sesi = sesi_;
+    const quint64 g = generasi();
     auto tugas = layanan_.apiClient().post(aksi, std::move(body));
     const Json reply = co_await std::move(tugas);
-    if (self && sesi == sesi_ && json::benar(reply, "ok"))
+    if (self && masihGenerasi(g) && json::benar(reply, "ok"))
         co_await muat();
     co_return reply;
 }

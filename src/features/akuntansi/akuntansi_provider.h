@@ -2,6 +2,7 @@
 // accounts, the three reports and the journal list, and every journal and account action on the server).
 #pragma once
 
+#include "core/daftar_muat.h"
 #include "core/json.h"
 
 #include <QObject>
@@ -22,19 +23,14 @@ struct AkuntansiState {
     Json labaRugi = Json::object();
     std::vector<Json> jurnal;           // "daftar-jurnal", in the server's order
     std::optional<QString> errorJurnal; // the failure of the last journal read (the journal tab shows it)
-
-    // A copy with the given error (none clears it) and loading flag; the data stay.
-    AkuntansiState salin(std::optional<QString> error, bool loading) const;
 };
 
 // Lives for the whole run (akuntansiControllerProvider): the hub reopens on the data it held, and the editor's
 // account choices follow every reload. It empties itself when the session is cleared.
-class AkuntansiController : public QObject {
+class AkuntansiController : public MuatTerbaru<AkuntansiState> {
     Q_OBJECT
 public:
     explicit AkuntansiController(Layanan& layanan, QObject* parent = nullptr);
-
-    const AkuntansiState& state() const { return state_; }
 
     // The five reads at once: "daftar-akun", "trial-balance" and "neraca" up to today, "laba-rugi" from
     // 1970-01-01 up to today, and "daftar-jurnal". A failed account or report read keeps every list held and
@@ -60,19 +56,10 @@ public:
     // Today's local date as yyyy-MM-dd.
     static QString _hariIni();
 
-signals:
-    void berubah(); // after every state replacement
-
 private:
+    // Posts a write; when it went through in the session it started in, reloads first.
     QCoro::Task<Json> tulis(QString aksi, Json body);
     QCoro::Task<std::optional<QString>> tulisGalat(QString aksi, Json body, QString cadangan);
-    void setState(AkuntansiState s);
-    void reset();
-
-    Layanan& layanan_;
-    AkuntansiState state_;
-    quint64 muatKe_ = 0; // bumped by every load and by reset(): an older reply is dropped
-    quint64 sesi_ = 0;   // bumped by reset(): a write of the previous session reloads nothing
 };
 
 AkuntansiController& akuntansiControllerProvider(Layanan& layanan);

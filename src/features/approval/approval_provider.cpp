@@ -40,14 +40,6 @@ Json formCatatan(const QString& catatan)
 
 } // namespace
 
-ApprovalState ApprovalState::salin(std::optional<QString> error_, bool loading_) const
-{
-    ApprovalState s = *this;
-    s.error = std::move(error_);
-    s.loading = loading_;
-    return s;
-}
-
 const std::vector<Json>& ApprovalState::antrean(JenisApproval jenis) const
 {
     switch (jenis) {
@@ -81,7 +73,6 @@ ApprovalController& approvalControllerProvider(Layanan& layanan)
 
 void ApprovalController::reset()
 {
-    ++generasi_;
     berjalan_.clear();
     MuatTerbaru<ApprovalState>::reset();
 }
@@ -181,7 +172,7 @@ QCoro::Task<std::optional<QString>> ApprovalController::_putuskan(JenisApproval 
     if (berjalan_.contains(k))
         co_return QStringLiteral("Keputusan untuk dokumen ini sedang diproses");
     QPointer<ApprovalController> self(this);
-    const quint64 generasi = generasi_;
+    const quint64 g = generasi();
     berjalan_.insert(k);
     emit keputusanBerubah(jenis, id);
 
@@ -191,12 +182,12 @@ QCoro::Task<std::optional<QString>> ApprovalController::_putuskan(JenisApproval 
     const Json reply = co_await std::move(tugas);
     std::optional<QString> hasil;
     if (json::benar(reply, "ok")) {
-        if (self && generasi == generasi_)
+        if (self && masihGenerasi(g))
             co_await muat();
     } else {
         hasil = hasil_aksi::pesan(reply, cadangan);
     }
-    if (self && generasi == generasi_) {
+    if (self && masihGenerasi(g)) {
         berjalan_.remove(k);
         emit keputusanBerubah(jenis, id);
     }

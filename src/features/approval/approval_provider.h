@@ -32,8 +32,6 @@ struct ApprovalState {
     std::vector<Json> pelepasan;
     std::vector<Json> buktiInvoice;
 
-    // A copy with the given error (none clears it) and loading flag; the seven lists stay.
-    ApprovalState salin(std::optional<QString> error, bool loading) const;
     // The queue of a kind.
     const std::vector<Json>& antrean(JenisApproval jenis) const;
 };
@@ -94,8 +92,7 @@ private:
     QCoro::Task<std::optional<QString>> _putuskan(JenisApproval jenis, QString id, QString aksi, Json body,
                                                   QString cadangan, std::optional<QString> keputusan = {});
 
-    quint64 generasi_ = 0; // bumped when the session ends; decisions of an older generation are dropped
-    QSet<QString> berjalan_;
+    QSet<QString> berjalan_; // the documents whose decision runs; a decision of an older generation leaves it alone
 };
 
 ApprovalController& approvalControllerProvider(Layanan& layanan);

@@ -9,26 +9,12 @@
 
 #include <QPointer>
 
-ProfilState ProfilState::salin(std::optional<QString> error_, bool loading_) const
-{
-    ProfilState s = *this;
-    s.error = std::move(error_);
-    s.loading = loading_;
-    return s;
-}
-
 ProfilController::ProfilController(Layanan& layanan, QObject* parent)
     : MuatTerbaru<ProfilState>(layanan, parent)
 {
     // The permission keys screens test live in core; they follow every state, the empty one after a reset too.
     // Connected first, so that every other watcher of berubah() reads the keys of the state it is told about.
     connect(this, &ProfilController::berubah, this, [this] { layanan_.izin().setKunci(state().izin); });
-}
-
-void ProfilController::reset()
-{
-    ++generasi_;
-    MuatTerbaru<ProfilState>::reset();
 }
 
 QCoro::Task<> ProfilController::muat()
@@ -67,13 +53,13 @@ QCoro::Task<> ProfilController::muat()
 QCoro::Task<std::optional<QString>> ProfilController::gantiFoto(QString base64)
 {
     QPointer<ProfilController> self(this);
-    const quint64 generasi = generasi_;
+    const quint64 g = generasi();
     Json body = {{"file", {{"mimeType", "image/jpeg"}, {"dataBase64", json::s(base64)}}}};
     const Json reply = co_await layanan_.apiClient().post(QStringLiteral("ubah-foto-profil"), std::move(body));
     if (auto pesan = hasil_aksi::galat(reply, QStringLiteral("Gagal mengganti foto")))
         co_return pesan;
-    if (self && generasi == generasi_) {
-        ProfilState s = state().salin(std::nullopt, state().loading);
+    if (self && masihGenerasi(g)) {
+        ProfilState s = salinState(state(), std::nullopt, state().loading);
         s.fotoUrl = json::teks(reply, "fotoUrl");
         setState(std::move(s));
     }

@@ -22,9 +22,6 @@ struct ProfilState {
     QString fotoUrl;
     QStringList halaman; // page keys the user may open
     QStringList izin;    // permission keys
-
-    // A copy with the given error (none clears it) and loading flag.
-    ProfilState salin(std::optional<QString> error, bool loading) const;
 };
 
 // Lives for the whole run (Layanan::kontroler<ProfilController>()). It empties itself as soon as the
@@ -37,11 +34,7 @@ public:
 
     // Loads "profil-saya" and copies the page keys and the role into the session.
     QCoro::Task<> muat();
-    // Base64 text of a JPEG image; nothing on success, else the text to show.
+    // Base64 text of a JPEG image; nothing on success, else the text to show. A photo the server stored after
+    // the session ended is not shown.
     QCoro::Task<std::optional<QString>> gantiFoto(QString base64);
-    // Back to the start values; a load or photo change still waiting for the server is dropped when it returns.
-    void reset() override;
-
-private:
-    quint64 generasi_ = 0; // bumped by reset(); a photo change of an older generation is dropped
 };

@@ -11,14 +11,14 @@ QCoro::Task<HasilSimpanForm> SertifikatController::simpanForm(Json form, bool ba
 {
     using Aksi = sertifikat_form::KeputusanOutline::Aksi;
     QPointer<SertifikatController> diri(this);
-    const quint64 sesi = sesiKe_;
+    const quint64 g = generasi();
     HasilSimpanForm hasil;
     Json body = Json::object();
     body["form"] = std::move(form);
     auto tugas = layanan_.apiClient().post(
         banyak ? QStringLiteral("tambah-sertifikat-banyak") : QStringLiteral("simpan-sertifikat"), std::move(body));
     hasil.reply = co_await std::move(tugas);
-    if (!diri || sesi != sesiKe_ || !json::benar(hasil.reply, "ok"))
+    if (!diri || !masihGenerasi(g) || !json::benar(hasil.reply, "ok"))
         co_return hasil;
 
     if (outline.aksi != Aksi::Tidak) {
@@ -34,7 +34,7 @@ QCoro::Task<HasilSimpanForm> SertifikatController::simpanForm(Json form, bool ba
         }
         auto kirim = layanan_.apiClient().post(aksi, std::move(b));
         const Json r = co_await std::move(kirim);
-        if (!diri || sesi != sesiKe_)
+        if (!diri || !masihGenerasi(g))
             co_return hasil;
         hasil.galatOutline = hasil_aksi::galat(r, QStringLiteral("Gagal"));
     }

@@ -4,21 +4,14 @@
 #include "core/hasil_aksi.h"
 #include "core/json_nilai.h"
 #include "core/layanan.h"
-#include "core/session.h"
 #include "shared/warna.h"
 
 #include <QPointer>
 
 SertifikatController::SertifikatController(Layanan& layanan, QObject* parent)
-    : QObject(parent)
-    , layanan_(layanan)
+    : PemuatTerbaru(layanan, parent)
+    , pemuatPnl_(new PemuatLayar(this))
 {
-    connect(&layanan_.session(), &SessionStore::berubah, this, [this] {
-        if (!layanan_.session().sudahMasuk()) {
-            ++sesiKe_;
-            mulai();
-        }
-    });
 }
 
 void SertifikatController::setState(SertifikatState s)
@@ -27,11 +20,22 @@ void SertifikatController::setState(SertifikatState s)
     emit berubah();
 }
 
+void SertifikatController::kosongkan()
+{
+    pemuatPnl_->batalkan();
+    setState(SertifikatState{});
+}
+
 void SertifikatController::mulai()
 {
-    ++generasi_;
-    ++muatKe_;
-    setState(SertifikatState{});
+    batalkanMuat();
+    kosongkan();
+}
+
+void SertifikatController::reset()
+{
+    PemuatTerbaru::reset();
+    kosongkan();
 }
 
 void SertifikatController::setCari(const QString& teks)
@@ -57,10 +61,10 @@ void SertifikatController::setKelompok(const QString& kelompok)
 QCoro::Task<> SertifikatController::muat()
 {
     QPointer<SertifikatController> diri(this);
-    const quint64 ke = ++muatKe_;
+    const quint64 ke = mulaiMuat();
     auto tugas = layanan_.apiClient().post(QStringLiteral("daftar-sertifikat"), sertifikat::bodyDaftar(state_));
     const Json r = co_await std::move(tugas);
-    if (!diri || ke != muatKe_)
+    if (!diri || !masihTerbaru(ke))
         co_return;
     SertifikatState s = state_;
     s.loading = false;
@@ -107,13 +111,12 @@ QCoro::Task<> SertifikatController::pastikanPnl()
     if (state_.pnl)
         co_return;
     QPointer<SertifikatController> diri(this);
-    const quint64 generasi = generasi_;
-    auto tugas = layanan_.apiClient().post(QStringLiteral("daftar-pnl-ringkas"), Json::object());
-    const Json r = co_await std::move(tugas);
-    if (!diri || generasi != generasi_ || state_.pnl)
+    auto tugas = pemuatPnl_->ambil(layanan_.apiClient().post(QStringLiteral("daftar-pnl-ringkas"), Json::object()));
+    const std::optional<Json> r = co_await std::move(tugas);
+    if (!diri || !r || state_.pnl)
         co_return;
     std::vector<Json> pnl;
-    for (const Json& b : json::larik(r, "data"))
+    for (const Json& b : json::larik(*r, "data"))
         if (b.is_object())
             pnl.push_back(b);
     SertifikatState s = state_;

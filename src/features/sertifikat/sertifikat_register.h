@@ -4,6 +4,7 @@
 // when the session ends and starts afresh whenever a register screen opens.
 #pragma once
 
+#include "core/daftar_muat.h"
 #include "core/json.h"
 #include "features/sertifikat/sertifikat_form_aturan.h"
 
@@ -41,14 +42,17 @@ struct HasilSimpanForm {
     std::optional<QString> galatOutline;
 };
 
-class SertifikatController : public QObject {
+// The filters change the state without announcing it (they take effect with the next load), so the state lives
+// here rather than in MuatTerbaru; the numbering of loads, the generation and the reset come from the core.
+class SertifikatController : public PemuatTerbaru {
     Q_OBJECT
 public:
     explicit SertifikatController(Layanan& layanan, QObject* parent = nullptr);
 
     const SertifikatState& state() const { return state_; }
 
-    // Back to the start values (a register screen opens): no rows, default filters, no PnL list.
+    // Back to the start values (a register screen opens): no rows, default filters, no PnL list. Loads and a
+    // PnL list still on their way are dropped; a form save still running goes on.
     void mulai();
     // The filters; each takes effect with the next muat().
     void setCari(const QString& teks);
@@ -62,7 +66,7 @@ public:
     // "ajukan-sertifikat" {ids} or "setujui-sertifikat" {ids, tanggalTerbit}: the reply as it came.
     QCoro::Task<Json> ajukanAtauSetujui(std::vector<qint64> ids, bool setujui, QDate hariIni);
     // The short PnL list for the form ("daftar-pnl-ringkas"), asked once per register screen; a failed call
-    // keeps an empty list.
+    // keeps an empty list. When two overlap, the newer one decides.
     QCoro::Task<> pastikanPnl();
 
     // Saves the certificate form ("tambah-sertifikat-banyak" for many participants, else "simpan-sertifikat") and,
@@ -75,17 +79,14 @@ public:
     // The name of a certification body by its code; the code itself when no loaded body has it.
     QString namaLsp(const QString& kode) const;
 
-signals:
-    void berubah();
-
 private:
     void setState(SertifikatState s);
+    void reset() override;
+    // The start values without ending the generation.
+    void kosongkan();
 
-    Layanan& layanan_;
     SertifikatState state_;
-    quint64 muatKe_ = 0;   // bumped by every load and by every reset
-    quint64 generasi_ = 0; // bumped by every reset
-    quint64 sesiKe_ = 0;   // bumped when the session ends
+    PemuatLayar* pemuatPnl_; // the short PnL list, beside the numbered loads of the list
 };
 
 namespace sertifikat {

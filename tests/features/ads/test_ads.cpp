@@ -11,6 +11,7 @@
 
 #include "kit_tes.h"
 #include "lingkungan_api.h"
+#include "tugas_latar.h"
 #include "tunggu.h"
 
 #include <QLabel>
@@ -88,6 +89,25 @@ private slots:
         const auto diminta = l.env.server.permintaanAksi(u"laporan-ads"_s);
         QCOMPARE(diminta.size(), 1);
         QCOMPARE(diminta.first().json(), Json::object()); // no body of its own
+    }
+
+    // Two loads overlap and the older one answers last: the report of the newer one stays.
+    void muatTerbaruMenang()
+    {
+        Lingkungan l;
+        auto satu = [](const char* judul) {
+            return Json{{"ok", true}, {"data", Json::array({{{"judul", judul}}})}};
+        };
+        l.env.server.antrekan(u"laporan-ads"_s, Balasan::json(satu("Lama")).denganTunda(300ms));
+        l.env.server.antrekan(u"laporan-ads"_s, Balasan::json(satu("Baru")));
+        const auto lama = tes::mulaiVoid(l.ads().muat());
+        QTRY_COMPARE(l.env.server.jumlah(u"laporan-ads"_s), 1);
+        tes::tunggu(l.ads().muat());
+        QCOMPARE(json::teks(l.ads().state().data.at(0), "judul"), u"Baru"_s);
+        QTRY_VERIFY(*lama);
+        QCOMPARE(l.ads().state().data.size(), size_t(1));
+        QCOMPARE(json::teks(l.ads().state().data.at(0), "judul"), u"Baru"_s);
+        QCOMPARE(l.ads().state().loading, false);
     }
 
     void tanpaKoneksi()

@@ -111,6 +111,14 @@ QCoro::Task<> mulaiAksiBudi(LingkunganLayanan& l)
     co_return;
 }
 
+template <class T> QCoro::Task<> buang(QCoro::Task<T> tugas)
+{
+    co_await std::move(tugas);
+}
+
+using Langkah = std::function<QCoro::Task<>(LingkunganLayanan&)>;
+using Periksa = std::function<bool(LingkunganLayanan&)>;
+
 // Every whole-run controller of the program, by class name.
 const std::map<QString, Jalan>& semuaJalan()
 {
@@ -340,6 +348,9 @@ const QSet<QString>& tanpaDataPengguna()
 
 } // namespace
 
+Q_DECLARE_METATYPE(Langkah)
+Q_DECLARE_METATYPE(Periksa)
+
 class TestResetSesi : public QObject {
     Q_OBJECT
 
@@ -407,6 +418,64 @@ private slots:
         l.layanan->session().clear();
         QTRY_VERIFY(*selesai);
         QVERIFY(!jalan.adaDataBudi(l));
+    }
+
+    void tulisanSesiLamaDibuang_data()
+    {
+        QTest::addColumn<QString>("aksi");  // Budi's write, answered after the sign-out
+        QTest::addColumn<Json>("balasan");  // its good reply
+        QTest::addColumn<Langkah>("tulis"); // Budi's write
+        QTest::addColumn<Langkah>("sari");  // what Sari starts on the same document, if anything
+        QTest::addColumn<Periksa>("utuh");  // nothing of Budi's reply reached Sari's state
+        const Json ok = Json{{"ok", true}};
+        QTest::newRow("jurnal diposting, tanpa muat ulang")
+            << QStringLiteral("posting-jurnal") << ok << Langkah([](LingkunganLayanan& l) {
+                   return buang(k<AkuntansiController>(l).postingJurnal(QStringLiteral("JU-BUDI-1")));
+               })
+            << Langkah()
+            << Periksa([](LingkunganLayanan& l) { return l.env.server.jumlah(QStringLiteral("daftar-akun")) == 0; });
+        QTest::newRow("keputusan PO, tanda Sari tetap")
+            << QStringLiteral("approve-po") << ok << Langkah([](LingkunganLayanan& l) {
+                   return buang(k<ApprovalController>(l).approvePo(QStringLiteral("PO-1")));
+               })
+            << Langkah([](LingkunganLayanan& l) {
+                   return buang(k<ApprovalController>(l).approvePo(QStringLiteral("PO-1")));
+               })
+            << Periksa([](LingkunganLayanan& l) {
+                   return k<ApprovalController>(l).sedangDiputuskan(JenisApproval::Po, QStringLiteral("PO-1")) &&
+                          l.env.server.jumlah(QStringLiteral("daftar-request")) == 0;
+               });
+        QTest::newRow("foto profil") << QStringLiteral("ubah-foto-profil")
+                                     << Json{{"ok", true}, {"fotoUrl", "https://contoh/budi.jpg"}}
+                                     << Langkah([](LingkunganLayanan& l) {
+                                            return buang(k<ProfilController>(l).gantiFoto(QStringLiteral("QUJD")));
+                                        })
+                                     << Langkah() << Periksa([](LingkunganLayanan& l) {
+                                            return k<ProfilController>(l).state().fotoUrl.isEmpty();
+                                        });
+    }
+
+    // A write of Budi's whose good reply comes after he signed out and Sari signed in changes nothing of hers:
+    // no reload on her behalf, no photo of his, no running mark of hers taken away.
+    void tulisanSesiLamaDibuang()
+    {
+        QFETCH(QString, aksi);
+        QFETCH(Json, balasan);
+        QFETCH(Langkah, tulis);
+        QFETCH(Langkah, sari);
+        QFETCH(Periksa, utuh);
+        LingkunganLayanan l(QStringLiteral("budi"));
+        QVERIFY(l.siap());
+        l.env.server.antrekan(aksi, Balasan::json(balasan).denganTunda(300ms));
+        l.env.server.setel(aksi, Balasan::json(balasan).denganTunda(1500ms));
+        const auto budi = tes::mulaiVoid(tulis(l));
+        QTRY_COMPARE(l.env.server.jumlah(aksi), 1);
+        l.layanan->session().clear();
+        l.env.masuk(QStringLiteral("sari"));
+        const auto milikSari = sari ? tes::mulaiVoid(sari(l)) : std::make_shared<bool>(true);
+        QTRY_VERIFY(*budi);
+        QVERIFY(utuh(l));
+        QTRY_VERIFY_WITH_TIMEOUT(*milikSari, 10000);
     }
 };
 

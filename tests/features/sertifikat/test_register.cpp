@@ -232,6 +232,52 @@ private slots:
                  QStringLiteral("{}"));
     }
 
+    void balasanSetelahMulaiLagi_data()
+    {
+        QTest::addColumn<bool>("sesiBerakhir");
+        QTest::addColumn<bool>("outlineTerkirim");
+        QTest::newRow("layar register dibuka lagi") << false << true;
+        QTest::newRow("sesi berakhir") << true << false;
+    }
+
+    // A form save and a PnL list are on their way when a register screen opens afresh or the session ends. The
+    // PnL list asked before is dropped either way; the save goes on to its outline (and, with no page left, the
+    // register's reload) only while the session lasts.
+    void balasanSetelahMulaiLagi()
+    {
+        QFETCH(bool, sesiBerakhir);
+        QFETCH(bool, outlineTerkirim);
+        LingkunganLayanan l;
+        QVERIFY(l.siap());
+        auto& c = l.layanan->kontroler<SertifikatController>();
+        TestServer& server = l.env.server;
+        server.setel(QStringLiteral("simpan-sertifikat"), Balasan::json({{"ok", true}}).denganTunda(300ms));
+        server.setel(QStringLiteral("simpan-outline-sertifikat"), Balasan::json({{"ok", true}}));
+        server.setel(QStringLiteral("daftar-sertifikat"), Balasan::json({{"ok", true}, {"data", Json::array()}}));
+        server.setel(
+            QStringLiteral("daftar-pnl-ringkas"),
+            Balasan::json({{"ok", true}, {"data", Json::array({{{"noPnl", "PNL-LAMA"}}})}}).denganTunda(300ms));
+        sertifikat_form::KeputusanOutline outline;
+        outline.aksi = sertifikat_form::KeputusanOutline::Aksi::Simpan;
+        outline.judul = QStringLiteral("K3 Umum");
+        outline.materi = QStringLiteral("Materi");
+        const auto simpan = tes::mulai(c.simpanForm(Json::object(), false, outline, nullptr));
+        const auto pnl = tes::mulaiVoid(c.pastikanPnl());
+        QTRY_COMPARE(server.jumlah(QStringLiteral("simpan-sertifikat")), 1);
+        QTRY_COMPARE(server.jumlah(QStringLiteral("daftar-pnl-ringkas")), 1);
+        if (sesiBerakhir)
+            l.layanan->session().clear();
+        else
+            c.mulai();
+        QTRY_VERIFY(simpan->selesai);
+        QTRY_VERIFY(*pnl);
+        QVERIFY(!c.state().pnl);
+        QVERIFY(json::benar(simpan->hasil->reply, "ok"));
+        const int harap = outlineTerkirim ? 1 : 0;
+        QTRY_COMPARE(server.jumlah(QStringLiteral("simpan-outline-sertifikat")), harap);
+        QTRY_COMPARE(server.jumlah(QStringLiteral("daftar-sertifikat")), harap);
+    }
+
     void iso()
     {
         QCOMPARE(sertifikat::iso(QDate(2026, 1, 5)), QStringLiteral("2026-01-05"));
