@@ -132,6 +132,8 @@ private slots:
     void aksiDaftarDibukaUlang();
     void aksiSambungSatuDialog();
     void aksiFormDitahan();
+    void aksiFormHasilBar_data();
+    void aksiFormHasilBar();
     void aksiSetDikosongkan();
     void batasBaris_data();
     void batasBaris();
@@ -141,6 +143,7 @@ private slots:
     void formSimpan_data();
     void formSimpan();
     void formSibukDanPratinjau();
+    void formMuatSaatKunciBerjalan();
     void urutanTab_data();
     void urutanTab();
     void editorBaris_data();
@@ -416,6 +419,54 @@ void TstKitRakit::aksiFormDitahan()
     QCOMPARE(bar(jendela_.get()).front().teks, QStringLiteral("Tersimpan"));
 }
 
+// A form whose save answers its outcome: saved, the bar says whether the write went through (green) or waits in the
+// queue (amber, never the success text); refused, the form stays open with the text and no bar is shown.
+void TstKitRakit::aksiFormHasilBar_data()
+{
+    aksiHasilBar_data();
+}
+
+void TstKitRakit::aksiFormHasilBar()
+{
+    QFETCH(QByteArray, balasan);
+    QFETCH(QString, teks);
+    QFETCH(QRgb, warna);
+    AksiBerjalan set;
+    Gerbang g;
+    auto* baris = tombol::buat(QStringLiteral("Ubah"), tombol::Gaya::Filled);
+    isi_->addWidget(baris);
+    set.ikat(baris, QStringLiteral("PD/1"));
+    const Json reply = json::parse(balasan).value();
+    const bool gagal = warna == theme::warna::galat;
+    auto form = kit_tes::mulai(aksi_kit::jalankanFormHasil(
+        jendela_.get(), set, QStringLiteral("PD/1"), QStringLiteral("Ubah"), new QWidget,
+        [&g, reply] { return g.tahan(reply); }, QStringLiteral("Tersimpan")));
+    QTRY_COMPARE(dialog_kit::panelTerbuka().size(), 1);
+    dialog_kit::Panel* panel = dialog_kit::panelTerbuka().front();
+    panel->findChild<QPushButton*>(QStringLiteral("tombolSimpan"))->click();
+    QVERIFY(!baris->isEnabled());
+    emit g.lepas();
+    if (gagal) {
+        QTRY_COMPARE(panel->banner()->teks(), teks);
+        QVERIFY(!form->selesai);
+        QVERIFY(bar(jendela_.get()).isEmpty());
+        QVERIFY(baris->isEnabled());
+        panel->tutup(QVariant());
+        QTRY_VERIFY(form->selesai);
+        QCOMPARE(*form->hasil, false);
+        QVERIFY(set.kosong());
+        return;
+    }
+    QTRY_VERIFY(form->selesai);
+    QCOMPARE(*form->hasil, true);
+    const auto b = bar(jendela_.get());
+    QCOMPARE(b.size(), 1);
+    QCOMPARE(b.front().teks, teks);
+    QCOMPARE(b.front().warna.rgba(), warna);
+    QVERIFY(baris->isEnabled());
+    QVERIFY(set.kosong());
+}
+
 // Emptying the set (a session's end) enables the buttons of every key at once; an action of the old session that
 // answers later leaves alone the same key started again by the next one.
 void TstKitRakit::aksiSetDikosongkan()
@@ -631,6 +682,35 @@ void TstKitRakit::formSimpan()
     QCOMPARE(tersimpan.size(), jawaban ? 0 : 1);
     QCOMPARE(hal->banner()->teks(), jawaban.value_or(QString()));
     QCOMPARE(kolom->text(), QStringLiteral("Konsumsi")); // nothing typed is lost
+    QVERIFY(hal->tombolSimpan()->isEnabled());
+}
+
+// A form opened again while its record's save runs elsewhere keeps its save button held after its own load: the
+// load ending does not free a save that would send the record a second time.
+void TstKitRakit::formMuatSaatKunciBerjalan()
+{
+    AksiBerjalan set;
+    Gerbang g;
+    auto* hal = new HalamanForm(QStringLiteral("Tambah Aset"));
+    hal->setSimpan([&g] { return g.tahanSimpan(std::nullopt); });
+    hal->setBerjalan(set, QStringLiteral("aset:baru"));
+    isi_->addWidget(hal);
+    QVERIFY(set.mulai(QStringLiteral("aset:baru"))); // the save of the page closed meanwhile
+    QVERIFY(!hal->tombolSimpan()->isEnabled());
+    hal->setSibuk(true); // the form's options load
+    QVERIFY(!hal->tombolSimpan()->isEnabled());
+    hal->setSibuk(false);
+    QVERIFY(!hal->tombolSimpan()->isEnabled());
+    auto simpan = kit_tes::mulai(hal->simpan());
+    QVERIFY(simpan->selesai);
+    QCOMPARE(*simpan->hasil, false);
+    QCOMPARE(g.dipanggil, 0);
+    set.selesai(QStringLiteral("aset:baru"));
+    QVERIFY(hal->tombolSimpan()->isEnabled());
+    // Held by the load alone, it is freed when the load is in.
+    hal->setSibuk(true);
+    QVERIFY(!hal->tombolSimpan()->isEnabled());
+    hal->setSibuk(false);
     QVERIFY(hal->tombolSimpan()->isEnabled());
 }
 

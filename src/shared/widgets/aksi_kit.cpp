@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 using namespace std::chrono_literals;
@@ -126,7 +127,8 @@ void AksiBerjalan::terapkan(QWidget* w, bool jalan)
     for (QAbstractButton* b : tombol) {
         // Remember which buttons this set disabled, so that buttons disabled for their own reasons stay so.
         if (jalan) {
-            if (!b->property("kasoraDimatikanAksi").toBool() && b->isEnabled()) {
+            // A button enabled again meanwhile by its own widget (a form's busy flag ending) is disabled again.
+            if (b->isEnabled()) {
                 b->setProperty("kasoraDimatikanAksi", true);
                 b->setEnabled(false);
             }
@@ -198,6 +200,15 @@ QCoro::Task<std::optional<QString>> simpanBerjalan(QPointer<AksiBerjalan> set, Q
         jalan.emplace(*set, kunci);
     auto kerja = simpan();
     co_return co_await std::move(kerja);
+}
+
+// A save that answers its outcome, in the shape a form takes: the outcome is kept in hasil for the bar shown once
+// the form has closed.
+QCoro::Task<std::optional<QString>> simpanDenganHasil(SimpanHasil simpan, std::shared_ptr<HasilAksi> hasil)
+{
+    auto kerja = simpan();
+    *hasil = co_await std::move(kerja);
+    co_return hasil->galat();
 }
 
 } // namespace
@@ -280,6 +291,39 @@ QCoro::Task<bool> jalankanForm(QWidget* konteks, AksiBerjalan& berjalan, QString
     }
     if (tersimpan && diri && !teksSukses.isEmpty())
         tampilkanHasil(diri, HasilAksi::sukses(), teksSukses);
+    co_return tersimpan;
+}
+
+QCoro::Task<bool> jalankanFormHasil(QWidget* konteks, AksiBerjalan& berjalan, QString kunci, QString judul,
+                                    QWidget* isi, SimpanHasil simpan, QString teksSukses, dialog_kit::Bentuk bentuk,
+                                    QString teksSimpan)
+{
+    QPointer<QWidget> diri(konteks);
+    auto hasil = std::make_shared<HasilAksi>(HasilAksi::sukses());
+    dialog_kit::Simpan kirim = [simpan = std::move(simpan), hasil] {
+        return simpanDenganHasil(simpan, hasil);
+    };
+    auto form = jalankanForm(konteks, berjalan, std::move(kunci), std::move(judul), isi, std::move(kirim), QString(),
+                             bentuk, std::move(teksSimpan));
+    const bool tersimpan = co_await std::move(form);
+    if (tersimpan && diri)
+        tampilkanHasil(diri, *hasil, teksSukses);
+    co_return tersimpan;
+}
+
+QCoro::Task<bool> jalankanFormHasil(QWidget* konteks, QString judul, QWidget* isi, SimpanHasil simpan,
+                                    QString teksSukses, dialog_kit::Bentuk bentuk, QString teksSimpan)
+{
+    QPointer<QWidget> diri(konteks);
+    auto hasil = std::make_shared<HasilAksi>(HasilAksi::sukses());
+    dialog_kit::Simpan kirim = [simpan = std::move(simpan), hasil] {
+        return simpanDenganHasil(simpan, hasil);
+    };
+    auto form =
+        dialog_kit::jalankanForm(konteks, std::move(judul), isi, std::move(kirim), bentuk, std::move(teksSimpan));
+    const bool tersimpan = co_await std::move(form);
+    if (tersimpan && diri)
+        tampilkanHasil(diri, *hasil, teksSukses);
     co_return tersimpan;
 }
 

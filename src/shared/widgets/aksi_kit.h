@@ -115,4 +115,18 @@ QCoro::Task<bool> jalankanForm(QWidget* konteks, AksiBerjalan& berjalan, QString
                                dialog_kit::Bentuk bentuk = dialog_kit::Bentuk::Dialog,
                                QString teksSimpan = QStringLiteral("Simpan"));
 
+// A form's save that answers the write's outcome (dariGalat / dariBalasan), so that a queued write is told apart.
+using SimpanHasil = std::function<QCoro::Task<HasilAksi>()>;
+
+// As jalankanForm, for a save that answers its outcome: a refused save stays in the form with its text; once saved,
+// the outcome shows while konteks is there (teksSukses on green, or the amber bar when the write was queued).
+QCoro::Task<bool> jalankanFormHasil(QWidget* konteks, AksiBerjalan& berjalan, QString kunci, QString judul,
+                                    QWidget* isi, SimpanHasil simpan, QString teksSukses,
+                                    dialog_kit::Bentuk bentuk = dialog_kit::Bentuk::Dialog,
+                                    QString teksSimpan = QStringLiteral("Simpan"));
+// The same for a form opened under a key its caller runs already (a row's actions bound with sambung or buka).
+QCoro::Task<bool> jalankanFormHasil(QWidget* konteks, QString judul, QWidget* isi, SimpanHasil simpan,
+                                    QString teksSukses, dialog_kit::Bentuk bentuk = dialog_kit::Bentuk::Dialog,
+                                    QString teksSimpan = QStringLiteral("Simpan"));
+
 } // namespace aksi_kit

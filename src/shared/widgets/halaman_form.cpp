@@ -80,6 +80,9 @@ void HalamanForm::setSibuk(bool sibuk)
     sibuk_ = sibuk;
     kolomIsi_->setEnabled(!sibuk);
     simpan_->setMemuat(sibuk);
+    // The page's load over while the record's save runs elsewhere (the page opened again): the save stays held.
+    if (!sibuk && berjalan_ && berjalan_->berjalan(kunci_))
+        AksiBerjalan::terapkan(simpan_, true);
 }
 
 void HalamanForm::setSimpan(Simpan simpan)

@@ -41,7 +41,8 @@ public:
     void tambah(QWidget* w);
 
     void setError(const std::optional<QString>& pesan);
-    // Busy: the fields and the save button are disabled and the button turns its spinner.
+    // Busy: the fields and the save button are disabled and the button turns its spinner. A form holds itself so
+    // while a load it needs runs (its options, the stored record): nothing can be saved before it is in.
     void setSibuk(bool sibuk);
     bool sibuk() const { return sibuk_; }
 
