@@ -144,14 +144,13 @@ QCoro::Task<> EtollKartuScreen::_lihatRincian(Json kartu)
 namespace {
 
 // The card sheet's save: the vehicle's name is required. kartu: the changed card; nothing for a new one.
-QCoro::Task<std::optional<QString>> simpanKartu(EtollController* ctrl, QPointer<FormKartu> form,
-                                                std::optional<Json> kartu)
+QCoro::Task<HasilAksi> simpanKartu(EtollController* ctrl, QPointer<FormKartu> form, std::optional<Json> kartu)
 {
     if (!form)
-        co_return QStringLiteral("Form sudah ditutup");
+        co_return HasilAksi::gagal(QStringLiteral("Form sudah ditutup"));
     const etoll::IsiKartu isi = form->isi();
     if (isi.kendaraan.trimmed().isEmpty())
-        co_return QStringLiteral("Nama kendaraan wajib diisi");
+        co_return HasilAksi::gagal(QStringLiteral("Nama kendaraan wajib diisi"));
     const Json f = etoll::formKartu(isi, kartu);
     auto tugas = kartu ? ctrl->ubahKartu(f) : ctrl->tambahKartu(f);
     co_return co_await std::move(tugas);
@@ -166,7 +165,7 @@ QCoro::Task<> EtollKartuScreen::_bukaForm(std::optional<Json> kartu)
     EtollController* ctrl = &ctrl_;
     const QString judul = kartu ? QStringLiteral("Ubah Kartu e-Toll") : QStringLiteral("Tambah Kartu e-Toll");
     const QString kunci = halaman_->kunciAksi(kartu ? json::teks(*kartu, "kode") : QStringLiteral("baru"));
-    auto tugas = aksi_kit::jalankanForm(
+    auto tugas = aksi_kit::jalankanFormHasil(
         this, halaman_->berjalan(), kunci, judul, form, [ctrl, f, kartu] { return simpanKartu(ctrl, f, kartu); },
         QStringLiteral("Tersimpan"), dialog_kit::Bentuk::Lembar);
     co_await std::move(tugas);

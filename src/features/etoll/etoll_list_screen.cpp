@@ -102,7 +102,7 @@ QCoro::Task<> EtollListScreen::_bukaPilih(Json baris)
     pilihan->pilih(aktif.front().kode);
     l->addWidget(pilihan);
     const QString id = json::teks(baris, "idBaris");
-    auto tugas = aksi_kit::jalankanForm(
+    auto tugas = aksi_kit::jalankanFormHasil(
         this, halaman_->berjalan(), halaman_->kunciAksi(id),
         QStringLiteral("Pilah ke kartu, ") + json::teks(baris, "jenis"), form,
         [this, id, pilihan] { return pilah(id, pilihan); }, QStringLiteral("Berhasil dipilah"),
@@ -110,11 +110,11 @@ QCoro::Task<> EtollListScreen::_bukaPilih(Json baris)
     co_await std::move(tugas);
 }
 
-QCoro::Task<std::optional<QString>> EtollListScreen::pilah(QString idBaris, KolomPilihan* pilihan)
+QCoro::Task<HasilAksi> EtollListScreen::pilah(QString idBaris, KolomPilihan* pilihan)
 {
     const auto kode = pilihan->kode();
     if (!kode)
-        co_return QStringLiteral("Pilih kartu e-Toll dulu");
+        co_return HasilAksi::gagal(QStringLiteral("Pilih kartu e-Toll dulu"));
     auto tugas = ctrl_.pilah(idBaris, *kode);
     co_return co_await std::move(tugas);
 }

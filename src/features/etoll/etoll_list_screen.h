@@ -3,6 +3,7 @@
 // ("ETOLL_ACCESS") and the own cards otherwise, following the permission keys as they change.
 #pragma once
 
+#include "core/hasil_aksi.h"
 #include "core/json.h"
 
 #include <QPointer>
@@ -26,7 +27,7 @@ public:
 private:
     void tampilkan();
     QCoro::Task<> bukaKelola();
-    QCoro::Task<std::optional<QString>> pilah(QString idBaris, class KolomPilihan* pilihan);
+    QCoro::Task<HasilAksi> pilah(QString idBaris, class KolomPilihan* pilihan);
 
     Layanan& layanan_;
     EtollController& ctrl_;

@@ -90,33 +90,32 @@ QCoro::Task<Json> EtollController::rincian(QString kode)
     return layanan_.apiClient().post(QStringLiteral("rincian-etoll"), std::move(body));
 }
 
-QCoro::Task<std::optional<QString>> EtollController::_tulis(QString aksi, Json body, QString gagal, bool muatUlang)
+QCoro::Task<HasilAksi> EtollController::_tulis(QString aksi, Json body, QString gagal, bool muatUlang)
 {
     QPointer<EtollController> self(this);
     auto tugas = layanan_.apiClient().post(aksi, std::move(body));
     const Json reply = co_await std::move(tugas);
-    if (!json::benar(reply, "ok"))
-        co_return hasil_aksi::pesan(reply, gagal);
-    if (muatUlang && self)
+    const HasilAksi hasil = HasilAksi::dari(reply, gagal);
+    if (hasil.ok() && muatUlang && self)
         co_await muat(true);
-    co_return std::nullopt;
+    co_return hasil;
 }
 
-QCoro::Task<std::optional<QString>> EtollController::tambahKartu(Json form)
+QCoro::Task<HasilAksi> EtollController::tambahKartu(Json form)
 {
     Json body = Json::object();
     body["form"] = std::move(form);
     return _tulis(QStringLiteral("tambah-etoll"), std::move(body), QStringLiteral("Gagal menambah kartu"), true);
 }
 
-QCoro::Task<std::optional<QString>> EtollController::ubahKartu(Json form)
+QCoro::Task<HasilAksi> EtollController::ubahKartu(Json form)
 {
     Json body = Json::object();
     body["form"] = std::move(form);
     return _tulis(QStringLiteral("ubah-etoll"), std::move(body), QStringLiteral("Gagal mengubah kartu"), true);
 }
 
-QCoro::Task<std::optional<QString>> EtollController::pilah(QString idBaris, QString kodeEtoll)
+QCoro::Task<HasilAksi> EtollController::pilah(QString idBaris, QString kodeEtoll)
 {
     Json body = Json::object();
     body["idBaris"] = json::s(idBaris);
@@ -133,7 +132,7 @@ QCoro::Task<Json> EtollController::daftarTransaksi(QString kode, QString dari, Q
     return layanan_.apiClient().post(QStringLiteral("daftar-transaksi-etoll"), std::move(body));
 }
 
-QCoro::Task<std::optional<QString>> EtollController::catat(QString kode, Json form)
+QCoro::Task<HasilAksi> EtollController::catat(QString kode, Json form)
 {
     Json body = Json::object();
     body["kode"] = json::s(kode);
@@ -141,7 +140,7 @@ QCoro::Task<std::optional<QString>> EtollController::catat(QString kode, Json fo
     return _tulis(QStringLiteral("catat-transaksi-etoll"), std::move(body), QStringLiteral("Gagal mencatat transaksi"));
 }
 
-QCoro::Task<std::optional<QString>> EtollController::ubah(qint64 id, Json form)
+QCoro::Task<HasilAksi> EtollController::ubah(qint64 id, Json form)
 {
     Json body = Json::object();
     body["id"] = id;
@@ -149,7 +148,7 @@ QCoro::Task<std::optional<QString>> EtollController::ubah(qint64 id, Json form)
     return _tulis(QStringLiteral("ubah-transaksi-etoll"), std::move(body), QStringLiteral("Gagal mengubah transaksi"));
 }
 
-QCoro::Task<std::optional<QString>> EtollController::hapus(qint64 id)
+QCoro::Task<HasilAksi> EtollController::hapus(qint64 id)
 {
     Json body = Json::object();
     body["id"] = id;
@@ -157,7 +156,7 @@ QCoro::Task<std::optional<QString>> EtollController::hapus(qint64 id)
                   QStringLiteral("Gagal menghapus transaksi"));
 }
 
-QCoro::Task<std::optional<QString>> EtollController::unggahStruk(qint64 id, QString base64)
+QCoro::Task<HasilAksi> EtollController::unggahStruk(qint64 id, QString base64)
 {
     Json body = Json::object();
     body["id"] = id;
@@ -165,7 +164,7 @@ QCoro::Task<std::optional<QString>> EtollController::unggahStruk(qint64 id, QStr
     return _tulis(QStringLiteral("unggah-struk-etoll"), std::move(body), QStringLiteral("Gagal mengunggah struk"));
 }
 
-QCoro::Task<std::optional<QString>> EtollController::hapusStruk(qint64 strukId)
+QCoro::Task<HasilAksi> EtollController::hapusStruk(qint64 strukId)
 {
     Json body = Json::object();
     body["strukId"] = strukId;

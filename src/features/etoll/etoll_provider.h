@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/daftar_muat.h"
+#include "core/hasil_aksi.h"
 #include "core/json.h"
 
 #include <QDate>
@@ -44,25 +45,25 @@ public:
     QCoro::Task<> muat(bool kelola = true);
     // "rincian-etoll" {kode}: the reply as it came.
     QCoro::Task<Json> rincian(QString kode);
-    // "tambah-etoll" / "ubah-etoll" {form} and "pilah-etoll" {idBaris, kodeEtoll}: nothing when done (the lists
-    // are then reloaded in manage mode), else the text to show.
-    QCoro::Task<std::optional<QString>> tambahKartu(Json form);
-    QCoro::Task<std::optional<QString>> ubahKartu(Json form);
-    QCoro::Task<std::optional<QString>> pilah(QString idBaris, QString kodeEtoll);
+    // "tambah-etoll" / "ubah-etoll" {form} and "pilah-etoll" {idBaris, kodeEtoll}: the outcome (done, queued, or the
+    // text to show); the lists are reloaded in manage mode once the write went through.
+    QCoro::Task<HasilAksi> tambahKartu(Json form);
+    QCoro::Task<HasilAksi> ubahKartu(Json form);
+    QCoro::Task<HasilAksi> pilah(QString idBaris, QString kodeEtoll);
 
     // "daftar-transaksi-etoll" {kode, dari, sampai}: the reply as it came.
     QCoro::Task<Json> daftarTransaksi(QString kode, QString dari, QString sampai);
-    // The transaction writes: nothing when done, else the text to show; nothing is reloaded.
-    QCoro::Task<std::optional<QString>> catat(QString kode, Json form);
-    QCoro::Task<std::optional<QString>> ubah(qint64 id, Json form);
-    QCoro::Task<std::optional<QString>> hapus(qint64 id);
-    QCoro::Task<std::optional<QString>> unggahStruk(qint64 id, QString base64);
-    QCoro::Task<std::optional<QString>> hapusStruk(qint64 strukId);
+    // The transaction writes: the outcome (done, queued, or the text to show); nothing is reloaded.
+    QCoro::Task<HasilAksi> catat(QString kode, Json form);
+    QCoro::Task<HasilAksi> ubah(qint64 id, Json form);
+    QCoro::Task<HasilAksi> hapus(qint64 id);
+    QCoro::Task<HasilAksi> unggahStruk(qint64 id, QString base64);
+    QCoro::Task<HasilAksi> hapusStruk(qint64 strukId);
     // "laporan-etoll-pdf" {kode, form: {kegiatan, tanggal}}: the reply as it came.
     QCoro::Task<Json> laporan(QString kode, Json form);
 
 private:
-    QCoro::Task<std::optional<QString>> _tulis(QString aksi, Json body, QString gagal, bool muatUlang = false);
+    QCoro::Task<HasilAksi> _tulis(QString aksi, Json body, QString gagal, bool muatUlang = false);
 };
 
 EtollController& etollControllerProvider(Layanan& layanan);

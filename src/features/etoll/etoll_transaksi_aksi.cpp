@@ -1,4 +1,5 @@
-// A transaction's actions on the toll-card transactions page: its sheet, receipts shown and uploaded.
+// A transaction's actions on the toll-card transactions page: its sheet, receipts shown and uploaded. They run under
+// the row's key (aksi_kit::sambung on its button), and their outcomes show through the kit (amber when queued).
 #include "features/etoll/etoll_transaksi_screen.h"
 
 #include "core/hasil_aksi.h"
@@ -9,6 +10,7 @@
 #include "shared/format.h"
 #include "shared/navigasi.h"
 #include "shared/warna.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/dialog_kit.h"
@@ -108,11 +110,11 @@ QCoro::Task<> EtollTransaksiScreen::_aksi(Json baris)
             co_return;
         }
         auto hapus = ctrl_.hapusStruk(json::bulat(s, "id"));
-        const auto galat = co_await std::move(hapus);
+        const HasilAksi hasil = co_await std::move(hapus);
         if (!self)
             co_return;
-        _pesan(galat, QStringLiteral("Struk dihapus"));
-        if (!galat)
+        aksi_kit::tampilkanHasil(this, hasil, QStringLiteral("Struk dihapus"));
+        if (hasil.ok())
             co_await _muat();
         co_return;
     }
@@ -128,11 +130,11 @@ QCoro::Task<> EtollTransaksiScreen::_aksi(Json baris)
         if (!self || !ya)
             co_return;
         auto hapus = ctrl_.hapus(id);
-        const auto galat = co_await std::move(hapus);
+        const HasilAksi hasil = co_await std::move(hapus);
         if (!self)
             co_return;
-        _pesan(galat, QStringLiteral("Transaksi dihapus"));
-        if (!galat)
+        aksi_kit::tampilkanHasil(this, hasil, QStringLiteral("Transaksi dihapus"));
+        if (hasil.ok())
             co_await _segarkanSemua();
     }
 }
@@ -166,10 +168,10 @@ QCoro::Task<> EtollTransaksiScreen::unggah(qint64 id)
         co_return;
     }
     auto tugas = ctrl_.unggahStruk(id, QString::fromLatin1(isi.toBase64()));
-    const auto galat = co_await std::move(tugas);
+    const HasilAksi hasil = co_await std::move(tugas);
     if (!self)
         co_return;
-    _pesan(galat, QStringLiteral("Struk tersimpan"));
-    if (!galat)
+    aksi_kit::tampilkanHasil(this, hasil, QStringLiteral("Struk tersimpan"));
+    if (hasil.ok())
         co_await _muat();
 }

@@ -62,14 +62,14 @@ std::optional<QString> periksaPeriode(const std::optional<QDate>& d, const std::
 }
 
 // The transaction sheet's save: a change of baris, or a new record on the card kodeKartu.
-QCoro::Task<std::optional<QString>> simpanTransaksi(EtollController* ctrl, QPointer<FormTransaksi> form,
-                                                    std::optional<Json> baris, QString kodeKartu)
+QCoro::Task<HasilAksi> simpanTransaksi(EtollController* ctrl, QPointer<FormTransaksi> form, std::optional<Json> baris,
+                                       QString kodeKartu)
 {
     if (!form)
-        co_return QStringLiteral("Form sudah ditutup");
+        co_return HasilAksi::gagal(QStringLiteral("Form sudah ditutup"));
     auto hasil = form->form();
     if (auto* pesan = std::get_if<QString>(&hasil))
-        co_return *pesan;
+        co_return HasilAksi::gagal(*pesan);
     Json f = std::get<Json>(std::move(hasil));
     if (baris) {
         auto tugas = ctrl->ubah(json::bulat(*baris, "id"), std::move(f));
@@ -293,14 +293,6 @@ QCoro::Task<> EtollTransaksiScreen::_segarkanSemua()
     co_await std::move(tugas);
 }
 
-void EtollTransaksiScreen::_pesan(const std::optional<QString>& error, const QString& sukses)
-{
-    if (error)
-        message_bar::galat(this, *error);
-    else
-        message_bar::sukses(this, sukses);
-}
-
 QCoro::Task<> EtollTransaksiScreen::_pilihPeriode()
 {
     QPointer<EtollTransaksiScreen> self(this);
@@ -338,7 +330,7 @@ QCoro::Task<> EtollTransaksiScreen::_form(std::optional<Json> baris)
     QPointer<FormTransaksi> f(form);
     EtollController* ctrl = &ctrl_;
     const QString kodeKartu = kode();
-    dialog_kit::Simpan simpan = [ctrl, f, baris, kodeKartu] {
+    aksi_kit::SimpanHasil simpan = [ctrl, f, baris, kodeKartu] {
         return simpanTransaksi(ctrl, f, baris, kodeKartu);
     };
     const QString judul = baris ? QStringLiteral("Ubah transaksi tol") : QStringLiteral("Catat transaksi tol");
@@ -346,14 +338,13 @@ QCoro::Task<> EtollTransaksiScreen::_form(std::optional<Json> baris)
     bool jadi = false;
     if (baris) {
         // A row's sheet is opened from its actions, which hold the row's key already (aksi_kit::sambung).
-        auto tugas = dialog_kit::jalankanForm(this, judul, form, std::move(simpan), dialog_kit::Bentuk::Lembar);
-        jadi = co_await std::move(tugas);
-        if (self && jadi)
-            aksi_kit::tampilkanHasil(this, HasilAksi::sukses(), sukses);
-    } else {
         auto tugas =
-            aksi_kit::jalankanForm(this, halaman_->berjalan(), halaman_->kunciAksi(QStringLiteral("baru:") + kodeKartu),
-                                   judul, form, std::move(simpan), sukses, dialog_kit::Bentuk::Lembar);
+            aksi_kit::jalankanFormHasil(this, judul, form, std::move(simpan), sukses, dialog_kit::Bentuk::Lembar);
+        jadi = co_await std::move(tugas);
+    } else {
+        auto tugas = aksi_kit::jalankanFormHasil(this, halaman_->berjalan(),
+                                                 halaman_->kunciAksi(QStringLiteral("baru:") + kodeKartu), judul, form,
+                                                 std::move(simpan), sukses, dialog_kit::Bentuk::Lembar);
         jadi = co_await std::move(tugas);
     }
     if (!self || !jadi)

@@ -41,7 +41,6 @@ public:
     QCoro::Task<> _form(std::optional<Json> baris = std::nullopt);
     QCoro::Task<> _segarkanSemua();
     QCoro::Task<> _laporan();
-    void _pesan(const std::optional<QString>& error, const QString& sukses);
 
 private:
     QString kode() const;

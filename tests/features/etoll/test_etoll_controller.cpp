@@ -10,7 +10,7 @@
 #include <functional>
 
 using Balasan = TestServer::Balasan;
-using Tulis = std::function<QCoro::Task<std::optional<QString>>(EtollController&)>;
+using Tulis = std::function<QCoro::Task<HasilAksi>(EtollController&)>;
 Q_DECLARE_METATYPE(Tulis)
 
 namespace {
@@ -157,16 +157,20 @@ private slots:
         auto& c = etollControllerProvider(*l.layanan);
 
         l.env.server.setel(aksi, Balasan::json(ok()));
-        QCOMPARE(tes::tunggu(tulis(c)), std::nullopt);
+        QCOMPARE(tes::tunggu(tulis(c)).jenis, HasilAksi::Jenis::Ok);
         QCOMPARE(l.env.server.permintaanAksi(aksi).back().json(), body);
         QCOMPARE(l.env.server.jumlah("daftar-etoll"), muatUlang ? 1 : 0);
         QCOMPARE(l.env.server.jumlah("daftar-perlu-dipilah-etoll"), muatUlang ? 1 : 0);
 
         l.env.server.setel(aksi, Balasan::json({{"ok", false}, {"error", "Ditolak server"}}));
-        QCOMPARE(tes::tunggu(tulis(c)), std::optional<QString>(QStringLiteral("Ditolak server")));
+        QCOMPARE(tes::tunggu(tulis(c)).galat(), std::optional<QString>(QStringLiteral("Ditolak server")));
         l.env.server.setel(aksi, Balasan::json({{"ok", false}}));
-        QCOMPARE(tes::tunggu(tulis(c)), std::optional<QString>(gagal));
+        QCOMPARE(tes::tunggu(tulis(c)).galat(), std::optional<QString>(gagal));
         QCOMPARE(l.env.server.jumlah("daftar-etoll"), muatUlang ? 1 : 0);
+
+        // A write the server keeps for later is told apart from one done, so the screen shows it in amber.
+        l.env.server.setel(aksi, Balasan::json(ok({{"_diantrekan", true}})));
+        QCOMPARE(tes::tunggu(tulis(c)).jenis, HasilAksi::Jenis::Diantrekan);
     }
 
     void bacaan()

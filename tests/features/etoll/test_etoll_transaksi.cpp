@@ -1,8 +1,10 @@
 // A toll card's page: the period asked for, the header from the card list, the chip's count and usage total,
 // write rights from the answer only, the transaction form's bodies (card records keep their time and amount,
-// untouched stored values go back unchanged), receipts, deleting, and the usage report's checks and PDF.
+// untouched stored values go back unchanged), receipts, deleting, the usage report's checks and PDF, and writes
+// kept for later shown in amber.
 #include "core/temp_files.h"
 #include "lingkungan_etoll.h"
+#include "shared/warna.h"
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/kolom_tanggal.h"
@@ -13,6 +15,8 @@
 #include <QFileInfo>
 #include <QToolButton>
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 
@@ -48,6 +52,10 @@ struct Halaman {
 };
 
 } // namespace
+
+// A write started on the page: its button pressed and whatever its sheet asks answered.
+using LangkahTulis = std::function<void(Halaman&)>;
+Q_DECLARE_METATYPE(LangkahTulis)
 
 class TestEtollTransaksi : public QObject {
     Q_OBJECT
@@ -326,6 +334,65 @@ private slots:
             QDir(folder).filePath(sertifikat_pdf::namaBerkasPdf(QStringLiteral("../Laporan:Innova")));
         QVERIFY(berkas.endsWith(QStringLiteral(".pdf")));
         QTRY_VERIFY(QFileInfo::exists(berkas));
+    }
+
+    // A write that the server keeps for later is shown as the amber "saved, sent when online" bar, never as the
+    // green bar of a write that went through.
+    void tulisDiantrekanKuning_data()
+    {
+        QTest::addColumn<QString>("aksi");
+        QTest::addColumn<LangkahTulis>("langkah");
+        QTest::newRow("catat baru") << QStringLiteral("catat-transaksi-etoll") << LangkahTulis([](Halaman& h) {
+            h.s()->findChild<QPushButton*>(QStringLiteral("tombolCatatTol"))->click();
+            QTRY_VERIFY(h.l.formTerbuka<FormTransaksi>());
+            h.l.formTerbuka<FormTransaksi>()->nominal()->setTeks(QStringLiteral("25.000"));
+            h.l.formTerbuka<FormTransaksi>()->jam()->setTeks(QStringLiteral("07:05"));
+            h.l.tombolPanel(QStringLiteral("tombolSimpan"))->click();
+        });
+        QTest::newRow("ubah") << QStringLiteral("ubah-transaksi-etoll") << LangkahTulis([](Halaman& h) {
+            h.aksi(1);
+            QTRY_VERIFY(h.tombolSheet(QStringLiteral("tombolUbahTransaksi")));
+            h.tombolSheet(QStringLiteral("tombolUbahTransaksi"))->click();
+            QTRY_VERIFY(h.l.formTerbuka<FormTransaksi>());
+            h.l.tombolPanel(QStringLiteral("tombolSimpan"))->click();
+        });
+        QTest::newRow("hapus catatan") << QStringLiteral("hapus-transaksi-etoll") << LangkahTulis([](Halaman& h) {
+            dialog_kit::setNextAnswer(QStringLiteral("hapus"));
+            dialog_kit::setNextAnswer(true);
+            h.aksi(1);
+        });
+        QTest::newRow("unggah struk") << QStringLiteral("unggah-struk-etoll") << LangkahTulis([](Halaman& h) {
+            dialog_kit::setNextAnswer(QStringLiteral("unggah"));
+            dialog_kit::setNextAnswer(h.l.foto(QStringLiteral("struk.jpg")));
+            h.aksi(1);
+        });
+        QTest::newRow("hapus struk") << QStringLiteral("hapus-struk-etoll") << LangkahTulis([](Halaman& h) {
+            h.aksi(0);
+            QTRY_VERIFY(!dialog_kit::panelTerbuka().isEmpty());
+            const auto hapus =
+                dialog_kit::panelTerbuka().back()->findChildren<QToolButton*>(QStringLiteral("tombolHapusStruk"));
+            QCOMPARE(hapus.size(), 1);
+            hapus.front()->click();
+        });
+    }
+    void tulisDiantrekanKuning()
+    {
+        QFETCH(QString, aksi);
+        QFETCH(LangkahTulis, langkah);
+        Halaman h;
+        QVERIFY(h.l.siap());
+        h.l.env.server.setel("daftar-transaksi-etoll", Balasan::json(transaksi()));
+        h.l.env.server.setel(aksi, Balasan::json(tes_etoll::ok({{"_diantrekan", true}, {"idAksi", "a-1"}})));
+        bukaDenganKartu(h);
+        QTRY_VERIFY(h.kartu(1));
+        langkah(h);
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_COMPARE(h.l.env.server.jumlah(aksi), 1);
+        QTRY_VERIFY(!h.l.pesan().isEmpty());
+        QCOMPARE(h.l.pesan(), QStringList{QStringLiteral("Tersimpan, akan dikirim saat online")});
+        QCOMPARE(h.l.warnaPesan().back(), theme::c(theme::warna::antre));
+        QVERIFY(dialog_kit::panelTerbuka().isEmpty());
     }
 
 private:
