@@ -54,8 +54,7 @@ QCoro::Task<Json> CashflowController::daftarSumberDana()
     co_return co_await std::move(tugas);
 }
 
-QCoro::Task<std::optional<QString>> CashflowController::catatSetoran(QString keterangan, QString sumberDana,
-                                                                     double nominal)
+QCoro::Task<HasilAksi> CashflowController::catatSetoran(QString keterangan, QString sumberDana, double nominal)
 {
     QPointer<CashflowController> self(this);
     Json form = Json::object();
@@ -66,10 +65,10 @@ QCoro::Task<std::optional<QString>> CashflowController::catatSetoran(QString ket
     body["form"] = std::move(form);
     auto tugas = layanan_.apiClient().post(QStringLiteral("catat-setoran"), std::move(body));
     const Json reply = co_await std::move(tugas);
-    auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal mencatat setoran"));
-    if (!galat && self)
+    const HasilAksi hasil = HasilAksi::dari(reply, QStringLiteral("Gagal mencatat setoran"));
+    if (hasil.ok() && self)
         co_await muat();
-    co_return galat;
+    co_return hasil;
 }
 
 QCoro::Task<std::optional<QString>> CashflowController::hapusSetoran(QString id)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/daftar_muat.h"
+#include "core/hasil_aksi.h"
 #include "core/json.h"
 
 #include <QObject>
@@ -33,9 +34,9 @@ public:
     QCoro::Task<> muat();
     // The reply of "daftar-sumber-dana" as it came.
     QCoro::Task<Json> daftarSumberDana();
-    // Records a deposit (the amount travels as a real number); reloads on success. Nothing on success, else the
-    // text to show.
-    QCoro::Task<std::optional<QString>> catatSetoran(QString keterangan, QString sumberDana, double nominal);
+    // Records a deposit (the amount travels as a real number); reloads once it went through. The outcome: done,
+    // queued, or the text to show.
+    QCoro::Task<HasilAksi> catatSetoran(QString keterangan, QString sumberDana, double nominal);
     // Deletes the deposit with this id; reloads on success. Nothing on success, else the text to show.
     QCoro::Task<std::optional<QString>> hapusSetoran(QString id);
 

@@ -95,7 +95,11 @@ CashflowScreen::CashflowScreen(Layanan& layanan, QWidget* parent)
     fab_ = new TombolMelayang(this, QStringLiteral("Setoran"), QStringLiteral("add"));
     fab_->tombol()->setObjectName(QStringLiteral("tombolSetoran"));
     fab_->beriRuang(halaman_);
-    connect(fab_->tombol(), &QPushButton::clicked, this, [this] { _bukaCatatSetoran(); });
+    // The new deposit's dialog runs under "setoran:baru" in the whole-run set, from the press until the sources are
+    // in, the dialog closed and its save answered: a press meanwhile, here or on the screen opened again, opens
+    // nothing.
+    aksi_kit::sambung(fab_->tombol(), halaman_->berjalan(), halaman_->kunciAksi(QStringLiteral("baru")),
+                      [this] { return _bukaCatatSetoran(); });
 
     // A controller that has never loaded shows the spinner until its first load starts, not empty figures.
     const CashflowState& s = ctrl_.state();
@@ -260,12 +264,9 @@ QWidget* CashflowScreen::_baris(const Json& setoran)
 
 QCoro::Task<> CashflowScreen::_bukaCatatSetoran()
 {
-    // One dialog at a time: a second click while the sources load opens nothing.
-    if (membukaSetoran_ || !bolehUbah())
+    if (!bolehUbah())
         co_return;
     QPointer<CashflowScreen> diri(this);
-    membukaSetoran_ = true;
-    fab_->tombol()->setEnabled(false);
     auto tugasSumber = ctrl_.daftarSumberDana();
     const Json reply = co_await std::move(tugasSumber);
     if (!diri)
@@ -274,8 +275,6 @@ QCoro::Task<> CashflowScreen::_bukaCatatSetoran()
     if (json::benar(reply, "ok"))
         sumber = KolomPilihan::dariBaris(json::larik(reply, "data"));
     if (sumber.empty()) {
-        membukaSetoran_ = false;
-        fab_->tombol()->setEnabled(true);
         message_bar::galat(this, QStringLiteral("Gagal memuat daftar sumber dana"));
         co_return;
     }
@@ -284,13 +283,7 @@ QCoro::Task<> CashflowScreen::_bukaCatatSetoran()
         return ctrl->catatSetoran(s.keterangan, s.sumberDana, s.nominal);
     };
     auto tugas = setoran_dialog::catatSetoran(this, std::move(sumber), std::move(kirim));
-    const bool jadi = co_await std::move(tugas);
-    if (!diri)
-        co_return;
-    membukaSetoran_ = false;
-    fab_->tombol()->setEnabled(true);
-    if (jadi)
-        message_bar::sukses(this, QStringLiteral("Setoran tercatat"));
+    co_await std::move(tugas);
 }
 
 QCoro::Task<> CashflowScreen::_konfirmasiHapusSetoran(Json baris)

@@ -43,6 +43,5 @@ private:
     HalamanDaftar* halaman_;
     HitungPilih* hitung_;
     TombolMelayang* fab_;
-    bool membukaSetoran_ = false;
     bool belumDimuat_ = false;
 };

@@ -1,5 +1,6 @@
 #include "features/cashflow/setoran_dialog.h"
 
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/kolom_teks.h"
 
@@ -29,14 +30,14 @@ IsiSetoran::IsiSetoran(const std::vector<OpsiPilihan>& sumber, Kirim kirim, QWid
     setMinimumWidth(360);
 }
 
-QCoro::Task<std::optional<QString>> IsiSetoran::simpan()
+QCoro::Task<HasilAksi> IsiSetoran::simpan()
 {
     const qint64 nominal = nominal_->nilaiSen().value_or(0);
     if (nominal <= 0)
-        co_return QStringLiteral("Nominal harus lebih dari 0");
+        co_return HasilAksi::gagal(QStringLiteral("Nominal harus lebih dari 0"));
     const std::optional<QString> kode = sumber_->kode();
     if (!kode || kode->isEmpty())
-        co_return QStringLiteral("Pilih sumber dana");
+        co_return HasilAksi::gagal(QStringLiteral("Pilih sumber dana"));
     Setoran s{keterangan_->teks().trimmed(), *kode, nominal::keReal(nominal)};
     auto tugas = kirim_(std::move(s));
     co_return co_await std::move(tugas);
@@ -45,11 +46,11 @@ QCoro::Task<std::optional<QString>> IsiSetoran::simpan()
 QCoro::Task<bool> catatSetoran(QWidget* konteks, std::vector<OpsiPilihan> sumber, Kirim kirim)
 {
     auto* isi = new IsiSetoran(sumber, std::move(kirim));
-    dialog_kit::Simpan simpan = [isi] {
+    aksi_kit::SimpanHasil simpan = [isi] {
         return isi->simpan();
     };
-    auto tugas = dialog_kit::jalankanForm(konteks, QStringLiteral("Catat Setoran"), isi, std::move(simpan),
-                                          dialog_kit::Bentuk::Dialog, QStringLiteral("Simpan"));
+    auto tugas = aksi_kit::jalankanFormHasil(konteks, QStringLiteral("Catat Setoran"), isi, std::move(simpan),
+                                             QStringLiteral("Setoran tercatat"));
     co_return co_await std::move(tugas);
 }
 

@@ -3,6 +3,7 @@
 // the message shown in it.
 #pragma once
 
+#include "core/hasil_aksi.h"
 #include "shared/widgets/kolom_pilihan.h"
 
 #include <QString>
@@ -24,8 +25,8 @@ struct Setoran {
     double nominal = 0; // whole rupiah, greater than 0
 };
 
-// Sends the deposit; nothing on success, else the text to show.
-using Kirim = std::function<QCoro::Task<std::optional<QString>>(Setoran)>;
+// Sends the deposit; its outcome (done, queued, or the text to show).
+using Kirim = std::function<QCoro::Task<HasilAksi>(Setoran)>;
 
 // The form inside the dialog: "Sumber Dana" (the first source chosen), "Nominal" (digits only, grouped as typed)
 // and "Keterangan (opsional)".
@@ -39,7 +40,7 @@ public:
     KolomTeks* keterangan() const { return keterangan_; }
 
     // Checks and sends: "Nominal harus lebih dari 0" for an empty or zero amount.
-    QCoro::Task<std::optional<QString>> simpan();
+    QCoro::Task<HasilAksi> simpan();
 
 private:
     KolomPilihan* sumber_;
@@ -48,7 +49,8 @@ private:
     Kirim kirim_;
 };
 
-// Shows the dialog over konteks; true once a deposit was sent and accepted.
+// Shows the dialog over konteks, under the key its caller runs; true once a deposit was sent and accepted (or queued),
+// with the outcome shown through the kit: "Setoran tercatat" on green, or the amber bar of a queued write.
 QCoro::Task<bool> catatSetoran(QWidget* konteks, std::vector<OpsiPilihan> sumber, Kirim kirim);
 
 } // namespace setoran_dialog

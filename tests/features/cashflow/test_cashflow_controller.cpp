@@ -115,8 +115,9 @@ private slots:
         TestServer& server = l->env.server;
         server.setel(QStringLiteral("data-cashflow"), Balasan::json(parse(kData)));
         server.setel(QStringLiteral("catat-setoran"), Balasan::json(parse(R"({"ok":true})")));
-        const auto hasil = tes::tunggu(ctrl->catatSetoran(QStringLiteral("Sisa kas"), QStringLiteral("KTR"), nominal));
-        QVERIFY(!hasil);
+        const HasilAksi hasil =
+            tes::tunggu(ctrl->catatSetoran(QStringLiteral("Sisa kas"), QStringLiteral("KTR"), nominal));
+        QCOMPARE(hasil.jenis, HasilAksi::Jenis::Ok);
         QCOMPARE(isi(server.permintaanAksi(QStringLiteral("catat-setoran")).front()), body);
         // A recorded deposit reloads the figures once.
         QCOMPARE(server.jumlah(QStringLiteral("data-cashflow")), 1);
@@ -152,9 +153,10 @@ private slots:
         QFETCH(QString, pesan);
         TestServer& server = l->env.server;
         server.setel(aksi, Balasan::json(json::parse(balasan.toStdString()).value_or(Json())));
-        const auto hasil = aksi == QLatin1String("catat-setoran")
-                               ? tes::tunggu(ctrl->catatSetoran(QString(), QStringLiteral("KTR"), 5000))
-                               : tes::tunggu(ctrl->hapusSetoran(QStringLiteral("41")));
+        const std::optional<QString> hasil =
+            aksi == QLatin1String("catat-setoran")
+                ? tes::tunggu(ctrl->catatSetoran(QString(), QStringLiteral("KTR"), 5000)).galat()
+                : tes::tunggu(ctrl->hapusSetoran(QStringLiteral("41")));
         QCOMPARE(hasil.value_or(QString()), pesan);
         QCOMPARE(server.jumlah(QStringLiteral("data-cashflow")), 0);
     }

@@ -120,6 +120,14 @@ struct Layar {
                 out << b.teks;
         return out;
     }
+    QList<QColor> warnaPesan() const
+    {
+        QList<QColor> out;
+        if (auto* host = MessageBarHost::dari(s))
+            for (const auto& b : host->terlihat())
+                out << b.warna;
+        return out;
+    }
     static dialog_kit::Panel* panel()
     {
         const auto p = dialog_kit::panelTerbuka();
@@ -233,25 +241,40 @@ private slots:
     }
 
     // An amount typed as Indonesians write it is read exactly, cents kept, and travels as a real number; the note is
-    // trimmed; the chosen source goes by its code; success closes the dialog, says so and reloads.
+    // trimmed; the chosen source goes by its code; success closes the dialog, says so (in amber when the write is
+    // kept for later) and reloads.
     void catatSetoran_data()
     {
         QTest::addColumn<QString>("nominal");
         QTest::addColumn<QString>("dikirim");
+        QTest::addColumn<QString>("balasan");
+        QTest::addColumn<QString>("pesan");
+        QTest::addColumn<QRgb>("warna");
         QTest::newRow("titik ribuan") << "1.500.000"
-                                      << "1500000.0";
+                                      << "1500000.0"
+                                      << R"({"ok":true})"
+                                      << "Setoran tercatat" << theme::warna::sukses;
         QTest::newRow("Rp dan sen") << "Rp 1.500.000,50"
-                                    << "1500000.5";
+                                    << "1500000.5"
+                                    << R"({"ok":true})"
+                                    << "Setoran tercatat" << theme::warna::sukses;
+        QTest::newRow("disimpan untuk nanti") << "1.500.000"
+                                              << "1500000.0"
+                                              << R"({"ok":true,"_diantrekan":true})"
+                                              << "Tersimpan, akan dikirim saat online" << theme::warna::antre;
     }
     void catatSetoran()
     {
         QFETCH(QString, nominal);
         QFETCH(QString, dikirim);
+        QFETCH(QString, balasan);
+        QFETCH(QString, pesan);
+        QFETCH(QRgb, warna);
         Layar t;
         QVERIFY(t.siap());
         QVERIFY(t.buka(dataCashflow(1)));
         t.setel(QStringLiteral("daftar-sumber-dana"), parse(QString::fromLatin1(kSumber)));
-        t.setel(QStringLiteral("catat-setoran"), parse(QStringLiteral(R"({"ok":true})")));
+        t.setel(QStringLiteral("catat-setoran"), parse(balasan));
         QTest::mouseClick(t.s->tombolSetoran(), Qt::LeftButton);
         QTRY_VERIFY(Layar::form());
         auto* f = Layar::form();
@@ -263,8 +286,10 @@ private slots:
         QTRY_VERIFY(!Layar::panel());
         QCOMPARE(t.body(QStringLiteral("catat-setoran")),
                  QStringLiteral(R"({"form":{"sumberDana":"WUN","nominal":%1,"keterangan":"Sisa kas"}})").arg(dikirim));
-        QTRY_VERIFY(t.pesan().contains(QStringLiteral("Setoran tercatat")));
-        QCOMPARE(t.server().jumlah(QStringLiteral("data-cashflow")), 2);
+        QTRY_VERIFY(!t.pesan().isEmpty());
+        QCOMPARE(t.pesan(), QStringList{pesan});
+        QCOMPARE(t.warnaPesan().back().rgba(), warna);
+        QTRY_COMPARE(t.server().jumlah(QStringLiteral("data-cashflow")), 2);
     }
 
     void catatDitolak_data()
