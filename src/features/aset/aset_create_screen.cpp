@@ -6,6 +6,7 @@
 #include "shared/format.h"
 #include "shared/navigasi.h"
 #include "shared/warna.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/halaman_form.h"
 #include "shared/widgets/kolom_pilihan.h"
 #include "shared/widgets/kolom_tanggal.h"
@@ -114,10 +115,12 @@ AsetCreateScreen::AsetCreateScreen(Layanan& layanan, QWidget* parent)
         if (Navigator* n = navigasi::dari(this))
             n->pop(true);
     });
+    // The new asset's save runs under one key for the whole run: the form opened again while it runs cannot send
+    // it again.
+    halaman_->setBerjalan(aksi_kit::berjalan(layanan_), QStringLiteral("aset:baru"));
 
     setMode(false);
     isian_->setVisible(false);
-    halaman_->tombolSimpan()->setEnabled(false);
     _muat();
 }
 
@@ -135,6 +138,8 @@ void AsetCreateScreen::setMode(bool dariTransaksi)
 QCoro::Task<> AsetCreateScreen::_muat()
 {
     QPointer<AsetCreateScreen> self(this);
+    // Nothing can be saved before the options are in.
+    halaman_->setSibuk(true);
     // The three start together; each is awaited in turn.
     auto tKelompok = controller_.daftarKelompokPenyusutan();
     auto tKandidat = controller_.daftarKandidatTransaksi();
@@ -147,7 +152,7 @@ QCoro::Task<> AsetCreateScreen::_muat()
     loading_ = false;
     spinner_->setVisible(false);
     isian_->setVisible(true);
-    halaman_->tombolSimpan()->setEnabled(true);
+    halaman_->setSibuk(false);
 
     // A list that failed says so under its field rather than looking empty.
     if (json::benar(rKelompok, "ok"))
@@ -257,11 +262,10 @@ QCoro::Task<std::optional<QString>> AsetCreateScreen::_submit()
         auto tugas = controller_.buatManual(formManual());
         reply = co_await std::move(tugas);
     }
-    if (!self)
-        co_return std::nullopt;
-    if (const auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal menyimpan aset")))
-        co_return galat;
-    message_bar::tampilkan(this, QStringLiteral("Aset ") + json::teks(reply, "kodeAset") + QStringLiteral(" tersimpan"),
-                           theme::c(theme::warna::sukses));
+    const HasilAksi hasil = HasilAksi::dari(reply, QStringLiteral("Gagal menyimpan aset"));
+    if (!self || !hasil.ok())
+        co_return hasil.galat();
+    aksi_kit::tampilkanHasil(this, hasil,
+                             QStringLiteral("Aset ") + json::teks(reply, "kodeAset") + QStringLiteral(" tersimpan"));
     co_return std::nullopt;
 }
