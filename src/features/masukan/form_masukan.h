@@ -11,6 +11,7 @@
 
 #include <optional>
 
+class AksiBerjalan;
 class ApiClient;
 class KolomPilihan;
 class KolomTeks;
@@ -26,12 +27,16 @@ class FormMasukan final : public QWidget {
     Q_OBJECT
 public:
     // labels: the screen's labels, read before the sheet opened; panel: the sheet the form sits in (it shows
-    // the error line and owns the send button).
-    FormMasukan(ApiClient& api, QString lokasi, QStringList labels, dialog_kit::Panel* panel);
+    // the error line and owns the send button); berjalan: the set the send runs in (the whole-run set).
+    FormMasukan(ApiClient& api, AksiBerjalan& berjalan, QString lokasi, QStringList labels, dialog_kit::Panel* panel);
+
+    // The sheet's answer for a send kept for later (a done send answers true).
+    static constexpr const char* kDiantrekan = "diantrekan";
 
     // The body of "kirim-masukan" for what is entered now.
     Json body() const;
-    // Checks, then posts; closes the sheet with true on success, else shows the error and keeps everything.
+    // Checks, then posts through the kit's action runner under kunciKirim(); closes the sheet with true (or
+    // kDiantrekan) once it went through, else shows the error and keeps everything.
     QCoro::Task<> kirimSekarang();
     // Asks for a picture and attaches it (refused above kMaksFoto bytes).
     QCoro::Task<> pilihFoto();
@@ -39,7 +44,10 @@ public:
     std::optional<QString> pasangFoto(const QString& path);
 
     std::optional<QString> error() const { return error_; }
-    bool mengirim() const { return mengirim_; }
+    // Whether a suggestion about this page is being sent (also from a sheet dismissed meanwhile).
+    bool mengirim() const;
+    // The send's key in the running set: one suggestion about a page at a time.
+    QString kunciKirim() const { return QStringLiteral("masukan:baru:") + kunci_; }
     bool adaFoto() const { return foto_.has_value(); }
     QStringList labels() const { return labels_; }
     QString kunciHalaman() const { return kunci_; }
@@ -48,9 +56,11 @@ public:
 
 private:
     void setError(std::optional<QString> error);
-    void setMengirim(bool ya);
+    // The send button's text: "Mengirim..." while the send runs, else "Kirim".
+    void tampilkanMengirim(bool ya);
 
     ApiClient& api_;
+    QPointer<AksiBerjalan> berjalan_;
     QString lokasi_;
     QString kunci_;
     QStringList labels_;
@@ -65,5 +75,4 @@ private:
     QCompleter* pelengkap_ = nullptr;
     std::optional<QString> foto_; // Base64 text of the chosen picture
     std::optional<QString> error_;
-    bool mengirim_ = false;
 };

@@ -8,6 +8,7 @@
 #include "shared/ikon.h"
 #include "shared/navigasi.h"
 #include "shared/warna.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/kolom_pilihan.h"
 #include "shared/widgets/kolom_teks.h"
@@ -130,22 +131,25 @@ QCoro::Task<bool> bukaFormMasukan(QWidget* konteks, Layanan& layanan, QString lo
     const QStringList labels = bagianDiLayar(akarLabel(konteks));
     auto* panel = new dialog_kit::Panel(konteks, QStringLiteral("Beri Masukan"), dialog_kit::Bentuk::Lembar);
     panel->setObjectName(QStringLiteral("lembarMasukan"));
-    auto* form = new FormMasukan(layanan.apiClient(), lokasi, labels, panel);
+    auto* form = new FormMasukan(layanan.apiClient(), aksi_kit::berjalan(layanan), lokasi, labels, panel);
     panel->isi()->addWidget(form);
     const QVariant hasil = co_await dialog_kit::tampilkan(panel);
     const bool terkirim = hasil.isValid() && hasil.toBool();
     if (terkirim && halaman && halaman->isVisible()) {
-        message_bar::tampilkan(halaman, QStringLiteral("Masukan terkirim. Lihat statusnya di menu Masukan Menu."),
-                               theme::c(theme::warna::sukses), std::chrono::milliseconds(4000));
+        const bool antre = hasil.toString() == QLatin1String(FormMasukan::kDiantrekan);
+        aksi_kit::tampilkanHasil(halaman, antre ? HasilAksi{HasilAksi::Jenis::Diantrekan, {}} : HasilAksi::sukses(),
+                                 QStringLiteral("Masukan terkirim. Lihat statusnya di menu Masukan Menu."));
     }
     co_return terkirim;
 }
 
 } // namespace masukan_screen
 
-FormMasukan::FormMasukan(ApiClient& api, QString lokasi, QStringList labels, dialog_kit::Panel* panel)
+FormMasukan::FormMasukan(ApiClient& api, AksiBerjalan& berjalan, QString lokasi, QStringList labels,
+                         dialog_kit::Panel* panel)
     : QWidget(nullptr)
     , api_(api)
+    , berjalan_(&berjalan)
     , lokasi_(std::move(lokasi))
     , kunci_(masukan_screen::kunciHalaman(lokasi_))
     , labels_(std::move(labels))
@@ -225,6 +229,18 @@ FormMasukan::FormMasukan(ApiClient& api, QString lokasi, QStringList labels, dia
         panel_->setMinimumHeight(360);
     }
     connect(kirim_, &QPushButton::clicked, this, [this] { kirimSekarang(); });
+    // A send about this page still under way (from a sheet dismissed meanwhile) keeps the button disabled.
+    berjalan.ikat(kirim_, kunciKirim());
+    connect(&berjalan, &AksiBerjalan::berubah, this, [this](const QString& kunci, bool jalan) {
+        if (kunci == kunciKirim())
+            tampilkanMengirim(jalan);
+    });
+    tampilkanMengirim(mengirim());
+}
+
+bool FormMasukan::mengirim() const
+{
+    return berjalan_ && berjalan_->berjalan(kunciKirim());
 }
 
 Json FormMasukan::body() const
@@ -249,16 +265,14 @@ void FormMasukan::setError(std::optional<QString> error)
         panel_->setError(error_);
 }
 
-void FormMasukan::setMengirim(bool ya)
+void FormMasukan::tampilkanMengirim(bool ya)
 {
-    mengirim_ = ya;
-    kirim_->setEnabled(!ya);
     kirim_->setText(ya ? QStringLiteral("Mengirim...") : QStringLiteral("Kirim"));
 }
 
 QCoro::Task<> FormMasukan::kirimSekarang()
 {
-    if (mengirim_)
+    if (!berjalan_ || mengirim())
         co_return;
     if (!jenis_->kode()) {
         setError(QStringLiteral("Pilih jenis perubahan"));
@@ -269,20 +283,23 @@ QCoro::Task<> FormMasukan::kirimSekarang()
         co_return;
     }
     QPointer<FormMasukan> diri(this);
-    setMengirim(true);
     setError(std::nullopt);
-    const QString aksi = QStringLiteral("kirim-masukan");
-    const Json reply = co_await api_.post(aksi, body());
+    // The runner shows no bar here: a failure stays in the sheet's error line, and the page says the outcome once
+    // the sheet has closed.
+    aksi_kit::Tugas kirim = [api = &api_, body = body()] {
+        return aksi_kit::dariBalasan(api->post(QStringLiteral("kirim-masukan"), body),
+                                     QStringLiteral("Gagal mengirim, coba lagi"));
+    };
+    auto tugas = aksi_kit::jalankan(nullptr, *berjalan_, kunciKirim(), std::move(kirim), QString());
+    const std::optional<HasilAksi> hasil = co_await std::move(tugas);
     // A sheet dismissed meanwhile drops the reply; the suggestion has reached the server all the same.
-    if (!diri || !panel_ || panel_->tertutup())
+    if (!diri || !panel_ || panel_->tertutup() || !hasil)
         co_return;
-    if (json::benar(reply, "ok")) {
-        panel_->tutup(QVariant(true));
+    if (hasil->ok()) {
+        panel_->tutup(hasil->diantrekan() ? QVariant(QString::fromLatin1(kDiantrekan)) : QVariant(true));
         co_return;
     }
-    setMengirim(false);
-    const QString pesan = hasil_aksi::pesan(reply, QString());
-    setError(pesan.isEmpty() ? QStringLiteral("Gagal mengirim, coba lagi") : pesan);
+    setError(hasil->pesan);
 }
 
 QCoro::Task<> FormMasukan::pilihFoto()

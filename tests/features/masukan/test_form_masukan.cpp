@@ -315,6 +315,48 @@ private slots:
         QCOMPARE(l.env.server.jumlah(u"kirim-masukan"_s), 1);
     }
 
+    // The sheet opened again on the same page while the first send still runs shows it sending and cannot send
+    // the suggestion a second time; once the answer is in, it sends again.
+    void dibukaUlangSaatMengirim()
+    {
+        Lingkungan l;
+        l.env.server.setel(u"kirim-masukan"_s, Balasan::json(Json{{"ok", true}}).denganTunda(400ms));
+        auto j = l.buka();
+        l.jenis(u"HAPUS"_s);
+        l.usulan(u"Hapus kolom fax"_s);
+        l.kirim();
+        QTest::keyClick(l.panel(), Qt::Key_Escape);
+        QTRY_VERIFY(j->selesai);
+        auto lagi = l.buka();
+        QCOMPARE(l.w<QPushButton>(u"tombolKirimMasukan"_s)->text(), u"Mengirim..."_s);
+        QVERIFY(!l.w<QPushButton>(u"tombolKirimMasukan"_s)->isEnabled());
+        l.jenis(u"HAPUS"_s);
+        l.usulan(u"Hapus kolom fax"_s);
+        l.form()->kirimSekarang();
+        QTRY_VERIFY(l.w<QPushButton>(u"tombolKirimMasukan"_s)->isEnabled());
+        QCOMPARE(l.w<QPushButton>(u"tombolKirimMasukan"_s)->text(), u"Kirim"_s);
+        QCOMPARE(l.env.server.jumlah(u"kirim-masukan"_s), 1);
+        QVERIFY(!lagi->selesai);
+        l.kirim();
+        QTRY_VERIFY(lagi->selesai);
+        QCOMPARE(*lagi->hasil, true);
+        QCOMPARE(l.env.server.jumlah(u"kirim-masukan"_s), 2);
+    }
+
+    // A send the server keeps for later closes the sheet and says so in amber, not with the success text.
+    void terkirimDiantrekan()
+    {
+        Lingkungan l;
+        l.env.server.setel(u"kirim-masukan"_s, Balasan::json(Json{{"ok", true}, {"_diantrekan", true}}));
+        auto j = l.buka();
+        l.jenis(u"TAMBAH"_s);
+        l.usulan(u"Tambah kolom NPWP"_s);
+        l.kirim();
+        QTRY_VERIFY(j->selesai);
+        QCOMPARE(*j->hasil, true);
+        QCOMPARE(l.bars(), QList<QString>{u"Tersimpan, akan dikirim saat online"_s});
+    }
+
     void ditutupTanpaKirim()
     {
         Lingkungan l;
