@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+class AksiBerjalan;
 class BarisTanggal;
 class DaftarMateri;
 class HalamanForm;
@@ -109,7 +110,8 @@ private:
     std::vector<Json> outlines_;
     Json hasil_;
     bool mengisi_ = false;
-    bool mengambil_ = false;
+    // The form's own loads into what is typed (the participants): one at a time, its button disabled meanwhile.
+    AksiBerjalan* muatForm_ = nullptr;
 
     HalamanForm* hal_;
     PilihanSegmen* segmen_ = nullptr;

@@ -177,13 +177,8 @@ QCoro::Task<> SertifikatForm::muatOutline()
 
 QCoro::Task<> SertifikatForm::_ambilPeserta()
 {
-    // One fetch at a time: two replies would add the same names twice.
-    if (mengambil_)
-        co_return;
     QPointer<SertifikatForm> diri(this);
-    mengambil_ = true;
     tombolPeserta_->setMemuat(true);
-    tombolPeserta_->setEnabled(false);
     Json body = Json::object();
     body["noPnl"] = json::s(noPnl_);
     body["kodeSip"] = json::s(kodeSip_->teks());
@@ -191,9 +186,7 @@ QCoro::Task<> SertifikatForm::_ambilPeserta()
     const Json r = co_await std::move(tugas);
     if (!diri)
         co_return;
-    mengambil_ = false;
     tombolPeserta_->setMemuat(false);
-    tombolPeserta_->setEnabled(true);
     if (!json::benar(r, "ok")) {
         hal_->setError(hasil_aksi::pesan(r, QStringLiteral("Gagal")));
         co_return;
