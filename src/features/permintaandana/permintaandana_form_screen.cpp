@@ -11,6 +11,7 @@
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/error_banner.h"
+#include "shared/widgets/halaman_form.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/pilihan_kit.h"
@@ -44,23 +45,20 @@ QLabel* labelTebal(const QString& teks, int ukuran = 15)
 PermintaanDanaCreateScreen::PermintaanDanaCreateScreen(Layanan& layanan, const Json& extra, QWidget* parent)
     : QWidget(parent)
     , layanan_(layanan)
-    , appBar_(new AppBar(QString()))
-    , banner_(new ErrorBanner)
     , kolomBaris_(new QVBoxLayout)
-    , simpan_(new TombolMemuat(QStringLiteral("Simpan")))
 {
     setObjectName(QStringLiteral("permintaanDanaCreateScreen"));
     if (extra.is_object()) {
         if (const Json* no = json::ambil(extra, "no"); no && !no->is_null())
             no_ = json::teks(*no);
     }
-    appBar_->setJudul(modeEdit() ? QStringLiteral("Edit Permintaan Dana") : QStringLiteral("Buat Permintaan Dana"));
-    connect(appBar_, &AppBar::kembali, this, [this] {
-        if (Navigator* n = navigasi::dari(this))
-            n->pop();
-    });
+    hal_ =
+        new HalamanForm(modeEdit() ? QStringLiteral("Edit Permintaan Dana") : QStringLiteral("Buat Permintaan Dana"));
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    l->addWidget(hal_);
 
-    banner_->setObjectName(QStringLiteral("errorForm"));
     auto* judulRincian = labelTebal(QStringLiteral("Rincian Kebutuhan"));
     auto* wadahBaris = new QWidget;
     wadahBaris->setObjectName(QStringLiteral("wadahBaris"));
@@ -82,21 +80,22 @@ PermintaanDanaCreateScreen::PermintaanDanaCreateScreen(Layanan& layanan, const J
     alir->addWidget(tagihan);
     tambah_ = tambah;
     connect(tambah, &QPushButton::clicked, this, [this] { tambahBaris(); });
-    connect(pilihRequest, &QPushButton::clicked, this, [this] { _pilihRequest(); });
-    connect(tagihan, &QPushButton::clicked, this, [this] { _isiTagihanRutin(true); });
+    // Each load that offers lines runs once at a time: a press while it (or its dialog) runs does nothing.
+    auto* muat = new AksiBerjalan(this);
+    aksi_kit::sambung(pilihRequest, *muat, QStringLiteral("request"), [this] { return _pilihRequest(); });
+    aksi_kit::sambung(tagihan, *muat, QStringLiteral("tagihan"), [this] { return _isiTagihanRutin(true); });
 
-    QList<QWidget*> bagian{banner_, judulRincian, wadahBaris, tombolBaris};
+    hal_->tambah(judulRincian);
+    hal_->tambah(wadahBaris);
+    hal_->tambah(tombolBaris);
     if (!modeEdit()) {
         submit_ = new BarisCentang(QStringLiteral("Langsung ajukan untuk disetujui"),
                                    QStringLiteral("Kalau dimatikan, tersimpan sebagai Draft dulu"));
         submit_->setObjectName(QStringLiteral("barisSubmit"));
         submit_->setDicentang(true);
-        bagian.append(submit_);
+        hal_->tambah(submit_);
     }
-    simpan_->setObjectName(QStringLiteral("tombolSimpan"));
-    simpan_->setMinimumHeight(44);
-    connect(simpan_, &QPushButton::clicked, this, [this] { _submit(); });
-    bagian.append(simpan_);
+    hal_->tombolSimpan()->setMinimumHeight(44);
 
     PratinjauPdf::Opsi opsi;
     opsi.keterangan = [](const Json&) {
@@ -106,12 +105,7 @@ PermintaanDanaCreateScreen::PermintaanDanaCreateScreen(Layanan& layanan, const J
         layanan_.apiClient(), QStringLiteral("pratinjau-permintaan-dana"), [this] { return payload(); },
         QStringLiteral("Pratinjau PDF Anggaran"), opsi);
     pratinjau_->setObjectName(QStringLiteral("pratinjauPdf"));
-
-    auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(0);
-    l->addWidget(appBar_);
-    l->addWidget(new FormDenganPratinjau(bagian, pratinjau_, 16), 1);
+    hal_->setPratinjau(pratinjau_);
 
     // The lines the request already has, else one empty line. A stored request with more lines than a form can
     // hold is not opened for editing: saving the lines shown would drop the others.
@@ -123,13 +117,19 @@ PermintaanDanaCreateScreen::PermintaanDanaCreateScreen(Layanan& layanan, const J
                      .arg(static_cast<int>(rincian.size()))
                      .arg(kMaksBaris));
         tombolBaris->setEnabled(false);
-        simpan_->setEnabled(false);
+        hal_->tombolSimpan()->setEnabled(false);
         wadahBaris->hide();
         return;
     }
+    hal_->setSimpan([this] { return _simpan(); });
     // The save runs under the request's key for the whole run: the form opened again while it runs cannot send it
     // again.
-    aksi_kit::berjalan(layanan_).ikat(simpan_, kunciSimpan());
+    hal_->setBerjalan(aksi_kit::berjalan(layanan_), kunciSimpan());
+    connect(hal_, &HalamanForm::tersimpan, this, [this] {
+        emit tersimpan();
+        if (Navigator* n = navigasi::dari(this))
+            n->pop(Json(true));
+    });
     isiDariRincian(rincian);
     if (baris_.empty())
         tambahBaris();
@@ -141,13 +141,6 @@ PermintaanDanaCreateScreen::PermintaanDanaCreateScreen(Layanan& layanan, const J
                 diri->_isiTagihanRutin(false);
         });
     }
-}
-
-void PermintaanDanaCreateScreen::showEvent(QShowEvent* e)
-{
-    Navigator* n = navigasi::dari(this);
-    appBar_->setTombolKembali(n && n->bisaPop());
-    QWidget::showEvent(e);
 }
 
 PermintaanDanaCreateScreen::~PermintaanDanaCreateScreen() = default;
@@ -224,14 +217,18 @@ void PermintaanDanaCreateScreen::rincianBerubah()
 
 void PermintaanDanaCreateScreen::setError(std::optional<QString> error)
 {
-    error_ = std::move(error);
-    banner_->setTeks(error_);
+    hal_->setError(error);
 }
 
-void PermintaanDanaCreateScreen::setMenyimpan(bool ya)
+std::optional<QString> PermintaanDanaCreateScreen::error() const
 {
-    menyimpan_ = ya;
-    simpan_->setMemuat(ya);
+    const QString teks = hal_->banner()->teks();
+    return teks.isEmpty() ? std::nullopt : std::optional<QString>(teks);
+}
+
+bool PermintaanDanaCreateScreen::menyimpan() const
+{
+    return hal_->sibuk();
 }
 
 Json PermintaanDanaCreateScreen::payload() const
@@ -306,53 +303,30 @@ QCoro::Task<> PermintaanDanaCreateScreen::_pilihRequest()
     tambahkanRequest(terpilih);
 }
 
-QCoro::Task<> PermintaanDanaCreateScreen::_submit()
-{
-    if (menyimpan_ || terlaluBanyak_)
-        co_return;
-    QPointer<PermintaanDanaCreateScreen> diri(this);
-    setError(std::nullopt);
-    if (const auto salah = kolom_teks::periksaSemua(this)) {
-        setError(*salah);
-        co_return;
-    }
-    Json rincian = rincianTersimpan();
-    if (rincian.empty()) {
-        setError(QStringLiteral("Isi minimal 1 rincian kebutuhan (keterangan + nominal)"));
-        co_return;
-    }
-    Json body = bodySimpan(std::move(rincian));
-    auto simpan = aksi_kit::buka(aksi_kit::berjalan(layanan_), kunciSimpan(),
-                                 [this, body = std::move(body)] { return _kirim(body); });
-    co_await std::move(simpan);
-}
-
 QString PermintaanDanaCreateScreen::kunciSimpan() const
 {
     return QStringLiteral("pd-simpan:") + no_.value_or(QStringLiteral("baru"));
 }
 
-QCoro::Task<> PermintaanDanaCreateScreen::_kirim(Json body)
+QCoro::Task<std::optional<QString>> PermintaanDanaCreateScreen::_simpan()
 {
     QPointer<PermintaanDanaCreateScreen> diri(this);
-    setMenyimpan(true);
-    const QString aksi = modeEdit() ? QStringLiteral("ubah-permintaan-dana") : QStringLiteral("buat-permintaan-dana");
-    const Json reply = co_await layanan_.apiClient().post(aksi, std::move(body));
-    if (!diri)
-        co_return;
-    setMenyimpan(false);
-    if (!json::benar(reply, "ok")) {
-        // Every line and the switch stay as they were.
-        setError(hasil_aksi::pesan(reply, QStringLiteral("Gagal menyimpan permintaan dana")));
-        co_return;
-    }
-    const QString pesan = modeEdit() ? QStringLiteral("Permintaan dana tersimpan")
-                                     : json::teks(reply, "noPermintaan") + QStringLiteral(" tersimpan (") +
-                                           json::teks(reply, "status") + QLatin1Char(')');
-    message_bar::tampilkan(this, pesan, theme::c(theme::warna::sukses));
-    emit tersimpan();
-    if (Navigator* n = navigasi::dari(this))
-        n->pop(Json(true));
+    Json rincian = rincianTersimpan();
+    if (rincian.empty())
+        co_return QStringLiteral("Isi minimal 1 rincian kebutuhan (keterangan + nominal)");
+    const bool edit = modeEdit();
+    const QString aksi = edit ? QStringLiteral("ubah-permintaan-dana") : QStringLiteral("buat-permintaan-dana");
+    auto tugas = layanan_.apiClient().post(aksi, bodySimpan(std::move(rincian)));
+    const Json reply = co_await std::move(tugas);
+    // A refusal keeps every line and the switch as they were, with its text in the banner.
+    const HasilAksi hasil = HasilAksi::dari(reply, QStringLiteral("Gagal menyimpan permintaan dana"));
+    if (!diri || !hasil.ok())
+        co_return hasil.galat();
+    aksi_kit::tampilkanHasil(this, hasil,
+                             edit ? QStringLiteral("Permintaan dana tersimpan")
+                                  : json::teks(reply, "noPermintaan") + QStringLiteral(" tersimpan (") +
+                                        json::teks(reply, "status") + QLatin1Char(')'));
+    co_return std::nullopt;
 }
 
 void PermintaanDanaCreateScreen::isiDariRincian(const Json& rincian)

@@ -14,10 +14,9 @@
 #include <optional>
 #include <vector>
 
-class AppBar;
 class BarisCentang;
-class ErrorBanner;
 class HalamanDaftar;
+class HalamanForm;
 class KolomRupiah;
 class KolomTeks;
 class Layanan;
@@ -26,7 +25,6 @@ class PratinjauPdf;
 class QPushButton;
 class QToolButton;
 class QVBoxLayout;
-class TombolMemuat;
 
 class PermintaanDanaCreateScreen final : public QWidget {
     Q_OBJECT
@@ -37,8 +35,10 @@ public:
 
     bool modeEdit() const { return no_.has_value(); }
     const std::vector<BarisRincianDana*>& baris() const { return baris_; }
-    std::optional<QString> error() const { return error_; }
-    bool menyimpan() const { return menyimpan_; }
+    // The banner's message, when one is shown.
+    std::optional<QString> error() const;
+    // Whether the save runs.
+    bool menyimpan() const;
     bool submit() const;
     PratinjauPdf* pratinjau() const { return pratinjau_; }
 
@@ -54,8 +54,6 @@ public:
     QCoro::Task<> _isiTagihanRutin(bool lapor);
     // The "Pilih dari Request" dialog and the lines of the ticked requests.
     QCoro::Task<> _pilihRequest();
-    // Checks and saves; closes with true on success.
-    QCoro::Task<> _submit();
     // The key of this form's save in the whole-run set of running actions (by request, "baru" for a new one).
     QString kunciSimpan() const;
     // Appends an empty line (taken from the request noRequest when given); nullptr when the form is full.
@@ -73,9 +71,6 @@ signals:
     // After a successful save, just before the page closes with true.
     void tersimpan();
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
     void _kosongBawaanDibuang();
     // The offered bills not yet in the form, in the server's order.
@@ -89,9 +84,9 @@ private:
     void isiDariRincian(const Json& rincian);
     void hapusBaris(BarisRincianDana* b);
     void setError(std::optional<QString> error);
-    void setMenyimpan(bool ya);
-    // Posts the save (under kunciSimpan()) and shows its outcome.
-    QCoro::Task<> _kirim(Json body);
+    // The form page's save (run by HalamanForm under kunciSimpan()): the checks, the post, and the outcome shown
+    // through the kit; nothing when saved, else the banner's message.
+    QCoro::Task<std::optional<QString>> _simpan();
     void perbaruiTombolHapus();
     void rincianBerubah();
     // The banner's word on sisa offered lines (bills or requests) that did not fit.
@@ -100,17 +95,13 @@ private:
     Layanan& layanan_;
     std::optional<QString> no_;
     std::vector<BarisRincianDana*> baris_;
-    std::optional<QString> error_;
-    bool menyimpan_ = false;
     bool terlaluBanyak_ = false;
 
-    AppBar* appBar_;
-    ErrorBanner* banner_;
+    HalamanForm* hal_ = nullptr;
     QVBoxLayout* kolomBaris_;
     BarisCentang* submit_ = nullptr;
     QPushButton* tambah_ = nullptr;
-    TombolMemuat* simpan_;
-    PratinjauPdf* pratinjau_;
+    PratinjauPdf* pratinjau_ = nullptr;
 };
 
 class PermintaanDanaListScreen final : public QWidget {
