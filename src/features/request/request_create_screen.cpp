@@ -9,6 +9,7 @@
 #include "shared/ikon.h"
 #include "shared/navigasi.h"
 #include "shared/warna.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/error_banner.h"
@@ -132,6 +133,9 @@ RequestCreateScreen::RequestCreateScreen(Layanan& layanan, Json existing, QWidge
     simpan_->setMinimumHeight(44);
     simpan_->setIcon(ikon::icon(u"save", Qt::white, 20));
     connect(simpan_, &QPushButton::clicked, this, [this] { _submit(); });
+    // The save runs under the request's key for the whole run: the form opened again while it runs shows its save
+    // button disabled and cannot send the request again.
+    aksi_kit::berjalan(layanan_).ikat(simpan_, kunciSimpan());
     v->addWidget(simpan_);
     v->addStretch();
 
@@ -329,6 +333,18 @@ QCoro::Task<> RequestCreateScreen::_submit()
         co_return;
     }
 
+    auto simpan = aksi_kit::buka(aksi_kit::berjalan(layanan_), kunciSimpan(),
+                                 [this, form = std::move(form)] { return _kirim(form); });
+    co_await std::move(simpan);
+}
+
+QString RequestCreateScreen::kunciSimpan() const
+{
+    return QStringLiteral("request-simpan:") + (modeEdit_ ? json::teks(existing_, "no") : QStringLiteral("baru"));
+}
+
+QCoro::Task<> RequestCreateScreen::_kirim(Json form)
+{
     QPointer<RequestCreateScreen> diri(this);
     setSibuk(true);
     Json reply;

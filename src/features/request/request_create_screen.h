@@ -50,6 +50,8 @@ public:
     const QStringList& fotoTambahan() const { return fotoTambahan_; }
 
     QCoro::Task<> _submit();
+    // The key of this form's save in the whole-run set of running actions (by request, "baru" for a new one).
+    QString kunciSimpan() const;
     QCoro::Task<> _pilihFile();
     QCoro::Task<> _tambahFoto();
     QCoro::Task<> _pilihFilePnl();
@@ -72,6 +74,8 @@ private:
     void perbaruiJenis();
     void setError(std::optional<QString> e);
     void setSibuk(bool ya);
+    // Posts the checked form (under kunciSimpan()) and shows its outcome: amber when it was queued.
+    QCoro::Task<> _kirim(Json form);
     void isiDariExisting();
     void tutup(bool hasil);
 
