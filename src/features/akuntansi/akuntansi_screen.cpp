@@ -418,10 +418,7 @@ QCoro::Task<> AkuntansiScreen::_bukaDetailJurnal(Json jurnal)
         }
         if (!diri)
             co_return;
-        if (galat)
-            message_bar::galat(this, *galat);
-        else
-            message_bar::sukses(this, sukses);
+        aksi_kit::tampilkanHasil(this, galat ? HasilAksi::gagal(*galat) : HasilAksi::sukses(), sukses);
         co_return;
     }
 }

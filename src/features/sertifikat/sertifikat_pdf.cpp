@@ -339,11 +339,12 @@ QCoro::Task<> HalamanOutline::_hapus()
     if (!diri)
         co_return;
     form_->setSibuk(false);
-    if (const auto pesan = hasil_aksi::galat(r, QStringLiteral("Gagal"))) {
-        form_->setError(pesan);
+    const HasilAksi hasil = HasilAksi::dari(r, QStringLiteral("Gagal"));
+    if (!hasil.ok()) {
+        form_->setError(hasil.pesan);
         co_return;
     }
-    message_bar::sukses(this, QStringLiteral("Outline dihapus"));
+    aksi_kit::tampilkanHasil(this, hasil, QStringLiteral("Outline dihapus"));
     if (Navigator* n = navigasi::dari(this))
         n->pop(true);
 }
