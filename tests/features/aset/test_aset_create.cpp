@@ -178,6 +178,30 @@ private slots:
         QVERIFY(f.l.env.server.jumlah(QStringLiteral("daftar-aset")) >= 1); // the controller reloaded first
     }
 
+    // The form opened again while the first save waits for its answer keeps its save held, also once its own
+    // options are in: the asset is created once.
+    void dibukaUlangSaatMenyimpan()
+    {
+        Form f;
+        QVERIFY(f.buka());
+        QTRY_VERIFY(f.s() && !f.s()->memuat());
+        f.l.env.server.setel(QStringLiteral("buat-aset-manual"),
+                             Balasan::json({{"ok", true}, {"kodeAset", "AST-9"}}).denganTunda(1500ms));
+        manualLengkap(f);
+        auto pertama = tes::mulai(f.s()->halaman()->simpan());
+        f.l.nav->pop(Json());
+        QTRY_VERIFY(!f.s());
+        f.hasil = tes::mulai(f.l.nav->push(QStringLiteral("/aset/buat"), nullptr));
+        QTRY_VERIFY(f.s() && !f.s()->memuat());
+        QVERIFY(!pertama->selesai);
+        QVERIFY(!f.s()->halaman()->tombolSimpan()->isEnabled());
+        manualLengkap(f);
+        QCOMPARE(f.simpan(), false);
+        QTRY_VERIFY(pertama->selesai);
+        QTRY_VERIFY(f.s()->halaman()->tombolSimpan()->isEnabled());
+        QCOMPARE(f.dibuat(), 1);
+    }
+
     // From a transaction the candidate's values go back unchanged; price and date are not sent even when typed.
     void bodyDariTransaksi()
     {

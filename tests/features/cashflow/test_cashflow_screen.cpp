@@ -292,6 +292,26 @@ private slots:
         QTRY_COMPARE(t.server().jumlah(QStringLiteral("data-cashflow")), 2);
     }
 
+    // The deposit dialog runs under one key for the whole run: the screen opened again while the first press still
+    // loads the sources shows the button disabled and opens nothing until that has ended.
+    void setoranDibukaUlang()
+    {
+        Layar t;
+        QVERIFY(t.siap());
+        QVERIFY(t.buka(dataCashflow(1)));
+        t.setel(QStringLiteral("daftar-sumber-dana"), parse(QString::fromLatin1(kSumber)), 600ms);
+        QTest::mouseClick(t.s->tombolSetoran(), Qt::LeftButton);
+        QVERIFY(!t.s->tombolSetoran()->isEnabled());
+        delete t.s.data();
+        t.s = new CashflowScreen(*t.l.layanan);
+        t.s->show();
+        QVERIFY(!t.s->tombolSetoran()->isEnabled());
+        QTest::mouseClick(t.s->tombolSetoran(), Qt::LeftButton);
+        QTRY_VERIFY(t.s->tombolSetoran()->isEnabled());
+        QCOMPARE(t.server().jumlah(QStringLiteral("daftar-sumber-dana")), 1);
+        QVERIFY(!Layar::panel());
+    }
+
     void catatDitolak_data()
     {
         QTest::addColumn<QString>("nominal");
