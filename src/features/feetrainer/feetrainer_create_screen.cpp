@@ -148,7 +148,8 @@ void FeeTrainerCreateScreen::bangun()
     bukti_ = new TombolIkonMemuat(QStringLiteral("Upload Bukti Pembayaran (opsional)"), tombol::Gaya::Outlined,
                                   QStringLiteral("camera_alt"));
     bukti_->setObjectName(QStringLiteral("tombolBukti"));
-    connect(bukti_, &QPushButton::clicked, this, [this] { _unggahBukti(); });
+    // One picture at a time: a press while one is picked or uploaded does nothing.
+    aksi_kit::sambung(bukti_, *new AksiBerjalan(this), QStringLiteral("bukti"), [this] { return _unggahBukti(); });
     tglAkhir_ = kolomTanggal(QStringLiteral("Tanggal Akhir Training"), "tanggalAkhir");
     sumberDana_ = new KolomPilihan(QStringLiteral("Sumber Dana"), QString());
     sumberDana_->setObjectName(QStringLiteral("pilihSumberDana"));
@@ -271,7 +272,6 @@ void FeeTrainerCreateScreen::perbaruiBukti()
         bukti_->setIkon(QStringLiteral("camera_alt"));
     }
     bukti_->setMemuat(mengunggah_);
-    bukti_->setEnabled(!mengunggah_);
 }
 
 void FeeTrainerCreateScreen::jadwalPratinjau()
@@ -351,8 +351,6 @@ QCoro::Task<std::optional<QString>> FeeTrainerCreateScreen::_submit()
 
 QCoro::Task<> FeeTrainerCreateScreen::_unggahBukti()
 {
-    if (mengunggah_)
-        co_return;
     QPointer<FeeTrainerCreateScreen> diri(this);
     auto pilih = pilih_foto::pilihSumberFoto(this);
     const std::optional<pilih_foto::FileFoto> foto = co_await std::move(pilih);

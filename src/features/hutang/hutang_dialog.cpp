@@ -3,6 +3,7 @@
 #include "features/hutang/hutang_provider.h"
 #include "shared/ikon.h"
 #include "shared/warna.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/message_bar.h"
@@ -149,7 +150,8 @@ FormSetorPph23::FormSetorPph23(HutangController& ctrl, const Json& baris, QWidge
     v->addWidget(jumlah_);
     v->addWidget(catatan_);
     v->addWidget(bukti_);
-    connect(bukti_, &QPushButton::clicked, this, [this] { pilihBukti(); });
+    // One picture at a time: a press while one is picked or uploaded does nothing.
+    aksi_kit::sambung(bukti_, *new AksiBerjalan(this), QStringLiteral("bukti"), [this] { return pilihBukti(); });
     perbarui();
 }
 
@@ -162,8 +164,6 @@ std::optional<QString> FormSetorPph23::periksa() const
 
 QCoro::Task<> FormSetorPph23::pilihBukti()
 {
-    if (mengunggah_)
-        co_return;
     QPointer<FormSetorPph23> diri(this);
     const std::optional<pilih_foto::FileFoto> foto = co_await pilih_foto::pilihSumberFoto(this);
     if (!diri || !foto)
@@ -179,20 +179,16 @@ QCoro::Task<> FormSetorPph23::pilihBukti()
                                      .arg(foto->nama));
         co_return;
     }
-    mengunggah_ = true;
-    perbarui();
     auto tugas = ctrl_.uploadBukti(mime, QString::fromLatin1(isi.toBase64()));
     const std::optional<QString> link = co_await std::move(tugas);
     if (!diri)
         co_return;
-    mengunggah_ = false;
     link_ = link;
     perbarui();
 }
 
 void FormSetorPph23::perbarui()
 {
-    bukti_->setEnabled(!mengunggah_);
     if (link_) {
         bukti_->setText(QStringLiteral("Bukti terpasang"));
         bukti_->setIcon(ikon::icon(u"check_circle", theme::c(theme::warna::sukses), 20));

@@ -71,7 +71,6 @@ private:
     KolomTeks* catatan_;
     QPushButton* bukti_;
     std::optional<QString> link_;
-    bool mengunggah_ = false;
 };
 
 // "Status Sertifikat": one of "Belum", "Proses", "Terbit", "Selesai" (start: the row's when it is one of them).
