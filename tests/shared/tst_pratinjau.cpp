@@ -92,7 +92,9 @@ void TstPratinjau::muatPertamaDanJeda()
 
 void TstPratinjau::balasanTerbaruSaja()
 {
-    LingkunganApi env;
+    // The old reply comes a second late: on a loaded machine that must not run into the test client's short
+    // receive time-out.
+    LingkunganApi env{LingkunganApi::opsiKirimanBesar()};
     QVERIFY(env.siap());
     // The old request ("lama") is answered slowly with one page, the new one at once with two.
     env.server.setPenangan([](const TestServer::Permintaan& r) -> std::optional<TestServer::Balasan> {
