@@ -87,6 +87,16 @@ struct Lingkungan {
     void jenis(const QString& kode) { w<KolomPilihan>(u"pilihJenis"_s)->pilih(kode); }
     void usulan(const QString& t) { w<KolomTeks>(u"kolomUsulan"_s)->setTeks(t); }
     void kirim() { w<QPushButton>(u"tombolKirimMasukan"_s)->click(); }
+    // Opens the sheet and sends a suggestion whose answer comes 400 ms late; answers the sheet's job.
+    std::shared_ptr<kit_tes::Janji<bool>> kirimLambat()
+    {
+        env.server.setel(u"kirim-masukan"_s, Balasan::json(Json{{"ok", true}}).denganTunda(400ms));
+        auto j = buka();
+        jenis(u"HAPUS"_s);
+        usulan(u"Hapus kolom fax"_s);
+        kirim();
+        return j;
+    }
     QList<QString> bars()
     {
         QList<QString> t;
@@ -293,11 +303,7 @@ private slots:
     void mengirimLaluDitutup()
     {
         Lingkungan l;
-        l.env.server.setel(u"kirim-masukan"_s, Balasan::json(Json{{"ok", true}}).denganTunda(400ms));
-        auto j = l.buka();
-        l.jenis(u"HAPUS"_s);
-        l.usulan(u"Hapus kolom fax"_s);
-        l.kirim();
+        auto j = l.kirimLambat();
         QCOMPARE(l.w<QPushButton>(u"tombolKirimMasukan"_s)->text(), u"Mengirim..."_s);
         QVERIFY(!l.w<QPushButton>(u"tombolKirimMasukan"_s)->isEnabled());
         QVERIFY(l.form()->mengirim());
@@ -320,11 +326,7 @@ private slots:
     void dibukaUlangSaatMengirim()
     {
         Lingkungan l;
-        l.env.server.setel(u"kirim-masukan"_s, Balasan::json(Json{{"ok", true}}).denganTunda(400ms));
-        auto j = l.buka();
-        l.jenis(u"HAPUS"_s);
-        l.usulan(u"Hapus kolom fax"_s);
-        l.kirim();
+        auto j = l.kirimLambat();
         QTest::keyClick(l.panel(), Qt::Key_Escape);
         QTRY_VERIFY(j->selesai);
         auto lagi = l.buka();
