@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -294,37 +295,38 @@ QCoro::Task<bool> jalankanForm(QWidget* konteks, AksiBerjalan& berjalan, QString
     co_return tersimpan;
 }
 
-QCoro::Task<bool> jalankanFormHasil(QWidget* konteks, AksiBerjalan& berjalan, QString kunci, QString judul,
-                                    QWidget* isi, SimpanHasil simpan, QString teksSukses, dialog_kit::Bentuk bentuk,
-                                    QString teksSimpan)
+namespace {
+
+// Opens the form through buka with a save that keeps its outcome; once saved, the outcome shows on konteks.
+QCoro::Task<bool> formDenganHasil(QWidget* konteks, SimpanHasil simpan, QString teksSukses,
+                                  std::function<QCoro::Task<bool>(dialog_kit::Simpan)> buka)
 {
     QPointer<QWidget> diri(konteks);
     auto hasil = std::make_shared<HasilAksi>(HasilAksi::sukses());
-    dialog_kit::Simpan kirim = [simpan = std::move(simpan), hasil] {
-        return simpanDenganHasil(simpan, hasil);
-    };
-    auto form = jalankanForm(konteks, berjalan, std::move(kunci), std::move(judul), isi, std::move(kirim), QString(),
-                             bentuk, std::move(teksSimpan));
+    auto form = buka([simpan = std::move(simpan), hasil] { return simpanDenganHasil(simpan, hasil); });
     const bool tersimpan = co_await std::move(form);
     if (tersimpan && diri)
         tampilkanHasil(diri, *hasil, teksSukses);
     co_return tersimpan;
 }
 
+} // namespace
+
+QCoro::Task<bool> jalankanFormHasil(QWidget* konteks, AksiBerjalan& berjalan, QString kunci, QString judul,
+                                    QWidget* isi, SimpanHasil simpan, QString teksSukses, dialog_kit::Bentuk bentuk,
+                                    QString teksSimpan)
+{
+    return formDenganHasil(konteks, std::move(simpan), std::move(teksSukses), [=, &berjalan](dialog_kit::Simpan kirim) {
+        return jalankanForm(konteks, berjalan, kunci, judul, isi, std::move(kirim), QString(), bentuk, teksSimpan);
+    });
+}
+
 QCoro::Task<bool> jalankanFormHasil(QWidget* konteks, QString judul, QWidget* isi, SimpanHasil simpan,
                                     QString teksSukses, dialog_kit::Bentuk bentuk, QString teksSimpan)
 {
-    QPointer<QWidget> diri(konteks);
-    auto hasil = std::make_shared<HasilAksi>(HasilAksi::sukses());
-    dialog_kit::Simpan kirim = [simpan = std::move(simpan), hasil] {
-        return simpanDenganHasil(simpan, hasil);
-    };
-    auto form =
-        dialog_kit::jalankanForm(konteks, std::move(judul), isi, std::move(kirim), bentuk, std::move(teksSimpan));
-    const bool tersimpan = co_await std::move(form);
-    if (tersimpan && diri)
-        tampilkanHasil(diri, *hasil, teksSukses);
-    co_return tersimpan;
+    return formDenganHasil(konteks, std::move(simpan), std::move(teksSukses), [=](dialog_kit::Simpan kirim) {
+        return dialog_kit::jalankanForm(konteks, judul, isi, std::move(kirim), bentuk, teksSimpan);
+    });
 }
 
 } // namespace aksi_kit
