@@ -35,6 +35,13 @@ QString hariIni()
     return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
+// A body of a table row with today's date put in when it is compared (a run may pass midnight after the table
+// was made).
+QString denganHariIni(QString body)
+{
+    return body.replace(QStringLiteral("{hari-ini}"), hariIni());
+}
+
 Json rekam(qint64 id, const char* jenis, const char* status, const char* nama = "Eka Wahyuni")
 {
     return Json{{"id", id},
@@ -289,12 +296,12 @@ private slots:
         QTest::newRow("setujui") << "Menunggu Persetujuan"
                                  << "Setujui & Terbitkan"
                                  << "setujui-sertifikat"
-                                 << QStringLiteral(R"({"ids":[42],"tanggalTerbit":"%1"})").arg(hariIni())
-                                 << Json{{"ok", true}} << "Sertifikat terbit";
+                                 << QStringLiteral(R"({"ids":[42],"tanggalTerbit":"{hari-ini}"})") << Json{{"ok", true}}
+                                 << "Sertifikat terbit";
         QTest::newRow("setujui ditolak") << "Menunggu Persetujuan"
                                          << "Setujui & Terbitkan"
                                          << "setujui-sertifikat"
-                                         << QStringLiteral(R"({"ids":[42],"tanggalTerbit":"%1"})").arg(hariIni())
+                                         << QStringLiteral(R"({"ids":[42],"tanggalTerbit":"{hari-ini}"})")
                                          << Json{{"ok", false}, {"error", "Bukan penyetuju"}} << "Bukan penyetuju";
         QTest::newRow("ajukan gagal tanpa teks") << "Direncanakan"
                                                  << "Ajukan Persetujuan"
@@ -316,7 +323,7 @@ private slots:
         const int sebelum = d.muat();
         d.tombol(tombol)->click();
         QTRY_VERIFY(d.l.pesan().contains(pesan));
-        QCOMPARE(d.l.body(aksi), QStringList{body});
+        QCOMPARE(d.l.body(aksi), QStringList{denganHariIni(body)});
         const bool ok = json::benar(reply, "ok");
         QCOMPARE(d.l.warnaPesan().back(), theme::c(ok ? theme::warna::sukses : theme::warna::galat));
         QTRY_COMPARE(d.muat(), sebelum + (ok ? 1 : 0));
@@ -361,7 +368,7 @@ private slots:
             << "Alasan pengiriman gagal (mis. alamat salah, penerima tidak ada)"
             << "Tandai Gagal"
             << "ubah-kirim-sertifikat"
-            << QStringLiteral(R"({"id":72,"status":"Gagal","tanggal":"%1","alasan":"data salah"})").arg(hariIni())
+            << QStringLiteral(R"({"id":72,"status":"Gagal","tanggal":"{hari-ini}","alasan":"data salah"})")
             << "Status pengiriman: Gagal";
         QTest::newRow("kirim retur")
             << "Terbit"
@@ -369,7 +376,7 @@ private slots:
             << "Alasan pengiriman retur (mis. alamat salah, penerima tidak ada)"
             << "Tandai Retur"
             << "ubah-kirim-sertifikat"
-            << QStringLiteral(R"({"id":72,"status":"Retur","tanggal":"%1","alasan":"data salah"})").arg(hariIni())
+            << QStringLiteral(R"({"id":72,"status":"Retur","tanggal":"{hari-ini}","alasan":"data salah"})")
             << "Status pengiriman: Retur";
     }
     void alasan()
@@ -408,7 +415,7 @@ private slots:
         d.panel()->findChild<KolomTeks*>(QStringLiteral("kolomAlasan"))->setTeks(QStringLiteral("  data salah "));
         d.panel()->findChild<QPushButton*>(QStringLiteral("tombolYaAlasan"))->click();
         QTRY_VERIFY(d.l.pesan().contains(pesan));
-        QCOMPARE(d.l.body(aksi), QStringList{body});
+        QCOMPARE(d.l.body(aksi), QStringList{denganHariIni(body)});
         QVERIFY(!d.panel());
         QTRY_COMPARE(d.muat(), sebelum + 1);
     }
