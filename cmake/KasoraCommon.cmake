@@ -66,21 +66,46 @@ function(kasora_pch target)
   target_precompile_headers(${target} PRIVATE ${headers})
 endfunction()
 
+# kasora_moc_tes(target sources...): moc for a test program without AUTOMOC. Every test source that declares a
+# QObject includes its own "<name>.moc" at the end, and no test header declares one (the shared ones are compiled
+# into kasora_test_support), so moc runs on those sources alone: no scan of the target's headers, no compiler run
+# for its predefined macros and no collection file to compile, which per test program cost more than its link.
+function(kasora_moc_tes target)
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+  set(keluar ${CMAKE_CURRENT_BINARY_DIR}/${target}_moc)
+  foreach(src ${ARGN})
+    get_filename_component(src ${src} ABSOLUTE)
+    get_filename_component(ext ${src} LAST_EXT)
+    if(NOT ext STREQUAL ".cpp")
+      continue()
+    endif()
+    file(STRINGS ${src} qobject REGEX "Q_OBJECT|Q_GADGET" LIMIT_COUNT 1)
+    if(NOT qobject)
+      continue()
+    endif()
+    get_filename_component(base ${src} NAME_WE)
+    add_custom_command(OUTPUT ${keluar}/${base}.moc
+      COMMAND Qt6::moc --no-notes -o ${keluar}/${base}.moc ${src}
+      DEPENDS ${src} Qt6::moc
+      COMMENT "moc ${base}.cpp" VERBATIM)
+    target_sources(${target} PRIVATE ${keluar}/${base}.moc)
+    set_source_files_properties(${keluar}/${base}.moc PROPERTIES HEADER_FILE_ONLY ON)
+  endforeach()
+  target_include_directories(${target} PRIVATE ${keluar})
+endfunction()
+
 # kasora_test(name SOURCES ... LIBS ...): a Qt Test executable registered with CTest,
 # run offscreen with a pinned locale and its own temporary home.
 function(kasora_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
+  kasora_moc_tes(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} kasora_test_qt kasora_flags)
   # Header-only test helpers of tests/support are there for every test.
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   target_compile_definitions(${name} PRIVATE KASORA_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
   if(TARGET kasora_test_pch)
     target_precompile_headers(${name} REUSE_FROM kasora_test_pch)
-    # A test's moc output is included by its own .cpp; the generated collection file is then empty and needs no
-    # precompiled header (loading it would be most of the program's second compile).
-    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
-      PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   endif()
   add_test(NAME ${name} COMMAND ${name})
   if(NOT T_TIMEOUT)

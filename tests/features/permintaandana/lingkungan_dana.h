@@ -46,11 +46,7 @@ namespace tes_dana {
 // A PDF of n pages with a line of text on each, as Base64 text.
 inline std::string pdfBase64(int halaman = 1)
 {
-    QByteArray pdf;
-    QBuffer buf(&pdf);
-    buf.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter w(&buf);
+    const QByteArray pdf = tes::pdfSekali(QStringLiteral("dana:%1").arg(halaman), [halaman](QPdfWriter& w) {
         w.setResolution(96);
         QPainter p(&w);
         for (int i = 0; i < halaman; ++i) {
@@ -73,7 +69,7 @@ inline std::string pdfBase64(int halaman = 1)
                            r == 0 ? QStringLiteral("Nominal") : QStringLiteral("Rp%1.000").arg(r * 125));
             }
         }
-    }
+    });
     return pdf.toBase64().toStdString();
 }
 

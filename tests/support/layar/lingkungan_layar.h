@@ -4,6 +4,7 @@
 // Tests that run the program's own router use layar_rute.h beside it.
 #pragma once
 
+#include "contoh_pdf.h"
 #include "fixture_antrean.h"
 
 #include "core/layanan.h"
@@ -208,15 +209,10 @@ namespace tes_layar {
 // A one-page PDF with one line of text.
 inline QByteArray pdf(const QString& teks = QStringLiteral("INVOICE"))
 {
-    QByteArray isi;
-    QBuffer buf(&isi);
-    buf.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter w(&buf);
+    return tes::pdfSekali(QStringLiteral("layar:") + teks, [&teks](QPdfWriter& w) {
         QPainter p(&w);
         p.drawText(QPointF(60, 80), teks);
-    }
-    return isi;
+    });
 }
 
 // The texts of every label under w that is shown.
