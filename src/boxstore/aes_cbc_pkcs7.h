@@ -18,7 +18,8 @@ public:
     AesCbcPkcs7(const AesCbcPkcs7&) = delete;
     AesCbcPkcs7& operator=(const AesCbcPkcs7&) = delete;
 
-    // Writes 16 × (n / 16 + 1) bytes at out + outPos and returns that count.
+    // Writes 16 × (n / 16 + 1) bytes at out + outPos and returns that count. `in` may be out + outPos
+    // (encryption where the plaintext lies).
     std::size_t encrypt(const std::uint8_t* iv, const std::uint8_t* in, std::size_t n, std::uint8_t* out,
                         std::size_t outPos);
     // Decrypts c bytes from in + inPos into out (room for c bytes); returns the plaintext length.

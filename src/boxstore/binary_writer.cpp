@@ -49,6 +49,16 @@ BinaryWriterImpl::BinaryWriterImpl(const TypeRegistryImpl& registry)
 {
 }
 
+void BinaryWriterImpl::reset()
+{
+    position_ = 0;
+    depth_ = 0;
+    if (capacity_ > kKeptBufferSize) {
+        buffer_.reset(new std::uint8_t[kInitialBufferSize]);
+        capacity_ = kInitialBufferSize;
+    }
+}
+
 void BinaryWriterImpl::ensure(std::size_t n)
 {
     if (capacity_ - position_ >= n)
@@ -326,11 +336,15 @@ std::uint32_t BinaryWriterImpl::writeFrame(const Frame& frame, KopaAesCipher& ci
         ensure(static_cast<std::size_t>(frame.encodedLength) + 32);
         position_ += cipher.encrypt(frame.encoded.get(), frame.encodedLength, buffer_.get(), position_);
     } else if (!frame.deleted) {
-        BinaryWriterImpl valueWriter(registry_);
-        valueWriter.write(frame.value);
-        const auto plain = valueWriter.toBytes();
-        ensure(valueWriter.capacity() + 32);
-        position_ += cipher.encrypt(plain.data(), plain.size(), buffer_.get(), position_);
+        // The value is encoded where its ciphertext goes, after room for the vector, and encrypted where
+        // it lies: no second buffer to make and copy from.
+        const std::size_t ivAt = position_;
+        ensure(16);
+        position_ += 16;
+        write(frame.value);
+        const std::size_t plainLength = position_ - ivAt - 16;
+        ensure(16); // the padding block
+        position_ = ivAt + cipher.encryptInPlace(buffer_.get() + ivAt, plainLength);
     }
     const std::size_t length = position_ - start + 4;
     if (length > std::numeric_limits<std::uint32_t>::max())

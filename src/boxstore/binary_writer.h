@@ -23,7 +23,13 @@ public:
     // Lists and maps nested deeper than this cannot be written (nor read back).
     static constexpr int kMaxNesting = 512;
 
+    // A writer that is reset keeps its buffer up to this size.
+    static constexpr std::size_t kKeptBufferSize = 1024 * 1024;
+
     explicit BinaryWriterImpl(const TypeRegistryImpl& registry);
+
+    // Empties the writer for reuse, keeping its buffer unless a large write grew it past kKeptBufferSize.
+    void reset();
 
     // The value as its type id and payload.
     void write(const BoxValue& value);

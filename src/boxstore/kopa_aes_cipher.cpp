@@ -84,6 +84,13 @@ std::size_t KopaAesCipher::encrypt(const std::uint8_t* plain, std::size_t plainL
     return 16 + cipher_->encrypt(iv.data(), plain, plainLength, out, outPos + 16);
 }
 
+std::size_t KopaAesCipher::encryptInPlace(std::uint8_t* ivAndPlain, std::size_t plainLength)
+{
+    const auto iv = generateIv();
+    std::copy(iv.begin(), iv.end(), ivAndPlain);
+    return 16 + cipher_->encrypt(iv.data(), ivAndPlain + 16, plainLength, ivAndPlain, 16);
+}
+
 std::size_t KopaAesCipher::decrypt(const std::uint8_t* in, std::size_t inPos, std::size_t inLength, std::uint8_t* out)
 {
     if (inLength < 16)

@@ -28,6 +28,10 @@ public:
 
     // Writes a fresh vector and the ciphertext at out + outPos; returns 16 + ciphertext length.
     std::size_t encrypt(const std::uint8_t* plain, std::size_t plainLength, std::uint8_t* out, std::size_t outPos);
+    // Encrypts the plainLength bytes that start 16 bytes into ivAndPlain where they lie, with a fresh vector
+    // written into those first 16 bytes; room for the padding block must follow the plaintext. Returns
+    // 16 + ciphertext length, like encrypt.
+    std::size_t encryptInPlace(std::uint8_t* ivAndPlain, std::size_t plainLength);
     // Input: 16 bytes of vector, then ciphertext. Writes the plaintext at out[0] and returns its length.
     std::size_t decrypt(const std::uint8_t* in, std::size_t inPos, std::size_t inLength, std::uint8_t* out);
     // decrypt for a value part (vector and ciphertext, inLength bytes) that may be

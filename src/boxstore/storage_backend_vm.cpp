@@ -120,10 +120,13 @@ void StorageBackendVm::reserve(std::uint64_t end)
     // Frames land in room of zeros that one write made ahead of them, so most syncs change no file size. The
     // room holds no frame: a reader stops at its first zero length, and this backend takes zeros up to the end
     // of the file for room, not damage.
+    static constexpr std::uint8_t kZeros[16 * 1024] = {};
     const std::uint64_t newEnd = end + std::clamp(end / 8, kRuangMin, kRuangMaks);
-    const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(newEnd - reservedEnd_), 0);
-    writeRaf_.writeAt(reservedEnd_, zeros.data(), zeros.size());
-    reservedEnd_ = newEnd;
+    while (reservedEnd_ < newEnd) {
+        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(newEnd - reservedEnd_, sizeof kZeros));
+        writeRaf_.writeAt(reservedEnd_, kZeros, n);
+        reservedEnd_ += n;
+    }
 }
 
 void StorageBackendVm::writeFrames(const std::vector<std::shared_ptr<Frame>>& frames)
@@ -131,7 +134,11 @@ void StorageBackendVm::writeFrames(const std::vector<std::shared_ptr<Frame>>& fr
     sync_.syncWrite([&] {
         if (!writeRaf_.isOpen())
             throw KopaError("The box file is not open.");
-        BinaryWriterImpl writer(*registry_);
+        // One writer for every append: its buffer is made once, not per put.
+        if (!writer_)
+            writer_ = std::make_unique<BinaryWriterImpl>(*registry_);
+        BinaryWriterImpl& writer = *writer_;
+        writer.reset();
         std::vector<std::uint32_t> lengths;
         lengths.reserve(frames.size());
         for (const auto& frame : frames)

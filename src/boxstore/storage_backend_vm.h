@@ -17,6 +17,7 @@
 
 namespace kopa {
 
+class BinaryWriterImpl;
 class Keystore;
 class TypeRegistryImpl;
 
@@ -62,6 +63,7 @@ private:
     std::uint64_t appendOffset_ = 0;
     std::uint64_t reservedEnd_ = 0; // end of the zeroed room after appendOffset_ (the file's length)
     const TypeRegistryImpl* registry_ = nullptr;
+    std::unique_ptr<BinaryWriterImpl> writer_; // the bytes of an append, kept for the next one
     bool compactionPending_ = false;
     bool closed_ = false;
     std::filesystem::path lastRepairFile_;

@@ -6,8 +6,10 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <iostream>
 #include <map>
 #include <random>
+#include <sstream>
 
 using namespace kopa;
 namespace fs = std::filesystem;
@@ -246,6 +248,16 @@ private slots:
         QCOMPARE(*box->get("a").asInt(), std::int64_t{1});
         box->put("b", 2);
         QCOMPARE(box->length(), std::size_t{2});
+        // What the failed writes had encoded is not written with the next one.
+        box->close();
+        std::ostringstream printed;
+        auto* const console = std::cout.rdbuf(printed.rdbuf());
+        auto again = open();
+        std::cout.rdbuf(console);
+        QCOMPARE(QString::fromStdString(printed.str()), QString()); // nothing to repair
+        QCOMPARE(again->length(), std::size_t{2});
+        QCOMPARE(*again->get("a").asInt(), std::int64_t{1});
+        QCOMPARE(*again->get("b").asInt(), std::int64_t{2});
     }
 
     void cancelledTransactions_data()

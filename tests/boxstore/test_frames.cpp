@@ -184,20 +184,60 @@ private slots:
         QCOMPARE(frame.size(), std::size_t{94});
     }
 
+    void valueFrameIsStandardCbc_data()
+    {
+        QTest::addColumn<int>("noteLength");
+        QTest::addColumn<bool>("afterLargeFrame");
+        QTest::newRow("short map") << -1 << false;
+        QTest::newRow("plaintext a whole number of blocks") << 5 << false;
+        QTest::newRow("plaintext grows past the first buffer") << 5000 << false;
+        QTest::newRow("larger than the buffer a writer keeps") << 1100000 << false;
+        QTest::newRow("short map after a large frame") << -1 << true;
+    }
+
+    // One writer writes frames one after another and is reset between appends: every frame must be
+    // the standard encryption of the value's encoding, wherever it starts in the writer's buffer.
     void valueFrameIsStandardCbc()
     {
-        const BoxValue value = BoxMap{{"status", "menunggu"}, {"jumlahPercobaan", 0}};
-        const auto frame = frameBytes(registry, cipher, Frame::withValue(BoxKey(9), value));
-        const std::uint32_t length = static_cast<std::uint32_t>(frame[0]) | (static_cast<std::uint32_t>(frame[1]) << 8);
-        QCOMPARE(static_cast<std::size_t>(length), frame.size());
-        QCOMPARE(hex(std::span(frame).subspan(4, 5)), QByteArray("0009000000"));
-        const std::uint8_t* iv = frame.data() + 9;
-        const std::uint8_t* ciphertext = iv + 16;
-        const int cipherLength = static_cast<int>(frame.size()) - 9 - 16 - 4;
-        QCOMPARE(cipherLength % 16, 0);
-        const auto plain = referenceDecrypt(key, iv, ciphertext, cipherLength);
-        QCOMPARE(hex(plain), hex(boxtest::encode(registry, value)));
-        QCOMPARE(storedChecksum(frame), referenceChecksum(key, frame.data(), frame.size() - 4));
+        QFETCH(int, noteLength);
+        QFETCH(bool, afterLargeFrame);
+        BoxMap map{{"status", "menunggu"}, {"jumlahPercobaan", 0}};
+        if (noteLength >= 0)
+            map.set("catatan", std::string(static_cast<std::size_t>(noteLength), 'c'));
+        const BoxValue value = map;
+        if (noteLength == 5)
+            QCOMPARE(boxtest::encode(registry, value).size() % 16, std::size_t{0});
+
+        const auto check = [&](std::span<const std::uint8_t> frame) {
+            const std::uint32_t length = static_cast<std::uint32_t>(frame[0]) |
+                                         (static_cast<std::uint32_t>(frame[1]) << 8) |
+                                         (static_cast<std::uint32_t>(frame[2]) << 16);
+            QCOMPARE(static_cast<std::size_t>(length), frame.size());
+            QCOMPARE(hex(frame.subspan(4, 5)), QByteArray("0009000000"));
+            const std::uint8_t* iv = frame.data() + 9;
+            const std::uint8_t* ciphertext = iv + 16;
+            const int cipherLength = static_cast<int>(frame.size()) - 9 - 16 - 4;
+            QCOMPARE(cipherLength % 16, 0);
+            const auto plain = referenceDecrypt(key, iv, ciphertext, cipherLength);
+            QCOMPARE(hex(plain), hex(boxtest::encode(registry, value)));
+            const std::vector<std::uint8_t> bytes(frame.begin(), frame.end());
+            QCOMPARE(storedChecksum(bytes), referenceChecksum(key, bytes.data(), bytes.size() - 4));
+        };
+
+        BinaryWriterImpl writer(registry);
+        if (afterLargeFrame) {
+            writer.writeFrame(Frame::withValue("besar", std::string(1100000, 'b')), cipher);
+            writer.reset();
+        }
+        const std::uint32_t first = writer.writeFrame(Frame::withValue("sebelumnya", "x"), cipher);
+        const std::uint32_t second = writer.writeFrame(Frame::withValue(BoxKey(9), value), cipher);
+        QCOMPARE(writer.position(), std::size_t{first} + second);
+        check(writer.toBytes().subspan(first));
+        if (QTest::currentTestFailed())
+            return;
+        writer.reset();
+        QCOMPARE(writer.writeFrame(Frame::withValue(BoxKey(9), value), cipher), second);
+        check(writer.toBytes());
     }
 
     void freshVectorPerFrame()
