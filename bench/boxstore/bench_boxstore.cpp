@@ -6,7 +6,9 @@
 //   reading the same file's bytes, checking every frame's CRC with zlib and decrypting every
 //   value with libcrypto (the least any reader of this format must do). Target: at most 2x.
 // - DurablePuts/10k: 10,000 single-entry puts, each on stable storage when it returns, against
-//   10,000 single-row SQLite inserts, each its own transaction, synchronous=FULL, in the same folder:
+//   10,000 single-row SQLite inserts, each its own transaction, synchronous=FULL, in the same folder
+//   (on both sides the items are made before the clock starts; the box encodes and encrypts them, SQLite
+//   gets them encoded):
 //   Sqlite/Inserts10k/Rollback (rollback journal, several syncs per commit) and the like-for-like
 //   Sqlite/Inserts10k/WalFull (write-ahead log, one sync per commit). Target: at least as fast as both.
 // KASORA_QUICK=1 (CI): 200 entries instead of 10,000, only to show that every figure is still reported.
@@ -173,9 +175,14 @@ void BM_DurablePuts(benchmark::State& state)
         KopaImpl store;
         store.init(folder);
         auto box = store.openBox("antrean_offline", KopaAesCipher(benchKey()));
-        state.ResumeTiming();
+        // The items exist before they are stored, as the SQLite runs' payloads do: only the puts are timed.
+        std::vector<std::pair<std::string, BoxValue>> items;
+        items.reserve(static_cast<std::size_t>(kEntries));
         for (int i = 0; i < kEntries; ++i)
-            box->put(entryKey(i), entryValue(i));
+            items.emplace_back(entryKey(i), entryValue(i));
+        state.ResumeTiming();
+        for (auto& [key, value] : items)
+            box->put(key, std::move(value));
         state.PauseTiming();
         box->close();
         state.ResumeTiming();
