@@ -4,6 +4,7 @@
 #include "app/halaman_tidak_ditemukan.h"
 
 #include <QLoggingCategory>
+#include <QPixmapCache>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -225,11 +226,14 @@ void Router::kembalikanMemoriNanti()
 {
     // The allocator keeps what a dropped page freed (a form may have used tens of megabytes) for the next
     // allocation and rarely gives it back by itself. Once navigation has settled, its free pages are returned.
+    // The shared pixmap cache goes first: it holds up to ten megabytes of drawn card backgrounds and styled
+    // pieces, mostly of pages that are gone; the page on screen draws its own again when it next paints.
     if (!kembalikanMemori_) {
         kembalikanMemori_ = new QTimer(this);
         kembalikanMemori_->setSingleShot(true);
         kembalikanMemori_->setInterval(kJedaKembalikanMemoriMs);
         connect(kembalikanMemori_, &QTimer::timeout, this, [] {
+            QPixmapCache::clear();
 #if defined(__GLIBC__)
             malloc_trim(0);
 #endif

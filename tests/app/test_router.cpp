@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmapCache>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -132,6 +133,8 @@ private slots:
     void halamanTahuJalanKembaliSaatTampil();
     void fokusBidangPertama_data();
     void fokusBidangPertama();
+    void cacheGambarDilepasSetelahHalamanPergi_data();
+    void cacheGambarDilepasSetelahHalamanPergi();
 };
 
 // Page keys in a table cell: "-" for no list at all, else the keys separated by ",".
@@ -526,6 +529,38 @@ void TestRouter::fokusBidangPertama()
     // A page without fields has none.
     QLabel tanpaBidang(u"Kosong"_s);
     QCOMPARE(fokus_awal::bidangPertama(&tanpaBidang), nullptr);
+}
+
+void TestRouter::cacheGambarDilepasSetelahHalamanPergi_data()
+{
+    QTest::addColumn<bool>("lewatPop");
+    QTest::newRow("go") << false;
+    QTest::newRow("pop") << true;
+}
+
+// What the pages drew into the shared pixmap cache is let go once a page has left and navigation settled; a
+// push alone (the page below stays) keeps it.
+void TestRouter::cacheGambarDilepasSetelahHalamanPergi()
+{
+    QFETCH(bool, lewatPop);
+    SesiPalsu sesi{true, QStringList{}};
+    Router r(ruteUji(), sesi.redirect(), u"/po"_s);
+    const QString kunci = u"uji-router-latar"_s;
+    QPixmap latar(64, 64);
+    latar.fill(Qt::red);
+    QVERIFY(QPixmapCache::insert(kunci, latar));
+
+    Pendorong p;
+    p.dorong(r, u"/po/buat"_s);
+    QTest::qWait(2500);
+    QPixmap ada;
+    QVERIFY(QPixmapCache::find(kunci, &ada));
+
+    if (lewatPop)
+        r.pop();
+    else
+        r.go(u"/dashboard"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(!QPixmapCache::find(kunci, &ada), 5000);
 }
 
 QTEST_MAIN(TestRouter)
