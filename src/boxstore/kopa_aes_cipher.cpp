@@ -3,6 +3,8 @@
 #include "boxstore/crc32.h"
 #include "boxstore/kopa_error.h"
 #include "boxstore/libcrypto.h"
+#include "boxstore/secure_random.h"
+#include "boxstore/sha256.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -59,20 +61,15 @@ KopaAesCipher& KopaAesCipher::operator=(KopaAesCipher&& other) noexcept
 void KopaAesCipher::init(std::span<const std::uint8_t> key)
 {
     std::copy(key.begin(), key.end(), key_.begin());
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int digestLength = 0;
-    const libcrypto::Fungsi& c = libcrypto::fungsi();
-    if (c.digest(key_.data(), key_.size(), digest, &digestLength, c.sha256(), nullptr) != 1)
-        throw std::runtime_error("SHA-256 failed in libcrypto.");
-    keyCrc_ = Crc32::compute(digest, digestLength, 0);
+    const std::array<std::uint8_t, 32> digest = sha256(key_.data(), key_.size());
+    keyCrc_ = Crc32::compute(digest.data(), digest.size(), 0);
     cipher_ = std::make_unique<AesCbcPkcs7>(std::span<const std::uint8_t, 32>(key_));
 }
 
 std::array<std::uint8_t, 16> KopaAesCipher::generateIv()
 {
     std::array<std::uint8_t, 16> iv{};
-    if (libcrypto::fungsi().randBytes(iv.data(), static_cast<int>(iv.size())) != 1)
-        throw std::runtime_error("The secure random source failed.");
+    secureRandom(iv.data(), iv.size());
     return iv;
 }
 

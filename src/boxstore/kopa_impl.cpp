@@ -3,7 +3,7 @@
 #include "boxstore/adapters.h"
 #include "boxstore/backend_manager.h"
 #include "boxstore/kopa_error.h"
-#include "boxstore/libcrypto.h"
+#include "boxstore/secure_random.h"
 #include "boxstore/storage_backend_vm.h"
 
 #include <stdexcept>
@@ -119,8 +119,7 @@ void KopaImpl::unregisterBox(const std::string& name)
 std::vector<std::uint8_t> KopaImpl::generateSecureKey() const
 {
     std::vector<std::uint8_t> key(32);
-    if (libcrypto::fungsi().randBytes(key.data(), static_cast<int>(key.size())) != 1)
-        throw std::runtime_error("The secure random source failed.");
+    secureRandom(key.data(), key.size());
     return key;
 }
 

@@ -38,9 +38,6 @@ Fungsi muat()
     ambil(pustaka, f.cipherInitEx, "EVP_CipherInit_ex");
     ambil(pustaka, f.cipherUpdate, "EVP_CipherUpdate");
     ambil(pustaka, f.aes256Cbc, "EVP_aes_256_cbc");
-    ambil(pustaka, f.digest, "EVP_Digest");
-    ambil(pustaka, f.sha256, "EVP_sha256");
-    ambil(pustaka, f.randBytes, "RAND_bytes");
     return f;
 }
 

@@ -1,10 +1,10 @@
 // libcrypto, opened on first use instead of at program start: the box is opened after the program's first
-// paint, and loading the library up front costs start-up time and memory. Only what the box store uses.
+// paint, and loading the library up front costs start-up time and memory. Only the cipher: the key's hash and
+// the random bytes come from sha256.h and secure_random.h, so a box that encrypts nothing never loads it.
 #pragma once
 
 #include <cstddef>
 #include <openssl/evp.h>
-#include <openssl/rand.h>
 
 namespace kopa::libcrypto {
 
@@ -15,9 +15,6 @@ struct Fungsi {
     decltype(&::EVP_CipherInit_ex) cipherInitEx;
     decltype(&::EVP_CipherUpdate) cipherUpdate;
     decltype(&::EVP_aes_256_cbc) aes256Cbc;
-    decltype(&::EVP_Digest) digest;
-    decltype(&::EVP_sha256) sha256;
-    decltype(&::RAND_bytes) randBytes;
 };
 
 // The functions, loaded once for the whole run (safe from any thread); throws std::runtime_error when the

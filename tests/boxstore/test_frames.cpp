@@ -5,6 +5,7 @@
 #include "boxstore/crc32.h"
 #include "boxstore/frame_helper.h"
 #include "boxstore/keystore.h"
+#include "boxstore/sha256.h"
 
 #include <QtTest>
 #include <openssl/evp.h>
@@ -86,6 +87,37 @@ private slots:
         QCOMPARE(Crc32::compute(p + 4, 5, Crc32::compute(p, 4)), 0xCBF43926u);
         const std::vector<std::uint8_t> bytes(p, p + check.size());
         QCOMPARE(Crc32::compute(bytes, 4, 5, Crc32::compute(bytes, 0, 4)), 0xCBF43926u);
+    }
+
+    void sha256MatchesLibcrypto_data()
+    {
+        QTest::addColumn<int>("length");
+        // Around the block edges: the length field fits in the last block up to 55 bytes, else a block is added.
+        for (int n : {0, 1, 3, 32, 55, 56, 63, 64, 65, 119, 120, 128, 1000})
+            QTest::addRow("%d bytes", n) << n;
+    }
+
+    void sha256MatchesLibcrypto()
+    {
+        QFETCH(int, length);
+        std::vector<std::uint8_t> data(static_cast<std::size_t>(length));
+        for (std::size_t i = 0; i < data.size(); ++i)
+            data[i] = static_cast<std::uint8_t>(i * 131 + 7);
+        unsigned char expected[32];
+        unsigned int n = 0;
+        QVERIFY(EVP_Digest(data.data(), data.size(), expected, &n, EVP_sha256(), nullptr) == 1);
+        QCOMPARE(hex(sha256(data.data(), data.size())), hex(std::span<const std::uint8_t>(expected, n)));
+    }
+
+    void sha256KnownAnswer()
+    {
+        // FIPS 180-4 examples: one block and two blocks.
+        const std::string abc = "abc";
+        QCOMPARE(hex(sha256(reinterpret_cast<const std::uint8_t*>(abc.data()), abc.size())),
+                 QByteArray("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
+        const std::string dua = "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq";
+        QCOMPARE(hex(sha256(reinterpret_cast<const std::uint8_t*>(dua.data()), dua.size())),
+                 QByteArray("248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"));
     }
 
     void aesKnownAnswer()
