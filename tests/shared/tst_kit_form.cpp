@@ -67,6 +67,8 @@ private slots:
     void pilihanDaftarTerbuka();
     void tanggal();
     void tanggalTersimpanDiLuarBatas();
+    void batasSebelumKalenderDibuat_data();
+    void batasSebelumKalenderDibuat();
     void centangDanChip();
     void labelLayar();
     void pesanFormDiTempatPengguna_data();
@@ -765,6 +767,42 @@ void TstKitForm::tanggalTersimpanDiLuarBatas()
     QTRY_VERIFY(t.kalender()->isVisible());
     emit t.kalender()->clicked(QDate(2025, 2, 3));
     QCOMPARE(t.iso(), QStringLiteral("2025-02-03"));
+}
+
+using LangkahBatas = QList<QPair<QDate, QDate>>;
+
+void TstKitForm::batasSebelumKalenderDibuat_data()
+{
+    // Limit calls in order, each {min, max} (an invalid date leaves that limit alone).
+    QTest::addColumn<LangkahBatas>("langkah");
+    const QDate jan1(2025, 1, 1), mar1(2025, 3, 1), jun1(2025, 6, 1);
+    QTest::newRow("both") << LangkahBatas{{jan1, jun1}};
+    QTest::newRow("min past the max") << LangkahBatas{{jan1, mar1}, {jun1, QDate()}};
+    QTest::newRow("max before the min") << LangkahBatas{{mar1, jun1}, {QDate(), jan1}};
+    QTest::newRow("min only, then max") << LangkahBatas{{mar1, QDate()}, {QDate(), jun1}};
+}
+
+// The calendar is made when first used: limits given before that end up as the calendar itself keeps them when
+// given to it one after the other.
+void TstKitForm::batasSebelumKalenderDibuat()
+{
+    QFETCH(LangkahBatas, langkah);
+    QCalendarWidget acuan;
+    KolomTanggal lambat(QStringLiteral("Mulai"));
+    KolomTanggal awal(QStringLiteral("Mulai"));
+    QVERIFY(awal.kalender());
+    for (const auto& [min, maks] : langkah) {
+        if (min.isValid())
+            acuan.setMinimumDate(min);
+        if (maks.isValid())
+            acuan.setMaximumDate(maks);
+        lambat.setBatas(min, maks);
+        awal.setBatas(min, maks);
+    }
+    for (KolomTanggal* k : {&lambat, &awal}) {
+        QCOMPARE(k->kalender()->minimumDate(), acuan.minimumDate());
+        QCOMPARE(k->kalender()->maximumDate(), acuan.maximumDate());
+    }
 }
 
 void TstKitForm::centangDanChip()

@@ -13,6 +13,7 @@
 #include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/daftar_kartu.h"
+#include "shared/widgets/foto_terproteksi.h"
 #include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/kolom_pilihan.h"
 #include "shared/widgets/kolom_teks.h"
@@ -257,8 +258,8 @@ QCoro::Task<> MasukanScreen::_lihatFoto(QString alamat)
     const std::optional<QByteArray> isi = co_await layanan_.apiClient().unduhFile(alamat);
     if (!diri)
         co_return;
-    QImage gambar;
-    if (!isi || isi->isEmpty() || !gambar.loadFromData(*isi)) {
+    QImage gambar = isi ? foto_terproteksi::baca(*isi) : QImage();
+    if (gambar.isNull()) {
         message_bar::tampilkan(this, QStringLiteral("Gagal memuat foto"), theme::c(theme::warna::galat),
                                std::chrono::milliseconds(4000));
         co_return;

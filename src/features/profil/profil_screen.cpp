@@ -6,6 +6,7 @@
 #include "shared/navigasi.h"
 #include "shared/warna.h"
 #include "shared/widgets/error_banner.h"
+#include "shared/widgets/foto_terproteksi.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/spinner.h"
@@ -320,9 +321,9 @@ QCoro::Task<> ProfilScreen::muatFoto(QString url)
     co_await reply.get();
     if (!self || url != fotoDimuat_ || reply->error() != QNetworkReply::NoError)
         co_return;
-    QPixmap pm;
-    if (pm.loadFromData(reply->readAll()))
-        avatar_->setFoto(pm);
+    const QImage foto = foto_terproteksi::baca(reply->readAll());
+    if (!foto.isNull())
+        avatar_->setFoto(QPixmap::fromImage(foto));
 }
 
 QCoro::Task<> ProfilScreen::gantiFoto()

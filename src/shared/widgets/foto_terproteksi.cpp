@@ -1,11 +1,26 @@
 #include "shared/widgets/foto_terproteksi.h"
 
+#include "core/jenis_berkas.h"
 #include "shared/warna.h"
 #include "shared/widgets/spinner.h"
 
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
+
+namespace foto_terproteksi {
+
+QImage baca(const QByteArray& isi)
+{
+    const QString mime = jenis_berkas::mimeGambar(isi);
+    const char* format = mime == QLatin1String("image/jpeg")   ? "jpeg"
+                         : mime == QLatin1String("image/png")  ? "png"
+                         : mime == QLatin1String("image/webp") ? "webp"
+                                                               : nullptr;
+    return QImage::fromData(isi, format);
+}
+
+} // namespace foto_terproteksi
 
 FotoTerproteksi::FotoTerproteksi(Pengunduh unduh, const QString& alamat, qreal tinggi, QWidget* parent)
     : QWidget(parent)
@@ -34,7 +49,7 @@ QCoro::Task<> FotoTerproteksi::muat(Pengunduh unduh)
         co_return;
     spinner_->hide();
     if (bytes && !bytes->isEmpty())
-        gambar_ = QImage::fromData(*bytes);
+        gambar_ = foto_terproteksi::baca(*bytes);
     keadaan_ = gambar_.isNull() ? Keadaan::Gagal : Keadaan::Ada;
     update();
     emit selesaiMemuat(keadaan_ == Keadaan::Ada);

@@ -13,6 +13,12 @@
 class ApiClient;
 class Spinner;
 
+namespace foto_terproteksi {
+// Decodes a picture. A JPEG, PNG or WEBP, told from its first bytes, is read by its own format's reader alone;
+// anything else is left to Qt to recognise, which loads every image format's plugin (and its libraries) to ask.
+QImage baca(const QByteArray& isi);
+} // namespace foto_terproteksi
+
 class FotoTerproteksi : public QWidget {
     Q_OBJECT
 public:

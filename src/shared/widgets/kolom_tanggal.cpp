@@ -14,7 +14,6 @@
 
 KolomTanggal::KolomTanggal(const QString& label, const QString& hint, QWidget* parent)
     : KolomTeks(label, hint, 1, parent)
-    , kalender_(new QCalendarWidget(this))
     , hapus_(tombol::ikon(QStringLiteral("clear"), QStringLiteral("Kosongkan tanggal"), this))
 {
     setObjectName(QStringLiteral("kolomTanggal"));
@@ -29,6 +28,16 @@ KolomTanggal::KolomTanggal(const QString& label, const QString& hint, QWidget* p
     tambahAkhiran(ikonKal);
     connect(ikonKal, &QToolButton::clicked, this, &KolomTanggal::bukaKalender);
     connect(hapus_, &QToolButton::clicked, this, [this] { setTanggal(std::nullopt); });
+}
+
+QCalendarWidget* KolomTanggal::kalender() const
+{
+    if (kalender_)
+        return kalender_;
+    // Made on first use: a calendar is some forty widgets, and making its arrows loads every image format's
+    // plugin.
+    auto* diri = const_cast<KolomTanggal*>(this);
+    kalender_ = new QCalendarWidget(diri);
     kalender_->setWindowFlags(Qt::Popup);
     kalender_->setGridVisible(false);
     kalender_->setFirstDayOfWeek(Qt::Monday);
@@ -36,14 +45,19 @@ KolomTanggal::KolomTanggal(const QString& label, const QString& hint, QWidget* p
     kalender_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     kalender_->setStyleSheet(QStringLiteral("QCalendarWidget { background: %1; border: 1px solid %2; }")
                                  .arg(theme::css(theme::warna::permukaan), theme::css(theme::warna::garis)));
-    connect(kalender_, &QCalendarWidget::clicked, this, [this](QDate d) {
-        kalender_->hide();
-        setTanggal(d);
+    connect(kalender_, &QCalendarWidget::clicked, diri, [diri](QDate d) {
+        diri->kalender_->hide();
+        diri->setTanggal(d);
     });
-    connect(kalender_, &QCalendarWidget::activated, this, [this](QDate d) {
-        kalender_->hide();
-        setTanggal(d);
+    connect(kalender_, &QCalendarWidget::activated, diri, [diri](QDate d) {
+        diri->kalender_->hide();
+        diri->setTanggal(d);
     });
+    if (batasMin_.isValid())
+        kalender_->setMinimumDate(batasMin_);
+    if (batasMaks_.isValid())
+        kalender_->setMaximumDate(batasMaks_);
+    return kalender_;
 }
 
 void KolomTanggal::setTanggal(const std::optional<QDate>& tanggal)
@@ -91,6 +105,19 @@ QString KolomTanggal::iso() const
 
 void KolomTanggal::setBatas(const QDate& min, const QDate& maks)
 {
+    // Kept as the calendar keeps them: a new limit past the other one moves that one along.
+    if (min.isValid()) {
+        batasMin_ = min;
+        if (batasMaks_.isValid() && batasMaks_ < min)
+            batasMaks_ = min;
+    }
+    if (maks.isValid()) {
+        batasMaks_ = maks;
+        if (batasMin_.isValid() && batasMin_ > maks)
+            batasMin_ = maks;
+    }
+    if (!kalender_)
+        return;
     if (min.isValid())
         kalender_->setMinimumDate(min);
     if (maks.isValid())
@@ -99,11 +126,12 @@ void KolomTanggal::setBatas(const QDate& min, const QDate& maks)
 
 void KolomTanggal::bukaKalender()
 {
-    kalender_->setSelectedDate(tanggal_.value_or(QDate::currentDate()));
-    kalender_->adjustSize();
-    kalender_->move(mapToGlobal(QPoint(0, height())));
-    kalender_->show();
-    kalender_->setFocus();
+    QCalendarWidget* k = kalender();
+    k->setSelectedDate(tanggal_.value_or(QDate::currentDate()));
+    k->adjustSize();
+    k->move(mapToGlobal(QPoint(0, height())));
+    k->show();
+    k->setFocus();
 }
 
 bool KolomTanggal::eventFilter(QObject* o, QEvent* e)

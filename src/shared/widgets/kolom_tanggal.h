@@ -32,7 +32,8 @@ public:
     void setBatas(const QDate& min, const QDate& maks);
     // Opens the calendar under the field.
     void bukaKalender();
-    QCalendarWidget* kalender() const { return kalender_; }
+    // The calendar, made on first use: a form with many date fields builds none until one is opened.
+    QCalendarWidget* kalender() const;
 
 signals:
     void tanggalBerubah(const std::optional<QDate>& tanggal);
@@ -42,7 +43,8 @@ protected:
 
 private:
     std::optional<QDate> tanggal_;
-    QCalendarWidget* kalender_;
+    mutable QCalendarWidget* kalender_ = nullptr;
+    QDate batasMin_, batasMaks_; // the limits, kept for a calendar made later
     QToolButton* hapus_;
     std::optional<QString> tersimpan_; // the stored text while it still stands
     bool bolehKosong_ = true;
