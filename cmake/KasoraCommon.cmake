@@ -68,8 +68,9 @@ endfunction()
 
 # kasora_moc_tes(target sources...): moc for a test program without AUTOMOC. Every test source that declares a
 # QObject includes its own "<name>.moc" at the end, and no test header declares one (the shared ones are compiled
-# into kasora_test_support), so moc runs on those sources alone: no scan of the target's headers, no compiler run
+# into kasora_test_support), so moc runs on each source alone: no scan of the target's headers, no compiler run
 # for its predefined macros and no collection file to compile, which per test program cost more than its link.
+# A source without a QObject gets an empty file, so a QObject added later needs no new configure.
 function(kasora_moc_tes target)
   set_target_properties(${target} PROPERTIES AUTOMOC OFF)
   set(keluar ${CMAKE_CURRENT_BINARY_DIR}/${target}_moc)
@@ -77,10 +78,6 @@ function(kasora_moc_tes target)
     get_filename_component(src ${src} ABSOLUTE)
     get_filename_component(ext ${src} LAST_EXT)
     if(NOT ext STREQUAL ".cpp")
-      continue()
-    endif()
-    file(STRINGS ${src} qobject REGEX "Q_OBJECT|Q_GADGET" LIMIT_COUNT 1)
-    if(NOT qobject)
       continue()
     endif()
     get_filename_component(base ${src} NAME_WE)
