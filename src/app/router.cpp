@@ -17,11 +17,6 @@
 
 Q_LOGGING_CATEGORY(lcRouter, "kasora.router")
 
-namespace {
-// How long after the last page was dropped the heap's free pages are handed back to the system.
-constexpr int kJedaKembalikanMemoriMs = 1500;
-} // namespace
-
 // The wait of one push: resolved once, with the value the page was popped with.
 class Router::Penantian {
 public:

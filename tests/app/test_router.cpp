@@ -552,7 +552,7 @@ void TestRouter::cacheGambarDilepasSetelahHalamanPergi()
 
     Pendorong p;
     p.dorong(r, u"/po/buat"_s);
-    QTest::qWait(2500);
+    QTest::qWait(Router::kJedaKembalikanMemoriMs + 1000);
     QPixmap ada;
     QVERIFY(QPixmapCache::find(kunci, &ada));
 
