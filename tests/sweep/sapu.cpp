@@ -362,6 +362,7 @@ std::vector<Varian> varianJahat(const Json& contoh, const QSet<QString>& kunciDi
                            out.push_back(baris);
                        return out;
                    })));
+            v.back().besar = true;
         }
     }
 
@@ -1140,9 +1141,10 @@ QString Sapu::uji(const Sasaran& s, const QString& aksi, const Varian& v)
         if (!d->klik(s.pembuka))
             return QStringLiteral("kontrol baris pertama tidak ditemukan");
     }
-    // Drawing the largest replies (10,000 rows) under the sanitizers on a loaded machine takes well over 20 s; a
-    // page that never settles still shows as one within the minute.
-    const bool tenang = d->tenang(v.menungguBatas ? 800ms : 40ms, 60s);
+    // A page that never settles shows as one within the minute. The 10,000-row replies get five: parsing and
+    // drawing one takes about 10 s under the sanitizers on a quiet machine, and over a minute was seen on a CI
+    // machine running the other sweep parts beside it.
+    const bool tenang = d->tenang(v.menungguBatas ? 800ms : 40ms, v.besar ? 300s : 60s);
     QString salah;
     if (!tenang)
         salah = QStringLiteral("tidak selesai memuat (macet)");

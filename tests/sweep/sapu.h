@@ -40,6 +40,7 @@ struct Varian {
     // sentence.
     bool tolakan = false;
     bool keBerkas = false; // answers every file download (every address that is no action) instead of the action
+    bool besar = false;    // the 10,000-row list: parsed and drawn slowly under the sanitizers on a loaded machine
 };
 
 // The hostile replies of one action whose good reply is contoh: odd bodies, wrong types at the top and in every

@@ -128,8 +128,8 @@ void TestSapuLayar::balasanJahat()
 {
     QFETCH(Sasaran, sasaran);
     QStringList gagal;
-    // KASORA_SAPU_RINGKAS=1 (the sanitizer run): the short table, without the key-by-key replies and the
-    // 10,000-row list, which the plain run covers.
+    // KASORA_SAPU_RINGKAS=1 (a quick local run): the short table, without the key-by-key replies and the
+    // 10,000-row list.
     const bool ringkas = qEnvironmentVariableIntValue("KASORA_SAPU_RINGKAS") != 0;
     bool besar = !ringkas; // the 10,000-row list once per screen
     const auto uji = [&](const QString& aksi, const sapu::Varian& v) {
@@ -145,7 +145,7 @@ void TestSapuLayar::balasanJahat()
         const Json contoh = sapu_->contoh(aksi);
         const auto varian = sapu::varianJahat(contoh, sasaran.kunci, besar, !ringkas);
         for (const sapu::Varian& v : varian) {
-            if (v.nama == u"10.000 baris"_s)
+            if (v.besar)
                 besar = false;
             uji(aksi, v);
         }
