@@ -55,6 +55,12 @@ QCoro::Task<> langkah(Program& p, Bahan& bahan, const QStringList& argumen)
     // theme are prepared: nothing reads it before the session below. A failure there is thrown by get().
     std::future<std::unique_ptr<PreferencesStore>> preferensi =
         std::async(std::launch::async, [path = bahan.pathPreferensi] { return preferences_store::bukaSqlite(path); });
+    // The queue's key is read from the secure store now, on the store's own thread, while the window is made:
+    // every start needs it, before its first page or right after the paint.
+    p.secureStore = bahan.buatSecureStore ? bahan.buatSecureStore() : nullptr;
+    if (!p.secureStore)
+        throw std::runtime_error("penyimpanan aman sistem tidak tersedia");
+    QCoro::Task<SecureStore::Hasil> kunciAntrean = AntreanStore::bacaKunci(*p.secureStore);
     if (bahan.siapkanDesktop)
         p.desktop = co_await bahan.siapkanDesktop(p.mulaiDiTray);
     if (bahan.pasangTema) {
@@ -66,19 +72,16 @@ QCoro::Task<> langkah(Program& p, Bahan& bahan, const QStringList& argumen)
         }
     }
     p.preferensi = preferensi.get();
-    p.secureStore = bahan.buatSecureStore ? bahan.buatSecureStore() : nullptr;
 
     p.session = co_await SessionStore::create(*p.preferensi);
     p.konektivitas = std::make_unique<ConnectivityStatus>();
-    if (!p.secureStore)
-        throw std::runtime_error("penyimpanan aman sistem tidak tersedia");
     // With nobody signed in the first page is the sign-in page, which needs nothing of the queue: the window
     // is painted first and the queue (the secure store's key, the box) opens right after, while the page
     // takes no input. A run with a saved session opens the queue before its first page, as that page reads it.
     const bool antreanSetelahCat = p.desktop && !p.session->sudahMasuk();
     if (!antreanSetelahCat) {
         // A box that another running copy holds locked, or a key that cannot be read, ends start-up here.
-        p.antrean = co_await AntreanStore::create(*p.secureStore);
+        p.antrean = co_await AntreanStore::create(*p.secureStore, std::move(kunciAntrean));
         p.api = co_await ApiClient::create(*p.session, *p.konektivitas, *p.preferensi, *p.antrean);
     } else {
         p.api = co_await ApiClient::create(*p.session, *p.konektivitas, *p.preferensi);
@@ -108,7 +111,7 @@ QCoro::Task<> langkah(Program& p, Bahan& bahan, const QStringList& argumen)
             co_await desktop::tungguCatPertama(jendela);
             theme::muatHuruf();
             // A failure here still ends start-up with its message: the page was never usable.
-            p.antrean = co_await AntreanStore::create(*p.secureStore);
+            p.antrean = co_await AntreanStore::create(*p.secureStore, std::move(kunciAntrean));
             if (!p.app || !jendela)
                 throw std::runtime_error("jendela Kasora ditutup sebelum selesai dimulai");
             p.api->setAntreanStore(p.antrean.get());

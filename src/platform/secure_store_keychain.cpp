@@ -1,7 +1,10 @@
 #include "platform/secure_store.h"
 
-#include <qcorosignal.h>
+#include <qcorofuture.h>
 #include <qt6keychain/keychain.h>
+
+#include <QPromise>
+#include <QThread>
 
 #include <memory>
 
@@ -9,15 +12,9 @@ namespace {
 
 const QString kNamaLayanan = QStringLiteral("Kasora");
 
-// Jobs are deleted with deleteLater so that a job is never destroyed inside its own signal.
-struct HapusNanti {
-    void operator()(QKeychain::Job* job) const { job->deleteLater(); }
-};
-template <class J> using JobPtr = std::unique_ptr<J, HapusNanti>;
-
-template <class J> JobPtr<J> buatJob(const QString& kunci)
+template <class J> J* buatJob(const QString& kunci, QObject* induk)
 {
-    JobPtr<J> job(new J(kNamaLayanan));
+    auto* job = new J(kNamaLayanan, induk);
     job->setAutoDelete(false);
     job->setInsecureFallback(false);
     job->setKey(kunci);
@@ -32,41 +29,108 @@ QString pesanGagal(const QKeychain::Job& job)
                            : QStringLiteral("Penyimpanan kredensial tidak bisa dipakai: ") + rinci;
 }
 
+// The keychain's jobs run on a thread of their own: loading the Secret Service library and the round trips to
+// its daemon then never wait for the window thread, so a read started early runs while the window is made and
+// painted. The caller's coroutine resumes on its own thread.
 class SecureStoreKeychain final : public SecureStore {
 public:
+    SecureStoreKeychain()
+    {
+        utas_.setObjectName(QStringLiteral("kasora-keychain"));
+        pekerja_ = new QObject;
+        pekerja_->moveToThread(&utas_);
+        utas_.start();
+    }
+
+    ~SecureStoreKeychain() override
+    {
+        utas_.quit();
+        utas_.wait();
+        // Jobs still running are children of the worker; a caller still waiting is told the store stopped.
+        delete pekerja_;
+    }
+
     QCoro::Task<Hasil> baca(QString kunci) override
     {
-        auto job = buatJob<QKeychain::ReadPasswordJob>(kunci);
-        job->start();
-        co_await qCoro(job.get(), &QKeychain::Job::finished);
-        switch (job->error()) {
-        case QKeychain::NoError:
-            co_return Hasil{Hasil::Status::Ada, job->textData(), {}};
-        case QKeychain::EntryNotFound:
-            co_return Hasil{Hasil::Status::TidakAda, {}, {}};
-        default:
-            co_return Hasil{Hasil::Status::Gagal, {}, pesanGagal(*job)};
-        }
+        return jalankan<Hasil>(
+            [kunci](QObject* induk, auto selesai) {
+                auto* job = buatJob<QKeychain::ReadPasswordJob>(kunci, induk);
+                QObject::connect(job, &QKeychain::Job::finished, job, [job, selesai] {
+                    switch (job->error()) {
+                    case QKeychain::NoError:
+                        selesai(Hasil{Hasil::Status::Ada, job->textData(), {}});
+                        break;
+                    case QKeychain::EntryNotFound:
+                        selesai(Hasil{Hasil::Status::TidakAda, {}, {}});
+                        break;
+                    default:
+                        selesai(Hasil{Hasil::Status::Gagal, {}, pesanGagal(*job)});
+                    }
+                    job->deleteLater();
+                });
+                job->start();
+            },
+            Hasil{Hasil::Status::Gagal, {}, kPesanBerhenti});
     }
 
     QCoro::Task<QString> tulis(QString kunci, QString nilai) override
     {
-        auto job = buatJob<QKeychain::WritePasswordJob>(kunci);
-        job->setTextData(nilai);
-        job->start();
-        co_await qCoro(job.get(), &QKeychain::Job::finished);
-        co_return job->error() == QKeychain::NoError ? QString() : pesanGagal(*job);
+        return jalankan<QString>(
+            [kunci, nilai](QObject* induk, auto selesai) {
+                auto* job = buatJob<QKeychain::WritePasswordJob>(kunci, induk);
+                job->setTextData(nilai);
+                QObject::connect(job, &QKeychain::Job::finished, job, [job, selesai] {
+                    selesai(job->error() == QKeychain::NoError ? QString() : pesanGagal(*job));
+                    job->deleteLater();
+                });
+                job->start();
+            },
+            kPesanBerhenti);
     }
 
     QCoro::Task<QString> hapus(QString kunci) override
     {
-        auto job = buatJob<QKeychain::DeletePasswordJob>(kunci);
-        job->start();
-        co_await qCoro(job.get(), &QKeychain::Job::finished);
-        // Nothing to delete is not a failure.
-        const auto e = job->error();
-        co_return e == QKeychain::NoError || e == QKeychain::EntryNotFound ? QString() : pesanGagal(*job);
+        return jalankan<QString>(
+            [kunci](QObject* induk, auto selesai) {
+                auto* job = buatJob<QKeychain::DeletePasswordJob>(kunci, induk);
+                QObject::connect(job, &QKeychain::Job::finished, job, [job, selesai] {
+                    // Nothing to delete is not a failure.
+                    const auto e = job->error();
+                    selesai(e == QKeychain::NoError || e == QKeychain::EntryNotFound ? QString() : pesanGagal(*job));
+                    job->deleteLater();
+                });
+                job->start();
+            },
+            kPesanBerhenti);
     }
+
+private:
+    inline static const QString kPesanBerhenti = QStringLiteral("Penyimpanan kredensial sudah ditutup");
+
+    // Starts mulai(worker, done) on the keychain's thread and waits for done(value). A job that never answers,
+    // because the store was closed first, gives gagal.
+    template <class T, class F> QCoro::Task<T> jalankan(F mulai, T gagal)
+    {
+        // The answer is written on the keychain's thread before the promise finishes, and read here only after
+        // the future reports it finished. Only the job holds the promise: dropped unanswered, it is cancelled.
+        auto nilai = std::make_shared<T>(std::move(gagal));
+        auto janji = std::make_shared<QPromise<void>>();
+        janji->start();
+        const QFuture<void> selesai = janji->future();
+        QObject* induk = pekerja_;
+        QMetaObject::invokeMethod(pekerja_, [induk, mulai = std::move(mulai), nilai, janji]() mutable {
+            mulai(induk, [nilai, janji](T jawaban) {
+                *nilai = std::move(jawaban);
+                janji->finish();
+            });
+        });
+        janji.reset();
+        co_await selesai;
+        co_return std::move(*nilai);
+    }
+
+    QThread utas_;
+    QObject* pekerja_ = nullptr;
 };
 
 } // namespace

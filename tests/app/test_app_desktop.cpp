@@ -122,9 +122,9 @@ QRect bagianTampak(const QWidget* w, const QWidget* jendela)
 class TestAppDesktop : public QObject {
     Q_OBJECT
 private slots:
-    // Nobody signed in: the window shows the sign-in page first; the queue opens after that paint, and until it
-    // has the page takes no input. A queue that cannot open still ends start-up with its message and leaves no
-    // window behind.
+    // Nobody signed in: the queue's key is read while the window is made, and the window shows the sign-in page
+    // without waiting for it; the queue opens after that paint, and until it has the page takes no input. A
+    // queue that cannot open still ends start-up with its message and leaves no window behind.
     void antreanDibukaSetelahCatPertama_data()
     {
         QTest::addColumn<bool>("gagal");
@@ -160,9 +160,12 @@ private slots:
         };
         auto tugas = mulai::siapkan(bahan, {u"kasora"_s});
 
-        // The window is up with the sign-in page before the queue's key is read.
+        // The key's read starts before the window is shown, and the window comes up with the sign-in page while
+        // that read still waits.
         QTRY_COMPARE(store ? store->jumlahBaca : 0, 1);
-        QVERIFY(store->jendelaTampakSaatBaca);
+        QVERIFY(!store->jendelaTampakSaatBaca);
+        QTRY_VERIFY(jendela->isVisible());
+        QCOMPARE(store->jumlahBaca, 1);
         auto* idLogin = jendela->findChild<QLineEdit*>(u"isianIdLogin"_s);
         QVERIFY(idLogin);
         QVERIFY(idLogin->isVisible());

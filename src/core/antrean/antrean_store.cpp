@@ -107,7 +107,18 @@ AntreanStore::~AntreanStore()
     }
 }
 
+QCoro::Task<SecureStore::Hasil> AntreanStore::bacaKunci(SecureStore& secure)
+{
+    return secure.baca(QString::fromLatin1(kKunciRahasia));
+}
+
 QCoro::Task<std::unique_ptr<AntreanStore>> AntreanStore::create(SecureStore& secure)
+{
+    return create(secure, bacaKunci(secure));
+}
+
+QCoro::Task<std::unique_ptr<AntreanStore>> AntreanStore::create(SecureStore& secure,
+                                                                QCoro::Task<SecureStore::Hasil> bacaan)
 {
     const QString home = folders::dokumen();
     if (!QDir().mkpath(home))
@@ -115,7 +126,7 @@ QCoro::Task<std::unique_ptr<AntreanStore>> AntreanStore::create(SecureStore& sec
     kopa::Kopa().init(QFile::encodeName(home).toStdString());
 
     const QString kunciRahasia = QString::fromLatin1(kKunciRahasia);
-    const SecureStore::Hasil dibaca = co_await secure.baca(kunciRahasia);
+    const SecureStore::Hasil dibaca = co_await std::move(bacaan);
     std::vector<int> kunci;
     QString berkasLama;
     switch (dibaca.status) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/antrean/antrean_item.h"
+#include "platform/secure_store.h"
 
 #include <QObject>
 #include <QString>
@@ -13,7 +14,6 @@
 #include <vector>
 
 class SessionStore;
-class SecureStore;
 namespace kopa {
 class BoxImpl;
 class BoxValue;
@@ -35,6 +35,10 @@ public:
     // silently: an unreadable secure store or a damaged key text fails with AntreanStoreGagal and changes
     // nothing; a missing key while an old box file holds data first puts that file aside (see berkasLama).
     static QCoro::Task<std::unique_ptr<AntreanStore>> create(SecureStore& secure);
+    // The same with the key's read already started (bacaKunci), so that it runs while start-up does other work.
+    static QCoro::Task<std::unique_ptr<AntreanStore>> create(SecureStore& secure,
+                                                             QCoro::Task<SecureStore::Hasil> bacaan);
+    static QCoro::Task<SecureStore::Hasil> bacaKunci(SecureStore& secure);
     // Closes the box (end of the run; tests open a fresh one per home).
     ~AntreanStore() override;
 
