@@ -21,21 +21,16 @@
 # KASORA_UKUR_SMAPS=<file> makes each program copy its memory map at the first paint to <file>.<name>;
 # bench/startup/peta_memori.py compares two such copies mapping by mapping.
 #
-# Without a Secret Service on the session bus the script runs itself again inside a private D-Bus
-# session with a throwaway gnome-keyring (kept in a temporary folder), as kasora needs one to start.
+# The script runs itself again inside a private D-Bus session with a throwaway gnome-keyring
+# (tests/support/dengan_keyring.sh): kasora needs a Secret Service to start, and the keys it makes are not
+# left in the user's own keyring.
 #
 # KASORA_QUICK=1 (CI, and the CTest check bench_startup_ukur): one round without warm-up, and only
 # a check that both programs report their first paint; the figures are printed but not judged.
 set -euo pipefail
 
-secret_service_ada() {
-  command -v dbus-send >/dev/null || return 1
-  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-    org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null | grep -q 'boolean true'
-}
-if ! secret_service_ada && [ -z "${KASORA_UKUR_DBUS_SENDIRI:-}" ]; then
-  export KASORA_UKUR_DBUS_SENDIRI=1
-  exec dbus-run-session -- "$0" "$@"
+if [ -z "${KASORA_KEYRING_SENDIRI:-}" ]; then
+  exec "$(dirname "$0")/../../tests/support/dengan_keyring.sh" "$0" "$@"
 fi
 
 cd "$(dirname "$0")/../.."
@@ -56,20 +51,7 @@ export QT_LOGGING_RULES="*.debug=false;qt.qpa.*=false"
 export KASORA_ALAMAT_API="${KASORA_ALAMAT_API:-http://127.0.0.1:9/api/}"
 
 kerja="$(mktemp -d)"
-keyring_pid=""
-trap '[ -n "$keyring_pid" ] && kill "$keyring_pid" 2>/dev/null; rm -rf "$kerja"' EXIT
-
-if [ -n "${KASORA_UKUR_DBUS_SENDIRI:-}" ] && ! secret_service_ada; then
-  mkdir -p "$kerja/keyring"
-  printf '%s' "ukur-sekali-pakai" | HOME="$kerja/keyring" XDG_DATA_HOME="$kerja/keyring" \
-    gnome-keyring-daemon --foreground --unlock --components=secrets >/dev/null 2>&1 &
-  keyring_pid=$!
-  for _ in $(seq 1 100); do
-    secret_service_ada && break
-    sleep 0.1
-  done
-  secret_service_ada || { echo "gnome-keyring did not start" >&2; exit 1; }
-fi
+trap 'rm -rf "$kerja"' EXIT
 
 # ukur <program> <out file> [KASORA_UKUR_MULAI value]: one cold start; appends "<us> <kb>".
 ukur() {
