@@ -39,7 +39,6 @@ FormAsesmen::FormAsesmen(const Json& baris, QWidget* parent)
     , pilih_(tombol::buat(QStringLiteral("Pilih"), tombol::Gaya::Text))
     , kosongkan_(tombol::ikon(QStringLiteral("clear"), QStringLiteral("Kosongkan")))
     , nama_(new KolomTeks(QStringLiteral("Nama Peserta (satu per baris)"), QString(), 6))
-    , kalender_(new QCalendarWidget(this))
 {
     setObjectName(QStringLiteral("formAsesmen"));
     setMinimumWidth(440);
@@ -77,6 +76,23 @@ FormAsesmen::FormAsesmen(const Json& baris, QWidget* parent)
     v->addLayout(barisTanggal);
     v->addWidget(nama_);
 
+    connect(pilih_, &QPushButton::clicked, this, [this] {
+        QCalendarWidget* k = kalender();
+        k->setSelectedDate(hariAwal());
+        k->adjustSize();
+        k->move(pilih_->mapToGlobal(QPoint(0, pilih_->height())));
+        k->show();
+        k->setFocus();
+    });
+    connect(kosongkan_, &QToolButton::clicked, this, &FormAsesmen::kosongkan);
+    perbarui();
+}
+
+QCalendarWidget* FormAsesmen::kalender()
+{
+    if (kalender_)
+        return kalender_;
+    kalender_ = new QCalendarWidget(this);
     kalender_->setWindowFlags(Qt::Popup);
     kalender_->setObjectName(QStringLiteral("kalenderAsesmen"));
     kalender_->setMinimumDate(kHariPertama);
@@ -86,15 +102,7 @@ FormAsesmen::FormAsesmen(const Json& baris, QWidget* parent)
     kalender_->hide();
     connect(kalender_, &QCalendarWidget::clicked, this, &FormAsesmen::pilihTanggal);
     connect(kalender_, &QCalendarWidget::activated, this, &FormAsesmen::pilihTanggal);
-    connect(pilih_, &QPushButton::clicked, this, [this] {
-        kalender_->setSelectedDate(hariAwal());
-        kalender_->adjustSize();
-        kalender_->move(pilih_->mapToGlobal(QPoint(0, pilih_->height())));
-        kalender_->show();
-        kalender_->setFocus();
-    });
-    connect(kosongkan_, &QToolButton::clicked, this, &FormAsesmen::kosongkan);
-    perbarui();
+    return kalender_;
 }
 
 QString FormAsesmen::namaPeserta() const
@@ -117,7 +125,8 @@ QDate FormAsesmen::hariAwal() const
 
 void FormAsesmen::pilihTanggal(const QDate& hari)
 {
-    kalender_->hide();
+    if (kalender_)
+        kalender_->hide();
     if (!hari.isValid())
         return;
     tanggal_ = hari.toString(Qt::ISODate).left(10);

@@ -98,7 +98,8 @@ public:
     QPushButton* tombolPilih() const { return pilih_; }
     QToolButton* tombolKosongkan() const { return kosongkan_; }
     QPlainTextEdit* kolomNama() const;
-    QCalendarWidget* kalender() const { return kalender_; }
+    // The calendar popup, made on first use (a calendar loads the image plugins for its arrows).
+    QCalendarWidget* kalender();
     // A picked day becomes the date text (yyyy-MM-dd).
     void pilihTanggal(const QDate& hari);
     void kosongkan();
@@ -114,7 +115,7 @@ private:
     QPushButton* pilih_;
     QToolButton* kosongkan_;
     KolomTeks* nama_;
-    QCalendarWidget* kalender_;
+    QCalendarWidget* kalender_ = nullptr;
 };
 
 namespace hutang_dialog {

@@ -486,6 +486,11 @@ private slots:
         baris["tanggalAsesmen"] = json::s(tanggal);
         FormAsesmen f(baris);
         QCOMPARE(f.hariAwal(), awal);
+        // The calendar is made when it is first asked for, with the offered days.
+        QVERIFY(!f.findChild<QCalendarWidget*>());
+        QCOMPARE(f.kalender()->minimumDate(), QDate(2020, 1, 1));
+        QCOMPARE(f.kalender()->maximumDate(), QDate(2035, 1, 1));
+        QCOMPARE(f.findChildren<QCalendarWidget*>().size(), 1);
     }
 
     void dialogDitutupTidakMengirim()
