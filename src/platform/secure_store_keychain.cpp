@@ -3,6 +3,7 @@
 #include <qcorofuture.h>
 #include <qt6keychain/keychain.h>
 
+#include <QCoreApplication>
 #include <QPromise>
 #include <QThread>
 
@@ -21,6 +22,32 @@ template <class J> J* buatJob(const QString& kunci, QObject* induk)
     return job;
 }
 
+// The keychain's thread, one for the whole run and stopped when the application ends: QtKeychain queues its jobs
+// in an object of the thread that first used it, so jobs started on any later thread would never be run.
+QThread* gUtas = nullptr;
+
+void hentikanUtas()
+{
+    if (!gUtas)
+        return;
+    gUtas->quit();
+    gUtas->wait();
+    delete gUtas;
+    gUtas = nullptr;
+}
+
+// Made on first use, from the application's thread (where the stores are made).
+QThread* utasKeychain()
+{
+    if (!gUtas) {
+        gUtas = new QThread;
+        gUtas->setObjectName(QStringLiteral("kasora-keychain"));
+        gUtas->start();
+        qAddPostRoutine(&hentikanUtas);
+    }
+    return gUtas;
+}
+
 // What went wrong, for the user; never holds the secret.
 QString pesanGagal(const QKeychain::Job& job)
 {
@@ -29,25 +56,22 @@ QString pesanGagal(const QKeychain::Job& job)
                            : QStringLiteral("Penyimpanan kredensial tidak bisa dipakai: ") + rinci;
 }
 
-// The keychain's jobs run on a thread of their own: loading the Secret Service library and the round trips to
-// its daemon then never wait for the window thread, so a read started early runs while the window is made and
+// The keychain's jobs run on the keychain's thread: loading the Secret Service library and the round trips to its
+// daemon then never wait for the window thread, so a read started early runs while the window is made and
 // painted. The caller's coroutine resumes on its own thread.
 class SecureStoreKeychain final : public SecureStore {
 public:
     SecureStoreKeychain()
+        : pekerja_(new QObject)
     {
-        utas_.setObjectName(QStringLiteral("kasora-keychain"));
-        pekerja_ = new QObject;
-        pekerja_->moveToThread(&utas_);
-        utas_.start();
+        pekerja_->moveToThread(utasKeychain());
     }
 
     ~SecureStoreKeychain() override
     {
-        utas_.quit();
-        utas_.wait();
-        // Jobs still running are children of the worker; a caller still waiting is told the store stopped.
-        delete pekerja_;
+        // The store's jobs are children of its worker, deleted on the keychain's thread with it; a caller still
+        // waiting is told the store was closed.
+        pekerja_->deleteLater();
     }
 
     QCoro::Task<Hasil> baca(QString kunci) override
@@ -129,8 +153,7 @@ private:
         co_return std::move(*nilai);
     }
 
-    QThread utas_;
-    QObject* pekerja_ = nullptr;
+    QObject* pekerja_;
 };
 
 } // namespace

@@ -101,6 +101,13 @@ private slots:
         QCOMPARE(tes::tunggu(s->hapus(kunci)), QString());
         QCOMPARE(tes::tunggu(s->baca(kunci)).status, Status::TidakAda);
         QCOMPARE(tes::tunggu(s->hapus(kunci)), QString()); // nothing left to delete
+
+        // A store made after another was closed still gets its answers.
+        s.reset();
+        auto lagi = secure_store::buatKeychain();
+        QCOMPARE(tes::tunggu(lagi->tulis(kunci, rahasia), std::chrono::seconds(20)), QString());
+        QCOMPARE(tes::tunggu(lagi->baca(kunci), std::chrono::seconds(20)).nilai, rahasia);
+        QCOMPARE(tes::tunggu(lagi->hapus(kunci), std::chrono::seconds(20)), QString());
     }
 };
 
