@@ -55,7 +55,7 @@ QCoro::Task<> langkah(Program& p, Bahan& bahan, const QStringList& argumen)
     // theme are prepared: nothing reads it before the session below. A failure there is thrown by get().
     std::future<std::unique_ptr<PreferencesStore>> preferensi =
         std::async(std::launch::async, [path = bahan.pathPreferensi] { return preferences_store::bukaSqlite(path); });
-    // The queue's key is read from the secure store now, on the store's own thread, while the window is made:
+    // The queue's key is read from the secure store now, on the keychain's thread, while the window is made:
     // every start needs it, before its first page or right after the paint.
     p.secureStore = bahan.buatSecureStore ? bahan.buatSecureStore() : nullptr;
     if (!p.secureStore)

@@ -13,15 +13,6 @@ namespace {
 
 const QString kNamaLayanan = QStringLiteral("Kasora");
 
-template <class J> J* buatJob(const QString& kunci, QObject* induk)
-{
-    auto* job = new J(kNamaLayanan, induk);
-    job->setAutoDelete(false);
-    job->setInsecureFallback(false);
-    job->setKey(kunci);
-    return job;
-}
-
 // The keychain's thread, one for the whole run and stopped when the application ends: QtKeychain queues its jobs
 // in an object of the thread that first used it, so jobs started on any later thread would never be run.
 QThread* gUtas = nullptr;
@@ -76,54 +67,39 @@ public:
 
     QCoro::Task<Hasil> baca(QString kunci) override
     {
-        return jalankan<Hasil>(
-            [kunci](QObject* induk, auto selesai) {
-                auto* job = buatJob<QKeychain::ReadPasswordJob>(kunci, induk);
-                QObject::connect(job, &QKeychain::Job::finished, job, [job, selesai] {
-                    switch (job->error()) {
-                    case QKeychain::NoError:
-                        selesai(Hasil{Hasil::Status::Ada, job->textData(), {}});
-                        break;
-                    case QKeychain::EntryNotFound:
-                        selesai(Hasil{Hasil::Status::TidakAda, {}, {}});
-                        break;
-                    default:
-                        selesai(Hasil{Hasil::Status::Gagal, {}, pesanGagal(*job)});
-                    }
-                    job->deleteLater();
-                });
-                job->start();
+        return jalankan<QKeychain::ReadPasswordJob>(
+            std::move(kunci), [](QKeychain::ReadPasswordJob&) {},
+            [](const QKeychain::ReadPasswordJob& job) {
+                switch (job.error()) {
+                case QKeychain::NoError:
+                    return Hasil{Hasil::Status::Ada, job.textData(), {}};
+                case QKeychain::EntryNotFound:
+                    return Hasil{Hasil::Status::TidakAda, {}, {}};
+                default:
+                    return Hasil{Hasil::Status::Gagal, {}, pesanGagal(job)};
+                }
             },
             Hasil{Hasil::Status::Gagal, {}, kPesanBerhenti});
     }
 
     QCoro::Task<QString> tulis(QString kunci, QString nilai) override
     {
-        return jalankan<QString>(
-            [kunci, nilai](QObject* induk, auto selesai) {
-                auto* job = buatJob<QKeychain::WritePasswordJob>(kunci, induk);
-                job->setTextData(nilai);
-                QObject::connect(job, &QKeychain::Job::finished, job, [job, selesai] {
-                    selesai(job->error() == QKeychain::NoError ? QString() : pesanGagal(*job));
-                    job->deleteLater();
-                });
-                job->start();
+        return jalankan<QKeychain::WritePasswordJob>(
+            std::move(kunci), [nilai](QKeychain::WritePasswordJob& job) { job.setTextData(nilai); },
+            [](const QKeychain::WritePasswordJob& job) {
+                return job.error() == QKeychain::NoError ? QString() : pesanGagal(job);
             },
             kPesanBerhenti);
     }
 
     QCoro::Task<QString> hapus(QString kunci) override
     {
-        return jalankan<QString>(
-            [kunci](QObject* induk, auto selesai) {
-                auto* job = buatJob<QKeychain::DeletePasswordJob>(kunci, induk);
-                QObject::connect(job, &QKeychain::Job::finished, job, [job, selesai] {
-                    // Nothing to delete is not a failure.
-                    const auto e = job->error();
-                    selesai(e == QKeychain::NoError || e == QKeychain::EntryNotFound ? QString() : pesanGagal(*job));
-                    job->deleteLater();
-                });
-                job->start();
+        return jalankan<QKeychain::DeletePasswordJob>(
+            std::move(kunci), [](QKeychain::DeletePasswordJob&) {},
+            [](const QKeychain::DeletePasswordJob& job) {
+                // Nothing to delete is not a failure.
+                const auto e = job.error();
+                return e == QKeychain::NoError || e == QKeychain::EntryNotFound ? QString() : pesanGagal(job);
             },
             kPesanBerhenti);
     }
@@ -131,9 +107,10 @@ public:
 private:
     inline static const QString kPesanBerhenti = QStringLiteral("Penyimpanan kredensial sudah ditutup");
 
-    // Starts mulai(worker, done) on the keychain's thread and waits for done(value). A job that never answers,
-    // because the store was closed first, gives gagal.
-    template <class T, class F> QCoro::Task<T> jalankan(F mulai, T gagal)
+    // Makes a job J for kunci on the keychain's thread (siapkan fills it in), runs it and answers jawab(job) once it
+    // finished. A job that never answers, because the store was closed first, gives gagal.
+    template <class J, class Siapkan, class Jawab, class T>
+    QCoro::Task<T> jalankan(QString kunci, Siapkan siapkan, Jawab jawab, T gagal)
     {
         // The answer is written on the keychain's thread before the promise finishes, and read here only after
         // the future reports it finished. Only the job holds the promise: dropped unanswered, it is cancelled.
@@ -142,11 +119,18 @@ private:
         janji->start();
         const QFuture<void> selesai = janji->future();
         QObject* induk = pekerja_;
-        QMetaObject::invokeMethod(pekerja_, [induk, mulai = std::move(mulai), nilai, janji]() mutable {
-            mulai(induk, [nilai, janji](T jawaban) {
-                *nilai = std::move(jawaban);
+        QMetaObject::invokeMethod(pekerja_, [induk, kunci, siapkan, jawab, nilai, janji] {
+            auto* job = new J(kNamaLayanan, induk);
+            job->setAutoDelete(false);
+            job->setInsecureFallback(false);
+            job->setKey(kunci);
+            siapkan(*job);
+            QObject::connect(job, &QKeychain::Job::finished, job, [job, jawab, nilai, janji] {
+                *nilai = jawab(*job);
                 janji->finish();
+                job->deleteLater();
             });
+            job->start();
         });
         janji.reset();
         co_await selesai;

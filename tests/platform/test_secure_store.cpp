@@ -76,7 +76,7 @@ private slots:
 
     // Against a real Secret Service (platform_test_secure_store_keyring runs this program inside
     // tests/support/dengan_keyring.sh): what is written reads back, reads at once all answer, and the caller
-    // resumes on its own thread although the jobs run on the store's.
+    // resumes on its own thread although the jobs run on the keychain's.
     void keychainBolakBalik()
     {
         if (!qEnvironmentVariableIsSet("KASORA_KEYRING_SENDIRI"))
