@@ -130,9 +130,13 @@ bool runOnce(const std::filesystem::path& home, std::mt19937& random, int round)
     std::vector<bool> acked(kEntries, false);
     int maxAcked = -1;
     int kills = 0;
-    // Most kills land while entries are written (counted from the moment the writer has
-    // opened the box); some land while it is still opening or repairing the box.
-    std::uniform_int_distribution<int> delayMs(0, 25);
+    // Most kills land while entries are written: after the writer has opened the box and
+    // acknowledged a few more entries, somewhere within the next put or two. Counting the
+    // moment from acknowledgements rather than from the clock keeps the work per kill the
+    // same on a loaded machine, where a put can take many times longer. Some kills land
+    // while the writer is still opening or repairing the box.
+    std::uniform_int_distribution<int> acksBeforeKill(0, 20);
+    std::uniform_int_distribution<int> delayMs(0, 3);
     std::uniform_int_distribution<int> earlyKill(0, 9);
     const auto started = std::chrono::steady_clock::now();
 
@@ -151,7 +155,13 @@ bool runOnce(const std::filesystem::path& home, std::mt19937& random, int round)
         ::close(fds[1]);
         const bool early = earlyKill(random) == 0;
         const int delay = delayMs(random);
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(early ? delay / 20 : 60000);
+        int acksLeft = acksBeforeKill(random);
+        // A writer that stops answering is killed after a minute all the same.
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(early ? delay / 3 : 60000);
+        const auto killSoon = [&] {
+            if (!early)
+                deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(delay);
+        };
         bool childDone = false;
         bool ready = false;
         auto readAcks = [&](int timeoutMs) {
@@ -164,11 +174,13 @@ bool runOnce(const std::filesystem::path& home, std::mt19937& random, int round)
                 childDone = true;
             } else if (got == sizeof ack && ack < 0) {
                 ready = true;
-                if (!early)
-                    deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(delay);
+                if (acksLeft == 0)
+                    killSoon();
             } else if (got == sizeof ack) {
                 acked[static_cast<std::size_t>(ack)] = true;
                 maxAcked = std::max(maxAcked, static_cast<int>(ack));
+                if (ready && --acksLeft == 0)
+                    killSoon();
             }
         };
         while (!childDone && std::chrono::steady_clock::now() < deadline) {
@@ -178,7 +190,6 @@ bool runOnce(const std::filesystem::path& home, std::mt19937& random, int round)
         }
         ::kill(child, SIGKILL);
         ++kills;
-        (void)ready;
         // Acknowledgements written before the kill are still in the pipe.
         while (!childDone)
             readAcks(-1);
