@@ -20,7 +20,10 @@ endif()
 # program's own code (src/) and the test server (tests/support) are compiled instrumented (kasora_instrumen); the
 # test programs themselves are compiled plain, which keeps the one build that runs every test affordable.
 if(KASORA_SANITIZE)
-  set(KASORA_FLAGS_SANITIZER -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # clang's UndefinedBehaviorSanitizer also checks the type of every function called through a pointer, a check
+  # GCC does not have; at -O0 with AddressSanitizer, clang 14 cannot emit it for coroutines, so it is left out.
+  set(KASORA_FLAGS_SANITIZER -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
+                             $<$<CXX_COMPILER_ID:Clang>:-fno-sanitize=function>)
   add_link_options(-fsanitize=address,undefined)
 endif()
 # kasora_instrumen(): instruments every target made from here on in the calling folder and below.

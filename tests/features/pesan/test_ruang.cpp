@@ -193,7 +193,8 @@ private slots:
         QCOMPARE(ket->text(), QStringLiteral("Ruang tidak ditemukan"));
 
         // A later poll that succeeds shows the list; one that fails afterwards keeps it.
-        env->server.antrekan(QStringLiteral("isi-pesan"), TestServer::Balasan::json(balasan({pesanUji(1)})));
+        env->server.antrekan(QStringLiteral("isi-pesan"),
+                             TestServer::Balasan::json(balasan(Json::array({pesanUji(1)}))));
         tes::tunggu(s->ambil());
         QCOMPARE(idDi(*s), QList<qint64>{1});
         env->server.antrekan(QStringLiteral("isi-pesan"), TestServer::Balasan::json({{"ok", false}}));
@@ -236,7 +237,7 @@ private slots:
 
     void tandaDibacaMengikutiBalasan()
     {
-        Json r = balasan({pesanUji(40, true)});
+        Json r = balasan(Json::array({pesanUji(40, true)}));
         r["dibacaLawanSampai"] = 40;
         auto* s = buka(r);
         QVERIFY(s);
@@ -246,7 +247,8 @@ private slots:
         tes::tunggu(s->ambil());
         QCOMPARE(s->dibacaLawanSampai(), 40);
         // A newer own message shows nothing until the mark reaches it.
-        env->server.antrekan(QStringLiteral("isi-pesan"), TestServer::Balasan::json(balasan({pesanUji(41, true)})));
+        env->server.antrekan(QStringLiteral("isi-pesan"),
+                             TestServer::Balasan::json(balasan(Json::array({pesanUji(41, true)}))));
         tes::tunggu(s->ambil());
         QCOMPARE(s->indeksDibaca(), -1);
         Json r2 = balasan(Json::array());
@@ -399,7 +401,7 @@ private slots:
 
     void kirimTeks()
     {
-        auto* s = buka(balasan({pesanUji(5)}));
+        auto* s = buka(balasan(Json::array({pesanUji(5)})));
         QVERIFY(s);
         auto* isian = s->findChild<QPlainTextEdit*>(QStringLiteral("isianPesan"));
         // Only blanks: nothing is sent.
@@ -521,7 +523,7 @@ private slots:
     {
         env->server.setel(
             QStringLiteral("isi-pesan"),
-            TestServer::Balasan::json(balasan({pesanUji(1)})).denganTunda(std::chrono::milliseconds(200)));
+            TestServer::Balasan::json(balasan(Json::array({pesanUji(1)}))).denganTunda(std::chrono::milliseconds(200)));
         auto* s = new PesanRuangScreen(*layanan, 3, QStringLiteral("Pesan"), host.get());
         QTRY_COMPARE(env->server.jumlah(QStringLiteral("isi-pesan")), 1);
         delete s;
