@@ -19,6 +19,7 @@
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
+#include "shared/widgets/pratinjau_pdf.h"
 #include "shared/widgets/spinner.h"
 #include "shared/widgets/tombol_memuat.h"
 
@@ -180,6 +181,17 @@ template <class F> Json gantiLarik(const Json& v, F ganti)
     if (v.is_array())
         return ganti(v);
     return v;
+}
+
+// v with every list (at any depth) cut to its first element.
+Json potongLarik(const Json& v)
+{
+    return gantiLarik(v, [](const Json& a) {
+        Json out = Json::array();
+        if (!a.empty())
+            out.push_back(potongLarik(a.front()));
+        return out;
+    });
 }
 
 // The wrong type for a value: text for a number, a number for text, an object for a list and so on.
@@ -721,6 +733,11 @@ struct Sapu::Impl {
     // Asked before the script (the checks of actions and overlapping loads answer some requests themselves).
     std::function<std::optional<Balasan>(const TestServer::Permintaan&)> khusus;
     QString gambarUnggah; // a small picture that answers file pickers in the checks of actions
+    // While one action gets a hostile reply, the others get their good reply with every list cut to its first row:
+    // what a screen makes of its other lists is the same for one row as for seven, and a screen with many lists
+    // would otherwise spend most of each opening drawing them.
+    bool lainRingkas = false;
+    QHash<QString, Json> ringkas;
 
     std::optional<Balasan> jawab(const TestServer::Permintaan& p)
     {
@@ -733,11 +750,20 @@ struct Sapu::Impl {
         if (khusus)
             if (std::optional<Balasan> b = khusus(p))
                 return b;
-        Balasan b =
-            p.aksi == kPenanda ? Balasan::json(Json{{"ok", true}}) : skrip.value(p.aksi, Balasan::json(contoh(p.aksi)));
+        Balasan b = p.aksi == kPenanda       ? Balasan::json(Json{{"ok", true}})
+                    : skrip.contains(p.aksi) ? skrip.value(p.aksi)
+                                             : Balasan::json(lainRingkas ? contohRingkas(p.aksi) : contoh(p.aksi));
         if (tunda > 0ms)
             b.tunda = tunda;
         return b;
+    }
+
+    const Json& contohRingkas(const QString& aksi)
+    {
+        auto it = ringkas.find(aksi);
+        if (it == ringkas.end())
+            it = ringkas.insert(aksi, potongLarik(contoh(aksi)));
+        return *it;
     }
 
     Json contoh(const QString& aksi) const
@@ -760,8 +786,19 @@ struct Sapu::Impl {
         for (dialog_kit::Panel* p : dialog_kit::panelTerbuka())
             if (p->sibuk())
                 return true;
+        // A preview asks again a short while after the form it shows changed (filled from a reply, say), seen or
+        // not: until then the screen has not loaded everything.
+        QList<PratinjauPdf*> pratinjau = jendela.findChildren<PratinjauPdf*>();
+        for (dialog_kit::Panel* p : dialog_kit::panelTerbuka())
+            if (!jendela.isAncestorOf(p))
+                pratinjau += p->findChildren<PratinjauPdf*>();
+        for (PratinjauPdf* p : pratinjau)
+            if (p->jedaBerjalan() || p->memuat())
+                return true;
         return false;
     }
+
+    static constexpr int kLihatSunyi = 8;
 
     // Waits until nothing turns and no request came for hening; false when that never happens.
     bool tenang(std::chrono::milliseconds hening, std::chrono::milliseconds batas = 20s)
@@ -771,8 +808,11 @@ struct Sapu::Impl {
         // The quiet spell starts at the first look that finds nothing turning: on a loaded machine one wait can
         // outlast the spell, and what that wait handled (a reply drawn into the page) has queued work of its own
         // (showing and laying out the new widgets) that must still run before anyone looks at the page.
+        // The spell also counts looks: on a machine so loaded that one look outlasts the spell, a request that a
+        // click starts a few turns of the event loop later would otherwise be missed.
         QElapsedTimer sunyi;
         bool sunyiMulai = false;
+        int lihatSunyi = 0;
         qsizetype n = env.server.permintaan().size();
         while (total.elapsed() < batas.count()) {
             QTest::qWait(3);
@@ -783,7 +823,8 @@ struct Sapu::Impl {
             } else if (!sunyiMulai) {
                 sunyi.start();
                 sunyiMulai = true;
-            } else if (sunyi.elapsed() >= hening.count()) {
+                lihatSunyi = 0;
+            } else if (++lihatSunyi >= kLihatSunyi && sunyi.elapsed() >= hening.count()) {
                 return true;
             }
         }
@@ -1115,6 +1156,8 @@ QString Sapu::uji(const Sasaran& s, const QString& aksi, const Varian& v)
     d->skrip.clear();
     d->berkas.reset();
     d->tunda = 0ms;
+    d->lainRingkas = true;
+    const auto selesai = qScopeGuard([this] { d->lainRingkas = false; });
     const int lemparAwal = jumlahLemparan();
     auto* host = MessageBarHost::dari(&d->jendela);
     // A list that, refused at its own address, is asked of a second one (the same list kept elsewhere by the
@@ -1606,11 +1649,21 @@ QString Sapu::ujiSatuKlik(const Sasaran& s)
             d->klik(s.pembuka);
         }
         lambat = true;
+        // A screen that knows the write still runs may keep the control disabled or hidden: once it has settled
+        // without the control, there is nothing to press.
         QWidget* lagi = nullptr;
         QElapsedTimer cari;
         cari.start();
-        while (!(lagi = kontrolKe(i, nama[i])) && cari.elapsed() < 10000)
+        QElapsedTimer sunyi;
+        sunyi.start();
+        qsizetype n = d->env.server.permintaan().size();
+        while (!(lagi = kontrolKe(i, nama[i])) && cari.elapsed() < 10000 && sunyi.elapsed() < 1000) {
             QTest::qWait(5);
+            if (d->env.server.permintaan().size() != n || d->sibuk()) {
+                n = d->env.server.permintaan().size();
+                sunyi.restart();
+            }
+        }
         if (lagi) {
             jawabDialog();
             tekan(lagi);
