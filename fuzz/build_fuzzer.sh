@@ -8,7 +8,7 @@ mkdir -p "$out/obj"
 cxx="${KASORA_FUZZ_CXX:-clang++-14}"
 launcher=()
 command -v ccache >/dev/null && launcher=(ccache)
-flags=(-std=c++20 -g -O1 -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -I"$root/src")
+flags=(-std=c++20 -gline-tables-only -O1 -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -I"$root/src")
 sources=("$root"/src/boxstore/*.cpp "$root"/fuzz/kopa_reader_fuzzer.cpp)
 binary="$out/kopa_reader_fuzzer"
 
