@@ -783,26 +783,27 @@ struct Sapu::Impl {
         for (TombolMemuat* t : jendela.findChildren<TombolMemuat*>())
             if (t->isVisible() && t->memuat())
                 return true;
-        for (dialog_kit::Panel* p : dialog_kit::panelTerbuka())
-            if (p->sibuk())
-                return true;
         // A preview asks again a short while after the form it shows changed (filled from a reply, say), seen or
         // not: until then the screen has not loaded everything.
         QList<PratinjauPdf*> pratinjau = jendela.findChildren<PratinjauPdf*>();
-        for (dialog_kit::Panel* p : dialog_kit::panelTerbuka())
+        for (dialog_kit::Panel* p : dialog_kit::panelTerbuka()) {
+            if (p->sibuk())
+                return true;
             if (!jendela.isAncestorOf(p))
                 pratinjau += p->findChildren<PratinjauPdf*>();
+        }
         for (PratinjauPdf* p : pratinjau)
             if (p->jedaBerjalan() || p->memuat())
                 return true;
         return false;
     }
 
-    static constexpr int kLihatSunyi = 8;
-
-    // Waits until nothing turns and no request came for hening; false when that never happens.
-    bool tenang(std::chrono::milliseconds hening, std::chrono::milliseconds batas = 20s)
+    // Waits until nothing turns and no request came for hening; false when that never happens. With selesai, the
+    // wait also ends (true) as soon as selesai() holds.
+    bool tenang(std::chrono::milliseconds hening, std::chrono::milliseconds batas = 20s,
+                const std::function<bool()>& selesai = {})
     {
+        constexpr int kLihatSunyi = 8;
         QElapsedTimer total;
         total.start();
         // The quiet spell starts at the first look that finds nothing turning: on a loaded machine one wait can
@@ -815,6 +816,8 @@ struct Sapu::Impl {
         int lihatSunyi = 0;
         qsizetype n = env.server.permintaan().size();
         while (total.elapsed() < batas.count()) {
+            if (selesai && selesai())
+                return true;
             QTest::qWait(3);
             const qsizetype m = env.server.permintaan().size();
             if (m != n || sibuk()) {
@@ -1652,18 +1655,7 @@ QString Sapu::ujiSatuKlik(const Sasaran& s)
         // A screen that knows the write still runs may keep the control disabled or hidden: once it has settled
         // without the control, there is nothing to press.
         QWidget* lagi = nullptr;
-        QElapsedTimer cari;
-        cari.start();
-        QElapsedTimer sunyi;
-        sunyi.start();
-        qsizetype n = d->env.server.permintaan().size();
-        while (!(lagi = kontrolKe(i, nama[i])) && cari.elapsed() < 10000 && sunyi.elapsed() < 1000) {
-            QTest::qWait(5);
-            if (d->env.server.permintaan().size() != n || d->sibuk()) {
-                n = d->env.server.permintaan().size();
-                sunyi.restart();
-            }
-        }
+        d->tenang(1000ms, 10s, [&] { return (lagi = kontrolKe(i, nama[i])) != nullptr; });
         if (lagi) {
             jawabDialog();
             tekan(lagi);
