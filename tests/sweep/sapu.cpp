@@ -1324,7 +1324,8 @@ namespace {
 
 // How long a write waits for its answer in the check of the double press, short of the client's receive time-out.
 constexpr auto kTulisLambat = 400ms;
-// The client's receive time-out while a write's answer is held back: far longer than reopening a screen takes.
+// The client's time-outs in the one-click check, where a write's answer is held back: far longer than reopening a
+// screen takes.
 constexpr auto kTahanTerlama = 120000ms;
 // Loads started by a press wait a little too, so that a sheet opened after a load can be asked for twice.
 constexpr auto kBacaLambat = 100ms;
@@ -1568,6 +1569,17 @@ QString Sapu::ujiSatuKlik(const Sasaran& s)
         return i < k.size() && namaKontrol(k[i]) == nama ? k[i] : nullptr;
     };
 
+    // Every answer here comes (late, or held back), so the client waits for it instead of giving the write up
+    // (and queueing it) after the short time-outs of the hostile replies: a write given up frees its key while
+    // the server has it, and the press that follows is a second write of the client's own making. The connect
+    // time-out too: on a loaded machine the client may hear that a request went out only after the server read it.
+    const ApiClient::Opsi opsiAwal = d->env.api->opsi();
+    ApiClient::Opsi opsiPanjang = opsiAwal;
+    opsiPanjang.batasTerima = std::max(opsiAwal.batasTerima, kTahanTerlama);
+    opsiPanjang.batasSambung = std::max(opsiAwal.batasSambung, kTahanTerlama);
+    d->env.api->setOpsi(opsiPanjang);
+    const auto pulihkanOpsi = qScopeGuard([&] { d->env.api->setOpsi(opsiAwal); });
+
     QStringList gagal;
     QWidget* akar = buka();
     if (!akar) {
@@ -1618,18 +1630,13 @@ QString Sapu::ujiSatuKlik(const Sasaran& s)
             continue;
         const qsizetype awal2 = d->env.server.permintaan().size();
         // The first write's answer is held back until the control has been pressed on the reopened screen, so
-        // that press always comes while the write still runs, however slow the machine; meanwhile the client
-        // waits for that answer instead of giving the write up (and queueing it) after its short time-out.
-        const ApiClient::Opsi opsiAwal = d->env.api->opsi();
-        ApiClient::Opsi opsiPanjang = opsiAwal;
-        opsiPanjang.batasTerima = std::max(opsiAwal.batasTerima, kTahanTerlama);
-        d->env.api->setOpsi(opsiPanjang);
+        // that press always comes while the write still runs, however slow the machine (the client waits for it:
+        // see the time-outs above).
         const auto lepas = qScopeGuard([&] {
             tahanPertama = false;
             d->env.server.lepasTertahan();
             tungguTulisan(awal2);
             dialog_kit::bersihkanJawaban();
-            d->env.api->setOpsi(opsiAwal);
         });
         lambat = true;
         tahanPertama = true;
@@ -1667,11 +1674,14 @@ QString Sapu::ujiSatuKlik(const Sasaran& s)
         const std::vector<Tulisan> semua = tulisanSejak(awal2);
         for (std::size_t j = 1; j < semua.size(); ++j)
             if (semua[j].aksi == awalTulis.aksi && semua[j].isi == awalTulis.isi) {
-                gagal << label + u" ditekan lagi setelah layar dibuka ulang: "_s + awalTulis.aksi + u" dikirim lagi"_s;
-                // What the server saw meanwhile, for the log of a run that fails.
+                // What the server saw meanwhile goes with the failure: a CI log keeps only the failures whole.
+                QStringList dilihat;
                 for (const Tulisan& x : semua)
-                    qInfo().noquote() << "  tulisan setelah dibuka ulang:" << x.aksi << x.waktu << "ms";
-                qInfo().noquote() << "  masih masuk:" << d->env.session->sudahMasuk();
+                    dilihat << x.aksi + u" "_s + QString::number(x.waktu) + u" ms"_s;
+                gagal << label + u" ditekan lagi setelah layar dibuka ulang: "_s + awalTulis.aksi +
+                             u" dikirim lagi (tulisan: "_s + dilihat.join(u", "_s) + u"; ditekan lagi: "_s +
+                             (lagi ? u"ya"_s : u"tidak"_s) + u"; masih masuk: "_s +
+                             (d->env.session->sudahMasuk() ? u"ya"_s : u"tidak"_s) + u")"_s;
                 break;
             }
     }
