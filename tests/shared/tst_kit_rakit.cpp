@@ -128,6 +128,8 @@ private slots:
     void aksiHasilBar();
     void aksiSatuKlikSatuTulis();
     void aksiKonteksHilang();
+    void aksiIkatSaatKartuMati();
+    void aksiKunciBersarang();
     void aksiIkatUlang();
     void aksiDaftarDibukaUlang();
     void aksiSambungSatuDialog();
@@ -263,6 +265,53 @@ void TstKitRakit::aksiSatuKlikSatuTulis()
     QVERIFY(setuju->isEnabled());
     QVERIFY(!mati->isEnabled()); // stays as the card left it
     QCOMPARE(bar(jendela_.get()).size(), 1);
+}
+
+// A card bound while it is disabled (its list still loading) keeps the running key's buttons disabled once the card
+// is enabled again; the answer enables only those the set disabled.
+void TstKitRakit::aksiIkatSaatKartuMati()
+{
+    AksiBerjalan set;
+    QVERIFY(set.mulai(QStringLiteral("PD/1")));
+    auto* kartu = new QWidget;
+    auto* setuju = tombol::buat(QStringLiteral("Setujui"), tombol::Gaya::Filled, {}, kartu);
+    auto* mati = tombol::buat(QStringLiteral("Bayar"), tombol::Gaya::Outlined, {}, kartu);
+    mati->setEnabled(false); // disabled by the card for its own reason
+    isi_->addWidget(kartu);
+    kartu->setEnabled(false);
+    set.ikat(kartu, QStringLiteral("PD/1"));
+    kartu->setEnabled(true);
+    QVERIFY(!setuju->isEnabled());
+    QVERIFY(!mati->isEnabled());
+
+    set.selesai(QStringLiteral("PD/1"));
+    QVERIFY(setuju->isEnabled());
+    QVERIFY(!mati->isEnabled());
+}
+
+// A row bound to its document's key holds a button of another key (the document's notes): the row's key, idle or
+// ending, leaves that button disabled while the notes' key runs.
+void TstKitRakit::aksiKunciBersarang()
+{
+    AksiBerjalan set;
+    auto* kartu = new QWidget;
+    auto* setuju = tombol::buat(QStringLiteral("Setujui"), tombol::Gaya::Filled, {}, kartu);
+    auto* catatan = tombol::buat(QStringLiteral("Catatan"), tombol::Gaya::Text, {}, kartu);
+    isi_->addWidget(kartu);
+    QVERIFY(set.mulai(QStringLiteral("catatan:PD/1")));
+    set.ikat(catatan, QStringLiteral("catatan:PD/1"));
+    set.ikat(kartu, QStringLiteral("PD/1")); // the list binds the row after its content
+    QVERIFY(setuju->isEnabled());
+    QVERIFY(!catatan->isEnabled());
+
+    QVERIFY(set.mulai(QStringLiteral("PD/1")));
+    QVERIFY(!setuju->isEnabled());
+    set.selesai(QStringLiteral("PD/1"));
+    QVERIFY(setuju->isEnabled());
+    QVERIFY(!catatan->isEnabled());
+
+    set.selesai(QStringLiteral("catatan:PD/1"));
+    QVERIFY(catatan->isEnabled());
 }
 
 void TstKitRakit::aksiKonteksHilang()

@@ -1659,11 +1659,14 @@ QString Sapu::ujiSatuKlik(const Sasaran& s)
             d->klik(s.pembuka);
         }
         lambat = true;
-        // A screen that knows the write still runs may keep the control disabled or hidden: once it has settled
-        // without the control, there is nothing to press.
+        // The screen knows the write still runs: it keeps the control disabled (or hidden), as the first screen
+        // did. Once it has settled without the control, there is nothing to press; a control found usable is
+        // reported, and pressed all the same to see what it sends.
         QWidget* lagi = nullptr;
         d->tenang(1000ms, 10s, [&] { return (lagi = kontrolKe(i, nama[i])) != nullptr; });
         if (lagi) {
+            gagal << label + u" aktif lagi setelah layar dibuka ulang, padahal "_s + pertama.front().aksi +
+                         u" masih berjalan"_s;
             jawabDialog();
             tekan(lagi);
             QTest::qWait(30);

@@ -93,7 +93,8 @@ void TestSapuLayar::halamanKosongTertangkap()
 }
 
 // The checks of actions and loads themselves: a page whose button posts on every click and whose refresh lets the
-// last reply win is reported, for the double press, for the press after reopening, and for the older reply.
+// last reply win is reported, for the double press, for the press after reopening (and the button usable there),
+// and for the older reply.
 void TestSapuLayar::aksiGandaDanMuatLamaTertangkap()
 {
     Sasaran salah;
@@ -105,12 +106,14 @@ void TestSapuLayar::aksiGandaDanMuatLamaTertangkap()
     // every one).
     const QString dua = u"\"Kirim\" ditekan dua kali: kirim-sapu dikirim dua kali"_s;
     const QString lagi = u"\"Kirim\" ditekan lagi setelah layar dibuka ulang: kirim-sapu dikirim lagi"_s;
+    const QString aktif = u"\"Kirim\" aktif lagi setelah layar dibuka ulang, padahal kirim-sapu masih berjalan"_s;
     const QString lama = u"daftar-sapu (muat ulang): balasan lama ditampilkan"_s;
     QString klik;
     for (int coba = 0; coba < 5 && !(klik.contains(dua) && klik.contains(lagi)); ++coba)
         klik += sapu_->ujiSatuKlik(salah) + u'\n';
     QVERIFY2(klik.contains(dua), qPrintable(klik));
     QVERIFY2(klik.contains(lagi), qPrintable(klik));
+    QVERIFY2(klik.contains(aktif), qPrintable(klik));
     QString muat;
     for (int coba = 0; coba < 5 && !muat.contains(lama); ++coba)
         muat += sapu_->ujiMuatTerbaru(salah) + u'\n';

@@ -84,7 +84,6 @@ void InvoiceDetailScreen::_isi()
         }
         delete it;
     }
-    tombolSibuk_.clear();
     const Json& r = rows_.front();
     const invoice::Jumlah j = invoice::hitungJumlah(r);
     const QString status = json::teks(r, "status");
@@ -161,7 +160,6 @@ void InvoiceDetailScreen::_isi()
                                    tombol::Gaya::Raised, QStringLiteral("verified_user"));
             b->setObjectName(QStringLiteral("tombolMeterai"));
             aksi_kit::sambung(b, *berjalan_, kunci_, [this] { return _bubuhkanEmeterai(); });
-            tombolSibuk_.append(b);
             kolomIsi_->addWidget(b);
             if (statusMeterai == QLatin1String("GAGAL")) {
                 const QString p = json::teks(emeterai, "pesan");
@@ -177,7 +175,6 @@ void InvoiceDetailScreen::_isi()
             kolomIsi_->addWidget(t);
         }
     }
-    setBusy(busy_);
 
     // 5.-8. Edit, e-mail, payment, void.
     if (!isVoid && !j.lunas) {

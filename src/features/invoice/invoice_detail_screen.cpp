@@ -48,6 +48,7 @@ InvoiceDetailScreen::InvoiceDetailScreen(Layanan& layanan, QString noInvoice, QW
     QToolButton* minta = appBar_->tambahAksiIkon(QStringLiteral("assignment"), QStringLiteral("Minta Kelengkapan"));
     minta->setObjectName(QStringLiteral("tombolMintaKelengkapan"));
     connect(minta, &QToolButton::clicked, this, [this] { _mintaKelengkapan(); });
+    berjalan_->ikat(minta, kelengkapan_provider::kunciMinta(QStringLiteral("INVOICE"), noInvoice_));
 
     auto* spinner = new QWidget;
     auto* ls = new QVBoxLayout(spinner);
@@ -107,10 +108,9 @@ QCoro::Task<> InvoiceDetailScreen::_muat()
 
 void InvoiceDetailScreen::setBusy(bool busy)
 {
+    // The buttons follow the invoice's key, which runs for every action here: disabled while it runs, on this page
+    // or on one opened again meanwhile. Enabling them here would undo that on a page opened again.
     busy_ = busy;
-    for (const QPointer<QPushButton>& b : tombolSibuk_)
-        if (b)
-            b->setEnabled(!busy_);
     if (bilah_)
         bilah_->setVisible(busy_);
 }
@@ -121,7 +121,6 @@ QPushButton* InvoiceDetailScreen::tombolDok(const QString& label, Dokumen jenis)
     // A document is made under the invoice's key for the whole run: the page opened again while it is made cannot
     // ask for it again.
     aksi_kit::sambung(b, *berjalan_, kunci_, [this, jenis] { return _bukaDokumen(jenis); });
-    tombolSibuk_.append(b);
     return b;
 }
 

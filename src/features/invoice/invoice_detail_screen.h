@@ -77,6 +77,5 @@ private:
     QVBoxLayout* kolomIsi_;
     AksiBerjalan* berjalan_; // the whole-run set: this invoice's actions run under kunci_
     QString kunci_;
-    QList<QPointer<QPushButton>> tombolSibuk_; // disabled while a document is made or the stamp applied
     QPointer<QProgressBar> bilah_;
 };

@@ -45,11 +45,15 @@ QCoro::Task<> bukaMintaKelengkapan(QWidget* konteks, Layanan& layanan, QString r
 {
     // One request per document at a time, for the whole run: a press while its dialog is open or its post runs
     // (also from a screen opened again) does nothing.
-    const QString kunci = QStringLiteral("kelengkapan-minta:") + refTipe + QLatin1Char(':') + refId;
-    auto tugas = aksi_kit::buka(aksi_kit::berjalan(layanan), kunci, [konteks, &layanan, refTipe, refId] {
-        return mintaDanKirim(konteks, layanan, refTipe, refId);
-    });
+    auto tugas =
+        aksi_kit::buka(aksi_kit::berjalan(layanan), kunciMinta(refTipe, refId),
+                       [konteks, &layanan, refTipe, refId] { return mintaDanKirim(konteks, layanan, refTipe, refId); });
     co_await std::move(tugas);
+}
+
+QString kunciMinta(const QString& refTipe, const QString& refId)
+{
+    return QStringLiteral("kelengkapan-minta:") + refTipe + QLatin1Char(':') + refId;
 }
 
 } // namespace kelengkapan_provider

@@ -14,4 +14,7 @@ namespace kelengkapan_provider {
 // green message bar while konteks is still shown. refTipe: "REQUEST", "PERMINTAAN_DANA" or "INVOICE".
 // One request per document at a time for the whole run: a second press meanwhile opens nothing.
 QCoro::Task<> bukaMintaKelengkapan(QWidget* konteks, Layanan& layanan, QString refTipe, QString refId);
+// The whole-run key of that request: a button bound to it (aksi_kit::berjalan(...).ikat) is disabled while the
+// document's dialog is open or its request runs, also on a screen opened again meanwhile.
+QString kunciMinta(const QString& refTipe, const QString& refId);
 } // namespace kelengkapan_provider

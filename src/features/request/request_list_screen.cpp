@@ -341,6 +341,8 @@ QWidget* RequestListScreen::_kartu(const Json& r)
         if (!gayaLain.isEmpty())
             b->setStyleSheet(gayaLain);
         connect(b, &QPushButton::clicked, this, [this, a, r] { jalankan(a, r); });
+        if (a == Aksi::MintaKelengkapan)
+            aksi_kit::berjalan(layanan_).ikat(b, kelengkapan_provider::kunciMinta(QStringLiteral("REQUEST"), no));
         alir->addWidget(b);
     }
     v->addWidget(wadahAksi);

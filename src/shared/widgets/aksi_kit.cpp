@@ -100,7 +100,7 @@ void AksiBerjalan::ikat(QWidget* w, const QString& kunci)
         buangYangHilang();
         batasBuang_ = std::max<qsizetype>(64, 2 * ikatan_.size());
     }
-    terapkan(w, berjalan(kunci));
+    terapkan(w, kunci, berjalan(kunci));
 }
 
 void AksiBerjalan::buangYangHilang()
@@ -114,28 +114,37 @@ void AksiBerjalan::segarkan(const QString& kunci)
     const bool jalan = berjalan(kunci);
     for (const auto& [w, k] : std::as_const(ikatan_)) {
         if (k == kunci)
-            terapkan(w, jalan);
+            terapkan(w, kunci, jalan);
     }
 }
 
-void AksiBerjalan::terapkan(QWidget* w, bool jalan)
+void AksiBerjalan::terapkan(QWidget* w, const QString& kunci, bool jalan)
 {
     if (!w)
         return;
+    // Each button remembers the running keys that disabled it: a row bound to its document's key and holding a
+    // button of another key (its notes, say) must not enable that button while the other key still runs.
+    static const char* const kOleh = "kasoraDimatikanOleh";
     QList<QAbstractButton*> tombol = w->findChildren<QAbstractButton*>();
     if (auto* b = qobject_cast<QAbstractButton*>(w))
         tombol.prepend(b);
     for (QAbstractButton* b : tombol) {
-        // Remember which buttons this set disabled, so that buttons disabled for their own reasons stay so.
+        QStringList oleh = b->property(kOleh).toStringList();
         if (jalan) {
-            // A button enabled again meanwhile by its own widget (a form's busy flag ending) is disabled again.
-            if (b->isEnabled()) {
-                b->setProperty("kasoraDimatikanAksi", true);
-                b->setEnabled(false);
-            }
-        } else if (b->property("kasoraDimatikanAksi").toBool()) {
-            b->setProperty("kasoraDimatikanAksi", false);
-            b->setEnabled(true);
+            // A button disabled by its own flag for its own reason stays as it is, and is never enabled by this set.
+            // Its own flag, not what it shows: one bound while its list or card is disabled (loading, say) would
+            // otherwise be left enabled when that ends.
+            if (oleh.isEmpty() && b->testAttribute(Qt::WA_ForceDisabled))
+                continue;
+            if (!oleh.contains(kunci))
+                oleh.append(kunci);
+            b->setProperty(kOleh, oleh);
+            // Also disables again a button that its own widget enabled meanwhile (a form's busy flag ending).
+            b->setEnabled(false);
+        } else if (oleh.removeOne(kunci)) {
+            b->setProperty(kOleh, oleh);
+            if (oleh.isEmpty())
+                b->setEnabled(true);
         }
     }
 }

@@ -51,8 +51,9 @@ public:
     // Binds w (a button, or every button inside w) to kunci and applies the current state at once. Binding
     // again replaces the key; widgets that go away are forgotten.
     void ikat(QWidget* w, const QString& kunci);
-    // Applies the state of kunci to the buttons of w (for widgets that keep their own key, like list cards).
-    static void terapkan(QWidget* w, bool jalan);
+    // Applies the state of kunci to the buttons of w (for widgets that keep their own key, like list cards). A
+    // button stays disabled while any key that disabled it runs.
+    static void terapkan(QWidget* w, const QString& kunci, bool jalan);
 
 signals:
     void berubah(const QString& kunci, bool berjalan);

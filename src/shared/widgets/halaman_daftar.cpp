@@ -191,7 +191,7 @@ QWidget* HalamanDaftar::buatKartu(int i)
 
 void HalamanDaftar::terapkanAksi(QWidget* kartu, const QString& nomor)
 {
-    AksiBerjalan::terapkan(kartu, sedangBerjalan(nomor));
+    AksiBerjalan::terapkan(kartu, awalan_ + nomor, sedangBerjalan(nomor));
 }
 
 bool HalamanDaftar::sedangBerjalan(const QString& nomor) const

@@ -82,7 +82,7 @@ void HalamanForm::setSibuk(bool sibuk)
     simpan_->setMemuat(sibuk);
     // The page's load over while the record's save runs elsewhere (the page opened again): the save stays held.
     if (!sibuk && berjalan_ && berjalan_->berjalan(kunci_))
-        AksiBerjalan::terapkan(simpan_, true);
+        AksiBerjalan::terapkan(simpan_, kunci_, true);
 }
 
 void HalamanForm::setSimpan(Simpan simpan)

@@ -268,6 +268,34 @@ private slots:
         QCOMPARE(f.readAll(), pdf);
     }
 
+    // The page closed and opened again while a document is made: its buttons are disabled there too and a press
+    // sends nothing; the answer enables them.
+    void dibukaUlangSaatDokumenDibuat()
+    {
+        Balasan tahan = Balasan::json({{"ok", true}, {"data", tes_invoice::pdf().toBase64().toStdString()}});
+        tahan.perilaku = Balasan::Perilaku::Tahan;
+        l->env.server.setel(QStringLiteral("generate-invoice-pdf"), tahan);
+        buka(detail());
+        tombol("tombolPdfInvoice")->click();
+        QTRY_COMPARE(l->env.server.jumlah(QStringLiteral("generate-invoice-pdf")), 1);
+
+        QPointer<InvoiceDetailScreen> lama = s;
+        l->nav->pop(Json());
+        QTRY_VERIFY(!lama);
+        l->nav->push(QString(QStringLiteral("/invoice/") + QString::fromLatin1(QUrl::toPercentEncoding(kNo))), nullptr);
+        QVERIFY(s);
+        QTRY_VERIFY(!s->memuat());
+        for (const char* nama : {"tombolPdfInvoice", "tombolPdfKwitansi", "tombolTandaTerima", "tombolEmailInvoice"})
+            QVERIFY2(!tombol(nama)->isEnabled(), nama);
+        tombol("tombolPdfInvoice")->click();
+        QTest::qWait(50);
+        QCOMPARE(l->env.server.jumlah(QStringLiteral("generate-invoice-pdf")), 1);
+
+        QCOMPARE(l->env.server.lepasTertahan(), 1);
+        QTRY_VERIFY(tombol("tombolPdfInvoice")->isEnabled());
+        QVERIFY(tombol("tombolEmailInvoice")->isEnabled());
+    }
+
     void dokumenGagal_data()
     {
         QTest::addColumn<Json>("reply");
