@@ -1322,7 +1322,7 @@ QString Sapu::ujiTutup(const Sasaran& s)
 // ---- one click, one write; the newest load wins ----
 namespace {
 
-// How long a write waits for its answer in the check of the double press, short of the client's receive time-out.
+// How long a write waits for its answer in the check of the double press.
 constexpr auto kTulisLambat = 400ms;
 // The client's time-outs in the one-click check, where a write's answer is held back: far longer than reopening a
 // screen takes.
@@ -1682,8 +1682,7 @@ QString Sapu::ujiSatuKlik(const Sasaran& s)
                 for (const Tulisan& x : semua)
                     dilihat << x.aksi + u" "_s + QString::number(x.waktu) + u" ms"_s;
                 gagal << label + u" ditekan lagi setelah layar dibuka ulang: "_s + awalTulis.aksi +
-                             u" dikirim lagi (tulisan: "_s + dilihat.join(u", "_s) + u"; ditekan lagi: "_s +
-                             (lagi ? u"ya"_s : u"tidak"_s) + u"; masih masuk: "_s +
+                             u" dikirim lagi (tulisan: "_s + dilihat.join(u", "_s) + u"; masih masuk: "_s +
                              (d->env.session->sudahMasuk() ? u"ya"_s : u"tidak"_s) + u")"_s;
                 break;
             }

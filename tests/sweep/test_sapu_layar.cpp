@@ -109,7 +109,7 @@ void TestSapuLayar::aksiGandaDanMuatLamaTertangkap()
     const QString aktif = u"\"Kirim\" aktif lagi setelah layar dibuka ulang, padahal kirim-sapu masih berjalan"_s;
     const QString lama = u"daftar-sapu (muat ulang): balasan lama ditampilkan"_s;
     QString klik;
-    for (int coba = 0; coba < 5 && !(klik.contains(dua) && klik.contains(lagi)); ++coba)
+    for (int coba = 0; coba < 5 && !(klik.contains(dua) && klik.contains(lagi) && klik.contains(aktif)); ++coba)
         klik += sapu_->ujiSatuKlik(salah) + u'\n';
     QVERIFY2(klik.contains(dua), qPrintable(klik));
     QVERIFY2(klik.contains(lagi), qPrintable(klik));
