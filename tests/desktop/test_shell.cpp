@@ -595,8 +595,9 @@ private slots:
         }
         QVERIFY(f.shell->layarKunciTampak());
         if (cara == QLatin1String("ditolak")) {
-            f.env.server.setel(QStringLiteral("profil-saya"),
-                               TestServer::Balasan::json(Json{{"ok", false}, {"error", "Sesi habis, silakan login ulang"}}));
+            f.env.server.setel(
+                QStringLiteral("profil-saya"),
+                TestServer::Balasan::json(Json{{"ok", false}, {"error", "Sesi habis, silakan login ulang"}}));
             tes::tunggu(f.env.api->post(QStringLiteral("profil-saya"), Json::object()));
         } else {
             f.env.session->clear();

@@ -221,7 +221,8 @@ void TstKitKeyboard::lembarRekaman()
     for (int i = 0; i < 4; ++i) {
         jalan << nama(fokus(jendela_.get()));
         // Enter on every control of the sheet presses nothing.
-        tekan(jendela_.get(), static_cast<Qt::Key>(kunci), kunci == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        tekan(jendela_.get(), static_cast<Qt::Key>(kunci),
+              kunci == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
         QVERIFY(panel && panel->isVisible());
         tekan(jendela_.get(), Qt::Key_Tab);
     }

@@ -452,8 +452,8 @@ void Panel::keyPressEvent(QKeyEvent* e)
     // presses the panel's filled button.
     const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
     if (enter && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        const bool tekan = enter_ == Enter::Tekan ||
-                           (enter_ == Enter::Otomatis && fokus_awal::bidangPertama(this) != nullptr);
+        const bool tekan =
+            enter_ == Enter::Tekan || (enter_ == Enter::Otomatis && fokus_awal::bidangPertama(this) != nullptr);
         // On a button Enter presses that button, as Space does; on a sheet that shows a record it presses none.
         if (auto* fokus = qobject_cast<QPushButton*>(QApplication::focusWidget()); fokus && isAncestorOf(fokus)) {
             if (tekan && !sibuk_ && !e->isAutoRepeat() && fokus->isEnabled())
