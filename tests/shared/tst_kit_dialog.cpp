@@ -544,6 +544,8 @@ void TstKitDialog::namaBerkasPdf_data()
                                                 << "Sertifikat A_B_ Budi - 2026.pdf";
     QTest::newRow("deretan tanda jadi satu") << "a//:\\b.pdf"
                                              << "a_b.pdf";
+    QTest::newRow("bagian kosong tanpa spasi ganda") << "Sertifikat  Andi Pratama.pdf"
+                                                     << "Sertifikat Andi Pratama.pdf";
     QTest::newRow("tanpa akhiran") << "laporan"
                                    << "laporan.pdf";
     QTest::newRow("akhiran lain") << "laporan.exe"
