@@ -77,7 +77,7 @@ bool _bolehBerulang(const QString& action)
     static const QRegularExpression pola(
         QStringLiteral("^(pratinjau|pdf|generate|export|cetak-ulang|cari|pilihan|rincian|saran|sarankan)-|"
                        "^(kirim-pesan|buka-diskusi-dokumen|buka-chat-pribadi|buku-besar|trial-balance|laba-rugi|"
-                       "kurs-usd-hari-ini|riwayat-saya|pengaturan-sertifikat|sub-request|isi-pesan)\\z"));
+                       "kurs-usd-hari-ini|riwayat-saya|pengaturan-sertifikat|sub-request|isi-pesan|neraca)\\z"));
     return pola.match(action).hasMatch();
 }
 
