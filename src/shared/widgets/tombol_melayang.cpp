@@ -195,7 +195,7 @@ void ikuti(QWidget* akar, QObject* pemilik, std::function<void()> tata)
             , tata_(std::move(tata))
         {
             jadwal_.setSingleShot(true);
-            jadwal_.setInterval(30);
+            jadwal_.setInterval(0);
             connect(&jadwal_, &QTimer::timeout, this, [this] {
                 if (akar_)
                     tata_();
