@@ -555,7 +555,7 @@ void TstKitForm::tersimpanUtuh_data()
     QTest::newRow("bulat tersimpan teks") << "bulatTeks"
                                           << "15"
                                           << "15"
-                                          << "\"15\"";
+                                          << "15";
 }
 
 void TstKitForm::tersimpanUtuh()

@@ -5,6 +5,7 @@
 #include "core/hasil_aksi.h"
 #include "core/layanan.h"
 #include "core/nominal.h"
+#include "features/mutasibank/mutasi_bank_tercatat.h"
 #include "shared/format.h"
 #include "shared/warna.h"
 #include "shared/widgets/aksi_kit.h"
@@ -59,6 +60,7 @@ MutasiBankScreen::MutasiBankScreen(Layanan& layanan, QWidget* parent)
     , jumlah_(teks_label::teks(QString(), 13, 600))
     , daftar_(new DaftarKartu)
     , berjalan_(new AksiBerjalan(this))
+    , tercatat_(layanan.kontroler<MutasiBankTercatat>())
 {
     pemuat_ = new PemuatLayar(this);
     setObjectName(QStringLiteral("mutasiBankScreen"));
@@ -253,7 +255,7 @@ QWidget* MutasiBankScreen::kartu(int i)
     auto* ket = teks_label::teks(e.ket, 13);
     ket->setObjectName(QStringLiteral("keteranganEntri"));
     v->addWidget(ket);
-    if (auto it = tercatat_.constFind(e.id); it != tercatat_.constEnd()) {
+    if (auto it = tercatat_.semua().constFind(e.id); it != tercatat_.semua().constEnd()) {
         auto* sudah = teks_label::teks(QStringLiteral("Sudah dicatat ") + *it, 13, 600,
                                        QStringLiteral("color: %1;").arg(theme::css(theme::warna::statusHijau)));
         sudah->setObjectName(QStringLiteral("sudahDicatat"));
@@ -291,7 +293,7 @@ QWidget* MutasiBankScreen::kartu(int i)
 QCoro::Task<> MutasiBankScreen::_catat(Entri entri, Json invoice)
 {
     // One press, one write: the entry's buttons stay disabled from the press until the answer is in.
-    if (tercatat_.contains(entri.id) || !berjalan_->mulai(entri.id))
+    if (tercatat_.invoice(entri.id) || !berjalan_->mulai(entri.id))
         co_return;
     QPointer<MutasiBankScreen> diri(this);
     const QString no = noInvoice(invoice);
@@ -310,6 +312,7 @@ QCoro::Task<> MutasiBankScreen::_catat(Entri entri, Json invoice)
     const Json* nomor = json::ambil(invoice, "noInvoice");
     body["noInvoice"] = nomor ? *nomor : Json(nullptr);
     body["nominal"] = Json(entri.nominal);
+    const quint64 sesi = tercatat_.sesi();
     auto tugas = layanan_.apiClient().post(QStringLiteral("catat-pembayaran-invoice"), std::move(body));
     const Json reply = co_await std::move(tugas);
     if (!diri)
@@ -319,7 +322,7 @@ QCoro::Task<> MutasiBankScreen::_catat(Entri entri, Json invoice)
         _pesan(hasil_aksi::pesan(reply, QStringLiteral("Gagal mencatat")), false);
         co_return;
     }
-    tercatat_.insert(entri.id, no);
+    tercatat_.catat(sesi, entri.id, no);
     for (Json& inv : invoice_) {
         if (noInvoice(inv) == no) {
             // In cents: the rest shown next is the rest less exactly what was recorded.
@@ -330,6 +333,11 @@ QCoro::Task<> MutasiBankScreen::_catat(Entri entri, Json invoice)
     }
     gambar();
     _pesan(QStringLiteral("Pembayaran ") + no + QStringLiteral(" dicatat"), true);
+}
+
+const QHash<QString, QString>& MutasiBankScreen::tercatat() const
+{
+    return tercatat_.semua();
 }
 
 void MutasiBankScreen::_pesan(const QString& teks, bool sukses)

@@ -68,8 +68,13 @@ void KolomBulat::setTersimpan(const Json& nilai)
 
 Json KolomBulat::kirim() const
 {
-    if (!diubah())
+    if (!diubah()) {
+        // A stored count written as text that reads as one goes as the number it says; anything else as it came.
+        if (tersimpan_->is_string())
+            if (const auto n = nominal::bacaBulat(json::teks(*tersimpan_)).nilai)
+                return Json(*n);
         return *tersimpan_;
+    }
     const auto n = bacaan().nilai;
     return n ? Json(*n) : Json();
 }

@@ -23,7 +23,8 @@ public:
     void setNilai(std::optional<qint64> nilai);
     // Shows a stored value (a number or a numeric text) as it is and keeps it to send back until the user edits.
     void setTersimpan(const Json& nilai);
-    // The value to send: the stored value itself while untouched; else the number typed, or null when empty.
+    // The value to send: the stored value itself while untouched (a stored text of a whole number as that number);
+    // else the number typed, or null when empty.
     Json kirim() const;
     bool diubah() const { return !tersimpan_.has_value() || teks() != teksAwal_; }
     std::optional<QString> periksaIsi() override;
