@@ -575,15 +575,42 @@ private slots:
         QCOMPARE(f.env.server.jumlah(QStringLiteral("logout")), 0);
     }
 
-    void keluarLewatJalanLainMenyimpanKunci()
+    // A run that resumes a stored session starts locked; once that session is gone, by a rejection from the
+    // server or a sign-out, the next sign-in is a fresh one and finds the program open. A lock taken while
+    // signed in goes with the user too.
+    void masukBaruTidakTerkunci_data()
     {
-        ShellFixture f(true);
+        QTest::addColumn<QString>("cara");
+        QTest::newRow("sesi tersimpan ditolak server") << "ditolak";
+        QTest::newRow("keluar lewat jalan lain") << "keluar";
+        QTest::newRow("Ctrl+L lalu keluar") << "ctrlL";
+    }
+    void masukBaruTidakTerkunci()
+    {
+        QFETCH(QString, cara);
+        ShellFixture f(cara != QLatin1String("ctrlL"));
+        if (cara == QLatin1String("ctrlL")) {
+            f.env.masuk();
+            f.shell->kunci();
+        }
         QVERIFY(f.shell->layarKunciTampak());
-        f.env.session->clear();
+        if (cara == QLatin1String("ditolak")) {
+            f.env.server.setel(
+                QStringLiteral("profil-saya"),
+                TestServer::Balasan::json(Json{{"ok", false}, {"error", "Sesi habis, silakan login ulang"}}));
+            tes::tunggu(f.env.api->post(QStringLiteral("profil-saya"), Json::object()));
+        } else {
+            f.env.session->clear();
+        }
+        QVERIFY(!f.env.session->sudahMasuk());
         QVERIFY(!f.shell->layarKunciTampak());
-        QVERIFY(f.shell->terkunci());
-        f.env.masuk();
-        QVERIFY(f.shell->layarKunciTampak());
+        f.env.masuk(QStringLiteral("staf"), QStringLiteral("token-baru"));
+        QVERIFY(!f.shell->terkunci());
+        QVERIFY(!f.shell->layarKunciTampak());
+        // The page takes input at once.
+        QVERIFY(f.isian()->isEnabled());
+        QTest::keyClicks(f.isian(), QStringLiteral("ok"));
+        QCOMPARE(f.isian()->text(), QStringLiteral("ok"));
     }
 
     void tutupDuaKali()

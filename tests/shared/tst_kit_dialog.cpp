@@ -359,7 +359,8 @@ void TstKitDialog::tombolDalamLembarBerwarna()
     auto t = kit_tes::mulai(dialog_kit::tampilkan(panel));
     QTRY_VERIFY(isi->isVisible() && isi->width() > 20);
     const QImage gambar = isi->grab().toImage();
-    const QColor tepi = gambar.pixelColor(gambar.width() / 2, 3);
+    // Inside the fill, clear of the label and of the focus ring the first control of a sheet draws.
+    const QColor tepi = gambar.pixelColor(gambar.width() / 2, 6);
     const QColor primer = theme::c(theme::warna::primer);
     QVERIFY2(std::abs(tepi.red() - primer.red()) < 24 && std::abs(tepi.green() - primer.green()) < 24 &&
                  std::abs(tepi.blue() - primer.blue()) < 24,

@@ -61,7 +61,9 @@ void pasang(QWidget* halaman)
     QTimer::singleShot(0, halaman, [h] {
         if (!h || !h->isVisible() || !dialog_kit::panelTerbuka().isEmpty())
             return;
-        if (QWidget* f = QApplication::focusWidget(); f && h->isAncestorOf(f))
+        // A field already chosen stays; a container that took the keyboard when the window came up (a scroll
+        // area) gives it on to the first field.
+        if (QWidget* f = QApplication::focusWidget(); f && h->isAncestorOf(f) && bidang(f))
             return;
         if (QWidget* w = bidangPertama(h))
             w->setFocus(Qt::OtherFocusReason);
