@@ -324,6 +324,12 @@ void sambung(QAbstractButton* b, AksiBerjalan& berjalan, const QString& kunci, s
     });
 }
 
+void sambungMuat(QAbstractButton* b, std::function<QCoro::Task<>()> aksi)
+{
+    if (b)
+        sambung(b, *new AksiBerjalan(b), QStringLiteral("muat"), std::move(aksi));
+}
+
 QCoro::Task<bool> jalankanForm(QWidget* konteks, AksiBerjalan& berjalan, QString kunci, QString judul, QWidget* isi,
                                dialog_kit::Simpan simpan, QString teksSukses, dialog_kit::Bentuk bentuk,
                                QString teksSimpan)

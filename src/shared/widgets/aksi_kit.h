@@ -128,6 +128,11 @@ void pasang(QAbstractButton* b, QWidget* konteks, AksiBerjalan& berjalan, const 
 // click, so a click while the document's action (or its dialog) runs does nothing.
 void sambung(QAbstractButton* b, AksiBerjalan& berjalan, const QString& kunci, std::function<QCoro::Task<>()> aksi);
 
+// A form's own load into what is typed (participants fetched, lines offered from requests or bills): b runs aksi
+// once at a time, so a press while it or its dialog runs does nothing. It writes nothing, so its running state is
+// the button's own and ends with the form.
+void sambungMuat(QAbstractButton* b, std::function<QCoro::Task<>()> aksi);
+
 // A form dialog or sheet for the document kunci (dialog_kit::jalankanForm): nothing happens when kunci runs or has a
 // form open already (isi is deleted); else the form holds kunci until it is closed and its save answered, so a
 // second press opens nothing, and the controls of kunci are disabled while a save runs: a save that fails leaves
