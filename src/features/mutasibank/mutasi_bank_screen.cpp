@@ -305,8 +305,9 @@ QCoro::Task<std::optional<HasilAksi>> tanyaCatatMutasi(QPointer<QWidget> layar, 
     const Json* nomor = json::ambil(invoice, "noInvoice");
     body["noInvoice"] = nomor ? *nomor : Json(nullptr);
     body["nominal"] = Json(entri.nominal);
-    co_return co_await aksi_kit::dariBalasan(api->post(QStringLiteral("catat-pembayaran-invoice"), std::move(body)),
-                                             QStringLiteral("Gagal mencatat"));
+    auto kirim = aksi_kit::dariBalasan(api->post(QStringLiteral("catat-pembayaran-invoice"), std::move(body)),
+                                       QStringLiteral("Gagal mencatat"));
+    co_return co_await std::move(kirim);
 }
 
 } // namespace
