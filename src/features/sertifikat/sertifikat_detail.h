@@ -52,8 +52,6 @@ public:
     bool sibuk() const;
     // The key of this certificate's actions in the whole-run set (aksi_kit::berjalan).
     QString kunciAksi() const { return QStringLiteral("sertifikat:") + QString::number(_id); }
-    // The delete's own key: it holds only the delete button, so the page is not busy while it runs.
-    QString kunciHapus() const { return kunciAksi() + QStringLiteral(":hapus"); }
     const std::optional<Json>& hasil() const { return _hasil; }
     const std::optional<QString>& error() const { return _error; }
     AppBar* appBar() const { return appBar_; }
