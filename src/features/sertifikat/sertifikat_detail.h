@@ -63,8 +63,8 @@ public:
 private:
     // Runs an action with the page busy; on success shows sukses on green, takes a replacing record's idBaru and
     // reloads. Answers nothing on success, else the error text (not shown).
-    QCoro::Task<std::optional<QString>> jalankanAksi(QString aksi, Json body, QString sukses);
-    // jalankanAksi with its failure on a red message bar.
+    QCoro::Task<std::optional<QString>> kirimAksi(QString aksi, Json body, QString sukses);
+    // kirimAksi with its failure on a red message bar.
     QCoro::Task<> _jalankan(QString aksi, Json body, QString sukses);
     QCoro::Task<> _alasan(QString judul, QString teksYa, QString aksi, Json body, QString sukses);
     QCoro::Task<> _ubah();

@@ -52,7 +52,7 @@ QCoro::Task<> unduhBerkasSertifikat(ApiClient* api, QString alamat, std::shared_
 
 } // namespace
 
-QCoro::Task<std::optional<QString>> DetailSertifikat::jalankanAksi(QString aksi, Json body, QString sukses)
+QCoro::Task<std::optional<QString>> DetailSertifikat::kirimAksi(QString aksi, Json body, QString sukses)
 {
     QPointer<DetailSertifikat> diri(this);
     ApiClient* api = &layanan_.apiClient();
@@ -85,7 +85,7 @@ QCoro::Task<> DetailSertifikat::_jalankan(QString aksi, Json body, QString sukse
     if (sibuk())
         co_return;
     QPointer<DetailSertifikat> diri(this);
-    auto tugas = jalankanAksi(std::move(aksi), std::move(body), std::move(sukses));
+    auto tugas = kirimAksi(std::move(aksi), std::move(body), std::move(sukses));
     const std::optional<QString> galat = co_await std::move(tugas);
     if (diri && galat)
         message_bar::galat(this, *galat);
@@ -102,7 +102,7 @@ QCoro::Task<> DetailSertifikat::_alasan(QString judul, QString teksYa, QString a
             return selesaiTanpaPesan();
         Json b = body;
         b["alasan"] = json::s(alasan);
-        return diri->jalankanAksi(aksi, std::move(b), sukses);
+        return diri->kirimAksi(aksi, std::move(b), sukses);
     };
     auto tugas = dialog_alasan::minta(this, std::move(judul), std::move(teksYa), std::move(kirim));
     co_await std::move(tugas);
@@ -203,8 +203,7 @@ QCoro::Task<std::optional<QString>> DetailSertifikat::unggahDengan(QString jenis
     body["jenis"] = json::s(jenis);
     body["keterangan"] = json::s(h.file->nama);
     body["file"] = h.file->peta();
-    auto tugas =
-        jalankanAksi(QStringLiteral("unggah-file-sertifikat"), std::move(body), QStringLiteral("File diunggah"));
+    auto tugas = kirimAksi(QStringLiteral("unggah-file-sertifikat"), std::move(body), QStringLiteral("File diunggah"));
     co_return co_await std::move(tugas);
 }
 
@@ -237,8 +236,8 @@ QCoro::Task<> DetailSertifikat::_kirim()
         Json body = Json::object();
         body["id"] = diri->_id;
         body["form"] = f->form();
-        return diri->jalankanAksi(QStringLiteral("kirim-sertifikat"), std::move(body),
-                                  QStringLiteral("Pengiriman dicatat"));
+        return diri->kirimAksi(QStringLiteral("kirim-sertifikat"), std::move(body),
+                               QStringLiteral("Pengiriman dicatat"));
     };
     auto tugas = dialog_kit::jalankanForm(this, QStringLiteral("Catat Pengiriman"), form, std::move(simpan),
                                           dialog_kit::Bentuk::Lembar, QStringLiteral("Catat Pengiriman"));
