@@ -613,6 +613,24 @@ private slots:
         QCOMPARE(f.isian()->text(), QStringLiteral("ok"));
     }
 
+    // F6 takes the keyboard from the side menu (or wherever it is in the shell) to the page's first field.
+    void f6KeBidangPertama()
+    {
+        ShellFixture f(false);
+        f.env.masuk();
+        f.jendela()->show();
+        f.jendela()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.jendela()));
+        // Into the side menu with Tab, as a user coming from the menu.
+        for (int i = 0; i < 12 && !f.shell->menuDocked()->isAncestorOf(QApplication::focusWidget()); ++i)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f.jendela(), Qt::Key_Tab);
+        QVERIFY(f.shell->menuDocked()->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f.jendela(), Qt::Key_F6);
+        QCOMPARE(QApplication::focusWidget(), f.isian());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("abc"));
+        QCOMPARE(f.isian()->text(), QStringLiteral("abc"));
+    }
+
     void tutupDuaKali()
     {
         ShellFixture f(false);

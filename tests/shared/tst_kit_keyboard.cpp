@@ -1,6 +1,7 @@
 // The kit's shapes driven with the keyboard alone, from the moment they open: every key goes to the control
 // that holds the keyboard at that moment, and the test never places the focus itself.
 #include "kit_tes.h"
+#include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/fokus_awal.h"
 #include "shared/widgets/halaman_form.h"
@@ -71,6 +72,7 @@ private slots:
     void lembarRekaman_data();
     void lembarRekaman();
     void halamanForm();
+    void daftarDenganAksi();
 
 private:
     // A page with one button that opens what buka makes; the button is reached with Tab from the window.
@@ -277,6 +279,66 @@ void TstKitKeyboard::halamanForm()
     QCOMPARE(jalan, (QStringList{"kolom Nama Item", "kolom Jumlah", "kolom Catatan", "tombol Simpan"}));
     tekan(jendela_.get(), Qt::Key_Return);
     QTRY_COMPARE(simpan, 1);
+}
+
+// A list whose rows carry decisions: Tab reaches a row's buttons, Space opens the question, Enter answers it;
+// when the decided row leaves the list the keyboard is on the list, so one more Enter decides nothing, and Tab
+// goes on to the rows that are left.
+void TstKitKeyboard::daftarDenganAksi()
+{
+    QStringList baris{QStringLiteral("RQ-1"), QStringLiteral("RQ-2"), QStringLiteral("RQ-3")};
+    QStringList diputuskan;
+    auto* daftar = new DaftarKartu;
+    auto* l = new QVBoxLayout(jendela_.get());
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(daftar);
+    std::function<void(const QString&)> setujui;
+    daftar->setPembuat([&](int i) {
+        auto* kartu = new QWidget;
+        auto* kl = new QHBoxLayout(kartu);
+        const QString no = baris.value(i);
+        kl->addWidget(new QLabel(no));
+        auto* tolak = tombol::buat(QStringLiteral("Tolak ") + no, tombol::Gaya::Outlined);
+        auto* ya = tombol::buat(QStringLiteral("Setujui ") + no, tombol::Gaya::Filled);
+        kl->addWidget(tolak);
+        kl->addWidget(ya);
+        QObject::connect(tolak, &QPushButton::clicked, kartu, [&diputuskan, no] { diputuskan << "tolak " + no; });
+        QObject::connect(ya, &QPushButton::clicked, kartu, [&setujui, no] { setujui(no); });
+        return kartu;
+    });
+    setujui = [&](const QString& no) {
+        kit_tes::mulaiVoid([](QWidget* konteks, QString no, QStringList* baris, QStringList* diputuskan,
+                              DaftarKartu* daftar) -> QCoro::Task<> {
+            if (!co_await dialog_kit::konfirmasi(konteks, QStringLiteral("Setujui ") + no + QLatin1Char('?'), {}))
+                co_return;
+            *diputuskan << "setujui " + no;
+            baris->removeAll(no);
+            daftar->setJumlah(static_cast<int>(baris->size()), true);
+        }(jendela_.get(), no, &baris, &diputuskan, daftar));
+    };
+    daftar->setJumlah(static_cast<int>(baris.size()));
+    jendela_->show();
+    jendela_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(jendela_.get()));
+    for (int i = 0; i < 6 && nama(fokus(jendela_.get())) != QLatin1String("tombol Setujui RQ-1"); ++i)
+        tekan(jendela_.get(), Qt::Key_Tab);
+    QCOMPARE(nama(fokus(jendela_.get())), QStringLiteral("tombol Setujui RQ-1"));
+    tekan(jendela_.get(), Qt::Key_Space);
+    QTRY_VERIFY(panelTerakhir());
+    QTRY_VERIFY(panelTerakhir()->isVisible());
+    tekan(jendela_.get(), Qt::Key_Return);
+    QTRY_COMPARE(diputuskan, QStringList{"setujui RQ-1"});
+    QTRY_COMPARE(baris.size(), 2);
+    QTRY_VERIFY(dialog_kit::panelTerbuka().isEmpty());
+    QVERIFY2(!qobject_cast<QPushButton*>(fokus(jendela_.get())), qPrintable(nama(fokus(jendela_.get()))));
+    tekan(jendela_.get(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QVERIFY(dialog_kit::panelTerbuka().isEmpty());
+    QCOMPARE(diputuskan, QStringList{"setujui RQ-1"});
+    // The rows left are reached with Tab again.
+    for (int i = 0; i < 6 && nama(fokus(jendela_.get())) != QLatin1String("tombol Tolak RQ-2"); ++i)
+        tekan(jendela_.get(), Qt::Key_Tab);
+    QCOMPARE(nama(fokus(jendela_.get())), QStringLiteral("tombol Tolak RQ-2"));
 }
 
 QTEST_MAIN(TstKitKeyboard)

@@ -1,4 +1,5 @@
 #include "sapu.h"
+#include "sapu_geometri.h"
 
 #include "app/router.h"
 #include "app/rute.h"
@@ -1266,6 +1267,15 @@ QString Sapu::ujiNominal(const Sasaran& s)
     d->bersihkan();
     dokumen_lokal::setPembuka(nullptr);
     return salah.join(QLatin1Char('\n'));
+}
+
+QString Sapu::ujiGeometri(const Sasaran& s)
+{
+    if (!d->bukaSasaran(s))
+        return QStringLiteral("tidak tenang saat dibuka");
+    const QString salah = sapu_geometri::periksa(&d->jendela, *d->layanan, *d->router);
+    d->bersihkan();
+    return salah;
 }
 
 QStringList Sapu::kolomNominalDiuji() const

@@ -169,7 +169,11 @@ QCoro::Task<bool> jalankanForm(QWidget* konteks, QString judul, QWidget* isi, Si
 // A sheet or dialog with any content whose buttons close it with a value; dismissing answers an invalid value.
 QCoro::Task<QVariant> tampilkan(Panel* panel);
 
-// The system's open and save pickers; nothing when cancelled.
+// Qt's own texts of the file pickers in Indonesian (the pickers install them when they first open).
+void pasangTeksPemilih();
+// The folder a picker opens in: the user's documents folder (the home folder where it does not exist).
+QString folderAwal();
+// The system's open and save pickers, opened in folderAwal; nothing when cancelled.
 QCoro::Task<std::optional<QString>> bukaFile(QWidget* konteks, QString judul, QString filter);
 QCoro::Task<std::optional<QString>> simpanFile(QWidget* konteks, QString judul, QString namaUsulan,
                                                QString filter = {});
