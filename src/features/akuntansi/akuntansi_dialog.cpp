@@ -5,6 +5,7 @@
 #include "shared/warna.h"
 #include "shared/widgets/kolom_pilihan.h"
 #include "shared/widgets/kolom_teks.h"
+#include "shared/widgets/pesan_form.h"
 #include "shared/widgets/teks_label.h"
 #include "shared/widgets/tile_daftar.h"
 
@@ -93,9 +94,7 @@ FormAkun::FormAkun(const Json& akun, QWidget* parent)
 
 std::optional<QString> FormAkun::periksa() const
 {
-    if (kode_->teks().trimmed().isEmpty() || nama_->teks().trimmed().isEmpty())
-        return QStringLiteral("Kode & Nama wajib diisi");
-    return std::nullopt;
+    return pesan_form::periksaWajib({kode_, nama_});
 }
 
 Json FormAkun::form() const

@@ -14,6 +14,7 @@
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
+#include "shared/widgets/pesan_form.h"
 #include "shared/widgets/pilihan_kit.h"
 #include "shared/widgets/teks_label.h"
 
@@ -245,11 +246,9 @@ void JurnalCreateScreen::perbaruiBalance()
 QCoro::Task<std::optional<QString>> JurnalCreateScreen::_submit()
 {
     QPointer<JurnalCreateScreen> diri(this);
+    if (auto pesan = pesan_form::periksaWajib({ket_, tanggal_}))
+        co_return pesan;
     const QString keterangan = ket_->teks().trimmed();
-    if (keterangan.isEmpty())
-        co_return QStringLiteral("Keterangan wajib diisi");
-    if (!tanggal_->tanggal())
-        co_return QStringLiteral("Tanggal wajib diisi");
     Json kirim = Json::array();
     qint64 debit = 0;
     qint64 kredit = 0;

@@ -12,6 +12,7 @@
 #include "shared/widgets/kolom_tanggal.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/message_bar.h"
+#include "shared/widgets/pesan_form.h"
 #include "shared/widgets/pilihan_segmen.h"
 #include "shared/widgets/spinner.h"
 #include "shared/widgets/teks_label.h"
@@ -238,27 +239,24 @@ Json AsetCreateScreen::formDariTransaksi() const
 QCoro::Task<std::optional<QString>> AsetCreateScreen::_submit()
 {
     QPointer<AsetCreateScreen> self(this);
-    const auto kelompok = kelompok_->kode();
-    if (!kelompok)
-        co_return QStringLiteral("Kelompok penyusutan wajib dipilih");
-    if (bangunan(*kelompok) && kodeMetode() != kGarisLurus)
+    // The transaction comes first: picking it fills the name.
+    if (dariTransaksi_ && !kandidatTerpilih())
+        co_return QStringLiteral("Pilih transaksi kandidat dulu");
+    QList<QWidget*> wajib{nama_, kelompok_};
+    if (!dariTransaksi_)
+        wajib << tanggalPerolehan_;
+    if (auto pesan = pesan_form::periksaWajib(wajib))
+        co_return pesan;
+    if (bangunan(kelompok_->kode().value_or(QString())) && kodeMetode() != kGarisLurus)
         co_return QStringLiteral("Bangunan wajib pakai metode garis lurus");
     Json reply;
     if (dariTransaksi_) {
-        if (!kandidatTerpilih())
-            co_return QStringLiteral("Pilih transaksi kandidat dulu");
-        if (nama_->teks().trimmed().isEmpty())
-            co_return QStringLiteral("Nama aset wajib diisi");
         auto tugas = controller_.buatDariTransaksi(formDariTransaksi());
         reply = co_await std::move(tugas);
     } else {
         const qint64 harga = harga_->nilaiSen().value_or(0);
-        if (nama_->teks().trimmed().isEmpty())
-            co_return QStringLiteral("Nama aset wajib diisi");
         if (harga <= 0)
             co_return QStringLiteral("Harga perolehan tidak valid");
-        if (!tanggalPerolehan_->tanggal())
-            co_return QStringLiteral("Tanggal perolehan wajib diisi");
         auto tugas = controller_.buatManual(formManual());
         reply = co_await std::move(tugas);
     }

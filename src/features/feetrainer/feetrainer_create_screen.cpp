@@ -15,6 +15,7 @@
 #include "shared/widgets/kolom_tanggal.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/message_bar.h"
+#include "shared/widgets/pesan_form.h"
 #include "shared/widgets/pilih_foto.h"
 #include "shared/widgets/pratinjau_pdf.h"
 #include "shared/widgets/tombol_ikon_memuat.h"
@@ -330,14 +331,13 @@ Json FeeTrainerCreateScreen::bodyPratinjau() const
 
 QCoro::Task<std::optional<QString>> FeeTrainerCreateScreen::_submit()
 {
-    if (nama_->teks().trimmed().isEmpty() || kegiatan_->teks().trimmed().isEmpty())
-        co_return QStringLiteral("Nama Trainer dan Kegiatan wajib diisi");
+    QList<QWidget*> wajib{nama_, kegiatan_, tanggal_};
+    if (status_->kode().value_or(QString()) == kSelesai)
+        wajib << tanggalBayar_;
+    if (auto pesan = pesan_form::periksaWajib(wajib))
+        co_return pesan;
     if (!(fee_->nilaiReal() > 0))
         co_return QStringLiteral("Fee harus lebih dari 0");
-    if (!tanggal_->tanggal())
-        co_return QStringLiteral("Bulan wajib diisi");
-    if (status_->kode().value_or(QString()) == kSelesai && !tanggalBayar_->tanggal())
-        co_return QStringLiteral("Tanggal Bayar wajib diisi kalau status Selesai");
     if (_modeEdit() && !id_)
         co_return QStringLiteral("Data fee trainer ini tanpa id yang sah, muat ulang daftar");
     QPointer<FeeTrainerCreateScreen> diri(this);

@@ -15,6 +15,7 @@
 #include "shared/widgets/kolom_tanggal.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/message_bar.h"
+#include "shared/widgets/pesan_form.h"
 #include "shared/widgets/spinner.h"
 #include "shared/widgets/teks_label.h"
 
@@ -349,10 +350,12 @@ Json HutangCreateScreen::rincianData() const
 
 std::optional<QString> HutangCreateScreen::periksa() const
 {
-    if (noInvoice_->teks().trimmed().isEmpty())
-        return QStringLiteral("No. Invoice wajib diisi");
-    if (kodeJenis() == QLatin1String("BNSP") && !mitra_->kode())
-        return QStringLiteral("LSP wajib dipilih");
+    QList<QWidget*> wajib;
+    if (kodeJenis() == QLatin1String("BNSP"))
+        wajib << mitra_;
+    wajib << noInvoice_;
+    if (auto pesan = pesan_form::periksaWajib(wajib))
+        return pesan;
     if (rincianData().empty())
         return QStringLiteral("Isi minimal 1 baris kegiatan (nama, peserta, harga satuan)");
     return std::nullopt;

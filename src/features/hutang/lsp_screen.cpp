@@ -13,6 +13,7 @@
 #include "shared/widgets/kartu_baris.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/neu_card.h"
+#include "shared/widgets/pesan_form.h"
 #include "shared/widgets/tombol.h"
 #include "shared/widgets/tombol_melayang.h"
 
@@ -117,9 +118,7 @@ KolomTeks* FormLsp::kolom(const char* kunci) const
 
 std::optional<QString> FormLsp::periksa() const
 {
-    if (kolom("kode")->teks().trimmed().isEmpty() || kolom("nama")->teks().trimmed().isEmpty())
-        return QStringLiteral("Kode & Nama wajib diisi");
-    return std::nullopt;
+    return pesan_form::periksaWajib({kolom("kode"), kolom("nama")});
 }
 
 Json FormLsp::formData() const

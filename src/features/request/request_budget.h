@@ -5,6 +5,7 @@
 #include "features/request/request_baris.h"
 #include "features/request/request_form.h"
 
+#include <QList>
 #include <QWidget>
 #include <qcorotask.h>
 
@@ -35,6 +36,8 @@ public:
     // Why the form cannot be saved yet: the stored budget lines are still loading or failed to load (their
     // error), so a save would replace them unseen. Nothing once they are in.
     std::optional<QString> galatMuat() const { return galatMuat_; }
+    // The fields a budget request cannot go without, in the order on screen.
+    QList<QWidget*> kolomWajib() const { return {klien_, mulai_, pic_}; }
     // The PNL buttons after a file was picked (or not): ikon is the picked-or-not icon of the form.
     void tampilkanFile(bool ada, const QString& mime, const QString& path, const QIcon& ikon);
 

@@ -319,6 +319,15 @@ QCoro::Task<> RequestCreateScreen::_submit()
         setError(*salah);
         co_return;
     }
+    QList<QWidget*> wajib{judul_};
+    if (jenis_ == QLatin1String("BUDGET"))
+        wajib += budgetForm_->kolomWajib();
+    else if (jenis_ == QLatin1String("BAYAR"))
+        wajib << vendor_;
+    if (const auto kosong = pesan_form::periksaWajib(wajib)) {
+        setError(*kosong);
+        co_return;
+    }
     // The stored budget lines must be in before anything replaces them.
     if (jenis_ == QLatin1String("BUDGET")) {
         if (const auto galat = budgetForm_->galatMuat()) {

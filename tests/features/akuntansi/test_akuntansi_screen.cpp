@@ -199,7 +199,8 @@ private slots:
         QTRY_VERIFY((f = l.panelAtas() ? l.panelAtas()->findChild<FormAkun*>() : nullptr));
         f->nama()->setTeks(QStringLiteral("Kas Cabang"));
         l.tombolPanel(QStringLiteral("tombolSimpan"))->click();
-        QTRY_COMPARE(l.panelAtas()->banner()->teks(), QStringLiteral("Kode & Nama wajib diisi"));
+        QTRY_COMPARE(l.panelAtas()->banner()->teks(), QStringLiteral("Belum diisi: Kode Akun"));
+        QCOMPARE(QApplication::focusWidget(), f->kode()->lineEdit());
         QCOMPARE(l.env.server.jumlah(QStringLiteral("tambah-akun")), 0);
 
         f->kode()->setTeks(QStringLiteral(" 1-1300 "));

@@ -111,8 +111,10 @@ private slots:
             << barisBody("5-1000", "0.1", "0.0") + "," + barisBody("1-1100", "0.2", "0.0") + "," +
                    barisBody("1-1000", "0.0", "0.3");
         QTest::newRow("keterangan kosong")
-            << QStringLiteral("   ") << true << seimbang << "Keterangan wajib diisi" << QString();
-        QTest::newRow("tanpa tanggal") << ket << false << seimbang << "Tanggal wajib diisi" << QString();
+            << QStringLiteral("   ") << true << seimbang << "Belum diisi: Keterangan" << QString();
+        QTest::newRow("tanpa tanggal") << ket << false << seimbang << "Belum diisi: Tanggal" << QString();
+        QTest::newRow("keterangan dan tanggal kosong")
+            << QString() << false << seimbang << "Belum diisi: Keterangan, Tanggal" << QString();
     }
     void simpan()
     {
@@ -314,13 +316,14 @@ private slots:
         const Json tanpaBaris = ok(Json{{"keterangan", "A"}, {"tanggal", "2025-03-14"}});
         QTest::newRow("tanpa baris") << tanpaBaris << QString() << 2 << "Jurnal minimal 2 baris (1 Debit + 1 Kredit)";
         QTest::newRow("tanggal tak terbaca")
-            << ok(Json{{"keterangan", "A"}, {"tanggal", "kemarin"}}) << QString() << 2 << "Tanggal wajib diisi";
+            << ok(Json{{"keterangan", "A"}, {"tanggal", "kemarin"}}) << QString() << 2 << "Belum diisi: Tanggal";
         Json kodeKosong = Json{{"keterangan", "A"}, {"tanggal", "2025-03-14"}};
         kodeKosong["baris"] =
             Json::array({Json{{"kodeAkun", ""}, {"debit", 100}}, Json{{"kodeAkun", "1-1000"}, {"kredit", 100}}});
         QTest::newRow("kode kosong dengan jumlah")
             << ok(kodeKosong) << QString() << 2 << "Baris 1: pilih akun untuk jumlah yang diisi";
-        QTest::newRow("gagal dimuat") << gagal(nullptr) << "Gagal memuat jurnal" << 2 << "Keterangan wajib diisi";
+        QTest::newRow("gagal dimuat") << gagal(nullptr) << "Gagal memuat jurnal" << 2
+                                      << "Belum diisi: Keterangan, Tanggal";
     }
     void editBeda()
     {

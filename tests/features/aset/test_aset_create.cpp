@@ -100,8 +100,11 @@ private slots:
     {
         QTest::addColumn<Isi>("isi");
         QTest::addColumn<QString>("pesan");
-        QTest::newRow("semua kosong") << Isi([](Form&) {}) << "Kelompok penyusutan wajib dipilih";
-        QTest::newRow("bangunan saldo menurun sebelum nama") << Isi([](Form& f) {
+        // Every empty required field is named at once, by the labels the fields show.
+        QTest::newRow("semua kosong") << Isi([](Form& f) { f.s()->tanggalPerolehan()->setTanggal(std::nullopt); })
+                                      << "Belum diisi: Nama Aset, Kelompok Penyusutan, Tanggal Perolehan";
+        QTest::newRow("bangunan saldo menurun") << Isi([](Form& f) {
+            manualLengkap(f);
             f.s()->kelompok()->pilih(QStringLiteral("BGN_TDK_PERMANEN"));
             f.s()->metode()->pilih(QStringLiteral("SALDO_MENURUN"));
         }) << "Bangunan wajib pakai metode garis lurus";
@@ -114,9 +117,16 @@ private slots:
             f.s()->kelompok()->pilih(QStringLiteral("KEL_1"));
             f.s()->kandidat()->pilih(QStringLiteral("0"));
             f.s()->nama()->setTeks(QStringLiteral("   "));
-        }) << "Nama aset wajib diisi";
-        QTest::newRow("manual nama sebelum harga")
-            << Isi([](Form& f) { f.s()->kelompok()->pilih(QStringLiteral("KEL_1")); }) << "Nama aset wajib diisi";
+        }) << "Belum diisi: Nama Aset";
+        QTest::newRow("transaksi tanpa nama dan kelompok") << Isi([](Form& f) {
+            f.transaksi();
+            f.s()->kandidat()->pilih(QStringLiteral("0"));
+            f.s()->nama()->setTeks(QString());
+        }) << "Belum diisi: Nama Aset, Kelompok Penyusutan";
+        QTest::newRow("manual nama sebelum harga") << Isi([](Form& f) {
+            f.s()->kelompok()->pilih(QStringLiteral("KEL_1"));
+            f.s()->tanggalPerolehan()->setTanggal(QDate(2025, 3, 5));
+        }) << "Belum diisi: Nama Aset";
         QTest::newRow("harga kosong") << Isi([](Form& f) {
             manualLengkap(f);
             f.s()->harga()->setTeks(QString());
@@ -137,7 +147,7 @@ private slots:
         QTest::newRow("tanpa tanggal perolehan") << Isi([](Form& f) {
             manualLengkap(f);
             f.s()->tanggalPerolehan()->setTanggal(std::nullopt);
-        }) << "Tanggal perolehan wajib diisi";
+        }) << "Belum diisi: Tanggal Perolehan";
     }
     void urutanPemeriksaan()
     {
@@ -267,7 +277,7 @@ private slots:
         QTRY_VERIFY(f.s()->tanpaKandidat()->isVisible());
         QCOMPARE(f.s()->tanpaKandidat()->text(), QStringLiteral("Gagal memuat transaksi kandidat"));
         QVERIFY(!f.simpan());
-        QCOMPARE(f.banner(), QStringLiteral("Kelompok penyusutan wajib dipilih"));
+        QCOMPARE(f.banner(), QStringLiteral("Pilih transaksi kandidat dulu"));
     }
 
     void tanpaKandidat()

@@ -186,7 +186,8 @@ private slots:
         QCOMPARE(json::benar(form, "flagPajak"), centang);
     }
 
-    // The checks run in order; only the first failing one shows, nothing is sent and every value stays.
+    // Every empty required field is named at once by its label, then the amount; nothing is sent and every value
+    // stays.
     void periksa_data()
     {
         QTest::addColumn<QString>("nama");
@@ -197,23 +198,26 @@ private slots:
         QTest::addColumn<QString>("pesan");
         QTest::newRow("tanpa nama") << " "
                                     << "K"
-                                    << "" << true << true << "Nama Trainer dan Kegiatan wajib diisi";
+                                    << "" << true << true << "Belum diisi: Nama Trainer, Tanggal, Tanggal Bayar";
+        QTest::newRow("semua kosong") << ""
+                                      << ""
+                                      << "" << true << true
+                                      << "Belum diisi: Nama Trainer, Kegiatan, Tanggal, Tanggal Bayar";
         QTest::newRow("tanpa kegiatan") << "A"
                                         << "  "
-                                        << "100" << false << false << "Nama Trainer dan Kegiatan wajib diisi";
+                                        << "100" << false << false << "Belum diisi: Kegiatan";
         QTest::newRow("fee kosong") << "A"
                                     << "K"
                                     << "" << false << false << "Fee harus lebih dari 0";
         QTest::newRow("fee nol") << "A"
                                  << "K"
-                                 << "0" << true << false << "Fee harus lebih dari 0";
+                                 << "0" << false << false << "Fee harus lebih dari 0";
         QTest::newRow("tanpa tanggal") << "A"
                                        << "K"
-                                       << "100" << true << true << "Bulan wajib diisi";
-        QTest::newRow("selesai tanpa tanggal bayar")
-            << "A"
-            << "K"
-            << "100" << false << true << "Tanggal Bayar wajib diisi kalau status Selesai";
+                                       << "100" << true << true << "Belum diisi: Tanggal, Tanggal Bayar";
+        QTest::newRow("selesai tanpa tanggal bayar") << "A"
+                                                     << "K"
+                                                     << "100" << false << true << "Belum diisi: Tanggal Bayar";
     }
     void periksa()
     {
@@ -250,7 +254,7 @@ private slots:
         QVERIFY(t.buka(r));
         QCOMPARE(t.f()->tanggal()->tanggal(), std::nullopt);
         t.simpan();
-        QTRY_COMPARE(t.banner(), QStringLiteral("Bulan wajib diisi"));
+        QTRY_COMPARE(t.banner(), QStringLiteral("Belum diisi: Tanggal"));
         t.f()->tanggal()->setTanggal(QDate(2025, 4, 2));
         QCOMPARE(json::teks(t.f()->_formData(), "bulan"), QStringLiteral("April 2025"));
         QCOMPARE(json::teks(t.f()->_formData(), "tanggal"), QStringLiteral("2025-04-02"));

@@ -95,11 +95,15 @@ private slots:
         const QString kosong = QStringLiteral("Isi minimal 1 baris kegiatan (nama, peserta, harga satuan)");
         QTest::newRow("tanpa nomor invoice") << "BNSP"
                                              << "  "
-                                             << "LSP-A" << QStringList{"K3|2|1000"} << "No. Invoice wajib diisi"
+                                             << "LSP-A" << QStringList{"K3|2|1000"} << "Belum diisi: No. Invoice"
                                              << "" << Json();
+        QTest::newRow("BNSP kosong semua") << "BNSP"
+                                           << ""
+                                           << "" << QStringList{"K3|2|1000"} << "Belum diisi: Mitra, No. Invoice"
+                                           << "" << Json();
         QTest::newRow("BNSP tanpa LSP") << "BNSP"
                                         << "INV-1"
-                                        << "" << QStringList{"K3|2|1000"} << "LSP wajib dipilih"
+                                        << "" << QStringList{"K3|2|1000"} << "Belum diisi: Mitra"
                                         << "" << Json();
         // A count of participants that cannot be read is refused at its field, never read as 0 (which would
         // drop the line without a word).
@@ -232,7 +236,7 @@ private slots:
         f.w->noInvoice()->setTeks(QStringLiteral("INV-1"));
         f.isiBaris(0, QStringLiteral("K3"), QStringLiteral("1"), QStringLiteral("1000"));
         QVERIFY(!tes::tunggu(f.w->halaman()->simpan()));
-        QCOMPARE(f.galat(), QStringLiteral("LSP wajib dipilih"));
+        QCOMPARE(f.galat(), QStringLiteral("Belum diisi: Mitra"));
     }
 
     void simpanDitolakServer()

@@ -108,7 +108,10 @@ private slots:
             << parse(R"({"kode":"L-9","nama":"Nusantara","pic":"","kontak":"","catatan":"","npwp":"0123456789012345",
                 "bank":"","noRekening":"777","atasNama":"","potongPPh23":true})");
         QTest::newRow("nama kosong tetap terbuka")
-            << Json() << QStringList{"kode=L-9", "nama=  ", "pic=Rina"} << "Kode & Nama wajib diisi"
+            << Json() << QStringList{"kode=L-9", "nama=  ", "pic=Rina"} << "Belum diisi: Nama LSP"
+            << "tambah-lsp" << Json();
+        QTest::newRow("kode dan nama kosong")
+            << Json() << QStringList{"kode= ", "nama=", "pic=Rina"} << "Belum diisi: Kode LSP, Nama LSP"
             << "tambah-lsp" << Json();
         QTest::newRow("ubah membawa kodenya")
             << parse(R"({"kode":"A1","nama":"Abadi","pic":"Rina","potongPPh23":true,"bank":"BCA"})")

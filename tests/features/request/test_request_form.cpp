@@ -314,6 +314,32 @@ private slots:
         QCOMPARE(s.w.isian().items.at(1).nominal, std::optional<double>(1250000));
     }
 
+    // Simpan on an empty form names every required field of the kind at once and puts the keyboard on the first.
+    void wajibSekaligus_data()
+    {
+        QTest::addColumn<QString>("jenis");
+        QTest::addColumn<QString>("pesan");
+        QTest::newRow("bayar") << "BAYAR"
+                               << "Belum diisi: Judul, Vendor / Penerima";
+        QTest::newRow("beli") << "BELI"
+                              << "Belum diisi: Judul";
+        QTest::newRow("budget") << "BUDGET"
+                                << "Belum diisi: Judul, Nama PT / Klien, Mulai, PIC Pemegang Kas";
+    }
+    void wajibSekaligus()
+    {
+        QFETCH(QString, jenis);
+        QFETCH(QString, pesan);
+        LingkunganLayar l;
+        QVERIFY(l.siap());
+        Layar s(l);
+        s.w.pilihJenis(jenis);
+        s.tombol("tombolSimpan")->click();
+        QTRY_COMPARE(s.ambil<ErrorBanner>("bannerError")->teks(), pesan);
+        QCOMPARE(QApplication::focusWidget(), s.teks("kolomJudul")->lineEdit());
+        QCOMPARE(l.env.server.jumlah(QStringLiteral("buat-request")), 0);
+    }
+
     void cekGagalMenyimpanSemuaIsian()
     {
         LingkunganLayar l;
@@ -321,8 +347,8 @@ private slots:
         Layar s(l);
         s.isi(dariTeks(R"({"judul": "Servis AC", "items": [["Servis", "350.000"]], "foto": 2})"));
         s.tombol("tombolSimpan")->click();
-        QCOMPARE(s.w.error(), std::optional<QString>(QStringLiteral("Nama vendor/penerima wajib diisi")));
-        QCOMPARE(s.ambil<ErrorBanner>("bannerError")->teks(), QStringLiteral("Nama vendor/penerima wajib diisi"));
+        QCOMPARE(s.w.error(), std::optional<QString>(QStringLiteral("Belum diisi: Vendor / Penerima")));
+        QCOMPARE(s.ambil<ErrorBanner>("bannerError")->teks(), QStringLiteral("Belum diisi: Vendor / Penerima"));
         QCOMPARE(s.teks("kolomJudul")->teks(), QStringLiteral("Servis AC"));
         QCOMPARE(s.w.fotoTambahan().size(), 1);
         QCOMPARE(l.env.server.jumlah(QStringLiteral("buat-request")), 0);
