@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QRegularExpression>
 #include <QSet>
 #include <QtTest>
 
@@ -337,6 +338,39 @@ private slots:
         for (const QString& lain : {QStringLiteral("PO-2025-0030"), QStringLiteral("Andi Wijaya")})
             if (lain != harap && aksi != QLatin1String("detail-sertifikat"))
                 QVERIFY2(!teks.contains(lain), qPrintable(lain));
+    }
+
+    // Each asset of the list shows documents of its own: as many invoices as the list counts for it, and no document
+    // that another asset shows too.
+    void dokumenPerAset_data()
+    {
+        QTest::addColumn<QString>("kode");
+        QTest::addColumn<int>("jumlahFaktur");
+        for (const Json& r : json::larik(bacaContoh(QStringLiteral("daftar-aset.json")), "data"))
+            QTest::addRow("%s", qPrintable(json::teks(r, "kode")))
+                << json::teks(r, "kode") << static_cast<int>(json::bulat(r, "jumlahFaktur"));
+    }
+    void dokumenPerAset()
+    {
+        QFETCH(QString, kode);
+        QFETCH(int, jumlahFaktur);
+        DemoServer demo(folderContoh());
+        const auto dokumen = [&demo](const QString& k) {
+            QStringList hasil;
+            for (const Json& d : json::larik(
+                     jawabMasuk(demo, QStringLiteral("detail-aset"), Json{{"kodeAset", k.toStdString()}}), "dokumen"))
+                hasil << json::teks(d, "jenis") + QLatin1Char(' ') + json::teks(d, "url");
+            return hasil;
+        };
+        const QStringList milik = dokumen(kode);
+        QVERIFY(!milik.isEmpty());
+        QCOMPARE(milik.filter(QRegularExpression(QStringLiteral("^FAKTUR "))).size(), jumlahFaktur);
+        for (const Json& r : json::larik(bacaContoh(QStringLiteral("daftar-aset.json")), "data")) {
+            if (json::teks(r, "kode") == kode)
+                continue;
+            for (const QString& d : dokumen(json::teks(r, "kode")))
+                QVERIFY2(!milik.contains(d), qPrintable(json::teks(r, "kode") + QStringLiteral(": ") + d));
+        }
     }
 
     // Every request waiting in the approval inbox can be approved per item: each item carries an id of its own.
