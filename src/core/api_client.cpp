@@ -2,6 +2,7 @@
 
 #include "core/antrean/lampiran_foto.h"
 #include "core/connectivity_status.h"
+#include "core/jenis_berkas.h"
 #include "core/konfigurasi.h"
 #include "core/persistent_cookie_jar.h"
 #include "core/session.h"
@@ -406,7 +407,7 @@ QCoro::Task<std::optional<QByteArray>> ApiClient::unduhGambar(QString alamat, bo
     const QUrl url(denganSesi ? konfigurasi::arahkanUrlFile(alamat) : alamat);
     if (!konfigurasi::asalServer(url))
         co_return std::nullopt;
-    co_return co_await _unduh(url, denganSesi, api_client::kBatasGambar);
+    co_return co_await _unduh(url, denganSesi, jenis_berkas::kBatasGambar);
 }
 
 QCoro::Task<std::optional<QByteArray>> ApiClient::_unduh(QUrl url, bool denganSesi, qint64 batasIsi)

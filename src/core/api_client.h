@@ -64,7 +64,7 @@ public:
     // The file's bytes for a 2xx answer; nothing for any other status or failure. Only an https link or one on
     // the server's own origin is fetched; redirects are followed within the same origin only.
     QCoro::Task<std::optional<QByteArray>> unduhFile(QString alamat);
-    // A picture's bytes, at most api_client::kBatasGambar, and only from the server's own origin: with the
+    // A picture's bytes, at most jenis_berkas::kBatasGambar, and only from the server's own origin: with the
     // session's cookies and the link moved like unduhFile's (protected pictures), or without the session and
     // fetched as given (the profile photo).
     QCoro::Task<std::optional<QByteArray>> unduhGambar(QString alamat, bool denganSesi);
@@ -159,8 +159,6 @@ namespace api_client {
 inline constexpr const char* kTidakDikenal = "Respons server tidak dikenal";
 inline constexpr const char* kTanpaKoneksi = "Tidak bisa terhubung ke server, cek koneksi internet";
 inline constexpr const char* kGagalTerhubung = "Gagal terhubung ke server: ";
-// The largest picture fetched (receipts and photos are sent at a few MB at most).
-inline constexpr qint64 kBatasGambar = qint64(10) * 1024 * 1024;
 // {"ok": false, "error": error}
 Json balasanGagal(const QString& error);
 // True when the Content-Type names JSON (application/json, text/json, */*+json) and the body is an object.

@@ -1,6 +1,7 @@
 // A hostile server: replies nested without end or too long, answers that trickle, redirects to another origin,
 // and file links the client must not follow. Each ends in a clear failure, never a crash or a request elsewhere.
 #include "core/api_client.h"
+#include "core/jenis_berkas.h"
 #include "core/konfigurasi.h"
 #include "lingkungan_api.h"
 #include "tunggu.h"
@@ -203,7 +204,7 @@ private slots:
         LingkunganApi e;
         QVERIFY(e.siap());
         QByteArray besar("\x89PNG\r\n\x1a\n", 8);
-        besar.resize(api_client::kBatasGambar + 1, 'x');
+        besar.resize(jenis_berkas::kBatasGambar + 1, 'x');
         e.server.setelPath(QStringLiteral("/files/besar.png"), Balasan::teks(besar, "image/png"));
         const QString alamat = e.server.alamat(QStringLiteral("/files/besar.png"));
         QCOMPARE(tes::tunggu(e.api->unduhGambar(alamat, true)), std::nullopt);
