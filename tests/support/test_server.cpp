@@ -423,7 +423,8 @@ QByteArray TestServer::kepala(const Balasan& b)
     if (!b.jenisIsi.isEmpty())
         out += "Content-Type: " + b.jenisIsi + "\r\n";
     if (!b.tanpaPanjang)
-        out += "Content-Length: " + QByteArray::number(b.isi.size()) + "\r\n";
+        out += "Content-Length: " + QByteArray::number(b.panjangDiumumkan >= 0 ? b.panjangDiumumkan : b.isi.size()) +
+               "\r\n";
     out += "Connection: close\r\n";
     for (const QByteArray& c : b.setCookie)
         out += "Set-Cookie: " + c + "\r\n";

@@ -42,7 +42,8 @@ public:
         Perilaku perilaku = Perilaku::Jawab;
         QList<QByteArray> setCookie; // each a Set-Cookie value
         QList<std::pair<QByteArray, QByteArray>> headerLain;
-        bool tanpaPanjang = false; // no Content-Length: the body ends when the connection closes
+        bool tanpaPanjang = false;    // no Content-Length: the body ends when the connection closes
+        qint64 panjangDiumumkan = -1; // >= 0: the Content-Length sent instead of the body's (which is cut short)
         std::chrono::milliseconds tetesJeda{50};
         qsizetype tetesUkuran = 1;
 
