@@ -34,7 +34,8 @@ void hapus(std::vector<std::uint8_t>& nilai)
 
 void hapusBersama(const QString& teks)
 {
-    if (!teks.isEmpty())
+    // Text kept in the program's read-only data (a literal) is no copy of a secret and cannot be written.
+    if (!teks.isEmpty() && teks.data_ptr().isMutable())
         kopa::libcrypto::hapusRahasia(const_cast<QChar*>(teks.constData()),
                                       static_cast<std::size_t>(teks.size()) * sizeof(QChar));
 }

@@ -15,6 +15,6 @@ void hapus(QByteArray& bytes);
 void hapus(std::vector<int>& nilai);
 void hapus(std::vector<std::uint8_t>& nilai);
 // Overwrites the characters of a text in place, in every copy that shares them (for example a field's own text
-// read through text()). Only for texts made at run time, never for literals.
+// read through text()). A literal, kept in read-only data, is left as it is.
 void hapusBersama(const QString& teks);
 } // namespace rahasia

@@ -101,17 +101,31 @@ bool alamatManifestBoleh(const QUrl& alamat)
 }
 
 namespace {
-// A reply is aborted once it passes batas bytes (its announced length or what came) or runs longer than total.
+constexpr const char* kLewatBatas = "kasoraLewatBatas";
+
+// A reply is aborted once it passes batas bytes (its announced length or what came) or runs longer than total;
+// the reply then says so (lewatBatas), also when all of it had come in before the abort.
 void batasi(QNetworkReply* reply, qint64 batas, std::chrono::milliseconds total)
 {
     auto cek = [reply, batas](qint64 diterima, qint64 panjang) {
-        if (diterima > batas || panjang > batas)
+        if (diterima > batas || panjang > batas) {
+            reply->setProperty(kLewatBatas, true);
             reply->abort();
+        }
     };
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, cek);
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply,
                      [reply, cek] { cek(0, reply->header(QNetworkRequest::ContentLengthHeader).toLongLong()); });
-    QTimer::singleShot(total, reply, &QNetworkReply::abort);
+    QTimer::singleShot(total, reply, [reply] {
+        if (!reply->isFinished())
+            reply->setProperty(kLewatBatas, true);
+        reply->abort();
+    });
+}
+
+bool lewatBatas(const QNetworkReply& reply)
+{
+    return reply.property(kLewatBatas).toBool();
 }
 
 QNetworkRequest permintaanPolos(const QUrl& url, std::chrono::milliseconds diam)
@@ -163,6 +177,12 @@ QCoro::Task<HasilUnduh> unduh(QNetworkAccessManager& nam, QUrl url, QString path
     file.close();
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (lewatBatas(*reply)) {
+        file.remove();
+        co_return HasilUnduh{
+            false,
+            QStringLiteral("unduhan lebih dari %1 MB atau lebih dari 30 menit").arg(kBatasInstaller / (1024 * 1024))};
+    }
     if (reply->error() != QNetworkReply::NoError) {
         file.remove();
         co_return HasilUnduh{false, reply->errorString()};
@@ -204,6 +224,11 @@ QCoro::Task<std::optional<Json>> PemeriksaPembaruan::ambilManifest(QString* gala
         nam_->get(pembaruan::permintaanPolos(b_.alamatManifest, std::chrono::seconds(20))));
     pembaruan::batasi(reply.get(), pembaruan::kBatasManifest, std::chrono::seconds(60));
     co_await reply.get();
+    if (pembaruan::lewatBatas(*reply)) {
+        *galat =
+            QStringLiteral("berkas versi lebih dari %1 KB atau terlalu lama").arg(pembaruan::kBatasManifest / 1024);
+        co_return std::nullopt;
+    }
     if (reply->error() != QNetworkReply::NoError) {
         *galat = reply->errorString();
         co_return std::nullopt;

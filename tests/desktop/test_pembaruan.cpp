@@ -382,6 +382,8 @@ private slots:
         tes::tunggu(p.cek(false));
         QCOMPARE(dialog.tercatat.size(), size_t(1));
         QCOMPARE(dialog.tercatat[0].judul, QStringLiteral("Cek versi gagal"));
+        QCOMPARE(dialog.tercatat[0].isi,
+                 QStringLiteral("Tidak bisa menghubungi website: berkas versi lebih dari 64 KB atau terlalu lama"));
     }
 
     void tawaranDitolakTidakMengunduh()
