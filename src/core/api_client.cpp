@@ -188,8 +188,9 @@ QCoro::Task<ApiClient::Kiriman> ApiClient::_tunggu(QNetworkReply* mentah, qint64
             terima.start(d_->opsi.batasTerima);
     };
     auto hentikan = [&](Batas sebab) {
-        if (lewat == Batas::Tidak)
-            lewat = sebab;
+        if (lewat != Batas::Tidak)
+            return; // aborted once already
+        lewat = sebab;
         if (reply)
             reply->abort();
     };

@@ -108,7 +108,7 @@ constexpr const char* kLewatBatas = "kasoraLewatBatas";
 void batasi(QNetworkReply* reply, qint64 batas, std::chrono::milliseconds total)
 {
     auto cek = [reply, batas](qint64 diterima, qint64 panjang) {
-        if (diterima > batas || panjang > batas) {
+        if ((diterima > batas || panjang > batas) && !reply->property(kLewatBatas).toBool()) {
             reply->setProperty(kLewatBatas, true);
             reply->abort();
         }
