@@ -1,6 +1,7 @@
 #include "shared/widgets/message_bar.h"
 
 #include "shared/warna.h"
+#include "shared/widgets/teks_label.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -28,7 +29,7 @@ public:
         setAttribute(Qt::WA_TranslucentBackground);
         auto* l = new QHBoxLayout(this);
         l->setContentsMargins(16, 12, 16, 12);
-        auto* label = new QLabel(teks, this);
+        auto* label = new QLabel(teks_label::potong(teks), this);
         label->setObjectName(QStringLiteral("messageBarTeks"));
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
