@@ -290,18 +290,24 @@ private slots:
         QTest::addColumn<QString>("aksi");
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("harap"); // the record's own text in the reply (in the PDF for a PDF)
-        for (const Json& r : json::larik(bacaContoh(QStringLiteral("daftar-po.json")), "data")) {
+        const Json po = bacaContoh(QStringLiteral("daftar-po.json"));
+        QVERIFY(!json::larik(po, "data").empty());
+        for (const Json& r : json::larik(po, "data")) {
             const QString no = json::teks(r, "noPo");
             QTest::addRow("detail %s", qPrintable(no))
                 << QStringLiteral("detail-po") << QStringLiteral(R"({"noPo":"%1"})").arg(no) << no;
         }
-        for (const Json& r : json::larik(bacaContoh(QStringLiteral("daftar-invoice.json")), "data")) {
+        const Json invoice = bacaContoh(QStringLiteral("daftar-invoice.json"));
+        QVERIFY(!json::larik(invoice, "data").empty());
+        for (const Json& r : json::larik(invoice, "data")) {
             const QString no = json::teks(r, "noInvoice");
             QTest::addRow("detail %s", qPrintable(no))
                 << QStringLiteral("detail-invoice") << QStringLiteral(R"({"noInvoice":"%1"})").arg(no)
                 << json::teks(r, "namaPeserta").section(QLatin1Char(','), 0, 0);
         }
-        for (const Json& r : json::larik(bacaContoh(QStringLiteral("daftar-sertifikat.json")), "data")) {
+        const Json sertifikat = bacaContoh(QStringLiteral("daftar-sertifikat.json"));
+        QVERIFY(!json::larik(sertifikat, "data").empty());
+        for (const Json& r : json::larik(sertifikat, "data")) {
             const qint64 id = json::bulat(r, "id");
             QTest::addRow("detail sertifikat %lld", id)
                 << QStringLiteral("detail-sertifikat") << QStringLiteral(R"({"id":%1})").arg(id)
@@ -346,7 +352,9 @@ private slots:
     {
         QTest::addColumn<QString>("kode");
         QTest::addColumn<int>("jumlahFaktur");
-        for (const Json& r : json::larik(bacaContoh(QStringLiteral("daftar-aset.json")), "data"))
+        const Json daftar = bacaContoh(QStringLiteral("daftar-aset.json"));
+        QVERIFY(!json::larik(daftar, "data").empty());
+        for (const Json& r : json::larik(daftar, "data"))
             QTest::addRow("%s", qPrintable(json::teks(r, "kode")))
                 << json::teks(r, "kode") << static_cast<int>(json::bulat(r, "jumlahFaktur"));
     }
@@ -357,15 +365,16 @@ private slots:
         DemoServer demo(folderContoh());
         const auto dokumen = [&demo](const QString& k) {
             QStringList hasil;
-            for (const Json& d : json::larik(
-                     jawabMasuk(demo, QStringLiteral("detail-aset"), Json{{"kodeAset", k.toStdString()}}), "dokumen"))
+            const Json r = jawabMasuk(demo, QStringLiteral("detail-aset"), Json{{"kodeAset", k.toStdString()}});
+            for (const Json& d : json::larik(r, "dokumen"))
                 hasil << json::teks(d, "jenis") + QLatin1Char(' ') + json::teks(d, "url");
             return hasil;
         };
         const QStringList milik = dokumen(kode);
         QVERIFY(!milik.isEmpty());
         QCOMPARE(milik.filter(QRegularExpression(QStringLiteral("^FAKTUR "))).size(), jumlahFaktur);
-        for (const Json& r : json::larik(bacaContoh(QStringLiteral("daftar-aset.json")), "data")) {
+        const Json daftar = bacaContoh(QStringLiteral("daftar-aset.json"));
+        for (const Json& r : json::larik(daftar, "data")) {
             if (json::teks(r, "kode") == kode)
                 continue;
             for (const QString& d : dokumen(json::teks(r, "kode")))

@@ -101,6 +101,14 @@ void BagianBudget::perbaruiBaris()
         b.hapus->setEnabled(baris_.size() > 1);
 }
 
+QList<QWidget*> BagianBudget::kolomWajib() const
+{
+    // A stored start date in another writing goes back as it came: it counts as filled.
+    if (!mulai_->tanggal() && !mulai_->kirim().isEmpty())
+        return {klien_, pic_};
+    return {klien_, mulai_, pic_};
+}
+
 void BagianBudget::isiKe(Isian& in) const
 {
     in.klien = klien_->teks();

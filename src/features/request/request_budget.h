@@ -37,7 +37,7 @@ public:
     // error), so a save would replace them unseen. Nothing once they are in.
     std::optional<QString> galatMuat() const { return galatMuat_; }
     // The fields a budget request cannot go without, in the order on screen.
-    QList<QWidget*> kolomWajib() const { return {klien_, mulai_, pic_}; }
+    QList<QWidget*> kolomWajib() const;
     // The PNL buttons after a file was picked (or not): ikon is the picked-or-not icon of the form.
     void tampilkanFile(bool ada, const QString& mime, const QString& path, const QIcon& ikon);
 

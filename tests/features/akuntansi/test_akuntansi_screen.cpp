@@ -200,7 +200,7 @@ private slots:
         f->nama()->setTeks(QStringLiteral("Kas Cabang"));
         l.tombolPanel(QStringLiteral("tombolSimpan"))->click();
         QTRY_COMPARE(l.panelAtas()->banner()->teks(), QStringLiteral("Belum diisi: Kode Akun"));
-        QCOMPARE(QApplication::focusWidget(), f->kode()->lineEdit());
+        QCOMPARE(f->window()->focusWidget(), f->kode()->lineEdit());
         QCOMPARE(l.env.server.jumlah(QStringLiteral("tambah-akun")), 0);
 
         f->kode()->setTeks(QStringLiteral(" 1-1300 "));

@@ -336,7 +336,7 @@ private slots:
         s.w.pilihJenis(jenis);
         s.tombol("tombolSimpan")->click();
         QTRY_COMPARE(s.ambil<ErrorBanner>("bannerError")->teks(), pesan);
-        QCOMPARE(QApplication::focusWidget(), s.teks("kolomJudul")->lineEdit());
+        QCOMPARE(s.w.window()->focusWidget(), s.teks("kolomJudul")->lineEdit());
         QCOMPARE(l.env.server.jumlah(QStringLiteral("buat-request")), 0);
     }
 
