@@ -12,9 +12,12 @@
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class Layanan;
 class QAbstractButton;
+class QLabel;
+class QVBoxLayout;
 
 namespace keterangan_dok {
 
@@ -51,6 +54,9 @@ public:
     KeteranganDok(Layanan& layanan, QString jenis, QString noDokumen, Json data, Berubah onBerubah,
                   QWidget* parent = nullptr);
 
+    // Shows another document of the same kind (a list card filled again for another row).
+    void isi(QString noDokumen, Json data);
+
     QString jenis() const { return jenis_; }
     QString noDokumen() const { return noDokumen_; }
 
@@ -64,6 +70,11 @@ private:
     void kabar(const QString& teks, bool ok);
 
     Layanan& layanan_;
+    QVBoxLayout* kolom_;
+    QLabel* otomatis_;
+    QAbstractButton* catatan_;
+    QAbstractButton* diskusi_;
+    std::vector<QWidget*> barisCatatan_;
     QString jenis_;
     QString noDokumen_;
     Json data_;
