@@ -136,12 +136,8 @@ QWidget* InvoiceListScreen::_kartu(const Json& r)
 
 bool InvoiceListScreen::_isiUlang(const Json& r, QWidget* w)
 {
-    auto* kartu = qobject_cast<NeuCard*>(w);
-    auto* ket = kartu ? qobject_cast<KeteranganDok*>(kartu->footer()) : nullptr;
-    if (!ket || !_isiKartu(r).isiUlang(kartu))
-        return false;
-    ket->isi(json::teks(r, "noInvoice"), r);
-    return true;
+    KartuBaris isi = _isiKartu(r);
+    return keterangan_dok::isiUlangKartu(w, isi, json::teks(r, "noInvoice"), r);
 }
 
 QCoro::Task<> InvoiceListScreen::_muatRingkasan()

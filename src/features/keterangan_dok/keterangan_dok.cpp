@@ -11,7 +11,9 @@
 #include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/dialog_alasan.h"
 #include "shared/widgets/dialog_kit.h"
+#include "shared/widgets/kartu_baris.h"
 #include "shared/widgets/message_bar.h"
+#include "shared/widgets/neu_card.h"
 #include "shared/widgets/pilihan_kit.h"
 #include "shared/widgets/tata_alir.h"
 #include "shared/widgets/tombol.h"
@@ -91,6 +93,16 @@ void sambungDiskusi(QAbstractButton* tombol, QWidget* konteks, Layanan& layanan,
     Layanan* l = &layanan;
     aksi_kit::sambung(tombol, aksi_kit::berjalan(layanan), kunciCatatan(refTipe, refId),
                       [k, l, refTipe, refId] { return bukaDiskusiDokumen(k, *l, refTipe, refId); });
+}
+
+bool isiUlangKartu(QWidget* kartu, KartuBaris& isi, const QString& noDokumen, const Json& data)
+{
+    auto* neu = qobject_cast<NeuCard*>(kartu);
+    auto* ket = neu ? qobject_cast<KeteranganDok*>(neu->footer()) : nullptr;
+    if (!ket || !isi.isiUlang(neu))
+        return false;
+    ket->isi(noDokumen, data);
+    return true;
 }
 
 } // namespace keterangan_dok

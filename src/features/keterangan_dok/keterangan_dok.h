@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+class KartuBaris;
 class Layanan;
 class QAbstractButton;
 class QLabel;
@@ -42,6 +43,11 @@ QCoro::Task<> bukaDiskusiDokumen(QWidget* konteks, Layanan& layanan, QString ref
 // the document's key in the whole-run set of running actions (the one the notes block uses), so a press while
 // the room is being asked for or is open does nothing, also on a list opened again.
 void sambungDiskusi(QAbstractButton* tombol, QWidget* konteks, Layanan& layanan, QString refTipe, QString refId);
+
+// Fills a list card that KartuBaris made with this block as its footer for another document's row (a list page's
+// refill): its content from isi, its notes block for (noDokumen, data); false, with the card untouched, when the
+// card cannot show that row.
+bool isiUlangKartu(QWidget* kartu, KartuBaris& isi, const QString& noDokumen, const Json& data);
 
 } // namespace keterangan_dok
 
