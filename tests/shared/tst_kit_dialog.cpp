@@ -126,6 +126,8 @@ private slots:
     void fotoTerproteksi();
     void angkaTerpilih_data();
     void angkaTerpilih();
+    void jumlahSen_data();
+    void jumlahSen();
     void hitungPilihBar();
     void hitungPilihSebagian();
     void gambar();
@@ -944,6 +946,41 @@ void TstKitDialog::angkaTerpilih()
     QFETCH(QString, teks);
     QFETCH(QList<double>, harap);
     QCOMPARE(hitung_pilih::angkaTerpilih(teks), harap);
+}
+
+void TstKitDialog::jumlahSen_data()
+{
+    QTest::addColumn<QString>("teks");
+    QTest::addColumn<qint64>("sen");
+    QTest::addColumn<QString>("total");
+    // Sums that doubles get a rupiah wrong: each is exactly half a rupiah, which rounds up.
+    QTest::newRow("tiga sen jadi setengah") << QStringLiteral("Rp1,98 Rp150,85 Rp0,67") << qint64(15350) << "Rp154";
+    QTest::newRow("sepuluh sen") << QStringLiteral("Rp0,10 Rp0,20 Rp1,20") << qint64(150) << "Rp2";
+    QTest::newRow("besar dengan sen") << QStringLiteral("Rp1.000.000.000,35 Rp0,15") << qint64(100000000050)
+                                      << "Rp1.000.000.001";
+    QTest::newRow("minus setengah") << QStringLiteral("-Rp2,25 -Rp0,25") << qint64(-250) << "-Rp3";
+    QTest::newRow("desimal ketiga dibulatkan") << QStringLiteral("USD 1,005") << qint64(101) << "Rp1";
+}
+
+void TstKitDialog::jumlahSen()
+{
+    QFETCH(QString, teks);
+    QFETCH(qint64, sen);
+    QFETCH(QString, total);
+    QCOMPARE(hitung_pilih::jumlahSen(teks), sen);
+
+    // The bar shows the same total for a selection of that text.
+    auto* label = new QLabel(teks);
+    auto* isi = new QWidget;
+    (new QVBoxLayout(isi))->addWidget(label);
+    HitungPilih h(isi, true);
+    h.resize(400, 200);
+    h.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&h));
+    h.pilihSemua();
+    auto* barTotal = h.findChild<QLabel*>(QStringLiteral("hitungTotal"));
+    QVERIFY(barTotal);
+    QCOMPARE(barTotal->text(), total);
 }
 
 void TstKitDialog::hitungPilihBar()

@@ -41,10 +41,12 @@ void PnlDetailScreen::tambahSeksi(QVBoxLayout* v, const QString& judul, const QS
         h->addWidget(tambah);
     }
     v->addWidget(kepala);
-    batas_baris::tambah(v, json::larik(detail_, tipe.toStdString()), QStringLiteral("pos"), [&](const Json& pos) {
-        if (pos.is_object())
-            v->addWidget(_posBaris(pos, draft, terbit, selesai));
-    });
+    // Every line of a section can be edited, so every one is reachable: the rest past the first hundred come in
+    // on demand.
+    batas_baris::tambahBertahap(v, json::larik(detail_, tipe.toStdString()), QStringLiteral("pos"),
+                                [this, draft, terbit, selesai](const Json& pos) -> QWidget* {
+                                    return pos.is_object() ? _posBaris(pos, draft, terbit, selesai) : nullptr;
+                                });
 }
 
 QWidget* PnlDetailScreen::_posBaris(const Json& pos, bool draft, bool terbit, bool selesai)

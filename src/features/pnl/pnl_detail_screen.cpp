@@ -287,7 +287,7 @@ QCoro::Task<> PnlDetailScreen::_bukaEditHeader()
     auto tugas = dialog_kit::jalankanForm(this, QStringLiteral("Ubah Header PNL"), form, [this, form] {
         const QString judul = form->judul()->teks().trimmed();
         const QString klien = form->klien()->teks().trimmed();
-        const qint64 peserta = form->jumlahPeserta();
+        const Json peserta = form->jumlahPeserta();
         return _aksi([this, judul, klien, peserta] { return ctrl_.ubahHeader(noPnl_, judul, klien, peserta); },
                      kunciStatus(), false);
     });
