@@ -377,7 +377,8 @@ QCoro::Task<std::optional<HasilAksi>> tanyaHapusBelanja(QPointer<QWidget> layar,
     const bool ya = co_await std::move(tanya);
     if (!layar || !ya)
         co_return std::nullopt;
-    co_return co_await aksi_kit::dariGalat(pc->hapusBelanja(json::teks(baris, "idBaris")));
+    auto kirim = aksi_kit::dariGalat(pc->hapusBelanja(json::teks(baris, "idBaris")));
+    co_return co_await std::move(kirim);
 }
 
 } // namespace

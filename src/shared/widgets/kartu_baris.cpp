@@ -4,6 +4,7 @@
 #include "shared/warna.h"
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/pil_status.h"
+#include "shared/widgets/teks_label.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -143,7 +144,7 @@ NeuCard* KartuBaris::buat(QWidget* parent)
 
     auto* atas = new QHBoxLayout;
     atas->setSpacing(8);
-    auto* judul = new QLabel(judul_);
+    auto* judul = new QLabel(teks_label::potong(judul_));
     judul->setObjectName(QStringLiteral("kartuJudul"));
     judul->setTextFormat(Qt::PlainText);
     judul->setWordWrap(true);
@@ -157,7 +158,7 @@ NeuCard* KartuBaris::buat(QWidget* parent)
         switch (i.jenis) {
         case Isi::Jenis::Teks: {
             QLabel* l = labelIsi(false);
-            l->setText(i.teks);
+            l->setText(teks_label::potong(i.teks));
             kolom->addWidget(l);
             break;
         }
@@ -217,7 +218,7 @@ bool KartuBaris::isiUlang(QWidget* kartu)
         (jenis == 2 ? jumlah : teks).append(l);
     }
 
-    judul->setText(judul_);
+    judul->setText(teks_label::potong(judul_));
     auto* pil = isi->findChild<PilStatus*>(QString(), Qt::FindDirectChildrenOnly);
     if (status_) {
         if (pil) {
@@ -247,7 +248,7 @@ bool KartuBaris::isiUlang(QWidget* kartu)
             pool.append(l);
         ++n;
         l->setObjectName(jml ? QStringLiteral("kartuJumlah") : QStringLiteral("kartuDetail"));
-        l->setText(jml ? format::formatRupiah(i.rupiah) : i.teks);
+        l->setText(jml ? format::formatRupiah(i.rupiah) : teks_label::potong(i.teks));
         kolom->addWidget(l);
         l->show();
     }

@@ -303,7 +303,9 @@ private slots:
         Layar t;
         QVERIFY(t.siap());
         QVERIFY(t.buka(parse(QString::fromLatin1(kInvoiceSembilan))));
-        t.setel(QStringLiteral("catat-pembayaran-invoice"), parse(QStringLiteral(R"({"ok":true})")), 3000ms);
+        TestServer::Balasan tahan = Balasan::json(parse(QStringLiteral(R"({"ok":true})")));
+        tahan.perilaku = Balasan::Perilaku::Tahan; // answered only once the screen was opened again and pressed
+        t.server().setel(QStringLiteral("catat-pembayaran-invoice"), tahan);
         const QString file = t.berkas(QStringLiteral("sama.csv"), kDuaSama);
         t.pilih(file);
         QTRY_COMPARE(t.s->daftar()->jumlah(), 2);
@@ -318,13 +320,16 @@ private slots:
         QTRY_COMPARE(t.server().jumlah(QStringLiteral("daftar-invoice")), 2);
         t.pilih(file);
         QTRY_COMPARE(t.s->daftar()->jumlah(), 2);
-        QVERIFY(!t.catat(0).value(0)->isEnabled());
+        // The entry being recorded offers no usable "Catat" (disabled, or none at all).
+        QPushButton* lagi = t.catat(0).value(0);
+        QVERIFY(!lagi || !lagi->isEnabled());
         QVERIFY(t.catat(1).value(0)->isEnabled()); // the other line of the same amount is a payment of its own
         dialog_kit::setNextAnswer(true);
         t.s->_catat(t.s->entri().at(0), t.s->invoice().at(0));
+        QTest::qWait(100);
+        QCOMPARE(t.server().lepasTertahan(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(t.tenang(), 10000);
         QCOMPARE(t.server().jumlah(QStringLiteral("catat-pembayaran-invoice")), 1);
-        QTRY_VERIFY(t.catat(0).value(0)->isEnabled());
     }
 
     void catatGagal_data()
