@@ -81,6 +81,15 @@ void HalamanDaftar::setPembuatKartu(PembuatKartu pembuat)
     daftar_->setJumlah(static_cast<int>(baris_.size()), true);
 }
 
+void HalamanDaftar::setPengisiKartu(PengisiKartu pengisi)
+{
+    pengisi_ = std::move(pengisi);
+    if (pengisi_)
+        daftar_->setPengisi([this](int i, QWidget* w) { return isiKartu(i, w); });
+    else
+        daftar_->setPengisi({});
+}
+
 void HalamanDaftar::setMuat(Muat muat)
 {
     muat_ = std::move(muat);
@@ -181,12 +190,31 @@ QWidget* HalamanDaftar::buatKartu(int i)
         return nullptr;
     if (auto* neu = qobject_cast<NeuCard*>(kartu); neu && !neu->marginDiberikan())
         neu->setMargin(kMarginBaris);
-    if (kunci_) {
-        const QString nomor = kunci_(baris);
-        kartu->setProperty("kasoraNomor", nomor);
-        terapkanAksi(kartu, nomor);
-    }
+    pasangKunci(kartu, baris);
     return kartu;
+}
+
+bool HalamanDaftar::isiKartu(int i, QWidget* kartu)
+{
+    if (!pengisi_ || i < 0 || static_cast<std::size_t>(i) >= baris_.size())
+        return false;
+    const Json& baris = baris_[static_cast<std::size_t>(i)];
+    // Nothing of the row the card showed before may stay: its key, its running action's disabled buttons.
+    kartu->setProperty("kasoraNomor", QVariant());
+    AksiBerjalan::lepasSemua(kartu);
+    if (!pengisi_(baris, i, kartu))
+        return false;
+    pasangKunci(kartu, baris);
+    return true;
+}
+
+void HalamanDaftar::pasangKunci(QWidget* kartu, const Json& baris)
+{
+    if (!kunci_)
+        return;
+    const QString nomor = kunci_(baris);
+    kartu->setProperty("kasoraNomor", nomor);
+    terapkanAksi(kartu, nomor);
 }
 
 void HalamanDaftar::terapkanAksi(QWidget* kartu, const QString& nomor)
