@@ -12,6 +12,7 @@
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
+#include "shared/widgets/pesan_form.h"
 #include "shared/widgets/teks_label.h"
 #include "shared/widgets/tombol.h"
 
@@ -199,12 +200,14 @@ QCoro::Task<std::optional<QString>> simpanKegiatan(PettyCashController* pc, std:
 {
     if (!f->nama || !f->peserta || !f->anggaran)
         co_return QStringLiteral("Gagal");
+    if (auto pesan = pesan_form::periksaWajib({f->nama.data(), f->peserta.data()}))
+        co_return pesan;
     const QString nama = f->nama->teks().trimmed();
     // The fields refuse what they cannot read before this runs; a stored value left as it is comes back as it came.
     const qint64 qty = f->peserta->nilai().value_or(0);
     const double anggaran = f->anggaran->nilaiReal();
-    if (nama.isEmpty() || qty <= 0)
-        co_return QStringLiteral("Nama & jumlah peserta wajib diisi");
+    if (qty <= 0)
+        co_return QStringLiteral("Qty / Jumlah Peserta harus lebih dari 0");
     if (kode) {
         auto tugasUbah = pc->ubahKegiatan(*kode, nama, qty, anggaran);
         co_return co_await std::move(tugasUbah);

@@ -210,7 +210,7 @@ private slots:
         QTest::newRow("qty nol") << "Rapat"
                                  << "0"
                                  << "100"
-                                 << "";
+                                 << "!Qty / Jumlah Peserta harus lebih dari 0";
         // A quantity the field cannot read is refused there ("!" and the banner's text), never read as 0.
         QTest::newRow("qty pecahan") << "Rapat"
                                      << "2.5"
@@ -224,7 +224,12 @@ private slots:
         QTest::newRow("nama kosong") << "  "
                                      << "3"
                                      << "100"
-                                     << "";
+                                     << "!Belum diisi: Nama Kegiatan";
+        // Every empty required field is named at once, by the labels the fields show.
+        QTest::newRow("semua kosong") << ""
+                                      << ""
+                                      << "100"
+                                      << "!Belum diisi: Nama Kegiatan, Qty / Jumlah Peserta";
     }
     void formKegiatan()
     {
@@ -243,9 +248,8 @@ private slots:
         ketik(panel->findChild<KolomTeks*>(QStringLiteral("kolomPeserta")), peserta);
         ketik(panel->findChild<KolomRupiah*>(QStringLiteral("kolomAnggaran")), anggaran);
         tekanSimpan(panel);
-        if (kirim.isEmpty() || kirim.startsWith(QLatin1Char('!'))) {
-            QTRY_COMPARE(panel->banner()->teks(),
-                         kirim.isEmpty() ? QStringLiteral("Nama & jumlah peserta wajib diisi") : kirim.mid(1));
+        if (kirim.startsWith(QLatin1Char('!'))) {
+            QTRY_COMPARE(panel->banner()->teks(), kirim.mid(1));
             QCOMPARE(panel->findChild<KolomTeks*>(QStringLiteral("kolomPeserta"))->teks(), peserta);
             QCOMPARE(l.jumlah("tambah-kegiatan"), 0);
             panel->tutup(QVariant());
