@@ -87,6 +87,10 @@ ApiClient::ApiClient(SessionStore& session, ConnectivityStatus& connectivity, Pr
     d_->jar = new PersistentCookieJar(folderCookie);
     d_->http->setCookieJar(d_->jar); // takes ownership
     // TLS errors are never ignored: no handler for sslErrors, so Qt aborts such requests.
+    connect(&session_, &SessionStore::berubah, this, [this] {
+        if (!session_.sudahMasuk())
+            d_->tunggal.lupakanSemua();
+    });
 }
 
 ApiClient::~ApiClient() = default;

@@ -88,6 +88,24 @@ private slots:
         QVERIFY(json::benar(*lagi->hasil, "ok"));
     }
 
+    // The same write of the next user, signed in while the ended session's write still waits, is hers and goes out.
+    void sesiLainTidakDitahan()
+    {
+        LingkunganApi e;
+        QVERIFY(e.siap());
+        e.masuk(QStringLiteral("budi"));
+        e.server.setel(QStringLiteral("approve-po"), Balasan::json(Json{{"ok", true}}).denganTunda(800ms));
+        const Json body{{"noPo", "PO-1"}};
+        auto budi = tes::mulai(e.api->post(QStringLiteral("approve-po"), body));
+        QTRY_COMPARE(e.server.jumlah(QStringLiteral("approve-po")), 1);
+        e.session->clear();
+        e.masuk(QStringLiteral("sari"));
+        auto sari = tes::mulai(e.api->post(QStringLiteral("approve-po"), body));
+        QTRY_VERIFY(budi->selesai && sari->selesai);
+        QVERIFY(json::benar(*sari->hasil, "ok"));
+        QCOMPARE(e.server.jumlah(QStringLiteral("approve-po")), 2);
+    }
+
     // A write whose answer never comes frees its place when the client gives up on it.
     void lepasSaatGagal()
     {

@@ -19,6 +19,7 @@
 #include "features/hutang/hutang_provider.h"
 #include "features/invoice/invoice_provider.h"
 #include "features/kelengkapan/kelengkapan_provider.h"
+#include "features/mutasibank/mutasi_bank_tercatat.h"
 #include "features/pengeluaranpribadi/pengeluaranpribadi_provider.h"
 #include "features/permintaandana/permintaandana_provider.h"
 #include "features/pettycash/pettycash_provider.h"
@@ -108,6 +109,14 @@ QCoro::Task<> mulaiAksiBudi(LingkunganLayanan& l)
     AksiBerjalan& set = k<AksiBerjalan>(l);
     set.mulai(QStringLiteral("po:PO-BUDI-1"));
     set.tahan(QStringLiteral("invoice:INV-BUDI-1"));
+    co_return;
+}
+
+// Budi recorded a statement line against one of his invoices.
+QCoro::Task<> catatMutasiBudi(LingkunganLayanan& l)
+{
+    MutasiBankTercatat& tercatat = k<MutasiBankTercatat>(l);
+    tercatat.catat(tercatat.sesi(), QStringLiteral("baris-budi-1"), QStringLiteral("INV-BUDI-1"));
     co_return;
 }
 
@@ -325,6 +334,12 @@ const std::map<QString, Jalan>& semuaJalan()
          {QString(), Json(), [](LingkunganLayanan& l) { return mulaiAksiBudi(l); },
           [](LingkunganLayanan& l) {
               return !k<AksiBerjalan>(l).kosong();
+          }}},
+        // Statement lines Budi recorded against his invoices in this run.
+        {QStringLiteral("MutasiBankTercatat"),
+         {QString(), Json(), [](LingkunganLayanan& l) { return catatMutasiBudi(l); },
+          [](LingkunganLayanan& l) {
+              return !k<MutasiBankTercatat>(l).semua().isEmpty();
           }}},
         // The queue's sender keeps no rows of its own; what it offers is the signed-in user's part of the queue.
         {QStringLiteral("AntreanSyncService"),

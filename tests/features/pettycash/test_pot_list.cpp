@@ -141,16 +141,16 @@ private slots:
         const QString dua = R"([{"id":7,"nama":"Sari"},{"id":"9","nama":"Budi Santoso"}])";
         QTest::newRow("bebas, pilih PIC kedua") << true << dua << 1 << "500000"
                                                 << ""
-                                                << R"({"form":{"depositAwal":500000,"picUserId":"9","submit":true}})";
+                                                << R"({"form":{"depositAwal":500000.0,"picUserId":"9","submit":true}})";
         QTest::newRow("bebas, PIC awal") << true << dua << -1 << "1.250.000"
                                          << ""
-                                         << R"({"form":{"depositAwal":1250000,"picUserId":"7","submit":true}})";
+                                         << R"({"form":{"depositAwal":1250000.0,"picUserId":"7","submit":true}})";
         QTest::newRow("tidak bebas: PIC pertama") << false << dua << -1 << "300000"
                                                   << ""
-                                                  << R"({"form":{"depositAwal":300000,"picUserId":"7","submit":true}})";
+                                                  << R"({"form":{"depositAwal":300000.0,"picUserId":"7","submit":true}})";
         QTest::newRow("tanpa calon: PIC kosong") << false << "[]" << -1 << "300000"
                                                  << ""
-                                                 << R"({"form":{"depositAwal":300000,"picUserId":"","submit":true}})";
+                                                 << R"({"form":{"depositAwal":300000.0,"picUserId":"","submit":true}})";
         QTest::newRow("huruf") << true << dua << -1 << "abc"
                                << "Deposit Awal: Tulis nominal seperti 1.500.000 (tanpa sen)"
                                << "";

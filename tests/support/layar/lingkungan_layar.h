@@ -171,6 +171,9 @@ struct LingkunganLayar : LingkunganLayanan {
     }
     ~LingkunganLayar()
     {
+        // A push resumes on a queued signal once its page is popped: a page popped just before the end must hand
+        // back its value while the screen that awaits it still stands, or that wait is never ended.
+        QCoreApplication::sendPostedEvents(nav.get(), QEvent::MetaCall);
         tes_layar::bereskan(jendela.get());
         jendela.reset();
         nav.reset();
