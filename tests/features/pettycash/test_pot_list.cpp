@@ -145,9 +145,10 @@ private slots:
         QTest::newRow("bebas, PIC awal") << true << dua << -1 << "1.250.000"
                                          << ""
                                          << R"({"form":{"depositAwal":1250000.0,"picUserId":"7","submit":true}})";
-        QTest::newRow("tidak bebas: PIC pertama") << false << dua << -1 << "300000"
-                                                  << ""
-                                                  << R"({"form":{"depositAwal":300000.0,"picUserId":"7","submit":true}})";
+        QTest::newRow("tidak bebas: PIC pertama")
+            << false << dua << -1 << "300000"
+            << ""
+            << R"({"form":{"depositAwal":300000.0,"picUserId":"7","submit":true}})";
         QTest::newRow("tanpa calon: PIC kosong") << false << "[]" << -1 << "300000"
                                                  << ""
                                                  << R"({"form":{"depositAwal":300000.0,"picUserId":"","submit":true}})";
