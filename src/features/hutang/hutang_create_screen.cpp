@@ -293,14 +293,15 @@ QCoro::Task<> HutangCreateScreen::_muat()
 {
     QPointer<HutangCreateScreen> diri(this);
     HutangController* c = &ctrl_;
-    const Json lsp = co_await c->daftarLsp();
+    // The partners' list is the field's own load: a failure shows at the field with "Coba lagi".
+    mitra_->setMuatOpsi([c] { return c->daftarLsp(); }, {}, QStringLiteral("Gagal memuat daftar LSP"));
+    auto tLsp = mitra_->muatOpsi();
+    co_await std::move(tLsp);
     if (!diri)
         co_return;
     const Json kurs = co_await c->kursHariIni();
     if (!diri)
         co_return;
-    if (json::benar(lsp, "ok"))
-        mitra_->setOpsi(KolomPilihan::dariBaris(json::larik(lsp, "data")));
     if (json::benar(kurs, "ok")) {
         const Json* nilai = json::ambil(kurs, "nilai");
         if (nilai && (nilai->is_number() || nilai->is_string()) && !json::teks(*nilai).trimmed().isEmpty())
@@ -339,7 +340,7 @@ std::optional<QString> HutangCreateScreen::periksa() const
     if (noInvoice_->teks().trimmed().isEmpty())
         return QStringLiteral("No. Invoice wajib diisi");
     if (kodeJenis() == QLatin1String("BNSP") && !mitra_->kode())
-        return QStringLiteral("LSP wajib dipilih");
+        return mitra_->pesanWajib(QStringLiteral("LSP wajib dipilih"));
     if (rincianData().empty())
         return QStringLiteral("Isi minimal 1 baris kegiatan (nama, peserta, harga satuan)");
     return std::nullopt;

@@ -164,8 +164,12 @@ KeteranganDok::KeteranganDok(Layanan& layanan, QString jenis, QString noDokumen,
             x->setAutoRaise(true);
             x->setCursor(Qt::PointingHandCursor);
             const Json id = json::ambil(c, "id") ? *json::ambil(c, "id") : Json();
-            aksi_kit::sambung(x, aksi_kit::berjalan(layanan_), kunciCatatan(jenis_, noDokumen_),
-                              [this, id] { return hapus(id); });
+            // A note without its number is shown, but cannot be deleted.
+            if (json::pengenal(id))
+                aksi_kit::sambung(x, aksi_kit::berjalan(layanan_), kunciCatatan(jenis_, noDokumen_),
+                                  [this, id] { return hapus(id); });
+            else
+                x->setEnabled(false);
             lb->addWidget(x, 0, Qt::AlignTop);
         }
         l->addWidget(baris);
@@ -230,9 +234,10 @@ QCoro::Task<> KeteranganDok::hapus(Json idCatatan)
     QPointer<KeteranganDok> self(this);
     const bool ya = co_await dialog_kit::konfirmasi(this, QStringLiteral("Hapus catatan ini?"), QString(),
                                                     QStringLiteral("Hapus"), QStringLiteral("Batal"));
-    if (!ya || !self)
+    if (!ya || !self || !json::pengenal(idCatatan))
         co_return;
-    Json body = {{"id", idCatatan}};
+    Json body = Json::object();
+    body["id"] = idCatatan;
     const Json reply = co_await layanan_.apiClient().post(QStringLiteral("hapus-catatan-dokumen"), std::move(body));
     if (!self)
         co_return;
