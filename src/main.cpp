@@ -1,7 +1,9 @@
 // Kasora: the finance desktop client. Starts the shared services in order, then the window.
 #include "app/mulai.h"
 #include "app/qor_finance_app.h"
+#include "app/satu_jalan.h"
 #include "app/ukur_mulai.h"
+#include "desktop/desktop_shell.h"
 
 #include <QApplication>
 #include <qcorotask.h>
@@ -13,6 +15,11 @@ int main(int argc, char** argv)
 
     // The window is shown during start-up (the queue opens after its first paint), so it may be painted
     // before start-up returns here.
+    // A second start brings the running window forward and ends here.
+    const QString saluran = satu_jalan::namaBawaan();
+    if (satu_jalan::mintaYangBerjalan(saluran))
+        return 0;
+
     ukur_mulai::pasangJikaDiminta();
     mulai::Hasil hasil = QCoro::waitFor(mulai::siapkan(mulai::bahanSistem(), QApplication::arguments()));
     if (!hasil.program)
@@ -24,6 +31,18 @@ int main(int argc, char** argv)
     QorFinanceApp& root = *hasil.program->app;
     if (!hasil.program->desktop) // the desktop shows its own window unless started in the tray
         root.show();
+    satu_jalan::dengarkan(
+        saluran,
+        [&root] {
+            if (DesktopShell* shell = root.shell()) {
+                shell->tampilkan();
+                return;
+            }
+            root.show();
+            root.raise();
+            root.activateWindow();
+        },
+        &app);
     const int kode = QApplication::exec();
     hasil.program.reset();
     return kode;

@@ -1,4 +1,5 @@
 #include "app/mulai.h"
+#include "app/satu_jalan.h"
 
 #include "app/qor_finance_app.h"
 #include "core/antrean/antrean_store.h"
@@ -146,7 +147,8 @@ QCoro::Task<Hasil> siapkan(Bahan bahan, QStringList argumen)
     try {
         co_await langkah(*program, bahan, argumen);
     } catch (const std::exception& e) {
-        galat = QString::fromLocal8Bit(e.what());
+        // Another Kasora holds the queue: said in one sentence, without the system's text and paths.
+        galat = satu_jalan::galatMulai(e);
     } catch (...) {
         galat = QStringLiteral("kesalahan yang tidak dikenal");
     }
@@ -160,7 +162,8 @@ QCoro::Task<Hasil> siapkan(Bahan bahan, QStringList argumen)
 
 int gagal(const QString& galat, const KotakPesan& tampilkan)
 {
-    const QString teks = QStringLiteral("Kasora tidak bisa dimulai: ") + galat;
+    const QString teks =
+        galat == satu_jalan::pesanSudahBerjalan() ? galat : QStringLiteral("Kasora tidak bisa dimulai: ") + galat;
     qCCritical(lcMulai).noquote() << teks;
     if (tampilkan)
         tampilkan(QStringLiteral("Kasora"), teks);

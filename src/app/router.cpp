@@ -1,5 +1,6 @@
 #include "app/router.h"
 #include "shared/widgets/fokus_awal.h"
+#include "shared/widgets/urutan_tab.h"
 
 #include "app/halaman_tidak_ditemukan.h"
 
@@ -159,6 +160,9 @@ void Router::tambah(const QString& lokasi, const Json& extra, std::shared_ptr<Pe
     tumpukan_.push_back(Entri{lokasi, halaman, std::move(penantian)});
     layar_->addWidget(halaman);
     layar_->setCurrentWidget(halaman);
+    // Tab goes through every page in the order it is seen (rows of lines included), whatever order its parts
+    // were made in; the first field has the keyboard.
+    urutan_tab::pasang(halaman);
     fokus_awal::pasang(halaman);
 }
 

@@ -1,4 +1,5 @@
 #include "core/api_client.h"
+#include "core/tulis_tunggal.h"
 
 #include "core/antrean/lampiran_foto.h"
 #include "core/connectivity_status.h"
@@ -61,6 +62,7 @@ struct ApiClient::Impl {
     Opsi opsi;
     QNetworkAccessManager* http = nullptr; // owned by the client (QObject child)
     PersistentCookieJar* jar = nullptr;    // owned by http
+    TulisTunggal tunggal;                  // writes waiting for their answer
 };
 
 ApiClient::ApiClient(SessionStore& session, ConnectivityStatus& connectivity, PreferencesStore& prefs, Opsi opsi,
@@ -285,6 +287,9 @@ QCoro::Task<Json> ApiClient::post(QString action, std::optional<Json> body, Head
             throw std::invalid_argument("Isi permintaan harus berupa objek JSON");
     }
     const QByteArray isi = json::dumpBytes(payload);
+    const auto tunggal = _tunggal().masuk(action, isi);
+    if (!tunggal)
+        co_return api_client::balasanGagal(QString::fromUtf8(api_client::kMasihDikirim));
     const auto hdr = _headerAksi(headers);
 
     Kiriman k;
@@ -323,6 +328,11 @@ QCoro::Task<Json> ApiClient::post(QString action, std::optional<Json> body, Head
         break;
     }
     co_return _balasanGagalTerhubung(k);
+}
+
+TulisTunggal& ApiClient::_tunggal()
+{
+    return d_->tunggal;
 }
 
 QCoro::Task<Json> ApiClient::_balasanDariJawaban(Kiriman kiriman)

@@ -22,6 +22,7 @@ class PreferencesStore;
 class SessionStore;
 class PersistentCookieJar;
 class AntreanStore;
+class TulisTunggal;
 struct AntreanItem;
 
 using Headers = QMap<QString, QString>;
@@ -125,6 +126,9 @@ private:
     QCoro::Task<> _tanganiSesiHabis(Json reply);
     // Every LampiranFoto at any depth becomes the Base64 text of its file; throws LampiranGagalDibaca.
     static Json _isiLampiran(const Json& nilai);
+
+    // The writes waiting for their answer (an equal one is not sent again).
+    TulisTunggal& _tunggal();
 
     QCoro::Task<Json> _kirimAtauAntrekan(QString action, Json body);
     // Copies every LampiranFoto into the folder (0600) and answers the value with "@lampiran:<n>" in its place;

@@ -6,6 +6,7 @@
 #include "core/antrean/lampiran_foto.h"
 #include "core/connectivity_status.h"
 #include "core/session.h"
+#include "core/tulis_tunggal.h"
 
 #include <QDir>
 #include <QFile>
@@ -99,7 +100,11 @@ QCoro::Task<Json> ApiClient::_kirimAtauAntrekan(QString action, Json body)
     if (!payload.is_object())
         throw std::invalid_argument("Isi permintaan harus berupa objek JSON");
 
-    Kiriman k = co_await _kirimPost(action, json::dumpBytes(payload), hdr);
+    const QByteArray isi = json::dumpBytes(payload);
+    const auto tunggal = _tunggal().masuk(action, isi);
+    if (!tunggal)
+        co_return api_client::balasanGagal(QString::fromUtf8(api_client::kMasihDikirim));
+    Kiriman k = co_await _kirimPost(action, isi, hdr);
     switch (k.jenis) {
     case Kiriman::Jenis::Jawaban: {
         auto tugas = _balasanDariJawaban(std::move(k));

@@ -76,6 +76,8 @@ class PemuatTerbaru : public QObject {
     Q_OBJECT
 public:
     explicit PemuatTerbaru(Layanan& layanan, QObject* parent = nullptr);
+    // The shared services it loads through (a dialog of the controller's finds the whole-run set of actions here).
+    Layanan& layanan() const { return layanan_; }
 
 signals:
     // After every replacement of the state.

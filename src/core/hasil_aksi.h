@@ -12,13 +12,13 @@ struct HasilAksi {
     enum class Jenis { Ok, Diantrekan, Gagal };
 
     Jenis jenis = Jenis::Gagal;
-    QString pesan; // the failure text; empty unless Gagal
+    QString pesan; // the failure text, or a success text made from the reply (shown in place of the caller's)
 
     // Only `ok` exactly true is success (absent, false or the text "true" are failures); with `_diantrekan`
     // exactly true as well the write waits in the offline queue. A failure carries the reply's `error` as text,
     // or cadangan when the reply has none (an `error` of null counts as none).
     static HasilAksi dari(const Json& reply, const QString& cadangan = QStringLiteral("Gagal"));
-    static HasilAksi sukses() { return {Jenis::Ok, {}}; }
+    static HasilAksi sukses(QString teks = {}) { return {Jenis::Ok, std::move(teks)}; }
     static HasilAksi gagal(QString pesan) { return {Jenis::Gagal, std::move(pesan)}; }
 
     // Done or queued: the write will reach the server.

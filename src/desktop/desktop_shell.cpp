@@ -74,6 +74,10 @@ DesktopShell::DesktopShell(Layanan& layanan, Navigator& navigator, QWidget* kolo
 
     SessionStore& session = layanan_.session();
     connect(&session, &SessionStore::berubah, this, [this] {
+        // Only a run that resumes a stored session starts locked: once that session is gone (signed out, or
+        // rejected by the server), whoever signs in next signs in afresh and finds the program open.
+        if (!sudahMasuk())
+            terkunci_ = false;
         tataLetak();
         perbaruiKunci();
     });

@@ -1,6 +1,9 @@
 // What reaches the shell from outside its pages: the tray menu, closing the window, the notifications it
 // posts, the program's shortcuts, and the key and pointer activity that restarts the idle timer.
 #include "desktop/desktop_shell.h"
+#include "shared/widgets/dialog_kit.h"
+#include "shared/widgets/fokus_awal.h"
+#include "shared/widgets/urutan_tab.h"
 
 #include "desktop/desktop.h"
 #include "desktop/jendela_utama.h"
@@ -95,6 +98,21 @@ bool DesktopShell::jalankanPintasan(int key)
     case Qt::Key_L:
         kunci();
         return true;
+    case Qt::Key_F6:
+        // From the side menu (or anywhere in the shell) straight to the page's first field, or its first control
+        // when it has no field.
+        if (!layarKunciTampak() && kolom_) {
+            QWidget* w = fokus_awal::bidangPertama(kolom_);
+            if (!w)
+                for (QWidget* x : urutan_tab::urutanTerlihat(kolom_))
+                    if (x->isEnabled()) {
+                        w = x;
+                        break;
+                    }
+            if (w)
+                w->setFocus(Qt::ShortcutFocusReason);
+        }
+        return true;
     default:
         return false;
     }
@@ -118,8 +136,9 @@ bool DesktopShell::eventFilter(QObject* o, QEvent* e)
         // Ctrl+L locks from every window; the three others act only with the focus inside the shell.
         const bool diShell = w == this || isAncestorOf(w);
         const bool pintasan =
-            mod == Qt::ControlModifier &&
-            (key == Qt::Key_L || (diShell && (key == Qt::Key_N || key == Qt::Key_M || key == Qt::Key_H)));
+            (mod == Qt::ControlModifier &&
+             (key == Qt::Key_L || (diShell && (key == Qt::Key_N || key == Qt::Key_M || key == Qt::Key_H)))) ||
+            (mod == Qt::NoModifier && key == Qt::Key_F6 && diShell && dialog_kit::panelTerbuka().isEmpty());
         if (t == QEvent::ShortcutOverride) {
             // Claim our keys before any page shortcut or text field does.
             if (pintasan) {

@@ -266,6 +266,46 @@ private slots:
         }
     }
 
+    // The request form with the keyboard alone: its first field has the keyboard when it opens, Tab reaches the
+    // receipt's item row before "Tambah Item" (so a name typed never presses it), and "Simpan" is reached.
+    void formRequestDenganKeyboard()
+    {
+        AppTerbuka a;
+        QVERIFY(a.buka(QSize(1366, 768)));
+        QTRY_VERIFY(!a.app->shell()->layarKunciTampak());
+        a.jendela()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(a.jendela()));
+        a.app->router().push(u"/request-create"_s);
+        QWidget* halaman = a.app->router().halamanAtas();
+        QVERIFY(halaman);
+        QTRY_VERIFY(a.f.env.api->findChildren<QNetworkReply*>().isEmpty());
+        // The window's keyboard holder; the window is made active again, as a user's click on it does.
+        QWidget* jendela = a.jendela();
+        const auto fokus = [jendela] {
+            return jendela->focusWidget();
+        };
+        QTRY_VERIFY(fokus() && halaman->isAncestorOf(fokus()));
+        jendela->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(jendela));
+        QCOMPARE(QApplication::focusWidget(), fokus());
+        QVERIFY(qobject_cast<QLineEdit*>(fokus()) || qobject_cast<QComboBox*>(fokus()));
+        const auto nama = [halaman, &fokus] {
+            for (QWidget* w = fokus(); w && w != halaman; w = w->parentWidget())
+                if (!w->objectName().isEmpty() && !w->objectName().startsWith(u"qt_"_s))
+                    return w->objectName();
+            return QString();
+        };
+        QStringList jalan{nama()};
+        for (int i = 0; i < 60 && jalan.last() != u"tombolSimpan"_s; ++i) {
+            QTest::keyClick(fokus(), Qt::Key_Tab);
+            QVERIFY2(halaman->isAncestorOf(fokus()), qPrintable(jalan.join(u" > "_s)));
+            jalan << nama();
+        }
+        QCOMPARE(jalan.last(), u"tombolSimpan"_s);
+        const qsizetype item = jalan.indexOf(u"itemNama"_s);
+        QVERIFY2(item >= 0 && item < jalan.indexOf(u"tombolTambahItem"_s), qPrintable(jalan.join(u" > "_s)));
+    }
+
     // On a window without the docked menu, the opened side drawer stands over the feedback button.
     void laciDiAtasTombolMasukan()
     {

@@ -66,10 +66,11 @@ Json bacaContoh(const QString& nama)
 }
 
 // The reply of the demo user's session to an action.
-Json jawabMasuk(DemoServer& demo, const QString& aksi, const Json& body)
+Json jawabMasuk(DemoServer& demo, const QString& aksi, const Json& body,
+                const QString& pengguna = QStringLiteral("demo"))
 {
     Json masuk = Json::object();
-    masuk["idLogin"] = "demo";
+    masuk["idLogin"] = json::dariTeks(pengguna);
     masuk["password"] = "demo12345";
     const auto login = demo.jawab(post(QStringLiteral("login"), masuk));
     if (!login)
@@ -220,6 +221,65 @@ private slots:
                                ? r.at("data").at(0)
                                : json::objek(r, "data");
         QCOMPARE(json::teks(data, "status"), status);
+    }
+
+    // The shared samples answer for what was asked: a list for the status chosen, a document for its record, a
+    // preview for the form typed, the greeting for the user signed in.
+    void menjawabPerPermintaan_data()
+    {
+        QTest::addColumn<QString>("pengguna");
+        QTest::addColumn<QString>("aksi");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("harap"); // what the answer must show
+        QTest::newRow("kotak masuk request: hanya yang menunggu") << "demo"
+                                                                  << "daftar-request"
+                                                                  << R"({"filterStatus":"Waiting Approval"})"
+                                                                  << "status:Waiting Approval";
+        QTest::newRow("sertifikat belum terbit") << "demo"
+                                                 << "daftar-sertifikat"
+                                                 << R"({"filter":{"status":"proses","cari":""}})"
+                                                 << "bukan:Terbit";
+        QTest::newRow("PDF invoice lain") << "demo"
+                                          << "generate-invoice-pdf"
+                                          << R"({"noInvoice":"INV/002/III/2025"})"
+                                          << "pdf:INV/002/III/2025";
+        QTest::newRow("pratinjau invoice") << "demo"
+                                           << "pratinjau-invoice"
+                                           << R"({"form":{"perusahaan":"PT Maju"}})"
+                                           << "pdf:PT Maju";
+        QTest::newRow("pratinjau permintaan dana") << "demo"
+                                                   << "pratinjau-permintaan-dana"
+                                                   << R"({"form":{"keperluan":"Sewa tenda"}})"
+                                                   << "pdf:Sewa tenda";
+        QTest::newRow("sapaan staf") << "staf"
+                                     << "data-dashboard"
+                                     << "{}"
+                                     << "nama:Staf Demo";
+    }
+    void menjawabPerPermintaan()
+    {
+        QFETCH(QString, pengguna);
+        QFETCH(QString, aksi);
+        QFETCH(QString, body);
+        QFETCH(QString, harap);
+        DemoServer demo(folderContoh());
+        const Json r = jawabMasuk(demo, aksi, json::parse(body.toStdString()).value_or(Json()), pengguna);
+        QVERIFY(json::benar(r, "ok"));
+        const QString jenis = harap.section(QLatin1Char(':'), 0, 0);
+        const QString nilai = harap.section(QLatin1Char(':'), 1);
+        if (jenis == QLatin1String("status") || jenis == QLatin1String("bukan")) {
+            const auto baris = json::larik(r, "data");
+            QVERIFY(!baris.empty());
+            for (const Json& b : baris)
+                QCOMPARE(json::teks(b, "status") == nilai, jenis == QLatin1String("status"));
+        } else if (jenis == QLatin1String("pdf")) {
+            const QString isi = json::teks(r, "pdf").isEmpty() ? json::teks(r, "data") : json::teks(r, "pdf");
+            const QByteArray pdf = QByteArray::fromBase64(isi.toLatin1());
+            QVERIFY(pdf.startsWith("%PDF"));
+            QVERIFY2(pdf.contains(nilai.toUtf8()), qPrintable(nilai));
+        } else {
+            QCOMPARE(json::teks(r, "nama"), nilai);
+        }
     }
 
     // What a new user opens first answers for the record opened: each PO and invoice of the sample lists its own

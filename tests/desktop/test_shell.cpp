@@ -575,15 +575,60 @@ private slots:
         QCOMPARE(f.env.server.jumlah(QStringLiteral("logout")), 0);
     }
 
-    void keluarLewatJalanLainMenyimpanKunci()
+    // A run that resumes a stored session starts locked; once that session is gone, by a rejection from the
+    // server or a sign-out, the next sign-in is a fresh one and finds the program open. A lock taken while
+    // signed in goes with the user too.
+    void masukBaruTidakTerkunci_data()
     {
-        ShellFixture f(true);
+        QTest::addColumn<QString>("cara");
+        QTest::newRow("sesi tersimpan ditolak server") << "ditolak";
+        QTest::newRow("keluar lewat jalan lain") << "keluar";
+        QTest::newRow("Ctrl+L lalu keluar") << "ctrlL";
+    }
+    void masukBaruTidakTerkunci()
+    {
+        QFETCH(QString, cara);
+        ShellFixture f(cara != QLatin1String("ctrlL"));
+        if (cara == QLatin1String("ctrlL")) {
+            f.env.masuk();
+            f.shell->kunci();
+        }
         QVERIFY(f.shell->layarKunciTampak());
-        f.env.session->clear();
+        if (cara == QLatin1String("ditolak")) {
+            f.env.server.setel(
+                QStringLiteral("profil-saya"),
+                TestServer::Balasan::json(Json{{"ok", false}, {"error", "Sesi habis, silakan login ulang"}}));
+            tes::tunggu(f.env.api->post(QStringLiteral("profil-saya"), Json::object()));
+        } else {
+            f.env.session->clear();
+        }
+        QVERIFY(!f.env.session->sudahMasuk());
         QVERIFY(!f.shell->layarKunciTampak());
-        QVERIFY(f.shell->terkunci());
+        f.env.masuk(QStringLiteral("staf"), QStringLiteral("token-baru"));
+        QVERIFY(!f.shell->terkunci());
+        QVERIFY(!f.shell->layarKunciTampak());
+        // The page takes input at once.
+        QVERIFY(f.isian()->isEnabled());
+        QTest::keyClicks(f.isian(), QStringLiteral("ok"));
+        QCOMPARE(f.isian()->text(), QStringLiteral("ok"));
+    }
+
+    // F6 takes the keyboard from the side menu (or wherever it is in the shell) to the page's first field.
+    void f6KeBidangPertama()
+    {
+        ShellFixture f(false);
         f.env.masuk();
-        QVERIFY(f.shell->layarKunciTampak());
+        f.jendela()->show();
+        f.jendela()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.jendela()));
+        // Into the side menu with Tab, as a user coming from the menu.
+        for (int i = 0; i < 12 && !f.shell->menuDocked()->isAncestorOf(QApplication::focusWidget()); ++i)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f.jendela(), Qt::Key_Tab);
+        QVERIFY(f.shell->menuDocked()->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f.jendela(), Qt::Key_F6);
+        QCOMPARE(QApplication::focusWidget(), f.isian());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("abc"));
+        QCOMPARE(f.isian()->text(), QStringLiteral("abc"));
     }
 
     void tutupDuaKali()

@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <QtTest>
 #include <qcorosignal.h>
@@ -357,7 +358,8 @@ void TstKitDialog::tombolDalamLembarBerwarna()
     auto t = kit_tes::mulai(dialog_kit::tampilkan(panel));
     QTRY_VERIFY(isi->isVisible() && isi->width() > 20);
     const QImage gambar = isi->grab().toImage();
-    const QColor tepi = gambar.pixelColor(gambar.width() / 2, 3);
+    // Inside the fill, clear of the label and of the focus ring the first control of a sheet draws.
+    const QColor tepi = gambar.pixelColor(gambar.width() / 2, 6);
     const QColor primer = theme::c(theme::warna::primer);
     QVERIFY2(std::abs(tepi.red() - primer.red()) < 24 && std::abs(tepi.green() - primer.green()) < 24 &&
                  std::abs(tepi.blue() - primer.blue()) < 24,
@@ -543,6 +545,8 @@ void TstKitDialog::namaBerkasPdf_data()
                                                 << "Sertifikat A_B_ Budi - 2026.pdf";
     QTest::newRow("deretan tanda jadi satu") << "a//:\\b.pdf"
                                              << "a_b.pdf";
+    QTest::newRow("bagian kosong tanpa spasi ganda") << "Sertifikat  Andi Pratama.pdf"
+                                                     << "Sertifikat Andi Pratama.pdf";
     QTest::newRow("tanpa akhiran") << "laporan"
                                    << "laporan.pdf";
     QTest::newRow("akhiran lain") << "laporan.exe"
@@ -863,6 +867,16 @@ void TstKitDialog::dialogFileQtIndonesia()
     QCOMPARE(d->labelText(QFileDialog::FileName), QStringLiteral("&Nama berkas:"));
     QCOMPARE(d->labelText(QFileDialog::Accept), teksTerima);
     QCOMPARE(d->labelText(QFileDialog::Reject), QStringLiteral("Batal"));
+    // It opens in the documents folder, lists its columns and its catch-all filter in Indonesian.
+    QCOMPARE(QDir(d->directory()).absolutePath(), QDir(dialog_kit::folderAwal()).absolutePath());
+    QVERIFY(!dialog_kit::folderAwal().isEmpty());
+    if (!simpan)
+        QCOMPARE(d->nameFilters(), QStringList{QStringLiteral("Semua Berkas (*)")});
+    QStringList kolom;
+    if (auto* tabel = d->findChild<QTreeView*>(QStringLiteral("treeView")))
+        for (int i = 0; i < tabel->model()->columnCount(); ++i)
+            kolom << tabel->model()->headerData(i, Qt::Horizontal).toString();
+    QCOMPARE(kolom, (QStringList{"Nama", "Ukuran", "Jenis", "Tanggal Diubah"}));
     QLabel* nama = nullptr;
     for (QLabel* l : d->findChildren<QLabel*>())
         if (l->text() == QLatin1String("&Nama berkas:") && l->isVisible())

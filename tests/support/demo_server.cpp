@@ -161,7 +161,88 @@ std::optional<Balasan> DemoServer::jawab(const Permintaan& p)
         return Balasan::json(*pdf);
     if (auto varian = fixtureVarian(p))
         return Balasan::json(*varian);
-    return Balasan::json(*isi);
+    // The shared sample, made to answer for what was asked: the list for its status, the document for its record,
+    // the preview for its form, the greeting for its user.
+    Json hasil = *isi;
+    const Json body = p.json();
+    saringStatus(body, hasil);
+    pdfUntukPermintaan(p.aksi, body, hasil);
+    if (p.aksi == QLatin1String("data-dashboard") && !pengguna.isEmpty())
+        if (auto profil = bacaFixture(QStringLiteral("pengguna/") + pengguna + QStringLiteral("/profil-saya")))
+            if (const QString nama = json::teks(*profil, "nama"); !nama.isEmpty())
+                hasil["nama"] = json::dariTeks(nama);
+    return Balasan::json(hasil);
+}
+
+// A list asked for one status ("filterStatus", or "status" of "filter") holds only rows of that status;
+// "proses" (the certificates not issued yet) holds every row that is not "Terbit".
+void DemoServer::saringStatus(const Json& body, Json& balasan)
+{
+    QString status = json::teks(body, "filterStatus");
+    if (status.isEmpty())
+        status = json::teks(json::objek(body, "filter"), "status");
+    if (status.isEmpty() || !balasan.is_object() || !balasan.contains("data") || !balasan["data"].is_array())
+        return;
+    Json baris = Json::array();
+    for (const Json& r : balasan["data"]) {
+        if (!r.is_object() || !r.contains("status")) {
+            baris.push_back(r);
+            continue;
+        }
+        const QString milik = json::teks(r, "status");
+        const bool cocok = status == QLatin1String("proses") ? milik != QLatin1String("Terbit")
+                                                             : milik.compare(status, Qt::CaseInsensitive) == 0;
+        if (cocok)
+            baris.push_back(r);
+    }
+    balasan["data"] = std::move(baris);
+    if (balasan.contains("total") && balasan["total"].is_number())
+        balasan["total"] = balasan["data"].size();
+}
+
+// A sample PDF answers for what was asked: a preview shows the form's own texts, a document another record than
+// the sample's names that record (and is named after it).
+void DemoServer::pdfUntukPermintaan(const QString& aksi, const Json& body, Json& balasan)
+{
+    if (!balasan.is_object())
+        return;
+    const char* kunciPdf = balasan.contains("pdf") && balasan["pdf"].is_string() ? "pdf"
+                           : balasan.contains("data") && balasan["data"].is_string() &&
+                                   json::teks(balasan, "data").startsWith(QLatin1String("JVBER"))
+                               ? "data"
+                               : nullptr;
+    if (!kunciPdf)
+        return;
+    const Json& form = json::objek(body, "form");
+    if (aksi.startsWith(QLatin1String("pratinjau-")) && form.is_object() && !form.empty()) {
+        QStringList baris{QStringLiteral("Pratinjau ") + aksi.mid(10)};
+        for (auto it = form.begin(); it != form.end(); ++it)
+            if (it->is_string() || it->is_number())
+                baris << QString::fromStdString(it.key()) + QStringLiteral(": ") + json::teks(*it);
+        balasan[kunciPdf] = pdfBaris({baris}).toBase64().toStdString();
+        return;
+    }
+    // The record: the first key of the body that names one ("noInvoice", "id").
+    std::optional<QString> nomor;
+    if (body.is_object())
+        for (auto it = body.begin(); it != body.end() && !nomor; ++it)
+            if ((it.key().rfind("no", 0) == 0 || it.key().rfind("id", 0) == 0) &&
+                (it->is_string() || it->is_number_integer()))
+                nomor = json::teks(*it);
+    if (!nomor || nomor->isEmpty())
+        return;
+    QString aman = *nomor;
+    aman.replace(QLatin1Char('/'), QLatin1Char('_'));
+    const char* kunciNama = balasan.contains("namaFile") ? "namaFile" : balasan.contains("nama") ? "nama" : nullptr;
+    const QString nama = kunciNama ? json::teks(balasan, kunciNama) : QString();
+    if (nama.contains(aman))
+        return; // the sample's own record
+    balasan[kunciPdf] = pdfBaris({{aksi, QStringLiteral("Nomor: ") + *nomor}}).toBase64().toStdString();
+    static const QRegularExpression tidakAman(QStringLiteral("[^A-Za-z0-9_.-]"));
+    aman.replace(tidakAman, QStringLiteral("_"));
+    if (kunciNama && nama.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        balasan[kunciNama] =
+            json::dariTeks(nama.section(QLatin1Char('_'), 0, 0) + QLatin1Char('_') + aman + QStringLiteral(".pdf"));
 }
 
 // The server-made PDFs of certificates and outlines, made from the record or the form asked for: a preview never

@@ -27,6 +27,8 @@ private:
     // The certificate and outline PDFs, made from the record or the form the request names.
     std::optional<Json> pdfDibuat(const TestServer::Permintaan& p) const;
     static std::optional<QString> teksPertama(const Json& v);
+    static void saringStatus(const Json& body, Json& balasan);
+    static void pdfUntukPermintaan(const QString& aksi, const Json& body, Json& balasan);
     static std::optional<QString> bulatPertama(const Json& v);
     TestServer::Balasan login(const TestServer::Permintaan& p);
     std::optional<QString> sesiDari(const TestServer::Permintaan& p) const;

@@ -1,4 +1,5 @@
 #include "sapu.h"
+#include "sapu_geometri.h"
 
 #include "app/router.h"
 #include "app/rute.h"
@@ -6,6 +7,7 @@
 #include "core/api_client.h"
 #include "core/json_pengamat.h"
 #include "core/layanan.h"
+#include "core/tulis_tunggal.h"
 #include "platform/connectivity_events.h"
 #include "platform/secure_store_memori.h"
 #include "shared/tema_aplikasi.h"
@@ -1267,6 +1269,15 @@ QString Sapu::ujiNominal(const Sasaran& s)
     return salah.join(QLatin1Char('\n'));
 }
 
+QString Sapu::ujiGeometri(const Sasaran& s)
+{
+    if (!d->bukaSasaran(s))
+        return QStringLiteral("tidak tenang saat dibuka");
+    const QString salah = sapu_geometri::periksa(&d->jendela, *d->layanan, *d->router);
+    d->bersihkan();
+    return salah;
+}
+
 QStringList Sapu::kolomNominalDiuji() const
 {
     return d->nominalDiuji;
@@ -1581,6 +1592,11 @@ QString Sapu::ujiSatuKlik(const Sasaran& s)
     const auto pulihkanOpsi = qScopeGuard([&] { d->env.api->setOpsi(opsiAwal); });
 
     QStringList gagal;
+    // The client's last guard keeps an equal write from the server while the first waits; the screen that tried to
+    // send it is at fault all the same.
+    QStringList ditahanGerbang;
+    TulisTunggal::setPengamat([&ditahanGerbang](const QString& aksi) { ditahanGerbang << aksi; });
+    const auto lepasPengamat = qScopeGuard([] { TulisTunggal::setPengamat({}); });
     QWidget* akar = buka();
     if (!akar) {
         // Whether it opens at all is the hostile replies' check; here there is nothing to press.
@@ -1618,6 +1634,8 @@ QString Sapu::ujiSatuKlik(const Sasaran& s)
             for (std::size_t b = a + 1; b < tulis.size(); ++b)
                 if (tulis[a].aksi == tulis[b].aksi && tulis[a].isi == tulis[b].isi)
                     gagal << label + u" ditekan dua kali: "_s + tulis[a].aksi + u" dikirim dua kali"_s;
+        for (const QString& a : std::exchange(ditahanGerbang, {}))
+            gagal << label + u" ditekan dua kali: "_s + a + u" dikirim dua kali (ditahan klien)"_s;
         if (dialog_kit::panelTerbuka().size() > panelAwal + 1)
             gagal << label + u" ditekan dua kali: dua lembar terbuka"_s;
         if (d->router->kedalaman() > kedalaman + 1)
@@ -1672,6 +1690,8 @@ QString Sapu::ujiSatuKlik(const Sasaran& s)
             QTest::qWait(30);
             d->tenang(40ms);
         }
+        for (const QString& a : std::exchange(ditahanGerbang, {}))
+            gagal << label + u" ditekan lagi setelah layar dibuka ulang: "_s + a + u" dikirim lagi (ditahan klien)"_s;
         // The first write has not been answered yet: the same write sent again is the fault.
         const Tulisan& awalTulis = pertama.front();
         const std::vector<Tulisan> semua = tulisanSejak(awal2);

@@ -85,6 +85,10 @@ public:
     // The amount fields typed into so far, as "form|label".
     QStringList kolomNominalDiuji() const;
 
+    // Opens s with good replies: no floating button (the feedback button, the page's own) lies over an enabled
+    // control. What it covers, or empty.
+    QString ujiGeometri(const Sasaran& s);
+
     // The good reply of an action: the sample reply of the demo server, or an empty list.
     Json contoh(const QString& aksi) const;
 

@@ -28,6 +28,7 @@ private slots:
     void muatTerbaruMenang_data() { sasaranAksi_data(); }
     void muatTerbaruMenang();
     void nominalDiketik();
+    void tombolMelayangTidakMenutupi();
 
 private:
     // The targets of the checks of actions and overlapping loads, without their known faults.
@@ -210,6 +211,19 @@ void TestSapuLayar::nominalDiketik()
     }
     for (const QString& k : sapu_->kolomNominalDiuji())
         qInfo().noquote() << "kolom nominal" << k;
+    QVERIFY2(gagal.isEmpty(), qPrintable(gagal.join(u"\n"_s)));
+}
+
+// On every screen of this part no floating button (the feedback button, the page's own) lies over an enabled
+// control.
+void TestSapuLayar::tombolMelayangTidakMenutupi()
+{
+    QStringList gagal;
+    for (const Sasaran& s : sasaran_) {
+        const QString salah = sapu_->ujiGeometri(s);
+        if (!salah.isEmpty())
+            gagal << s.nama() + u": "_s + salah;
+    }
     QVERIFY2(gagal.isEmpty(), qPrintable(gagal.join(u"\n"_s)));
 }
 

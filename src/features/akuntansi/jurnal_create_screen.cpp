@@ -140,6 +140,10 @@ JurnalCreateScreen::JurnalCreateScreen(Layanan& layanan, std::optional<QString> 
     halaman_->tambah(baris_);
     halaman_->tambah(kartu_);
     halaman_->setSimpan([this] { return _submit(); });
+    // The save runs in the whole-run set under the journal's key: the editor closed and opened again for the same
+    // journal while it runs cannot save it again.
+    halaman_->setBerjalan(aksi_kit::berjalan(layanan),
+                          noJurnal_ ? QStringLiteral("jurnal:") + *noJurnal_ : QStringLiteral("jurnal-baru"));
     connect(halaman_, &HalamanForm::tersimpan, this, [this] {
         if (Navigator* n = navigasi::dari(this))
             n->pop(true);

@@ -355,7 +355,7 @@ QCoro::Task<> ApprovalListScreen::_konfirmasiTolak(JenisApproval jenis, QString 
     ApprovalController* c = &ctrl_;
     QPointer<FormAlasanTolak> form = new FormAlasanTolak;
     auto tugas = dialog_kit::jalankanForm(
-        this, QStringLiteral("Alasan Penolakan"), form,
+        this, QStringLiteral("Alasan Penolakan ") + id, form,
         [c, form, jenis, id] { return simpanTolak(c, form, jenis, id); }, dialog_kit::Bentuk::Dialog,
         QStringLiteral("Tolak"));
     const bool jadi = co_await std::move(tugas);

@@ -248,13 +248,13 @@ QString keteranganTransaksi(const Json& baris)
 QString nominalTransaksi(const Json& baris)
 {
     const double n = json::angka(baris, "nominal");
-    const QString tanda =
-        json::teks(baris, "tipe") == QLatin1String("TOPUP") ? QStringLiteral("+") : QStringLiteral("-");
-    // A negative amount keeps its own minus, in brackets after the row's sign: a usage of -5.000 is never shown as
-    // a top-up of 5.000.
+    const bool topup = json::teks(baris, "tipe") == QLatin1String("TOPUP");
+    // A negative amount turns the row's effect on the balance round: it shows with that one sign, marked as a
+    // correction, so a usage of -5.000 reads as money back and never as a plain top-up (nor as "-(-Rp5.000)").
     if (n < 0)
-        return tanda + QLatin1Char('(') + format::formatRupiah(n) + QLatin1Char(')');
-    return tanda + format::formatRupiah(n);
+        return (topup ? QStringLiteral("-") : QStringLiteral("+")) + format::formatRupiah(-n) +
+               QStringLiteral(" (koreksi)");
+    return (topup ? QStringLiteral("+") : QStringLiteral("-")) + format::formatRupiah(n);
 }
 
 double totalPemakaian(const std::vector<Json>& rows)

@@ -92,8 +92,8 @@ QString enamBelas(const QString& t);
 QString judulTransaksi(const Json& baris);
 // The second line: time, source, the pot number and the receipts part.
 QString keteranganTransaksi(const Json& baris);
-// "+Rp…" for a top-up ("TOPUP"), "-Rp…" for any other kind; a negative amount shows its own minus in brackets
-// after the row's sign ("-(-Rp5.000)").
+// "+Rp…" for a top-up ("TOPUP"), "-Rp…" for any other kind; a negative amount turns the sign round and is marked
+// as a correction ("+Rp5.000 (koreksi)" for a usage of -5.000).
 QString nominalTransaksi(const Json& baris);
 // The sum of nominal over the rows whose tipe is "PEMAKAIAN".
 double totalPemakaian(const std::vector<Json>& rows);

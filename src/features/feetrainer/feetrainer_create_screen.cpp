@@ -149,7 +149,10 @@ void FeeTrainerCreateScreen::bangun()
                                   QStringLiteral("camera_alt"));
     bukti_->setObjectName(QStringLiteral("tombolBukti"));
     // One picture at a time: a press while one is picked or uploaded does nothing.
-    aksi_kit::sambung(bukti_, *new AksiBerjalan(this), QStringLiteral("bukti"), [this] { return _unggahBukti(); });
+    // The upload runs in the whole-run set under the fee's key for its proof (a new fee's own while it has none).
+    aksi_kit::sambung(bukti_, aksi_kit::berjalan(layanan_),
+                      QStringLiteral("feetrainer-bukti:") + (id_ ? QString::number(*id_) : QStringLiteral("baru")),
+                      [this] { return _unggahBukti(); });
     tglAkhir_ = kolomTanggal(QStringLiteral("Tanggal Akhir Training"), "tanggalAkhir");
     sumberDana_ = new KolomPilihan(QStringLiteral("Sumber Dana"), QString());
     sumberDana_->setObjectName(QStringLiteral("pilihSumberDana"));

@@ -151,7 +151,10 @@ FormSetorPph23::FormSetorPph23(HutangController& ctrl, const Json& baris, QWidge
     v->addWidget(catatan_);
     v->addWidget(bukti_);
     // One picture at a time: a press while one is picked or uploaded does nothing.
-    aksi_kit::sambung(bukti_, *new AksiBerjalan(this), QStringLiteral("bukti"), [this] { return pilihBukti(); });
+    // The upload runs in the whole-run set under the payable's key for its proof.
+    aksi_kit::sambung(bukti_, aksi_kit::berjalan(ctrl_.layanan()),
+                      QStringLiteral("hutang-bukti:") + json::teks(baris, "noInvoice"),
+                      [this] { return pilihBukti(); });
     perbarui();
 }
 

@@ -15,6 +15,7 @@
 #include "shared/widgets/kolom_tanggal.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/message_bar.h"
+#include "shared/widgets/pesan_form.h"
 #include "shared/widgets/pratinjau_pdf.h"
 #include "shared/widgets/spinner.h"
 
@@ -343,23 +344,16 @@ Json InvoiceCreateScreen::_formData() const
 
 std::optional<QString> InvoiceCreateScreen::periksa() const
 {
-    if (kodeSip_->teks().trimmed().isEmpty() || kegiatan_->teks().trimmed().isEmpty() ||
-        perusahaan_->teks().trimmed().isEmpty())
-        return QStringLiteral("Kode SIP, Kegiatan, dan Perusahaan wajib diisi");
+    QList<QWidget*> wajib{kodeSip_, kegiatan_, perusahaan_};
+    if (!modeEdit())
+        wajib << mulai_;
+    wajib << term_ << marketing_ << jatuhTempo_ << noPo_;
+    if (auto pesan = pesan_form::periksaWajib(wajib))
+        return pesan;
     const Json f = _formData();
     if (json::larik(f, "pesertaList").empty())
         return QStringLiteral("Minimal 1 nama peserta harus diisi");
     if (!(harga_->nilaiReal() > 0))
         return QStringLiteral("Harga harus lebih dari 0");
-    if (!modeEdit() && !mulai_->tanggal())
-        return QStringLiteral("Tanggal Pelaksanaan wajib diisi");
-    if (term_->teks().trimmed().isEmpty())
-        return QStringLiteral("Term wajib diisi");
-    if (marketing_->teks().trimmed().isEmpty())
-        return QStringLiteral("Marketing wajib diisi");
-    if (!jatuhTempo_->tanggal())
-        return QStringLiteral("Jatuh Tempo wajib diisi");
-    if (noPo_->teks().trimmed().isEmpty())
-        return QStringLiteral("No. PO wajib diisi");
     return std::nullopt;
 }

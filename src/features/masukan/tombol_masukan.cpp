@@ -8,6 +8,7 @@
 #include "shared/warna.h"
 #include "shared/widgets/label_kit.h"
 #include "shared/widgets/message_bar.h"
+#include "shared/widgets/tombol_melayang.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -76,8 +77,13 @@ TombolMasukan::TombolMasukan(Layanan& layanan, Navigator& nav, QWidget* parent)
     connect(this, &QToolButton::clicked, this, [this] { buka(); });
     connect(&nav, &Navigator::lokasiBerubah, this, &TombolMasukan::perbarui);
     connect(&layanan_.izin(), &Izin::berubah, this, &TombolMasukan::perbarui);
-    if (parent)
+    if (parent) {
         parent->installEventFilter(this);
+        tombol_melayang::ikuti(parent, this, [this] {
+            if (isVisible())
+                tata();
+        });
+    }
     perbarui();
 }
 
@@ -113,7 +119,9 @@ void TombolMasukan::tata()
         }
         bawah = std::min(bawah, halaman->mapTo(induk, QPoint(0, halaman->height())).y());
     }
-    move(masukan_screen::posisiTombol(QSize(induk->width(), bawah), size()));
+    // Its usual place, or the nearest one to the right of it (then above) that covers no control of the page.
+    move(tombol_melayang::tempatBebas(induk, size(), masukan_screen::posisiTombol(QSize(induk->width(), bawah), size()),
+                                      1, {this}));
 }
 
 bool TombolMasukan::eventFilter(QObject* o, QEvent* e)

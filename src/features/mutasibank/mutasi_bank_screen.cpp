@@ -58,7 +58,7 @@ MutasiBankScreen::MutasiBankScreen(Layanan& layanan, QWidget* parent)
     , barisKolom_(new QWidget)
     , jumlah_(teks_label::teks(QString(), 13, 600))
     , daftar_(new DaftarKartu)
-    , berjalan_(new AksiBerjalan(this))
+    , berjalan_(aksi_kit::berjalan(layanan))
 {
     pemuat_ = new PemuatLayar(this);
     setObjectName(QStringLiteral("mutasiBankScreen"));
@@ -278,7 +278,7 @@ QWidget* MutasiBankScreen::kartu(int i)
                 if (diri)
                     diri->_catat(e, inv);
             });
-            berjalan_->ikat(catat, e.id);
+            berjalan_.ikat(catat, kunciEntri(e));
             h->addWidget(catat);
             v->addWidget(baris);
         }
@@ -288,37 +288,52 @@ QWidget* MutasiBankScreen::kartu(int i)
     return k;
 }
 
-QCoro::Task<> MutasiBankScreen::_catat(Entri entri, Json invoice)
+namespace {
+
+// Asks, then records the entry as a payment of the invoice; nothing when the user declines.
+QCoro::Task<std::optional<HasilAksi>> tanyaCatatMutasi(QPointer<QWidget> layar, ApiClient* api,
+                                                       mutasi_bank::Entri entri, Json invoice)
 {
-    // One press, one write: the entry's buttons stay disabled from the press until the answer is in.
-    if (tercatat_.contains(entri.id) || !berjalan_->mulai(entri.id))
-        co_return;
-    QPointer<MutasiBankScreen> diri(this);
-    const QString no = noInvoice(invoice);
-    auto tanya = dialog_kit::konfirmasi(this, QStringLiteral("Catat pembayaran?"),
-                                        rupiah(entri.sen) + QStringLiteral(" sebagai pembayaran invoice ") + no +
-                                            QLatin1Char('.'),
+    auto tanya = dialog_kit::konfirmasi(layar, QStringLiteral("Catat pembayaran?"),
+                                        rupiah(entri.sen) + QStringLiteral(" sebagai pembayaran invoice ") +
+                                            noInvoice(invoice) + QLatin1Char('.'),
                                         QStringLiteral("Catat"), QStringLiteral("Batal"));
     const bool ya = co_await std::move(tanya);
-    if (!diri)
-        co_return;
-    if (!ya) {
-        berjalan_->selesai(entri.id);
-        co_return;
-    }
+    if (!layar || !ya)
+        co_return std::nullopt;
     Json body = Json::object();
     const Json* nomor = json::ambil(invoice, "noInvoice");
     body["noInvoice"] = nomor ? *nomor : Json(nullptr);
     body["nominal"] = Json(entri.nominal);
-    auto tugas = layanan_.apiClient().post(QStringLiteral("catat-pembayaran-invoice"), std::move(body));
-    const Json reply = co_await std::move(tugas);
-    if (!diri)
+    co_return co_await aksi_kit::dariBalasan(api->post(QStringLiteral("catat-pembayaran-invoice"), std::move(body)),
+                                             QStringLiteral("Gagal mencatat"));
+}
+
+} // namespace
+
+QString MutasiBankScreen::kunciEntri(const Entri& entri)
+{
+    return QStringLiteral("mutasi:") + entri.id;
+}
+
+QCoro::Task<> MutasiBankScreen::_catat(Entri entri, Json invoice)
+{
+    // One press, one write, in the whole-run set: a statement closed and read again while the answer waits shows
+    // the entry's buttons disabled.
+    if (tercatat_.contains(entri.id))
         co_return;
-    berjalan_->selesai(entri.id);
-    if (!json::benar(reply, "ok")) {
-        _pesan(hasil_aksi::pesan(reply, QStringLiteral("Gagal mencatat")), false);
-        co_return;
-    }
+    QPointer<QWidget> layar(this);
+    ApiClient* api = &layanan_.apiClient();
+    const QString no = noInvoice(invoice);
+    co_await aksi_kit::jalankanTanya(
+        this, berjalan_, kunciEntri(entri),
+        [layar, api, entri, invoice] { return tanyaCatatMutasi(layar, api, entri, invoice); },
+        QStringLiteral("Pembayaran ") + no + QStringLiteral(" dicatat"),
+        [this, entri, no] { return _dicatat(entri, no); });
+}
+
+QCoro::Task<> MutasiBankScreen::_dicatat(Entri entri, QString no)
+{
     tercatat_.insert(entri.id, no);
     for (Json& inv : invoice_) {
         if (noInvoice(inv) == no) {
@@ -329,7 +344,7 @@ QCoro::Task<> MutasiBankScreen::_catat(Entri entri, Json invoice)
         }
     }
     gambar();
-    _pesan(QStringLiteral("Pembayaran ") + no + QStringLiteral(" dicatat"), true);
+    co_return;
 }
 
 void MutasiBankScreen::_pesan(const QString& teks, bool sukses)

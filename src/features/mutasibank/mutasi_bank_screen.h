@@ -50,12 +50,17 @@ public:
     std::vector<mutasi_bank::Saran> _cocok(const QString& keterangan, double nominal) const;
     // Confirms and records the payment of an entry against an invoice; one at a time per entry.
     QCoro::Task<> _catat(mutasi_bank::Entri entri, Json invoice);
+    // The key an entry's recording runs under in the whole-run set: the same line of a statement read again
+    // (the screen closed and opened, or a second one) has the same key.
+    static QString kunciEntri(const mutasi_bank::Entri& entri);
 
 protected:
     void showEvent(QShowEvent* e) override;
 
 private:
     void _pesan(const QString& teks, bool sukses);
+    // A recorded entry: its mark, and the invoice's rest less the amount.
+    QCoro::Task<> _dicatat(mutasi_bank::Entri entri, QString no);
     void gambar(bool pertahankanPosisi = true);
     void isiPilihanKolom();
     QWidget* kartu(int i);
@@ -69,7 +74,7 @@ private:
     KolomPilihan* kolom_[3];
     QLabel* jumlah_;
     DaftarKartu* daftar_;
-    AksiBerjalan* berjalan_;
+    AksiBerjalan& berjalan_; // the whole-run set
 
     std::optional<mutasi_bank::Mutasi> mutasi_;
     std::vector<mutasi_bank::Entri> entri_;

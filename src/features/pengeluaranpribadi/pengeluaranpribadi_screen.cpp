@@ -7,6 +7,7 @@
 #include "shared/ikon.h"
 #include "shared/navigasi.h"
 #include "shared/warna.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/dialog_kit.h"
@@ -269,7 +270,12 @@ QWidget* PengeluaranPribadiScreen::kartu(const Json& baris)
         chip->setObjectName(QStringLiteral("chipPpn"));
         chip->pilih(ppn == QLatin1String("1") ? QStringList{QStringLiteral("1")} : QStringList{});
         if (pengeluaran_pribadi::ppnBisaDiubah(pemilik)) {
-            connect(chip, &BarisChip::berubah, this, [this, row] { _ubahPpn(row); });
+            // The mark sent is the one the chip shows now, after the click: never the one copied when it was drawn.
+            const QString id = json::teks(baris, "id");
+            connect(chip, &BarisChip::berubah, this, [this, id](const QStringList& terpilih) {
+                _ubahPpn(id, terpilih.contains(QStringLiteral("1")) ? QStringLiteral("1") : QStringLiteral("0"));
+            });
+            aksi_kit::berjalan(layanan_).ikat(chip, kunciPengeluaran(id));
         } else {
             chip->setAttribute(Qt::WA_TransparentForMouseEvents);
             chip->setFocusPolicy(Qt::NoFocus);
@@ -327,18 +333,20 @@ QCoro::Task<> PengeluaranPribadiScreen::_unggahFoto(Json baris, QString tipe)
         message_bar::tampilkan(this, QStringLiteral("File terunggah"), theme::c(theme::warna::sukses));
 }
 
-QCoro::Task<> PengeluaranPribadiScreen::_ubahPpn(Json baris)
+QString PengeluaranPribadiScreen::kunciPengeluaran(const QString& id)
+{
+    return QStringLiteral("pengeluaran-pribadi:") + id;
+}
+
+QCoro::Task<> PengeluaranPribadiScreen::_ubahPpn(QString id, QString ppn)
 {
     QPointer<PengeluaranPribadiScreen> diri(this);
-    const QString baru = json::teks(baris, "ppn") == QLatin1String("1") ? QStringLiteral("0") : QStringLiteral("1");
-    const QString id = json::teks(baris, "id");
-    const std::optional<QString> error = co_await controller_.setPpn(id, baru);
-    if (!diri)
-        co_return;
-    if (error) {
-        message_bar::tampilkan(this, *error, theme::c(theme::warna::galat));
+    PengeluaranPribadiController* c = &controller_;
+    const auto hasil = co_await aksi_kit::jalankanTanya(
+        this, aksi_kit::berjalan(layanan_), kunciPengeluaran(id),
+        [c, id, ppn] { return aksi_kit::pasti(aksi_kit::dariGalat(c->setPpn(id, ppn))); }, QString());
+    if (diri && (!hasil || !hasil->ok()))
         tampilkan(); // the chip goes back to the mark the server holds
-    }
 }
 
 QCoro::Task<> PengeluaranPribadiScreen::_tambah()

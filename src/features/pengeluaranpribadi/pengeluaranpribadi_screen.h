@@ -77,7 +77,9 @@ public:
     // The sheet's save: checks, saves and shows the outcome; a message keeps the sheet open as typed.
     QCoro::Task<std::optional<QString>> _simpanForm(QPointer<FormPengeluaranPribadi> form);
     QCoro::Task<> _unggahFoto(Json baris, QString tipe);
-    QCoro::Task<> _ubahPpn(Json baris);
+    // Sends the VAT mark ppn ("1" or "0") for the expense id, in the whole-run set under its key.
+    QCoro::Task<> _ubahPpn(QString id, QString ppn);
+    static QString kunciPengeluaran(const QString& id);
     QCoro::Task<> _muatKategori();
     // A save that has nothing to do (the screen is gone).
     static QCoro::Task<std::optional<QString>> tanpaAksi();

@@ -81,9 +81,8 @@ PermintaanDanaCreateScreen::PermintaanDanaCreateScreen(Layanan& layanan, const J
     tambah_ = tambah;
     connect(tambah, &QPushButton::clicked, this, [this] { tambahBaris(); });
     // Each load that offers lines runs once at a time: a press while it (or its dialog) runs does nothing.
-    auto* muat = new AksiBerjalan(this);
-    aksi_kit::sambung(pilihRequest, *muat, QStringLiteral("request"), [this] { return _pilihRequest(); });
-    aksi_kit::sambung(tagihan, *muat, QStringLiteral("tagihan"), [this] { return _isiTagihanRutin(true); });
+    aksi_kit::sambungMuat(pilihRequest, [this] { return _pilihRequest(); });
+    aksi_kit::sambungMuat(tagihan, [this] { return _isiTagihanRutin(true); });
 
     hal_->tambah(judulRincian);
     hal_->tambah(wadahBaris);

@@ -4,6 +4,7 @@
 #include "core/layanan.h"
 #include "features/pettycash/pettycash_detail_screen.h"
 #include "shared/warna.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/kolom_pilihan.h"
 #include "shared/widgets/kolom_saran.h"
@@ -357,20 +358,26 @@ QCoro::Task<> PettyCashDetailScreen::_bukaEditBelanja(Json baris)
     co_await _muat();
 }
 
+namespace {
+
+// Asks before a purchase goes; nothing when the user declines.
+QCoro::Task<std::optional<HasilAksi>> tanyaHapusBelanja(QPointer<QWidget> layar, PettyCashController* pc, Json baris)
+{
+    const QString pesan = QStringLiteral("\"") + json::teks(baris, "keterangan") + QStringLiteral("\" akan dihapus.");
+    auto tanya = dialog_kit::konfirmasiHapus(layar, QStringLiteral("Hapus Belanja?"), pesan);
+    const bool ya = co_await std::move(tanya);
+    if (!layar || !ya)
+        co_return std::nullopt;
+    co_return co_await aksi_kit::dariGalat(pc->hapusBelanja(json::teks(baris, "idBaris")));
+}
+
+} // namespace
+
 QCoro::Task<> PettyCashDetailScreen::_konfirmasiHapusBelanja(Json baris)
 {
-    QPointer<PettyCashDetailScreen> diri(this);
-    const QString judul = QStringLiteral("Hapus Belanja?");
-    const QString pesan = QStringLiteral("\"") + json::teks(baris, "keterangan") + QStringLiteral("\" akan dihapus.");
-    auto tugas16 = dialog_kit::konfirmasiHapus(this, judul, pesan);
-    const bool ya = co_await std::move(tugas16);
-    if (!diri || !ya)
-        co_return;
-    auto tugas17 = pc_.hapusBelanja(json::teks(baris, "idBaris"));
-    const auto hasil = co_await std::move(tugas17);
-    if (!diri)
-        co_return;
-    kabar(hasil.value_or(QStringLiteral("Belanja dihapus")), !hasil);
-    if (!hasil)
-        co_await _muat();
+    QPointer<QWidget> layar(this);
+    PettyCashController* pc = &pc_;
+    const QString kunci = kunciBaris(json::teks(baris, "idBaris"));
+    co_await jalankan(
+        kunci, [layar, pc, baris] { return tanyaHapusBelanja(layar, pc, baris); }, QStringLiteral("Belanja dihapus"));
 }

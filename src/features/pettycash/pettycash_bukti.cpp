@@ -3,6 +3,7 @@
 #include "core/layanan.h"
 #include "features/pettycash/pettycash_detail_screen.h"
 #include "features/pettycash/pettycash_provider.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/pilih_foto.h"
@@ -28,9 +29,12 @@
 using teks_label::abu;
 using teks_label::teks;
 
-LembarBukti::LembarBukti(ApiClient& api, std::vector<Json> baris, QWidget* parent)
+LembarBukti::LembarBukti(ApiClient& api, AksiBerjalan& berjalan, std::function<QString(const QString&)> kunci,
+                         std::vector<Json> baris, QWidget* parent)
     : QWidget(parent)
     , api_(api)
+    , berjalan_(berjalan)
+    , kunci_(std::move(kunci))
     , baris_(std::move(baris))
 {
     setObjectName(QStringLiteral("lembarBukti"));
@@ -74,6 +78,7 @@ void LembarBukti::gambar()
         const Json* id = json::ambil(b, "id");
         const Json nilaiId = id ? *id : Json();
         QObject::connect(hapus, &QToolButton::clicked, this, [this, nilaiId] { emit hapusDiminta(nilaiId); });
+        berjalan_.ikat(hapus, kunci_(json::teks(nilaiId)));
         h->addWidget(hapus, 0, Qt::AlignVCenter);
         kolom_->addWidget(baris);
     }
@@ -104,7 +109,8 @@ QCoro::Task<> PettyCashDetailScreen::_bukaDaftarBukti(QString idBaris)
             rows.push_back(r);
     auto* panel = new dialog_kit::Panel(this, QStringLiteral("Foto Bukti"), dialog_kit::Bentuk::Lembar);
     panel->setObjectName(QStringLiteral("lembarFotoBukti"));
-    auto* lembar = new LembarBukti(layanan_.apiClient(), std::move(rows));
+    auto* lembar = new LembarBukti(
+        layanan_.apiClient(), berjalan_, [this](const QString& id) { return kunciBukti(id); }, std::move(rows));
     QPointer<LembarBukti> pl(lembar);
     connect(lembar, &LembarBukti::hapusDiminta, this, [this, pl](const Json& id) { _hapusBukti(pl, id); });
     connect(lembar, &LembarBukti::tambahDiminta, panel, [panel] { panel->tutup(QStringLiteral("tambah")); });
@@ -118,23 +124,52 @@ QCoro::Task<> PettyCashDetailScreen::_bukaDaftarBukti(QString idBaris)
         co_await _tambahBukti(idBaris);
 }
 
+namespace {
+
+// Asks, then deletes one receipt; nothing when the user declines.
+QCoro::Task<std::optional<HasilAksi>> tanyaHapusBukti(QPointer<QWidget> konteks, PettyCashController* pc, QString id)
+{
+    auto tanya = dialog_kit::konfirmasiHapus(konteks, QStringLiteral("Hapus Foto?"), QString());
+    const bool ya = co_await std::move(tanya);
+    if (!konteks || !ya)
+        co_return std::nullopt;
+    co_return co_await aksi_kit::dariGalat(pc->hapusBukti(id));
+}
+
+// Picks a photo and uploads it for a ledger line; nothing when no photo was picked.
+QCoro::Task<std::optional<HasilAksi>> pilihUnggahBukti(QPointer<QWidget> layar, PettyCashController* pc,
+                                                       QString idBaris)
+{
+    auto pilih = pilih_foto::pilihSumberFoto(layar);
+    const auto foto = co_await std::move(pilih);
+    if (!layar || !foto)
+        co_return std::nullopt;
+    try {
+        auto kirim = pc->uploadBukti(idBaris, foto->path);
+        co_return HasilAksi::dari(co_await std::move(kirim));
+    } catch (const std::exception&) {
+        // Nothing was sent or queued: either the photo cannot be read, or it (or the item) could not be written
+        // into the offline queue.
+        co_return HasilAksi::gagal(QFile(foto->path).open(QIODevice::ReadOnly)
+                                       ? QStringLiteral("Bukti gagal disimpan ke antrean offline, coba lagi nanti")
+                                       : QStringLiteral("Foto tidak bisa dibaca, pilih foto lain"));
+    }
+}
+
+} // namespace
+
 // Deletes one receipt for the sheet: confirmation, "hapus-bukti", then the sheet's list and the pot view.
 QCoro::Task<> PettyCashDetailScreen::_hapusBukti(QPointer<LembarBukti> lembar, Json id)
 {
-    QPointer<PettyCashDetailScreen> layar(this);
-    PettyCashController* pc = &pc_;
-    const QString judul = QStringLiteral("Hapus Foto?");
-    auto tugas1 = dialog_kit::konfirmasiHapus(lembar ? static_cast<QWidget*>(lembar) : layar, judul, QString());
-    const bool ya = co_await std::move(tugas1);
-    if (!ya || !layar)
-        co_return;
     const QString idTeks = json::teks(id);
-    const auto hasil = co_await pc->hapusBukti(idTeks);
-    if (hasil) {
-        if (layar)
-            message_bar::tampilkan(layar, *hasil, theme::c(theme::warna::galat));
+    QPointer<QWidget> konteks = lembar ? static_cast<QWidget*>(lembar) : static_cast<QWidget*>(this);
+    PettyCashController* pc = &pc_;
+    QPointer<PettyCashDetailScreen> layar(this);
+    const auto hasil = co_await aksi_kit::jalankanTanya(
+        this, berjalan_, kunciBukti(idTeks), [konteks, pc, idTeks] { return tanyaHapusBukti(konteks, pc, idTeks); },
+        QString());
+    if (!hasil || !hasil->ok())
         co_return;
-    }
     if (lembar)
         lembar->buang(idTeks);
     if (layar)
@@ -145,28 +180,10 @@ QCoro::Task<> PettyCashDetailScreen::_tambahBukti(QString idBaris)
 {
     if (idBaris.isEmpty())
         co_return;
-    QPointer<PettyCashDetailScreen> diri(this);
-    auto tugas3 = pilih_foto::pilihSumberFoto(this);
-    const auto foto = co_await std::move(tugas3);
-    if (!diri || !foto)
-        co_return;
-    Json reply;
-    try {
-        auto tugas4 = pc_.uploadBukti(idBaris, foto->path);
-        reply = co_await std::move(tugas4);
-    } catch (const std::exception&) {
-        // Nothing was sent or queued: either the photo cannot be read, or it (or the item) could not be written
-        // into the offline queue.
-        if (diri)
-            kabar(QFile(foto->path).open(QIODevice::ReadOnly)
-                      ? QStringLiteral("Bukti gagal disimpan ke antrean offline, coba lagi nanti")
-                      : QStringLiteral("Foto tidak bisa dibaca, pilih foto lain"),
-                  false);
-        co_return;
-    }
-    if (!diri)
-        co_return;
-    snackbar_hasil::tampilkanHasilAksi(this, reply, QStringLiteral("Bukti berhasil diunggah"));
-    if (json::benar(reply, "ok"))
-        co_await _muat();
+    QPointer<QWidget> layar(this);
+    PettyCashController* pc = &pc_;
+    co_await jalankan(
+        kunciBaris(idBaris) + QStringLiteral(":unggah"),
+        [layar, pc, idBaris] { return pilihUnggahBukti(layar, pc, idBaris); },
+        QStringLiteral("Bukti berhasil diunggah"));
 }

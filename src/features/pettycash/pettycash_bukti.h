@@ -6,15 +6,19 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
+class AksiBerjalan;
 class ApiClient;
 class QVBoxLayout;
 
 class LembarBukti final : public QWidget {
     Q_OBJECT
 public:
-    LembarBukti(ApiClient& api, std::vector<Json> baris, QWidget* parent = nullptr);
+    // Each receipt's delete button is bound to kunci(its id) on berjalan, so it stays disabled while it is deleted.
+    LembarBukti(ApiClient& api, AksiBerjalan& berjalan, std::function<QString(const QString&)> kunci,
+                std::vector<Json> baris, QWidget* parent = nullptr);
 
     // Drops the receipt with this id and draws the list again.
     void buang(const QString& id);
@@ -28,6 +32,8 @@ signals:
 
 private:
     ApiClient& api_;
+    AksiBerjalan& berjalan_;
+    std::function<QString(const QString&)> kunci_;
     std::vector<Json> baris_;
     QVBoxLayout* kolom_;
 };

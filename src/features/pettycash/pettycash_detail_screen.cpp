@@ -98,6 +98,7 @@ PettyCashDetailScreen::PettyCashDetailScreen(Layanan& layanan, QString noPettyCa
     : QWidget(parent)
     , layanan_(layanan)
     , pc_(layanan.kontroler<PettyCashController>())
+    , berjalan_(aksi_kit::berjalan(layanan))
     , noPettyCash_(std::move(noPettyCash))
 {
     pemuat_ = new PemuatLayar(this);
@@ -137,8 +138,7 @@ PettyCashDetailScreen::PettyCashDetailScreen(Layanan& layanan, QString noPettyCa
     fab_->tombol()->hide();
     // Loading the sheet's choices, the sheet and its save run under the pot's key for a new purchase: a second
     // press, also on the screen opened again meanwhile, opens nothing.
-    aksi_kit::sambung(fab_->tombol(), aksi_kit::berjalan(layanan_),
-                      QStringLiteral("pettycash:") + noPettyCash_ + QStringLiteral(":belanja-baru"),
+    aksi_kit::sambung(fab_->tombol(), berjalan_, kunciPot() + QStringLiteral(":belanja-baru"),
                       [this] { return _bukaTambahBelanja(); });
 
     auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
@@ -178,6 +178,29 @@ bool PettyCashDetailScreen::punyaIzin(const QString& izin) const
 void PettyCashDetailScreen::kabar(const QString& t, bool ok)
 {
     message_bar::tampilkan(this, t, theme::c(ok ? theme::warna::sukses : theme::warna::galat));
+}
+
+QString PettyCashDetailScreen::kunciPot() const
+{
+    return QStringLiteral("pettycash:") + noPettyCash_;
+}
+
+QString PettyCashDetailScreen::kunciBaris(const QString& idBaris) const
+{
+    return kunciPot() + QStringLiteral(":baris:") + idBaris;
+}
+
+QString PettyCashDetailScreen::kunciBukti(const QString& idBukti) const
+{
+    return kunciPot() + QStringLiteral(":bukti:") + idBukti;
+}
+
+QCoro::Task<> PettyCashDetailScreen::jalankan(QString kunci,
+                                              std::function<QCoro::Task<std::optional<HasilAksi>>()> aksi,
+                                              QString teksSukses)
+{
+    co_await aksi_kit::jalankanTanya(this, berjalan_, std::move(kunci), std::move(aksi), std::move(teksSukses),
+                                     [this] { return _muat(); });
 }
 
 void PettyCashDetailScreen::tampilkan()
@@ -358,7 +381,7 @@ QWidget* PettyCashDetailScreen::blokStatus()
         if (punyaIzin(QStringLiteral("PERMINTAAN_DANA_FINANCE"))) {
             auto* b =
                 tombolPenuh(QStringLiteral("Pilah Dana"), QStringLiteral("tombolPilahDana"), tombol::Gaya::Filled);
-            connect(b, &QPushButton::clicked, this, [this] { _bukaPilahDana(); });
+            aksi_kit::sambung(b, berjalan_, kunciPot(), [this] { return _bukaPilahDana(); });
             v->addWidget(b);
         } else {
             auto* l = teks(QStringLiteral("Menunggu Finance memilah dana, lalu persetujuan Direktur Operasional."), 12,
@@ -370,6 +393,7 @@ QWidget* PettyCashDetailScreen::blokStatus()
         auto* b =
             tombolPenuh(QStringLiteral("Ajukan untuk Disetujui"), QStringLiteral("tombolAjukan"), tombol::Gaya::Filled);
         connect(b, &QPushButton::clicked, this, [this] { _submitPot(); });
+        berjalan_.ikat(b, kunciPot());
         v->addWidget(b);
     } else if (status == QLatin1String("Active")) {
         auto* baris = new QHBoxLayout;
@@ -377,46 +401,53 @@ QWidget* PettyCashDetailScreen::blokStatus()
         auto* topUp = tombolPenuh(QStringLiteral("Top Up"), QStringLiteral("tombolTopUp"), tombol::Gaya::Outlined);
         auto* gabungan = tombolPenuh(QStringLiteral("Belanja Gabungan"), QStringLiteral("tombolBelanjaGabungan"),
                                      tombol::Gaya::Outlined);
-        connect(topUp, &QPushButton::clicked, this, [this] { _bukaTopUp(); });
-        connect(gabungan, &QPushButton::clicked, this, [this] { _bukaBelanjaGabungan(); });
+        aksi_kit::sambung(topUp, berjalan_, kunciPot(), [this] { return _bukaTopUp(); });
+        aksi_kit::sambung(gabungan, berjalan_, kunciPot(), [this] { return _bukaBelanjaGabungan(); });
         baris->addWidget(topUp);
         baris->addWidget(gabungan);
         v->addLayout(baris);
         auto* closing = tombolPenuh(QStringLiteral("Ajukan Closing"), QStringLiteral("tombolAjukanClosing"),
                                     tombol::Gaya::Outlined);
         connect(closing, &QPushButton::clicked, this, [this] { _ajukanClosing(); });
+        berjalan_.ikat(closing, kunciPot());
         v->addWidget(closing);
     }
     return blok;
 }
 
+namespace {
+
+// Asks before the pot stops taking purchases; nothing when the user declines.
+QCoro::Task<std::optional<HasilAksi>> tanyaClosingPot(QPointer<QWidget> layar, PettyCashController* pc, QString no)
+{
+    auto tanya = dialog_kit::konfirmasi(
+        layar, QStringLiteral("Ajukan Closing?"),
+        QStringLiteral("Pot ini akan berhenti bisa dipakai belanja sampai diverifikasi Finance/Admin."),
+        QStringLiteral("Ajukan"));
+    const bool ya = co_await std::move(tanya);
+    if (!layar || !ya)
+        co_return std::nullopt;
+    co_return co_await aksi_kit::dariGalat(pc->ajukanClosing(no));
+}
+
+} // namespace
+
 QCoro::Task<> PettyCashDetailScreen::_submitPot()
 {
-    QPointer<PettyCashDetailScreen> diri(this);
-    const auto hasil = co_await pc_.submitPot(noPettyCash_);
-    if (!diri)
-        co_return;
-    kabar(hasil.value_or(QStringLiteral("Pot diajukan untuk disetujui")), !hasil);
-    if (!hasil)
-        co_await _muat();
+    PettyCashController* pc = &pc_;
+    const QString no = noPettyCash_;
+    co_await jalankan(
+        kunciPot(), [pc, no] { return aksi_kit::pasti(aksi_kit::dariGalat(pc->submitPot(no))); },
+        QStringLiteral("Pot diajukan untuk disetujui"));
 }
 
 QCoro::Task<> PettyCashDetailScreen::_ajukanClosing()
 {
-    QPointer<PettyCashDetailScreen> diri(this);
-    const QString judul = QStringLiteral("Ajukan Closing?");
-    const QString pesan =
-        QStringLiteral("Pot ini akan berhenti bisa dipakai belanja sampai diverifikasi Finance/Admin.");
-    auto tugas5 = dialog_kit::konfirmasi(this, judul, pesan, QStringLiteral("Ajukan"));
-    const bool ya = co_await std::move(tugas5);
-    if (!diri || !ya)
-        co_return;
-    const auto hasil = co_await pc_.ajukanClosing(noPettyCash_);
-    if (!diri)
-        co_return;
-    kabar(hasil.value_or(QStringLiteral("Closing diajukan")), !hasil);
-    if (!hasil)
-        co_await _muat();
+    QPointer<QWidget> layar(this);
+    PettyCashController* pc = &pc_;
+    const QString no = noPettyCash_;
+    co_await jalankan(
+        kunciPot(), [layar, pc, no] { return tanyaClosingPot(layar, pc, no); }, QStringLiteral("Closing diajukan"));
 }
 
 QCoro::Task<> PettyCashDetailScreen::_bukaApproval()

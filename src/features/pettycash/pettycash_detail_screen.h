@@ -3,6 +3,7 @@
 // allocation and top-up dialogs (pettycash_kegiatan.cpp) are its operations too.
 #pragma once
 
+#include "core/hasil_aksi.h"
 #include "core/json.h"
 
 #include <QPointer>
@@ -10,9 +11,11 @@
 #include <QWidget>
 #include <qcorotask.h>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
+class AksiBerjalan;
 class PemuatLayar;
 class DaftarKartu;
 class Layanan;
@@ -55,6 +58,12 @@ public:
     QCoro::Task<> _muat();
     QWidget* _baris(const Json& baris, const QString& statusPot);
     QWidget* _kartuPagu(const Json& pagu);
+    // The key this pot's own actions run under in the whole-run set, and the key of one of its ledger lines.
+    QString kunciPot() const;
+    QString kunciBaris(const QString& idBaris) const;
+    QString kunciBukti(const QString& idBukti) const;
+    // Every action below runs through the kit's runner under its key: a second press, also on the view opened
+    // again while the write waits, sends nothing.
     QCoro::Task<> _bukaDaftarBukti(QString idBaris);
     QCoro::Task<> _tambahBukti(QString idBaris);
     // Deletes one receipt of the sheet: confirmation, "hapus-bukti", then the sheet's list and the pot view.
@@ -92,9 +101,13 @@ private:
     QString statusPot() const;
     bool punyaIzin(const QString& izin) const;
     void kabar(const QString& teks, bool ok);
+    // The runner with this view as the place of its outcome; a write that went through reloads the pot.
+    QCoro::Task<> jalankan(QString kunci, std::function<QCoro::Task<std::optional<HasilAksi>>()> aksi,
+                           QString teksSukses);
 
     Layanan& layanan_;
     PettyCashController& pc_;
+    AksiBerjalan& berjalan_; // the whole-run set
     QString noPettyCash_;
     AppBar* appBar_;
     QToolButton* tombolKegiatan_;

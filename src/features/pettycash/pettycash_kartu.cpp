@@ -6,6 +6,7 @@
 #include "shared/format.h"
 #include "shared/ikon.h"
 #include "shared/warna.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/bilah_kemajuan.h"
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/teks_label.h"
@@ -84,7 +85,10 @@ QWidget* PettyCashDetailScreen::_baris(const Json& baris, const QString& statusP
         chip->setIcon(n < 1 ? ikon::icon(u"camera_alt", theme::c(theme::warna::sekunder), 18)
                             : ikon::icon(u"check_circle", theme::c(theme::warna::sukses), 18));
         const QString idBaris = json::teks(baris, "idBaris");
-        connect(chip, &QPushButton::clicked, this, [this, idBaris] { _bukaDaftarBukti(idBaris); });
+        // The sheet, and a photo added from it, run under the line's receipts key.
+        if (!idBaris.isEmpty())
+            aksi_kit::sambung(chip, berjalan_, kunciBaris(idBaris) + QStringLiteral(":bukti"),
+                              [this, idBaris] { return _bukaDaftarBukti(idBaris); });
         bawah->addWidget(chip);
         if (pettycash::bisaDiubah(baris, statusPot)) {
             auto* ubah = tombol::ikon(QStringLiteral("edit"), QStringLiteral("Ubah belanja"));
@@ -93,8 +97,10 @@ QWidget* PettyCashDetailScreen::_baris(const Json& baris, const QString& statusP
             hapus->setObjectName(QStringLiteral("tombolHapusBelanja"));
             hapus->setIcon(ikon::icon(u"delete", theme::c(theme::warna::galat), 20));
             const Json salinan = baris;
-            connect(ubah, &QToolButton::clicked, this, [this, salinan] { _bukaEditBelanja(salinan); });
+            aksi_kit::sambung(ubah, berjalan_, kunciBaris(idBaris),
+                              [this, salinan] { return _bukaEditBelanja(salinan); });
             connect(hapus, &QToolButton::clicked, this, [this, salinan] { _konfirmasiHapusBelanja(salinan); });
+            berjalan_.ikat(hapus, kunciBaris(idBaris));
             bawah->addWidget(ubah);
             bawah->addWidget(hapus);
         }

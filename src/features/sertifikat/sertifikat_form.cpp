@@ -146,8 +146,7 @@ void SertifikatForm::bangun()
                                           QStringLiteral("group"));
     tombolPeserta_->setObjectName(QStringLiteral("tombolAmbilPeserta"));
     // Two replies would add the same names twice: a press while the fetch runs does nothing.
-    muatForm_ = new AksiBerjalan(this);
-    aksi_kit::sambung(tombolPeserta_, *muatForm_, QStringLiteral("peserta"), [this] { return _ambilPeserta(); });
+    aksi_kit::sambungMuat(tombolPeserta_, [this] { return _ambilPeserta(); });
     nama_ = kolom(QStringLiteral("Nama peserta (sesuai sertifikat)"), "kolomNamaPeserta", awal.namaPeserta, 150);
     email_ = kolom(QStringLiteral("Email peserta (opsional)"), "kolomEmailPeserta", awal.emailPeserta, 191);
     email_->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);

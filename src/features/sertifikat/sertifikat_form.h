@@ -111,7 +111,6 @@ private:
     Json hasil_;
     bool mengisi_ = false;
     // The form's own loads into what is typed (the participants): one at a time, its button disabled meanwhile.
-    AksiBerjalan* muatForm_ = nullptr;
 
     HalamanForm* hal_;
     PilihanSegmen* segmen_ = nullptr;

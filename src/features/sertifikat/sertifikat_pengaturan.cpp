@@ -121,6 +121,7 @@ LembarPengaturan::LembarPengaturan(Layanan& layanan, Json pengaturan, std::vecto
                                    QWidget* parent)
     : QWidget(parent)
     , layanan_(layanan)
+    , berjalan_(aksi_kit::berjalan(layanan))
     , pengaturan_(std::move(pengaturan))
     , outline_(std::move(outline))
     , saran_(std::move(saranJudul))
@@ -148,7 +149,7 @@ LembarPengaturan::LembarPengaturan(Layanan& layanan, Json pengaturan, std::vecto
     infoNomor_ = teks_label::teks(QString(), 12, 400, teks_label::abu());
     infoNomor_->setObjectName(QStringLiteral("infoNomor"));
     l->addWidget(infoNomor_);
-    berjalan_.ikat(simpanNomor_, QStringLiteral("nomor"));
+    berjalan_.ikat(simpanNomor_, kunciAtur(QStringLiteral("nomor")));
     connect(simpanNomor_, &QPushButton::clicked, this, [this] {
         jalan(QStringLiteral("atur-nomor-sertifikat"), pengaturan_sertifikat::bodyNomor(nomor_->teks()),
               QStringLiteral("nomor"));
@@ -173,9 +174,9 @@ LembarPengaturan::LembarPengaturan(Layanan& layanan, Json pengaturan, std::vecto
     bc->addWidget(calon_, 1);
     bc->addWidget(tunjuk_, 0, Qt::AlignBottom);
     l->addWidget(barisCalon_);
-    berjalan_.ikat(tunjuk_, QStringLiteral("wakil"));
+    berjalan_.ikat(tunjuk_, kunciAtur(QStringLiteral("wakil")));
     connect(calon_, &KolomPilihan::dipilih, this, [this](const std::optional<QString>& k) {
-        if (!berjalan_.berjalan(QStringLiteral("wakil")))
+        if (!berjalan_.berjalan(kunciAtur(QStringLiteral("wakil"))))
             tunjuk_->setEnabled(k.has_value());
     });
     connect(tunjuk_, &QPushButton::clicked, this, [this] {
@@ -225,7 +226,7 @@ LembarPengaturan::LembarPengaturan(Layanan& layanan, Json pengaturan, std::vecto
     barisGeser->addWidget(geserY_, 1);
     barisGeser->addWidget(simpanCetak_, 0, Qt::AlignBottom);
     l->addLayout(barisGeser);
-    berjalan_.ikat(simpanCetak_, QStringLiteral("cetak"));
+    berjalan_.ikat(simpanCetak_, kunciAtur(QStringLiteral("cetak")));
     connect(simpanCetak_, &QPushButton::clicked, this, [this] {
         // A shift the fields cannot read is refused at its field, never sent as another number.
         for (KolomAngka* k : {geserX_, geserY_})
@@ -275,7 +276,7 @@ void LembarPengaturan::tampilkanPengaturan()
                 b["aktif"] = false;
                 jalan(QStringLiteral("atur-wakil-sertifikat"), std::move(b), QStringLiteral("wakil"));
             });
-            berjalan_.ikat(cabut, QStringLiteral("wakil"));
+            berjalan_.ikat(cabut, kunciAtur(QStringLiteral("wakil")));
         }
         auto* baris = new TileDaftar(nullptr, json::teks(w, "nama"), QString(), cabut, true);
         baris->setObjectName(QStringLiteral("barisWakil"));
@@ -284,7 +285,7 @@ void LembarPengaturan::tampilkanPengaturan()
     const Json& calon = json::larik(pengaturan_, "calonWakil");
     calon_->setOpsi(KolomPilihan::dariBaris(calon, "userId", "nama"));
     barisCalon_->setVisible(boleh && !calon.empty());
-    if (!berjalan_.berjalan(QStringLiteral("wakil")))
+    if (!berjalan_.berjalan(kunciAtur(QStringLiteral("wakil"))))
         tunjuk_->setEnabled(calon_->kode().has_value());
 }
 
@@ -321,25 +322,37 @@ void LembarPengaturan::tampilkanOutline()
     }
 }
 
+QString LembarPengaturan::kunciAtur(const QString& bagian)
+{
+    return QStringLiteral("sertifikat-pengaturan:") + bagian;
+}
+
 QCoro::Task<> LembarPengaturan::jalan(QString aksi, Json body, QString kunci)
 {
-    if (!berjalan_.mulai(kunci))
-        co_return;
+    // In the whole-run set: the sheet closed and opened again while a change runs shows its button disabled.
     QPointer<LembarPengaturan> diri(this);
-    auto tugas = layanan_.apiClient().post(aksi, std::move(body));
+    Layanan* layanan = &layanan_;
+    co_await aksi_kit::buka(berjalan_, kunciAtur(kunci), [diri, layanan, aksi, body]() -> QCoro::Task<> {
+        return ubahPengaturan(diri, layanan, aksi, body);
+    });
+}
+
+QCoro::Task<> LembarPengaturan::ubahPengaturan(QPointer<LembarPengaturan> diri, Layanan* layanan, QString aksi,
+                                               Json body)
+{
+    auto tugas = layanan->apiClient().post(aksi, std::move(body));
     const Json hasil = co_await std::move(tugas);
     if (!diri)
         co_return;
-    const quint64 ke = pemuat_->mulai();
-    auto tugasSegar = layanan_.apiClient().post(QStringLiteral("pengaturan-sertifikat"), Json::object());
+    const quint64 ke = diri->pemuat_->mulai();
+    auto tugasSegar = layanan->apiClient().post(QStringLiteral("pengaturan-sertifikat"), Json::object());
     const Json segar = co_await std::move(tugasSegar);
     if (!diri)
         co_return;
-    berjalan_.selesai(kunci);
-    banner_->setTeks(hasil_aksi::galat(hasil, QStringLiteral("Gagal")));
-    if (pemuat_->masihTerbaru(ke) && json::benar(segar, "ok")) {
-        pengaturan_ = segar;
-        tampilkanPengaturan();
+    diri->banner_->setTeks(hasil_aksi::galat(hasil, QStringLiteral("Gagal")));
+    if (diri->pemuat_->masihTerbaru(ke) && json::benar(segar, "ok")) {
+        diri->pengaturan_ = segar;
+        diri->tampilkanPengaturan();
     }
 }
 

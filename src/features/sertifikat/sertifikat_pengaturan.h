@@ -79,6 +79,10 @@ public:
 
     // Posts one change, then the settings again; shows the change's error (or clears it) and the new settings.
     QCoro::Task<> jalan(QString aksi, Json body, QString kunci);
+    // The key of one part of the settings in the whole-run set.
+    static QString kunciAtur(const QString& bagian);
+    // Posts a change, then reads the settings again into a sheet that is still there.
+    static QCoro::Task<> ubahPengaturan(QPointer<LembarPengaturan> diri, Layanan* layanan, QString aksi, Json body);
     // Opens the outline page for a stored outline or a new one (id 0); a save or delete reloads the list.
     QCoro::Task<> bukaOutline(Json outline);
 
@@ -87,13 +91,13 @@ private:
     void tampilkanOutline();
 
     Layanan& layanan_;
+    AksiBerjalan& berjalan_; // the whole-run set
     Json pengaturan_;
     std::vector<Json> outline_;
     std::optional<QString> galatOutline_;
     QStringList saran_;
     QPointer<dialog_kit::Panel> panel_;
     QPointer<QWidget> layar_;
-    AksiBerjalan berjalan_;
 
     ErrorBanner* banner_;
     KolomTeks* nomor_;

@@ -159,8 +159,9 @@ void tampilkanHasil(QWidget* konteks, const HasilAksi& hasil, const QString& tek
                                theme::c(theme::warna::antre), 4000ms);
         break;
     case HasilAksi::Jenis::Ok:
-        if (!teksSukses.isEmpty()) // a switch that follows the server says nothing on success
-            message_bar::tampilkan(konteks, teksSukses, theme::c(theme::warna::sukses));
+        // A switch that follows the server says nothing on success; an outcome may carry its own text.
+        if (const QString t = hasil.pesan.isEmpty() ? teksSukses : hasil.pesan; !t.isEmpty())
+            message_bar::tampilkan(konteks, t, theme::c(theme::warna::sukses));
         break;
     case HasilAksi::Jenis::Gagal:
         message_bar::tampilkan(konteks, hasil.pesan, theme::c(theme::warna::galat));
@@ -241,6 +242,49 @@ QCoro::Task<std::optional<HasilAksi>> jalankan(QWidget* konteks, AksiBerjalan& b
     co_return hasil;
 }
 
+QCoro::Task<std::optional<HasilAksi>> pasti(QCoro::Task<HasilAksi> tugas)
+{
+    co_return co_await std::move(tugas);
+}
+
+QCoro::Task<std::optional<HasilAksi>> jalankanTanya(QWidget* konteks, AksiBerjalan& berjalan, QString kunci,
+                                                    TugasTanya aksi, QString teksSukses, Sesudah sesudah)
+{
+    if (!aksi || !berjalan.mulai(kunci))
+        co_return std::nullopt;
+    QPointer<QWidget> diri(konteks);
+    std::optional<HasilAksi> hasil;
+    {
+        PeganganKunci pegang(berjalan, kunci);
+        auto kerja = aksi();
+        hasil = co_await std::move(kerja);
+        if (!hasil)
+            co_return std::nullopt;
+    }
+    if (!diri)
+        co_return hasil;
+    tampilkanHasil(diri, *hasil, teksSukses);
+    if (hasil->ok() && sesudah) {
+        auto lanjut = sesudah();
+        co_await std::move(lanjut);
+    }
+    co_return hasil;
+}
+
+void pasang(QAbstractButton* b, QWidget* konteks, AksiBerjalan& berjalan, const QString& kunci, TugasTanya aksi,
+            QString teksSukses, Sesudah sesudah)
+{
+    if (!b)
+        return;
+    berjalan.ikat(b, kunci);
+    QPointer<AksiBerjalan> set(&berjalan);
+    QPointer<QWidget> diri(konteks);
+    QObject::connect(b, &QAbstractButton::clicked, b, [=] {
+        if (set && diri)
+            jalankanTanya(diri, *set, kunci, aksi, teksSukses, sesudah);
+    });
+}
+
 AksiBerjalan& berjalan(Layanan& layanan)
 {
     return layanan.kontroler<AksiBerjalan>();
@@ -278,6 +322,12 @@ void sambung(QAbstractButton* b, AksiBerjalan& berjalan, const QString& kunci, s
         if (set)
             buka(*set, kunci, aksi);
     });
+}
+
+void sambungMuat(QAbstractButton* b, std::function<QCoro::Task<>()> aksi)
+{
+    if (b)
+        sambung(b, *new AksiBerjalan(b), QStringLiteral("muat"), std::move(aksi));
 }
 
 QCoro::Task<bool> jalankanForm(QWidget* konteks, AksiBerjalan& berjalan, QString kunci, QString judul, QWidget* isi,

@@ -102,9 +102,36 @@ void tampilkanHasil(QWidget* konteks, const HasilAksi& hasil, const QString& tek
 QCoro::Task<std::optional<HasilAksi>> jalankan(QWidget* konteks, AksiBerjalan& berjalan, QString kunci, Tugas tugas,
                                                QString teksSukses);
 
+// A button's action that may stop before it writes: the write's outcome, or nothing when the user stopped first
+// (a confirmation declined, no file picked) or there was nothing to send.
+using TugasTanya = std::function<QCoro::Task<std::optional<HasilAksi>>()>;
+// What runs after a write that reached the server or the queue (a reload), only while the screen still stands.
+using Sesudah = std::function<QCoro::Task<>()>;
+
+// A write that asks nothing first, in the shape of a TugasTanya's task.
+QCoro::Task<std::optional<HasilAksi>> pasti(QCoro::Task<HasilAksi> tugas);
+
+// The door for a button or a row's action: runs aksi as the action kunci of berjalan (nothing when kunci runs or has
+// a form open already), keeps kunci's buttons disabled until the outcome is in, then shows the outcome on konteks
+// (teksSukses on green, or the success text the outcome carries; amber when queued; red failure) and, when the write
+// went through or was queued, runs sesudah while konteks stands. Answers the outcome (nothing when it did not run or
+// the user stopped).
+QCoro::Task<std::optional<HasilAksi>> jalankanTanya(QWidget* konteks, AksiBerjalan& berjalan, QString kunci,
+                                                    TugasTanya aksi, QString teksSukses, Sesudah sesudah = {});
+
+// The same door bound to a button: b is disabled while kunci runs (also on a screen opened again while the write
+// waits) and every click runs jalankanTanya.
+void pasang(QAbstractButton* b, QWidget* konteks, AksiBerjalan& berjalan, const QString& kunci, TugasTanya aksi,
+            QString teksSukses, Sesudah sesudah = {});
+
 // A control for the document kunci: binds b to kunci (disabled while it runs) and runs aksi through buka() on every
 // click, so a click while the document's action (or its dialog) runs does nothing.
 void sambung(QAbstractButton* b, AksiBerjalan& berjalan, const QString& kunci, std::function<QCoro::Task<>()> aksi);
+
+// A form's own load into what is typed (participants fetched, lines offered from requests or bills): b runs aksi
+// once at a time, so a press while it or its dialog runs does nothing. It writes nothing, so its running state is
+// the button's own and ends with the form.
+void sambungMuat(QAbstractButton* b, std::function<QCoro::Task<>()> aksi);
 
 // A form dialog or sheet for the document kunci (dialog_kit::jalankanForm): nothing happens when kunci runs or has a
 // form open already (isi is deleted); else the form holds kunci until it is closed and its save answered, so a

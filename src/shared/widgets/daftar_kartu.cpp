@@ -1,5 +1,6 @@
 #include "shared/widgets/daftar_kartu.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -62,6 +63,10 @@ void DaftarKartu::setPengisi(Pengisi pengisi)
 
 void DaftarKartu::lepas(QWidget* w)
 {
+    // A row that goes while it holds the keyboard hands it to the list, never on to the next row's buttons
+    // (one more Enter would act on another record).
+    if (w->isAncestorOf(QApplication::focusWidget()))
+        setFocus(Qt::OtherFocusReason);
     w->hide();
     if (pengisi_ && simpanan_.size() < std::max(kMaksSimpanan, 2 * hidup_.size())) {
         simpanan_.push_back(w);

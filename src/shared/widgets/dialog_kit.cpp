@@ -4,9 +4,11 @@
 
 #include "shared/warna.h"
 #include "shared/widgets/error_banner.h"
+#include "shared/widgets/fokus_awal.h"
 #include "shared/widgets/label_kit.h"
 #include "shared/widgets/tombol.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -205,8 +207,10 @@ Panel::Panel(QWidget* konteks, const QString& judul, Bentuk bentuk)
         setWindowTitle(judul);
     }
     semuaPanel().append(this);
-    // Tab goes through the fields and buttons in the order they are seen.
-    urutan_tab::pasang(this);
+    qApp->installEventFilter(this);
+    // Tab goes through the fields and buttons in the order they are seen, and round again from the last to the
+    // first: the keyboard never leaves the panel for the page behind its cover.
+    urutan_tab::pasang(this, true);
 
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(24, bentuk == Bentuk::Lembar ? 12 : 22, 24, 18);
@@ -228,6 +232,7 @@ Panel::Panel(QWidget* konteks, const QString& judul, Bentuk bentuk)
         l->addWidget(j);
     }
     auto* gulir = new GulirPas;
+    gulir->setFocusPolicy(Qt::NoFocus); // no stop of its own between the fields
     gulir->setWidgetResizable(true);
     gulir->setFrameShape(QFrame::NoFrame);
     gulir->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -336,11 +341,47 @@ void Panel::tampil()
         show();
     }
     activateWindow();
-    // Focus goes into the panel, so page shortcuts (F5) do not act behind it.
-    if (QWidget* w = nextInFocusChain(); w && isAncestorOf(w))
-        w->setFocus();
+    if (!pernahTampil_) {
+        pernahTampil_ = true;
+        QWidget* fokus = QApplication::focusWidget();
+        for (QWidget* w = fokus; w && !isAncestorOf(w) && w != this; w = w->parentWidget()) {
+            pembuka_ << QPointer<QWidget>(w);
+            if (w->isWindow())
+                break;
+        }
+    }
+    // The keyboard goes into the panel, on the control to start with, so typing goes into its first field and
+    // page shortcuts (F5) do not act behind it.
+    if (QWidget* w = fokusAwal())
+        w->setFocus(Qt::PopupFocusReason);
     else
-        setFocus();
+        setFocus(Qt::PopupFocusReason);
+}
+
+QWidget* Panel::fokusAwal() const
+{
+    auto* diri = const_cast<Panel*>(this);
+    if (QWidget* w = fokus_awal::bidangPertama(diri))
+        return w;
+    // A question without fields starts on its answer, unless that answer deletes or voids.
+    if (enter_ == Enter::Tekan)
+        if (QPushButton* b = tombolUtama(this, tombolSemua_); b && !b->property(theme::kPropBahaya).toBool())
+            return b;
+    for (QWidget* w : urutan_tab::urutanTerlihat(diri))
+        if (w->isEnabled())
+            return w;
+    return nullptr;
+}
+
+void Panel::kembalikanFokus()
+{
+    // Back to the control that opened the panel; when it went (its row was decided and removed), to the nearest
+    // of its parents still shown, never to whatever control happens to come next.
+    for (const QPointer<QWidget>& w : std::as_const(pembuka_))
+        if (w && w->isVisible() && w->isEnabled()) {
+            w->setFocus(Qt::PopupFocusReason);
+            return;
+        }
 }
 
 void Panel::tutup(const QVariant& hasil)
@@ -349,6 +390,10 @@ void Panel::tutup(const QVariant& hasil)
         return;
     tertutup_ = true;
     semuaPanel().removeAll(this);
+    // The keyboard goes back before the panel hides, so it never passes through the page's next control.
+    const bool adaFokus = isAncestorOf(QApplication::focusWidget()) || hasFocus();
+    if (adaFokus)
+        kembalikanFokus();
     hide();
     if (tirai_)
         tirai_->hide();
@@ -407,11 +452,32 @@ void Panel::keyPressEvent(QKeyEvent* e)
     // presses the panel's filled button.
     const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
     if (enter && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        if (QPushButton* b = sibuk_ || e->isAutoRepeat() ? nullptr : tombolUtama(this, tombolSemua_))
+        const bool tekan =
+            enter_ == Enter::Tekan || (enter_ == Enter::Otomatis && fokus_awal::bidangPertama(this) != nullptr);
+        // On a button Enter presses that button, as Space does; on a sheet that shows a record it presses none.
+        if (auto* fokus = qobject_cast<QPushButton*>(QApplication::focusWidget()); fokus && isAncestorOf(fokus)) {
+            if (tekan && !sibuk_ && !e->isAutoRepeat() && fokus->isEnabled())
+                fokus->click();
+            return;
+        }
+        if (QPushButton* b = !tekan || sibuk_ || e->isAutoRepeat() ? nullptr : tombolUtama(this, tombolSemua_))
             b->click();
         return;
     }
     QWidget::keyPressEvent(e);
+}
+
+bool Panel::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() != QEvent::KeyPress || o != QApplication::focusWidget() || !isAncestorOf(static_cast<QWidget*>(o)))
+        return QWidget::eventFilter(o, e);
+    auto* k = static_cast<QKeyEvent*>(e);
+    const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+    if (k->key() == Qt::Key_Escape || (enter && qobject_cast<QPushButton*>(o))) {
+        keyPressEvent(k);
+        return true;
+    }
+    return QWidget::eventFilter(o, e);
 }
 
 void setNextAnswer(const QVariant& jawaban)

@@ -84,6 +84,14 @@ public:
     // Whether a click on the dimmed page outside the panel closes it (the default); Esc closes it either way.
     void setTutupKlikLuar(bool tutup) { tutupKlikLuar_ = tutup; }
     bool tutupKlikLuar() const { return tutupKlikLuar_; }
+    // What Enter does where no field takes it: Otomatis presses the filled button only in a panel that holds a
+    // field to fill (a form saves, a question answers through Tekan); Abaikan never presses anything, for a sheet
+    // that shows a record, whose posting, deciding and deleting need their own button.
+    enum class Enter { Otomatis, Tekan, Abaikan };
+    void setEnter(Enter enter) { enter_ = enter; }
+    // The control the keyboard goes to when the panel shows (its first field, else its first control) and the
+    // one it goes back to when the panel closes (the control that had it when the panel first showed).
+    QWidget* fokusAwal() const;
 
 signals:
     void selesai(const QVariant& hasil);
@@ -93,6 +101,8 @@ signals:
 protected:
     void paintEvent(QPaintEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    // Escape, and Enter on a button, reach the panel wherever its keyboard is, before any control inside acts.
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     class Tirai;
@@ -107,6 +117,12 @@ private:
     bool tertutup_ = false;
     bool sibuk_ = false;
     bool tutupKlikLuar_ = true;
+    Enter enter_ = Enter::Otomatis;
+    // The control that had the keyboard when the panel first showed, and its parents up to its window (the
+    // nearest one still shown takes the keyboard back when the control itself is gone).
+    QList<QPointer<QWidget>> pembuka_;
+    bool pernahTampil_ = false;
+    void kembalikanFokus();
 };
 
 // ---- test hooks ----
@@ -155,7 +171,11 @@ QCoro::Task<bool> jalankanForm(QWidget* konteks, QString judul, QWidget* isi, Si
 // A sheet or dialog with any content whose buttons close it with a value; dismissing answers an invalid value.
 QCoro::Task<QVariant> tampilkan(Panel* panel);
 
-// The system's open and save pickers; nothing when cancelled.
+// Qt's own texts of the file pickers in Indonesian (the pickers install them when they first open).
+void pasangTeksPemilih();
+// The folder a picker opens in: the user's documents folder (the home folder where it does not exist).
+QString folderAwal();
+// The system's open and save pickers, opened in folderAwal; nothing when cancelled.
 QCoro::Task<std::optional<QString>> bukaFile(QWidget* konteks, QString judul, QString filter);
 QCoro::Task<std::optional<QString>> simpanFile(QWidget* konteks, QString judul, QString namaUsulan,
                                                QString filter = {});

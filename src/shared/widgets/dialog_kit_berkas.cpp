@@ -4,8 +4,13 @@
 #include "shared/widgets/dialog_kit_dalam.h"
 #include "shared/widgets/pdf_modul.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QHash>
 #include <QPointer>
+#include <QStandardPaths>
+#include <QTranslator>
 
 #include <coroutine>
 #include <memory>
@@ -60,6 +65,71 @@ private:
 
 namespace {
 
+// Qt's own texts of its file picker, its file list and its buttons, in Indonesian: the system ships no Indonesian
+// translation of them.
+class TeksPemilih final : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* konteks, const char* sumber, const char* /*beda*/, int /*n*/) const override
+    {
+        static const QHash<QByteArray, QString> teks = [] {
+            QHash<QByteArray, QString> t;
+            auto tambah = [&t](const char* k, const char* s, const char* id) {
+                t.insert(QByteArray(k) + '\x04' + s, QString::fromUtf8(id));
+            };
+            for (const char* k : {"QFileDialog", "QFileDialogPrivate"}) {
+                tambah(k, "All Files (*)", "Semua Berkas (*)");
+                tambah(k, "All files (*)", "Semua berkas (*)");
+                tambah(k, "Look in:", "Lihat di:");
+                tambah(k, "Files of type:", "Jenis berkas:");
+                tambah(k, "File &name:", "&Nama berkas:");
+                tambah(k, "Directory:", "Folder:");
+                tambah(k, "&Open", "&Buka");
+                tambah(k, "&Save", "&Simpan");
+                tambah(k, "&Choose", "&Pilih");
+                tambah(k, "Open", "Buka");
+                tambah(k, "Save As", "Simpan Sebagai");
+                tambah(k, "Back", "Kembali");
+                tambah(k, "Forward", "Maju");
+                tambah(k, "Parent Directory", "Folder Induk");
+                tambah(k, "Create New Folder", "Buat Folder Baru");
+                tambah(k, "New Folder", "Folder Baru");
+                tambah(k, "&New Folder", "Folder &Baru");
+                tambah(k, "List View", "Tampilan Daftar");
+                tambah(k, "Detail View", "Tampilan Rinci");
+                tambah(k, "Recent Places", "Tempat Terakhir");
+                tambah(k, "&Rename", "&Ganti Nama");
+                tambah(k, "&Delete", "&Hapus");
+                tambah(k, "Show &hidden files", "Tampilkan berkas &tersembunyi");
+                tambah(k, "My Computer", "Komputer Saya");
+                tambah(k, "Computer", "Komputer");
+                tambah(k, "Delete", "Hapus");
+                tambah(k, "Are you sure you want to delete '%1'?", "Yakin menghapus '%1'?");
+                tambah(k, "%1 already exists.\nDo you want to replace it?", "%1 sudah ada.\nGanti berkas itu?");
+                tambah(k, "%1\nFile not found.\nPlease verify the correct file name was given.",
+                       "%1\nBerkas tidak ditemukan.\nPeriksa lagi nama berkasnya.");
+                tambah(k, "%1\nDirectory not found.\nPlease verify the correct directory name was given.",
+                       "%1\nFolder tidak ditemukan.\nPeriksa lagi nama foldernya.");
+            }
+            tambah("QFileSystemModel", "Name", "Nama");
+            tambah("QFileSystemModel", "Size", "Ukuran");
+            tambah("QFileSystemModel", "Type", "Jenis");
+            tambah("QFileSystemModel", "Kind", "Jenis");
+            tambah("QFileSystemModel", "Date Modified", "Tanggal Diubah");
+            tambah("QFileSystemModel", "My Computer", "Komputer Saya");
+            tambah("QFileSystemModel", "Computer", "Komputer");
+            tambah("QFileSystemModel", "%1 bytes", "%1 bita");
+            tambah("QPlatformTheme", "Cancel", "Batal");
+            tambah("QPlatformTheme", "&Yes", "&Ya");
+            tambah("QPlatformTheme", "&No", "&Tidak");
+            tambah("QPlatformTheme", "OK", "OK");
+            return t;
+        }();
+        return teks.value(QByteArray(konteks) + '\x04' + sumber);
+    }
+};
+
 // Indonesian labels for Qt's own picker (Qt ships no Indonesian texts for it); a system picker keeps its own.
 void labelIndonesia(QFileDialog* d)
 {
@@ -98,11 +168,30 @@ std::optional<std::optional<QString>> jawabanPemilih()
 
 } // namespace
 
+void pasangTeksPemilih()
+{
+    static QPointer<TeksPemilih> terpasang;
+    if (terpasang || !QCoreApplication::instance())
+        return;
+    terpasang = new TeksPemilih(QCoreApplication::instance());
+    QCoreApplication::installTranslator(terpasang);
+}
+
+QString folderAwal()
+{
+    const QString dokumen = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!dokumen.isEmpty() && QDir(dokumen).exists())
+        return dokumen;
+    return QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
+}
+
 QCoro::Task<std::optional<QString>> bukaFile(QWidget* konteks, QString judul, QString filter)
 {
     if (auto j = jawabanPemilih())
         co_return *j;
-    auto* d = new QFileDialog(konteks ? konteks->window() : nullptr, judul, QString(), filter);
+    pasangTeksPemilih();
+    // In the user's documents folder, never in the folder the program happened to start in.
+    auto* d = new QFileDialog(konteks ? konteks->window() : nullptr, judul, folderAwal(), filter);
     d->setAcceptMode(QFileDialog::AcceptOpen);
     d->setFileMode(QFileDialog::ExistingFile);
     auto tugas = tampilkanPemilih(d);
@@ -113,7 +202,8 @@ QCoro::Task<std::optional<QString>> simpanFile(QWidget* konteks, QString judul, 
 {
     if (auto j = jawabanPemilih())
         co_return *j;
-    auto* d = new QFileDialog(konteks ? konteks->window() : nullptr, judul, QString(), filter);
+    pasangTeksPemilih();
+    auto* d = new QFileDialog(konteks ? konteks->window() : nullptr, judul, folderAwal(), filter);
     d->setAcceptMode(QFileDialog::AcceptSave);
     d->setFileMode(QFileDialog::AnyFile);
     d->selectFile(namaUsulan);

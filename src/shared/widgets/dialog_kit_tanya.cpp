@@ -26,6 +26,7 @@ QCoro::Task<bool> konfirmasi(QWidget* konteks, QString judul, QString pesan, QSt
     if (auto j = ambilJawaban())
         co_return j->typeId() == QMetaType::Bool && j->toBool();
     auto* panel = new Panel(konteks, judul, Bentuk::Dialog);
+    panel->setEnter(Panel::Enter::Tekan);
     auto* label = new QLabel(pesan);
     label->setObjectName(QStringLiteral("pesanKonfirmasi"));
     label->setTextFormat(Qt::PlainText);
@@ -85,6 +86,7 @@ QCoro::Task<std::optional<QString>> mintaTeks(QWidget* konteks, QString judul, Q
         co_return j->toString();
     }
     auto* panel = new Panel(konteks, judul, Bentuk::Dialog);
+    panel->setEnter(Panel::Enter::Tekan);
     QPointer<Panel> p(panel);
     auto* kolom = new KolomTeks(label, {}, baris);
     kolom->setMaks(maks);
@@ -112,6 +114,7 @@ QCoro::Task<bool> jalankanForm(QWidget* konteks, QString judul, QWidget* isi, Si
                                QString teksSimpan)
 {
     auto* panel = new Panel(konteks, judul, bentuk);
+    panel->setEnter(Panel::Enter::Tekan);
     QPointer<Panel> p(panel);
     panel->isi()->addWidget(isi);
     panel->tambahTombol(tombol::buat(QStringLiteral("Batal"), tombol::Gaya::Text), QVariant(false));

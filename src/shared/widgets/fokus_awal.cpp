@@ -17,6 +17,8 @@
 namespace fokus_awal {
 namespace {
 
+constexpr int kCoba = 60; // tries 50 ms apart while the page loads
+
 bool bidang(const QWidget* w)
 {
     if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
@@ -55,17 +57,35 @@ QWidget* bidangPertama(QWidget* halaman)
     return terbaik;
 }
 
+namespace {
+
+// One try; a page still loading (its fields held disabled) is tried again a little later, for a while, unless
+// the user has meanwhile moved the keyboard (lalu: where it was at the try before).
+void coba(QPointer<QWidget> h, int sisa, QPointer<QWidget> lalu)
+{
+    if (!h || !h->isVisible() || !dialog_kit::panelTerbuka().isEmpty())
+        return;
+    // A field already chosen stays; a container that took the keyboard when the window came up (a scroll area)
+    // or the menu entry that opened the page gives it on to the first field.
+    QWidget* f = QApplication::focusWidget();
+    if (f && h->isAncestorOf(f) && bidang(f))
+        return;
+    if (lalu != f && sisa < kCoba)
+        return;
+    if (QWidget* w = bidangPertama(h)) {
+        w->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (sisa > 0)
+        QTimer::singleShot(50, h, [h, sisa, f = QPointer<QWidget>(f)] { coba(h, sisa - 1, f); });
+}
+
+} // namespace
+
 void pasang(QWidget* halaman)
 {
     QPointer<QWidget> h(halaman);
-    QTimer::singleShot(0, halaman, [h] {
-        if (!h || !h->isVisible() || !dialog_kit::panelTerbuka().isEmpty())
-            return;
-        if (QWidget* f = QApplication::focusWidget(); f && h->isAncestorOf(f))
-            return;
-        if (QWidget* w = bidangPertama(h))
-            w->setFocus(Qt::OtherFocusReason);
-    });
+    QTimer::singleShot(0, halaman, [h] { coba(h, kCoba, QApplication::focusWidget()); });
 }
 
 } // namespace fokus_awal

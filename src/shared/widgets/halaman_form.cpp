@@ -53,6 +53,8 @@ HalamanForm::HalamanForm(const QString& judul, const QString& teksSimpan, QWidge
     lw->addWidget(kolom_);
     lw->addStretch(1);
     gulir_->setObjectName(QStringLiteral("gulirForm"));
+    // The scroll area is no stop of its own: the keyboard goes from field to field.
+    gulir_->setFocusPolicy(Qt::NoFocus);
     gulir_->setFrameShape(QFrame::NoFrame);
     gulir_->setWidgetResizable(true);
     gulir_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -1,6 +1,9 @@
 #include "shared/widgets/pesan_form.h"
 
 #include "shared/widgets/error_banner.h"
+#include "shared/widgets/kolom_pilihan.h"
+#include "shared/widgets/kolom_tanggal.h"
+#include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/message_bar.h"
 
 #include <QCoreApplication>
@@ -60,6 +63,49 @@ void tampilkan(ErrorBanner* banner, const std::optional<QString>& pesan)
     const QRect diLayar(banner->mapTo(gulir->viewport(), QPoint()), banner->size());
     if (!gulir->viewport()->rect().contains(diLayar))
         message_bar::galat(banner, *pesan);
+}
+
+QString labelKolom(const QWidget* kolom)
+{
+    QString label;
+    if (const auto* t = qobject_cast<const KolomTeks*>(kolom))
+        label = t->label();
+    else if (const auto* p = qobject_cast<const KolomPilihan*>(kolom))
+        label = p->label();
+    if (const qsizetype kurung = label.indexOf(QStringLiteral(" (")); kurung > 0)
+        label.truncate(kurung);
+    return label.trimmed();
+}
+
+std::optional<QString> periksaWajib(const QList<QWidget*>& kolom)
+{
+    QStringList kosong;
+    QWidget* pertama = nullptr;
+    for (QWidget* w : kolom) {
+        if (!w || w->isHidden())
+            continue;
+        bool belum = false;
+        if (const auto* d = qobject_cast<const KolomTanggal*>(w))
+            belum = !d->tanggal();
+        else if (const auto* t = qobject_cast<const KolomTeks*>(w))
+            belum = t->teks().trimmed().isEmpty();
+        else if (const auto* p = qobject_cast<const KolomPilihan*>(w))
+            belum = !p->kode() || p->kode()->isEmpty();
+        if (!belum)
+            continue;
+        kosong << labelKolom(w);
+        if (auto* t = qobject_cast<KolomTeks*>(w))
+            t->setError(QStringLiteral("Wajib diisi"));
+        if (!pertama)
+            pertama = w;
+    }
+    if (!pertama)
+        return std::nullopt;
+    if (auto* t = qobject_cast<KolomTeks*>(pertama); t && t->editor())
+        t->editor()->setFocus(Qt::OtherFocusReason);
+    else
+        pertama->setFocus(Qt::OtherFocusReason);
+    return QStringLiteral("Belum diisi: ") + kosong.join(QStringLiteral(", "));
 }
 
 } // namespace pesan_form

@@ -18,6 +18,9 @@ QString namaBerkasPdf(const QString& namaDariServer)
     static const QRegularExpression tidakBoleh(QStringLiteral("[^A-Za-z0-9 .\\-]+"));
     QString nama = namaDariServer;
     nama.replace(tidakBoleh, QStringLiteral("_"));
+    // A part the server left empty ("Sertifikat " + "" + " Andi") leaves no double space behind.
+    static const QRegularExpression spasi(QStringLiteral(" {2,}"));
+    nama.replace(spasi, QStringLiteral(" "));
     auto pinggir = [](QChar c) {
         return c == QLatin1Char('.') || c == QLatin1Char(' ');
     };

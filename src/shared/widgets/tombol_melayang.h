@@ -3,8 +3,14 @@
 // of the list it floats over, and with tabs it gives that room to the list of the tab shown now.
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
+#include <QRect>
+#include <QSize>
+
+#include <functional>
 
 class QPushButton;
 class QTabWidget;
@@ -33,3 +39,17 @@ private:
     QPushButton* tombol_;
     QPointer<QTabWidget> tab_;
 };
+
+// Where a floating button may sit: never over a control of the page below it.
+namespace tombol_melayang {
+// The shown, enabled controls under akar (buttons, fields, drop-downs) whose seen part, clipped by the scroll
+// areas around them, meets r (in akar's coordinates); the widgets of abaikan and everything inside them are left
+// out.
+QList<QWidget*> kontrolDi(QWidget* akar, const QRect& r, const QList<QWidget*>& abaikan);
+// The first place for a box of ukuran that covers no control: awal itself, else along its row in the direction
+// arahX (1 right, -1 left), else the rows above it; awal when the page has no free place.
+QPoint tempatBebas(QWidget* akar, QSize ukuran, QPoint awal, int arahX, const QList<QWidget*>& abaikan);
+// Runs tata again shortly after a widget under akar moved, changed size, showed or hid (a page laid out, a list
+// scrolled), a few changes at once giving one run. The watch belongs to pemilik.
+void ikuti(QWidget* akar, QObject* pemilik, std::function<void()> tata);
+} // namespace tombol_melayang

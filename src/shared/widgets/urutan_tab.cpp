@@ -47,6 +47,25 @@ bool tabMilikSendiri(const QWidget* w)
 }
 
 const char* const kPenanda = "kasoraUrutanTab";
+const char* const kLingkar = "kasoraUrutanTabLingkar";
+
+// Tab from the last stop (or from akar itself, holding the focus with no stop chosen) to the first, Shift+Tab
+// the other way round.
+bool putar(QWidget* akar, bool maju)
+{
+    const QList<QWidget*> urutan = urutanTerlihat(akar);
+    for (qsizetype n = 0; n < urutan.size(); ++n) {
+        QWidget* w = urutan.at(maju ? n : urutan.size() - 1 - n);
+        if (!w->isEnabled())
+            continue;
+        w->setFocus(maju ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        for (QWidget* p = w->parentWidget(); p && p != akar; p = p->parentWidget())
+            if (auto* gulir = qobject_cast<QScrollArea*>(p))
+                gulir->ensureWidgetVisible(w);
+        return true;
+    }
+    return true; // nothing to stop at: the focus stays where it is, inside
+}
 
 // Sees every Tab and Shift+Tab before the focused widget does, and moves the focus in visual order when the
 // focus is inside a marked container.
@@ -67,9 +86,17 @@ protected:
         if (!fokus || obj != fokus || tabMilikSendiri(fokus))
             return false;
         const bool maju = k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier);
-        for (QWidget* p = fokus->parentWidget(); p; p = p->parentWidget())
-            if (p->property(kPenanda).toBool())
-                return pindah(p, maju);
+        for (QWidget* p = fokus; p; p = p->parentWidget()) {
+            if (!p->property(kPenanda).toBool())
+                continue;
+            if (p == fokus)
+                return p->property(kLingkar).toBool() && putar(p, maju);
+            if (pindah(p, maju))
+                return true;
+            if (p->property(kLingkar).toBool())
+                return putar(p, maju);
+            // Past the end of an inner container: the next marked one around it carries on.
+        }
         return false;
     }
 };
@@ -135,11 +162,12 @@ bool pindah(QWidget* akar, bool maju)
     return false;
 }
 
-void pasang(QWidget* akar)
+void pasang(QWidget* akar, bool lingkar)
 {
     if (!akar)
         return;
     akar->setProperty(kPenanda, true);
+    akar->setProperty(kLingkar, lingkar);
     static QPointer<Penjaga> penjaga;
     if (!penjaga && qApp) {
         penjaga = new Penjaga(qApp);

@@ -22,7 +22,8 @@ QList<QWidget*> urutanTerlihat(QWidget* akar);
 bool pindah(QWidget* akar, bool maju);
 
 // From now on Tab and Shift+Tab pressed in a field under akar move as pindah does; the innermost marked
-// container around the focus decides.
-void pasang(QWidget* akar);
+// container around the focus decides. With lingkar, Tab past the last stop comes round to the first (and
+// Shift+Tab before the first to the last), so the keyboard stays inside akar (a dialog or sheet).
+void pasang(QWidget* akar, bool lingkar = false);
 
 } // namespace urutan_tab

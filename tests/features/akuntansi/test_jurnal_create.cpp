@@ -7,6 +7,7 @@
 #include "shared/widgets/kolom_rupiah_tersimpan.h"
 #include "shared/widgets/kolom_tanggal.h"
 #include "shared/widgets/neu_card.h"
+#include "tugas_latar.h"
 
 #include <QCalendarWidget>
 #include <QtTest>
@@ -267,6 +268,39 @@ private slots:
                                 R"({"kodeAkun":"5-9000","debit":150000.5,"kredit":0.0,"keterangan":""},)"
                                 R"({"kodeAkun":"1-1000","debit":0.0,"kredit":150000.5,"keterangan":"Tunai"}]}})"));
         QTRY_VERIFY(!l.editor);
+    }
+
+    // The editor closed and opened again for the same journal while its save waits for the answer: its save is
+    // disabled and pressing it sends nothing; once the answer is in it can save again.
+    void simpanSaatDibukaUlang()
+    {
+        LingkunganAkuntansi l;
+        QVERIFY(l.siap());
+        Json d = Json{{"noJurnal", "JU-7"}, {"status", "Draft"}, {"keterangan", "Koreksi"}, {"tanggal", "2025-03-14"}};
+        d["baris"] = Json::array({Json{{"kodeAkun", "1-1000"}, {"debit", 1000}, {"kredit", 0}},
+                                  Json{{"kodeAkun", "1-1000"}, {"debit", 0}, {"kredit", 1000}}});
+        l.setel(QStringLiteral("detail-jurnal"), ok(d));
+        l.env.server.setel(QStringLiteral("ubah-jurnal"),
+                           Balasan::json(Json{{"ok", true}}).denganTunda(std::chrono::milliseconds(3000)));
+        l.muatCtrl();
+        l.nav->go(QStringLiteral("/akuntansi"));
+        auto buka = [&] {
+            l.nav->push(QStringLiteral("/akuntansi/jurnal"), Json{{"noJurnal", "JU-7"}});
+            l.jendela->show();
+        };
+        buka();
+        QTRY_VERIFY(l.editor && !l.editor->memuat());
+        auto pertama = tes::mulai(l.editor->halaman()->simpan());
+        QTRY_COMPARE(l.env.server.jumlah(QStringLiteral("ubah-jurnal")), 1);
+        l.nav->pop(Json());
+        QTRY_VERIFY(!l.editor);
+        buka();
+        QTRY_VERIFY(l.editor && !l.editor->memuat());
+        QVERIFY(!l.editor->halaman()->tombolSimpan()->isEnabled());
+        QVERIFY(!tes::tunggu(l.editor->halaman()->simpan()));
+        QTRY_VERIFY_WITH_TIMEOUT(pertama->selesai, 10000);
+        QCOMPARE(l.env.server.jumlah(QStringLiteral("ubah-jurnal")), 1);
+        QTRY_VERIFY(l.editor->halaman()->tombolSimpan()->isEnabled());
     }
 
     void editBeda_data()

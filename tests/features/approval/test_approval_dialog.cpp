@@ -66,7 +66,13 @@ private slots:
         QTRY_VERIFY(l.kartu(jenis));
         dialog_kit::Panel* p = buka(l, jenis, "tombolTolak");
         QVERIFY(p);
-        QCOMPARE(Layar::judulPanel(), QStringLiteral("Alasan Penolakan"));
+        // The title says which document is being rejected.
+        const Json dikirim = Json::parse(body.toStdString());
+        QString nomor;
+        for (const char* kunci : {"noRQ", "noPo", "noPnl", "no", "noPC", "idPelepasan", "noInvoice"})
+            if (dikirim.contains(kunci))
+                nomor = QString::fromStdString(dikirim.at(kunci).get<std::string>());
+        QCOMPARE(Layar::judulPanel(), QStringLiteral("Alasan Penolakan ") + nomor);
         QCOMPARE(p->findChild<QPushButton*>(QStringLiteral("tombolSimpan"))->text(), QStringLiteral("Tolak"));
         auto* alasan = p->findChild<KolomTeks*>(QStringLiteral("kolomAlasan"));
         QTRY_VERIFY(alasan->editor()->hasFocus());

@@ -263,9 +263,10 @@ private slots:
         QTest::addColumn<QString>("teks");
         QTest::newRow("top up") << Json{{"tipe", "TOPUP"}, {"nominal", 300000}} << "+Rp300.000";
         QTest::newRow("pemakaian") << Json{{"tipe", "PEMAKAIAN"}, {"nominal", 47000}} << "-Rp47.000";
-        QTest::newRow("pemakaian negatif tetap negatif")
-            << Json{{"tipe", "PEMAKAIAN"}, {"nominal", -5000}} << "-(-Rp5.000)";
-        QTest::newRow("top up negatif tetap negatif") << Json{{"tipe", "TOPUP"}, {"nominal", -5000}} << "+(-Rp5.000)";
+        QTest::newRow("pemakaian negatif: uang kembali")
+            << Json{{"tipe", "PEMAKAIAN"}, {"nominal", -5000}} << "+Rp5.000 (koreksi)";
+        QTest::newRow("top up negatif: koreksi turun")
+            << Json{{"tipe", "TOPUP"}, {"nominal", -5000}} << "-Rp5.000 (koreksi)";
         QTest::newRow("tanpa nominal") << Json{{"tipe", "PEMAKAIAN"}} << "-Rp0";
     }
     void nominal()

@@ -9,6 +9,7 @@
 #include "shared/widgets/kolom_pilihan.h"
 #include "shared/widgets/kolom_tanggal.h"
 #include "shared/widgets/kolom_teks.h"
+#include "shared/widgets/pesan_form.h"
 #include "shared/widgets/pratinjau_pdf.h"
 #include "shared/widgets/tombol_memuat.h"
 
@@ -145,10 +146,10 @@ private slots:
         QTest::addColumn<QString>("pesan");
         QTest::newRow("kode sip kosong") << "kolomKodeSip"
                                          << "  "
-                                         << "Kode SIP, Kegiatan, dan Perusahaan wajib diisi";
+                                         << "Belum diisi: Kode SIP";
         QTest::newRow("perusahaan kosong") << "kolomPerusahaan"
                                            << ""
-                                           << "Kode SIP, Kegiatan, dan Perusahaan wajib diisi";
+                                           << "Belum diisi: Perusahaan";
         QTest::newRow("tanpa peserta") << "peserta"
                                        << ""
                                        << "Minimal 1 nama peserta harus diisi";
@@ -157,22 +158,26 @@ private slots:
                                  << "Harga harus lebih dari 0";
         QTest::newRow("tanpa tanggal mulai") << "tanggalMulai"
                                              << ""
-                                             << "Tanggal Pelaksanaan wajib diisi";
+                                             << "Belum diisi: Mulai";
         QTest::newRow("term kosong") << "kolomTerm"
                                      << " "
-                                     << "Term wajib diisi";
+                                     << "Belum diisi: Term";
         QTest::newRow("marketing kosong") << "kolomMarketing"
                                           << ""
-                                          << "Marketing wajib diisi";
+                                          << "Belum diisi: Marketing";
         QTest::newRow("tanpa jatuh tempo") << "tanggalJatuhTempo"
                                            << ""
-                                           << "Jatuh Tempo wajib diisi";
+                                           << "Belum diisi: Jatuh Tempo";
         QTest::newRow("no po kosong") << "kolomNoPo"
                                       << ""
-                                      << "No. PO wajib diisi";
-        QTest::newRow("hanya yang pertama") << "kodeDanPeserta"
-                                            << ""
-                                            << "Kode SIP, Kegiatan, dan Perusahaan wajib diisi";
+                                      << "Belum diisi: No. PO";
+        QTest::newRow("kosong lebih dulu dari peserta") << "kodeDanPeserta"
+                                                        << ""
+                                                        << "Belum diisi: Kode SIP";
+        // Every empty field at once, in the order on screen, by the labels the fields show.
+        QTest::newRow("semua sekaligus") << "semua"
+                                         << ""
+                                         << "Belum diisi: Kode SIP, Perusahaan, Mulai, Marketing, No. PO";
     }
     void pemeriksaan()
     {
@@ -186,6 +191,10 @@ private slots:
             isiPeserta(2, QString());
             if (kolom == QLatin1String("kodeDanPeserta"))
                 isi("kolomKodeSip", QString());
+        } else if (kolom == QLatin1String("semua")) {
+            for (const char* nama : {"kolomKodeSip", "kolomPerusahaan", "kolomMarketing", "kolomNoPo"})
+                s->findChild<KolomTeks*>(QLatin1String(nama))->lineEdit()->clear();
+            s->findChild<KolomTanggal*>(QStringLiteral("tanggalMulai"))->setTanggal(std::nullopt);
         } else if (kolom.startsWith(QLatin1String("tanggal"))) {
             s->findChild<KolomTanggal*>(kolom)->setTanggal(std::nullopt);
         } else {
@@ -196,6 +205,17 @@ private slots:
         QCOMPARE(l->env.server.jumlah(QStringLiteral("tambah-invoice")), 0);
         QCOMPARE(l->nav->kedalaman(), 2);
         QCOMPARE(k("kolomTerm")->teks(), kolom == QLatin1String("kolomTerm") ? nilai : QStringLiteral("Net 30"));
+        // The first field named takes the keyboard and says so under it.
+        if (pesan.startsWith(QLatin1String("Belum diisi: "))) {
+            const QString pertama = pesan.mid(13).section(QStringLiteral(", "), 0, 0);
+            KolomTeks* kosong = nullptr;
+            for (KolomTeks* t : s->findChildren<KolomTeks*>())
+                if (pesan_form::labelKolom(t) == pertama)
+                    kosong = t;
+            QVERIFY(kosong);
+            QCOMPARE(kosong->error(), QStringLiteral("Wajib diisi"));
+            QVERIFY(kosong->isAncestorOf(QApplication::focusWidget()) || !s->window()->isActiveWindow());
+        }
     }
 
     void simpanGagalMenjagaIsian()

@@ -261,6 +261,37 @@ private slots:
         QCOMPARE(t.sisa(QStringLiteral("INV-9")), 2500000.0);
     }
 
+    // The screen closed while a payment waits for its answer, opened again and the same statement read: the
+    // entry's buttons stay disabled and a press sends nothing until the answer is in.
+    void catatDibukaUlang()
+    {
+        Layar t;
+        QVERIFY(t.siap());
+        QVERIFY(t.buka(parse(QString::fromLatin1(kInvoiceSembilan))));
+        t.setel(QStringLiteral("catat-pembayaran-invoice"), parse(QStringLiteral(R"({"ok":true})")), 3000ms);
+        const QString file = t.berkas(QStringLiteral("sama.csv"), kDuaSama);
+        t.pilih(file);
+        QTRY_COMPARE(t.s->daftar()->jumlah(), 2);
+        dialog_kit::setNextAnswer(true);
+        QTest::mouseClick(t.catat(0).value(0), Qt::LeftButton);
+        QTRY_COMPARE(t.server().jumlah(QStringLiteral("catat-pembayaran-invoice")), 1);
+
+        delete t.s.data();
+        t.s = new MutasiBankScreen(*t.l.layanan);
+        t.s->resize(900, 1400);
+        t.s->show();
+        QTRY_COMPARE(t.server().jumlah(QStringLiteral("daftar-invoice")), 2);
+        t.pilih(file);
+        QTRY_COMPARE(t.s->daftar()->jumlah(), 2);
+        QVERIFY(!t.catat(0).value(0)->isEnabled());
+        QVERIFY(t.catat(1).value(0)->isEnabled()); // the other line of the same amount is a payment of its own
+        dialog_kit::setNextAnswer(true);
+        t.s->_catat(t.s->entri().at(0), t.s->invoice().at(0));
+        QTRY_VERIFY_WITH_TIMEOUT(t.tenang(), 10000);
+        QCOMPARE(t.server().jumlah(QStringLiteral("catat-pembayaran-invoice")), 1);
+        QTRY_VERIFY(t.catat(0).value(0)->isEnabled());
+    }
+
     void catatGagal_data()
     {
         QTest::addColumn<QString>("balasan");

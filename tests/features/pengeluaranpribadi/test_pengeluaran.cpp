@@ -453,6 +453,39 @@ private slots:
             false);
     }
 
+    // Clicked on and then off: each click sends the mark the chip shows after it, never the one the card was drawn
+    // with; while a change runs the chip is disabled.
+    void chipPpnIkutiTandaSekarang()
+    {
+        Layar s;
+        QVERIFY(s.l.siap());
+        const auto baris = [](const char* ppn) {
+            return Json::array({{{"id", 31}, {"keterangan", "Bensin"}, {"nominal", 150000}, {"ppn", ppn}}});
+        };
+        s.buka(QStringLiteral("JEB"), baris(""));
+        QTRY_VERIFY(s.kartu(0) && !s.s->halaman()->memuat());
+        s.l.env.server.setel(QStringLiteral("set-ppn-pengeluaran-tumi"),
+                             Balasan::json({{"ok", true}}).denganTunda(std::chrono::milliseconds(800)));
+        // The server now holds the mark the click set: the reload after the change brings it.
+        s.l.env.server.setel(QStringLiteral("daftar-pengeluaran-pribadi"),
+                             Balasan::json({{"ok", true}, {"pemilik", "JEB"}, {"data", baris("1")}}));
+        auto chip = [&] {
+            return s.kartu(0)->findChild<BarisChip*>(QStringLiteral("chipPpn"))->findChild<QPushButton*>();
+        };
+        QTest::mouseClick(chip(), Qt::LeftButton);
+        QTRY_COMPARE(s.l.env.server.jumlah(QStringLiteral("set-ppn-pengeluaran-tumi")), 1);
+        QVERIFY(!chip()->isEnabled());
+        QTest::mouseClick(chip(), Qt::LeftButton); // disabled: nothing
+        QTRY_VERIFY(s.kartu(0) && chip()->isEnabled() && chip()->isChecked());
+        s.l.env.server.setel(QStringLiteral("daftar-pengeluaran-pribadi"),
+                             Balasan::json({{"ok", true}, {"pemilik", "JEB"}, {"data", baris("0")}}));
+        QTest::mouseClick(chip(), Qt::LeftButton);
+        QTRY_COMPARE(s.l.env.server.jumlah(QStringLiteral("set-ppn-pengeluaran-tumi")), 2);
+        const auto kirim = s.l.env.server.permintaanAksi(QStringLiteral("set-ppn-pengeluaran-tumi"));
+        QCOMPARE(kirim[0].json(), Json({{"id", "31"}, {"ppn", "1"}}));
+        QCOMPARE(kirim[1].json(), Json({{"id", "31"}, {"ppn", "0"}}));
+    }
+
     // A photo chosen on a card is uploaded as Base64 JPEG; the outcome shows in a message bar.
     void unggahDariKartu()
     {

@@ -397,6 +397,82 @@ private slots:
                  qPrintable(pesan.join(QStringLiteral(" | "))));
         QCOMPARE(l.store->milikUser(QStringLiteral("budi")).size(), std::size_t(1));
     }
+
+    // Every write of the view in every status that shows it: while its answer waits, a second press and the view
+    // closed and opened again send nothing; the buttons come back once it is in.
+    void sekaliKirim_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("tombol");
+        QTest::addColumn<QString>("aksi");
+        QTest::newRow("ajukan (draft)") << "Draft"
+                                        << "tombolAjukan"
+                                        << "submit-pot";
+        QTest::newRow("ajukan closing (aktif)") << "Active"
+                                                << "tombolAjukanClosing"
+                                                << "ajukan-closing";
+        QTest::newRow("hapus belanja (aktif)") << "Active"
+                                               << "tombolHapusBelanja"
+                                               << "hapus-belanja";
+        QTest::newRow("pilah dana (draft dari PNL)") << "DraftPnl"
+                                                     << "tombolPilahDana"
+                                                     << "pilah-dana-pot";
+        QTest::newRow("unggah bukti (aktif)") << "Active"
+                                              << "chipBukti"
+                                              << "upload-bukti";
+    }
+    void sekaliKirim()
+    {
+        QFETCH(QString, status);
+        QFETCH(QString, tombol);
+        QFETCH(QString, aksi);
+        LingkunganPc l;
+        QVERIFY(l.siap());
+        l.izin({QStringLiteral("PERMINTAAN_DANA_FINANCE")});
+        const bool dariPnl = status == QLatin1String("DraftPnl");
+        const QByteArray st = (dariPnl ? QStringLiteral("Draft") : status).toUtf8();
+        l.setel("daftar-transaksi",
+                detail(st.constData(), dariPnl ? Json{{"noPnl", "PNL-1"}} : Json{{"bolehUbah", true}}));
+        l.setel("cek-pagu", pagu());
+        l.setel("daftar-kegiatan", ok(Json{{"kegiatan", Json::parse(R"([{"kode": "K1", "nama": "Training K3"}])")}}));
+        l.setel("daftar-bukti", ok(Json{{"data", Json::array()}}));
+        const QByteArray a = aksi.toUtf8();
+        l.env.server.setel(aksi, TestServer::Balasan::json(ok()).denganTunda(std::chrono::milliseconds(3000)));
+        const QString foto = l.berkas(QStringLiteral("nota.jpg"));
+        auto jawab = [&] {
+            // A confirmation says yes, a form saves as filled, the receipts sheet asks for a new photo.
+            if (aksi == QLatin1String("upload-bukti")) {
+                dialog_kit::setNextAnswer(QStringLiteral("tambah"));
+                dialog_kit::setNextAnswer(foto);
+            } else if (aksi != QLatin1String("submit-pot")) {
+                dialog_kit::setNextAnswer(true);
+            }
+        };
+        auto s = std::make_unique<Layar>(l);
+        QTRY_VERIFY(termuat(l, *s));
+        auto cari = [&](Layar& layar) {
+            return layar.w.findChild<QAbstractButton*>(tombol);
+        };
+        QVERIFY(cari(*s));
+        jawab();
+        cari(*s)->click();
+        QTRY_COMPARE(l.jumlah(a.constData()), 1);
+        QVERIFY(!cari(*s)->isEnabled());
+        QTest::mouseClick(cari(*s), Qt::LeftButton);
+
+        s.reset();
+        dialog_kit::bersihkanJawaban();
+        s = std::make_unique<Layar>(l);
+        QTRY_VERIFY(termuat(l, *s, 2));
+        QVERIFY(cari(*s));
+        QVERIFY2(!cari(*s)->isEnabled(), "usable on the view opened again while the write waits");
+        jawab();
+        cari(*s)->click();
+        QTest::qWait(100);
+        dialog_kit::bersihkanJawaban();
+        QTRY_VERIFY_WITH_TIMEOUT(cari(*s) && cari(*s)->isEnabled(), 10000);
+        QCOMPARE(l.jumlah(a.constData()), 1);
+    }
 };
 
 QTEST_MAIN(TestPotView)
