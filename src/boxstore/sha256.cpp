@@ -1,5 +1,7 @@
 #include "boxstore/sha256.h"
 
+#include "boxstore/libcrypto.h"
+
 #include <cstring>
 
 namespace kopa {
@@ -21,9 +23,8 @@ constexpr std::uint32_t putar(std::uint32_t x, int n)
     return (x >> n) | (x << (32 - n));
 }
 
-void olahBlok(std::uint32_t (&h)[8], const std::uint8_t* blok)
+void olahBlok(std::uint32_t (&h)[8], std::uint32_t (&w)[64], const std::uint8_t* blok)
 {
-    std::uint32_t w[64];
     for (int i = 0; i < 16; ++i)
         w[i] = (std::uint32_t{blok[4 * i]} << 24) | (std::uint32_t{blok[4 * i + 1]} << 16) |
                (std::uint32_t{blok[4 * i + 2]} << 8) | std::uint32_t{blok[4 * i + 3]};
@@ -63,14 +64,24 @@ void olahBlok(std::uint32_t (&h)[8], const std::uint8_t* blok)
 
 std::array<std::uint8_t, 32> sha256(const std::uint8_t* data, std::size_t length)
 {
-    std::uint32_t h[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
-                          0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
+    RuangSha256 ruang;
+    return sha256(data, length, ruang);
+}
+
+std::array<std::uint8_t, 32> sha256(const std::uint8_t* data, std::size_t length, RuangSha256& ruang)
+{
+    static constexpr std::uint32_t kAwal[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
+                                               0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
+    auto& h = ruang.h;
+    auto& w = ruang.w;
+    auto& akhir = ruang.akhir;
+    std::memcpy(h, kAwal, sizeof h);
     std::size_t sisa = length;
     const std::uint8_t* p = data;
     for (; sisa >= 64; sisa -= 64, p += 64)
-        olahBlok(h, p);
+        olahBlok(h, w, p);
     // The tail, a 0x80 byte, zeros, and the message length in bits (big-endian) end the last one or two blocks.
-    std::uint8_t akhir[128] = {};
+    std::memset(akhir, 0, sizeof akhir);
     if (sisa > 0)
         std::memcpy(akhir, p, sisa);
     akhir[sisa] = 0x80;
@@ -78,9 +89,9 @@ std::array<std::uint8_t, 32> sha256(const std::uint8_t* data, std::size_t length
     const std::uint64_t bit = static_cast<std::uint64_t>(length) * 8;
     for (int i = 0; i < 8; ++i)
         akhir[blokAkhir - 1 - i] = static_cast<std::uint8_t>(bit >> (8 * i));
-    olahBlok(h, akhir);
+    olahBlok(h, w, akhir);
     if (blokAkhir == 128)
-        olahBlok(h, akhir + 64);
+        olahBlok(h, w, akhir + 64);
     std::array<std::uint8_t, 32> hasil{};
     for (int i = 0; i < 8; ++i) {
         hasil[4 * i] = static_cast<std::uint8_t>(h[i] >> 24);
@@ -88,6 +99,7 @@ std::array<std::uint8_t, 32> sha256(const std::uint8_t* data, std::size_t length
         hasil[4 * i + 2] = static_cast<std::uint8_t>(h[i] >> 8);
         hasil[4 * i + 3] = static_cast<std::uint8_t>(h[i]);
     }
+    libcrypto::hapusRahasia(&ruang, sizeof ruang);
     return hasil;
 }
 

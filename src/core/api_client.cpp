@@ -3,6 +3,7 @@
 
 #include "core/antrean/lampiran_foto.h"
 #include "core/connectivity_status.h"
+#include "core/jenis_berkas.h"
 #include "core/konfigurasi.h"
 #include "core/persistent_cookie_jar.h"
 #include "core/session.h"
@@ -50,6 +51,14 @@ bool galatTanpaKoneksi(QNetworkReply::NetworkError e, bool tersambung)
     }
 }
 
+// "32 MB", or "512 KB" for a limit below a megabyte.
+QString teksUkuran(qint64 bytes)
+{
+    if (bytes >= 1024 * 1024)
+        return QStringLiteral("%1 MB").arg(bytes / (1024 * 1024));
+    return QStringLiteral("%1 KB").arg(std::max<qint64>(1, bytes / 1024));
+}
+
 } // namespace
 
 struct ApiClient::Impl {
@@ -95,6 +104,9 @@ ApiClient::Opsi ApiClient::opsi() const
 QCoro::Task<std::unique_ptr<ApiClient>> ApiClient::create(SessionStore& session, ConnectivityStatus& connectivity,
                                                           PreferencesStore& prefs, Opsi opsi)
 {
+    // An address that would send the session over plain http to another machine is refused before any call.
+    if (const auto tolak = konfigurasi::tolakAlamatApi())
+        throw std::runtime_error(tolak->toStdString());
     std::unique_ptr<ApiClient> client(new ApiClient(session, connectivity, prefs, opsi));
     // Documents left over from an earlier run; not waited for.
     temp_files::hapusDokumenSementara();
@@ -126,15 +138,25 @@ QList<std::pair<QByteArray, QByteArray>> ApiClient::_headerAksi(const Headers& t
 QCoro::Task<ApiClient::Kiriman> ApiClient::_kirimPost(QString action, QByteArray payload,
                                                       QList<std::pair<QByteArray, QByteArray>> headers)
 {
+    if (const auto tolak = konfigurasi::tolakAlamatApi()) {
+        Kiriman k;
+        k.pesan = *tolak;
+        co_return k;
+    }
     QNetworkRequest req(QUrl(konfigurasi::alamatApi() + action));
     req.setHeader(QNetworkRequest::UserAgentHeader, kUserAgent);
+    // An action is never sent on to another address: a redirect is answered as a failure that names it, so the
+    // token, the body and the password never reach a host the server named.
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     for (const auto& [nama, nilai] : headers)
         req.setRawHeader(nama, nilai);
     co_return co_await _tunggu(d_->http->post(req, payload));
 }
 
-QCoro::Task<ApiClient::Kiriman> ApiClient::_tunggu(QNetworkReply* mentah)
+QCoro::Task<ApiClient::Kiriman> ApiClient::_tunggu(QNetworkReply* mentah, qint64 batasIsi)
 {
+    if (batasIsi <= 0)
+        batasIsi = d_->opsi.batasIsi;
     // The reply may die before it finishes (the client and its access manager destroyed mid-request):
     // then the timers stop and nothing touches it again.
     QPointer<QNetworkReply> reply(mentah);
@@ -142,16 +164,20 @@ QCoro::Task<ApiClient::Kiriman> ApiClient::_tunggu(QNetworkReply* mentah)
         if (reply)
             reply->deleteLater();
     });
-    enum class Batas { Tidak, Sambung, Terima };
+    enum class Batas { Tidak, Sambung, Terima, Total, Besar };
     Batas lewat = Batas::Tidak;
     bool tersambung = false;
+    bool jawabanMulai = false;
 
     // The connect time-out runs until the connection stands (first bytes either way, or the request
-    // written); from the moment the request is sent the receive time-out runs, restarted by progress.
+    // written); from the moment the request is sent the receive time-out runs until the answer begins, and
+    // the body's bytes do not restart it. The total limit runs from the start and is never restarted.
     QTimer sambung;
     QTimer terima;
+    QTimer total;
     sambung.setSingleShot(true);
     terima.setSingleShot(true);
+    total.setSingleShot(true);
     auto sudahTersambung = [&] {
         if (tersambung)
             return;
@@ -160,21 +186,31 @@ QCoro::Task<ApiClient::Kiriman> ApiClient::_tunggu(QNetworkReply* mentah)
     };
     auto mulaiTerima = [&] {
         sudahTersambung();
-        terima.start(d_->opsi.batasTerima);
+        if (!jawabanMulai && !terima.isActive())
+            terima.start(d_->opsi.batasTerima);
     };
-    QObject::connect(&sambung, &QTimer::timeout, &sambung, [&] {
-        lewat = Batas::Sambung;
+    auto hentikan = [&](Batas sebab) {
+        if (lewat != Batas::Tidak)
+            return; // aborted once already
+        lewat = sebab;
         if (reply)
             reply->abort();
-    });
-    QObject::connect(&terima, &QTimer::timeout, &terima, [&] {
-        lewat = Batas::Terima;
-        if (reply)
-            reply->abort();
-    });
+    };
+    // An answer longer than the limit is cut off as soon as it says so or its bytes pass it.
+    auto jawabanDatang = [&](qint64 diterima, qint64 panjang) {
+        sudahTersambung();
+        jawabanMulai = true;
+        terima.stop();
+        if (diterima > batasIsi || panjang > batasIsi)
+            hentikan(Batas::Besar);
+    };
+    QObject::connect(&sambung, &QTimer::timeout, &sambung, [&] { hentikan(Batas::Sambung); });
+    QObject::connect(&terima, &QTimer::timeout, &terima, [&] { hentikan(Batas::Terima); });
+    QObject::connect(&total, &QTimer::timeout, &total, [&] { hentikan(tersambung ? Batas::Total : Batas::Sambung); });
     QObject::connect(mentah, &QObject::destroyed, &sambung, [&] {
         sambung.stop();
         terima.stop();
+        total.stop();
     });
     QObject::connect(mentah, &QNetworkReply::encrypted, &sambung, sudahTersambung);
     QObject::connect(mentah, &QNetworkReply::uploadProgress, &sambung, [&](qint64 terkirim, qint64) {
@@ -182,14 +218,19 @@ QCoro::Task<ApiClient::Kiriman> ApiClient::_tunggu(QNetworkReply* mentah)
             sudahTersambung();
     });
     QObject::connect(mentah, &QNetworkReply::requestSent, &terima, mulaiTerima);
-    QObject::connect(mentah, &QNetworkReply::metaDataChanged, &terima, mulaiTerima);
-    QObject::connect(mentah, &QNetworkReply::downloadProgress, &terima, mulaiTerima);
+    QObject::connect(mentah, &QNetworkReply::metaDataChanged, &terima, [&] {
+        if (reply)
+            jawabanDatang(0, reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+    });
+    QObject::connect(mentah, &QNetworkReply::downloadProgress, &terima, jawabanDatang);
     sambung.start(d_->opsi.batasSambung);
+    total.start(d_->opsi.batasTotal);
 
     if (!reply->isFinished())
         co_await qCoro(mentah, &QNetworkReply::finished);
     sambung.stop();
     terima.stop();
+    total.stop();
     if (!reply) {
         Kiriman batal;
         batal.pesan = QStringLiteral("permintaan dibatalkan");
@@ -205,9 +246,22 @@ QCoro::Task<ApiClient::Kiriman> ApiClient::_tunggu(QNetworkReply* mentah)
     } else if (lewat == Batas::Terima) {
         k.jenis = Kiriman::Jenis::BatasTerima;
         k.pesan = QStringLiteral("batas waktu menunggu jawaban server habis");
+    } else if (lewat == Batas::Total) {
+        k.jenis = Kiriman::Jenis::BatasTerima;
+        k.pesan =
+            QStringLiteral("jawaban server tidak selesai dalam %1 detik").arg(d_->opsi.batasTotal.count() / 1000.0);
+    } else if (lewat == Batas::Besar) {
+        k.jenis = Kiriman::Jenis::Lainnya;
+        k.pesan = QStringLiteral("jawaban server lebih dari %1, dihentikan").arg(teksUkuran(batasIsi));
     } else if (status.isValid() && !galatJaringan(e)) {
         k.status = status.toInt();
-        if (k.status >= 500) {
+        if (k.status >= 300 && k.status <= 399) {
+            // Only actions see a redirect answer (downloads follow those within their origin): never followed.
+            const QString ke = QString::fromUtf8(reply->rawHeader(QByteArrayLiteral("Location"))).left(200);
+            k.jenis = Kiriman::Jenis::Lainnya;
+            k.pesan = QStringLiteral("server mengalihkan permintaan ke \"%1\" (status %2), pengalihan tidak diikuti")
+                          .arg(ke, QString::number(k.status));
+        } else if (k.status >= 500) {
             k.jenis = Kiriman::Jenis::GagalServer;
             k.pesan = QStringLiteral("server menjawab dengan status %1").arg(k.status);
         } else {
@@ -337,9 +391,10 @@ TulisTunggal& ApiClient::_tunggal()
 
 QCoro::Task<Json> ApiClient::_balasanDariJawaban(Kiriman kiriman)
 {
+    const QByteArray isi = kiriman.isi; // shared, not copied
     auto reply = co_await _terimaObjek(std::move(kiriman));
     if (!reply)
-        co_return api_client::balasanGagal(QString::fromUtf8(api_client::kTidakDikenal));
+        co_return api_client::balasanTidakDikenal(isi);
     co_return std::move(*reply);
 }
 
@@ -351,12 +406,32 @@ Json ApiClient::_balasanGagalTerhubung(const Kiriman& kiriman)
 QCoro::Task<std::optional<QByteArray>> ApiClient::unduhFile(QString alamat)
 {
     const QUrl url(konfigurasi::arahkanUrlFile(alamat));
-    // Only web addresses: a server-given link never reads a local file.
-    if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
+    // Only https, or the server's own origin: a server-given link never reads a local file and never goes
+    // out in plain text to another host.
+    if (!konfigurasi::tautanBerkasBoleh(url))
         co_return std::nullopt;
+    co_return co_await _unduh(url, true, 0);
+}
+
+QCoro::Task<std::optional<QByteArray>> ApiClient::unduhGambar(QString alamat, bool denganSesi)
+{
+    const QUrl url(denganSesi ? konfigurasi::arahkanUrlFile(alamat) : alamat);
+    if (!konfigurasi::asalServer(url))
+        co_return std::nullopt;
+    co_return co_await _unduh(url, denganSesi, jenis_berkas::kBatasGambar);
+}
+
+QCoro::Task<std::optional<QByteArray>> ApiClient::_unduh(QUrl url, bool denganSesi, qint64 batasIsi)
+{
     QNetworkRequest req(url);
     req.setHeader(QNetworkRequest::UserAgentHeader, kUserAgent);
-    const Kiriman k = co_await _tunggu(d_->http->get(req));
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    req.setMaximumRedirectsAllowed(5);
+    if (!denganSesi) {
+        req.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+        req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    }
+    const Kiriman k = co_await _tunggu(d_->http->get(req), batasIsi);
     // Only a 2xx answer is the file; an error page is never handed on as one.
     if (k.jenis == Kiriman::Jenis::Jawaban && k.status >= 200 && k.status <= 299)
         co_return k.isi;
@@ -378,6 +453,15 @@ Json balasanGagal(const QString& error)
     out["ok"] = false;
     out["error"] = json::dariTeks(error);
     return out;
+}
+
+Json balasanTidakDikenal(const QByteArray& isi)
+{
+    const QString alasan = json::alasanTolak(std::string_view(isi.constData(), static_cast<std::size_t>(isi.size())));
+    QString teks = QString::fromUtf8(kTidakDikenal);
+    if (!alasan.isEmpty())
+        teks += QStringLiteral(" (") + alasan + QLatin1Char(')');
+    return balasanGagal(teks);
 }
 
 std::optional<Json> objekJson(const QByteArray& jenisIsi, const QByteArray& isi)

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <qcorotask.h>
 
 #include <chrono>
@@ -38,8 +39,13 @@ class ApiClient : public QObject {
 public:
     struct Opsi {
         std::chrono::milliseconds batasSambung{20000}; // connect time-out
-        std::chrono::milliseconds batasTerima{20000};  // receive time-out
+        std::chrono::milliseconds batasTerima{20000};  // receive time-out: from the request sent to the answer's start
         std::chrono::milliseconds jedaUlang{1000};     // retry n waits n times this
+        // The whole exchange, from the request to its last byte; never restarted, so a server that trickles its
+        // answer cannot hold a load open.
+        std::chrono::milliseconds batasTotal{120000};
+        // The most bytes read of any answer (error pages included); a longer one is cut off and fails.
+        qint64 batasIsi = json::kUkuranMaks;
     };
 
     // Builds the client over the shared services; the cookie store lives in "<documents>/.cookies/".
@@ -56,8 +62,13 @@ public:
 
     // Never fails for transport problems; fails (throws) only when a local attachment cannot be read.
     QCoro::Task<Json> post(QString action, std::optional<Json> body = std::nullopt, Headers headers = {});
-    // The file's bytes for a 2xx answer; nothing for any other status or failure.
+    // The file's bytes for a 2xx answer; nothing for any other status or failure. Only an https link or one on
+    // the server's own origin is fetched; redirects are followed within the same origin only.
     QCoro::Task<std::optional<QByteArray>> unduhFile(QString alamat);
+    // A picture's bytes, at most jenis_berkas::kBatasGambar, and only from the server's own origin: with the
+    // session's cookies and the link moved like unduhFile's (protected pictures), or without the session and
+    // fetched as given (the profile photo).
+    QCoro::Task<std::optional<QByteArray>> unduhGambar(QString alamat, bool denganSesi);
     // Wipes the reply cache, the cookies and the temporary documents.
     QCoro::Task<> bersihkanDataLokal();
 
@@ -110,8 +121,11 @@ private:
     // A POST of the payload to the action's address with the given headers (in order; later wins).
     QCoro::Task<Kiriman> _kirimPost(QString action, QByteArray payload,
                                     QList<std::pair<QByteArray, QByteArray>> headers);
-    // Waits for a request under the connect and receive time-outs and classifies it; owns the reply.
-    QCoro::Task<Kiriman> _tunggu(QNetworkReply* reply);
+    // Waits for a request under the time-outs and the size limit (the client's batasIsi when 0) and classifies
+    // it; owns the reply. A redirect answer is a failure that names where it pointed.
+    QCoro::Task<Kiriman> _tunggu(QNetworkReply* reply, qint64 batasIsi = 0);
+    // A GET of a file under the client's limits, redirects followed within its origin only.
+    QCoro::Task<std::optional<QByteArray>> _unduh(QUrl url, bool denganSesi, qint64 batasIsi);
     // The headers of an action call: Content-Type, then the caller's, then the session's CSRF token.
     QList<std::pair<QByteArray, QByteArray>> _headerAksi(const Headers& tambahan) const;
     // A server answer that is a JSON object marks the connection online and passes the session-expiry
@@ -153,6 +167,8 @@ inline constexpr const char* kGagalTerhubung = "Gagal terhubung ke server: ";
 Json balasanGagal(const QString& error);
 // True when the Content-Type names JSON (application/json, text/json, */*+json) and the body is an object.
 std::optional<Json> objekJson(const QByteArray& jenisIsi, const QByteArray& isi);
+// "Respons server tidak dikenal", with the reason when the body exceeds the JSON limits.
+Json balasanTidakDikenal(const QByteArray& isi);
 
 bool _bisaDicache(const QString& action);
 bool _endpointBaca(const QString& action);

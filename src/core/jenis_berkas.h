@@ -8,6 +8,9 @@
 
 namespace jenis_berkas {
 
+// The largest picture fetched or decoded (receipts and photos are sent at a few MB at most).
+inline constexpr qint64 kBatasGambar = qint64(10) * 1024 * 1024;
+
 // True when the bytes begin a PDF: "%PDF-", so more than four bytes (a bare "%PDF" is not one).
 bool pdf(const QByteArray& isi);
 // The picture's media type: "image/jpeg" (FF D8 FF), "image/png" (the PNG signature) or "image/webp" (a RIFF

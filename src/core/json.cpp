@@ -156,8 +156,48 @@ QStringList daftarTeks(const Json& obj, std::string_view key)
     return out;
 }
 
+QString alasanTolak(std::string_view utf8)
+{
+    if (utf8.size() > static_cast<std::size_t>(kUkuranMaks))
+        return QStringLiteral("lebih dari %1 MB").arg(kUkuranMaks / (1024 * 1024));
+    // Brackets inside strings do not count; an escaped quote does not end one.
+    int dalam = 0;
+    bool diTeks = false;
+    bool lolos = false;
+    for (const char c : utf8) {
+        if (diTeks) {
+            if (lolos)
+                lolos = false;
+            else if (c == '\\')
+                lolos = true;
+            else if (c == '"')
+                diTeks = false;
+            continue;
+        }
+        switch (c) {
+        case '"':
+            diTeks = true;
+            break;
+        case '[':
+        case '{':
+            if (++dalam > kKedalamanMaks)
+                return QStringLiteral("bersarang lebih dari %1 tingkat").arg(kKedalamanMaks);
+            break;
+        case ']':
+        case '}':
+            --dalam;
+            break;
+        default:
+            break;
+        }
+    }
+    return {};
+}
+
 std::optional<Json> parse(std::string_view utf8)
 {
+    if (!alasanTolak(utf8).isEmpty())
+        return std::nullopt;
     Json v = Json::parse(utf8.begin(), utf8.end(), nullptr, /*allow_exceptions=*/false);
     if (v.is_discarded())
         return std::nullopt;

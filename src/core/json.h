@@ -43,7 +43,17 @@ const Json& objek(const Json& obj, std::string_view key);
 // Texts of the array's elements (each through teks); empty when not an array.
 QStringList daftarTeks(const Json& obj, std::string_view key);
 
-// Parses UTF-8 JSON text; nothing when it is not valid JSON.
+// The limits on JSON text read from outside. Every value the program parses stays within them, so the code that
+// copies, dumps or walks a value recursively (nlohmann's copy and dump among it) never runs out of stack, and no
+// text is parsed whole that could not be held a few times over. Replies are a few levels deep; 64 leaves room
+// for any shape a server means while staying far below the depth whose recursive copy breaks the stack.
+inline constexpr int kKedalamanMaks = 64;
+inline constexpr qsizetype kUkuranMaks = qsizetype(32) * 1024 * 1024;
+// Why parse would refuse the text for its limits ("bersarang lebih dari 64 tingkat", "lebih dari 32 MB"); the
+// empty text when it is within them (it may still not be valid JSON).
+QString alasanTolak(std::string_view utf8);
+
+// Parses UTF-8 JSON text; nothing when it is not valid JSON or exceeds the limits above.
 std::optional<Json> parse(const QByteArray& utf8);
 std::optional<Json> parse(std::string_view utf8);
 // Compact JSON text; invalid UTF-8 in strings is replaced rather than thrown on.

@@ -70,4 +70,57 @@ QString arahkanUrlFile(const QString& alamat)
     return alamat;
 }
 
+namespace {
+bool loopback(const QUrl& url)
+{
+    const QString host = url.host().toLower();
+    return host == QLatin1String("127.0.0.1") || host == QLatin1String("localhost");
+}
+} // namespace
+
+std::optional<QString> tolakAlamatApi(const QString& alamat)
+{
+    const QUrl url(alamat, QUrl::StrictMode);
+    const QString skema = url.scheme().toLower();
+    if (url.isValid() && !url.host().isEmpty() &&
+        (skema == QLatin1String("https") || (skema == QLatin1String("http") && loopback(url))))
+        return std::nullopt;
+    return QStringLiteral("alamat server harus memakai https (http hanya untuk 127.0.0.1 dan localhost), "
+                          "alamat \"%1\" ditolak")
+        .arg(alamat.left(200));
+}
+
+std::optional<QString> tolakAlamatApi()
+{
+    return tolakAlamatApi(alamatApi());
+}
+
+QString asal(const QUrl& url)
+{
+    if (!url.isValid() || url.host().isEmpty())
+        return {};
+    const QString skema = url.scheme().toLower();
+    const int port = url.port(skema == QLatin1String("https") ? 443 : skema == QLatin1String("http") ? 80 : -1);
+    return skema + QStringLiteral("://") + url.host().toLower() + QLatin1Char(':') + QString::number(port);
+}
+
+bool asalServer(const QUrl& url)
+{
+    const QString a = asal(url);
+    if (a.isEmpty())
+        return false;
+    const QUrl api(alamatApi());
+    if (!tolakAlamatApi() && a == asal(api))
+        return true;
+    const QUrl produksi(asalProduksi());
+    return produksi.scheme() == QLatin1String("https") && a == asal(produksi);
+}
+
+bool tautanBerkasBoleh(const QUrl& url)
+{
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    return url.scheme() == QLatin1String("https") || asalServer(url);
+}
+
 } // namespace konfigurasi

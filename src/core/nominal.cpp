@@ -132,6 +132,8 @@ Bacaan bacaRupiah(const QString& teks, Sen sen, bool bolehNegatif)
     if (negatif && !bolehNegatif)
         return tolak(QStringLiteral("Nominal tidak boleh minus"));
     const qint64 jumlah = utuh.toLongLong() * 100 + sens;
+    if (!tepatSebagaiReal(jumlah))
+        return tolak(QStringLiteral("Nominal sebesar ini tidak bisa memuat sen: tulis tanpa sen"));
     Bacaan b;
     b.sen = negatif ? -jumlah : jumlah;
     return b;
@@ -147,9 +149,28 @@ QString tulisRupiah(qint64 sen)
     return negatif ? QLatin1Char('-') + t : t;
 }
 
+bool tepatSebagaiReal(qint64 sen)
+{
+    // The shortest writing of the double, as the body's JSON carries it, against the amount's own digits.
+    const quint64 mutlak = sen < 0 ? 0 - static_cast<quint64>(sen) : static_cast<quint64>(sen);
+    QString harap = QString::number(mutlak / 100);
+    if (const quint64 sisa = mutlak % 100; sisa != 0) {
+        QString p = QString::number(sisa).rightJustified(2, QLatin1Char('0'));
+        if (p.endsWith(QLatin1Char('0')))
+            p.chop(1);
+        harap += QLatin1Char('.') + p;
+    }
+    return QString::number(std::fabs(keReal(sen)), 'f', QLocale::FloatingPointShortest) == harap;
+}
+
 double keReal(qint64 sen)
 {
-    return static_cast<double>(sen) / 100.0;
+    // One correctly rounded division while the cents are exact as a double; past that the whole rupiah
+    // (exact up to 2^53) and the cents apart.
+    constexpr qint64 kTepat = qint64{1} << 53;
+    if (sen > -kTepat && sen < kTepat)
+        return static_cast<double>(sen) / 100.0;
+    return static_cast<double>(sen / 100) + static_cast<double>(sen % 100) / 100.0;
 }
 
 std::optional<qint64> dariReal(double nilai)
@@ -256,6 +277,38 @@ std::optional<Desimal> desimalDari(double nilai)
         return std::nullopt;
     const qint64 angka = semua.toLongLong();
     return Desimal{negatif ? -angka : angka, static_cast<int>(pecahan.size())};
+}
+
+BacaanBulat bacaBulat(const QString& teks, bool bolehNegatif)
+{
+    QString t = teks.trimmed();
+    const bool negatif = ambilMinus(t);
+    BacaanBulat b;
+    if (t.isEmpty()) {
+        if (negatif)
+            b.galat = QStringLiteral("Tulis bilangan bulat seperti 25 atau 1.200");
+        else
+            b.kosong = true;
+        return b;
+    }
+    if (!semuaDigit(t) && !berkelompok(t, QLatin1Char('.'))) {
+        b.galat = t.contains(QLatin1Char(',')) || t.contains(QLatin1Char('.'))
+                      ? QStringLiteral("Harus bilangan bulat, tanpa desimal: tulis seperti 25 atau 1.200")
+                      : QStringLiteral("Tulis bilangan bulat seperti 25 atau 1.200");
+        return b;
+    }
+    const QString digitSaja = tanpaNolDepan(QString(t).remove(QLatin1Char('.')));
+    if (digitSaja.size() > kMaksDigitDesimal) {
+        b.galat = QStringLiteral("Angka terlalu besar");
+        return b;
+    }
+    if (negatif && !bolehNegatif) {
+        b.galat = QStringLiteral("Angka tidak boleh minus");
+        return b;
+    }
+    const qint64 n = digitSaja.toLongLong();
+    b.nilai = negatif ? -n : n;
+    return b;
 }
 
 } // namespace nominal

@@ -17,6 +17,10 @@ enum class Sen { Tanpa, Boleh };
 
 // The largest whole part read: 15 digits.
 inline constexpr qint64 kMaksUtuh = 999'999'999'999'999;
+// Whether the real number sent for an amount of cents (keReal) is written back as exactly that amount: true for
+// every whole amount the reader takes and for amounts with cents up to about ten trillion rupiah; a larger amount
+// with cents would reach the server as another number.
+bool tepatSebagaiReal(qint64 sen);
 
 struct Bacaan {
     bool kosong = false;       // nothing typed (blanks, or only "Rp")
@@ -25,7 +29,8 @@ struct Bacaan {
     bool terbaca() const { return sen.has_value(); }
 };
 
-// Reads a typed rupiah amount. A minus sign ("-1.500", "Rp -1.500", "-Rp1.500") is read only when allowed.
+// Reads a typed rupiah amount. Cents the body cannot carry exactly (tepatSebagaiReal) are refused.
+// A minus sign ("-1.500", "Rp -1.500", "-Rp1.500") is read only when allowed.
 Bacaan bacaRupiah(const QString& teks, Sen sen = Sen::Boleh, bool bolehNegatif = false);
 // The canonical writing of an amount of cents, as the field shows it after editing: "1.500.000",
 // "1.500.000,50", "-1.500". Read back by bacaRupiah it gives the same cents.
@@ -61,5 +66,15 @@ BacaanDesimal bacaDesimal(const QString& teks, int maksDesimal = 6, bool bolehNe
 QString tulisDesimal(const Desimal& d);
 // The decimal of a real number as it is written shortest (1.5 gives 15 / 10); nothing when not finite or too long.
 std::optional<Desimal> desimalDari(double nilai);
+
+// A whole number typed by people (a count, days, an order number): "25", "1200" or "1.200" with "." grouping
+// thousands. Decimals ("2,5"), words ("25 orang"), other groupings and a minus sign unless allowed are refused.
+struct BacaanBulat {
+    bool kosong = false;
+    std::optional<qint64> nilai;
+    QString galat;
+    bool terbaca() const { return nilai.has_value(); }
+};
+BacaanBulat bacaBulat(const QString& teks, bool bolehNegatif = false);
 
 } // namespace nominal

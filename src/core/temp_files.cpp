@@ -31,6 +31,14 @@ std::optional<QString> direktoriDokumen()
     if (path == sudahDiperiksa() && folders::pribadi(path))
         return path;
     sudahDiperiksa().clear();
+    if (!folderPribadi(path))
+        return std::nullopt;
+    sudahDiperiksa() = path;
+    return path;
+}
+
+std::optional<QString> folderPribadi(const QString& path)
+{
     const QFileInfo info(path);
     if (info.isSymLink() && !QFile::remove(path)) // never followed
         return std::nullopt;
@@ -49,7 +57,6 @@ std::optional<QString> direktoriDokumen()
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     if (!folders::pribadi(path))
         return std::nullopt;
-    sudahDiperiksa() = path;
     return path;
 }
 

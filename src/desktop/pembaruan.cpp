@@ -1,6 +1,7 @@
 #include "desktop/pembaruan.h"
 
 #include "core/konfigurasi.h"
+#include "core/temp_files.h"
 #include "desktop/dialog_desktop.h"
 #include "platform/folders.h"
 #include "platform/installer.h"
@@ -11,6 +12,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <QWidget>
 #include <qcoronetworkreply.h>
 
@@ -74,6 +76,71 @@ QString namaFileInstaller(const QString& versi)
     return QStringLiteral("QOR-Finance-Setup-") + versiAman(versi) + QStringLiteral(".exe");
 }
 
+std::optional<QString> pathInstallerBaru(const QString& folder, const QString& versi)
+{
+    const QString dasar = QStringLiteral("QOR-Finance-Setup-") + versiAman(versi);
+    for (int n = 1; n <= 100; ++n) {
+        const QString nama =
+            dasar + (n == 1 ? QString() : QLatin1Char('-') + QString::number(n)) + QStringLiteral(".exe");
+        const QString path = QDir(folder).filePath(nama);
+        const QFileInfo info(path);
+        if (!info.exists() && !info.isSymLink())
+            return path;
+    }
+    return std::nullopt;
+}
+
+QString folderUnduhanBawaan()
+{
+    return QDir(folders::milikPengguna()).filePath(QStringLiteral("pembaruan"));
+}
+
+bool alamatManifestBoleh(const QUrl& alamat)
+{
+    return !konfigurasi::tolakAlamatApi(alamat.toString());
+}
+
+namespace {
+constexpr const char* kLewatBatas = "kasoraLewatBatas";
+
+// A reply is aborted once it passes batas bytes (its announced length or what came) or runs longer than total;
+// the reply then says so (lewatBatas), also when all of it had come in before the abort.
+void batasi(QNetworkReply* reply, qint64 batas, std::chrono::milliseconds total)
+{
+    auto cek = [reply, batas](qint64 diterima, qint64 panjang) {
+        if ((diterima > batas || panjang > batas) && !reply->property(kLewatBatas).toBool()) {
+            reply->setProperty(kLewatBatas, true);
+            reply->abort();
+        }
+    };
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, cek);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply,
+                     [reply, cek] { cek(0, reply->header(QNetworkRequest::ContentLengthHeader).toLongLong()); });
+    QTimer::singleShot(total, reply, [reply] {
+        if (!reply->isFinished())
+            reply->setProperty(kLewatBatas, true);
+        reply->abort();
+    });
+}
+
+bool lewatBatas(const QNetworkReply& reply)
+{
+    return reply.property(kLewatBatas).toBool();
+}
+
+QNetworkRequest permintaanPolos(const QUrl& url, std::chrono::milliseconds diam)
+{
+    QNetworkRequest req(url);
+    req.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    // A redirect is followed only within the address's origin, so the host rule holds after every one.
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    req.setMaximumRedirectsAllowed(5);
+    req.setTransferTimeout(static_cast<int>(diam.count()));
+    return req;
+}
+} // namespace
+
 std::optional<QString> sha256File(const QString& path)
 {
     QFile f(path);
@@ -87,16 +154,16 @@ std::optional<QString> sha256File(const QString& path)
 
 QCoro::Task<HasilUnduh> unduh(QNetworkAccessManager& nam, QUrl url, QString path)
 {
+    // Created here and now, never opened through a name that already exists (O_CREAT | O_EXCL, which also
+    // refuses a link), so a link planted in the folder is never written through.
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         co_return HasilUnduh{false, file.errorString()};
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
-    QNetworkRequest req(url);
-    req.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    req.setTransferTimeout(60000);
-    std::unique_ptr<QNetworkReply> reply(nam.get(req));
+    std::unique_ptr<QNetworkReply> reply(nam.get(permintaanPolos(url, std::chrono::seconds(60))));
+    // Half an hour for the whole installer: a server that trickles it cannot keep the update open.
+    batasi(reply.get(), kBatasInstaller, std::chrono::minutes(30));
     bool tulisGagal = false;
     QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [r = reply.get(), &file, &tulisGagal] {
         const QByteArray data = r->readAll();
@@ -110,6 +177,12 @@ QCoro::Task<HasilUnduh> unduh(QNetworkAccessManager& nam, QUrl url, QString path
     file.close();
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (lewatBatas(*reply)) {
+        file.remove();
+        co_return HasilUnduh{
+            false,
+            QStringLiteral("unduhan lebih dari %1 MB atau lebih dari 30 menit").arg(kBatasInstaller / (1024 * 1024))};
+    }
     if (reply->error() != QNetworkReply::NoError) {
         file.remove();
         co_return HasilUnduh{false, reply->errorString()};
@@ -133,9 +206,9 @@ PemeriksaPembaruan::PemeriksaPembaruan(Bagian bagian, QObject* parent)
     , nam_(new QNetworkAccessManager(this))
 {
     nam_->setCookieJar(nullptr);
-    if (!b_.folderSementara)
-        b_.folderSementara = [] {
-            return folders::sementara();
+    if (!b_.folderUnduhan)
+        b_.folderUnduhan = [] {
+            return pembaruan::folderUnduhanBawaan();
         };
 }
 
@@ -143,13 +216,19 @@ PemeriksaPembaruan::~PemeriksaPembaruan() = default;
 
 QCoro::Task<std::optional<Json>> PemeriksaPembaruan::ambilManifest(QString* galat)
 {
-    QNetworkRequest req(b_.alamatManifest);
-    req.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    req.setTransferTimeout(20000);
-    std::unique_ptr<QNetworkReply> reply(nam_->get(req));
+    if (!pembaruan::alamatManifestBoleh(b_.alamatManifest)) {
+        *galat = QStringLiteral("alamat versi harus memakai https");
+        co_return std::nullopt;
+    }
+    std::unique_ptr<QNetworkReply> reply(
+        nam_->get(pembaruan::permintaanPolos(b_.alamatManifest, std::chrono::seconds(20))));
+    pembaruan::batasi(reply.get(), pembaruan::kBatasManifest, std::chrono::seconds(60));
     co_await reply.get();
+    if (pembaruan::lewatBatas(*reply)) {
+        *galat =
+            QStringLiteral("berkas versi lebih dari %1 KB atau terlalu lama").arg(pembaruan::kBatasManifest / 1024);
+        co_return std::nullopt;
+    }
     if (reply->error() != QNetworkReply::NoError) {
         *galat = reply->errorString();
         co_return std::nullopt;
@@ -209,10 +288,14 @@ QCoro::Task<> PemeriksaPembaruan::unduhDanPasang(pembaruan::Tawaran tawaran, boo
 {
     QPointer<PemeriksaPembaruan> self(this);
     QPointer<QWidget> induk;
-    const QString folder = b_.folderSementara();
-    QDir().mkpath(folder);
-    const QString path = QDir(folder).filePath(pembaruan::namaFileInstaller(tawaran.versi));
-    const pembaruan::HasilUnduh unduhan = co_await pembaruan::unduh(*nam_, tawaran.url, path);
+    // Into the program's private folder only, under a name nobody else took.
+    const std::optional<QString> folder = temp_files::folderPribadi(b_.folderUnduhan());
+    const std::optional<QString> path = folder ? pembaruan::pathInstallerBaru(*folder, tawaran.versi) : std::nullopt;
+    pembaruan::HasilUnduh unduhan{false, QStringLiteral("folder unduhan tidak bisa dipakai")};
+    if (path) {
+        auto tugas = pembaruan::unduh(*nam_, tawaran.url, *path);
+        unduhan = co_await std::move(tugas);
+    }
     if (!self)
         co_return;
     if (!unduhan.ok) {
@@ -224,9 +307,9 @@ QCoro::Task<> PemeriksaPembaruan::unduhDanPasang(pembaruan::Tawaran tawaran, boo
         co_return;
     }
 
-    const std::optional<QString> digest = pembaruan::sha256File(path);
+    const std::optional<QString> digest = pembaruan::sha256File(*path);
     if (!digest || *digest != tawaran.sha256) {
-        QFile::remove(path);
+        QFile::remove(*path);
         induk = b_.induk ? b_.induk() : nullptr;
         if (induk && self)
             co_await b_.dialog->info(induk, QStringLiteral("Pembaruan dibatalkan"),
@@ -235,7 +318,7 @@ QCoro::Task<> PemeriksaPembaruan::unduhDanPasang(pembaruan::Tawaran tawaran, boo
     }
 
     const Installer::Hasil jalan =
-        b_.installer->jalankan(path, {QStringLiteral("/SILENT"), QStringLiteral("/CLOSEAPPLICATIONS")});
+        b_.installer->jalankan(*path, {QStringLiteral("/SILENT"), QStringLiteral("/CLOSEAPPLICATIONS")});
     if (!jalan.jalan) {
         // The program keeps running; the verified file stays for the user.
         induk = b_.induk ? b_.induk() : nullptr;

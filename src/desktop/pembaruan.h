@@ -43,6 +43,17 @@ std::optional<Tawaran> bacaManifest(const Json& manifest, const QUrl& alamatMani
 QString versiAman(const QString& versi);
 // "QOR-Finance-Setup-<versiAman>.exe".
 QString namaFileInstaller(const QString& versi);
+// The path a new installer of versi is written to in folder: namaFileInstaller, or, while that name is taken
+// (by anything, a link too, which is left as it is), the same with "-2", "-3", ... before ".exe".
+std::optional<QString> pathInstallerBaru(const QString& folder, const QString& versi);
+// The folder installers are downloaded into: "pembaruan" in this user's own folder, never a shared one.
+QString folderUnduhanBawaan();
+// The manifest is read over https only (plain http only on 127.0.0.1 and localhost: the tests and the demo).
+bool alamatManifestBoleh(const QUrl& alamat);
+
+// The most bytes read of the manifest and of an installer.
+inline constexpr qint64 kBatasManifest = 64 * 1024;
+inline constexpr qint64 kBatasInstaller = qint64(512) * 1024 * 1024;
 
 // Lower-case hexadecimal SHA-256 of a file; nothing when it cannot be read.
 std::optional<QString> sha256File(const QString& path);
@@ -51,7 +62,10 @@ struct HasilUnduh {
     bool ok = false;
     QString galat; // what went wrong, when not ok
 };
-// Downloads url into path (replacing it), without the session's cookies.
+// Downloads url into a new file at path, created exclusively (an existing name, a link among them, fails and is
+// left untouched) and readable by the user only, without the session's cookies, following redirects within the
+// address's origin only and reading at most kBatasInstaller bytes. The file is removed again when the download
+// fails.
 QCoro::Task<HasilUnduh> unduh(QNetworkAccessManager& nam, QUrl url, QString path);
 
 } // namespace pembaruan
@@ -68,8 +82,8 @@ public:
         std::function<QWidget*()> induk;
         // Ends the program once the installer runs.
         std::function<void()> akhiri;
-        // The folder the installer is downloaded into (the system's temporary folder).
-        std::function<QString()> folderSementara;
+        // The folder the installer is downloaded into (pembaruan::folderUnduhanBawaan unless a test sets it).
+        std::function<QString()> folderUnduhan;
     };
 
     explicit PemeriksaPembaruan(Bagian bagian, QObject* parent = nullptr);

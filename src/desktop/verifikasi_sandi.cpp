@@ -1,5 +1,6 @@
 #include "desktop/verifikasi_sandi.h"
 
+#include "core/rahasia.h"
 #include "desktop/dialog_desktop.h"
 #include "desktop/layar_kunci.h"
 #include "shared/warna.h"
@@ -89,14 +90,21 @@ QCoro::Task<> DialogSandi::periksa()
     if (sibuk_ || sudahSelesai_)
         co_return;
     QPointer<DialogSandi> self(this);
-    QByteArray sandi = sandi_->text().toUtf8();
-    sandi_->clear();
+    // The field's own text is read, copied once and wiped in place; setText also drops the field's undo steps.
+    const QString teks = sandi_->text();
+    QByteArray sandi = teks.toUtf8();
+    rahasia::hapusBersama(teks);
+    sandi_->setText(QString());
     sibuk_ = true;
     buka_->setEnabled(false);
     batal_->setEnabled(false);
     galat_->hide();
-    const user_verification::HasilPam h = co_await pemeriksa_(akun_, sandi);
-    sandi.fill('\0');
+    user_verification::HasilPam h;
+    {
+        auto tugas = pemeriksa_(akun_, sandi);
+        h = co_await std::move(tugas);
+    }
+    rahasia::hapus(sandi);
     if (!self)
         co_return;
     sibuk_ = false;

@@ -71,20 +71,13 @@ QString formatRupiah(const Json& jumlah)
 
 QString tanggalId(const QString& nilai)
 {
-    if (nilai.size() < 10)
-        return nilai;
-    return nilai.mid(8, 2) + QLatin1Char('/') + nilai.mid(5, 2) + QLatin1Char('/') + nilai.left(4);
+    const QDate d = QDate::fromString(nilai.left(10), QStringLiteral("yyyy-MM-dd"));
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : nilai;
 }
 
 QString tanggalId(const Json& nilai)
 {
     return tanggalId(json::teks(nilai));
-}
-
-QString tanggalTersimpan(const QString& nilai)
-{
-    const QDate d = QDate::fromString(nilai.left(10), QStringLiteral("yyyy-MM-dd"));
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : nilai;
 }
 
 } // namespace format

@@ -29,13 +29,12 @@ requires(!std::same_as<T, bool> && !std::same_as<T, std::int64_t> && !std::same_
 // beyond a double's precision keep every digit.
 QString formatRupiah(const Json& jumlah);
 
-// An ISO date text shown as dd/MM/yyyy (characters 8-9, 5-6, 0-3); a text under 10 characters
-// unchanged; nothing (null) as the empty text. A number is taken as its digits. Nothing is validated.
+// A date as every screen and form shows it: a text that begins with a yyyy-MM-dd date (with or without a time
+// after it) as dd/MM/yyyy; any other writing ("31/01/2024", "Maret 2024", a date that does not exist) as it is,
+// so a date stored in another writing is never cut into a garbled one. Nothing (null) gives the empty text; a
+// number is taken as its digits.
 QString tanggalId(const QString& nilai);
 QString tanggalId(const Json& nilai);
-// A stored date as a form shows it: a text that begins with a yyyy-MM-dd date as dd/MM/yyyy, any other writing
-// ("31/01/2024", "Maret 2024") as it is, so it is never cut into a garbled date.
-QString tanggalTersimpan(const QString& nilai);
 
 // Decimal digits grouped by three with "." from the right: "1234567" gives "1.234.567".
 QString kelompokkanDigit(const QString& digit);

@@ -266,16 +266,35 @@ private slots:
         }
     }
 
-    // The request form with the keyboard alone: its first field has the keyboard when it opens, Tab reaches the
-    // receipt's item row before "Tambah Item" (so a name typed never presses it), and "Simpan" is reached.
-    void formRequestDenganKeyboard()
+    // Form pages with the keyboard alone: the first field has the keyboard when the page opens, Tab reaches the
+    // rows of lines before the button that adds one (so a name typed never presses it), and "Simpan" is reached.
+    void formDenganKeyboard_data()
     {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("pertama"); // the first field's name
+        QTest::addColumn<QString>("baris");   // a field of the first row of lines
+        QTest::addColumn<QString>("tambah");  // the button that adds a row
+        QTest::newRow("request") << "/request-create"
+                                 << ""
+                                 << "itemNama"
+                                 << "tombolTambahItem";
+        QTest::newRow("jurnal") << "/akuntansi/jurnal"
+                                << "kolomKeterangan"
+                                << "pilihanAkun"
+                                << "";
+    }
+    void formDenganKeyboard()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, pertama);
+        QFETCH(QString, baris);
+        QFETCH(QString, tambah);
         AppTerbuka a;
         QVERIFY(a.buka(QSize(1366, 768)));
         QTRY_VERIFY(!a.app->shell()->layarKunciTampak());
         a.jendela()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(a.jendela()));
-        a.app->router().push(u"/request-create"_s);
+        a.app->router().push(path);
         QWidget* halaman = a.app->router().halamanAtas();
         QVERIFY(halaman);
         QTRY_VERIFY(a.f.env.api->findChildren<QNetworkReply*>().isEmpty());
@@ -296,14 +315,16 @@ private slots:
             return QString();
         };
         QStringList jalan{nama()};
+        if (!pertama.isEmpty())
+            QCOMPARE(jalan.first(), pertama);
         for (int i = 0; i < 60 && jalan.last() != u"tombolSimpan"_s; ++i) {
             QTest::keyClick(fokus(), Qt::Key_Tab);
             QVERIFY2(halaman->isAncestorOf(fokus()), qPrintable(jalan.join(u" > "_s)));
             jalan << nama();
         }
         QCOMPARE(jalan.last(), u"tombolSimpan"_s);
-        const qsizetype item = jalan.indexOf(u"itemNama"_s);
-        QVERIFY2(item >= 0 && item < jalan.indexOf(u"tombolTambahItem"_s), qPrintable(jalan.join(u" > "_s)));
+        const qsizetype item = jalan.indexOf(baris);
+        QVERIFY2(item >= 1 && (tambah.isEmpty() || item < jalan.indexOf(tambah)), qPrintable(jalan.join(u" > "_s)));
     }
 
     // On a window without the docked menu, the opened side drawer stands over the feedback button.

@@ -8,6 +8,9 @@
 #include "boxstore/sha256.h"
 
 #include <QtTest>
+
+#include <algorithm>
+#include <cstring>
 #include <openssl/evp.h>
 #include <zlib.h>
 
@@ -107,6 +110,12 @@ private slots:
         unsigned int n = 0;
         QVERIFY(EVP_Digest(data.data(), data.size(), expected, &n, EVP_sha256(), nullptr) == 1);
         QCOMPARE(hex(sha256(data.data(), data.size())), hex(std::span<const std::uint8_t>(expected, n)));
+        // The room it worked in (state, message schedule, the padded tail that holds the key) is wiped afterwards.
+        RuangSha256 ruang;
+        std::memset(&ruang, 0xAA, sizeof ruang);
+        QCOMPARE(hex(sha256(data.data(), data.size(), ruang)), hex(std::span<const std::uint8_t>(expected, n)));
+        const auto* b = reinterpret_cast<const std::uint8_t*>(&ruang);
+        QVERIFY(std::all_of(b, b + sizeof ruang, [](std::uint8_t x) { return x == 0; }));
     }
 
     void sha256KnownAnswer()

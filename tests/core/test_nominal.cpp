@@ -1,4 +1,5 @@
 // Amounts typed by people: read exactly as Indonesians write them, or refused; never read as another number.
+#include "core/json.h"
 #include "core/nominal.h"
 
 #include <QtTest>
@@ -46,6 +47,11 @@ private slots:
         QTest::newRow("minus Rp boleh") << "-Rp1.500,25" << b << true << qint64(-150025);
         QTest::newRow("15 digit") << "999.999.999.999.999" << t << false << qint64(99999999999999900);
         QTest::newRow("16 digit") << "1000000000000000" << t << false << qint64(-1);
+        // Cents the body's real number still carries, and those it would turn into another amount.
+        QTest::newRow("sen terbesar yang tepat") << "9.999.999.999.999,99" << b << false << qint64(999999999999999);
+        QTest::newRow("sen di atas 90 triliun") << "90.071.992.547.409,93" << b << false << qint64(-1);
+        QTest::newRow("sen di 500 triliun") << "500.000.000.000.000,01" << b << false << qint64(-1);
+        QTest::newRow("bulat di atas 90 triliun") << "500.000.000.000.001" << b << false << qint64(50000000000000100);
     }
     void rupiah()
     {
@@ -68,6 +74,14 @@ private slots:
         }
         QVERIFY(b.galat.isEmpty());
         QCOMPARE(b.sen.value_or(-1), hasil);
+        // The real number the body carries is written as exactly the amount read.
+        const Json badan = nominal::keReal(*b.sen);
+        const qint64 utuh = std::abs(*b.sen) / 100, sisa = std::abs(*b.sen) % 100;
+        QString harap =
+            QString::number(utuh) + QLatin1Char('.') +
+            (sisa == 0 ? QStringLiteral("0")
+                       : QString::number(sisa).rightJustified(2, QLatin1Char('0')).remove(QRegularExpression("0$")));
+        QCOMPARE(QString::fromStdString(badan.dump()), *b.sen < 0 ? QLatin1Char('-') + harap : harap);
         // What the field shows after editing reads back as the same amount.
         QCOMPARE(nominal::bacaRupiah(nominal::tulisRupiah(*b.sen), sen, negatif).sen.value_or(-1), hasil);
     }
@@ -185,6 +199,39 @@ private slots:
     {
         QCOMPARE(nominal::bacaDesimal(QStringLiteral("1.500")).galat,
                  QStringLiteral("1.500 bisa berarti ribuan atau desimal: tulis 1500, atau 1,5 bila desimal"));
+    }
+
+    void bulat_data()
+    {
+        QTest::addColumn<QString>("teks");
+        QTest::addColumn<bool>("negatif");
+        QTest::addColumn<QString>("hasil"); // the number read, "tolak" or "kosong"
+        QTest::newRow("digit") << "25" << false << "25";
+        QTest::newRow("ribuan bertitik") << "1.200" << false << "1200";
+        QTest::newRow("ribuan tanpa titik") << "1200" << false << "1200";
+        QTest::newRow("nol") << "0" << false << "0";
+        QTest::newRow("spasi di tepi") << " 7 " << false << "7";
+        QTest::newRow("koma desimal") << "2,5" << false << "tolak";
+        QTest::newRow("titik desimal") << "1.5" << false << "tolak";
+        QTest::newRow("koma ribuan") << "1,200" << false << "tolak";
+        QTest::newRow("dengan kata") << "25 orang" << false << "tolak";
+        QTest::newRow("huruf di belakang") << "15a" << false << "tolak";
+        QTest::newRow("huruf saja") << "abc" << false << "tolak";
+        QTest::newRow("kelompok salah") << "1.20.000" << false << "tolak";
+        QTest::newRow("minus ditolak") << "-3" << false << "tolak";
+        QTest::newRow("minus boleh") << "-3" << true << "-3";
+        QTest::newRow("terlalu besar") << "1234567890123456789" << false << "tolak";
+        QTest::newRow("kosong") << " " << false << "kosong";
+    }
+    void bulat()
+    {
+        QFETCH(QString, teks);
+        QFETCH(bool, negatif);
+        QFETCH(QString, hasil);
+        const nominal::BacaanBulat b = nominal::bacaBulat(teks, negatif);
+        QCOMPARE(b.kosong, hasil == QLatin1String("kosong"));
+        QCOMPARE(!b.galat.isEmpty(), hasil == QLatin1String("tolak"));
+        QCOMPARE(b.nilai ? QString::number(*b.nilai) : QString(), b.galat.isEmpty() && !b.kosong ? hasil : QString());
     }
 
     void desimalDariReal_data()

@@ -9,6 +9,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QTemporaryDir>
@@ -17,6 +18,21 @@
 namespace {
 const QString kDigest = QString(64, QLatin1Char('a'));
 const QUrl kManifest(QStringLiteral("https://keuangan.qor.co.id/unduh/versi.json"));
+
+// The parts of a check of build 14 against the manifest on the test server.
+PemeriksaPembaruan::Bagian bagianUji(LingkunganApi& env, dialog_desktop::Palsu& dialog, installer::Palsu& inst,
+                                     QWidget& induk)
+{
+    PemeriksaPembaruan::Bagian b;
+    b.versi = {QStringLiteral("1.4.0"), QStringLiteral("14")};
+    b.alamatManifest = QUrl(env.server.alamat(QStringLiteral("/unduh/versi.json")));
+    b.installer = &inst;
+    b.dialog = &dialog;
+    b.induk = [&induk]() -> QWidget* {
+        return &induk;
+    };
+    return b;
+}
 } // namespace
 
 class TestPembaruan : public QObject {
@@ -99,10 +115,21 @@ private slots:
         QVERIFY(h.ok);
         QCOMPARE(pembaruan::sha256File(path), std::optional<QString>(QString::fromLatin1(
                                                   QCryptographicHash::hash(isi, QCryptographicHash::Sha256).toHex())));
+        const QString pathGagal = dir.filePath(QStringLiteral("hilang.exe"));
         const auto gagal =
-            tes::tunggu(pembaruan::unduh(nam, QUrl(env.server.alamat(QStringLiteral("/unduh/hilang.exe"))), path));
+            tes::tunggu(pembaruan::unduh(nam, QUrl(env.server.alamat(QStringLiteral("/unduh/hilang.exe"))), pathGagal));
         QVERIFY(!gagal.ok);
-        QVERIFY(!QFileInfo::exists(path));
+        QVERIFY(!QFileInfo::exists(pathGagal));
+        // Never written over an existing file: the download fails, the file stays as it was.
+        const int sebelum = env.server.permintaan().size();
+        QVERIFY(
+            !tes::tunggu(pembaruan::unduh(nam, QUrl(env.server.alamat(QStringLiteral("/unduh/setup.exe"))), path)).ok);
+        QCOMPARE(env.server.permintaan().size(), sebelum);
+        QFile ada(path);
+        QVERIFY(ada.open(QIODevice::ReadOnly));
+        QCOMPARE(ada.readAll(), isi);
+        QCOMPARE(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::ExeOwner),
+                 QFileDevice::Permissions());
     }
 
     // The check over a manifest on the test server.
@@ -113,14 +140,7 @@ private slots:
         dialog_desktop::Palsu dialog;
         installer::Palsu inst;
         QWidget induk;
-        PemeriksaPembaruan::Bagian b;
-        b.versi = {QStringLiteral("1.4.0"), QStringLiteral("14")};
-        b.alamatManifest = QUrl(env.server.alamat(QStringLiteral("/unduh/versi.json")));
-        b.installer = &inst;
-        b.dialog = &dialog;
-        b.induk = [&induk]() -> QWidget* {
-            return &induk;
-        };
+        PemeriksaPembaruan::Bagian b = bagianUji(env, dialog, inst, induk);
         PemeriksaPembaruan p(b);
 
         env.server.setelPath(QStringLiteral("/unduh/versi.json"), TestServer::Balasan::json({{"build", 14}}));
@@ -199,7 +219,7 @@ private slots:
         b.akhiri = [&jumlahAkhiri] {
             ++jumlahAkhiri;
         };
-        b.folderSementara = [&dir] {
+        b.folderUnduhan = [&dir] {
             return dir.path();
         };
         PemeriksaPembaruan p(b);
@@ -233,6 +253,137 @@ private slots:
         } else {
             QVERIFY(inst.panggilan.empty());
         }
+    }
+
+    void alamatManifest_data()
+    {
+        QTest::addColumn<QString>("alamat");
+        QTest::addColumn<bool>("boleh");
+        QTest::newRow("https") << QStringLiteral("https://keuangan.qor.co.id/unduh/versi.json") << true;
+        QTest::newRow("http 127.0.0.1") << QStringLiteral("http://127.0.0.1:8080/unduh/versi.json") << true;
+        QTest::newRow("http host lain") << QStringLiteral("http://keuangan.qor.co.id/unduh/versi.json") << false;
+        QTest::newRow("file") << QStringLiteral("file:///tmp/versi.json") << false;
+    }
+    void alamatManifest()
+    {
+        QFETCH(QString, alamat);
+        QFETCH(bool, boleh);
+        QCOMPARE(pembaruan::alamatManifestBoleh(QUrl(alamat)), boleh);
+    }
+
+    // A link planted under the installer's name (by another account, or left by anyone) is never written
+    // through: the installer goes to a new name beside it and the link and its target stay as they were.
+    void tautanTertanamTidakDisentuh_data()
+    {
+        QTest::addColumn<bool>("digestCocok");
+        QTest::newRow("digest cocok") << true;
+        QTest::newRow("digest tidak cocok") << false;
+    }
+    void tautanTertanamTidakDisentuh()
+    {
+        QFETCH(bool, digestCocok);
+        LingkunganApi env;
+        QVERIFY(env.siap());
+        env.server.setelPath(QStringLiteral("/unduh/setup.exe"),
+                             TestServer::Balasan::teks("MZ-installer", "application/octet-stream"));
+        QTemporaryDir folder;
+        QTemporaryDir luar;
+        const QString korban = luar.filePath(QStringLiteral("korban.txt"));
+        {
+            QFile f(korban);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("milik orang lain");
+        }
+        const QString tertanam = folder.filePath(QStringLiteral("QOR-Finance-Setup-1.5.0.exe"));
+        QVERIFY(QFile::link(korban, tertanam));
+        // A dangling link is taken as well as one to a file.
+        QVERIFY(QFile::link(luar.filePath(QStringLiteral("belum-ada.exe")),
+                            folder.filePath(QStringLiteral("QOR-Finance-Setup-1.5.0-2.exe"))));
+
+        dialog_desktop::Palsu dialog;
+        installer::Palsu inst;
+        QWidget induk;
+        PemeriksaPembaruan::Bagian b = bagianUji(env, dialog, inst, induk);
+        b.folderUnduhan = [&folder] {
+            return folder.path();
+        };
+        PemeriksaPembaruan p(b);
+        pembaruan::Tawaran t;
+        t.build = 15;
+        t.versi = QStringLiteral("1.5.0");
+        t.url = QUrl(env.server.alamat(QStringLiteral("/unduh/setup.exe")));
+        t.sha256 =
+            digestCocok
+                ? QString::fromLatin1(QCryptographicHash::hash("MZ-installer", QCryptographicHash::Sha256).toHex())
+                : QString(64, QLatin1Char('0'));
+        tes::tunggu(p.unduhDanPasang(t, false));
+
+        QFile f(korban);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("milik orang lain"));
+        QCOMPARE(QFileInfo(tertanam).symLinkTarget(), QFileInfo(korban).absoluteFilePath());
+        QVERIFY(!QFileInfo::exists(luar.filePath(QStringLiteral("belum-ada.exe"))));
+        const QString baru = folder.filePath(QStringLiteral("QOR-Finance-Setup-1.5.0-3.exe"));
+        if (digestCocok) {
+            QCOMPARE(inst.panggilan.size(), size_t(1));
+            QCOMPARE(inst.panggilan[0].path, baru);
+        } else {
+            QVERIFY(inst.panggilan.empty());
+            QVERIFY(!QFileInfo::exists(baru));
+            QCOMPARE(dialog.tercatat.back().judul, QStringLiteral("Pembaruan dibatalkan"));
+        }
+    }
+
+    // The installer follows a redirect within its origin only: one to another host is never fetched.
+    void pengalihanInstaller_data()
+    {
+        QTest::addColumn<bool>("asalSama");
+        QTest::newRow("asal sama") << true;
+        QTest::newRow("asal lain") << false;
+    }
+    void pengalihanInstaller()
+    {
+        QFETCH(bool, asalSama);
+        LingkunganApi env;
+        QVERIFY(env.siap());
+        TestServer lain;
+        QVERIFY(lain.mulai());
+        for (TestServer* s : {&env.server, &lain})
+            s->setelPath(QStringLiteral("/unduh/asli.exe"),
+                         TestServer::Balasan::teks("MZ-installer", "application/octet-stream"));
+        env.server.setelPath(
+            QStringLiteral("/unduh/setup.exe"),
+            TestServer::Balasan::alihkan((asalSama ? env.server : lain).alamat(QStringLiteral("/unduh/asli.exe"))));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("setup.exe"));
+        QNetworkAccessManager nam;
+        const auto h =
+            tes::tunggu(pembaruan::unduh(nam, QUrl(env.server.alamat(QStringLiteral("/unduh/setup.exe"))), path));
+        QCOMPARE(h.ok, asalSama);
+        QCOMPARE(QFileInfo::exists(path), asalSama);
+        QTest::qWait(50);
+        QVERIFY(lain.permintaan().isEmpty());
+    }
+
+    // Neither the manifest nor the installer is read past its limit.
+    void batasUkuran()
+    {
+        LingkunganApi env;
+        QVERIFY(env.siap());
+        dialog_desktop::Palsu dialog;
+        installer::Palsu inst;
+        QWidget induk;
+        PemeriksaPembaruan::Bagian b = bagianUji(env, dialog, inst, induk);
+        PemeriksaPembaruan p(b);
+        TestServer::Balasan besar = TestServer::Balasan::teks(
+            "{\"build\":14,\"catatan\":\"" + QByteArray(pembaruan::kBatasManifest, 'x') + "\"}", "application/json");
+        besar.tanpaPanjang = true;
+        env.server.setelPath(QStringLiteral("/unduh/versi.json"), besar);
+        tes::tunggu(p.cek(false));
+        QCOMPARE(dialog.tercatat.size(), size_t(1));
+        QCOMPARE(dialog.tercatat[0].judul, QStringLiteral("Cek versi gagal"));
+        QCOMPARE(dialog.tercatat[0].isi,
+                 QStringLiteral("Tidak bisa menghubungi website: berkas versi lebih dari 64 KB atau terlalu lama"));
     }
 
     void tawaranDitolakTidakMengunduh()

@@ -381,7 +381,12 @@ private slots:
             QVERIFY(d && d->isVisible());
             if (l.startsWith(QStringLiteral("sandi:"))) {
                 d->kolomSandi()->setText(l.mid(6));
+                const QString dilihat = d->kolomSandi()->text(); // shares the field's own text
                 QTest::keyClick(d->kolomSandi(), Qt::Key_Return);
+                // Read once for the check, the password does not stay behind in the field's text.
+                QCOMPARE(dilihat, QString(dilihat.size(), QChar()));
+                if (d)
+                    QCOMPARE(d->kolomSandi()->text(), QString());
             } else if (l == QStringLiteral("esc")) {
                 QTest::keyClick(d->kolomSandi(), Qt::Key_Escape);
             } else {

@@ -16,8 +16,6 @@ private slots:
     void rupiahJson_data();
     void rupiahJson();
     void tanggal_data();
-    void tanggalTersimpan_data();
-    void tanggalTersimpan();
     void tanggal();
 };
 
@@ -101,32 +99,12 @@ void TstFormat::tanggal_data()
     QTest::newRow("dengan jam") << QByteArray("\"2025-03-07 08:00:00\"") << "07/03/2025";
     QTest::newRow("ISO zulu") << QByteArray("\"2025-03-07T10:15:00Z\"") << "07/03/2025";
     QTest::newRow("angka pendek") << QByteArray("2025") << "2025";
-    QTest::newRow("tanpa validasi") << QByteArray("\"abcdefghij\"") << "ij/fg/abcd";
-}
-
-void TstFormat::tanggalTersimpan_data()
-{
-    QTest::addColumn<QString>("teks");
-    QTest::addColumn<QString>("harap");
-    QTest::newRow("ISO") << "2024-01-31"
-                         << "31/01/2024";
-    QTest::newRow("ISO dengan jam") << "2024-01-31T08:00:00Z"
-                                    << "31/01/2024";
-    QTest::newRow("tulisan lain tetap") << "31/01/2024"
-                                        << "31/01/2024";
-    QTest::newRow("bukan tanggal") << "abcdefghij"
-                                   << "abcdefghij";
-    QTest::newRow("tanggal mustahil") << "2024-02-30"
-                                      << "2024-02-30";
-    QTest::newRow("kosong") << ""
-                            << "";
-}
-
-void TstFormat::tanggalTersimpan()
-{
-    QFETCH(QString, teks);
-    QFETCH(QString, harap);
-    QCOMPARE(format::tanggalTersimpan(teks), harap);
+    QTest::newRow("bukan tanggal tetap") << QByteArray("\"abcdefghij\"") << "abcdefghij";
+    QTest::newRow("tulisan lain tetap") << QByteArray("\"31/01/2024\"") << "31/01/2024";
+    QTest::newRow("tulisan lain dengan jam") << QByteArray("\"31/01/2024 08:00\"") << "31/01/2024 08:00";
+    QTest::newRow("tanggal mustahil tetap") << QByteArray("\"2024-02-30\"") << "2024-02-30";
+    QTest::newRow("kosong") << QByteArray("\"\"") << "";
+    QTest::newRow("null") << QByteArray("null") << "";
 }
 
 void TstFormat::tanggal()

@@ -5,9 +5,11 @@
 #include "shared/theme.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/error_banner.h"
+#include "shared/widgets/kartu_baris.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/snackbar_hasil.h"
+#include "shared/widgets/teks_label.h"
 #include "shared/widgets/tombol.h"
 
 #include <QApplication>
@@ -29,6 +31,8 @@ using namespace std::chrono_literals;
 class TstKitDasar : public QObject {
     Q_OBJECT
 private slots:
+    void teksPanjangDipotong_data();
+    void teksPanjangDipotong();
     void initTestCase();
     void tema();
     void hurufBawaan_data();
@@ -694,6 +698,37 @@ void TstKitDasar::altKiriKembali()
     bar->setTombolKembali(true);
     QTest::keyClick(kolom, Qt::Key_Left, Qt::AltModifier);
     QCOMPARE(kembali.size(), 1);
+}
+
+// A long server text is cut where it is shown; the text itself is untouched.
+void TstKitDasar::teksPanjangDipotong_data()
+{
+    QTest::addColumn<QString>("isi");
+    QTest::addColumn<QString>("tampil");
+    const QString batas(teks_label::kPanjangTampil, QLatin1Char('a'));
+    QTest::newRow("pendek") << QStringLiteral("Bayar vendor") << QStringLiteral("Bayar vendor");
+    QTest::newRow("tepat di batas") << batas << batas;
+    QTest::newRow("200 KB") << QString(200 * 1024, QLatin1Char('x'))
+                            << QString(teks_label::kPanjangTampil, QLatin1Char('x')) + QChar(0x2026);
+    // A character outside the basic plane that straddles the limit is left out whole.
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString sebelum(teks_label::kPanjangTampil - 1, QLatin1Char('a'));
+    QTest::newRow("tidak membelah karakter") << sebelum + emoji + emoji << sebelum + QChar(0x2026);
+}
+
+void TstKitDasar::teksPanjangDipotong()
+{
+    QFETCH(QString, isi);
+    QFETCH(QString, tampil);
+    QCOMPARE(teks_label::potong(isi), tampil);
+    std::unique_ptr<QLabel> label(teks_label::teks(isi));
+    QCOMPARE(label->text(), tampil);
+    std::unique_ptr<QWidget> kartu(KartuBaris(isi).baris(QStringLiteral("Catatan"), isi).buat());
+    const auto* judul = kartu->findChild<QLabel*>(QStringLiteral("kartuJudul"));
+    QVERIFY(judul);
+    QCOMPARE(judul->text(), tampil);
+    auto* banner = new ErrorBanner(isi, kartu.get());
+    QCOMPARE(banner->findChild<QLabel*>()->text(), tampil);
 }
 
 QTEST_MAIN(TstKitDasar)

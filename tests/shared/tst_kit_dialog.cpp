@@ -122,10 +122,14 @@ private slots:
     void namaBerkasPdf();
     void bukaPdfBase64();
     void dokumenLokal();
+    void bukaHanyaDokumen_data();
+    void bukaHanyaDokumen();
     void fotoTerproteksi_data();
     void fotoTerproteksi();
     void angkaTerpilih_data();
     void angkaTerpilih();
+    void jumlahSen_data();
+    void jumlahSen();
     void hitungPilihBar();
     void hitungPilihSebagian();
     void gambar();
@@ -681,10 +685,59 @@ void TstKitDialog::dokumenLokal()
     QVERIFY(host->terlihat().isEmpty());
 }
 
+// "Buka" hands over only the document types, told by name and by first bytes alike.
+void TstKitDialog::bukaHanyaDokumen_data()
+{
+    QTest::addColumn<QString>("nama");
+    QTest::addColumn<QByteArray>("isi");
+    QTest::addColumn<bool>("dibuka");
+    const QByteArray pdf("%PDF-1.4 contoh");
+    const QByteArray png("\x89PNG\r\n\x1a\n-isi-", 14);
+    const QByteArray jpg("\xff\xd8\xff\xe0-isi-", 9);
+    const QByteArray webp("RIFF\x10\0\0\0WEBPVP8 ", 16);
+    QTest::newRow("pdf") << QStringLiteral("laporan.pdf") << pdf << true;
+    QTest::newRow("PDF huruf besar") << QStringLiteral("LAPORAN.PDF") << pdf << true;
+    QTest::newRow("jpg") << QStringLiteral("bukti.jpg") << jpg << true;
+    QTest::newRow("jpeg") << QStringLiteral("bukti.jpeg") << jpg << true;
+    QTest::newRow("png") << QStringLiteral("bukti.png") << png << true;
+    QTest::newRow("webp") << QStringLiteral("bukti.webp") << webp << true;
+    QTest::newRow("html") << QStringLiteral("halaman.html") << QByteArray("<html></html>") << false;
+    QTest::newRow("svg") << QStringLiteral("gambar.svg") << QByteArray("<svg/>") << false;
+    QTest::newRow("py") << QStringLiteral("skrip.py") << QByteArray("print(1)") << false;
+    QTest::newRow("deb") << QStringLiteral("paket.deb") << QByteArray("!<arch>") << false;
+    QTest::newRow("tanpa ekstensi") << QStringLiteral("laporan") << pdf << false;
+    QTest::newRow("pdf yang isinya html") << QStringLiteral("laporan.pdf") << QByteArray("<html>") << false;
+    QTest::newRow("png yang isinya pdf") << QStringLiteral("bukti.png") << pdf << false;
+}
+
+void TstKitDialog::bukaHanyaDokumen()
+{
+    QFETCH(QString, nama);
+    QFETCH(QByteArray, isi);
+    QFETCH(bool, dibuka);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(nama);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(isi);
+    f.close();
+    QList<QUrl> diserahkan;
+    dokumen_lokal::setPembuka([&diserahkan](const QUrl& u) {
+        diserahkan << u;
+        return true;
+    });
+    const std::optional<QString> alasan = dokumen_lokal::bukaLangsung(path);
+    dokumen_lokal::setPembuka({});
+    QCOMPARE(!alasan.has_value(), dibuka);
+    QCOMPARE(diserahkan.size(), dibuka ? 1 : 0);
+    if (!dibuka)
+        QCOMPARE(*alasan, QStringLiteral("hanya PDF, JPG, PNG dan WEBP yang dibuka langsung"));
+}
+
 void TstKitDialog::fotoTerproteksi_data()
 {
     QTest::addColumn<QString>("alamat");
-    QTest::addColumn<int>("isi"); // 0: nothing, 1: a PNG, 2: bytes that are no image
+    QTest::addColumn<int>("isi"); // 0: nothing, 1: a PNG, 2: bytes that are no image, 3: a BMP, 4: an SVG
     QTest::addColumn<int>("panggilan");
     QTest::addColumn<int>("keadaan");
     QTest::newRow("alamat kosong") << QString() << 1 << 0 << int(FotoTerproteksi::Keadaan::Gagal);
@@ -692,6 +745,9 @@ void TstKitDialog::fotoTerproteksi_data()
     QTest::newRow("unduhan gagal") << QStringLiteral("/uploads/a.png") << 0 << 1
                                    << int(FotoTerproteksi::Keadaan::Gagal);
     QTest::newRow("bukan gambar") << QStringLiteral("/uploads/a.png") << 2 << 1 << int(FotoTerproteksi::Keadaan::Gagal);
+    // Pictures of other formats are never decoded, whatever reader is installed for them.
+    QTest::newRow("bmp") << QStringLiteral("/uploads/a.png") << 3 << 1 << int(FotoTerproteksi::Keadaan::Gagal);
+    QTest::newRow("svg") << QStringLiteral("/uploads/a.png") << 4 << 1 << int(FotoTerproteksi::Keadaan::Gagal);
 }
 
 void TstKitDialog::fotoTerproteksi()
@@ -706,6 +762,18 @@ void TstKitDialog::fotoTerproteksi()
         bytes = pngKecil();
     else if (isi == 2)
         bytes = QByteArrayLiteral("<html>404</html>");
+    else if (isi == 3) {
+        QImage merah(4, 4, QImage::Format_RGB32);
+        merah.fill(Qt::red);
+        QByteArray bmp;
+        QBuffer buf(&bmp);
+        buf.open(QIODevice::WriteOnly);
+        QVERIFY(merah.save(&buf, "BMP"));
+        QVERIFY(!QImage::fromData(bmp, "BMP").isNull()); // a picture Qt itself would show
+        bytes = bmp;
+    } else if (isi == 4)
+        bytes = QByteArrayLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"><rect width="4" )"
+                                  R"(height="4" fill="red"/></svg>)");
     FotoTerproteksi f([&hitung, bytes](QString) { return unduhSegera(bytes, &hitung); }, alamat, 120);
     f.resize(200, 120);
     QTRY_VERIFY(f.keadaan() != FotoTerproteksi::Keadaan::Memuat);
@@ -944,6 +1012,41 @@ void TstKitDialog::angkaTerpilih()
     QFETCH(QString, teks);
     QFETCH(QList<double>, harap);
     QCOMPARE(hitung_pilih::angkaTerpilih(teks), harap);
+}
+
+void TstKitDialog::jumlahSen_data()
+{
+    QTest::addColumn<QString>("teks");
+    QTest::addColumn<qint64>("sen");
+    QTest::addColumn<QString>("total");
+    // Sums that doubles get a rupiah wrong: each is exactly half a rupiah, which rounds up.
+    QTest::newRow("tiga sen jadi setengah") << QStringLiteral("Rp1,98 Rp150,85 Rp0,67") << qint64(15350) << "Rp154";
+    QTest::newRow("sepuluh sen") << QStringLiteral("Rp0,10 Rp0,20 Rp1,20") << qint64(150) << "Rp2";
+    QTest::newRow("besar dengan sen") << QStringLiteral("Rp1.000.000.000,35 Rp0,15") << qint64(100000000050)
+                                      << "Rp1.000.000.001";
+    QTest::newRow("minus setengah") << QStringLiteral("-Rp2,25 -Rp0,25") << qint64(-250) << "-Rp3";
+    QTest::newRow("desimal ketiga dibulatkan") << QStringLiteral("USD 1,005") << qint64(101) << "Rp1";
+}
+
+void TstKitDialog::jumlahSen()
+{
+    QFETCH(QString, teks);
+    QFETCH(qint64, sen);
+    QFETCH(QString, total);
+    QCOMPARE(hitung_pilih::jumlahSen(teks), sen);
+
+    // The bar shows the same total for a selection of that text.
+    auto* label = new QLabel(teks);
+    auto* isi = new QWidget;
+    (new QVBoxLayout(isi))->addWidget(label);
+    HitungPilih h(isi, true);
+    h.resize(400, 200);
+    h.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&h));
+    h.pilihSemua();
+    auto* barTotal = h.findChild<QLabel*>(QStringLiteral("hitungTotal"));
+    QVERIFY(barTotal);
+    QCOMPARE(barTotal->text(), total);
 }
 
 void TstKitDialog::hitungPilihBar()

@@ -3,6 +3,7 @@
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/halaman_form.h"
+#include "shared/widgets/kolom_bulat.h"
 #include "shared/widgets/kolom_pilihan.h"
 #include "shared/widgets/kolom_rupiah_tersimpan.h"
 #include "shared/widgets/kolom_tanggal.h"
@@ -54,6 +55,8 @@ private slots:
     void rupiahTersimpan();
     void angka_data();
     void angka();
+    void bulatKetik_data();
+    void bulatKetik();
     void teksBanyakBarisDanMaks();
     void batasKetik_data();
     void batasKetik();
@@ -339,6 +342,56 @@ void TstKitForm::angka()
     QCOMPARE(k.periksaIsi().has_value(), ditolak);
 }
 
+// A whole number typed by people is read or refused at the field, never read as 0; a stored value typed over is
+// no longer sent.
+void TstKitForm::bulatKetik_data()
+{
+    QTest::addColumn<QString>("ketik");
+    QTest::addColumn<QString>("akhir");
+    QTest::addColumn<QString>("kirim");
+    QTest::addColumn<bool>("ditolak");
+    QTest::newRow("bulat") << "25"
+                           << "25"
+                           << "25" << false;
+    QTest::newRow("ribuan") << "1.200"
+                            << "1200"
+                            << "1200" << false;
+    QTest::newRow("desimal") << "2,5"
+                             << "2,5"
+                             << "null" << true;
+    QTest::newRow("dengan kata") << "25 orang"
+                                 << "25 orang"
+                                 << "null" << true;
+    QTest::newRow("huruf") << "15a"
+                           << "15a"
+                           << "null" << true;
+    QTest::newRow("kosong") << ""
+                            << ""
+                            << "null" << false;
+}
+
+void TstKitForm::bulatKetik()
+{
+    QFETCH(QString, ketik);
+    QFETCH(QString, akhir);
+    QFETCH(QString, kirim);
+    QFETCH(bool, ditolak);
+    KolomBulat k(QStringLiteral("Peserta"));
+    k.setTersimpan(Json(7));
+    k.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&k));
+    k.lineEdit()->setFocus();
+    k.lineEdit()->selectAll();
+    QTest::keyClick(k.lineEdit(), Qt::Key_Delete);
+    QTest::keyClicks(k.lineEdit(), ketik);
+    QTest::keyClick(k.lineEdit(), Qt::Key_Return);
+    QCOMPARE(k.teks(), akhir);
+    QCOMPARE(QString::fromStdString(k.kirim().dump()), kirim);
+    QCOMPARE(!k.error().isEmpty(), ditolak);
+    QCOMPARE(k.periksaIsi().has_value(), ditolak);
+    QCOMPARE(k.nilai().has_value(), kirim != QLatin1String("null"));
+}
+
 void TstKitForm::teksBanyakBarisDanMaks()
 {
     KolomTeks usulan(QStringLiteral("Usulan"), {}, 3);
@@ -486,7 +539,35 @@ void TstKitForm::tersimpanUtuh_data()
     QTest::newRow("rupiah nol") << "rupiah"
                                 << "0"
                                 << "0"
-                                << "0";
+                                << "0.0";
+    QTest::newRow("angka banyak desimal") << "angka"
+                                          << "0.3333333333"
+                                          << "0.3333333333"
+                                          << "0.3333333333";
+    QTest::newRow("angka tiga desimal") << "angka"
+                                        << "1.125"
+                                        << "1.1250"
+                                        << "1.125";
+    QTest::newRow("rupiah bulat dengan sen tersimpan") << "rupiahBulat"
+                                                       << "150000.5"
+                                                       << "150.000,5"
+                                                       << "150000.5";
+    QTest::newRow("rupiah banyak desimal") << "rupiahBulat"
+                                           << "1250000.4444"
+                                           << "1.250.000,4444"
+                                           << "1250000.4444";
+    QTest::newRow("bulat nol") << "bulat"
+                               << "0"
+                               << "0"
+                               << "0";
+    QTest::newRow("bulat tersimpan desimal") << "bulat"
+                                             << "2.5"
+                                             << "2.5"
+                                             << "2.5";
+    QTest::newRow("bulat tersimpan teks") << "bulatTeks"
+                                          << "15"
+                                          << "15"
+                                          << "15";
 }
 
 void TstKitForm::tersimpanUtuh()
@@ -503,6 +584,7 @@ void TstKitForm::tersimpanUtuh()
     KolomTanggal* tanggal = nullptr;
     KolomAngka* angka = nullptr;
     KolomRupiahTersimpan* rupiah = nullptr;
+    KolomBulat* bulat = nullptr;
     if (jenis.startsWith(QLatin1String("teks"))) {
         kolom = new KolomTeks(QStringLiteral("Nomor"), {}, jenis == QLatin1String("teksBaris") ? 3 : 1);
         kolom->setMaks(20);
@@ -514,9 +596,15 @@ void TstKitForm::tersimpanUtuh()
         tanggal->setTersimpan(tersimpan);
     } else if (jenis == QLatin1String("angka")) {
         kolom = angka = new KolomAngka(QStringLiteral("Qty"));
-        angka->setNilai(tersimpan.toDouble());
+        angka->setTersimpan(tersimpan.toDouble());
+    } else if (jenis.startsWith(QLatin1String("bulat"))) {
+        kolom = bulat = new KolomBulat(QStringLiteral("Peserta"));
+        bulat->setTersimpan(jenis == QLatin1String("bulatTeks") ? Json(tersimpan.toStdString())
+                                                                : *json::parse(tersimpan.toUtf8()));
     } else {
-        kolom = rupiah = new KolomRupiahTersimpan(QStringLiteral("Harga"));
+        // A whole-rupiah field still shows and sends back stored cents; only typed cents are refused.
+        kolom = rupiah = new KolomRupiahTersimpan(
+            QStringLiteral("Harga"), jenis == QLatin1String("rupiahBulat") ? nominal::Sen::Tanpa : nominal::Sen::Boleh);
         rupiah->setTersimpan(tersimpan.toDouble());
     }
     v->addWidget(kolom);
@@ -539,7 +627,11 @@ void TstKitForm::tersimpanUtuh()
         QCOMPARE(kosongkan->isVisibleTo(tanggal), jenis != QLatin1String("tanggalWajib"));
     } else if (angka) {
         QCOMPARE(angka->nilai(), kirim.toDouble());
+        QCOMPARE(QString::fromStdString(Json(angka->nilai()).dump()), kirim);
+    } else if (bulat) {
+        QCOMPARE(QString::fromStdString(bulat->kirim().dump()), kirim);
     } else if (rupiah) {
+        QCOMPARE(QString::fromStdString(Json(rupiah->nilaiReal()).dump()), kirim);
         QCOMPARE(rupiah->nilaiReal(), kirim.toDouble());
         QVERIFY(!rupiah->diubah());
     } else {

@@ -5,7 +5,9 @@
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/fokus_awal.h"
 #include "shared/widgets/halaman_form.h"
+#include "shared/widgets/kolom_pilihan.h"
 #include "shared/widgets/kolom_teks.h"
+#include "shared/widgets/message_bar.h"
 #include "shared/widgets/tombol.h"
 #include "shared/widgets/urutan_tab.h"
 
@@ -14,6 +16,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -73,6 +76,8 @@ private slots:
     void lembarRekaman();
     void halamanForm();
     void daftarDenganAksi();
+    void cincinPilihanIkutFokus();
+    void pesanTidakMenutupiTombol();
 
 private:
     // A page with one button that opens what buka makes; the button is reached with Tab from the window.
@@ -339,6 +344,77 @@ void TstKitKeyboard::daftarDenganAksi()
     for (int i = 0; i < 6 && nama(fokus(jendela_.get())) != QLatin1String("tombol Tolak RQ-2"); ++i)
         tekan(jendela_.get(), Qt::Key_Tab);
     QCOMPARE(nama(fokus(jendela_.get())), QStringLiteral("tombol Tolak RQ-2"));
+}
+
+// A drop-down's focus line goes with the keyboard: once Tab has moved on to a text field, what the window shows of
+// the drop-down is what it draws without the keyboard (no line left behind).
+void TstKitKeyboard::cincinPilihanIkutFokus()
+{
+    auto* l = new QVBoxLayout(jendela_.get());
+    auto* versi = new KolomPilihan(QStringLiteral("Versi"), QString());
+    versi->setOpsi(
+        {{QStringLiteral("soft"), QStringLiteral("Soft-copy")}, {QStringLiteral("cetak"), QStringLiteral("Cetak F4")}});
+    versi->pilih(QStringLiteral("soft"));
+    l->addWidget(versi);
+    l->addWidget(new KolomTeks(QStringLiteral("Nama")));
+    l->addStretch();
+    urutan_tab::pasang(jendela_.get());
+    jendela_->show();
+    jendela_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(jendela_.get()));
+    fokus_awal::pasang(jendela_.get());
+    QTRY_VERIFY(versi->isAncestorOf(fokus(jendela_.get())));
+    // What the window shows of the drop-down, as painted there.
+    const auto diLayar = [this, versi] {
+        const QPoint p = versi->mapTo(jendela_.get(), QPoint());
+        return jendela_->screen()
+            ->grabWindow(jendela_->winId(), p.x(), p.y(), versi->width(), versi->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const auto segar = [versi] {
+        return versi->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    QTest::qWait(50);
+    const QImage dengan = diLayar();
+    QCOMPARE(dengan, segar());
+    tekan(jendela_.get(), Qt::Key_Tab);
+    QCOMPARE(nama(fokus(jendela_.get())), QStringLiteral("kolom Nama"));
+    QTest::qWait(50);
+    QVERIFY(segar() != dengan);
+    QCOMPARE(diLayar(), segar());
+}
+
+// The message a press brings never lies over the button just pressed, however low on the page it stands.
+void TstKitKeyboard::pesanTidakMenutupiTombol()
+{
+    auto* l = new QVBoxLayout(jendela_.get());
+    l->addStretch();
+    auto* simpan = tombol::buat(QStringLiteral("Simpan"), tombol::Gaya::Filled);
+    simpan->setMinimumWidth(600);
+    l->addWidget(simpan);
+    l->setContentsMargins(0, 0, 0, 6);
+    QObject::connect(simpan, &QPushButton::clicked, jendela_.get(), [this] {
+        message_bar::galat(jendela_.get(), QStringLiteral("Nominal melebihi pagu"));
+        message_bar::sukses(jendela_.get(), QStringLiteral("Tersimpan"));
+    });
+    jendela_->show();
+    jendela_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(jendela_.get()));
+    for (int i = 0; i < 3 && fokus(jendela_.get()) != simpan; ++i)
+        tekan(jendela_.get(), Qt::Key_Tab);
+    QCOMPARE(fokus(jendela_.get()), simpan);
+    tekan(jendela_.get(), Qt::Key_Space);
+    auto* host = MessageBarHost::dari(jendela_.get());
+    QTRY_COMPARE(host->terlihat().size(), 2);
+    const QRect tombol(simpan->mapTo(jendela_.get(), QPoint()), simpan->size());
+    int bar = 0;
+    for (QWidget* w : jendela_->findChildren<QWidget*>(QStringLiteral("messageBar")))
+        if (w->isVisible()) {
+            ++bar;
+            QVERIFY(!QRect(w->pos(), w->size()).intersects(tombol));
+        }
+    QCOMPARE(bar, 2);
 }
 
 QTEST_MAIN(TstKitKeyboard)

@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <memory>
+
 namespace {
 
 constexpr qsizetype kBatasHeader = 64 * 1024;
@@ -35,6 +37,16 @@ QByteArray alasan(int status)
         return "Created";
     case 204:
         return "No Content";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 303:
+        return "See Other";
+    case 307:
+        return "Temporary Redirect";
+    case 308:
+        return "Permanent Redirect";
     case 400:
         return "Bad Request";
     case 401:
@@ -84,6 +96,28 @@ TestServer::Balasan TestServer::Balasan::diam()
 {
     Balasan b;
     b.perilaku = Perilaku::Diam;
+    return b;
+}
+
+TestServer::Balasan TestServer::Balasan::alihkan(const QString& ke, int status)
+{
+    Balasan b;
+    b.status = status;
+    b.jenisIsi = "text/html";
+    b.isi = "<html>Moved</html>";
+    b.headerLain.append({QByteArrayLiteral("Location"), ke.toUtf8()});
+    return b;
+}
+
+TestServer::Balasan TestServer::Balasan::tetes(QByteArray isi, std::chrono::milliseconds jeda, qsizetype ukuran,
+                                               QByteArray jenisIsi)
+{
+    Balasan b;
+    b.perilaku = Perilaku::Tetes;
+    b.isi = std::move(isi);
+    b.jenisIsi = std::move(jenisIsi);
+    b.tetesJeda = jeda;
+    b.tetesUkuran = std::max<qsizetype>(1, ukuran);
     return b;
 }
 
@@ -340,6 +374,26 @@ void TestServer::layani(QTcpSocket* s, Permintaan p)
     case Balasan::Perilaku::Tahan:
         tertahan_.emplace_back(s, b);
         return;
+    case Balasan::Perilaku::Tetes: {
+        // The timer is the socket's child: it stops when the client hangs up.
+        s->write(kepala(b));
+        auto* jam = new QTimer(s);
+        auto terkirim = std::make_shared<qsizetype>(0);
+        connect(jam, &QTimer::timeout, s, [s, jam, b, terkirim] {
+            if (s->state() != QAbstractSocket::ConnectedState) {
+                jam->stop();
+                return;
+            }
+            s->write(b.isi.mid(*terkirim, b.tetesUkuran));
+            *terkirim += b.tetesUkuran;
+            if (*terkirim >= b.isi.size()) {
+                jam->stop();
+                s->disconnectFromHost();
+            }
+        });
+        jam->start(b.tetesJeda);
+        return;
+    }
     case Balasan::Perilaku::Jawab:
         break;
     }
@@ -363,19 +417,25 @@ int TestServer::lepasTertahan()
     return static_cast<int>(tertahan.size());
 }
 
-void TestServer::tulisBalasan(QTcpSocket* s, const Balasan& b)
+QByteArray TestServer::kepala(const Balasan& b)
 {
     QByteArray out = "HTTP/1.1 " + QByteArray::number(b.status) + ' ' + alasan(b.status) + "\r\n";
     if (!b.jenisIsi.isEmpty())
         out += "Content-Type: " + b.jenisIsi + "\r\n";
-    out += "Content-Length: " + QByteArray::number(b.isi.size()) + "\r\n";
+    if (!b.tanpaPanjang)
+        out += "Content-Length: " + QByteArray::number(b.panjangDiumumkan >= 0 ? b.panjangDiumumkan : b.isi.size()) +
+               "\r\n";
     out += "Connection: close\r\n";
     for (const QByteArray& c : b.setCookie)
         out += "Set-Cookie: " + c + "\r\n";
     for (const auto& [k, v] : b.headerLain)
         out += k + ": " + v + "\r\n";
     out += "\r\n";
-    out += b.isi;
-    s->write(out);
+    return out;
+}
+
+void TestServer::tulisBalasan(QTcpSocket* s, const Balasan& b)
+{
+    s->write(kepala(b) + b.isi);
     s->disconnectFromHost();
 }

@@ -33,6 +33,7 @@ public:
             Putus, // close the connection after reading the request, without answering
             Diam,  // never answer, keep the connection open
             Tahan, // answer when lepasTertahan() is called, however long that takes
+            Tetes, // the head at once, then the body a few bytes at a time (tetesUkuran every tetesJeda)
         };
         int status = 200;
         QByteArray jenisIsi = QByteArrayLiteral("application/json");
@@ -41,11 +42,20 @@ public:
         Perilaku perilaku = Perilaku::Jawab;
         QList<QByteArray> setCookie; // each a Set-Cookie value
         QList<std::pair<QByteArray, QByteArray>> headerLain;
+        bool tanpaPanjang = false;    // no Content-Length: the body ends when the connection closes
+        qint64 panjangDiumumkan = -1; // >= 0: the Content-Length sent instead of the body's (which is cut short)
+        std::chrono::milliseconds tetesJeda{50};
+        qsizetype tetesUkuran = 1;
 
         static Balasan json(const Json& isi, int status = 200);
         static Balasan teks(QByteArray isi, QByteArray jenisIsi = QByteArrayLiteral("text/plain"), int status = 200);
         static Balasan putus();
         static Balasan diam();
+        // A redirect (301, 302, 303, 307 or 308) to the address ke.
+        static Balasan alihkan(const QString& ke, int status = 307);
+        // The body isi sent ukuran bytes every jeda after the head (a server that trickles its answer).
+        static Balasan tetes(QByteArray isi, std::chrono::milliseconds jeda, qsizetype ukuran = 1,
+                             QByteArray jenisIsi = QByteArrayLiteral("application/json"));
         Balasan&& denganCookie(QByteArray setCookie) &&;
         Balasan&& denganTunda(std::chrono::milliseconds t) &&;
     };
@@ -120,6 +130,7 @@ private:
     void layani(QTcpSocket* s, Permintaan p);
     Balasan pilihBalasan(const Permintaan& p);
     static void tulisBalasan(QTcpSocket* s, const Balasan& b);
+    static QByteArray kepala(const Balasan& b);
 
     bool dengar(quint16 port);
 

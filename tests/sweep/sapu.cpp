@@ -434,6 +434,7 @@ std::vector<Varian> varianUnduhan()
                  true});
     v.push_back(
         {QStringLiteral("unduhan 200 kosong"), Balasan::teks(QByteArray(), "application/pdf"), false, false, true});
+    std::ranges::move(varianUnduhanBentuk(), std::back_inserter(v));
     return v;
 }
 
@@ -1162,7 +1163,16 @@ QString Sapu::uji(const Sasaran& s, const QString& aksi, const Varian& v)
     d->berkas.reset();
     d->tunda = 0ms;
     d->lainRingkas = true;
-    const auto selesai = qScopeGuard([this] { d->lainRingkas = false; });
+    const ApiClient::Opsi opsiAwal = d->env.api->opsi();
+    if (v.batasTotal > 0ms) {
+        ApiClient::Opsi o = opsiAwal;
+        o.batasTotal = v.batasTotal;
+        d->env.api->setOpsi(o);
+    }
+    const auto selesai = qScopeGuard([this, opsiAwal] {
+        d->lainRingkas = false;
+        d->env.api->setOpsi(opsiAwal);
+    });
     const int lemparAwal = jumlahLemparan();
     auto* host = MessageBarHost::dari(&d->jendela);
     // A list that, refused at its own address, is asked of a second one (the same list kept elsewhere by the
@@ -1588,6 +1598,7 @@ QString Sapu::ujiSatuKlik(const Sasaran& s)
     ApiClient::Opsi opsiPanjang = opsiAwal;
     opsiPanjang.batasTerima = std::max(opsiAwal.batasTerima, kTahanTerlama);
     opsiPanjang.batasSambung = std::max(opsiAwal.batasSambung, kTahanTerlama);
+    opsiPanjang.batasTotal = std::max(opsiAwal.batasTotal, 2 * kTahanTerlama);
     d->env.api->setOpsi(opsiPanjang);
     const auto pulihkanOpsi = qScopeGuard([&] { d->env.api->setOpsi(opsiAwal); });
 

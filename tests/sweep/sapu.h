@@ -41,6 +41,8 @@ struct Varian {
     bool tolakan = false;
     bool keBerkas = false; // answers every file download (every address that is no action) instead of the action
     bool besar = false;    // the 10,000-row list: parsed and drawn slowly under the sanitizers on a loaded machine
+    // > 0: the client's limit on a whole exchange while this reply is tested (a reply that trickles is cut there).
+    std::chrono::milliseconds batasTotal{0};
 };
 
 // The hostile replies of one action whose good reply is contoh: odd bodies, wrong types at the top and in every
@@ -48,8 +50,18 @@ struct Varian {
 // Without perKunci every key is still given each wrong shape, but all keys at once rather than one by one (the
 // short table of the sanitizer run).
 std::vector<Varian> varianJahat(const Json& contoh, const QSet<QString>& kunciDibaca, bool besar, bool perKunci = true);
-// The hostile answers to file downloads: 200 with an HTML page, and 200 with nothing.
+// The hostile answers to file downloads: 200 with an HTML page, and 200 with nothing; and the shapes of
+// varianUnduhanBentuk.
 std::vector<Varian> varianUnduhan();
+
+// The hostile shapes of a reply (sapu_bentuk.cpp): nested without end, announced larger than the client reads, a
+// redirect to another origin, HTML in every text. sekali adds the costly ones, meant once per screen: a reply that
+// trickles past the client's limit, texts of 200 KB, a reply of a few MB.
+std::vector<Varian> varianBentuk(const Json& contoh, bool sekali);
+// The same shapes for file downloads: a redirect to another origin.
+std::vector<Varian> varianUnduhanBentuk();
+// Requests that reached the other origin the redirects point to (none may).
+int jumlahPermintaanAsalLain();
 
 // The number of exceptions thrown since the start, and the type of the last one.
 int jumlahLemparan();

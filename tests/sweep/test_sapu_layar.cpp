@@ -153,11 +153,15 @@ void TestSapuLayar::balasanJahat()
                 besar = false;
             uji(aksi, v);
         }
+        for (const sapu::Varian& v : sapu::varianBentuk(contoh, aksi == sasaran.aksi.front()))
+            uji(aksi, v);
     }
     // Every file the screen downloads while it opens answered with something that is no document, once per screen.
     for (const sapu::Varian& v : sapu::varianUnduhan())
         uji(u"(unduhan)"_s, v);
     QVERIFY2(gagal.isEmpty(), qPrintable(gagal.join(u"\n"_s)));
+    // Nothing the screen sent followed a redirect to another origin.
+    QCOMPARE(sapu::jumlahPermintaanAsalLain(), 0);
 }
 
 void TestSapuLayar::tutupSaatMenunggu()

@@ -2,6 +2,7 @@
 
 #include "boxstore/kopa.h"
 #include "core/antrean/nilai_kotak.h"
+#include "core/rahasia.h"
 #include "core/session.h"
 #include "platform/folders.h"
 #include "platform/secure_store.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QtDebug>
 
 #include <algorithm>
@@ -43,12 +45,19 @@ QString teksKunci(const std::vector<std::uint8_t>& kunci)
     QStringList bagian;
     for (const std::uint8_t b : kunci)
         bagian.append(QString::number(b));
-    return bagian.join(QLatin1Char(','));
+    QString teks = bagian.join(QLatin1Char(','));
+    for (QString& b : bagian)
+        rahasia::hapus(b);
+    return teks;
 }
 
 std::optional<std::vector<int>> bacaKunci(const QString& teks)
 {
-    const QStringList bagian = teks.split(QLatin1Char(','));
+    QStringList bagian = teks.split(QLatin1Char(','));
+    const auto hapusBagian = qScopeGuard([&bagian] {
+        for (QString& b : bagian)
+            rahasia::hapus(b);
+    });
     if (bagian.size() != 32)
         return std::nullopt;
     std::vector<int> out;
@@ -126,8 +135,13 @@ QCoro::Task<std::unique_ptr<AntreanStore>> AntreanStore::create(SecureStore& sec
     kopa::Kopa().init(QFile::encodeName(home).toStdString());
 
     const QString kunciRahasia = QString::fromLatin1(kKunciRahasia);
-    const SecureStore::Hasil dibaca = co_await std::move(bacaan);
+    SecureStore::Hasil dibaca = co_await std::move(bacaan);
+    // Every copy of the key made here is wiped once the box holds its own.
     std::vector<int> kunci;
+    const auto hapusKunci = qScopeGuard([&kunci, &dibaca] {
+        rahasia::hapus(kunci);
+        rahasia::hapus(dibaca.nilai);
+    });
     QString berkasLama;
     switch (dibaca.status) {
     case SecureStore::Hasil::Status::Gagal:
@@ -154,14 +168,21 @@ QCoro::Task<std::unique_ptr<AntreanStore>> AntreanStore::create(SecureStore& sec
             if (berkasLama.isEmpty())
                 berkasLama = p;
         }
-        const std::vector<std::uint8_t> baru = kopa::Kopa().generateSecureKey();
-        const QString galat = co_await secure.tulis(kunciRahasia, antrean_store::teksKunci(baru));
+        std::vector<std::uint8_t> baru = kopa::Kopa().generateSecureKey();
+        QString teks = antrean_store::teksKunci(baru);
+        QString galat;
+        {
+            auto tulis = secure.tulis(kunciRahasia, teks);
+            galat = co_await std::move(tulis);
+        }
+        rahasia::hapus(teks);
         if (!galat.isEmpty())
             throw AntreanStoreGagal(QStringLiteral("Kunci antrean offline tidak bisa disimpan ke penyimpanan aman "
                                                    "sistem (%1). Jalankan ulang Kasora setelah penyimpanan aman siap.")
                                         .arg(galat)
                                         .toStdString());
         kunci.assign(baru.begin(), baru.end());
+        rahasia::hapus(baru);
         break;
     }
     }

@@ -87,14 +87,6 @@ QString JurnalOtomatisScreen::pesanSinkron(const Json& reply)
     return pesan;
 }
 
-void JurnalOtomatisScreen::_pesan(const QString& teks, bool sukses)
-{
-    if (sukses)
-        message_bar::sukses(this, teks);
-    else
-        message_bar::galat(this, teks);
-}
-
 QCoro::Task<> JurnalOtomatisScreen::_muat()
 {
     QPointer<JurnalOtomatisScreen> diri(this);
@@ -193,48 +185,57 @@ QCoro::Task<> JurnalOtomatisScreen::_ubah(QString kunci, QString kodeAkun)
         co_await _muat();
 }
 
+namespace {
+
+// A run over every automatic journal: the outcome carries the text its reply makes.
+QCoro::Task<HasilAksi> jalankanJurnalOtomatis(ApiClient* api, QString aksi, std::function<QString(const Json&)> teks)
+{
+    auto tugas = api->post(aksi, Json::object());
+    const Json reply = co_await std::move(tugas);
+    const HasilAksi hasil = HasilAksi::dari(reply, QStringLiteral("Gagal"));
+    co_return hasil.ok() ? HasilAksi::sukses(teks(reply)) : hasil;
+}
+
+// Asks before every Draft is posted; nothing when the user declines.
+QCoro::Task<std::optional<HasilAksi>> tanyaPostingOtomatis(QPointer<QWidget> layar, ApiClient* api)
+{
+    auto tanya = dialog_kit::konfirmasi(
+        layar, QStringLiteral("Posting semua Draft otomatis?"),
+        QStringLiteral("Setelah Posted, angka terkunci (koreksi lewat jurnal pembalik)."), QStringLiteral("Posting"));
+    const bool ya = co_await std::move(tanya);
+    if (!layar || !ya)
+        co_return std::nullopt;
+    std::function<QString(const Json&)> teks = [](const Json& r) -> QString {
+        return angka(r, "diposting") + QStringLiteral(" jurnal diposting");
+    };
+    auto kirim = jalankanJurnalOtomatis(api, QStringLiteral("posting-jurnal-otomatis"), std::move(teks));
+    co_return co_await std::move(kirim);
+}
+
+} // namespace
+
 QCoro::Task<> JurnalOtomatisScreen::_sinkron()
 {
     QPointer<JurnalOtomatisScreen> diri(this);
-    QPointer<AksiBerjalan> set(berjalan_); // the whole-run set: it outlives this page
-    if (!set->mulai(kSinkron))
-        co_return;
-    auto tugas = layanan_.apiClient().post(QStringLiteral("sinkron-jurnal-otomatis"), Json::object());
-    const Json reply = co_await std::move(tugas);
-    if (set)
-        set->selesai(kSinkron);
-    if (!diri)
-        co_return;
-    if (json::benar(reply, "ok"))
-        _pesan(pesanSinkron(reply), true);
-    else
-        _pesan(hasil_aksi::pesan(reply, QStringLiteral("Gagal")), false);
-    co_await _muat();
+    ApiClient* api = &layanan_.apiClient();
+    const auto hasil = co_await aksi_kit::jalankanTanya(
+        this, *berjalan_, kSinkron,
+        [api] {
+            return aksi_kit::pasti(
+                jalankanJurnalOtomatis(api, QStringLiteral("sinkron-jurnal-otomatis"), &pesanSinkron));
+        },
+        QString());
+    if (diri && hasil)
+        co_await _muat();
 }
 
 QCoro::Task<> JurnalOtomatisScreen::_posting()
 {
     QPointer<JurnalOtomatisScreen> diri(this);
-    if (berjalan_->berjalan(kPosting))
-        co_return;
-    auto tanya = dialog_kit::konfirmasi(
-        this, QStringLiteral("Posting semua Draft otomatis?"),
-        QStringLiteral("Setelah Posted, angka terkunci (koreksi lewat jurnal pembalik)."), QStringLiteral("Posting"));
-    const bool ya = co_await std::move(tanya);
-    if (!diri || !ya)
-        co_return;
-    QPointer<AksiBerjalan> set(berjalan_);
-    if (!set->mulai(kPosting))
-        co_return;
-    auto tugas = layanan_.apiClient().post(QStringLiteral("posting-jurnal-otomatis"), Json::object());
-    const Json reply = co_await std::move(tugas);
-    if (set)
-        set->selesai(kPosting);
-    if (!diri)
-        co_return;
-    if (json::benar(reply, "ok"))
-        _pesan(angka(reply, "diposting") + QStringLiteral(" jurnal diposting"), true);
-    else
-        _pesan(hasil_aksi::pesan(reply, QStringLiteral("Gagal")), false);
-    co_await _muat();
+    QPointer<QWidget> layar(this);
+    ApiClient* api = &layanan_.apiClient();
+    const auto hasil = co_await aksi_kit::jalankanTanya(
+        this, *berjalan_, kPosting, [layar, api] { return tanyaPostingOtomatis(layar, api); }, QString());
+    if (diri && hasil)
+        co_await _muat();
 }

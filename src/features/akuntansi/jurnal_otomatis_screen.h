@@ -42,7 +42,6 @@ public:
 
 private:
     void tampilkan();
-    void _pesan(const QString& teks, bool sukses);
     QWidget* kartu(const Json& baris);
 
     Layanan& layanan_;

@@ -150,6 +150,18 @@ AntreanOfflineScreen::AntreanOfflineScreen(Layanan& layanan, QWidget* parent)
     tumpuk_->addWidget(kosong_);
     tumpuk_->addWidget(daftar_);
     kolom->addWidget(tumpuk_, 1);
+    // A send runs for the whole run, not for this screen: one opened (or opened again) while it runs shows its
+    // buttons disabled until it ends, and a send started elsewhere disables them here too.
+    auto& kirim = layanan_.kontroler<AntreanSyncService>();
+    connect(&kirim, &AntreanSyncService::sibukBerubah, this, [this](bool ya) {
+        if (ya == sibuk_)
+            return;
+        setSibuk(ya);
+        if (!ya)
+            _muat();
+    });
+    if (kirim.sibuk())
+        setSibuk(true);
     _muat();
 }
 
@@ -302,7 +314,7 @@ QCoro::Task<> AntreanOfflineScreen::jalankan(QCoro::Task<> tugas)
 
 QCoro::Task<> AntreanOfflineScreen::_sinkronSekarang()
 {
-    if (sibuk_)
+    if (sibuk_ || layanan_.kontroler<AntreanSyncService>().sibuk())
         co_return;
     setSibuk(true);
     co_await jalankan(layanan_.kontroler<AntreanSyncService>().sinkronkan());
@@ -310,7 +322,7 @@ QCoro::Task<> AntreanOfflineScreen::_sinkronSekarang()
 
 QCoro::Task<> AntreanOfflineScreen::_kirimSatu(QString idAksi)
 {
-    if (sibuk_)
+    if (sibuk_ || layanan_.kontroler<AntreanSyncService>().sibuk())
         co_return;
     setSibuk(true);
     co_await jalankan(layanan_.kontroler<AntreanSyncService>().kirimSatuPaksa(idAksi));
@@ -318,7 +330,7 @@ QCoro::Task<> AntreanOfflineScreen::_kirimSatu(QString idAksi)
 
 QCoro::Task<> AntreanOfflineScreen::_cobaLagi(AntreanItem item)
 {
-    if (sibuk_)
+    if (sibuk_ || layanan_.kontroler<AntreanSyncService>().sibuk())
         co_return;
     setSibuk(true);
     AntreanItem::Perubahan p;

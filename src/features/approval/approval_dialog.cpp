@@ -1,7 +1,9 @@
 #include "features/approval/approval_dialog.h"
 
+#include "core/nominal.h"
 #include "shared/format.h"
 #include "shared/widgets/kolom_pilihan.h"
+#include "shared/widgets/kolom_rupiah_tersimpan.h"
 #include "shared/widgets/kolom_teks.h"
 
 #include <QComboBox>
@@ -15,17 +17,12 @@
 
 namespace approval_dialog {
 
-qint64 rupiahAwal(const Json& nilai)
-{
-    const double v = json::angka(nilai, 0);
-    if (v <= 0)
-        return 0;
-    return static_cast<qint64>(std::llround(std::min(v, static_cast<double>(KolomRupiah::kMaks))));
-}
-
 double jumlahDari(const KolomRupiah* kolom)
 {
-    return static_cast<double>(kolom->nilai().value_or(0));
+    if (const auto* t = qobject_cast<const KolomRupiahTersimpan*>(kolom))
+        return t->nilaiReal();
+    const auto sen = kolom->nilaiSen();
+    return sen ? nominal::keReal(*sen) : 0;
 }
 
 const std::vector<std::pair<QString, QString>>& opsiPemilikTransfer()
@@ -41,7 +38,6 @@ const std::vector<std::pair<QString, QString>>& opsiPemilikTransfer()
 } // namespace approval_dialog
 
 using approval_dialog::jumlahDari;
-using approval_dialog::rupiahAwal;
 
 namespace {
 
@@ -55,9 +51,10 @@ const Json& nilai(const Json& baris, std::string_view kunci)
 
 KolomRupiah* kolomJumlah(const QString& label, const Json& awal, const QString& nama)
 {
-    auto* k = new KolomRupiah(label);
+    // The amount asked for, as it is (its cents included), until the approver types another.
+    auto* k = new KolomRupiahTersimpan(label);
     k->setObjectName(nama);
-    k->setNilai(rupiahAwal(awal));
+    k->setTersimpan(json::angka(awal, 0));
     return k;
 }
 

@@ -17,9 +17,8 @@ class KolomTeks;
 
 namespace approval_dialog {
 
-// A server amount as the whole rupiah a digits-only field starts with (0 when missing or no number).
-qint64 rupiahAwal(const Json& nilai);
-// The amount a digits-only field holds, as the real number the decision sends (an emptied field is 0).
+// The amount a field holds, as the real number the decision sends: a prefilled amount left as it is with its
+// own decimals, else the amount typed (an emptied field is 0).
 double jumlahDari(const KolomRupiah* kolom);
 
 // The transferrer options of a fund-request approval: value and label.

@@ -6,6 +6,7 @@
 #include "core/layanan.h"
 #include "shared/navigasi.h"
 #include "shared/warna.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/kolom_teks.h"
@@ -17,6 +18,8 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -32,11 +35,20 @@ KolomTeks* buatIsianRahasia(const QString& nama, const QString& label, QWidget* 
     return k;
 }
 
+const QString kKunciSandi = QStringLiteral("profil:ganti-password");
+
+QCoro::Task<> kirimSandiKe(ApiClient* api, Json body, std::shared_ptr<Json> balasan)
+{
+    auto kirim = api->post(QStringLiteral("ganti-password"), std::move(body));
+    *balasan = co_await std::move(kirim);
+}
+
 } // namespace
 
 GantiPasswordScreen::GantiPasswordScreen(Layanan& layanan, QWidget* parent)
     : QWidget(parent)
     , api_(layanan.apiClient())
+    , berjalan_(aksi_kit::berjalan(layanan))
 {
     setObjectName(QStringLiteral("gantiPasswordScreen"));
 
@@ -91,6 +103,7 @@ GantiPasswordScreen::GantiPasswordScreen(Layanan& layanan, QWidget* parent)
     luar->addWidget(gulir, 1);
 
     connect(simpan_, &QPushButton::clicked, this, [this] { _submit(); });
+    berjalan_.ikat(simpan_, kKunciSandi);
     connect(lama_, &QLineEdit::returnPressed, baru_, qOverload<>(&QWidget::setFocus));
     connect(baru_, &QLineEdit::returnPressed, ulang_, qOverload<>(&QWidget::setFocus));
     connect(ulang_, &QLineEdit::returnPressed, this, [this] { _submit(); });
@@ -129,10 +142,19 @@ QCoro::Task<> GantiPasswordScreen::_submit()
     render();
     const Json body{{"pwLama", json::s(lama)}, {"pwBaru", json::s(baru)}};
     QPointer<GantiPasswordScreen> self(this);
-    const Json reply = co_await api_.post(QStringLiteral("ganti-password"), body);
+    // In the whole-run set: the page closed and opened again while the change waits cannot send it again.
+    auto balasan = std::make_shared<Json>();
+    auto kirim = aksi_kit::buka(berjalan_, kKunciSandi,
+                                [api = &api_, body, balasan] { return kirimSandiKe(api, body, balasan); });
+    const bool terkirim = co_await std::move(kirim);
     if (!self)
         co_return;
     busy_ = false;
+    if (!terkirim) {
+        render();
+        co_return;
+    }
+    const Json& reply = *balasan;
     if (json::benar(reply, "ok")) {
         lama_->clear();
         baru_->clear();

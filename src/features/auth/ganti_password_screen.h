@@ -6,6 +6,7 @@
 
 #include <optional>
 
+class AksiBerjalan;
 class ApiClient;
 class ErrorBanner;
 class QLineEdit;
@@ -23,6 +24,7 @@ private:
     QCoro::Task<> _submit();
 
     ApiClient& api_;
+    AksiBerjalan& berjalan_; // the whole-run set: a change still waiting keeps the save disabled on a page opened again
     bool busy_ = false;
     std::optional<QString> error_;
 

@@ -11,6 +11,7 @@
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/neu_card.h"
+#include "shared/widgets/teks_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -126,7 +127,7 @@ QWidget* BackupScreen::kartu(const Json& baris) const
     l->addWidget(ikon::label(u"storage", 26, theme::c(theme::warna::tombolGaris)), 0, Qt::AlignVCenter);
     auto* kolom = new QVBoxLayout;
     kolom->setSpacing(2);
-    auto* nama = new QLabel(format::atauStrip(json::teks(baris, "nama")));
+    auto* nama = new QLabel(teks_label::potong(format::atauStrip(json::teks(baris, "nama"))));
     nama->setObjectName(QStringLiteral("namaBackup"));
     nama->setTextFormat(Qt::PlainText);
     nama->setWordWrap(true);
@@ -134,8 +135,8 @@ QWidget* BackupScreen::kartu(const Json& baris) const
     nama->setTextInteractionFlags(Qt::TextSelectableByMouse);
     kolom->addWidget(nama);
     const Json* ukuran = json::ambil(baris, "ukuran");
-    auto* sub = new QLabel(format::atauStrip(json::teks(baris, "tanggal")) + QStringLiteral(" · ") +
-                           _ukuran(ukuran ? *ukuran : Json()));
+    auto* sub = new QLabel(teks_label::potong(format::atauStrip(json::teks(baris, "tanggal")) + QStringLiteral(" · ") +
+                                              _ukuran(ukuran ? *ukuran : Json())));
     sub->setObjectName(QStringLiteral("subjudulBackup"));
     sub->setTextFormat(Qt::PlainText);
     sub->setFont(theme::huruf(12));

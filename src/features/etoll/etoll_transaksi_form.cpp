@@ -1,6 +1,7 @@
 #include "features/etoll/etoll_transaksi_form.h"
 
 #include "shared/widgets/kolom_pilihan.h"
+#include "shared/widgets/kolom_rupiah_tersimpan.h"
 #include "shared/widgets/kolom_tanggal.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/pilihan_segmen.h"
@@ -85,10 +86,12 @@ FormTransaksi::FormTransaksi(const std::optional<Json>& baris, const Json& opera
         l->addWidget(tipe_);
     }
 
-    nominal_ = new KolomRupiah(QStringLiteral("Nominal (Rp)"));
+    // A stored amount shows with its own decimals and, untouched, goes back as it came.
+    auto* nominalKolom = new KolomRupiahTersimpan(QStringLiteral("Nominal (Rp)"));
+    nominal_ = nominalKolom;
     nominal_->setObjectName(QStringLiteral("nominalTransaksi"));
     if (baris && json::ambil(b, "nominal"))
-        nominal_->setNilai(static_cast<qint64>(std::llround(json::angka(b, "nominal"))));
+        nominalKolom->setTersimpan(json::angka(b, "nominal"));
     nominal_->setEnabled(!terkunci_);
     nominalAwal_ = nominal_->teks();
     l->addWidget(nominal_);

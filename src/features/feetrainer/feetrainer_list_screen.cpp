@@ -33,6 +33,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace {
 
 const char* kBuatKwitansi = "tombolBuatKwitansi";
@@ -334,6 +336,17 @@ QCoro::Task<> FeeTrainerListScreen::_aksi(Json baris, Aksi aksi)
     co_await std::move(tugas);
 }
 
+namespace {
+
+QCoro::Task<> unduhKwitansiKe(FeeTrainerController* ctrl, QString link, qint64 id,
+                              std::shared_ptr<dokumen_lokal::Simpanan> simpanan)
+{
+    auto tugas = ctrl->unduhKwitansi(std::move(link), id);
+    *simpanan = co_await std::move(tugas);
+}
+
+} // namespace
+
 QCoro::Task<> FeeTrainerListScreen::_lihatKwitansi(Json baris)
 {
     QPointer<FeeTrainerListScreen> diri(this);
@@ -346,15 +359,15 @@ QCoro::Task<> FeeTrainerListScreen::_lihatKwitansi(Json baris)
         co_return;
     }
     // The row stays busy in the whole-run set (which outlives the page) until the file is in.
-    QPointer<AksiBerjalan> set(&halaman_->berjalan());
-    const QString k = halaman_->kunciAksi(kunci);
-    set->mulai(k);
-    auto tugas = ctrl_.unduhKwitansi(json::teks(baris, "linkPdf"), *id);
-    const dokumen_lokal::Simpanan simpan = co_await std::move(tugas);
-    if (set)
-        set->selesai(k);
-    if (!diri)
+    auto simpanan = std::make_shared<dokumen_lokal::Simpanan>();
+    FeeTrainerController* ctrl = &ctrl_;
+    const QString link = json::teks(baris, "linkPdf");
+    const qint64 nomor = *id;
+    auto unduh = aksi_kit::buka(halaman_->berjalan(), halaman_->kunciAksi(kunci),
+                                [ctrl, link, nomor, simpanan] { return unduhKwitansiKe(ctrl, link, nomor, simpanan); });
+    if (!co_await std::move(unduh) || !diri)
         co_return;
+    const dokumen_lokal::Simpanan& simpan = *simpanan;
     if (!simpan.path) {
         message_bar::galat(this, simpan.pesan(QStringLiteral("file PDF")));
         co_return;
@@ -362,21 +375,16 @@ QCoro::Task<> FeeTrainerListScreen::_lihatKwitansi(Json baris)
     co_await dokumen_lokal::bukaDokumenLokal(this, *simpan.path);
 }
 
-QCoro::Task<std::optional<QString>> FeeTrainerListScreen::kirimTolak(QPointer<QWidget> form, qint64 id, QString kunci,
-                                                                     std::shared_ptr<bool> terkirim)
+QCoro::Task<HasilAksi> FeeTrainerListScreen::kirimTolak(QPointer<QWidget> form, qint64 id)
 {
-    QPointer<FeeTrainerListScreen> diri(this);
     auto* f = qobject_cast<FormTolakFee*>(form.data());
     const QString alasan = f ? f->alasan() : QString();
-    // An empty reason closes the dialog without sending anything.
-    Q_UNUSED(kunci);
+    // An empty reason closes the dialog without sending anything (and says nothing).
     if (alasan.isEmpty())
-        co_return std::nullopt;
+        co_return HasilAksi::sukses();
     auto tugas = ctrl_.tolak(id, alasan);
     const std::optional<QString> galat = co_await std::move(tugas);
-    if (!galat)
-        *terkirim = true;
-    co_return galat;
+    co_return galat ? HasilAksi::gagal(*galat) : HasilAksi::sukses(QStringLiteral("Berhasil"));
 }
 
 QCoro::Task<> FeeTrainerListScreen::_tolak(Json baris)
@@ -392,18 +400,15 @@ QCoro::Task<> FeeTrainerListScreen::_tolak(Json baris)
     }
     auto* form = new FormTolakFee;
     QPointer<QWidget> pf(form);
-    auto terkirim = std::make_shared<bool>(false);
     const qint64 nomor = *id;
-    dialog_kit::Simpan simpan = [this, pf, nomor, kunci, terkirim] {
-        return kirimTolak(pf, nomor, kunci, terkirim);
+    aksi_kit::SimpanHasil simpan = [this, pf, nomor] {
+        return kirimTolak(pf, nomor);
     };
     // A refusal of the server keeps the dialog open with the reason typed and its message.
-    auto tugas = aksi_kit::jalankanForm(this, halaman_->berjalan(), halaman_->kunciAksi(kunci),
-                                        QStringLiteral("Tolak pengajuan"), form, std::move(simpan), QString(),
-                                        dialog_kit::Bentuk::Dialog, QStringLiteral("Tolak"));
+    auto tugas = aksi_kit::jalankanFormHasil(this, halaman_->berjalan(), halaman_->kunciAksi(kunci),
+                                             QStringLiteral("Tolak pengajuan"), form, std::move(simpan), QString(),
+                                             dialog_kit::Bentuk::Dialog, QStringLiteral("Tolak"));
     co_await std::move(tugas);
-    if (diri && *terkirim)
-        message_bar::sukses(this, QStringLiteral("Berhasil"));
 }
 
 QCoro::Task<> FeeTrainerListScreen::_accSemua()

@@ -3,6 +3,8 @@
 // yearly tax recap.
 #pragma once
 
+#include "core/hasil_aksi.h"
+
 #include "core/json.h"
 #include "shared/widgets/kartu_ringkasan.h"
 
@@ -51,8 +53,7 @@ private:
     QWidget* _tombolKwitansi(const Json& baris, const QString& status);
     QCoro::Task<> _muatRingkasan();
     QCoro::Task<std::optional<QString>> jalankan(qint64 id, Aksi aksi);
-    QCoro::Task<std::optional<QString>> kirimTolak(QPointer<QWidget> form, qint64 id, QString kunci,
-                                                   std::shared_ptr<bool> terkirim);
+    QCoro::Task<HasilAksi> kirimTolak(QPointer<QWidget> form, qint64 id);
     void segarkanPutar(const QString& kunci);
 
     Layanan& layanan_;

@@ -50,7 +50,7 @@ KolomTanggal* kolomTanggal(const QString& label, const char* nama)
 BarisKegiatan::BarisKegiatan(bool dolar, QWidget* parent)
     : QWidget(parent)
     , nama_(new KolomTeks(QStringLiteral("Nama Kegiatan")))
-    , peserta_(new KolomTeks(QStringLiteral("Peserta")))
+    , peserta_(new KolomBulat(QStringLiteral("Peserta")))
     , rupiah_(new KolomRupiahTersimpan(QStringLiteral("Harga Satuan"), nominal::Sen::Boleh))
     , dolar_(new KolomAngka(QStringLiteral("Harga Satuan")))
 {
@@ -59,8 +59,7 @@ BarisKegiatan::BarisKegiatan(bool dolar, QWidget* parent)
     peserta_->setObjectName(QStringLiteral("kolomPeserta"));
     rupiah_->setObjectName(QStringLiteral("kolomHargaRupiah"));
     dolar_->setObjectName(QStringLiteral("kolomHargaDolar"));
-    peserta_->setTeks(QStringLiteral("1"));
-    peserta_->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
+    peserta_->setNilai(1);
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(6);
@@ -84,8 +83,12 @@ void BarisKegiatan::setDolar(bool dolar)
 void BarisKegiatan::isi(const Json& kegiatan)
 {
     nama_->setTeks(json::teks(kegiatan, "kegiatan"));
-    const std::optional<QString> peserta = json::teksOpsional(kegiatan, "peserta");
-    peserta_->setTeks(peserta.value_or(QStringLiteral("1")));
+    const Json* peserta = json::ambil(kegiatan, "peserta");
+    if (peserta && !peserta->is_null())
+        peserta_->setTersimpan(*peserta);
+    else
+        peserta_->setNilai(1);
+    tersimpan_ = true;
     // The stored price with its own decimals, so that saving untouched sends it back unchanged.
     if (isDolar_) {
         const std::optional<QString> teks = json::teksOpsional(kegiatan, "hargaSatuan");
@@ -104,9 +107,18 @@ QString BarisKegiatan::namaBersih() const
 
 qint64 BarisKegiatan::jumlahPeserta() const
 {
-    bool ok = false;
-    const qint64 n = peserta_->teks().trimmed().toLongLong(&ok);
-    return ok ? n : 0;
+    return peserta_->nilai().value_or(0);
+}
+
+Json BarisKegiatan::pesertaKirim() const
+{
+    const Json v = peserta_->kirim();
+    return v.is_null() ? Json(0) : v;
+}
+
+bool BarisKegiatan::utuh() const
+{
+    return tersimpan_ && !peserta_->diubah() && hargaTersimpan();
 }
 
 double BarisKegiatan::harga() const
@@ -323,12 +335,13 @@ Json HutangCreateScreen::rincianData() const
         const QString nama = b->namaBersih();
         const qint64 peserta = b->jumlahPeserta();
         const double harga = b->harga();
-        // Incomplete lines are left out without a word; a stored line keeps its zero price while it is untouched.
-        if (nama.isEmpty() || peserta <= 0 || (!(harga > 0) && !b->hargaTersimpan()))
+        // Incomplete typed lines are left out without a word; a stored line the user left as it is goes back as
+        // it came, its zero participants or price included.
+        if (!b->utuh() && (nama.isEmpty() || peserta <= 0 || (!(harga > 0) && !b->hargaTersimpan())))
             continue;
         Json k = Json::object();
         k["kegiatan"] = json::s(nama);
-        k["peserta"] = peserta;
+        k["peserta"] = b->pesertaKirim();
         k["hargaSatuan"] = harga;
         daftar.push_back(std::move(k));
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "shared/widgets/kolom_bulat.h" // the participants field is handed out
 
 #include <QString>
 #include <QWidget>
@@ -31,7 +32,7 @@ public:
     explicit BarisKegiatan(bool dolar, QWidget* parent = nullptr);
 
     KolomTeks* nama() const { return nama_; }
-    KolomTeks* peserta() const { return peserta_; }
+    KolomBulat* peserta() const { return peserta_; }
     KolomRupiahTersimpan* hargaRupiah() const { return rupiah_; }
     KolomAngka* hargaDolar() const { return dolar_; }
     void setDolar(bool dolar);
@@ -41,6 +42,10 @@ public:
     QString namaBersih() const;
     // The whole number typed as the count; 0 when the text is no whole number.
     qint64 jumlahPeserta() const;
+    // The participants to send: a stored count left as it is goes back as it came.
+    Json pesertaKirim() const;
+    // A stored line whose participants and price the user left as they are (its name may be trimmed).
+    bool utuh() const;
     // The price of the current kind's field; 0 when it is no number.
     double harga() const;
     // The line came from a stored activity and its price is still the stored one (a zero price then stays).
@@ -48,7 +53,8 @@ public:
 
 private:
     KolomTeks* nama_;
-    KolomTeks* peserta_;
+    KolomBulat* peserta_;
+    bool tersimpan_ = false; // filled from a stored activity
     KolomRupiahTersimpan* rupiah_;
     KolomAngka* dolar_;
     bool isDolar_ = false;

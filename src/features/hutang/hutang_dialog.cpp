@@ -26,13 +26,6 @@
 
 namespace {
 
-// A stored amount as the field's start: the nearest whole number, never below 0.
-void isiBulat(KolomRupiah* kolom, double nilai)
-{
-    const double bulat = std::isfinite(nilai) ? std::round(nilai) : 0.0;
-    kolom->setNilai(static_cast<qint64>(std::clamp(bulat, 0.0, static_cast<double>(KolomRupiah::kMaks))));
-}
-
 QCoro::Task<std::optional<QString>> formHilang()
 {
     co_return QStringLiteral("Form sudah ditutup");
@@ -51,7 +44,7 @@ QCoro::Task<std::optional<QString>> simpanSetor(QPointer<FormSetorPph23> f, Huta
 {
     if (const std::optional<QString> salah = f->periksa())
         co_return salah;
-    const double jumlah = static_cast<double>(f->jumlah()->nilai().value_or(0));
+    const double jumlah = f->jumlah()->nilaiReal();
     auto tugas = c->setorPph23(no, f->catatan()->teks().trimmed(), f->linkBukti().value_or(QString()), jumlah);
     co_return co_await std::move(tugas);
 }
@@ -136,7 +129,7 @@ std::optional<QString> FormBayarHutang::periksa() const
 FormSetorPph23::FormSetorPph23(HutangController& ctrl, const Json& baris, QWidget* parent)
     : QWidget(parent)
     , ctrl_(ctrl)
-    , jumlah_(new KolomRupiah(QStringLiteral("Jumlah")))
+    , jumlah_(new KolomRupiahTersimpan(QStringLiteral("Jumlah")))
     , catatan_(new KolomTeks(QStringLiteral("Catatan (opsional)")))
     , bukti_(tombol::buat(QString(), tombol::Gaya::Outlined))
 {
@@ -145,7 +138,8 @@ FormSetorPph23::FormSetorPph23(HutangController& ctrl, const Json& baris, QWidge
     jumlah_->setObjectName(QStringLiteral("kolomJumlah"));
     catatan_->setObjectName(QStringLiteral("kolomCatatan"));
     bukti_->setObjectName(QStringLiteral("tombolBukti"));
-    isiBulat(jumlah_, json::angka(baris, "pph23Rp"));
+    // The stored tax as it is, its cents included, until the user types another amount.
+    jumlah_->setTersimpan(json::angka(baris, "pph23Rp"));
     auto* v = hutang_dialog::kolomDialog(this);
     v->addWidget(jumlah_);
     v->addWidget(catatan_);
@@ -160,7 +154,7 @@ FormSetorPph23::FormSetorPph23(HutangController& ctrl, const Json& baris, QWidge
 
 std::optional<QString> FormSetorPph23::periksa() const
 {
-    if (!(jumlah_->nilai().value_or(0) > 0))
+    if (!(jumlah_->nilaiReal() > 0))
         return QStringLiteral("Jumlah harus lebih dari 0");
     return std::nullopt;
 }

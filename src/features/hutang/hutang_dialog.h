@@ -7,6 +7,7 @@ class QVBoxLayout;
 
 #include "core/json.h"
 #include "shared/widgets/kolom_pilihan.h"
+#include "shared/widgets/kolom_rupiah_tersimpan.h" // the amount field is handed out
 
 #include <QDate>
 #include <QString>
@@ -55,7 +56,7 @@ class FormSetorPph23 final : public QWidget {
 public:
     FormSetorPph23(HutangController& ctrl, const Json& baris, QWidget* parent = nullptr);
 
-    KolomRupiah* jumlah() const { return jumlah_; }
+    KolomRupiahTersimpan* jumlah() const { return jumlah_; }
     KolomTeks* catatan() const { return catatan_; }
     QPushButton* tombolBukti() const { return bukti_; }
     std::optional<QString> linkBukti() const { return link_; }
@@ -67,7 +68,7 @@ private:
     void perbarui();
 
     HutangController& ctrl_;
-    KolomRupiah* jumlah_;
+    KolomRupiahTersimpan* jumlah_;
     KolomTeks* catatan_;
     QPushButton* bukti_;
     std::optional<QString> link_;

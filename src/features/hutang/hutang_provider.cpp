@@ -314,14 +314,7 @@ QString tgl(const Json& nilai)
     const QString t = json::teks(nilai);
     if (t.size() < 10)
         return QStringLiteral("-");
-    return t.mid(8, 2) + QLatin1Char('/') + t.mid(5, 2) + QLatin1Char('/') + t.left(4);
-}
-
-QString bulatTeks(double nilai)
-{
-    if (!std::isfinite(nilai))
-        return QStringLiteral("0");
-    return QString::number(std::round(nilai), 'f', 0);
+    return format::tanggalId(t);
 }
 
 } // namespace hutang

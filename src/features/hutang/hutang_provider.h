@@ -110,7 +110,5 @@ bool bolehSetorPph23(const Json& baris);
 QString teksJumlah(const Json& baris);
 // A date value as dd/MM/yyyy; "-" for a text under 10 characters.
 QString tgl(const Json& nilai);
-// A real number written as the nearest whole number (halves away from zero), no grouping: 1500000.6 -> "1500001".
-QString bulatTeks(double nilai);
 
 } // namespace hutang

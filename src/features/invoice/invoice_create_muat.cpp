@@ -3,6 +3,7 @@
 
 #include "core/hasil_aksi.h"
 #include "core/layanan.h"
+#include "core/nominal.h"
 #include "features/invoice/invoice_provider.h"
 #include "shared/format.h"
 #include "shared/navigasi.h"
@@ -86,10 +87,11 @@ QCoro::Task<> InvoiceCreateScreen::_muatExisting()
     lsp_->setTeks(json::teks(r, "lsp"));
 
     const Json& items = json::larik(reply, "itemTambahan");
-    double jumlahItem = 0;
+    // The price of the activity itself is the stored total less the extra items, subtracted in whole cents.
+    qint64 hargaSen = nominal::dariReal(json::angka(r, "harga")).value_or(0);
     for (const Json& it : items)
-        jumlahItem += json::angka(it, "jumlah");
-    harga_->setTersimpan(json::angka(r, "harga") - jumlahItem);
+        hargaSen -= nominal::dariReal(json::angka(it, "jumlah")).value_or(0);
+    harga_->setTersimpan(nominal::keReal(hargaSen));
     item_->aturUlang(0);
     for (const Json& it : items) {
         auto* b = qobject_cast<BarisItemInvoice*>(item_->tambahBaris());
@@ -97,7 +99,7 @@ QCoro::Task<> InvoiceCreateScreen::_muatExisting()
             continue;
         b->nama()->setTeks(json::teks(it, "kegiatan"));
         const Json* unit = json::ambil(it, "unit");
-        b->unit()->setTeks(unit && !unit->is_null() ? json::teks(*unit) : QStringLiteral("1"));
+        b->unit()->setTersimpan(unit && !unit->is_null() ? *unit : Json(1));
         b->hargaSatuan()->setTersimpan(json::angka(it, "hargaSatuan"));
     }
     perbaruiItem();

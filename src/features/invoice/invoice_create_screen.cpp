@@ -10,6 +10,7 @@
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/editor_baris.h"
 #include "shared/widgets/halaman_form.h"
+#include "shared/widgets/kolom_bulat.h"
 #include "shared/widgets/kolom_pilihan.h"
 #include "shared/widgets/kolom_rupiah_tersimpan.h"
 #include "shared/widgets/kolom_tanggal.h"
@@ -32,12 +33,6 @@
 namespace {
 
 constexpr int kMaksItem = 10;
-qint64 bulatAtauNol(const QString& teks)
-{
-    bool ok = false;
-    const qint64 n = teks.trimmed().toLongLong(&ok);
-    return ok ? n : 0;
-}
 
 QLabel* tebal(const QString& teks)
 {
@@ -69,7 +64,7 @@ KolomTanggal* kolomTanggal(const QString& label, const char* nama)
 BarisItemInvoice::BarisItemInvoice(QWidget* parent)
     : QWidget(parent)
     , nama_(new KolomTeks(QStringLiteral("Nama kegiatan")))
-    , unit_(new KolomTeks(QStringLiteral("Unit")))
+    , unit_(new KolomBulat(QStringLiteral("Unit")))
     , harga_(new KolomRupiahTersimpan(QStringLiteral("Harga satuan"), nominal::Sen::Boleh))
 {
     setObjectName(QStringLiteral("barisItem"));
@@ -77,7 +72,7 @@ BarisItemInvoice::BarisItemInvoice(QWidget* parent)
     unit_->setObjectName(QStringLiteral("kolomUnit"));
     harga_->setObjectName(QStringLiteral("kolomHargaSatuan"));
     nama_->setMaks(200);
-    unit_->setTeks(QStringLiteral("1"));
+    unit_->setNilai(1);
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(6);
@@ -91,7 +86,13 @@ BarisItemInvoice::BarisItemInvoice(QWidget* parent)
 
 qint64 BarisItemInvoice::unitBulat() const
 {
-    return bulatAtauNol(unit_->teks());
+    return unit_->nilai().value_or(0);
+}
+
+Json BarisItemInvoice::unitKirim() const
+{
+    const Json v = unit_->kirim();
+    return v.is_null() ? Json(0) : v;
 }
 
 double BarisItemInvoice::hargaSatuanNilai() const
@@ -273,11 +274,12 @@ void InvoiceCreateScreen::perbaruiItem()
 
 double InvoiceCreateScreen::totalSebelumPpn() const
 {
-    double total = harga_->nilaiReal();
+    // In whole cents: the price plus each item's units times its unit price.
+    qint64 total = nominal::dariReal(harga_->nilaiReal()).value_or(0);
     for (QWidget* w : item_->semuaBaris())
         if (auto* b = qobject_cast<BarisItemInvoice*>(w))
-            total += static_cast<double>(b->unitBulat()) * b->hargaSatuanNilai();
-    return total;
+            total += b->unitBulat() * nominal::dariReal(b->hargaSatuanNilai()).value_or(0);
+    return nominal::keReal(total);
 }
 
 void InvoiceCreateScreen::perbaruiTotal()
@@ -306,7 +308,7 @@ Json InvoiceCreateScreen::_formData() const
             continue;
         Json i = Json::object();
         i["kegiatan"] = json::s(b->nama()->teks().trimmed());
-        i["unit"] = b->unitBulat();
+        i["unit"] = b->unitKirim();
         i["hargaSatuan"] = b->hargaSatuanNilai();
         item.push_back(std::move(i));
     }

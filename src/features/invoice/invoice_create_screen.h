@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "core/json.h"
+#include "shared/widgets/kolom_bulat.h"            // unit() hands the field out
 #include "shared/widgets/kolom_rupiah_tersimpan.h" // hargaSatuan() hands the field out
 
 #include <QString>
@@ -19,6 +20,7 @@ class InvoiceController;
 class KolomPilihan;
 class KolomRupiah;
 class KolomTanggal;
+class KolomBulat;
 class KolomTeks;
 class Layanan;
 class PratinjauPdf;
@@ -37,15 +39,18 @@ class BarisItemInvoice : public QWidget {
 public:
     explicit BarisItemInvoice(QWidget* parent = nullptr);
     KolomTeks* nama() const { return nama_; }
-    KolomTeks* unit() const { return unit_; }
+    KolomBulat* unit() const { return unit_; }
     KolomRupiahTersimpan* hargaSatuan() const { return harga_; }
-    // The unit count as a whole number (0 when the text is not one) and the unit price.
+    // The unit count as a whole number (the field refuses any other text before a save; 0 while empty) and the
+    // unit price.
     qint64 unitBulat() const;
+    // The unit count to send: a stored count left as it is goes back as it came.
+    Json unitKirim() const;
     double hargaSatuanNilai() const;
 
 private:
     KolomTeks* nama_;
-    KolomTeks* unit_;
+    KolomBulat* unit_;
     KolomRupiahTersimpan* harga_;
 };
 

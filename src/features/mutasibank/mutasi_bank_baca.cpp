@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <cmath>
@@ -289,6 +290,31 @@ QString pesanGagal(GagalBaca g)
     return QStringLiteral("Isi file tidak terbaca sebagai tabel");
 }
 
+bool miripTanggal(const QString& sel)
+{
+    // Digits in a date's order ("15/01/2024", "2024-01-15", "15.01.24", "15/01") or a day, a month's name and a
+    // year ("15 Jan 2024", "15-JAN-24"), with or without a time after.
+    static const QRegularExpression angka(
+        QStringLiteral(R"(^\d{1,4}[-/.]\d{1,2}(?:[-/.]\d{2,4})?(?:[ T]\d{1,2}[:.]\d{2}(?:[:.]\d{2})?)?$)"));
+    static const QRegularExpression nama(
+        QStringLiteral(
+            R"(^\d{1,2}[ -]?(?:jan|feb|mar|apr|mei|may|jun|jul|agu|agt|aug|sep|okt|oct|nov|des|dec)[a-z]*\.?)"
+            R"([ -]?\d{2,4}(?: \d{1,2}[:.]\d{2}(?:[:.]\d{2})?)?$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QString t = rapikan(sel);
+    return angka.match(t).hasMatch() || nama.match(t).hasMatch();
+}
+
+QString teksFile(const QByteArray& isi)
+{
+    // Exports from some banks come as UTF-16 with a byte-order mark; the rest as UTF-8.
+    if (isi.startsWith("\xFF\xFE") || isi.startsWith("\xFE\xFF")) {
+        QStringDecoder dekode(isi.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+        return dekode(isi.mid(2));
+    }
+    return QString::fromUtf8(isi);
+}
+
 std::variant<Mutasi, GagalBaca> bacaFile(const QString& path)
 {
     QFile f(path);
@@ -302,7 +328,7 @@ std::variant<Mutasi, GagalBaca> bacaFile(const QString& path)
         return GagalBaca::TerlaluBesar;
     if (f.error() != QFileDevice::NoError)
         return GagalBaca::TidakTerbaca;
-    auto m = dariTabel(pecahCsv(QString::fromUtf8(isi)));
+    auto m = dariTabel(pecahCsv(teksFile(isi)));
     if (!m)
         return GagalBaca::BukanTabel;
     return std::move(*m);
@@ -403,6 +429,11 @@ Bacaan baca(const Mutasi& m)
         if (e.tgl.isEmpty()) {
             // Totals under the table and continuation lines carry no date: never offer them as a payment.
             takTerbaca(QStringLiteral("Nominal masuk tanpa tanggal (baris jumlah?)"));
+            continue;
+        }
+        if (!miripTanggal(e.tgl)) {
+            // "Total Kredit", "Saldo Akhir" in the date column: a summary line, never a payment.
+            takTerbaca(QStringLiteral("Kolom tanggal berisi \"%1\", bukan tanggal (baris jumlah?)").arg(e.tgl));
             continue;
         }
         e.sen = sel.sen;

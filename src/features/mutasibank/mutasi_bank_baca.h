@@ -90,7 +90,13 @@ enum class GagalBaca {
 };
 // The message shown for a failed read.
 QString pesanGagal(GagalBaca g);
-// Reads a statement file: at most kBatasUkuran bytes, decoded as UTF-8 (malformed bytes become U+FFFD).
+// Whether a date cell holds a date ("15/01/2024", "2024-01-15", "15 Jan 2024", with or without a time), not a
+// summary's words ("Total Kredit").
+bool miripTanggal(const QString& sel);
+// The text of a file's bytes: UTF-16 when it begins with a byte-order mark, else UTF-8 (malformed bytes become
+// U+FFFD).
+QString teksFile(const QByteArray& isi);
+// Reads a statement file: at most kBatasUkuran bytes, decoded by teksFile.
 std::variant<Mutasi, GagalBaca> bacaFile(const QString& path);
 
 // One incoming amount of the statement.

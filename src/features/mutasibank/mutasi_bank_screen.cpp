@@ -5,6 +5,7 @@
 #include "core/hasil_aksi.h"
 #include "core/layanan.h"
 #include "core/nominal.h"
+#include "features/mutasibank/mutasi_bank_tercatat.h"
 #include "shared/format.h"
 #include "shared/warna.h"
 #include "shared/widgets/aksi_kit.h"
@@ -59,9 +60,15 @@ MutasiBankScreen::MutasiBankScreen(Layanan& layanan, QWidget* parent)
     , jumlah_(teks_label::teks(QString(), 13, 600))
     , daftar_(new DaftarKartu)
     , berjalan_(aksi_kit::berjalan(layanan))
+    , tercatat_(layanan.kontroler<MutasiBankTercatat>())
 {
     pemuat_ = new PemuatLayar(this);
     setObjectName(QStringLiteral("mutasiBankScreen"));
+    // A payment recorded from a screen closed meanwhile, or the session's end, shows at once.
+    connect(&tercatat_, &MutasiBankTercatat::berubah, this, [this] {
+        if (mutasi_)
+            gambar();
+    });
     auto* muat = appBar_->tambahAksiIkon(QStringLiteral("refresh"), QStringLiteral("Muat ulang daftar invoice"));
     muat->setObjectName(QStringLiteral("tombolMuatInvoice"));
     connect(muat, &QToolButton::clicked, this, [this] { _muatInvoice(); });
@@ -253,7 +260,7 @@ QWidget* MutasiBankScreen::kartu(int i)
     auto* ket = teks_label::teks(e.ket, 13);
     ket->setObjectName(QStringLiteral("keteranganEntri"));
     v->addWidget(ket);
-    if (auto it = tercatat_.constFind(e.id); it != tercatat_.constEnd()) {
+    if (auto it = tercatat_.semua().constFind(e.id); it != tercatat_.semua().constEnd()) {
         auto* sudah = teks_label::teks(QStringLiteral("Sudah dicatat ") + *it, 13, 600,
                                        QStringLiteral("color: %1;").arg(theme::css(theme::warna::statusHijau)));
         sudah->setObjectName(QStringLiteral("sudahDicatat"));
@@ -291,7 +298,10 @@ QWidget* MutasiBankScreen::kartu(int i)
 namespace {
 
 // Asks, then records the entry as a payment of the invoice; nothing when the user declines.
+// What was recorded is kept by the whole-run controller as soon as the answer is in, also when the screen was
+// closed meanwhile.
 QCoro::Task<std::optional<HasilAksi>> tanyaCatatMutasi(QPointer<QWidget> layar, ApiClient* api,
+                                                       QPointer<MutasiBankTercatat> tercatat, quint64 sesi,
                                                        mutasi_bank::Entri entri, Json invoice)
 {
     auto tanya = dialog_kit::konfirmasi(layar, QStringLiteral("Catat pembayaran?"),
@@ -305,8 +315,12 @@ QCoro::Task<std::optional<HasilAksi>> tanyaCatatMutasi(QPointer<QWidget> layar, 
     const Json* nomor = json::ambil(invoice, "noInvoice");
     body["noInvoice"] = nomor ? *nomor : Json(nullptr);
     body["nominal"] = Json(entri.nominal);
-    co_return co_await aksi_kit::dariBalasan(api->post(QStringLiteral("catat-pembayaran-invoice"), std::move(body)),
-                                             QStringLiteral("Gagal mencatat"));
+    auto tulis = aksi_kit::dariBalasan(api->post(QStringLiteral("catat-pembayaran-invoice"), std::move(body)),
+                                       QStringLiteral("Gagal mencatat"));
+    const HasilAksi hasil = co_await std::move(tulis);
+    if (hasil.ok() && tercatat)
+        tercatat->catat(sesi, entri.id, noInvoice(invoice));
+    co_return hasil;
 }
 
 } // namespace
@@ -320,21 +334,24 @@ QCoro::Task<> MutasiBankScreen::_catat(Entri entri, Json invoice)
 {
     // One press, one write, in the whole-run set: a statement closed and read again while the answer waits shows
     // the entry's buttons disabled.
-    if (tercatat_.contains(entri.id))
+    if (tercatat_.invoice(entri.id))
         co_return;
     QPointer<QWidget> layar(this);
+    QPointer<MutasiBankTercatat> tercatat(&tercatat_);
+    const quint64 sesi = tercatat_.sesi();
     ApiClient* api = &layanan_.apiClient();
     const QString no = noInvoice(invoice);
     co_await aksi_kit::jalankanTanya(
         this, berjalan_, kunciEntri(entri),
-        [layar, api, entri, invoice] { return tanyaCatatMutasi(layar, api, entri, invoice); },
+        [layar, api, tercatat, sesi, entri, invoice] {
+            return tanyaCatatMutasi(layar, api, tercatat, sesi, entri, invoice);
+        },
         QStringLiteral("Pembayaran ") + no + QStringLiteral(" dicatat"),
         [this, entri, no] { return _dicatat(entri, no); });
 }
 
 QCoro::Task<> MutasiBankScreen::_dicatat(Entri entri, QString no)
 {
-    tercatat_.insert(entri.id, no);
     for (Json& inv : invoice_) {
         if (noInvoice(inv) == no) {
             // In cents: the rest shown next is the rest less exactly what was recorded.
@@ -345,6 +362,11 @@ QCoro::Task<> MutasiBankScreen::_dicatat(Entri entri, QString no)
     }
     gambar();
     co_return;
+}
+
+const QHash<QString, QString>& MutasiBankScreen::tercatat() const
+{
+    return tercatat_.semua();
 }
 
 void MutasiBankScreen::_pesan(const QString& teks, bool sukses)

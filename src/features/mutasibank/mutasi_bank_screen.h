@@ -1,6 +1,7 @@
 // MutasiBankScreen ("/mutasibank"): reads a bank statement file, lists every incoming amount with up to three
 // unpaid invoices it may pay, and records the payment against the invoice the user confirms. The screen keeps
-// its own state (statement, invoices, what was recorded here) only while it is open.
+// the statement and the invoices only while it is open; what was recorded is kept for the whole run
+// (MutasiBankTercatat).
 #pragma once
 
 #include "core/json.h"
@@ -13,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+class MutasiBankTercatat;
 class PemuatLayar;
 class AksiBerjalan;
 class AppBar;
@@ -37,7 +39,7 @@ public:
     const std::vector<mutasi_bank::Entri>& entri() const { return entri_; }
     const std::vector<mutasi_bank::TakTerbaca>& takTerbaca() const { return takTerbaca_; }
     const std::vector<Json>& invoice() const { return invoice_; }
-    const QHash<QString, QString>& tercatat() const { return tercatat_; }
+    const QHash<QString, QString>& tercatat() const;
     bool invoiceDimuat() const { return invoiceDimuat_; }
 
     // Loads the unpaid invoices (on opening, and from the app bar after a failure).
@@ -80,7 +82,7 @@ private:
     std::vector<mutasi_bank::Entri> entri_;
     std::vector<mutasi_bank::TakTerbaca> takTerbaca_;
     std::vector<Json> invoice_;
-    QHash<QString, QString> tercatat_; // entry id -> invoice number
+    MutasiBankTercatat& tercatat_; // entry id -> invoice number, for the whole run
     bool invoiceDimuat_ = false;
     bool sudahTampil_ = false;
     bool mengisiKolom_ = false;

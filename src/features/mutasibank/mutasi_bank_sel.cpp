@@ -77,10 +77,11 @@ std::optional<qint64> senDari(const QString& angka, QChar desimal, QChar ribuan)
 
 Tanda tandaKata(const QString& kata)
 {
-    static const QStringList masuk = {QStringLiteral("CR"), QStringLiteral("C"),      QStringLiteral("K"),
-                                      QStringLiteral("KR"), QStringLiteral("KREDIT"), QStringLiteral("CREDIT")};
-    static const QStringList keluar = {QStringLiteral("DR"), QStringLiteral("D"), QStringLiteral("DB"),
-                                       QStringLiteral("DEBET"), QStringLiteral("DEBIT")};
+    static const QStringList masuk = {QStringLiteral("CR"),   QStringLiteral("C"),      QStringLiteral("K"),
+                                      QStringLiteral("KR"),   QStringLiteral("KREDIT"), QStringLiteral("CREDIT"),
+                                      QStringLiteral("MASUK")};
+    static const QStringList keluar = {QStringLiteral("DR"),    QStringLiteral("D"),     QStringLiteral("DB"),
+                                       QStringLiteral("DEBET"), QStringLiteral("DEBIT"), QStringLiteral("KELUAR")};
     const QString k = kata.toUpper();
     if (masuk.contains(k))
         return Tanda::Masuk;
@@ -128,6 +129,9 @@ Pecah pecahSel(const QString& sel)
     sisa += t.mid(dari);
     sisa.remove(QLatin1Char(' '));
     sisa.remove(QChar(0x00A0));
+    // "1.500.000,-" and "1.500.000,00,-": the ",-" says there are no cents, it is no minus.
+    if (sisa.endsWith(QLatin1String(",-")))
+        sisa.chop(2);
     if (sisa.startsWith(QLatin1Char('(')) && sisa.endsWith(QLatin1Char(')'))) {
         p.minus = true;
         sisa = sisa.mid(1, sisa.size() - 2);

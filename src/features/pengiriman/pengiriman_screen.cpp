@@ -341,6 +341,14 @@ QCoro::Task<std::optional<QString>> simpanPaket(ApiClient* api, QPointer<FormPen
     co_return std::nullopt;
 }
 
+// The save as an outcome that names the saved parcel.
+QCoro::Task<HasilAksi> hasilPaket(ApiClient* api, QPointer<FormPengiriman> form, std::shared_ptr<QString> noKirim)
+{
+    auto simpan = simpanPaket(api, form, noKirim);
+    const std::optional<QString> galat = co_await std::move(simpan);
+    co_return galat ? HasilAksi::gagal(*galat) : HasilAksi::sukses(QStringLiteral("Tersimpan: ") + *noKirim);
+}
+
 } // namespace
 
 QCoro::Task<> PengirimanScreen::_form(std::optional<Json> parcel)
@@ -353,13 +361,12 @@ QCoro::Task<> PengirimanScreen::_form(std::optional<Json> parcel)
     const QString kunci = halaman_->kunciAksi(parcel ? json::teks(*parcel, "id") : QStringLiteral("baru"));
     auto noKirim = std::make_shared<QString>();
     ApiClient* api = &layanan_.apiClient();
-    auto tugas = aksi_kit::jalankanForm(
-        this, halaman_->berjalan(), kunci, judul, form, [api, f, noKirim] { return simpanPaket(api, f, noKirim); },
+    auto tugas = aksi_kit::jalankanFormHasil(
+        this, halaman_->berjalan(), kunci, judul, form, [api, f, noKirim] { return hasilPaket(api, f, noKirim); },
         QString(), dialog_kit::Bentuk::Lembar);
     const bool jadi = co_await std::move(tugas);
     if (!self || !jadi)
         co_return;
-    message_bar::sukses(this, QStringLiteral("Tersimpan: ") + *noKirim);
     co_await _muat();
 }
 

@@ -1,5 +1,6 @@
 #include "features/permintaandana/permintaandana_baris.h"
 
+#include "shared/widgets/kolom_rupiah_tersimpan.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/pilihan_kit.h"
 #include "shared/widgets/tombol.h"
@@ -13,7 +14,7 @@ BarisRincianDana::BarisRincianDana(const QString& noRequest_, QWidget* parent)
     , noRequest(noRequest_)
     , keterangan_(new KolomTeks(noRequest_.isEmpty() ? QStringLiteral("Keterangan")
                                                      : QStringLiteral("Keterangan (dari Request)")))
-    , nominal_(new KolomRupiah(QStringLiteral("Nominal")))
+    , nominal_(new KolomRupiahTersimpan(QStringLiteral("Nominal")))
     , kelompok_(new KolomTeks(QStringLiteral("Kelompok (opsional)")))
     , hapus_(tombol::ikon(QStringLiteral("close"), QStringLiteral("Hapus baris")))
 {
@@ -49,7 +50,20 @@ bool BarisRincianDana::kosongBawaan() const
            nominal_->teks().trimmed().isEmpty();
 }
 
-qint64 BarisRincianDana::angka() const
+double BarisRincianDana::angka() const
 {
-    return nominal_->nilai().value_or(0);
+    return nominal_->nilaiReal();
+}
+
+void BarisRincianDana::isiTersimpan(const QString& keterangan, double nominal)
+{
+    keterangan_->setTeks(keterangan);
+    nominal_->setTersimpan(nominal);
+    tersimpan_ = true;
+    keteranganAwal_ = keterangan;
+}
+
+bool BarisRincianDana::utuh() const
+{
+    return tersimpan_ && keterangan_->teks() == keteranganAwal_ && !nominal_->diubah();
 }

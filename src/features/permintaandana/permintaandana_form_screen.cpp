@@ -12,6 +12,7 @@
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/halaman_form.h"
+#include "shared/widgets/kolom_rupiah_tersimpan.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/pilihan_kit.h"
@@ -245,9 +246,10 @@ Json PermintaanDanaCreateScreen::rincianTersimpan() const
 {
     Json hasil = Json::array();
     for (const BarisRincianDana* b : baris_) {
-        const QString keterangan = b->keterangan()->teks().trimmed();
-        const qint64 nominal = b->angka();
-        if (keterangan.isEmpty() || nominal <= 0)
+        // A stored line left as it is goes back as it came, a 0 included.
+        const QString keterangan = b->utuh() ? b->keterangan()->teks() : b->keterangan()->teks().trimmed();
+        const double nominal = b->angka();
+        if (!b->utuh() && (keterangan.isEmpty() || nominal <= 0))
             continue;
         Json r = Json::object();
         r["keterangan"] = json::s(keterangan);
@@ -332,8 +334,7 @@ void PermintaanDanaCreateScreen::isiDariRincian(const Json& rincian)
 {
     for (const Json& r : rincian) {
         BarisRincianDana* b = tambahBaris(json::teks(r, "noRequest"));
-        b->keterangan()->setTeks(json::teks(r, "keterangan"));
-        b->nominal()->setNilai(permintaan_dana::nominalBulat(r, "nominal"));
+        b->isiTersimpan(json::teks(r, "keterangan"), json::angka(r, "nominal"));
         b->kelompok()->setTeks(json::teks(r, "kelompok"));
         b->periodeTagihan = json::teks(r, "periodeTagihan");
         b->idTagihanRutin = json::bulat(r, "idTagihanRutin");
@@ -366,7 +367,7 @@ void PermintaanDanaCreateScreen::tambahkanTagihan(const std::vector<Json>& tagih
         b->idTagihanRutin = json::bulat(r, "id");
         b->periodeTagihan = json::teks(r, "periode");
         b->keterangan()->setTeks(permintaan_dana::keteranganTagihan(r));
-        b->nominal()->setNilai(permintaan_dana::nominalBulat(r, "nominal"));
+        b->nominal()->setTersimpan(json::angka(r, "nominal"));
         b->kelompok()->setTeks(json::teks(r, "kelompok"));
     }
     if (baris_.empty())
@@ -398,7 +399,7 @@ void PermintaanDanaCreateScreen::tambahkanRequest(const std::vector<Json>& reque
         const Json& r = request[static_cast<std::size_t>(i)];
         BarisRincianDana* b = tambahBaris(json::teks(r, "no"));
         b->keterangan()->setTeks(permintaan_dana::keteranganRequest(r));
-        b->nominal()->setNilai(permintaan_dana::nominalBulat(r, "nominal"));
+        b->nominal()->setTersimpan(json::angka(r, "nominal"));
     }
     if (baris_.empty())
         tambahBaris();

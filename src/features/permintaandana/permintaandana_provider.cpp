@@ -120,20 +120,6 @@ QString judulPilihanRequest(const Json& baris)
     return teks;
 }
 
-qint64 nominalBulat(const Json& nilai)
-{
-    const double v = std::round(json::angka(nilai));
-    if (!(v > -9.0e18 && v < 9.0e18))
-        return 0;
-    return static_cast<qint64>(v);
-}
-
-qint64 nominalBulat(const Json& obj, std::string_view key)
-{
-    const Json* v = json::ambil(obj, key);
-    return v ? nominalBulat(*v) : 0;
-}
-
 QString namaFilePdf(const QString& no)
 {
     QString aman;

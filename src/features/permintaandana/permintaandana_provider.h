@@ -55,9 +55,6 @@ QString kunciTagihan(const Json& id, const Json& periode);
 QString keteranganRequest(const Json& baris);
 // The title of a request row in the choice dialog: no judul[ · vendor].
 QString judulPilihanRequest(const Json& baris);
-// A server amount taken to the nearest whole rupiah (0 when absent or no number).
-qint64 nominalBulat(const Json& nilai);
-qint64 nominalBulat(const Json& obj, std::string_view key);
 
 // The file name of a downloaded request PDF: "permintaan_dana_<no>.pdf" with every character of the number
 // other than a letter, a digit, "-" or "_" made "_", so a number can never name another folder or file type.

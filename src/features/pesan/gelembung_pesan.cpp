@@ -6,6 +6,7 @@
 #include "shared/ikon.h"
 #include "shared/warna.h"
 #include "shared/widgets/foto_terproteksi.h"
+#include "shared/widgets/teks_label.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -77,8 +78,9 @@ void aturWarna(QWidget* w, const QColor& warna)
 
 void aturTeks(QLabel* l, const QString& teks)
 {
-    if (l->text() != teks)
-        l->setText(teks);
+    const QString tampil = teks_label::potong(teks);
+    if (l->text() != tampil)
+        l->setText(tampil);
 }
 
 // A wrapped label as wide as its longest line up to the room the bubble has (QLabel alone would wrap early).

@@ -2,11 +2,13 @@
 
 #include "core/json_nilai.h"
 #include "core/layanan.h"
+#include "core/nominal.h"
 #include "features/pettycash/pettycash_detail_screen.h"
 #include "shared/warna.h"
 #include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/kolom_pilihan.h"
+#include "shared/widgets/kolom_rupiah_tersimpan.h"
 #include "shared/widgets/kolom_saran.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/message_bar.h"
@@ -85,9 +87,15 @@ QLabel* catatanAbu(const QString& t)
     return l;
 }
 
+// The amount a field sends: a stored amount left as it is with its own decimals, else the amount typed.
 double angkaRupiah(const KolomRupiah* k)
 {
-    return k ? static_cast<double>(k->nilai().value_or(0)) : 0;
+    if (!k)
+        return 0;
+    if (const auto* t = qobject_cast<const KolomRupiahTersimpan*>(k))
+        return t->nilaiReal();
+    const auto sen = k->nilaiSen();
+    return sen ? nominal::keReal(*sen) : 0;
 }
 
 } // namespace
@@ -155,14 +163,15 @@ FormBelanja::FormBelanja(Mode mode, PettyCashController& pc, const Json& kategor
         v->addWidget(l);
     }
 
-    nominal_ = new KolomRupiah(QStringLiteral("Nominal"));
+    auto* nominal = new KolomRupiahTersimpan(QStringLiteral("Nominal"));
+    nominal_ = nominal;
     nominal_->setObjectName(QStringLiteral("kolomNominal"));
     v->addWidget(nominal_);
 
     if (ubah) {
         keterangan_->setTeks(json::teks(baris, "keterangan"));
         const Json* kredit = json::ambil(baris, "kredit");
-        nominal_->setNilai(static_cast<qint64>(std::llround(json::angka(kredit ? *kredit : Json(), 0))));
+        nominal->setTersimpan(json::angka(kredit ? *kredit : Json(), 0));
         judul_->setTeks(json::teks(baris, "judulTraining"));
         // The row's own codes stay chosen also when the pot no longer offers them.
         const QString kat = json::teks(baris, "kategori");
@@ -368,7 +377,8 @@ QCoro::Task<std::optional<HasilAksi>> tanyaHapusBelanja(QPointer<QWidget> layar,
     const bool ya = co_await std::move(tanya);
     if (!layar || !ya)
         co_return std::nullopt;
-    co_return co_await aksi_kit::dariGalat(pc->hapusBelanja(json::teks(baris, "idBaris")));
+    auto kirim = aksi_kit::dariGalat(pc->hapusBelanja(json::teks(baris, "idBaris")));
+    co_return co_await std::move(kirim);
 }
 
 } // namespace

@@ -133,7 +133,8 @@ QCoro::Task<std::optional<HasilAksi>> tanyaHapusBukti(QPointer<QWidget> konteks,
     const bool ya = co_await std::move(tanya);
     if (!konteks || !ya)
         co_return std::nullopt;
-    co_return co_await aksi_kit::dariGalat(pc->hapusBukti(id));
+    auto kirim = aksi_kit::dariGalat(pc->hapusBukti(id));
+    co_return co_await std::move(kirim);
 }
 
 // Picks a photo and uploads it for a ledger line; nothing when no photo was picked.

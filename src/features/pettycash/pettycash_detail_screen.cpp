@@ -427,7 +427,8 @@ QCoro::Task<std::optional<HasilAksi>> tanyaClosingPot(QPointer<QWidget> layar, P
     const bool ya = co_await std::move(tanya);
     if (!layar || !ya)
         co_return std::nullopt;
-    co_return co_await aksi_kit::dariGalat(pc->ajukanClosing(no));
+    auto kirim = aksi_kit::dariGalat(pc->ajukanClosing(no));
+    co_return co_await std::move(kirim);
 }
 
 } // namespace

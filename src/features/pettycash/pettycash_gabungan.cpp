@@ -1,4 +1,5 @@
 // The combined purchase: one receipt split over two or more activities of the pot.
+#include "core/nominal.h"
 #include "features/pettycash/pettycash_belanja.h"
 
 #include "core/layanan.h"
@@ -113,7 +114,8 @@ std::vector<pettycash::Bagian> FormBelanjaGabungan::splits() const
     std::vector<pettycash::Bagian> hasil;
     for (const Bagian& b : bagian_) {
         const auto keg = b.kegiatan->kode();
-        const double n = b.nominal ? static_cast<double>(b.nominal->nilai().value_or(0)) : 0;
+        const auto sen = b.nominal ? b.nominal->nilaiSen() : std::nullopt;
+        const double n = sen ? nominal::keReal(*sen) : 0;
         if (keg && n > 0)
             hasil.push_back({*keg, n});
     }

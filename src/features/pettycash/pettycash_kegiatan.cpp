@@ -1,11 +1,14 @@
 // The pot view's activities sheet and form, the allocation "Pilah Dana" and the top-up.
 #include "core/layanan.h"
+#include "core/nominal.h"
 #include "features/pettycash/pettycash_detail_screen.h"
 #include "features/pettycash/pettycash_provider.h"
 #include "shared/format.h"
 #include "shared/ikon.h"
 #include "shared/warna.h"
 #include "shared/widgets/dialog_kit.h"
+#include "shared/widgets/kolom_bulat.h"
+#include "shared/widgets/kolom_rupiah_tersimpan.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
@@ -187,17 +190,9 @@ QCoro::Task<> hapusDariLembar(QPointer<PettyCashDetailScreen> layar, QPointer<Le
 
 struct FormKegiatan {
     QPointer<KolomTeks> nama;
-    QPointer<KolomTeks> peserta;
-    QPointer<KolomRupiah> anggaran;
+    QPointer<KolomBulat> peserta;
+    QPointer<KolomRupiahTersimpan> anggaran;
 };
-
-// The quantity as a whole number; anything else (a decimal point included) counts as 0.
-qint64 bacaBulat(const QString& t)
-{
-    bool ok = false;
-    const qint64 n = t.trimmed().toLongLong(&ok);
-    return ok ? n : 0;
-}
 
 QCoro::Task<std::optional<QString>> simpanKegiatan(PettyCashController* pc, std::shared_ptr<FormKegiatan> f,
                                                    QString noPettyCash, std::optional<QString> kode)
@@ -205,8 +200,9 @@ QCoro::Task<std::optional<QString>> simpanKegiatan(PettyCashController* pc, std:
     if (!f->nama || !f->peserta || !f->anggaran)
         co_return QStringLiteral("Gagal");
     const QString nama = f->nama->teks().trimmed();
-    const qint64 qty = bacaBulat(f->peserta->teks());
-    const double anggaran = static_cast<double>(f->anggaran->nilai().value_or(0));
+    // The fields refuse what they cannot read before this runs; a stored value left as it is comes back as it came.
+    const qint64 qty = f->peserta->nilai().value_or(0);
+    const double anggaran = f->anggaran->nilaiReal();
     if (nama.isEmpty() || qty <= 0)
         co_return QStringLiteral("Nama & jumlah peserta wajib diisi");
     if (kode) {
@@ -220,7 +216,7 @@ QCoro::Task<std::optional<QString>> simpanKegiatan(PettyCashController* pc, std:
 // ---- allocation ----
 
 struct FormPilah {
-    std::vector<std::pair<QString, QPointer<KolomRupiah>>> kolom; // activity code, its field, in order
+    std::vector<std::pair<QString, QPointer<KolomRupiahTersimpan>>> kolom; // activity code, its field, in order
     Json balasan;
 };
 
@@ -228,7 +224,7 @@ QCoro::Task<std::optional<QString>> simpanPilah(PettyCashController* pc, std::sh
 {
     std::vector<pettycash::Bagian> items;
     for (const auto& [kode, kolom] : f->kolom)
-        items.push_back({kode, kolom ? static_cast<double>(kolom->nilai().value_or(0)) : 0});
+        items.push_back({kode, kolom ? kolom->nilaiReal() : 0});
     auto tugas22 = pc->pilahDana(noPC, std::move(items));
     f->balasan = co_await std::move(tugas22);
     if (json::benar(f->balasan, "ok"))
@@ -247,7 +243,8 @@ QCoro::Task<std::optional<QString>> simpanTopUp(PettyCashController* pc, std::sh
 {
     if (!f->nominal || !f->keterangan)
         co_return QStringLiteral("Gagal");
-    const double nominal = static_cast<double>(f->nominal->nilai().value_or(0));
+    const auto sen = f->nominal->nilaiSen();
+    const double nominal = sen ? nominal::keReal(*sen) : 0;
     if (!(nominal > 0))
         co_return QStringLiteral("Nominal harus lebih dari 0");
     auto tugas23 = pc->topUp(no, nominal, f->keterangan->teks().trimmed());
@@ -301,10 +298,10 @@ QCoro::Task<bool> PettyCashDetailScreen::_bukaFormKegiatan(std::optional<Json> k
     v->setSpacing(12);
     f->nama = new KolomTeks(QStringLiteral("Nama Kegiatan"));
     f->nama->setObjectName(QStringLiteral("kolomNamaKegiatan"));
-    f->peserta = new KolomTeks(QStringLiteral("Qty / Jumlah Peserta"), QStringLiteral("Isi 1 kalau bukan training"));
+    f->peserta = new KolomBulat(QStringLiteral("Qty / Jumlah Peserta"), QStringLiteral("Isi 1 kalau bukan training"));
     f->peserta->setObjectName(QStringLiteral("kolomPeserta"));
-    f->anggaran = new KolomRupiah(QStringLiteral("Rencana Anggaran (bukan pengeluaran)"),
-                                  QStringLiteral("Uang yang sudah keluar dicatat lewat Tambah Belanja"));
+    f->anggaran = new KolomRupiahTersimpan(QStringLiteral("Rencana Anggaran (bukan pengeluaran)"), nominal::Sen::Tanpa,
+                                           QStringLiteral("Uang yang sudah keluar dicatat lewat Tambah Belanja"));
     f->anggaran->setObjectName(QStringLiteral("kolomAnggaran"));
     v->addWidget(f->nama);
     v->addWidget(f->peserta);
@@ -313,9 +310,10 @@ QCoro::Task<bool> PettyCashDetailScreen::_bukaFormKegiatan(std::optional<Json> k
     if (kegiatan) {
         kode = json::teks(*kegiatan, "kode");
         f->nama->setTeks(json::teks(*kegiatan, "nama"));
-        f->peserta->setTeks(QString::number(json::bulat(*kegiatan, "peserta")));
+        const Json* peserta = json::ambil(*kegiatan, "peserta");
+        f->peserta->setTersimpan(peserta ? *peserta : Json(0));
         const Json* a = json::ambil(*kegiatan, "anggaran");
-        f->anggaran->setNilai(static_cast<qint64>(std::llround(json::angka(a ? *a : Json(), 0))));
+        f->anggaran->setTersimpan(json::angka(a ? *a : Json(), 0));
     }
     PettyCashController* pc = &pc_;
     const QString no = noPettyCash_;
@@ -360,11 +358,11 @@ QCoro::Task<> PettyCashDetailScreen::_bukaPilahDana()
             continue; // two activities with one code share one field
         const Json* a = json::ambil(r, "anggaran");
         const Json anggaran = a ? *a : Json(0);
-        auto* kolom =
-            new KolomRupiah(json::teks(r, "nama"), QStringLiteral("Anggaran PNL ") + format::formatRupiah(anggaran));
+        auto* kolom = new KolomRupiahTersimpan(json::teks(r, "nama"), nominal::Sen::Tanpa,
+                                               QStringLiteral("Anggaran PNL ") + format::formatRupiah(anggaran));
         kolom->setObjectName(QStringLiteral("kolomPilah"));
         kolom->setProperty("kode", kode);
-        kolom->setNilai(static_cast<qint64>(std::llround(json::angka(anggaran, 0))));
+        kolom->setTersimpan(json::angka(anggaran, 0));
         v->addWidget(kolom);
         f->kolom.emplace_back(kode, kolom);
     }

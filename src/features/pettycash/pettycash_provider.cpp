@@ -14,10 +14,9 @@ namespace pettycash {
 
 Json angkaJson(double nilai)
 {
+    // Always a real number, as the server's form names it (1500000.0, never 1500000).
     if (!std::isfinite(nilai))
-        return Json(0);
-    if (nilai == std::trunc(nilai) && std::fabs(nilai) < 9.0e15)
-        return Json(static_cast<std::int64_t>(nilai));
+        return Json(0.0);
     return Json(nilai);
 }
 

@@ -5,6 +5,7 @@
 #include "shared/navigasi.h"
 #include "shared/warna.h"
 #include "shared/widgets/halaman_form.h"
+#include "shared/widgets/kolom_bulat.h"
 #include "shared/widgets/kolom_pilihan.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/pilih_tanggal.h"
@@ -83,9 +84,8 @@ PnlCreateScreen::PnlCreateScreen(Layanan& layanan, QWidget* parent)
     connect(tombolSelesai_, &QPushButton::clicked, this, [this] { _pilihTanggal(false); });
     halaman_->tambah(tanggal);
 
-    peserta_ = new KolomTeks(QStringLiteral("Jumlah Peserta (opsional)"));
+    peserta_ = new KolomBulat(QStringLiteral("Jumlah Peserta (opsional)"));
     peserta_->setObjectName(QStringLiteral("kolomPeserta"));
-    peserta_->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
     halaman_->tambah(peserta_);
 
     segarkanTanggal();

@@ -5,6 +5,7 @@
 
 #include "core/json.h"
 #include "features/pnl/pnl_provider.h"
+#include "shared/widgets/kolom_bulat.h" // the participants field is handed out
 
 #include <QDate>
 #include <QWidget>
@@ -29,7 +30,7 @@ public:
     KolomPilihan* jenis() const { return jenis_; }
     KolomTeks* klien() const { return klien_; }
     KolomTeks* kodeKegiatan() const { return kode_; }
-    KolomTeks* peserta() const { return peserta_; }
+    KolomBulat* peserta() const { return peserta_; }
     QPushButton* tombolMulai() const { return tombolMulai_; }
     QPushButton* tombolSelesai() const { return tombolSelesai_; }
     std::optional<QDate> mulai() const { return mulai_; }
@@ -58,7 +59,7 @@ private:
     KolomPilihan* jenis_;
     KolomTeks* klien_;
     KolomTeks* kode_;
-    KolomTeks* peserta_;
+    KolomBulat* peserta_;
     QPushButton* tombolMulai_;
     QPushButton* tombolSelesai_;
 };

@@ -41,10 +41,12 @@ void PnlDetailScreen::tambahSeksi(QVBoxLayout* v, const QString& judul, const QS
         h->addWidget(tambah);
     }
     v->addWidget(kepala);
-    batas_baris::tambah(v, json::larik(detail_, tipe.toStdString()), QStringLiteral("pos"), [&](const Json& pos) {
-        if (pos.is_object())
-            v->addWidget(_posBaris(pos, draft, terbit, selesai));
-    });
+    // Every line of a section can be edited, so every one is reachable: the rest past the first hundred come in
+    // on demand.
+    batas_baris::tambahBertahap(v, json::larik(detail_, tipe.toStdString()), QStringLiteral("pos"),
+                                [this, draft, terbit, selesai](const Json& pos) -> QWidget* {
+                                    return pos.is_object() ? _posBaris(pos, draft, terbit, selesai) : nullptr;
+                                });
 }
 
 QWidget* PnlDetailScreen::_posBaris(const Json& pos, bool draft, bool terbit, bool selesai)
@@ -119,7 +121,8 @@ QCoro::Task<> PnlDetailScreen::_konfirmasiHapusPos(Json pos)
 QCoro::Task<> PnlDetailScreen::_bukaFormPos(std::optional<Json> pos, QString tipe)
 {
     auto* form = new FormPos(pos, tipe);
-    const QString kunci = pos ? kunciPos(*pos) : QStringLiteral("pos:baru");
+    // A new line belongs to the PnL as much as a changed one: it runs under the PnL's key, so "Ajukan" waits for it.
+    const QString kunci = pos ? kunciPos(*pos) : kunciStatus();
     const qint64 id = pos ? json::bulat(*pos, "id") : 0;
     const bool baru = !pos;
     // A refused line (an empty name, or the server's refusal) keeps the dialog open with everything typed.
@@ -157,27 +160,32 @@ QCoro::Task<> PnlDetailScreen::_bukaIsiRealisasi(Json pos)
     co_await std::move(tugas);
 }
 
-QCoro::Task<> PnlDetailScreen::_isiRealisasiOtomatis(int sumber)
+namespace {
+
+// Fills the realisation from one source; the outcome carries the text that names it.
+QCoro::Task<HasilAksi> isiRealisasiPnl(PnlController* ctrl, QString noPnl, int sumber)
 {
-    QPointer<PnlDetailScreen> diri(this);
-    QPointer<AksiBerjalan> set(berjalan_); // the whole-run set: it outlives this page
-    const QString kunci = kunciStatus();
-    if (sumber < 0 || sumber > 2 || !set->mulai(kunci))
-        co_return;
-    auto tugas = sumber == 0   ? ctrl_.isiRealisasiOtomatis(noPnl_)
-                 : sumber == 1 ? ctrl_.isiRealisasiDariHutang(noPnl_)
-                               : ctrl_.isiRealisasiDariFeeTrainer(noPnl_);
-    const Json reply = co_await std::move(tugas);
-    if (set)
-        set->selesai(kunci);
-    if (!diri)
-        co_return;
-    if (!json::benar(reply, "ok")) {
-        message_bar::galat(this, hasil_aksi::pesan(reply, QStringLiteral("Gagal mengisi otomatis")));
-        co_return;
-    }
+    auto tugas = sumber == 0   ? ctrl->isiRealisasiOtomatis(noPnl)
+                 : sumber == 1 ? ctrl->isiRealisasiDariHutang(noPnl)
+                               : ctrl->isiRealisasiDariFeeTrainer(noPnl);
+    const HasilAksi hasil = HasilAksi::dari(co_await std::move(tugas), QStringLiteral("Gagal mengisi otomatis"));
+    if (!hasil.ok())
+        co_return hasil;
     const QString label[] = {QStringLiteral("Realisasi"), QStringLiteral("Realisasi Hutang"),
                              QStringLiteral("Realisasi Fee Trainer")};
-    message_bar::sukses(this, label[sumber] + QStringLiteral(" berhasil diisi otomatis"));
-    _muat();
+    co_return HasilAksi::sukses(label[sumber] + QStringLiteral(" berhasil diisi otomatis"));
+}
+
+} // namespace
+
+QCoro::Task<> PnlDetailScreen::_isiRealisasiOtomatis(int sumber)
+{
+    if (sumber < 0 || sumber > 2)
+        co_return;
+    PnlController* ctrl = &ctrl_;
+    const QString no = noPnl_;
+    co_await aksi_kit::jalankanTanya(
+        this, *berjalan_, kunciStatus(),
+        [ctrl, no, sumber] { return aksi_kit::pasti(isiRealisasiPnl(ctrl, no, sumber)); }, QString(),
+        [this] { return _muat(); });
 }

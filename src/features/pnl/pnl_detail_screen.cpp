@@ -29,6 +29,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace {
 
 QString warnaTeks(QRgb w)
@@ -119,19 +121,29 @@ QCoro::Task<> PnlDetailScreen::_muat()
     gambar();
 }
 
+namespace {
+
+// Runs an operation of the PnL and keeps its answer for the caller.
+QCoro::Task<> jalankanOperasiPnl(QCoro::Task<std::optional<QString>> tugas,
+                                 std::shared_ptr<std::optional<QString>> hasil)
+{
+    *hasil = co_await std::move(tugas);
+}
+
+} // namespace
+
 QCoro::Task<std::optional<QString>> PnlDetailScreen::_aksi(Operasi operasi, QString kunci, bool pesanGalat)
 {
     QPointer<PnlDetailScreen> diri(this);
-    QPointer<AksiBerjalan> set(berjalan_); // the whole-run set: it outlives this page
-    if (!set->mulai(kunci))
+    auto hasil = std::make_shared<std::optional<QString>>();
+    // Through the runner's door for a flow that shows its own outcome: in the whole-run set under the key.
+    auto buka =
+        aksi_kit::buka(*berjalan_, std::move(kunci), [operasi, hasil] { return jalankanOperasiPnl(operasi(), hasil); });
+    if (!co_await std::move(buka))
         co_return QStringLiteral("Masih diproses, tunggu sebentar");
-    auto tugas = operasi();
-    const std::optional<QString> hasil = co_await std::move(tugas);
-    if (set)
-        set->selesai(kunci);
     if (diri)
-        _hasilAksi(hasil, pesanGalat);
-    co_return hasil;
+        _hasilAksi(*hasil, pesanGalat);
+    co_return *hasil;
 }
 
 void PnlDetailScreen::_hasilAksi(const std::optional<QString>& hasil, bool pesanGalat)
@@ -288,7 +300,7 @@ QCoro::Task<> PnlDetailScreen::_bukaEditHeader()
     auto tugas = dialog_kit::jalankanForm(this, QStringLiteral("Ubah Header PNL"), form, [this, form] {
         const QString judul = form->judul()->teks().trimmed();
         const QString klien = form->klien()->teks().trimmed();
-        const qint64 peserta = form->jumlahPeserta();
+        const Json peserta = form->jumlahPeserta();
         return _aksi([this, judul, klien, peserta] { return ctrl_.ubahHeader(noPnl_, judul, klien, peserta); },
                      kunciStatus(), false);
     });
@@ -303,21 +315,13 @@ QCoro::Task<> PnlDetailScreen::_konfirmasiHapusPnl()
     const bool ya = co_await std::move(tanya);
     if (!diri || !ya)
         co_return;
-    QPointer<AksiBerjalan> set(berjalan_);
-    const QString kunci = kunciStatus();
-    if (!set->mulai(kunci))
+    PnlController* ctrl = &ctrl_;
+    const QString no = noPnl_;
+    const auto hasil = co_await aksi_kit::jalankanTanya(
+        this, *berjalan_, kunciStatus(),
+        [ctrl, no] { return aksi_kit::pasti(aksi_kit::dariGalat(ctrl->hapusPnl(no))); }, QStringLiteral("PNL dihapus"));
+    if (!diri || !hasil || !hasil->ok())
         co_return;
-    auto tugas = ctrl_.hapusPnl(noPnl_);
-    const auto hasil = co_await std::move(tugas);
-    if (set)
-        set->selesai(kunci);
-    if (!diri)
-        co_return;
-    if (hasil) {
-        message_bar::galat(this, *hasil);
-        co_return;
-    }
-    message_bar::sukses(this, QStringLiteral("PNL dihapus"));
     if (Navigator* n = navigasi::dari(this))
         n->pop();
 }

@@ -2,6 +2,7 @@
 
 #include "core/json_nilai.h"
 #include "features/pnl/pnl_provider.h"
+#include "shared/widgets/kolom_bulat.h"
 #include "shared/widgets/kolom_pilihan.h"
 #include "shared/widgets/kolom_rupiah_tersimpan.h"
 #include "shared/widgets/kolom_teks.h"
@@ -35,17 +36,17 @@ FormHeaderPnl::FormHeaderPnl(const Json& detail, QWidget* parent)
     klien_->setObjectName(QStringLiteral("kolomKlienHeader"));
     klien_->setTeks(json::teks(detail, "klien"));
     l->addWidget(klien_);
-    peserta_ = new KolomTeks(QStringLiteral("Jumlah Peserta"));
+    peserta_ = new KolomBulat(QStringLiteral("Jumlah Peserta"));
     peserta_->setObjectName(QStringLiteral("kolomPesertaHeader"));
-    peserta_->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
     const Json* n = json::ambil(detail, "jumlahPeserta");
-    peserta_->setTeks(n && !n->is_null() ? json::teks(*n) : QStringLiteral("0"));
+    peserta_->setTersimpan(n && !n->is_null() ? *n : Json(0));
     l->addWidget(peserta_);
 }
 
-qint64 FormHeaderPnl::jumlahPeserta() const
+Json FormHeaderPnl::jumlahPeserta() const
 {
-    return pnl::bacaPeserta(peserta_->teks());
+    const Json v = peserta_->kirim();
+    return v.is_null() ? Json(0) : v;
 }
 
 FormBukaKunci::FormBukaKunci(QWidget* parent)
@@ -120,8 +121,9 @@ FormPos::FormPos(const std::optional<Json>& pos, const QString& tipe, QWidget* p
     harga_->setObjectName(QStringLiteral("kolomHarga"));
     if (pos) {
         nama_->setTeks(json::teks(*pos, "namaPos"));
+        // The stored quantity with all its decimals (0.3333333333), sent back as it came while untouched.
         const Json* q = json::ambil(*pos, "qty");
-        qty_->setTeks(q && !q->is_null() ? json::teks(*q) : QStringLiteral("0"));
+        qty_->setTersimpan(q && !q->is_null() ? json::angka(*q) : 0.0);
         harga_->setTersimpan(json::angka(*pos, "harga", 0));
     } else {
         qty_->setTeks(QStringLiteral("1"));

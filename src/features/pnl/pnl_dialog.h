@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "shared/widgets/kolom_bulat.h" // the participants field is handed out
 
 #include <QString>
 #include <QWidget>
@@ -23,14 +24,15 @@ public:
     explicit FormHeaderPnl(const Json& detail, QWidget* parent = nullptr);
     KolomTeks* judul() const { return judul_; }
     KolomTeks* klien() const { return klien_; }
-    KolomTeks* peserta() const { return peserta_; }
+    KolomBulat* peserta() const { return peserta_; }
     // The participants read as a whole number (0 when the text is none).
-    qint64 jumlahPeserta() const;
+    // The participants to send: the stored count left as it is goes back as it came; else the count typed.
+    Json jumlahPeserta() const;
 
 private:
     KolomTeks* judul_;
     KolomTeks* klien_;
-    KolomTeks* peserta_;
+    KolomBulat* peserta_;
 };
 
 // "Buka Kunci PNL": an optional note.

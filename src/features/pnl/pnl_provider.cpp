@@ -1,4 +1,5 @@
 #include "features/pnl/pnl_provider.h"
+#include "core/nominal.h"
 
 #include "core/api_client.h"
 #include "core/hasil_aksi.h"
@@ -124,7 +125,7 @@ QCoro::Task<std::optional<QString>> PnlController::hapusPnl(QString noPnl)
 }
 
 QCoro::Task<std::optional<QString>> PnlController::ubahHeader(QString noPnl, QString judul, QString klien,
-                                                              qint64 jumlahPeserta)
+                                                              Json jumlahPeserta)
 {
     Json body = bodyNo(noPnl);
     Json form = Json::object();
@@ -225,9 +226,7 @@ QColor warnaStatus(const QString& status)
 
 qint64 bacaPeserta(const QString& teks)
 {
-    bool ok = false;
-    const qint64 n = teks.trimmed().toLongLong(&ok);
-    return ok ? n : 0;
+    return nominal::bacaBulat(teks).nilai.value_or(0);
 }
 
 QString persen(double nilai)

@@ -28,7 +28,7 @@ struct PnlFormBaru {
     QString peserta; // the participants field's text
 
     // The object sent under "form" by "buat-pnl": texts trimmed, dates as yyyy-MM-dd or null, the participants
-    // as a whole number (0 for an empty or unreadable text).
+    // as a whole number (0 for an empty text; the field refuses an unreadable one).
     Json json() const;
 };
 
@@ -55,7 +55,7 @@ public:
     // "hapus-pnl": on success the list is loaded again before answering.
     QCoro::Task<std::optional<QString>> hapusPnl(QString noPnl);
     // "ubah-pnl-header" {"noPnl", "form": {"judul", "klien", "jumlahPeserta"}}.
-    QCoro::Task<std::optional<QString>> ubahHeader(QString noPnl, QString judul, QString klien, qint64 jumlahPeserta);
+    QCoro::Task<std::optional<QString>> ubahHeader(QString noPnl, QString judul, QString klien, Json jumlahPeserta);
 
     // Budget lines; quantities and amounts travel as real numbers (1 as 1.0).
     QCoro::Task<std::optional<QString>> tambahPos(QString noPnl, QString tipe, QString namaPos, double qty,
@@ -88,7 +88,8 @@ namespace pnl {
 // other value (also "Disetujui") and none the dimmed no-status colour.
 QColor warnaStatus(const QString& status);
 
-// The participants field read as a whole number (a sign allowed, blanks around it ignored); anything else is 0.
+// The participants as the kit's whole-number field reads them ("40", "1.200"); 0 while empty. The field refuses
+// any other text before the form is sent.
 qint64 bacaPeserta(const QString& teks);
 
 // A percentage with exactly one decimal and "%": 23.46 gives "23.5%", -4 gives "-4.0%".

@@ -1,5 +1,7 @@
 #include "features/profil/profil_screen.h"
 
+#include "core/api_client.h"
+#include "core/jenis_berkas.h"
 #include "core/layanan.h"
 #include "features/profil/profil_provider.h"
 #include "shared/ikon.h"
@@ -12,14 +14,12 @@
 #include "shared/widgets/spinner.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFileDialog>
 #include <QImage>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
@@ -27,7 +27,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <qcoronetworkreply.h>
 #include <qcorosignal.h>
 #include <qcorotimer.h>
 
@@ -35,9 +34,10 @@ namespace profil_screen {
 
 std::optional<QString> fotoKeBase64(const QString& path)
 {
-    QImageReader r(path);
-    r.setAutoTransform(true);
-    QImage img = r.read();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QImage img = foto_terproteksi::baca(f.read(jenis_berkas::kBatasGambar + 1), true);
     if (img.isNull())
         return std::nullopt;
     if (img.width() > 800)
@@ -160,7 +160,7 @@ ProfilScreen::ProfilScreen(Layanan& layanan, QWidget* parent)
     , profil_(layanan.kontroler<ProfilController>())
     , pilihSumber_(&pilihSumberBawaan)
     , pilihFile_(&pilihFileBawaan)
-    , nam_(new QNetworkAccessManager(this))
+    , api_(layanan.apiClient())
 {
     setObjectName(QStringLiteral("profilScreen"));
     setFocusPolicy(Qt::StrongFocus);
@@ -312,16 +312,12 @@ void ProfilScreen::render()
 QCoro::Task<> ProfilScreen::muatFoto(QString url)
 {
     QPointer<ProfilScreen> self(this);
-    // Fetched directly by its address, without the session's cookies.
-    QNetworkRequest req{QUrl(url)};
-    req.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    req.setTransferTimeout(20000);
-    std::unique_ptr<QNetworkReply> reply(nam_->get(req));
-    co_await reply.get();
-    if (!self || url != fotoDimuat_ || reply->error() != QNetworkReply::NoError)
+    // Fetched directly by its address, without the session's cookies, and only from the server's own origin.
+    auto unduh = api_.unduhGambar(url, false);
+    const std::optional<QByteArray> isi = co_await std::move(unduh);
+    if (!self || url != fotoDimuat_ || !isi)
         co_return;
-    const QImage foto = foto_terproteksi::baca(reply->readAll());
+    const QImage foto = foto_terproteksi::baca(*isi);
     if (!foto.isNull())
         avatar_->setFoto(QPixmap::fromImage(foto));
 }

@@ -12,7 +12,7 @@ class Layanan;
 class ProfilController;
 class ErrorBanner;
 class QLabel;
-class QNetworkAccessManager;
+class ApiClient;
 class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
@@ -60,7 +60,7 @@ private:
     QLabel* email_ = nullptr;
     QWidget* barisUsername_ = nullptr;
     QLabel* username_ = nullptr;
-    QNetworkAccessManager* nam_ = nullptr;
+    ApiClient& api_;
     QString fotoDimuat_;
     bool sudahMuat_ = false;
     bool unggah_ = false;
@@ -86,7 +86,8 @@ private:
 };
 
 namespace profil_screen {
-// The picked image as JPEG (quality 80, at most 800 pixels wide) in Base64; nothing when unreadable.
+// The picked image as JPEG (quality 80, at most 800 pixels wide) in Base64; nothing when unreadable or when it
+// is no JPG, PNG or WEBP of at most 10 MB.
 std::optional<QString> fotoKeBase64(const QString& path);
 // The avatar letter: the first letter of the name upper-cased, or "?" for an empty name.
 QString hurufAvatar(const QString& nama);

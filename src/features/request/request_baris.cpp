@@ -1,6 +1,7 @@
 #include "features/request/request_baris.h"
 
 #include "shared/warna.h"
+#include "shared/widgets/kolom_rupiah_tersimpan.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/tombol.h"
 
@@ -8,6 +9,12 @@
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+request_form::Baris BarisIsian::isi() const
+{
+    const bool utuh = tersimpan && nama->teks() == namaAwal && !nominal->diubah();
+    return request_form::Baris{nama->teks(), nominal->nilaiAda(), utuh};
+}
 
 namespace request_baris {
 
@@ -23,9 +30,11 @@ BarisIsian buat(bool budget, const request_form::Baris& isi)
     if (!budget)
         b.nama->setMaks(request_form::kMaksNamaItem);
     b.nama->setTeks(isi.nama);
-    b.nominal = new KolomRupiah(QStringLiteral("Nominal"));
+    b.tersimpan = isi.tersimpan;
+    b.namaAwal = isi.nama;
+    b.nominal = new KolomRupiahTersimpan(QStringLiteral("Nominal"));
     b.nominal->setObjectName(budget ? QStringLiteral("budgetNominal") : QStringLiteral("itemNominal"));
-    b.nominal->setNilai(isi.nominal);
+    b.nominal->setTersimpan(isi.nominal);
     b.hapus = tombol::ikon(QStringLiteral("close"), QStringLiteral("Hapus baris"));
     b.hapus->setObjectName(budget ? QStringLiteral("budgetHapus") : QStringLiteral("itemHapus"));
     h->addWidget(b.nama, budget ? 2 : 3);

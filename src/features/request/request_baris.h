@@ -6,7 +6,7 @@
 
 #include <vector>
 
-class KolomRupiah;
+class KolomRupiahTersimpan;
 class KolomTeks;
 class QLabel;
 class QToolButton;
@@ -16,8 +16,12 @@ class QWidget;
 struct BarisIsian {
     QWidget* widget = nullptr;
     KolomTeks* nama = nullptr;
-    KolomRupiah* nominal = nullptr;
+    KolomRupiahTersimpan* nominal = nullptr;
     QToolButton* hapus = nullptr;
+    bool tersimpan = false; // filled from a stored line
+    QString namaAwal;       // the stored name
+    // The line as the form holds it: a stored line left as it is comes back with its stored values.
+    request_form::Baris isi() const;
 };
 
 namespace request_baris {

@@ -1,6 +1,8 @@
 #include "features/request/request_budget.h"
 
+#include "core/hasil_aksi.h"
 #include "features/request/request_provider.h"
+#include "shared/widgets/kolom_bulat.h"
 #include "shared/widgets/kolom_pilihan.h"
 #include "shared/widgets/kolom_tanggal.h"
 #include "shared/widgets/kolom_teks.h"
@@ -10,15 +12,12 @@
 #include <QDate>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 using namespace request_form;
 
@@ -52,9 +51,8 @@ BagianBudget::BagianBudget(RequestCreateController& ctrl, bool modeEdit, QWidget
     pic_->comboBox()->setMaximumWidth(520);
     v->addWidget(pic_);
 
-    peserta_ = new KolomTeks(QStringLiteral("Jumlah Peserta"));
+    peserta_ = new KolomBulat(QStringLiteral("Jumlah Peserta"));
     peserta_->setObjectName(QStringLiteral("kolomPeserta"));
-    peserta_->lineEdit()->setValidator(new QIntValidator(0, 1000000, peserta_));
     v->addWidget(peserta_);
     if (modeEdit)
         v->addWidget(request_baris::catatan(QStringLiteral("Isi ulang, tidak tersimpan di daftar")));
@@ -106,25 +104,26 @@ void BagianBudget::perbaruiBaris()
 void BagianBudget::isiKe(Isian& in) const
 {
     in.klien = klien_->teks();
-    in.jumlahPeserta = peserta_->teks();
+    in.jumlahPeserta = peserta_->kirim();
     in.picId = pic_->kode();
-    in.mulai = mulai_->tanggal();
-    in.selesai = selesai_->tanggal();
+    in.mulai = mulai_->kirim();
+    in.selesai = selesai_->kirim();
     in.budget.clear();
     for (const BarisIsian& b : baris_)
-        in.budget.push_back({b.nama->teks(), b.nominal->nilai()});
+        in.budget.push_back(b.isi());
 }
 
 void BagianBudget::isiDari(const Isian& in)
 {
     klien_->setTeks(in.klien);
-    mulai_->setTanggal(in.mulai);
-    selesai_->setTanggal(in.selesai);
+    mulai_->setTersimpan(in.mulai);
+    selesai_->setTersimpan(in.selesai);
 }
 
 void BagianBudget::muatTersimpan(const QString& picId, const QString& no)
 {
-    peserta_->setTeks(QString());
+    peserta_->setNilai(std::nullopt);
+    galatMuat_ = QStringLiteral("Rincian anggaran masih dimuat, tunggu sebentar");
     _isiPicSetelahMuat(picId);
     _muatSubBudget(no);
 }
@@ -179,8 +178,15 @@ QCoro::Task<> BagianBudget::_muatSubBudget(QString no)
 {
     QPointer<BagianBudget> diri(this);
     const Json reply = co_await ctrl_.subRequest(no);
-    if (!diri || !json::benar(reply, "ok"))
+    if (!diri)
         co_return;
+    if (const auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal memuat rincian anggaran"))) {
+        // The stored lines stay unseen: the save is blocked with this text until the form is opened again.
+        galatMuat_ = QStringLiteral("Rincian anggaran tersimpan gagal dimuat: ") + *galat;
+        emit gagalMuat(*galatMuat_);
+        co_return;
+    }
+    galatMuat_.reset();
     const Json& data = json::larik(reply, "data");
     if (data.empty())
         co_return;
@@ -188,8 +194,11 @@ QCoro::Task<> BagianBudget::_muatSubBudget(QString no)
         delete b.widget;
     baris_.clear();
     for (const Json& r : data) {
-        const double n = json::angka(r, "nominal");
-        tambahBaris(Baris{json::teks(r, "kode"), static_cast<qint64>(std::llround(n))});
+        const Json* n = json::ambil(r, "nominal");
+        std::optional<double> nominal;
+        if (n && !n->is_null())
+            nominal = json::angka(*n);
+        tambahBaris(Baris{json::teks(r, "kode"), nominal, true});
     }
     perbaruiBaris();
 }

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+class KolomBulat;
 class KolomPilihan;
 class KolomTanggal;
 class QLabel;
@@ -31,10 +32,15 @@ public:
     // A stored budget request: the participants are typed again; the cash holder is picked once the list has
     // loaded; the budget lines are those of request no.
     void muatTersimpan(const QString& picId, const QString& no);
+    // Why the form cannot be saved yet: the stored budget lines are still loading or failed to load (their
+    // error), so a save would replace them unseen. Nothing once they are in.
+    std::optional<QString> galatMuat() const { return galatMuat_; }
     // The PNL buttons after a file was picked (or not): ikon is the picked-or-not icon of the form.
     void tampilkanFile(bool ada, const QString& mime, const QString& path, const QIcon& ikon);
 
 signals:
+    // The stored budget lines failed to load: the text to show.
+    void gagalMuat(const QString& pesan);
     void mintaFoto();
     void mintaFilePnl();
 
@@ -52,7 +58,8 @@ private:
     KolomTanggal* mulai_;
     KolomTanggal* selesai_;
     KolomPilihan* pic_;
-    KolomTeks* peserta_;
+    KolomBulat* peserta_;
+    std::optional<QString> galatMuat_;
     QVBoxLayout* wadah_;
     std::vector<BarisIsian> baris_;
     QLabel* labelFilePnl_;

@@ -1,5 +1,7 @@
 #include "features/request/request_create_screen.h"
 
+#include "core/nominal.h"
+
 #include "core/api_client.h"
 #include "core/hasil_aksi.h"
 #include "core/layanan.h"
@@ -14,6 +16,7 @@
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/kolom_pilihan.h"
+#include "shared/widgets/kolom_rupiah_tersimpan.h"
 #include "shared/widgets/kolom_saran.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/message_bar.h"
@@ -120,6 +123,7 @@ RequestCreateScreen::RequestCreateScreen(Layanan& layanan, Json existing, QWidge
     budgetForm_ = new BagianBudget(ctrl_, modeEdit_);
     connect(budgetForm_, &BagianBudget::mintaFoto, this, [this] { _pilihFile(); });
     connect(budgetForm_, &BagianBudget::mintaFilePnl, this, [this] { _pilihFilePnl(); });
+    connect(budgetForm_, &BagianBudget::gagalMuat, this, [this](const QString& pesan) { setError(pesan); });
     v->addWidget(budgetForm_);
 
     submit_ = new BarisCentang(QStringLiteral("Langsung ajukan untuk disetujui"),
@@ -196,10 +200,10 @@ void RequestCreateScreen::perbaruiBaris()
 
 void RequestCreateScreen::perbaruiTotal()
 {
-    double total = 0;
+    qint64 totalSen = 0;
     for (const BarisIsian& b : item_)
-        total += static_cast<double>(b.nominal->nilai().value_or(0));
-    total_->setText(QStringLiteral("Total ") + format::formatRupiah(total));
+        totalSen += nominal::dariReal(b.nominal->nilaiAda().value_or(0)).value_or(0);
+    total_->setText(QStringLiteral("Total ") + format::formatRupiah(nominal::keReal(totalSen)));
 }
 
 void RequestCreateScreen::perbaruiJenis()
@@ -245,12 +249,13 @@ void RequestCreateScreen::isiDariExisting()
     linkBeli_->setTeks(in.linkBeli);
     budgetForm_->isiDari(in);
     judulTraining_->setTeks(in.judulTraining);
-    nominal_->setNilai(in.nominal);
+    nominal_->setTersimpan(in.nominal);
     kodeKategori_ = in.kodeKategori;
     sumberDana_->pilih(in.sumberDana);
     if (!sumberDana_->kode())
         sumberDana_->pilih(QStringLiteral("KTR"));
     perluPo_->setDicentang(in.perluPo);
+    perluPoAsal_ = in.perluPoAsal;
     if (pakaiItem(jenis_)) {
         for (BarisIsian& b : item_)
             delete b.widget;
@@ -273,14 +278,15 @@ Isian RequestCreateScreen::isian() const
     in.vendor = vendor_->teks();
     in.linkBeli = linkBeli_->teks();
     in.judulTraining = judulTraining_->teks();
-    in.nominal = nominal_->nilai();
+    in.nominal = nominal_->nilaiAda();
     in.kodeKategori = kodeKategori_;
     in.sumberDana = sumberDana_->kode().value_or(QStringLiteral("KTR"));
     in.perluPo = perluPo_->dicentang();
+    in.perluPoAsal = perluPoAsal_;
     in.submit = submit_->dicentang();
     in.items.clear();
     for (const BarisIsian& b : item_)
-        in.items.push_back({b.nama->teks(), b.nominal->nilai()});
+        in.items.push_back(b.isi());
     budgetForm_->isiKe(in);
     in.fileUtama = fileUtama_;
     in.mimeUtama = mimeUtama_;
@@ -312,6 +318,13 @@ QCoro::Task<> RequestCreateScreen::_submit()
     if (const auto salah = kolom_teks::periksaSemua(isi_)) {
         setError(*salah);
         co_return;
+    }
+    // The stored budget lines must be in before anything replaces them.
+    if (jenis_ == QLatin1String("BUDGET")) {
+        if (const auto galat = budgetForm_->galatMuat()) {
+            setError(*galat);
+            co_return;
+        }
     }
     const Isian in = isian();
     const auto hasil = susun(in);

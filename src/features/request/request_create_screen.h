@@ -21,7 +21,7 @@ class TombolMemuat;
 class BarisCentang;
 class ErrorBanner;
 class KolomPilihan;
-class KolomRupiah;
+class KolomRupiahTersimpan;
 class KolomTeks;
 class Layanan;
 class QLabel;
@@ -112,7 +112,8 @@ private:
     std::vector<BarisIsian> item_;
     QPushButton* tambahItem_;
     QLabel* total_;
-    KolomRupiah* nominal_;
+    KolomRupiahTersimpan* nominal_;
+    Json perluPoAsal_;
     KolomTeks* linkBeli_;
     BarisCentang* perluPo_;
     QLabel* labelFile_;

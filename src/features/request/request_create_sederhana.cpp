@@ -15,6 +15,7 @@
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/kolom_pilihan.h"
+#include "shared/widgets/kolom_rupiah_tersimpan.h"
 #include "shared/widgets/kolom_saran.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/pilih_foto.h"
@@ -103,7 +104,7 @@ QWidget* RequestCreateScreen::bangunSederhana()
     tambahBaris(Baris{});
 
     // The kind never changes in edit mode, so the label is settled here.
-    nominal_ = new KolomRupiah(labelNominal(modeEdit_ ? dariExisting(existing_).jenis : jenis_));
+    nominal_ = new KolomRupiahTersimpan(labelNominal(modeEdit_ ? dariExisting(existing_).jenis : jenis_));
     nominal_->setObjectName(QStringLiteral("kolomNominal"));
     v->addWidget(nominal_);
 

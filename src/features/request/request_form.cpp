@@ -2,22 +2,16 @@
 
 #include "core/antrean/lampiran_foto.h"
 #include "core/json_nilai.h"
+#include "core/nominal.h"
 
 #include <QFileInfo>
-
-#include <cmath>
 
 namespace request_form {
 namespace {
 
-double angka(const std::optional<qint64>& n)
+double angka(const std::optional<double>& n)
 {
-    return static_cast<double>(n.value_or(0));
-}
-
-QString isoTanggal(const QDate& d)
-{
-    return QString::asprintf("%04d-%02d-%02d", d.year(), d.month(), d.day());
+    return n.value_or(0);
 }
 
 Json petaFoto(const QString& path, const QString& mime)
@@ -28,12 +22,12 @@ Json petaFoto(const QString& path, const QString& mime)
     return m;
 }
 
-std::optional<qint64> tanpaDesimal(const Json& v)
+// A stored amount as it is, with its own decimals; nothing when absent.
+std::optional<double> nominalTersimpan(const Json* v)
 {
-    const double d = json::angka(v);
-    if (d == 0)
+    if (!v || v->is_null())
         return std::nullopt;
-    return static_cast<qint64>(std::llround(d));
+    return json::angka(*v);
 }
 
 } // namespace
@@ -63,33 +57,30 @@ std::variant<QString, Json> susun(const Isian& in)
         const QString klien = in.klien.trimmed();
         if (klien.isEmpty())
             return QStringLiteral("Nama PT/Klien wajib diisi");
-        if (!in.mulai)
+        if (in.mulai.trimmed().isEmpty())
             return QStringLiteral("Tanggal mulai wajib diisi");
         if (!in.picId)
             return QStringLiteral("Pilih PIC pemegang kas");
-        bool ok = false;
-        int peserta = in.jumlahPeserta.trimmed().toInt(&ok);
-        if (!ok)
-            peserta = 0;
-        if (peserta < 1)
+        if (!in.jumlahPeserta.is_number() || json::angka(in.jumlahPeserta) < 1)
             return QStringLiteral("Jumlah peserta harus lebih dari 0");
         if (!in.fileUtama && !in.adaFileTersimpan)
             return QStringLiteral("File PNL wajib diunggah untuk request Inhouse");
         Json sub = Json::array();
         for (const Baris& b : in.budget) {
-            const QString pos = b.nama.trimmed();
+            // A stored line goes back as it came, a 0 included; a typed one needs a name and an amount.
+            const QString pos = b.tersimpan ? b.nama : b.nama.trimmed();
             const double nominal = angka(b.nominal);
-            if (pos.isEmpty() || nominal <= 0)
+            if (!b.tersimpan && (pos.isEmpty() || nominal <= 0))
                 continue;
             sub.push_back(Json{{"grup", json::s(pos)}, {"nominal", nominal}});
         }
         if (sub.empty())
             return QStringLiteral("Isi minimal 1 rincian anggaran");
         form["klien"] = json::dariTeks(klien);
-        form["tanggalMulai"] = json::dariTeks(isoTanggal(*in.mulai));
-        form["tanggalSelesai"] = json::dariTeks(isoTanggal(in.selesai.value_or(*in.mulai)));
+        form["tanggalMulai"] = json::dariTeks(in.mulai);
+        form["tanggalSelesai"] = json::dariTeks(in.selesai.isEmpty() ? in.mulai : in.selesai);
         form["picKasId"] = json::dariTeks(*in.picId);
-        form["jumlahPeserta"] = peserta;
+        form["jumlahPeserta"] = in.jumlahPeserta;
         form["subList"] = std::move(sub);
         if (in.fileUtama)
             form["pnl"] = petaFoto(*in.fileUtama, in.mimeUtama);
@@ -99,22 +90,24 @@ std::variant<QString, Json> susun(const Isian& in)
     double total = angka(in.nominal);
     Json items = Json::array();
     if (pakaiItem(in.jenis)) {
-        total = 0;
+        // The total is the sum of the items in whole cents.
+        qint64 totalSen = 0;
         const bool banyak = in.items.size() >= 2;
         int i = 0;
         for (const Baris& b : in.items) {
             ++i;
-            const QString nama = b.nama.trimmed();
+            const QString nama = b.tersimpan ? b.nama : b.nama.trimmed();
             const double nominal = angka(b.nominal);
-            if (nama.isEmpty() && nominal <= 0 && banyak)
+            if (!b.tersimpan && nama.trimmed().isEmpty() && nominal <= 0 && banyak)
                 continue;
-            if (nama.isEmpty())
+            if (nama.trimmed().isEmpty())
                 return QStringLiteral("Item %1: nama item wajib diisi").arg(i);
-            if (nominal <= 0)
+            if (nominal <= 0 && !b.tersimpan)
                 return QStringLiteral("Item %1: nominal harus lebih dari 0").arg(i);
             items.push_back(Json{{"keterangan", json::s(nama)}, {"nominal", nominal}});
-            total += nominal;
+            totalSen += nominal::dariReal(nominal).value_or(0);
         }
+        total = nominal::keReal(totalSen);
     }
     const QString vendor = in.vendor.trimmed();
     if (in.jenis == QLatin1String("BAYAR") && vendor.isEmpty())
@@ -139,7 +132,8 @@ std::variant<QString, Json> susun(const Isian& in)
     if (in.jenis == QLatin1String("BAYAR"))
         form["vendor"] = json::dariTeks(vendor);
     if (in.jenis == QLatin1String("BELI")) {
-        form["perluPo"] = in.perluPo;
+        const bool asalSama = !in.perluPoAsal.is_null() && json::bendera(in.perluPoAsal) == in.perluPo;
+        form["perluPo"] = asalSama ? in.perluPoAsal : Json(in.perluPo);
         const QString link = in.linkBeli.trimmed();
         if (!link.isEmpty())
             form["linkBeli"] = json::dariTeks(link);
@@ -172,8 +166,7 @@ Isian dariExisting(const Json& r)
     in.linkBeli = json::teks(r, "linkBeli");
     in.klien = json::teks(r, "klien");
     in.judulTraining = json::teks(r, "judulTraining");
-    const Json* diminta = json::ambil(r, "diminta");
-    in.nominal = diminta ? tanpaDesimal(*diminta) : std::nullopt;
+    in.nominal = nominalTersimpan(json::ambil(r, "diminta"));
     const QString kode = json::teks(r, "kodeKategori");
     if (!kode.isEmpty())
         in.kodeKategori = kode;
@@ -181,27 +174,20 @@ Isian dariExisting(const Json& r)
     if (in.sumberDana.isEmpty())
         in.sumberDana = QStringLiteral("KTR");
     in.perluPo = json::bendera(r, "perluPo");
+    if (const Json* po = json::ambil(r, "perluPo"))
+        in.perluPoAsal = *po;
     if (pakaiItem(in.jenis)) {
         const Json& items = json::larik(r, "items");
         in.items.clear();
         for (const Json& it : items) {
-            const Json* n = json::ambil(it, "nominal");
-            in.items.push_back(Baris{json::teks(it, "keterangan"), n ? tanpaDesimal(*n) : std::nullopt});
+            in.items.push_back(Baris{json::teks(it, "keterangan"), nominalTersimpan(json::ambil(it, "nominal")), true});
         }
         if (in.items.empty())
             in.items.push_back(Baris{in.judul, in.nominal});
     }
-    const auto tanggal = [&r](std::string_view kunci) -> std::optional<QDate> {
-        const QString t = json::teks(r, kunci);
-        if (t.isEmpty())
-            return std::nullopt;
-        const QDate d = QDate::fromString(t.left(10), Qt::ISODate);
-        if (!d.isValid())
-            return std::nullopt;
-        return d;
-    };
-    in.mulai = tanggal("tanggalMulaiRaw");
-    in.selesai = tanggal("tanggalSelesaiRaw");
+    // Stored dates as they came, in whatever writing; the date fields show and send them back unchanged.
+    in.mulai = json::teks(r, "tanggalMulaiRaw");
+    in.selesai = json::teks(r, "tanggalSelesaiRaw");
     const QString pic = json::teks(r, "picKasId");
     if (!pic.isEmpty())
         in.picId = pic;

@@ -23,10 +23,12 @@ inline constexpr int kMaksNamaItem = 191;
 inline const QString kKategoriAds = QStringLiteral("AP001");
 inline const QString kMimeJpeg = QStringLiteral("image/jpeg");
 
-// One receipt item or one budget line: a name ("Pos" for a budget line) and a whole-rupiah amount.
+// One receipt item or one budget line: a name ("Pos" for a budget line) and an amount: a stored one with its own
+// decimals, or whole rupiah as typed.
 struct Baris {
     QString nama;
-    std::optional<qint64> nominal; // nothing while the field is empty
+    std::optional<double> nominal; // nothing while the field is empty
+    bool tersimpan = false;        // a stored line the user left as it is: sent back as it came, a 0 included
 };
 
 // Everything the form holds when "Simpan" is pressed.
@@ -34,13 +36,14 @@ struct Isian {
     bool modeEdit = false;
     QString jenis = QStringLiteral("BAYAR");
     QString judul, keterangan, vendor, linkBeli, klien, judulTraining;
-    std::optional<qint64> nominal; // "Estimasi Harga" (BELI)
-    QString jumlahPeserta;
+    std::optional<double> nominal; // "Estimasi Harga" (BELI)
+    Json jumlahPeserta;            // the number read, or null while empty
     std::optional<QString> kodeKategori;
     QString sumberDana = QStringLiteral("KTR");
     std::optional<QString> picId;
-    std::optional<QDate> mulai, selesai;
+    QString mulai, selesai; // yyyy-MM-dd, or a stored date in another writing as it came; empty: none
     bool perluPo = false;
+    Json perluPoAsal; // the stored flag as it came (true, 1, "1"...), sent back while perluPo still says the same
     bool submit = true;
     std::vector<Baris> items{Baris{}};
     std::vector<Baris> budget{Baris{}};

@@ -129,12 +129,7 @@ DetailSertifikat::DetailSertifikat(Layanan& layanan, const Json& extra, QWidget*
     bilah_->setTextVisible(false);
     bilah_->setFixedHeight(3);
     bilah_->hide();
-    connect(berjalan_, &AksiBerjalan::berubah, this, [this](const QString& kunci) {
-        bilah_->setVisible(sibuk());
-        // The delete button follows its own key, also for a delete started from an earlier page.
-        if (kunci == kunciHapus())
-            gambar();
-    });
+    connect(berjalan_, &AksiBerjalan::berubah, this, [this] { bilah_->setVisible(sibuk()); });
 
     auto* halamanAwal = new QWidget;
     awal_ = new QVBoxLayout(halamanAwal);

@@ -52,8 +52,6 @@ public:
     bool sibuk() const;
     // The key of this certificate's actions in the whole-run set (aksi_kit::berjalan).
     QString kunciAksi() const { return QStringLiteral("sertifikat:") + QString::number(_id); }
-    // The delete's own key: it holds only the delete button, so the page is not busy while it runs.
-    QString kunciHapus() const { return kunciAksi() + QStringLiteral(":hapus"); }
     const std::optional<Json>& hasil() const { return _hasil; }
     const std::optional<QString>& error() const { return _error; }
     AppBar* appBar() const { return appBar_; }
@@ -65,8 +63,8 @@ public:
 private:
     // Runs an action with the page busy; on success shows sukses on green, takes a replacing record's idBaru and
     // reloads. Answers nothing on success, else the error text (not shown).
-    QCoro::Task<std::optional<QString>> jalankanAksi(QString aksi, Json body, QString sukses);
-    // jalankanAksi with its failure on a red message bar.
+    QCoro::Task<std::optional<QString>> kirimAksi(QString aksi, Json body, QString sukses);
+    // kirimAksi with its failure on a red message bar.
     QCoro::Task<> _jalankan(QString aksi, Json body, QString sukses);
     QCoro::Task<> _alasan(QString judul, QString teksYa, QString aksi, Json body, QString sukses);
     QCoro::Task<> _ubah();

@@ -20,6 +20,8 @@
 
 #include <QPointer>
 
+#include <memory>
+
 namespace {
 
 QCoro::Task<std::optional<QString>> selesaiTanpaPesan()
@@ -29,27 +31,42 @@ QCoro::Task<std::optional<QString>> selesaiTanpaPesan()
 
 } // namespace
 
-QCoro::Task<std::optional<QString>> DetailSertifikat::jalankanAksi(QString aksi, Json body, QString sukses)
+namespace {
+
+// Posts an action of the certificate and keeps the reply; a picked file that cannot be read leaves it empty.
+QCoro::Task<> kirimAksiSertifikat(ApiClient* api, QString aksi, Json body, std::shared_ptr<std::optional<Json>> hasil)
+{
+    try {
+        auto tugas = api->post(std::move(aksi), std::move(body));
+        *hasil = co_await std::move(tugas);
+    } catch (const LampiranGagalDibaca&) {
+        hasil->reset(); // the picked file went away or became unreadable before it was sent
+    }
+}
+
+QCoro::Task<> unduhBerkasSertifikat(ApiClient* api, QString alamat, std::shared_ptr<std::optional<QByteArray>> isi)
+{
+    auto unduh = api->unduhFile(std::move(alamat));
+    *isi = co_await std::move(unduh);
+}
+
+} // namespace
+
+QCoro::Task<std::optional<QString>> DetailSertifikat::kirimAksi(QString aksi, Json body, QString sukses)
 {
     QPointer<DetailSertifikat> diri(this);
-    QPointer<AksiBerjalan> set(berjalan_); // the whole-run set: it outlives this page
-    const QString kunci = kunciAksi();
-    if (!set->mulai(kunci))
+    ApiClient* api = &layanan_.apiClient();
+    auto balasan = std::make_shared<std::optional<Json>>();
+    // Through the runner's door for a flow that shows its own outcome, in the whole-run set under the key.
+    auto buka = aksi_kit::buka(*berjalan_, kunciAksi(),
+                               [api, aksi, body, balasan] { return kirimAksiSertifikat(api, aksi, body, balasan); });
+    if (!co_await std::move(buka))
         co_return QStringLiteral("Masih diproses, tunggu sebentar");
-    Json r;
-    bool terbaca = true;
-    try {
-        auto tugas = layanan_.apiClient().post(aksi, std::move(body));
-        r = co_await std::move(tugas);
-    } catch (const LampiranGagalDibaca&) {
-        terbaca = false; // the picked file went away or became unreadable before it was sent
-    }
-    if (set)
-        set->selesai(kunci);
     if (!diri)
         co_return std::nullopt;
-    if (!terbaca)
+    if (!*balasan)
         co_return QStringLiteral("Berkas tidak bisa dibaca saat dikirim, pilih ulang");
+    const Json& r = **balasan;
     if (!json::benar(r, "ok"))
         co_return hasil_aksi::pesan(r, QStringLiteral("Gagal"));
     message_bar::sukses(this, sukses);
@@ -68,7 +85,7 @@ QCoro::Task<> DetailSertifikat::_jalankan(QString aksi, Json body, QString sukse
     if (sibuk())
         co_return;
     QPointer<DetailSertifikat> diri(this);
-    auto tugas = jalankanAksi(std::move(aksi), std::move(body), std::move(sukses));
+    auto tugas = kirimAksi(std::move(aksi), std::move(body), std::move(sukses));
     const std::optional<QString> galat = co_await std::move(tugas);
     if (diri && galat)
         message_bar::galat(this, *galat);
@@ -85,7 +102,7 @@ QCoro::Task<> DetailSertifikat::_alasan(QString judul, QString teksYa, QString a
             return selesaiTanpaPesan();
         Json b = body;
         b["alasan"] = json::s(alasan);
-        return diri->jalankanAksi(aksi, std::move(b), sukses);
+        return diri->kirimAksi(aksi, std::move(b), sukses);
     };
     auto tugas = dialog_alasan::minta(this, std::move(judul), std::move(teksYa), std::move(kirim));
     co_await std::move(tugas);
@@ -115,36 +132,41 @@ QCoro::Task<> DetailSertifikat::_bukaPdf()
     co_await std::move(tugas);
 }
 
+namespace {
+
+// Asks, then deletes the certificate; nothing when the user declines.
+QCoro::Task<std::optional<HasilAksi>> tanyaHapusSertifikat(QPointer<QWidget> layar, ApiClient* api, qint64 id)
+{
+    auto tanya =
+        dialog_kit::konfirmasiHapus(layar, QStringLiteral("Hapus sertifikat yang belum terbit ini?"), QString());
+    const bool ya = co_await std::move(tanya);
+    if (!layar || !ya)
+        co_return std::nullopt;
+    Json body = Json::object();
+    body["id"] = id;
+    auto kirim =
+        aksi_kit::dariBalasan(api->post(QStringLiteral("hapus-sertifikat"), std::move(body)), QStringLiteral("Gagal"));
+    co_return co_await std::move(kirim);
+}
+
+} // namespace
+
 QCoro::Task<> DetailSertifikat::_hapus()
 {
-    if (sibuk() || berjalan_->berjalan(kunciHapus()))
+    // Under the certificate's own key: while the delete waits, none of its actions ("Ubah" among them) can start,
+    // also on a page opened again meanwhile.
+    if (sibuk())
         co_return;
     QPointer<DetailSertifikat> diri(this);
-    auto tanya =
-        dialog_kit::konfirmasiHapus(this, QStringLiteral("Hapus sertifikat yang belum terbit ini?"), QString());
-    const bool ya = co_await std::move(tanya);
-    if (!diri || !ya)
+    QPointer<QWidget> layar(this);
+    ApiClient* api = &layanan_.apiClient();
+    const qint64 id = _id;
+    const auto hasil = co_await aksi_kit::jalankanTanya(
+        this, *berjalan_, kunciAksi(), [layar, api, id] { return tanyaHapusSertifikat(layar, api, id); }, QString());
+    if (!diri || !hasil || !hasil->ok())
         co_return;
-    // The delete holds its own key in the whole-run set: its button stays off until the answer is in, also on
-    // a page opened again meanwhile, while the page itself is not busy (the other buttons stay usable).
-    QPointer<AksiBerjalan> set(berjalan_);
-    const QString kunci = kunciHapus();
-    if (!set->mulai(kunci))
-        co_return;
-    Json body = Json::object();
-    body["id"] = _id;
-    auto tugas = layanan_.apiClient().post(QStringLiteral("hapus-sertifikat"), std::move(body));
-    const Json r = co_await std::move(tugas);
-    if (set)
-        set->selesai(kunci);
-    if (!diri)
-        co_return;
-    if (json::benar(r, "ok")) {
-        if (Navigator* n = navigasi::dari(this))
-            n->pop(true);
-        co_return;
-    }
-    message_bar::galat(this, hasil_aksi::pesan(r, QStringLiteral("Gagal")));
+    if (Navigator* n = navigasi::dari(this))
+        n->pop(true);
 }
 
 QCoro::Task<> DetailSertifikat::_unggah()
@@ -181,8 +203,7 @@ QCoro::Task<std::optional<QString>> DetailSertifikat::unggahDengan(QString jenis
     body["jenis"] = json::s(jenis);
     body["keterangan"] = json::s(h.file->nama);
     body["file"] = h.file->peta();
-    auto tugas =
-        jalankanAksi(QStringLiteral("unggah-file-sertifikat"), std::move(body), QStringLiteral("File diunggah"));
+    auto tugas = kirimAksi(QStringLiteral("unggah-file-sertifikat"), std::move(body), QStringLiteral("File diunggah"));
     co_return co_await std::move(tugas);
 }
 
@@ -215,8 +236,8 @@ QCoro::Task<> DetailSertifikat::_kirim()
         Json body = Json::object();
         body["id"] = diri->_id;
         body["form"] = f->form();
-        return diri->jalankanAksi(QStringLiteral("kirim-sertifikat"), std::move(body),
-                                  QStringLiteral("Pengiriman dicatat"));
+        return diri->kirimAksi(QStringLiteral("kirim-sertifikat"), std::move(body),
+                               QStringLiteral("Pengiriman dicatat"));
     };
     auto tugas = dialog_kit::jalankanForm(this, QStringLiteral("Catat Pengiriman"), form, std::move(simpan),
                                           dialog_kit::Bentuk::Lembar, QStringLiteral("Catat Pengiriman"));
@@ -246,16 +267,14 @@ QCoro::Task<> DetailSertifikat::_ubahKirim(Json kirim, QString status)
 QCoro::Task<> DetailSertifikat::_bukaFile(QString alamat, QString dasar)
 {
     QPointer<DetailSertifikat> diri(this);
-    QPointer<AksiBerjalan> set(berjalan_);
-    const QString kunci = kunciAksi();
-    if (!set->mulai(kunci))
+    ApiClient* api = &layanan_.apiClient();
+    auto isiBerkas = std::make_shared<std::optional<QByteArray>>();
+    // The download holds the certificate's key in the whole-run set until the bytes are in.
+    auto unduh = aksi_kit::buka(*berjalan_, kunciAksi(),
+                                [api, alamat, isiBerkas] { return unduhBerkasSertifikat(api, alamat, isiBerkas); });
+    if (!co_await std::move(unduh) || !diri)
         co_return;
-    auto unduh = layanan_.apiClient().unduhFile(alamat);
-    const std::optional<QByteArray> isi = co_await std::move(unduh);
-    if (set)
-        set->selesai(kunci);
-    if (!diri)
-        co_return;
+    const std::optional<QByteArray>& isi = *isiBerkas;
     if (!isi || isi->isEmpty()) {
         message_bar::galat(this, QStringLiteral("Gagal mengunduh file"));
         co_return;

@@ -279,8 +279,6 @@ QPushButton* DetailSertifikat::tombolAksi(const QString& teks)
         connect(b, &QPushButton::clicked, this, [this] { _ubah(); });
     } else if (teks == QLatin1String("Hapus")) {
         tombol::setBahaya(b);
-        // While the delete is on its way this button stays off (the others stay usable).
-        b->setEnabled(!berjalan_->berjalan(kunciHapus()));
         connect(b, &QPushButton::clicked, this, [this] { _hapus(); });
     } else if (teks == QLatin1String("Ganti (koreksi)")) {
         tombol::setPeringatan(b);

@@ -55,7 +55,7 @@ void BarisTanggal::setNilai(const QString& nilai)
 void BarisTanggal::segarkan()
 {
     teks_->setText(label_ + QStringLiteral(": ") +
-                   (nilai_.isEmpty() ? QStringLiteral("-") : format::tanggalTersimpan(nilai_)));
+                   (nilai_.isEmpty() ? QStringLiteral("-") : format::tanggalId(nilai_)));
     kosongkan_->setVisible(!nilai_.isEmpty());
 }
 

@@ -24,11 +24,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QStringListModel>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace sertifikat_pdf {
 
@@ -98,19 +100,24 @@ QCoro::Task<> bukaHalaman(QPointer<QWidget> konteks, std::vector<qint64> ids)
 
 // Posts a request for the PDF of the key kunci and keeps kunci running until its answer, whatever happens to the
 // page meanwhile. A request while another one of the same PDF runs (a newer preview) posts without the key.
+QCoro::Task<> kirimPdfKe(ApiClient* api, QString aksi, Json body, std::shared_ptr<Json> balasan)
+{
+    auto kirim = api->post(std::move(aksi), std::move(body));
+    *balasan = co_await std::move(kirim);
+}
+
 QCoro::Task<Json> kirimBerkunci(ApiClient* api, QPointer<AksiBerjalan> set, QString kunci, QString aksi, Json body)
 {
-    const bool pegang = set && set->mulai(kunci);
-    const quint64 putaran = set ? set->putaran() : 0;
-    // Released whatever happens; not when the set was emptied meanwhile (the session ended): the key may then
-    // belong to the next user's action.
-    const auto lepas = qScopeGuard([pegang, set, putaran, kunci] {
-        if (pegang && set && set->putaran() == putaran)
-            set->selesai(kunci);
-    });
+    // Through the runner's door, which releases the key whatever happens (and not when the session ended meanwhile).
+    if (set && !set->berjalan(kunci)) {
+        auto balasan = std::make_shared<Json>();
+        auto jalan =
+            aksi_kit::buka(*set, kunci, [api, aksi, body, balasan] { return kirimPdfKe(api, aksi, body, balasan); });
+        if (co_await std::move(jalan))
+            co_return *balasan;
+    }
     auto kirim = api->post(aksi, std::move(body));
-    Json reply = co_await std::move(kirim);
-    co_return reply;
+    co_return co_await std::move(kirim);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "features/tagihan_rutin/tagihan_rutin_form.h"
 
 #include "core/json_nilai.h"
+#include "shared/widgets/kolom_bulat.h"
 #include "shared/widgets/kolom_pilihan.h"
 #include "shared/widgets/kolom_rupiah_tersimpan.h"
 #include "shared/widgets/kolom_teks.h"
@@ -67,10 +68,13 @@ FormTagihanRutin::FormTagihanRutin(const Json& kategori, const Json& baris, QWid
     sumberDana_->pilih(sumber && !sumber->isEmpty() ? *sumber : QStringLiteral("KTR"));
     v->addWidget(sumberDana_);
 
-    tanggal_ = new KolomTeks(QStringLiteral("Tanggal tagih (1-28)"));
+    tanggal_ = new KolomBulat(QStringLiteral("Tanggal tagih (1-28)"));
     tanggal_->setObjectName(QStringLiteral("kolomTanggal"));
-    tanggal_->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
-    tanggal_->setTeks(QString::number(ada ? json::bulat(baris, "tanggalTagih", 1) : 1));
+    const Json* tanggalTagih = ada ? json::ambil(baris, "tanggalTagih") : nullptr;
+    if (tanggalTagih && !tanggalTagih->is_null())
+        tanggal_->setTersimpan(*tanggalTagih);
+    else
+        tanggal_->setNilai(1);
     v->addWidget(tanggal_);
 
     bulan_ = new KolomPilihan(QStringLiteral("Bulan tagih (tahunan)"), QString());
@@ -90,13 +94,17 @@ FormTagihanRutin::FormTagihanRutin(const Json& kategori, const Json& baris, QWid
 
     berubah_ = new BarisCentang(QStringLiteral("Nominal berubah-ubah (baris ditandai perkiraan)"));
     berubah_->setObjectName(QStringLiteral("centangNominalBerubah"));
-    berubah_->setDicentang(ada && json::bendera(baris, "nominalBerubah"));
+    if (const Json* v = ada ? json::ambil(baris, "nominalBerubah") : nullptr)
+        berubah_->setTersimpan(*v);
     v->addWidget(berubah_);
 
     aktif_ = new BarisCentang(QStringLiteral("Aktif"));
     aktif_->setObjectName(QStringLiteral("centangAktif"));
     // A stored bill is active only when it says so, as its card shows it; a new one starts active.
-    aktif_->setDicentang(!ada || json::bendera(baris, "aktif"));
+    if (const Json* v = ada ? json::ambil(baris, "aktif") : nullptr)
+        aktif_->setTersimpan(*v);
+    else
+        aktif_->setDicentang(!ada);
     v->addWidget(aktif_);
 }
 
@@ -109,13 +117,13 @@ Json FormTagihanRutin::body() const
     form["nomorTagihan"] = json::s(nomor_->teks());
     form["kodeKategori"] = json::s(kategori_->kode().value_or(QString()));
     form["sumberDana"] = json::s(sumberDana_->kode().value_or(QString()));
-    bool ok = false;
-    const qint64 tanggal = tanggal_->teks().trimmed().toLongLong(&ok);
-    form["tanggalTagih"] = ok ? tanggal : 0;
+    // The field refuses a day it cannot read before this runs; a stored day left as it is goes back as it came.
+    const Json tanggal = tanggal_->kirim();
+    form["tanggalTagih"] = tanggal.is_null() ? Json(0) : tanggal;
     form["bulanTagih"] = bulan_->kode().value_or(QStringLiteral("0")).toLongLong();
     form["nominal"] = nominal_->nilaiReal();
-    form["aktif"] = aktif_->dicentang();
-    form["nominalBerubah"] = berubah_->dicentang();
+    form["aktif"] = aktif_->kirim();
+    form["nominalBerubah"] = berubah_->kirim();
     Json body = Json::object();
     body["form"] = std::move(form);
     return body;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "shared/widgets/kolom_bulat.h" // the day field is handed out
 
 #include <QWidget>
 
@@ -28,7 +29,7 @@ public:
     KolomTeks* vendor() const { return vendor_; }
     KolomPilihan* kategori() const { return kategori_; }
     KolomPilihan* sumberDana() const { return sumberDana_; }
-    KolomTeks* tanggal() const { return tanggal_; }
+    KolomBulat* tanggal() const { return tanggal_; }
     KolomPilihan* bulan() const { return bulan_; }
     KolomRupiahTersimpan* nominal() const { return nominal_; }
     BarisCentang* nominalBerubah() const { return berubah_; }
@@ -45,7 +46,7 @@ private:
     KolomTeks* vendor_;
     KolomPilihan* kategori_;
     KolomPilihan* sumberDana_;
-    KolomTeks* tanggal_;
+    KolomBulat* tanggal_;
     KolomPilihan* bulan_;
     KolomRupiahTersimpan* nominal_;
     BarisCentang* berubah_;

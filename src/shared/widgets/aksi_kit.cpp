@@ -227,19 +227,12 @@ QCoro::Task<std::optional<QString>> simpanDenganHasil(SimpanHasil simpan, std::s
 QCoro::Task<std::optional<HasilAksi>> jalankan(QWidget* konteks, AksiBerjalan& berjalan, QString kunci, Tugas tugas,
                                                QString teksSukses)
 {
-    if (!tugas || !berjalan.mulai(kunci))
+    // The action door for a task that never stops before it writes.
+    if (!tugas)
         co_return std::nullopt;
-    QPointer<QWidget> diri(konteks);
-    std::optional<HasilAksi> hasil;
-    {
-        // A local failure (an attachment that cannot be read) ends the action too; the caller sees it.
-        PeganganKunci pegang(berjalan, kunci);
-        auto kerja = tugas();
-        hasil = co_await std::move(kerja);
-    }
-    if (diri)
-        tampilkanHasil(diri, *hasil, teksSukses);
-    co_return hasil;
+    auto kerja = jalankanTanya(
+        konteks, berjalan, std::move(kunci), [tugas] { return pasti(tugas()); }, std::move(teksSukses));
+    co_return co_await std::move(kerja);
 }
 
 QCoro::Task<std::optional<HasilAksi>> pasti(QCoro::Task<HasilAksi> tugas)

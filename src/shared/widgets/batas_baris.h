@@ -2,12 +2,16 @@
 // then one grey line that says how many more there are. A huge reply never freezes the screen.
 #pragma once
 
+#include "core/json.h"
+
 #include <QString>
 
 #include <cstddef>
+#include <functional>
 
 class QBoxLayout;
 class QLabel;
+class QWidget;
 
 namespace batas_baris {
 
@@ -34,5 +38,12 @@ void tambah(QBoxLayout* v, const Baris& baris, const QString& benda, F&& tambahS
         tambahSatu(r);
     }
 }
+
+// For rows the user works on (lines that are edited, moved or deleted), where every row must be reachable: adds
+// the widget buat makes for each of the first maks rows of baris (nullptr: none), then a text button "Tampilkan
+// <n> <benda> lainnya" (object name "tombolSisaBaris") that adds the next maks rows in its place, until all are
+// shown. buat is kept by the button, so it may capture only what outlives it (the screen).
+void tambahBertahap(QBoxLayout* v, const Json& baris, const QString& benda, std::function<QWidget*(const Json&)> buat,
+                    std::size_t maks = kMaks);
 
 } // namespace batas_baris

@@ -1,5 +1,6 @@
 #include "shared/widgets/dokumen_lokal.h"
 
+#include "core/jenis_berkas.h"
 #include "shared/warna.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/message_bar.h"
@@ -53,18 +54,18 @@ void setPembuka(std::function<bool(const QUrl&)> f)
     };
 }
 
-bool jenisDapatDijalankan(const QString& namaFile)
+bool jenisBolehDibuka(const QString& path)
 {
-    static const QStringList jenis = {
-        QStringLiteral("exe"),      QStringLiteral("com"), QStringLiteral("bat"),  QStringLiteral("cmd"),
-        QStringLiteral("msi"),      QStringLiteral("msp"), QStringLiteral("scr"),  QStringLiteral("pif"),
-        QStringLiteral("cpl"),      QStringLiteral("lnk"), QStringLiteral("url"),  QStringLiteral("vbs"),
-        QStringLiteral("vbe"),      QStringLiteral("js"),  QStringLiteral("jse"),  QStringLiteral("wsf"),
-        QStringLiteral("wsh"),      QStringLiteral("ps1"), QStringLiteral("psm1"), QStringLiteral("hta"),
-        QStringLiteral("jar"),      QStringLiteral("reg"), QStringLiteral("sh"),   QStringLiteral("desktop"),
-        QStringLiteral("appimage"), QStringLiteral("run"), QStringLiteral("bin"),  QStringLiteral("dll"),
-    };
-    return jenis.contains(QFileInfo(namaFile).suffix().toLower());
+    const QString akhiran = QFileInfo(path).suffix().toLower();
+    static const QStringList boleh = {QStringLiteral("pdf"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                      QStringLiteral("png"), QStringLiteral("webp")};
+    if (!boleh.contains(akhiran))
+        return false;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const std::optional<QString> jenis = jenis_berkas::ekstensi(f.read(64));
+    return jenis && (*jenis == akhiran || (*jenis == QLatin1String("jpg") && akhiran == QLatin1String("jpeg")));
 }
 
 QString nomorAman(const QString& nomor)
@@ -130,8 +131,8 @@ std::optional<QString> bukaLangsung(const QString& path)
     const QString nama = info.fileName();
     if (!info.exists())
         return QStringLiteral("berkas %1 tidak ada").arg(nama);
-    if (jenisDapatDijalankan(nama))
-        return QStringLiteral("jenis berkas ini tidak dibuka langsung demi keamanan");
+    if (!jenisBolehDibuka(path))
+        return QStringLiteral("hanya PDF, JPG, PNG dan WEBP yang dibuka langsung");
     buangIzinJalan(path);
     if (!pembuka()(QUrl::fromLocalFile(info.absoluteFilePath())))
         return QStringLiteral("tidak ada aplikasi untuk membuka %1").arg(nama);
@@ -151,18 +152,8 @@ QCoro::Task<> bukaDokumenLokal(QWidget* konteks, QString path)
     if (!pilihan)
         co_return;
     if (*pilihan == 0) {
-        const QFileInfo info(path);
-        if (!info.exists()) {
-            gagal(ktx, QStringLiteral("berkas %1 tidak ada").arg(nama));
-            co_return;
-        }
-        if (jenisDapatDijalankan(nama)) {
-            gagal(ktx, QStringLiteral("jenis berkas ini tidak dibuka langsung demi keamanan"));
-            co_return;
-        }
-        buangIzinJalan(path);
-        if (!pembuka()(QUrl::fromLocalFile(info.absoluteFilePath())))
-            gagal(ktx, QStringLiteral("tidak ada aplikasi untuk membuka %1").arg(nama));
+        if (const auto alasan = bukaLangsung(path))
+            gagal(ktx, *alasan);
         co_return;
     }
     if (*pilihan == 1) {

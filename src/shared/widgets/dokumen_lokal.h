@@ -26,8 +26,10 @@ QString namaAman(const QString& namaDariServer);
 // A document number as part of a file name: its folder separators become "_", so that the whole number is kept
 // ("PO/2026/07" gives "PO_2026_07") and two numbers that end alike never name the same file.
 QString nomorAman(const QString& nomor);
-// True for types that the system would run rather than show (programs, scripts, shortcuts).
-bool jenisDapatDijalankan(const QString& namaFile);
+// True only for the documents handed to the system's default application: a PDF, JPG, PNG or WEBP whose name
+// ends in its extension (".pdf", ".jpg", ".jpeg", ".png", ".webp") and whose first bytes are of that type.
+// Anything else (a page, a script, a package, a name without an extension) is never handed over.
+bool jenisBolehDibuka(const QString& path);
 
 // What a downloaded document may be, told from its bytes.
 enum class Boleh { Pdf, PdfAtauGambar };
@@ -58,7 +60,8 @@ std::optional<QString> tulisAman(const QString& folder, const QByteArray& isi, c
 std::optional<QString> tulisBerkas(const QString& path, const QByteArray& isi);
 
 // Hands a document already on disk straight to the system's default application (the opener "Buka" uses),
-// without the dialog; a type that would run is refused and the file loses any execute bit first. Answers
+// without the dialog; a type other than jenisBolehDibuka allows is refused and the file loses any execute bit
+// first. Answers
 // nothing when it was handed over, else the reason it was not (a missing file, such a type, no application).
 std::optional<QString> bukaLangsung(const QString& path);
 

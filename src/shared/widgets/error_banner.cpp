@@ -1,6 +1,7 @@
 #include "shared/widgets/error_banner.h"
 
 #include "shared/warna.h"
+#include "shared/widgets/teks_label.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -33,7 +34,7 @@ ErrorBanner::ErrorBanner(std::optional<QString> teks, QWidget* parent)
 void ErrorBanner::setTeks(const std::optional<QString>& teks)
 {
     const QString t = teks.value_or(QString());
-    label_->setText(t);
+    label_->setText(teks_label::potong(t));
     if (t.isEmpty()) {
         setVisible(false);
     } else if (parentWidget() || isVisible()) {

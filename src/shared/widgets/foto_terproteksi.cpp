@@ -4,20 +4,33 @@
 #include "shared/warna.h"
 #include "shared/widgets/spinner.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
 
 namespace foto_terproteksi {
 
-QImage baca(const QByteArray& isi)
+QImage baca(const QByteArray& isi, bool putar)
 {
+    if (isi.size() > jenis_berkas::kBatasGambar)
+        return {};
     const QString mime = jenis_berkas::mimeGambar(isi);
     const char* format = mime == QLatin1String("image/jpeg")   ? "jpeg"
                          : mime == QLatin1String("image/png")  ? "png"
                          : mime == QLatin1String("image/webp") ? "webp"
                                                                : nullptr;
-    return QImage::fromData(isi, format);
+    if (!format)
+        return {};
+    QBuffer buf;
+    buf.setData(isi);
+    if (!buf.open(QIODevice::ReadOnly))
+        return {};
+    QImageReader r(&buf, format);
+    r.setAutoDetectImageFormat(false);
+    r.setAutoTransform(putar);
+    return r.read();
 }
 
 } // namespace foto_terproteksi

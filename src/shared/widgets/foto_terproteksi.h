@@ -14,9 +14,10 @@ class ApiClient;
 class Spinner;
 
 namespace foto_terproteksi {
-// Decodes a picture. A JPEG, PNG or WEBP, told from its first bytes, is read by its own format's reader alone;
-// anything else is left to Qt to recognise, which loads every image format's plugin (and its libraries) to ask.
-QImage baca(const QByteArray& isi);
+// Decodes a picture: only a JPEG, PNG or WEBP, told from its first bytes and read by that format's reader alone
+// (Qt never picks a reader by content, so no other format's plugin runs), of at most jenis_berkas::kBatasGambar
+// bytes. putar applies the orientation the picture records. A null image for anything else.
+QImage baca(const QByteArray& isi, bool putar = false);
 } // namespace foto_terproteksi
 
 class FotoTerproteksi : public QWidget {

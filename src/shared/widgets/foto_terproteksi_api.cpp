@@ -3,6 +3,6 @@
 #include "shared/widgets/foto_terproteksi.h"
 
 FotoTerproteksi::FotoTerproteksi(ApiClient& api, const QString& alamat, qreal tinggi, QWidget* parent)
-    : FotoTerproteksi([&api](QString a) { return api.unduhFile(std::move(a)); }, alamat, tinggi, parent)
+    : FotoTerproteksi([&api](QString a) { return api.unduhGambar(std::move(a), true); }, alamat, tinggi, parent)
 {
 }

@@ -1,5 +1,7 @@
 #include "shared/widgets/hitung_pilih.h"
 
+#include "core/nominal.h"
+
 #include "shared/format.h"
 #include "shared/warna.h"
 
@@ -40,37 +42,90 @@ bool minusDiDepan(const QString& teks, qsizetype awal)
         return false;
     return awal < 2 || !teks.at(awal - 2).isLetterOrNumber();
 }
-} // namespace
 
-QList<double> angkaTerpilih(const QString& teks)
+// One amount found in a selected text: its digits with "." as the decimal point, and its sign.
+struct AngkaDitemukan {
+    QString angka;
+    bool negatif = false;
+};
+
+QList<AngkaDitemukan> temukanAngka(const QString& teks)
 {
     static const QRegularExpression token(
         QString::fromUtf8(R"((?:Rp\.?\s?|USD\s?|\$\s?)?[-−]?\(?(?:\d{1,3}(?:\.\d{3})+|\d+)(?:,\d+)?\)?)"));
     static const QRegularExpression jumlah(QString::fromUtf8(
         R"(^(?:(?:Rp\.?\s?|USD\s?|\$\s?)[-−]?\(?(?:\d{1,3}(?:\.\d{3})+|\d+)(?:,\d+)?\)?|[-−]?\(?\d{1,3}(?:\.\d{3})+(?:,\d+)?\)?)$)"));
-    QList<double> hasil;
+    QList<AngkaDitemukan> hasil;
     auto it = token.globalMatch(teks);
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
         const QString t = m.captured(0).trimmed();
         if (t.isEmpty() || !jumlah.match(t).hasMatch())
             continue;
-        const bool negatif = t.contains(QLatin1Char('-')) || t.contains(QChar(0x2212)) ||
-                             (t.contains(QLatin1Char('(')) && t.contains(QLatin1Char(')'))) ||
-                             minusDiDepan(teks, m.capturedStart(0));
-        QString angka;
+        AngkaDitemukan a;
+        a.negatif = t.contains(QLatin1Char('-')) || t.contains(QChar(0x2212)) ||
+                    (t.contains(QLatin1Char('(')) && t.contains(QLatin1Char(')'))) ||
+                    minusDiDepan(teks, m.capturedStart(0));
         for (QChar ch : t)
             if ((ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) || ch == QLatin1Char('.') || ch == QLatin1Char(','))
-                angka += ch;
-        angka.remove(QLatin1Char('.'));
-        angka.replace(QLatin1Char(','), QLatin1Char('.'));
-        bool ok = false;
-        const double v = angka.toDouble(&ok);
-        if (!ok || !std::isfinite(v))
-            continue;
-        hasil << (negatif ? -v : v);
+                a.angka += ch;
+        a.angka.remove(QLatin1Char('.'));
+        a.angka.replace(QLatin1Char(','), QLatin1Char('.'));
+        hasil << a;
     }
     return hasil;
+}
+
+// The cents of "1500.755" (digits and at most one "."), halves away from zero; nothing past 18 digits.
+std::optional<qint64> senDari(const QString& angka)
+{
+    const qsizetype titik = angka.indexOf(QLatin1Char('.'));
+    const QString utuh = titik < 0 ? angka : angka.left(titik);
+    const QString pecahan = titik < 0 ? QString() : angka.mid(titik + 1);
+    QString digit = utuh + pecahan.leftJustified(2, QLatin1Char('0')).left(2);
+    while (digit.size() > 1 && digit.startsWith(QLatin1Char('0')))
+        digit.remove(0, 1);
+    if (digit.size() > 17)
+        return std::nullopt;
+    bool ok = false;
+    qint64 sen = digit.toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    if (pecahan.size() > 2 && pecahan.at(2) >= QLatin1Char('5'))
+        ++sen;
+    return sen;
+}
+
+} // namespace
+
+QList<double> angkaTerpilih(const QString& teks)
+{
+    QList<double> hasil;
+    for (const AngkaDitemukan& a : temukanAngka(teks)) {
+        bool ok = false;
+        const double v = a.angka.toDouble(&ok);
+        if (!ok || !std::isfinite(v))
+            continue;
+        hasil << (a.negatif ? -v : v);
+    }
+    return hasil;
+}
+
+QList<qint64> senTerpilih(const QString& teks)
+{
+    QList<qint64> hasil;
+    for (const AngkaDitemukan& a : temukanAngka(teks))
+        if (const auto sen = senDari(a.angka))
+            hasil << (a.negatif ? -*sen : *sen);
+    return hasil;
+}
+
+qint64 jumlahSen(const QString& teks)
+{
+    qint64 total = 0;
+    for (qint64 sen : senTerpilih(teks))
+        total += sen;
+    return total;
 }
 
 } // namespace hitung_pilih
@@ -335,20 +390,18 @@ QString HitungPilih::teksTerpilih() const
 
 void HitungPilih::pilihanBerubah()
 {
-    const QList<double> baru = hitung_pilih::angkaTerpilih(teksTerpilih());
-    auto jumlah = [](const QList<double>& l) {
-        double s = 0;
-        for (double v : l)
-            s += v;
-        return s;
-    };
+    const QString teks = teksTerpilih();
+    const QList<double> baru = hitung_pilih::angkaTerpilih(teks);
+    const qint64 total = hitung_pilih::jumlahSen(teks);
     // Rebuilt only when the count or the sum changes, not on every change of the selected text.
-    if (baru.size() == angka_.size() && jumlah(baru) == jumlah(angka_))
+    if (baru.size() == angka_.size() && total == jumlahSen_)
         return;
     angka_ = baru;
+    jumlahSen_ = total;
     ++bangun_;
     barJumlah_->setText(QStringLiteral("%1 angka").arg(angka_.size()));
-    barTotal_->setText(format::formatRupiah(jumlah(angka_)));
+    // Whole rupiah, halves away from zero; a half cent sum is exact in a double, so the formatter rounds it right.
+    barTotal_->setText(format::formatRupiah(nominal::keReal(jumlahSen_)));
     bar_->setVisible(boleh_ && !angka_.isEmpty());
 }
 

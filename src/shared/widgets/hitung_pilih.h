@@ -14,6 +14,11 @@ class QMouseEvent;
 namespace hitung_pilih {
 // The money amounts in a text, in order, negative ones negated ("." groups thousands, "," is the decimal point).
 QList<double> angkaTerpilih(const QString& teks);
+// The same amounts in whole cents, read from their digits (a third decimal and on rounds to the cent, halves away
+// from zero), so their sum is exact: the selection's total is made from these, never by adding doubles.
+QList<qint64> senTerpilih(const QString& teks);
+// The sum of the amounts in a text, in cents.
+qint64 jumlahSen(const QString& teks);
 } // namespace hitung_pilih
 
 class HitungPilih : public QWidget {
@@ -89,5 +94,6 @@ private:
     Jejak jejak_;
     QList<Bagian> pilihan_;
     QList<double> angka_;
+    qint64 jumlahSen_ = 0;
     int bangun_ = 0;
 };

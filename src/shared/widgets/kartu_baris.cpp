@@ -4,6 +4,7 @@
 #include "shared/warna.h"
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/pil_status.h"
+#include "shared/widgets/teks_label.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -117,7 +118,7 @@ NeuCard* KartuBaris::buat(QWidget* parent)
 
     auto* atas = new QHBoxLayout;
     atas->setSpacing(8);
-    auto* judul = new QLabel(judul_);
+    auto* judul = new QLabel(teks_label::potong(judul_));
     judul->setObjectName(QStringLiteral("kartuJudul"));
     judul->setTextFormat(Qt::PlainText);
     judul->setWordWrap(true);
@@ -131,7 +132,7 @@ NeuCard* KartuBaris::buat(QWidget* parent)
     for (const Isi& i : isi_) {
         switch (i.jenis) {
         case Isi::Jenis::Teks: {
-            auto* l = new QLabel(i.teks);
+            auto* l = new QLabel(teks_label::potong(i.teks));
             l->setObjectName(QStringLiteral("kartuDetail"));
             l->setTextFormat(Qt::PlainText);
             l->setWordWrap(true);

@@ -175,8 +175,9 @@ KolomAngka::KolomAngka(const QString& label, const QString& hint, bool bolehNega
 {
     setObjectName(QStringLiteral("kolomAngka"));
     lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { tersimpan_.reset(); });
     connect(lineEdit(), &QLineEdit::textChanged, this, [this] {
-        if (!error().isEmpty() && bacaan().galat.isEmpty())
+        if (!error().isEmpty() && (!diubah() || bacaan().galat.isEmpty()))
             setError(std::nullopt);
     });
     connect(lineEdit(), &QLineEdit::editingFinished, this, [this] { selesaiEdit(); });
@@ -189,6 +190,8 @@ nominal::BacaanDesimal KolomAngka::bacaan() const
 
 void KolomAngka::selesaiEdit()
 {
+    if (!diubah())
+        return;
     const nominal::BacaanDesimal b = bacaan();
     if (!b.galat.isEmpty()) {
         setError(b.galat);
@@ -200,6 +203,8 @@ void KolomAngka::selesaiEdit()
 
 std::optional<double> KolomAngka::nilaiAda() const
 {
+    if (!diubah())
+        return tersimpan_;
     const nominal::BacaanDesimal b = bacaan();
     if (!b.nilai)
         return std::nullopt;
@@ -213,12 +218,24 @@ double KolomAngka::nilai() const
 
 void KolomAngka::setNilai(double nilai)
 {
+    tersimpan_.reset();
     const auto d = nominal::desimalDari(nilai);
     setTeks(d ? nominal::tulisDesimal(*d) : QString());
 }
 
+void KolomAngka::setTersimpan(std::optional<double> nilai)
+{
+    const auto d = nilai ? nominal::desimalDari(*nilai) : std::nullopt;
+    // Set before the text, so whoever listens to the change already reads the stored number.
+    tersimpan_ = d ? nilai : std::nullopt;
+    teksAwal_ = d ? nominal::tulisDesimal(*d) : QString();
+    setTeks(teksAwal_);
+}
+
 std::optional<QString> KolomAngka::periksaIsi()
 {
+    if (!diubah())
+        return std::nullopt;
     const nominal::BacaanDesimal b = bacaan();
     if (b.galat.isEmpty())
         return std::nullopt;

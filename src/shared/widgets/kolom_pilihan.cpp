@@ -6,6 +6,7 @@
 #include "shared/widgets/label_kit.h"
 #include "shared/widgets/tombol.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
 #include <QHBoxLayout>
@@ -70,6 +71,14 @@ KolomPilihan::KolomPilihan(const QString& label, const QString& teksKosong, QWid
     pesan_->hide();
     luar->addWidget(pesan_);
     setFocusProxy(combo_);
+    // The focus line is drawn here, around the drop-down: drawn again whenever the drop-down gains or loses the
+    // keyboard, so it never stays while another field has the caret.
+    // (Pointers taken as they are: the drop-down also loses the keyboard while this field is being destroyed.)
+    connect(qApp, &QApplication::focusChanged, this,
+            [diri = static_cast<QWidget*>(this), combo = static_cast<QWidget*>(combo_)](QWidget* lama, QWidget* baru) {
+                if (lama == combo || baru == combo)
+                    diri->update();
+            });
     connect(combo_, &QComboBox::currentIndexChanged, this, [this] {
         if (!mengisi_)
             emit dipilih(kode());

@@ -42,6 +42,14 @@ double KolomRupiahTersimpan::nilaiReal() const
     return sen ? nominal::keReal(*sen) : 0.0;
 }
 
+std::optional<double> KolomRupiahTersimpan::nilaiAda() const
+{
+    if (!diubah())
+        return tersimpan_;
+    const auto sen = nilaiSen();
+    return sen ? std::optional<double>(nominal::keReal(*sen)) : std::nullopt;
+}
+
 std::optional<QString> KolomRupiahTersimpan::periksaIsi()
 {
     if (!diubah())

@@ -22,6 +22,8 @@ public:
     // The stored amount while untouched; else the amount read from the text; 0 when the field is empty (or
     // cannot read its text, which periksaIsi refuses).
     double nilaiReal() const;
+    // The same, but nothing while the field is empty or cannot read its text (an empty line tells from a 0).
+    std::optional<double> nilaiAda() const;
     // The stored amount while untouched is never refused.
     std::optional<QString> periksaIsi() override;
     bool diubah() const { return !tersimpan_.has_value() || teks() != teksAwal_; }

@@ -82,7 +82,7 @@ void KolomTanggal::setTersimpan(const QString& teks)
     tersimpan_ = teks;
     if (!d.isValid()) {
         // Another writing is shown as it came, never cut into day, month and year.
-        setTeks(format::tanggalTersimpan(teks));
+        setTeks(format::tanggalId(teks));
         hapus_->setVisible(bolehKosong_);
     }
 }

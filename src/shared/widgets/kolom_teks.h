@@ -111,22 +111,31 @@ private:
 // KolomAngka: the kit's decimal field (quantities, US-dollar prices, rates, weights). Its text is read by
 // nominal::bacaDesimal ("2,5", "2.5", "1.500,25", "1,500.25"); a text that could mean two numbers ("1.500") or
 // none is refused with a message. After editing the field shows the number it sends ("." as the decimal mark).
+// Filled with setTersimpan, it shows a stored number with all its decimals ("0.3333333333") and hands that number
+// back unchanged, never refused, while the user leaves the field untouched.
 class KolomAngka : public KolomTeks {
     Q_OBJECT
 public:
     explicit KolomAngka(const QString& label, const QString& hint = {}, bool bolehNegatif = false,
                         QWidget* parent = nullptr);
     nominal::BacaanDesimal bacaan() const;
-    // The number typed; 0 while empty or unreadable (a form refuses an unreadable text through periksaIsi).
+    // The number typed (or stored and untouched); 0 while empty or unreadable (a form refuses an unreadable text
+    // through periksaIsi).
     double nilai() const;
     // Nothing while empty or unreadable.
     std::optional<double> nilaiAda() const;
     void setNilai(double nilai);
+    // Shows a stored number as it is (nothing or a non-finite one: the empty field) and keeps it as the value
+    // until the user edits.
+    void setTersimpan(std::optional<double> nilai);
+    bool diubah() const { return !tersimpan_.has_value() || teks() != teksAwal_; }
     std::optional<QString> periksaIsi() override;
 
 private:
     void selesaiEdit();
     bool bolehNegatif_;
+    std::optional<double> tersimpan_;
+    QString teksAwal_;
 };
 
 namespace kolom_teks {

@@ -1,7 +1,9 @@
 #include "shared/widgets/message_bar.h"
 
 #include "shared/warna.h"
+#include "shared/widgets/teks_label.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,7 +29,7 @@ public:
         setAttribute(Qt::WA_TranslucentBackground);
         auto* l = new QHBoxLayout(this);
         l->setContentsMargins(16, 12, 16, 12);
-        auto* label = new QLabel(teks, this);
+        auto* label = new QLabel(teks_label::potong(teks), this);
         label->setObjectName(QStringLiteral("messageBarTeks"));
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
@@ -114,14 +116,33 @@ void MessageBarHost::lepas(QWidget* bar)
 void MessageBarHost::tata()
 {
     const int lebar = std::min(kLebarMaks, std::max(120, jendela_->width() - 2 * kJarakTepi));
+    const int kiri = (jendela_->width() - lebar) / 2;
     const int batas = message_bar::batasBawah(jendela_);
     int bawah = batas < jendela_->height() ? batas - kJarakAntar : jendela_->height() - kJarakTepi;
+    int tinggiTumpukan = 0;
+    for (const Isi& i : std::as_const(bars_))
+        if (QWidget* w = i.widget)
+            tinggiTumpukan +=
+                (w->hasHeightForWidth() ? w->heightForWidth(lebar) : w->sizeHint().height()) + kJarakAntar;
+    // The control just pressed (it holds the keyboard) stays in sight: a stack that would lie over it stands above
+    // it, or below it where there is no room above.
+    if (QWidget* f = QApplication::focusWidget();
+        f && tinggiTumpukan > 0 && jendela_->isAncestorOf(f) && f->isVisible()) {
+        const QRect kontrol(f->mapTo(jendela_, QPoint()), f->size());
+        const QRect tumpukan(kiri, bawah - tinggiTumpukan, lebar, tinggiTumpukan);
+        if (tumpukan.intersects(kontrol)) {
+            if (kontrol.top() - kJarakAntar - tinggiTumpukan >= kJarakTepi)
+                bawah = kontrol.top() - kJarakAntar;
+            else
+                bawah = std::min(jendela_->height() - kJarakTepi, kontrol.bottom() + kJarakAntar + tinggiTumpukan);
+        }
+    }
     for (auto it = bars_.rbegin(); it != bars_.rend(); ++it) {
         QWidget* w = it->widget;
         if (!w)
             continue;
         const int tinggi = w->hasHeightForWidth() ? w->heightForWidth(lebar) : w->sizeHint().height();
-        w->setGeometry((jendela_->width() - lebar) / 2, bawah - tinggi, lebar, tinggi);
+        w->setGeometry(kiri, bawah - tinggi, lebar, tinggi);
         w->raise();
         bawah -= tinggi + kJarakAntar;
     }

@@ -1,5 +1,6 @@
 #include "shared/widgets/pilihan_kit.h"
 
+#include "core/json_nilai.h"
 #include "shared/warna.h"
 #include "shared/widgets/label_kit.h"
 
@@ -51,6 +52,19 @@ bool BarisCentang::dicentang() const
 void BarisCentang::setDicentang(bool ya)
 {
     cek_->setChecked(ya);
+}
+
+void BarisCentang::setTersimpan(const Json& nilai)
+{
+    tersimpan_ = nilai;
+    cek_->setChecked(json::bendera(nilai));
+}
+
+Json BarisCentang::kirim() const
+{
+    if (!tersimpan_.is_null() && json::bendera(tersimpan_) == dicentang())
+        return tersimpan_;
+    return dicentang();
 }
 
 void BarisCentang::mouseReleaseEvent(QMouseEvent* e)

@@ -1,6 +1,7 @@
 // Check rows, chips and tabs of the kit, labelled for the screen-feedback walk.
 #pragma once
 
+#include "core/json.h"
 #include "shared/widgets/kolom_pilihan.h"
 
 #include <QTabWidget>
@@ -21,6 +22,10 @@ public:
     explicit BarisCentang(const QString& judul, const QString& subjudul = {}, QWidget* parent = nullptr);
     bool dicentang() const;
     void setDicentang(bool ya);
+    // A stored flag: ticked when it is true, 1 or "1" (json::bendera), and kept to send back as it came.
+    void setTersimpan(const Json& nilai);
+    // The flag to send: the stored value itself while the box still says what it said, else true or false.
+    Json kirim() const;
     QCheckBox* checkBox() const { return cek_; }
 
 signals:
@@ -31,6 +36,7 @@ protected:
 
 private:
     QCheckBox* cek_;
+    Json tersimpan_; // null: nothing stored
 };
 
 // BarisChip: a row of pill-shaped choice chips; one choice (or none) at a time, or several.

@@ -6,9 +6,19 @@
 
 namespace teks_label {
 
+QString potong(const QString& isi)
+{
+    if (isi.size() <= kPanjangTampil)
+        return isi;
+    qsizetype n = kPanjangTampil;
+    if (isi.at(n - 1).isHighSurrogate()) // never half a character
+        --n;
+    return isi.left(n) + QChar(0x2026);
+}
+
 QLabel* teks(const QString& isi, int ukuran, int bobot, const QString& gaya)
 {
-    auto* l = new QLabel(isi);
+    auto* l = new QLabel(potong(isi));
     l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
     l->setFont(theme::huruf(ukuran, bobot));

@@ -6,6 +6,13 @@
 class QLabel;
 
 namespace teks_label {
+// The most characters a label shows of a text: a server text of a few hundred KB would otherwise be laid out
+// again at every measure, and a list of them takes seconds to settle. 2,000 characters is more than a card or a
+// bubble shows in full; the value itself (what is stored or sent back) is never cut.
+inline constexpr qsizetype kPanjangTampil = 2000;
+// The text as shown: cut to kPanjangTampil characters, "…" added when it was cut.
+QString potong(const QString& isi);
+
 // gaya is an optional style sheet (for example a colour); the text is never read as rich text.
 QLabel* teks(const QString& isi, int ukuran = 14, int bobot = 400, const QString& gaya = {});
 // The same, with a text colour (CSS colour text) and selectable with the mouse.

@@ -2,6 +2,7 @@
 
 #include "shared/ikon.h"
 #include "shared/warna.h"
+#include "shared/widgets/teks_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,8 +37,8 @@ TileDaftar* TileDaftar::bungkus(QWidget* leading, const QString& judul, const QS
 TileDaftar::TileDaftar(Jenis jenis, QWidget* leading, const QString& judul, const QString& subjudul, QWidget* trailing,
                        QWidget* parent)
     : QAbstractButton(parent)
-    , judul_(new LabelPotong(judul))
-    , subjudul_(new LabelPotong(subjudul))
+    , judul_(new LabelPotong(teks_label::potong(judul)))
+    , subjudul_(new LabelPotong(teks_label::potong(subjudul)))
     , jenis_(jenis)
 {
     const bool padat = jenis == Jenis::Padat;

@@ -3,6 +3,7 @@
 #include "shared/ikon.h"
 #include "shared/warna.h"
 #include "shared/widgets/label_kit.h"
+#include "shared/widgets/teks_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,8 +13,8 @@
 TileLipat::TileLipat(const QString& judul, const QString& subjudul, QWidget* isi, bool terbuka, QWidget* parent)
     : QWidget(parent)
     , kepala_(new QToolButton(this))
-    , judul_(new QLabel(judul))
-    , subjudul_(new QLabel(subjudul))
+    , judul_(new QLabel(teks_label::potong(judul)))
+    , subjudul_(new QLabel(teks_label::potong(subjudul)))
     , chevron_(ikon::label(QStringLiteral("expand_more"), 22, theme::c(theme::warna::sekunder)))
     , isi_(isi)
 {
@@ -72,7 +73,7 @@ void TileLipat::setTerbuka(bool ya)
 
 void TileLipat::setSubjudul(const QString& subjudul)
 {
-    subjudul_->setText(subjudul);
+    subjudul_->setText(teks_label::potong(subjudul));
     subjudul_->setVisible(!subjudul.isEmpty());
 }
 

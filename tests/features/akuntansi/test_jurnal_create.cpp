@@ -280,8 +280,9 @@ private slots:
         d["baris"] = Json::array({Json{{"kodeAkun", "1-1000"}, {"debit", 1000}, {"kredit", 0}},
                                   Json{{"kodeAkun", "1-1000"}, {"debit", 0}, {"kredit", 1000}}});
         l.setel(QStringLiteral("detail-jurnal"), ok(d));
-        l.env.server.setel(QStringLiteral("ubah-jurnal"),
-                           Balasan::json(Json{{"ok", true}}).denganTunda(std::chrono::milliseconds(3000)));
+        Balasan tahan = Balasan::json(Json{{"ok", true}});
+        tahan.perilaku = Balasan::Perilaku::Tahan; // answered once the editor was opened again and pressed
+        l.env.server.setel(QStringLiteral("ubah-jurnal"), tahan);
         l.muatCtrl();
         l.nav->go(QStringLiteral("/akuntansi"));
         auto buka = [&] {
@@ -298,6 +299,7 @@ private slots:
         QTRY_VERIFY(l.editor && !l.editor->memuat());
         QVERIFY(!l.editor->halaman()->tombolSimpan()->isEnabled());
         QVERIFY(!tes::tunggu(l.editor->halaman()->simpan()));
+        QCOMPARE(l.env.server.lepasTertahan(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(pertama->selesai, 10000);
         QCOMPARE(l.env.server.jumlah(QStringLiteral("ubah-jurnal")), 1);
         QTRY_VERIFY(l.editor->halaman()->tombolSimpan()->isEnabled());

@@ -156,6 +156,36 @@ private slots:
             QVERIFY(b->isEnabled());
     }
 
+    // A pass outlives the screen: the screen closed and opened again while it runs shows the ring and its buttons
+    // disabled, and a press sends nothing more; once the pass ends they are usable again.
+    void sibukSaatDibukaUlang()
+    {
+        LingkunganLayar l;
+        QVERIFY(l.siap());
+        l.tambah(QStringLiteral("a"), QDateTime::currentDateTime().addSecs(-60));
+        l.tambah(QStringLiteral("g"), QDateTime::currentDateTime().addSecs(-120), StatusAntrean::gagal);
+        TestServer::Balasan tahan = TestServer::Balasan::json(Json{{"ok", true}});
+        tahan.perilaku = TestServer::Balasan::Perilaku::Tahan; // answered once the screen was opened again
+        l.env.server.setel(QStringLiteral("buat-request"), tahan);
+        auto s = std::make_unique<Layar>(*l.layanan);
+        s->w.tombolSinkron()->click();
+        QTRY_COMPARE(l.env.server.jumlah(QStringLiteral("buat-request")), 1);
+        s.reset();
+        s = std::make_unique<Layar>(*l.layanan);
+        QTRY_VERIFY(!s->tombol(QStringLiteral("Coba Kirim Lagi")).isEmpty());
+        QVERIFY(s->w.sibuk());
+        QVERIFY(!s->w.tombolSinkron()->isEnabled());
+        for (QPushButton* b : s->tombol(QStringLiteral("Coba Kirim Lagi")))
+            QVERIFY(!b->isEnabled());
+        tes::tunggu(s->w._sinkronSekarang());
+        QCOMPARE(l.env.server.lepasTertahan(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!s->w.sibuk(), 10000);
+        QCOMPARE(l.env.server.jumlah(QStringLiteral("buat-request")), 1);
+        QVERIFY(s->w.tombolSinkron()->isEnabled());
+        for (QPushButton* b : s->tombol(QStringLiteral("Coba Kirim Lagi")))
+            QVERIFY(b->isEnabled());
+    }
+
     void dialogTidakPasti_data()
     {
         QTest::addColumn<QVariant>("jawaban");

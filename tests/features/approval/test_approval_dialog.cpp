@@ -130,8 +130,8 @@ private slots:
                R"("keputusan":"setuju","statusAwal":"Waiting Approval"})";
         QTest::newRow("item dikosongkan")
             << denganItem << QStringList{"", QString()} << ""
-            << R"({"noRQ":"RQ-1","jumlahDisetujui":500000.0,"sumberDana":"","kodeKategori":"OP-TOL","subList":[],)"
-               R"("judulTraining":"Ahli K3","itemDisetujui":{"11":0.0,"12":500000.0},"idData":"RQ-1",)"
+            << R"({"noRQ":"RQ-1","jumlahDisetujui":500000.4,"sumberDana":"","kodeKategori":"OP-TOL","subList":[],)"
+               R"("judulTraining":"Ahli K3","itemDisetujui":{"11":0.0,"12":500000.4},"idData":"RQ-1",)"
                R"("keputusan":"setuju","statusAwal":"Waiting Approval"})";
         QTest::newRow("tanpa item")
             << parse(R"({"no":"RQ-2","jenis":"BELI","diminta":2500000})") << QStringList{"1.500.000"} << "KTR"
@@ -163,7 +163,8 @@ private slots:
         if (!json::larik(baris, "items").empty()) {
             QCOMPARE(kolom[0]->label(), QStringLiteral("Tenda (diminta Rp1.000.000)"));
             QCOMPARE(kolom[1]->label(), QStringLiteral("Kursi (diminta Rp500.000)"));
-            QCOMPARE(kolom[1]->nilai(), std::optional<qint64>(500000));
+            // The amount asked for, its cents included, until the approver types another.
+            QCOMPARE(kolom[1]->teks(), QStringLiteral("500.000,4"));
         } else {
             QCOMPARE(kolom[0]->label(), QStringLiteral("Jumlah Disetujui"));
         }

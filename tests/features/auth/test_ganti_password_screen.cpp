@@ -80,6 +80,7 @@ private slots:
     void galatLamaHilangSaatKirimUlang();
     void sibukSaatMenunggu();
     void layarHilangSaatMenunggu();
+    void dibukaUlangSaatMenunggu();
     void tangkapanLayar();
 };
 
@@ -252,6 +253,28 @@ void TestGantiPasswordScreen::layarHilangSaatMenunggu()
     l.env.server.setel(u"jumlah-tanda"_s, TestServer::Balasan::json(Json{{"ok", true}}).denganTunda(500ms));
     tes::tunggu(l.env.api->post(u"jumlah-tanda"_s));
     QVERIFY(MessageBarHost::dari(&saksi)->terlihat().isEmpty());
+}
+
+// The page closed and opened again while the change waits: its save stays disabled and sends nothing until the
+// answer is in.
+void TestGantiPasswordScreen::dibukaUlangSaatMenunggu()
+{
+    Layar l;
+    TestServer::Balasan tahan = TestServer::Balasan::json(Json{{"ok", true}});
+    tahan.perilaku = TestServer::Balasan::Perilaku::Tahan; // answered once the page was opened again and pressed
+    l.env.server.setel(u"ganti-password"_s, tahan);
+    l.isi(u"lama-1"_s, u"baru-12345"_s, u"baru-12345"_s);
+    l.simpan()->click();
+    QTRY_COMPARE(l.env.server.jumlah(u"ganti-password"_s), 1);
+    l.layar = std::make_unique<GantiPasswordScreen>(l.layanan);
+    l.layar->show();
+    l.isi(u"lama-1"_s, u"baru-12345"_s, u"baru-12345"_s);
+    QVERIFY(!l.simpan()->isEnabled());
+    QTest::keyClick(l.ulang(), Qt::Key_Return);
+    QTest::qWait(50);
+    QCOMPARE(l.env.server.lepasTertahan(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(l.simpan()->isEnabled(), 10000);
+    QCOMPARE(l.env.server.jumlah(u"ganti-password"_s), 1);
 }
 
 void TestGantiPasswordScreen::tangkapanLayar()

@@ -290,7 +290,8 @@ private slots:
             d.l.env.server.setel(QStringLiteral("upload-bukti-hutang"), Balasan::json(unggah));
         auto* f = d.buka<FormSetorPph23>("tombolSetorPph23");
         QVERIFY(f);
-        QCOMPARE(f->jumlah()->teks(), QStringLiteral("30.001"));
+        // The stored tax with its cents, sent back as it came.
+        QCOMPARE(f->jumlah()->teks(), QStringLiteral("30.000,5"));
         QCOMPARE(f->tombolBukti()->text(), QStringLiteral("Foto Bukti Setor (opsional)"));
 
         if (!berkas.isEmpty()) {
@@ -328,7 +329,7 @@ private slots:
         f->catatan()->setTeks(QStringLiteral("  Setor Maret  "));
         tes_hutang::tombolPanel(QStringLiteral("Simpan"))->click();
         QTRY_COMPARE(d.body("setor-pph23").size(), 1);
-        Json harap = parse(R"({"noInvoice":"INV-1","form":{"jumlah":30001.0}})");
+        Json harap = parse(R"({"noInvoice":"INV-1","form":{"jumlah":30000.5}})");
         harap["form"]["linkBukti"] = json::s(link);
         harap["form"]["catatan"] = "Setor Maret";
         QCOMPARE(teksJson(d.body("setor-pph23").front()), teksJson(harap));

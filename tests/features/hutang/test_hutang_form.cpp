@@ -101,9 +101,19 @@ private slots:
                                         << "INV-1"
                                         << "" << QStringList{"K3|2|1000"} << "LSP wajib dipilih"
                                         << "" << Json();
-        QTest::newRow("peserta 2.5 satu-satunya baris") << "KEMNAKER"
-                                                        << "K-1"
-                                                        << "" << QStringList{"K3|2.5|1000"} << kosong << "" << Json();
+        // A count of participants that cannot be read is refused at its field, never read as 0 (which would
+        // drop the line without a word).
+        QTest::newRow("peserta 2.5 ditolak")
+            << "KEMNAKER"
+            << "K-1"
+            << "" << QStringList{"K3|2.5|1000"}
+            << "Peserta: Harus bilangan bulat, tanpa desimal: tulis seperti 25 atau 1.200"
+            << "" << Json();
+        QTest::newRow("peserta dengan kata ditolak")
+            << "KEMNAKER"
+            << "K-1"
+            << "" << QStringList{"K3|3 org|1000"} << "Peserta: Tulis bilangan bulat seperti 25 atau 1.200"
+            << "" << Json();
         // A price that cannot be read is refused at its field, never taken as an empty line.
         QTest::newRow("harga huruf") << "KEMNAKER"
                                      << "K-1"

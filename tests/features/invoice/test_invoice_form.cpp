@@ -354,9 +354,13 @@ private slots:
         barisItem(0)->hargaSatuan()->lineEdit()->setText(QStringLiteral("1.500"));
         QVERIFY(total->isVisibleTo(s));
         QCOMPARE(total->text(), QStringLiteral("Total sebelum PPN Rp4.000"));
-        barisItem(0)->unit()->lineEdit()->setText(QStringLiteral("1.5")); // not a whole number: 0
-        QCOMPARE(total->text(), QStringLiteral("Total sebelum PPN Rp1.000"));
-        QCOMPARE(json::larik(s->_formData(), "itemTambahan").front().at("unit"), Json(0));
+        // A unit count that is not a whole number counts for nothing in the total and is refused at its field, so
+        // the invoice is never saved with it.
+        for (const char* unit : {"1.5", "1,5", "2 pax"}) {
+            barisItem(0)->unit()->lineEdit()->setText(QString::fromLatin1(unit));
+            QCOMPARE(total->text(), QStringLiteral("Total sebelum PPN Rp1.000"));
+            QVERIFY(barisItem(0)->unit()->periksaIsi().has_value());
+        }
         while (item()->jumlah() < 10)
             tambah->click();
         QVERIFY(!tambah->isEnabled());

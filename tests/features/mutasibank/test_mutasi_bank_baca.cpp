@@ -155,6 +155,36 @@ private slots:
         QTest::newRow("blank") << "  \t" << -1.0;
         QTest::newRow("no digits") << "CR" << -1.0;
         QTest::newRow("separators only") << ".,." << -1.0;
+        // ",-" closes an amount without cents; it is no minus.
+        QTest::newRow("Rp with ,-") << "Rp1.500.000,-" << 1500000.0;
+        QTest::newRow("cents and ,-") << "1.500.000,00,-" << 1500000.0;
+        QTest::newRow("English with ,-") << "1,500,000.00,-" << 1500000.0;
+        QTest::newRow("a minus of its own is still one") << "1.500.000,00-" << -1.0;
+        QTest::newRow("direction word in the cell") << "1.500.000 Masuk" << 1500000.0;
+        QTest::newRow("outgoing word in the cell") << "1.500.000 Keluar" << -1.0;
+    }
+
+    void miripTanggal_data()
+    {
+        QTest::addColumn<QString>("sel");
+        QTest::addColumn<bool>("tanggal");
+        QTest::newRow("dd/MM/yyyy") << "02/05/2025" << true;
+        QTest::newRow("ISO") << "2025-05-02" << true;
+        QTest::newRow("day and month") << "02/05" << true;
+        QTest::newRow("with a time") << "02/05/2025 14:30:05" << true;
+        QTest::newRow("dots") << "02.05.25" << true;
+        QTest::newRow("month name") << "2 Mei 2025" << true;
+        QTest::newRow("month abbreviation") << "02-JAN-25" << true;
+        QTest::newRow("total") << "Total Kredit" << false;
+        QTest::newRow("closing balance") << "Saldo Akhir" << false;
+        QTest::newRow("a number only") << "12345" << false;
+        QTest::newRow("words and digits") << "Total 2025" << false;
+    }
+    void miripTanggal()
+    {
+        QFETCH(QString, sel);
+        QFETCH(bool, tanggal);
+        QCOMPARE(mutasi_bank::miripTanggal(sel), tanggal);
     }
     void angkaMasuk()
     {
@@ -380,6 +410,13 @@ private slots:
                                          << QStringList{"10/07/2025|150000000|1", "12/07/2025|2500000|1"}
                                          << QStringList{"4: Nominal tanpa tanda CR/DR, padahal kolomnya memakai tanda"}
                                          << 1;
+        QTest::newRow("direction in words, \",-\" amounts, totals in the date column")
+            << "mutasi-arah-kata.csv"
+            << QStringList{"02/05/2025|150000000|1", "06/05/2025|275000050|1", "08/05/2025|150000000|1"}
+            << QStringList{"5: Kolom tanggal berisi \"Total Kredit\", bukan tanggal (baris jumlah?)"} << 2;
+        QTest::newRow("UTF-16 with a byte-order mark, Kredit/Debet/CR/DR in a column")
+            << "mutasi-utf16.csv" << QStringList{"10/06/2025|300000000|1", "12/06/2025|75000000|1"} << QStringList{}
+            << 2;
         QTest::newRow("the sample statement")
             << "../mutasi-rekening-contoh.csv"
             << QStringList{"05/03/2025|1665000000|1", "10/03/2025|304750000|1", "12/03/2025|250000000|1",

@@ -229,6 +229,41 @@ private slots:
         QCOMPARE(t.sudah(2), QString());
     }
 
+    // A part payment recorded is remembered for the whole run: the screen closed and opened again and the same
+    // export read again shows the line as recorded, with no "Catat" to press; a new sign-in forgets it.
+    void catatDiingatSetelahDibukaLagi()
+    {
+        Layar t;
+        QVERIFY(t.siap());
+        QVERIFY(t.buka(parse(QString::fromLatin1(kInvoiceSembilan))));
+        t.setel(QStringLiteral("catat-pembayaran-invoice"), parse(QStringLiteral(R"({"ok":true})")));
+        const QByteArray satu("Tanggal;Keterangan;Jumlah\n01/03;SETOR INV-9;2.500.000\n");
+        const QString path = t.berkas(QStringLiteral("satu.csv"), satu);
+        t.pilih(path);
+        QTRY_COMPARE(t.s->daftar()->jumlah(), 1);
+        dialog_kit::setNextAnswer(true);
+        QTest::mouseClick(t.catat(0).value(0), Qt::LeftButton);
+        QTRY_COMPARE(t.sudah(0), QStringLiteral("Sudah dicatat INV-9"));
+
+        for (int kali = 0; kali < 2; ++kali) {
+            delete t.s.data();
+            const int muat = t.server().jumlah(QStringLiteral("daftar-invoice"));
+            t.s = new MutasiBankScreen(*t.l.layanan);
+            t.s->resize(900, 1400);
+            t.s->show();
+            QTRY_VERIFY(t.server().jumlah(QStringLiteral("daftar-invoice")) == muat + 1 && t.tenang());
+            t.pilih(path);
+            QTRY_COMPARE(t.s->daftar()->jumlah(), 1);
+            QCOMPARE(t.sudah(0), QStringLiteral("Sudah dicatat INV-9"));
+            QVERIFY(t.catat(0).isEmpty());
+        }
+        QCOMPARE(t.server().jumlah(QStringLiteral("catat-pembayaran-invoice")), 1);
+
+        // Signing out empties what was remembered.
+        t.l.layanan->session().clear();
+        QTRY_VERIFY(t.s->tercatat().isEmpty());
+    }
+
     // While a payment is recorded its entry's buttons are disabled, and a second press sends nothing; a "Batal"
     // sends nothing and gives the buttons back.
     void satuKlikSatuTulis()
@@ -268,7 +303,9 @@ private slots:
         Layar t;
         QVERIFY(t.siap());
         QVERIFY(t.buka(parse(QString::fromLatin1(kInvoiceSembilan))));
-        t.setel(QStringLiteral("catat-pembayaran-invoice"), parse(QStringLiteral(R"({"ok":true})")), 3000ms);
+        TestServer::Balasan tahan = Balasan::json(parse(QStringLiteral(R"({"ok":true})")));
+        tahan.perilaku = Balasan::Perilaku::Tahan; // answered only once the screen was opened again and pressed
+        t.server().setel(QStringLiteral("catat-pembayaran-invoice"), tahan);
         const QString file = t.berkas(QStringLiteral("sama.csv"), kDuaSama);
         t.pilih(file);
         QTRY_COMPARE(t.s->daftar()->jumlah(), 2);
@@ -283,13 +320,16 @@ private slots:
         QTRY_COMPARE(t.server().jumlah(QStringLiteral("daftar-invoice")), 2);
         t.pilih(file);
         QTRY_COMPARE(t.s->daftar()->jumlah(), 2);
-        QVERIFY(!t.catat(0).value(0)->isEnabled());
+        // The entry being recorded offers no usable "Catat" (disabled, or none at all).
+        QPushButton* lagi = t.catat(0).value(0);
+        QVERIFY(!lagi || !lagi->isEnabled());
         QVERIFY(t.catat(1).value(0)->isEnabled()); // the other line of the same amount is a payment of its own
         dialog_kit::setNextAnswer(true);
         t.s->_catat(t.s->entri().at(0), t.s->invoice().at(0));
+        QTest::qWait(100);
+        QCOMPARE(t.server().lepasTertahan(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(t.tenang(), 10000);
         QCOMPARE(t.server().jumlah(QStringLiteral("catat-pembayaran-invoice")), 1);
-        QTRY_VERIFY(t.catat(0).value(0)->isEnabled());
     }
 
     void catatGagal_data()

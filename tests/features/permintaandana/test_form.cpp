@@ -19,7 +19,7 @@ using Balasan = TestServer::Balasan;
 
 namespace {
 
-Json baris(const QString& keterangan, qint64 nominal, const QString& kelompok, const QString& noRequest = {},
+Json baris(const QString& keterangan, double nominal, const QString& kelompok, const QString& noRequest = {},
            qint64 idTagihan = 0, const QString& periode = {})
 {
     Json r = Json::object();
@@ -212,7 +212,7 @@ private slots:
         f.buka();
         QTRY_COMPARE(f.jumlah(), 2);
         QCOMPARE(f.keterangan(0), QStringLiteral("Listrik kantor PLN-77 - PLN (perkiraan)"));
-        QCOMPARE(f.nominal(0), QStringLiteral("1.250.001"));
+        QCOMPARE(f.nominal(0), QStringLiteral("1.250.000,6")); // the bill's amount as it is, its cents included
         QCOMPARE(f.s->baris()[0]->kelompok()->teks(), QStringLiteral("Utilitas"));
         QCOMPARE(f.keterangan(1), QStringLiteral("Internet"));
         QCOMPARE(f.s->baris()[1]->idTagihanRutin, 9);
@@ -286,7 +286,7 @@ private slots:
         QCOMPARE(f.keterangan(0), QStringLiteral("Parkir"));
         QCOMPARE(f.keterangan(1), QStringLiteral("RQ-3 - Sewa ruang"));
         QCOMPARE(f.keterangan(2), QStringLiteral("RQ-2 - Modul cetak"));
-        QCOMPARE(f.nominal(2), QStringLiteral("125.000"));
+        QCOMPARE(f.nominal(2), QStringLiteral("125.000,4"));
         QCOMPARE(f.keterangan(3), QStringLiteral("RQ-1 - Snack pelatihan (Toko Roti)"));
         BarisRincianDana* rq = f.s->baris()[3];
         QVERIFY(rq->keterangan()->lineEdit()->isReadOnly());
@@ -380,7 +380,7 @@ private slots:
         QCOMPARE(f.s->modeEdit(), true);
         QVERIFY(!f.s->findChild<BarisCentang*>(QStringLiteral("barisSubmit")));
         QCOMPARE(f.jumlah(), 2);
-        QCOMPARE(f.nominal(0), QStringLiteral("100.000"));
+        QCOMPARE(f.nominal(0), QStringLiteral("99.999,5"));
         QVERIFY(f.s->baris()[0]->keterangan()->lineEdit()->isReadOnly());
         QCOMPARE(f.s->baris()[1]->idTagihanRutin, 4);
         QTest::mouseClick(f.tombol("tombolPilihRequest"), Qt::LeftButton);
@@ -399,7 +399,7 @@ private slots:
             {"form",
              {{"rincian",
                Json::array(
-                   {baris(QStringLiteral("RQ-1 - Snack"), 100000, QStringLiteral("Konsumsi"), QStringLiteral("RQ-1")),
+                   {baris(QStringLiteral("RQ-1 - Snack"), 99999.5, QStringLiteral("Konsumsi"), QStringLiteral("RQ-1")),
                     baris(QStringLiteral("Listrik"), 500000, QString(), QString(), 4, QStringLiteral("2025-06"))})}}}};
         QCOMPARE(f.kiriman("ubah-permintaan-dana").size(), 1);
         QCOMPARE(f.kiriman("ubah-permintaan-dana")[0].json(), harap);

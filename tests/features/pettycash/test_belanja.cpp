@@ -153,7 +153,7 @@ private slots:
             << ""
             << "150000"
             << ""
-            << R"({"noPettyCash":"PC-01","keterangan":"Snack rapat","kodeKategori":"KN001","kegiatanId":"K1","nominal":150000,"judulTraining":""})";
+            << R"({"noPettyCash":"PC-01","keterangan":"Snack rapat","kodeKategori":"KN001","kegiatanId":"K1","nominal":150000.0,"judulTraining":""})";
         QTest::newRow("titik ribuan dibaca utuh")
             << true << "Snack"
             << "KN001"
@@ -161,7 +161,7 @@ private slots:
             << ""
             << "150.000"
             << ""
-            << R"({"noPettyCash":"PC-01","keterangan":"Snack","kodeKategori":"KN001","kegiatanId":"K1","nominal":150000,"judulTraining":""})";
+            << R"({"noPettyCash":"PC-01","keterangan":"Snack","kodeKategori":"KN001","kegiatanId":"K1","nominal":150000.0,"judulTraining":""})";
         QTest::newRow("tanpa kegiatan")
             << false << "Snack"
             << "KN001"
@@ -169,7 +169,7 @@ private slots:
             << ""
             << "5000"
             << ""
-            << R"({"noPettyCash":"PC-01","keterangan":"Snack","kodeKategori":"KN001","kegiatanId":"","nominal":5000,"judulTraining":""})";
+            << R"({"noPettyCash":"PC-01","keterangan":"Snack","kodeKategori":"KN001","kegiatanId":"","nominal":5000.0,"judulTraining":""})";
         QTest::newRow("etoll dengan kartu")
             << true << "Tol"
             << "TC007"
@@ -177,7 +177,7 @@ private slots:
             << ""
             << "20000"
             << ""
-            << R"({"noPettyCash":"PC-01","keterangan":"Tol","kodeKategori":"TC007","kegiatanId":"K1","nominal":20000,"judulTraining":"","kodeEtoll":"E1"})";
+            << R"({"noPettyCash":"PC-01","keterangan":"Tol","kodeKategori":"TC007","kegiatanId":"K1","nominal":20000.0,"judulTraining":"","kodeEtoll":"E1"})";
         QTest::newRow("ads judul 3")
             << true << "Iklan"
             << "AP001"
@@ -185,7 +185,7 @@ private slots:
             << " K3U "
             << "20000"
             << ""
-            << R"({"noPettyCash":"PC-01","keterangan":"Iklan","kodeKategori":"AP001","kegiatanId":"K1","nominal":20000,"judulTraining":"K3U"})";
+            << R"({"noPettyCash":"PC-01","keterangan":"Iklan","kodeKategori":"AP001","kegiatanId":"K1","nominal":20000.0,"judulTraining":"K3U"})";
         QTest::newRow("huruf") << true << "Snack"
                                << "KN001"
                                << ""
@@ -297,7 +297,8 @@ private slots:
         auto* f = buka<FormBelanja>(s.w._bukaEditBelanja(baris), selesai);
         QVERIFY(f);
         QCOMPARE(f->keterangan()->teks(), QStringLiteral("Tol Cikampek"));
-        QCOMPARE(f->nominal()->nilai(), std::optional<qint64>(45000));
+        // The stored amount with its cents, as it is.
+        QCOMPARE(f->nominal()->teks(), QStringLiteral("45.000,4"));
         QCOMPARE(f->kategori()->kode(), std::optional<QString>(QStringLiteral("TC004")));
         QCOMPARE(f->kartu()->kode(), std::optional<QString>(QStringLiteral("E2")));
         QCOMPARE(f->kegiatan()->kode(), std::optional<QString>(QStringLiteral("K2")));
@@ -315,7 +316,7 @@ private slots:
         QCOMPARE(
             form(l.body("edit-belanja").back()),
             QStringLiteral(
-                R"({"idBaris":"21","keterangan":"Tol Cikampek","kodeKategori":"AP001","kegiatanId":"K2","nominal":45000,"judulTraining":"K3"})"));
+                R"({"idBaris":"21","keterangan":"Tol Cikampek","kodeKategori":"AP001","kegiatanId":"K2","nominal":45000.4,"judulTraining":"K3"})"));
         QVERIFY(bar(&s.w).contains(QStringLiteral("Belanja diubah")));
     }
 
@@ -333,7 +334,7 @@ private slots:
                               "kategori": "KN001", "kegId": "UMUM-7", "kegNama": "Umum"})")
             << QStringLiteral("Konsumsi, Snack")
             << QStringLiteral(
-                   R"({"idBaris":"31","keterangan":"Snack rapat","kodeKategori":"KN001","kegiatanId":"UMUM-7","nominal":25000,"judulTraining":""})");
+                   R"({"idBaris":"31","keterangan":"Snack rapat","kodeKategori":"KN001","kegiatanId":"UMUM-7","nominal":25000.0,"judulTraining":""})");
         QTest::newRow("kategori dan kegiatan lama")
             << duaKegiatan()
             << Json::parse(R"({"idBaris": 32, "keterangan": "Konsumsi", "tipe": "PENGELUARAN", "kredit": 30000,
@@ -341,14 +342,14 @@ private slots:
                               "kegNama": "Kegiatan Lama"})")
             << QStringLiteral("Konsumsi Lama")
             << QStringLiteral(
-                   R"({"idBaris":"32","keterangan":"Konsumsi","kodeKategori":"KN099","kegiatanId":"K9","nominal":30000,"judulTraining":""})");
+                   R"({"idBaris":"32","keterangan":"Konsumsi","kodeKategori":"KN099","kegiatanId":"K9","nominal":30000.0,"judulTraining":""})");
         QTest::newRow("kartu lama")
             << duaKegiatan()
             << Json::parse(R"({"idBaris": 33, "keterangan": "Tol", "tipe": "PENGELUARAN", "kredit": 12000,
                               "kategori": "TC004", "kegId": "K1", "kodeEtoll": "E9"})")
             << QStringLiteral("Transport, Tol")
             << QStringLiteral(
-                   R"({"idBaris":"33","keterangan":"Tol","kodeKategori":"TC004","kegiatanId":"K1","nominal":12000,"judulTraining":"","kodeEtoll":"E9"})");
+                   R"({"idBaris":"33","keterangan":"Tol","kodeKategori":"TC004","kegiatanId":"K1","nominal":12000.0,"judulTraining":"","kodeEtoll":"E9"})");
     }
 
     void ubahKodeTersimpan()
@@ -425,7 +426,7 @@ private slots:
         QCOMPARE(
             form(l.body("tambah-belanja-shared").front()),
             QStringLiteral(
-                R"({"noPettyCash":"PC-01","keterangan":"Konsumsi bersama","kodeKategori":"KN001","splits":[{"kegiatanId":"K1","nominal":100000},{"kegiatanId":"K1","nominal":50000}],"judulTraining":""})"));
+                R"({"noPettyCash":"PC-01","keterangan":"Konsumsi bersama","kodeKategori":"KN001","splits":[{"kegiatanId":"K1","nominal":100000.0},{"kegiatanId":"K1","nominal":50000.0}],"judulTraining":""})"));
         QVERIFY(bar(&s.w).contains(QStringLiteral("Belanja gabungan tersimpan")));
 
         LingkunganPc l2;

@@ -32,7 +32,7 @@ const std::vector<Kasus>& semuaKasus()
     using pettycash::Bagian;
     using pettycash::Belanja;
     static const std::vector<Kasus> k{
-        {"buatPot", "buat-pot", Json::parse(R"({"form":{"depositAwal":500000,"picUserId":"7","submit":true}})"),
+        {"buatPot", "buat-pot", Json::parse(R"({"form":{"depositAwal":500000.0,"picUserId":"7","submit":true}})"),
          [](PettyCashController& c) {
              return buang(c.buatPot(QStringLiteral("7"), 500000));
          }},
@@ -58,7 +58,7 @@ const std::vector<Kasus>& semuaKasus()
          }},
         {"tambahBelanja tanpa kartu", "tambah-belanja",
          Json::parse(R"({"form":{"noPettyCash":"PC-01","keterangan":"Snack","kodeKategori":"KN001","kegiatanId":"K1",
-                     "nominal":150000,"judulTraining":""}})"),
+                     "nominal":150000.0,"judulTraining":""}})"),
          [](PettyCashController& c) {
              return buang(c.tambahBelanja(QStringLiteral("PC-01"),
                                           Belanja{QStringLiteral("Snack"), QStringLiteral("KN001"),
@@ -78,7 +78,7 @@ const std::vector<Kasus>& semuaKasus()
          }},
         {"tambahBelanjaShared", "tambah-belanja-shared",
          Json::parse(R"({"form":{"noPettyCash":"PC-01","keterangan":"Konsumsi","kodeKategori":"KN001",
-                     "splits":[{"kegiatanId":"K1","nominal":100000},{"kegiatanId":"K2","nominal":50000}],
+                     "splits":[{"kegiatanId":"K1","nominal":100000.0},{"kegiatanId":"K2","nominal":50000.0}],
                      "judulTraining":""}})"),
          [](PettyCashController& c) {
              return buang(c.tambahBelanjaShared(
@@ -93,12 +93,12 @@ const std::vector<Kasus>& semuaKasus()
          [](PettyCashController& c) {
              return buang(c.hapusBukti(QStringLiteral("r9")));
          }},
-        {"topUp", "top-up", Json::parse(R"({"form":{"noPettyCash":"PC-01","nominal":1500000,"keterangan":""}})"),
+        {"topUp", "top-up", Json::parse(R"({"form":{"noPettyCash":"PC-01","nominal":1500000.0,"keterangan":""}})"),
          [](PettyCashController& c) {
              return buang(c.topUp(QStringLiteral("PC-01"), 1500000, QString()));
          }},
         {"pilahDana", "pilah-dana-pot",
-         Json::parse(R"({"noPC":"PC-01","items":[{"kode":"P1","nominal":1500000},{"kode":"P2","nominal":0}]})"),
+         Json::parse(R"({"noPC":"PC-01","items":[{"kode":"P1","nominal":1500000.0},{"kode":"P2","nominal":0.0}]})"),
          [](PettyCashController& c) {
              return buang(c.pilahDana(QStringLiteral("PC-01"),
                                       {Bagian{QStringLiteral("P1"), 1500000}, Bagian{QStringLiteral("P2"), 0}}));
@@ -108,12 +108,13 @@ const std::vector<Kasus>& semuaKasus()
              return buang(c.daftarKegiatan(QStringLiteral("PC-01")));
          }},
         {"tambahKegiatan", "tambah-kegiatan",
-         Json::parse(R"({"form":{"noPettyCash":"PC-01","nama":"Training K3","jumlahPeserta":20,"anggaran":2500000}})"),
+         Json::parse(
+             R"({"form":{"noPettyCash":"PC-01","nama":"Training K3","jumlahPeserta":20,"anggaran":2500000.0}})"),
          [](PettyCashController& c) {
              return buang(c.tambahKegiatan(QStringLiteral("PC-01"), QStringLiteral("Training K3"), 20, 2500000));
          }},
         {"ubahKegiatan", "edit-kegiatan",
-         Json::parse(R"({"form":{"kode":"K1","nama":"Rapat","jumlahPeserta":1,"anggaran":0}})"),
+         Json::parse(R"({"form":{"kode":"K1","nama":"Rapat","jumlahPeserta":1,"anggaran":0.0}})"),
          [](PettyCashController& c) {
              return buang(c.ubahKegiatan(QStringLiteral("K1"), QStringLiteral("Rapat"), 1, 0));
          }},

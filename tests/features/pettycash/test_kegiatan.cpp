@@ -67,13 +67,13 @@ private slots:
         QTest::addColumn<QString>("items");
         QTest::newRow("awal") << ""
                               << ""
-                              << R"([{"kode":"P1","nominal":1500000},{"kode":"2","nominal":700001}])";
+                              << R"([{"kode":"P1","nominal":1500000.0},{"kode":"2","nominal":700000.6}])";
         QTest::newRow("titik ribuan") << "1.500.000"
                                       << "Rp 2.000,-"
-                                      << R"([{"kode":"P1","nominal":1500000},{"kode":"2","nominal":2000}])";
+                                      << R"([{"kode":"P1","nominal":1500000.0},{"kode":"2","nominal":2000.0}])";
         QTest::newRow("kosong dan nol") << "<kosong>"
                                         << "0"
-                                        << R"([{"kode":"P1","nominal":0},{"kode":"2","nominal":0}])";
+                                        << R"([{"kode":"P1","nominal":0.0},{"kode":"2","nominal":0.0}])";
     }
     void pilahDana()
     {
@@ -91,7 +91,8 @@ private slots:
         QCOMPARE(kolom.size(), 2);
         QCOMPARE(kolom[0]->label(), QStringLiteral("Konsumsi"));
         QCOMPARE(kolom[0]->teks(), QStringLiteral("1.500.000"));
-        QCOMPARE(kolom[1]->teks(), QStringLiteral("700.001"));
+        // A stored budget shows with its cents and, untouched, goes back as it came.
+        QCOMPARE(kolom[1]->teks(), QStringLiteral("700.000,6"));
         if (!satu.isEmpty())
             ketik(kolom[0], satu == QLatin1String("<kosong>") ? QString() : satu);
         if (!dua.isEmpty())
@@ -141,11 +142,11 @@ private slots:
         const QString nol = QStringLiteral("Nominal harus lebih dari 0");
         QTest::newRow("titik ribuan") << "1.500.000"
                                       << ""
-                                      << R"({"noPettyCash":"PC-01","nominal":1500000,"keterangan":""})" << QString();
+                                      << R"({"noPettyCash":"PC-01","nominal":1500000.0,"keterangan":""})" << QString();
         QTest::newRow("dengan keterangan")
             << "250000"
             << "  dari kas kecil "
-            << R"({"noPettyCash":"PC-01","nominal":250000,"keterangan":"dari kas kecil"})" << QString();
+            << R"({"noPettyCash":"PC-01","nominal":250000.0,"keterangan":"dari kas kecil"})" << QString();
         QTest::newRow("nol") << "0"
                              << ""
                              << "" << nol;
@@ -200,19 +201,26 @@ private slots:
             << " Training K3 "
             << "20"
             << "2.500.000"
-            << R"({"noPettyCash":"PC-01","nama":"Training K3","jumlahPeserta":20,"anggaran":2500000})";
-        QTest::newRow("anggaran kosong") << "Rapat"
-                                         << "1"
-                                         << ""
-                                         << R"({"noPettyCash":"PC-01","nama":"Rapat","jumlahPeserta":1,"anggaran":0})";
+            << R"({"noPettyCash":"PC-01","nama":"Training K3","jumlahPeserta":20,"anggaran":2500000.0})";
+        QTest::newRow("anggaran kosong")
+            << "Rapat"
+            << "1"
+            << ""
+            << R"({"noPettyCash":"PC-01","nama":"Rapat","jumlahPeserta":1,"anggaran":0.0})";
         QTest::newRow("qty nol") << "Rapat"
                                  << "0"
                                  << "100"
                                  << "";
+        // A quantity the field cannot read is refused there ("!" and the banner's text), never read as 0.
         QTest::newRow("qty pecahan") << "Rapat"
                                      << "2.5"
                                      << "100"
-                                     << "";
+                                     << "!Qty / Jumlah Peserta: Harus bilangan bulat, tanpa desimal: tulis seperti 25 "
+                                        "atau 1.200";
+        QTest::newRow("qty dengan kata") << "Rapat"
+                                         << "25 orang"
+                                         << "100"
+                                         << "!Qty / Jumlah Peserta: Tulis bilangan bulat seperti 25 atau 1.200";
         QTest::newRow("nama kosong") << "  "
                                      << "3"
                                      << "100"
@@ -235,8 +243,9 @@ private slots:
         ketik(panel->findChild<KolomTeks*>(QStringLiteral("kolomPeserta")), peserta);
         ketik(panel->findChild<KolomRupiah*>(QStringLiteral("kolomAnggaran")), anggaran);
         tekanSimpan(panel);
-        if (kirim.isEmpty()) {
-            QTRY_COMPARE(panel->banner()->teks(), QStringLiteral("Nama & jumlah peserta wajib diisi"));
+        if (kirim.isEmpty() || kirim.startsWith(QLatin1Char('!'))) {
+            QTRY_COMPARE(panel->banner()->teks(),
+                         kirim.isEmpty() ? QStringLiteral("Nama & jumlah peserta wajib diisi") : kirim.mid(1));
             QCOMPARE(panel->findChild<KolomTeks*>(QStringLiteral("kolomPeserta"))->teks(), peserta);
             QCOMPARE(l.jumlah("tambah-kegiatan"), 0);
             panel->tutup(QVariant());
@@ -272,8 +281,7 @@ private slots:
         QPointer<dialog_kit::Panel> ubah = panelAtas();
         QCOMPARE(ubah->findChild<KolomTeks*>(QStringLiteral("kolomNamaKegiatan"))->teks(), QStringLiteral("Transport"));
         QCOMPARE(ubah->findChild<KolomTeks*>(QStringLiteral("kolomPeserta"))->teks(), QStringLiteral("0"));
-        QCOMPARE(ubah->findChild<KolomRupiah*>(QStringLiteral("kolomAnggaran"))->nilai(),
-                 std::optional<qint64>(700001));
+        QCOMPARE(ubah->findChild<KolomRupiah*>(QStringLiteral("kolomAnggaran"))->teks(), QStringLiteral("700.000,6"));
         l.setel("daftar-kegiatan", ok(Json{{"kegiatan", Json::array({kegiatan().at(0)})}}));
         ubah->tutup(QVariant());
         QTRY_COMPARE(l.jumlah("daftar-kegiatan"), 2);

@@ -437,7 +437,10 @@ private slots:
         l.setel("daftar-kegiatan", ok(Json{{"kegiatan", Json::parse(R"([{"kode": "K1", "nama": "Training K3"}])")}}));
         l.setel("daftar-bukti", ok(Json{{"data", Json::array()}}));
         const QByteArray a = aksi.toUtf8();
-        l.env.server.setel(aksi, TestServer::Balasan::json(ok()).denganTunda(std::chrono::milliseconds(3000)));
+        // The write's answer is held back until the view has been opened again and pressed, however slow the machine.
+        TestServer::Balasan tahan = TestServer::Balasan::json(ok());
+        tahan.perilaku = TestServer::Balasan::Perilaku::Tahan;
+        l.env.server.setel(aksi, tahan);
         const QString foto = l.berkas(QStringLiteral("nota.jpg"));
         auto jawab = [&] {
             // A confirmation says yes, a form saves as filled, the receipts sheet asks for a new photo.
@@ -470,6 +473,7 @@ private slots:
         cari(*s)->click();
         QTest::qWait(100);
         dialog_kit::bersihkanJawaban();
+        QCOMPARE(l.env.server.lepasTertahan(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(cari(*s) && cari(*s)->isEnabled(), 10000);
         QCOMPARE(l.jumlah(a.constData()), 1);
     }

@@ -74,14 +74,15 @@ private slots:
             << "40" << QDate(2025, 3, 7) << QDate(2025, 3, 9)
             << R"({"judul":"Ahli K3","jenis":"public","klien":"","kodeKegiatan":"","tanggalKegiatan":"2025-03-07",)"
                R"("tanggalSelesai":"2025-03-09","jumlahPeserta":40})";
-        QTest::newRow("12a participants is 0")
-            << "Rigger" << QString() << "12a" << QDate() << QDate(2025, 12, 31)
+        QTest::newRow("participants grouped by a point")
+            << "Rigger" << QString() << "1.200" << QDate() << QDate(2025, 12, 31)
             << R"({"judul":"Rigger","jenis":"inhouse","klien":"","kodeKegiatan":"","tanggalKegiatan":null,)"
-               R"("tanggalSelesai":"2025-12-31","jumlahPeserta":0})";
-        QTest::newRow("12.5 participants is 0")
-            << "Rigger" << QString() << "12.5" << QDate() << QDate()
-            << R"({"judul":"Rigger","jenis":"inhouse","klien":"","kodeKegiatan":"","tanggalKegiatan":null,)"
-               R"("tanggalSelesai":null,"jumlahPeserta":0})";
+               R"("tanggalSelesai":"2025-12-31","jumlahPeserta":1200})";
+        // A count that cannot be read is refused at the field and nothing is sent (an empty form: refused).
+        QTest::newRow("12a participants refused") << "Rigger" << QString() << "12a" << QDate() << QDate() << "";
+        QTest::newRow("12.5 participants refused") << "Rigger" << QString() << "12.5" << QDate() << QDate() << "";
+        QTest::newRow("2,5 participants refused") << "Rigger" << QString() << "2,5" << QDate() << QDate() << "";
+        QTest::newRow("25 orang refused") << "Rigger" << QString() << "25 orang" << QDate() << QDate() << "";
     }
     // The body is built from the fields as the user left them; dates picked on the calendar show on their buttons
     // without leading zeros and travel as yyyy-MM-dd.
@@ -115,6 +116,12 @@ private slots:
             QTRY_COMPARE(f->selesai(), std::optional<QDate>(selesai));
         }
         Form::simpan(f);
+        if (form.isEmpty()) {
+            QTRY_VERIFY(!f->peserta()->error().isEmpty());
+            QCOMPARE(f->peserta()->teks(), peserta);
+            QCOMPARE(s.jumlah(QStringLiteral("buat-pnl")), 0);
+            return;
+        }
         QTRY_COMPARE(s.jumlah(QStringLiteral("buat-pnl")), 1);
         QCOMPARE(s.body(QStringLiteral("buat-pnl")), QStringLiteral(R"({"form":)") + form + QLatin1Char('}'));
         QVERIFY(s.l.env.server.permintaanAksi(QStringLiteral("buat-pnl")).at(0).adaHeader("X-Idempotency-Key"));

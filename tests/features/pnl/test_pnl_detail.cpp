@@ -264,9 +264,17 @@ private slots:
         QTest::addColumn<QString>("form");
         QTest::newRow("untouched sends the stored values")
             << QString() << QString() << R"({"judul":"Forklift","klien":"PT Maju","jumlahPeserta":20})";
-        QTest::newRow("25 orang is 0") << " Forklift Lanjutan "
-                                       << "25 orang"
-                                       << R"({"judul":"Forklift Lanjutan","klien":"PT Maju","jumlahPeserta":0})";
+        QTest::newRow("participants grouped by a point")
+            << " Forklift Lanjutan "
+            << "1.200"
+            << R"({"judul":"Forklift Lanjutan","klien":"PT Maju","jumlahPeserta":1200})";
+        // Participants the field cannot read are refused there, nothing is sent (an empty form).
+        QTest::newRow("25 orang refused") << " Forklift Lanjutan "
+                                          << "25 orang"
+                                          << "";
+        QTest::newRow("2,5 refused") << ""
+                                     << "2,5"
+                                     << "";
         QTest::newRow("an empty title goes to the server") << ""
                                                            << "30"
                                                            << R"({"judul":"","klien":"PT Maju","jumlahPeserta":30})";
@@ -297,6 +305,13 @@ private slots:
         if (!peserta.isNull())
             Layar::ketik(kPeserta, peserta);
         Layar::simpanPanel();
+        if (form.isEmpty()) {
+            QTRY_VERIFY(!kPeserta->error().isEmpty());
+            QCOMPARE(kPeserta->teks(), peserta);
+            QCOMPARE(s.jumlah(QStringLiteral("ubah-pnl-header")), 0);
+            QCOMPARE(Layar::panel(), p);
+            return;
+        }
         QTRY_COMPARE(s.jumlah(QStringLiteral("ubah-pnl-header")), 1);
         QCOMPARE(s.body(QStringLiteral("ubah-pnl-header")), QStringLiteral(R"({"noPnl":"PNL-7","form":)") + form + "}");
         QTRY_COMPARE(p->banner()->teks(), QStringLiteral("Judul wajib"));

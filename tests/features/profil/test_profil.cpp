@@ -8,6 +8,7 @@
 #include "lingkungan_api.h"
 #include "tunggu.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -174,6 +175,75 @@ private slots:
         QVERIFY(layar.findChild<QWidget*>(QStringLiteral("barisUsername"))->isVisible());
         QCOMPARE(layar.findChild<QLabel*>(QStringLiteral("profilRole"))->text(), QStringLiteral("Finance"));
         layar.grab().save(QStringLiteral("profil.png"));
+    }
+
+    // The photo comes only from the server's own origin, without the session's cookies, and only as a JPG, PNG
+    // or WEBP told from its first bytes.
+    void fotoHanyaDariServer_data()
+    {
+        QTest::addColumn<QString>("alamat"); // %1: the test server's port; %2: a local PNG file
+        QTest::addColumn<QByteArray>("jenis");
+        QTest::addColumn<bool>("diambil");
+        QTest::addColumn<bool>("tampil");
+        const QString server = QStringLiteral("http://127.0.0.1:%1/files/foto");
+        QTest::newRow("png dari server") << server << QByteArray("PNG") << true << true;
+        QTest::newRow("bmp dari server") << server << QByteArray("BMP") << true << false;
+        QTest::newRow("svg dari server") << server << QByteArray("SVG") << true << false;
+        QTest::newRow("host lain") << QStringLiteral("http://localhost:%1/files/foto") << QByteArray("PNG") << false
+                                   << false;
+        QTest::newRow("berkas lokal") << QStringLiteral("file://%2") << QByteArray("PNG") << false << false;
+        QTest::newRow("data") << QStringLiteral("data:image/png;base64,%3") << QByteArray("PNG") << false << false;
+    }
+    void fotoHanyaDariServer()
+    {
+        QFETCH(QString, alamat);
+        QFETCH(QByteArray, jenis);
+        QFETCH(bool, diambil);
+        QFETCH(bool, tampil);
+        QImage gambar(8, 8, QImage::Format_RGB32);
+        gambar.fill(Qt::blue);
+        QByteArray isi;
+        if (jenis == "SVG") {
+            isi = R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8"/></svg>)";
+        } else {
+            QBuffer buf(&isi);
+            buf.open(QIODevice::WriteOnly);
+            QVERIFY(gambar.save(&buf, jenis.constData()));
+        }
+        QTemporaryDir dir;
+        const QString lokal = dir.filePath(QStringLiteral("foto.png"));
+        QVERIFY(gambar.save(lokal));
+        alamat.replace(QStringLiteral("%1"), QString::number(env->server.port()))
+            .replace(QStringLiteral("%2"), lokal)
+            .replace(QStringLiteral("%3"), QString::fromLatin1(isi.toBase64()));
+        env->server.setel(QStringLiteral("login"),
+                          TestServer::Balasan::json({{"ok", true}}).denganCookie("sesi=abc; Path=/"));
+        tes::tunggu(env->api->post(QStringLiteral("login")));
+        env->server.setelPath(QStringLiteral("/files/foto"), TestServer::Balasan::teks(isi, "image/png"));
+        setel({{"ok", true}, {"nama", "Dewi"}, {"fotoUrl", alamat.toStdString()}});
+
+        ProfilScreen layar(*layanan);
+        layar.show();
+        QTRY_VERIFY(!profil().state().loading);
+        const auto ambilan = [this] {
+            QList<TestServer::Permintaan> out;
+            for (const auto& p : env->server.permintaan())
+                if (p.path == QLatin1String("/files/foto"))
+                    out << p;
+            return out;
+        };
+        if (diambil) {
+            QTRY_COMPARE(ambilan().size(), 1);
+            QVERIFY(!ambilan().front().adaHeader("Cookie"));
+        }
+        if (tampil) {
+            QTRY_VERIFY(layar.avatar()->adaFoto());
+        } else {
+            QTest::qWait(200);
+            QVERIFY(!layar.avatar()->adaFoto());
+            QCOMPARE(layar.avatar()->huruf(), QStringLiteral("D"));
+        }
+        QCOMPARE(ambilan().size(), diambil ? 1 : 0);
     }
 
     void gantiFotoDariLayar()

@@ -138,19 +138,22 @@ Isian isianDari(const Json& in)
     s.klien = json::teksOpsional(in, "klien").value_or(QStringLiteral("PT Klien"));
     s.judulTraining = json::teks(in, "judulTraining");
     if (const Json* n = json::ambil(in, "nominal"))
-        s.nominal = json::bulat(*n);
+        s.nominal = json::angka(*n);
     if (const auto k = json::teksOpsional(in, "kodeKategori"))
         s.kodeKategori = *k;
-    s.jumlahPeserta = json::teksOpsional(in, "peserta").value_or(QStringLiteral("10"));
+    if (const Json* p = json::ambil(in, "peserta"))
+        s.jumlahPeserta = *p;
+    else
+        s.jumlahPeserta = 10;
     if (!json::benar(in, "tanpaPic"))
         s.picId = QStringLiteral("7");
     if (!json::benar(in, "tanpaMulai"))
-        s.mulai = QDate(2025, 3, 10);
+        s.mulai = QStringLiteral("2025-03-10");
     if (const Json* items = json::ambil(in, "items")) {
         s.items.clear();
         for (const Json& it : *items) {
             const Json* n = json::ambil(it, "n");
-            s.items.push_back({json::teks(it, "nama"), n ? std::optional<qint64>(json::bulat(*n)) : std::nullopt});
+            s.items.push_back({json::teks(it, "nama"), n ? std::optional<double>(json::angka(*n)) : std::nullopt});
         }
     } else {
         s.items = {{QStringLiteral("Item"), 1000}};
@@ -159,7 +162,7 @@ Isian isianDari(const Json& in)
         s.budget.clear();
         for (const Json& it : *b) {
             const Json* n = json::ambil(it, "n");
-            s.budget.push_back({json::teks(it, "nama"), n ? std::optional<qint64>(json::bulat(*n)) : std::nullopt});
+            s.budget.push_back({json::teks(it, "nama"), n ? std::optional<double>(json::angka(*n)) : std::nullopt});
         }
     } else {
         s.budget = {{QStringLiteral("Konsumsi"), 1000}};
@@ -307,8 +310,8 @@ private slots:
         QGuiApplication::clipboard()->setText(QStringLiteral("Rp 1.250.000,00"));
         s.w.findChildren<KolomTeks*>(QStringLiteral("itemNominal")).at(1)->lineEdit()->paste();
         QCOMPARE(s.ambil<QLabel>("labelTotal")->text(), QStringLiteral("Total Rp1.400.000"));
-        QCOMPARE(s.w.isian().items.at(0).nominal, std::optional<qint64>(150000));
-        QCOMPARE(s.w.isian().items.at(1).nominal, std::optional<qint64>(1250000));
+        QCOMPARE(s.w.isian().items.at(0).nominal, std::optional<double>(150000));
+        QCOMPARE(s.w.isian().items.at(1).nominal, std::optional<double>(1250000));
     }
 
     void cekGagalMenyimpanSemuaIsian()
@@ -500,6 +503,21 @@ private slots:
             << R"({"no": "RQ-9", "jenis": "BUDGET", "judul": "Inhouse", "klien": "PT Baja", "picKasId": "7",
                   "tanggalMulaiRaw": "2031-07-01", "pnlUrl": "/files/pnl.xlsx"})"
             << R"({"tanggalMulai": "2031-07-01", "tanggalSelesai": "2031-07-01"})";
+        QTest::newRow("item bersen dan item nol")
+            << R"({"no": "RQ-5", "jenis": "BAYAR", "judul": "Sewa", "vendor": "PT Sewa", "diminta": 150000.5,
+                  "items": [{"keterangan": "Sewa", "nominal": 150000.5}, {"keterangan": "Parkir", "nominal": 0}]})"
+            << R"({"nominal": 150000.5,
+                  "items": [{"keterangan": "Sewa", "nominal": 150000.5}, {"keterangan": "Parkir", "nominal": 0.0}]})";
+        QTest::newRow("beli bersen, perlu PO sebagai 1")
+            << R"({"no": "RQ-6", "jenis": "BELI", "judul": "Printer", "diminta": 45000.4, "perluPo": 1})"
+            << R"({"nominal": 45000.4, "perluPo": 1})";
+        QTest::newRow("perlu PO sebagai teks 1")
+            << R"({"no": "RQ-6", "jenis": "BELI", "judul": "Printer", "diminta": 45000, "perluPo": "1"})"
+            << R"({"perluPo": "1"})";
+        QTest::newRow("budget: tanggal tulisan lain")
+            << R"({"no": "RQ-9", "jenis": "BUDGET", "judul": "Inhouse", "klien": "PT Baja", "picKasId": "7",
+                  "tanggalMulaiRaw": "10/03/2025", "tanggalSelesaiRaw": "12/03/2025", "pnlUrl": "/files/pnl.xlsx"})"
+            << R"({"tanggalMulai": "10/03/2025", "tanggalSelesai": "12/03/2025"})";
     }
 
     void editMenyimpanNilaiTersimpan()
@@ -522,6 +540,53 @@ private slots:
         const Json harap = dariTeks(harapan.toUtf8().constData());
         for (auto it = harap.begin(); it != harap.end(); ++it)
             QCOMPARE(json::teks(form, it.key()), json::teks(it.value()));
+    }
+
+    // The stored budget lines go back as they came, cents and zero lines included; while they cannot be loaded
+    // the save is refused with the load's error, so they are never replaced unseen.
+    void editBudgetBarisTersimpan()
+    {
+        LingkunganLayar l;
+        QVERIFY(l.siap());
+        Layar::setelMuatBudget(l);
+        l.env.server.setel(QStringLiteral("sub-request"), TestServer::Balasan::json(dariTeks(
+                                                              R"({"ok": true, "data": [{"kode": "Konsumsi",
+                                                                 "nominal": 250000.5}, {"kode": "Cadangan",
+                                                                 "nominal": 0}]})")));
+        l.env.server.setel(QStringLiteral("edit-request"), TestServer::Balasan::json(Json{{"ok", true}}));
+        Layar s(l, dariTeks(R"({"no": "RQ-9", "jenis": "BUDGET", "judul": "Inhouse", "klien": "PT Baja",
+                               "picKasId": "7", "tanggalMulaiRaw": "2025-03-10", "pnlUrl": "/files/pnl.xlsx"})"));
+        s.tungguMuatBudget();
+        QCOMPARE(s.w.jumlahBudget(), 2);
+        QCOMPARE(s.w.findChildren<KolomTeks*>(QStringLiteral("budgetNominal")).at(0)->teks(),
+                 QStringLiteral("250.000,5"));
+        Layar::ketik(s.teks("kolomPeserta"), QStringLiteral("12"));
+        QSignalSpy tutup(&s.w, &RequestCreateScreen::ditutup);
+        s.tombol("tombolSimpan")->click();
+        QTRY_COMPARE(tutup.size(), 1);
+        const Json form = json::objek(l.env.server.permintaanAksi(QStringLiteral("edit-request")).at(0).json(), "form");
+        QCOMPARE(json::teks(form, "subList"),
+                 QStringLiteral(R"([{"grup":"Konsumsi","nominal":250000.5},{"grup":"Cadangan","nominal":0.0}])"));
+    }
+
+    void subRequestGagalMenahanSimpan()
+    {
+        LingkunganLayar l;
+        QVERIFY(l.siap());
+        Layar::setelMuatBudget(l);
+        l.env.server.setel(QStringLiteral("sub-request"),
+                           TestServer::Balasan::json(dariTeks(R"({"ok": false, "error": "Server sibuk"})")));
+        l.env.server.setel(QStringLiteral("edit-request"), TestServer::Balasan::json(Json{{"ok", true}}));
+        Layar s(l, dariTeks(R"({"no": "RQ-9", "jenis": "BUDGET", "judul": "Inhouse", "klien": "PT Baja",
+                               "picKasId": "7", "tanggalMulaiRaw": "2025-03-10", "pnlUrl": "/files/pnl.xlsx"})"));
+        const QString pesan = QStringLiteral("Rincian anggaran tersimpan gagal dimuat: Server sibuk");
+        QTRY_COMPARE(s.w.error(), std::optional<QString>(pesan));
+        Layar::ketik(s.teks("kolomPeserta"), QStringLiteral("12"));
+        Layar::ketik(s.w.findChildren<KolomTeks*>(QStringLiteral("budgetPos")).at(0), QStringLiteral("Hotel"));
+        Layar::ketik(s.w.findChildren<KolomTeks*>(QStringLiteral("budgetNominal")).at(0), QStringLiteral("100.000"));
+        s.tombol("tombolSimpan")->click();
+        QCOMPARE(s.w.error(), std::optional<QString>(pesan));
+        QCOMPARE(l.env.server.jumlah(QStringLiteral("edit-request")), 0);
     }
 
     void labelNominal_data()

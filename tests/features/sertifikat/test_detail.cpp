@@ -506,10 +506,11 @@ private slots:
         dialog_kit::setNextAnswer(true);
         l.detail->findChild<QPushButton*>(QStringLiteral("aksi:Hapus"))->click();
         QTRY_COMPARE(l.env.server.jumlah(QStringLiteral("hapus-sertifikat")), 1);
-        // The delete does not make the page busy, but its own button takes no second click.
-        QVERIFY(!l.detail->sibuk());
+        // The delete holds the certificate's key: neither it nor "Ubah" takes a click until the answer is in, so
+        // an edit form never opens on a certificate being deleted.
+        QVERIFY(l.detail->sibuk());
         QVERIFY(!l.detail->findChild<QPushButton*>(QStringLiteral("aksi:Hapus"))->isEnabled());
-        QVERIFY(l.detail->findChild<QPushButton*>(QStringLiteral("aksi:Ubah"))->isEnabled());
+        QVERIFY(!l.detail->findChild<QPushButton*>(QStringLiteral("aksi:Ubah"))->isEnabled());
         QTRY_VERIFY(!l.detail);
         QCOMPARE(l.body(QStringLiteral("hapus-sertifikat")), QStringList{R"({"id":42})"});
         QCOMPARE(l.nav->halamanAtas(), l.daftar.data());

@@ -131,8 +131,8 @@ private slots:
         QVERIFY(!t->findChild<QLabel*>(QStringLiteral("kalimatKosong"))->isVisibleTo(t));
     }
 
-    // A new bill goes with id 0, day 1, month 0, "KTR", active and not estimated; an unreadable day and an empty
-    // amount go as 0.
+    // A new bill goes with id 0, month 0, "KTR", active and not estimated; an empty amount goes as 0. A day the
+    // field cannot read is refused there, never sent as 0.
     void tambahBaru()
     {
         Tagihan s;
@@ -146,13 +146,21 @@ private slots:
         QCOMPARE(f->kategori()->comboBox()->count(), 3);
         QCOMPARE(f->kategori()->comboBox()->itemText(1), QStringLiteral("Operasional, Internet"));
         Layar::ketik(f->judul(), QStringLiteral(" Internet kantor "));
-        Layar::ketik(f->tanggal(), QStringLiteral("x"));
+        for (const char* salah : {"x", "15,5", "15a"}) {
+            Layar::ketik(f->tanggal(), QString::fromLatin1(salah));
+            Layar::simpanPanel();
+            QTRY_VERIFY(Layar::panel()->banner()->teks().startsWith(QStringLiteral("Tanggal tagih (1-28): ")));
+            QCOMPARE(f->tanggal()->teks(), QString::fromLatin1(salah));
+            QCOMPARE(s.jumlah(QStringLiteral("simpan-tagihan-rutin")), 0);
+        }
+        Layar::ketik(f->tanggal(), QStringLiteral("15"));
         Layar::simpanPanel();
         QTRY_COMPARE(s.pesanTerakhir(), QStringLiteral("Tersimpan"));
-        QCOMPARE(s.body(QStringLiteral("simpan-tagihan-rutin")),
-                 QStringLiteral(R"({"form":{"id":0,"judul":" Internet kantor ","vendor":"","nomorTagihan":"",)"
-                                R"("kodeKategori":"","sumberDana":"KTR","tanggalTagih":0,"bulanTagih":0,"nominal":0.0,)"
-                                R"("aktif":true,"nominalBerubah":false}})"));
+        QCOMPARE(
+            s.body(QStringLiteral("simpan-tagihan-rutin")),
+            QStringLiteral(R"({"form":{"id":0,"judul":" Internet kantor ","vendor":"","nomorTagihan":"",)"
+                           R"("kodeKategori":"","sumberDana":"KTR","tanggalTagih":15,"bulanTagih":0,"nominal":0.0,)"
+                           R"("aktif":true,"nominalBerubah":false}})"));
         QTRY_COMPARE(s.jumlah(QStringLiteral("daftar-tagihan-rutin")), 2);
     }
 
@@ -165,7 +173,10 @@ private slots:
             << R"({"id":12,"judul":"Listrik","vendor":"PLN","nomorTagihan":"5501","kodeKategori":"OP-NET","sumberDana":"WUN","tanggalTagih":20,"bulanTagih":3,"nominal":750000.5,"aktif":false,"nominalBerubah":true})";
         QTest::newRow("category and month the lists lack are kept")
             << R"({"id":"13","judul":"Sewa","kodeKategori":"LAMA-1","namaKategori":"Lama","sumberDana":"JEB","tanggalTagih":1,"bulanTagih":13,"nominal":2500000,"aktif":1})"
-            << R"({"id":"13","judul":"Sewa","vendor":"","nomorTagihan":"","kodeKategori":"LAMA-1","sumberDana":"JEB","tanggalTagih":1,"bulanTagih":13,"nominal":2500000.0,"aktif":true,"nominalBerubah":false})";
+            << R"({"id":"13","judul":"Sewa","vendor":"","nomorTagihan":"","kodeKategori":"LAMA-1","sumberDana":"JEB","tanggalTagih":1,"bulanTagih":13,"nominal":2500000.0,"aktif":1,"nominalBerubah":false})";
+        QTest::newRow("flags as 1 and \"1\", a day as text, cents")
+            << R"({"id":14,"judul":"Air","kodeKategori":"OP-NET","sumberDana":"KTR","tanggalTagih":"15","bulanTagih":0,"nominal":120000.25,"aktif":"1","nominalBerubah":1})"
+            << R"({"id":14,"judul":"Air","vendor":"","nomorTagihan":"","kodeKategori":"OP-NET","sumberDana":"KTR","tanggalTagih":15,"bulanTagih":0,"nominal":120000.25,"aktif":"1","nominalBerubah":1})";
     }
     // A stored bill saved untouched goes back as stored.
     void ubahTanpaSentuh()
