@@ -1,5 +1,6 @@
 // The list page: lazy cards over thousands of rows, its states, refresh by F5 and the app bar, running actions.
 #include "kit_tes.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/error_banner.h"
@@ -85,6 +86,8 @@ private slots:
     void barisDiisiUlang();
     void cadanganSaatSenggang_data();
     void cadanganSaatSenggang();
+    void kartuDiisiUlang_data();
+    void kartuDiisiUlang();
 };
 
 void TstKitDaftar::lazyLimaRibu()
@@ -518,6 +521,163 @@ void TstKitDaftar::cadanganSaatSenggang()
     }
     QVERIFY(pertamaLepas);
     QVERIFY(!pertama);
+}
+
+namespace kartu_isi {
+
+// A card that is filled again: its title, a "Setujui" button connected once that acts on the row the card shows
+// now, and a notes button bound to the row's notes key in the whole set.
+struct Kartu {
+    NeuCard* kartu;
+    QLabel* judul;
+    QPushButton* setujui;
+    QPushButton* catatan;
+};
+
+Kartu bagian(QWidget* w)
+{
+    return {qobject_cast<NeuCard*>(w), w->findChild<QLabel*>(QStringLiteral("judulKartu")),
+            w->findChild<QPushButton*>(QStringLiteral("setujui")),
+            w->findChild<QPushButton*>(QStringLiteral("catatan"))};
+}
+
+QString kunciCatatan(const Json& baris)
+{
+    return QStringLiteral("catatan:") + json::teks(baris, "noRequest");
+}
+
+} // namespace kartu_isi
+
+void TstKitDaftar::kartuDiisiUlang_data()
+{
+    QTest::addColumn<bool>("perHalaman"); // page steps, or one jump far down
+    QTest::newRow("per halaman") << true;
+    QTest::newRow("lompat") << false;
+}
+
+void TstKitDaftar::kartuDiisiUlang()
+{
+    using namespace kartu_isi;
+    QFETCH(bool, perHalaman);
+    AksiBerjalan set;
+    HalamanDaftar h(QStringLiteral("Request"), QStringLiteral("Belum ada request"));
+    h.setKunci([](const Json& b) { return json::teks(b, "noRequest"); });
+    h.setBerjalan(set, QStringLiteral("rq:"));
+    int dibuat = 0;
+    QStringList disetujui; // the rows whose "Setujui" was pressed, as each card's action saw them
+    const auto isi = [&set](const Json& baris, QWidget* w) {
+        Kartu k = bagian(w);
+        k.judul->setText(json::teks(baris, "noRequest"));
+        k.kartu->setProperty("noBaris", json::teks(baris, "noRequest"));
+        // Every fifth row may not be approved: the card disables that button itself.
+        k.setujui->setEnabled(json::bulat(baris, "nominal") % 5000 != 0);
+        w->findChild<QPushButton*>(QStringLiteral("hapus"))->setEnabled(false);
+        set.ikat(k.catatan, kunciCatatan(baris));
+    };
+    h.setPembuatKartu([&](const Json& baris, int) {
+        ++dibuat;
+        QWidget* w = kartuContoh(baris, 0);
+        auto* catatan = tombol::buat(QStringLiteral("Catatan"), tombol::Gaya::Text);
+        catatan->setObjectName(QStringLiteral("catatan"));
+        w->findChild<QLabel*>(QStringLiteral("judulKartu"))->parentWidget()->layout()->addWidget(catatan);
+        Kartu k = bagian(w);
+        QObject::connect(k.setujui, &QPushButton::clicked, k.kartu,
+                         [&disetujui, c = k.kartu] { disetujui << c->property("noBaris").toString(); });
+        isi(baris, w);
+        return w;
+    });
+    h.setPengisiKartu([&](const Json& baris, int, QWidget* w) {
+        if (!bagian(w).setujui)
+            return false;
+        isi(baris, w);
+        return true;
+    });
+    h.resize(480, 600);
+    h.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&h));
+    const std::vector<Json> semua = barisContoh(3000);
+    h.tampilkan(false, std::nullopt, semua);
+    DaftarKartu* d = h.daftar();
+    QCoreApplication::processEvents();
+
+    // Row 1's action and row 2's notes run while their cards are in view.
+    h.mulaiAksi(QStringLiteral("RQ-1"));
+    set.mulai(kunciCatatan(semua[2]));
+    QVERIFY(!bagian(d->widgetBaris(1)).setujui->isEnabled());
+    QVERIFY(!bagian(d->widgetBaris(2)).catatan->isEnabled());
+    QSet<QWidget*> awal;
+    for (int i : d->barisTerbuat())
+        awal.insert(d->widgetBaris(i));
+
+    QScrollBar* sb = d->verticalScrollBar();
+    const int tujuan = 2000;
+    while (!d->widgetBaris(tujuan)) {
+        if (perHalaman)
+            sb->setValue(sb->value() + sb->pageStep());
+        else
+            d->gulirKe(tujuan);
+        QCoreApplication::processEvents();
+        QVERIFY(sb->value() < sb->maximum());
+    }
+    // The idle slices make the reserve around the view.
+    const auto senggang = [&] {
+        int tenang = 0;
+        for (int k = 0; k < 200 && tenang < 3; ++k) {
+            const int sebelum = dibuat;
+            QTest::qWait(5);
+            tenang = dibuat == sebelum ? tenang + 1 : 0;
+        }
+    };
+    senggang();
+    const int dibuatSetelahGulir = dibuat;
+
+    // Every card in view shows its own row, whatever row it showed before; none keeps the running rows' state.
+    int diisiUlang = 0;
+    for (int i : d->barisTerbuat()) {
+        QWidget* w = d->widgetBaris(i);
+        if (!w->isVisible() || !w->geometry().intersects(d->viewport()->rect()))
+            continue;
+        const Json& baris = semua[static_cast<std::size_t>(i)];
+        Kartu k = bagian(w);
+        diisiUlang += awal.contains(w) ? 1 : 0; // a jump hands the first cards straight to the rows it reaches
+        QCOMPARE(k.judul->text(), json::teks(baris, "noRequest"));
+        QCOMPARE(w->property("kasoraNomor").toString(), json::teks(baris, "noRequest"));
+        QCOMPARE(k.setujui->isEnabled(), json::bulat(baris, "nominal") % 5000 != 0);
+        QVERIFY(k.catatan->isEnabled());
+        QVERIFY(!w->findChild<QPushButton*>(QStringLiteral("hapus"))->isEnabled()); // disabled by the maker
+        if (k.setujui->isEnabled()) {
+            disetujui.clear();
+            k.setujui->click();
+            QCOMPARE(disetujui, QStringList{json::teks(baris, "noRequest")});
+        }
+    }
+    // The cards that showed the first rows came back for later ones: two thousand rows went by on a few dozen cards.
+    QVERIFY(diisiUlang > 0 || perHalaman);
+    QVERIFY2(dibuat < tujuan / 20, qPrintable(QString::number(dibuat)));
+
+    // The keys the cards had before reach none of them now; their new rows' keys do.
+    QWidget* w = d->widgetBaris(tujuan);
+    QVERIFY(w);
+    h.selesaiAksi(QStringLiteral("RQ-1"));
+    h.mulaiAksi(QStringLiteral("RQ-1"));
+    set.selesai(kunciCatatan(semua[2]));
+    set.mulai(kunciCatatan(semua[2]));
+    QVERIFY(bagian(w).setujui->isEnabled() && bagian(w).catatan->isEnabled());
+    h.mulaiAksi(QStringLiteral("RQ-2000"));
+    QVERIFY(!bagian(w).setujui->isEnabled());
+    set.mulai(kunciCatatan(semua[tujuan]));
+    QVERIFY(!bagian(w).catatan->isEnabled());
+    h.selesaiAksi(QStringLiteral("RQ-2000"));
+    set.selesai(kunciCatatan(semua[tujuan]));
+    QVERIFY(bagian(w).setujui->isEnabled() && bagian(w).catatan->isEnabled());
+
+    // A reload of the same rows fills the cards again instead of making new ones.
+    h.tampilkan(false, std::nullopt, semua);
+    d->gulirKe(tujuan);
+    QTRY_VERIFY(d->widgetBaris(tujuan));
+    QCOMPARE(bagian(d->widgetBaris(tujuan)).judul->text(), QStringLiteral("RQ-2000"));
+    senggang();
+    QCOMPARE(dibuat, dibuatSetelahGulir);
 }
 
 QTEST_MAIN(TstKitDaftar)

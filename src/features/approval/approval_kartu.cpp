@@ -108,65 +108,125 @@ QString judul(JenisApproval jenis, const Json& baris)
     return {};
 }
 
-QWidget* buat(JenisApproval jenis, const Json& baris, ApiClient& api, std::function<void()> tolak,
-              std::function<void()> setujui)
-{
-    auto* isi = new QWidget;
-    isi->setObjectName(QStringLiteral("kartuApproval"));
-    auto* v = new QVBoxLayout(isi);
-    v->setContentsMargins(12, 12, 12, 12);
-    v->setSpacing(4);
-    v->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    auto* l = teks_label::teks(judul(jenis, baris), 15, 700);
-    l->setObjectName(QStringLiteral("labelJudul"));
-    v->addWidget(l);
+namespace {
 
+// The texts of a card under its title, in the order of its labels (the lines of each kind of document).
+std::vector<QString> teksBaris(JenisApproval jenis, const Json& baris)
+{
     switch (jenis) {
     case JenisApproval::Request: {
         QString utama = json::teks(baris, "judul");
         if (utama.isEmpty())
             utama = teksAtauStrip(baris, "keterangan");
-        v->addWidget(teks_label::teks(utama));
-        v->addWidget(kecil(QStringLiteral("Pemohon: ") + teksAtauStrip(baris, "pemohon")));
-        v->addWidget(jumlah(rupiah(baris, "diminta")));
-        break;
+        return {utama, QStringLiteral("Pemohon: ") + teksAtauStrip(baris, "pemohon"), rupiah(baris, "diminta")};
     }
     case JenisApproval::Po:
-        v->addWidget(teks_label::teks(QStringLiteral("Vendor: ") + teksAtauStrip(baris, "vendor")));
-        v->addWidget(kecil(QStringLiteral("Dibuat oleh: ") + teksAtauStrip(baris, "dibuatOleh")));
-        v->addWidget(jumlah(rupiah(baris, "grandTotal")));
-        break;
+        return {QStringLiteral("Vendor: ") + teksAtauStrip(baris, "vendor"),
+                QStringLiteral("Dibuat oleh: ") + teksAtauStrip(baris, "dibuatOleh"), rupiah(baris, "grandTotal")};
     case JenisApproval::Pnl:
-        v->addWidget(teks_label::teks(teksAtauStrip(baris, "judul")));
-        v->addWidget(kecil(QStringLiteral("Dibuat oleh: ") + teksAtauStrip(baris, "dibuatOleh")));
-        v->addWidget(jumlah(QStringLiteral("Pemasukan: ") + rupiah(baris, "pemasukan")));
-        break;
+        return {teksAtauStrip(baris, "judul"), QStringLiteral("Dibuat oleh: ") + teksAtauStrip(baris, "dibuatOleh"),
+                QStringLiteral("Pemasukan: ") + rupiah(baris, "pemasukan")};
     case JenisApproval::Permintaan:
         // The date exactly as the server sent it.
-        v->addWidget(teks_label::teks(QStringLiteral("Tanggal: ") + teksAtauStrip(baris, "tanggal")));
-        v->addWidget(kecil(QStringLiteral("Pemohon: ") + teksAtauStrip(baris, "pemohon")));
-        v->addWidget(jumlah(rupiah(baris, "diminta")));
+        return {QStringLiteral("Tanggal: ") + teksAtauStrip(baris, "tanggal"),
+                QStringLiteral("Pemohon: ") + teksAtauStrip(baris, "pemohon"), rupiah(baris, "diminta")};
+    case JenisApproval::Pot:
+        return {QStringLiteral("PIC: ") + teksAtauStrip(baris, "picNama") + QStringLiteral(" · ") +
+                    QString::number(json::bulat(baris, "jumlahKegiatan")) + QStringLiteral(" kegiatan"),
+                rupiah(baris, "deposit")};
+    case JenisApproval::Pelepasan: {
+        std::vector<QString> t{teksAtauStrip(baris, "kodeAset") + QStringLiteral(" · Jenis: ") +
+                               teksAtauStrip(baris, "jenis")};
+        if (const QString ket = json::teks(baris, "keterangan"); !ket.isEmpty())
+            t.push_back(ket);
+        t.push_back(rupiah(baris, "nilaiJual"));
+        return t;
+    }
+    case JenisApproval::BuktiInvoice:
+        return {teksAtauStrip(baris, "perusahaan") + QStringLiteral(" · ") + teksAtauStrip(baris, "kegiatan"),
+                QStringLiteral("Klaim: ") + rupiah(baris, "nominalKlaim"),
+                QStringLiteral("Sisa: ") + rupiah(baris, "kurangBayar")};
+    }
+    return {};
+}
+
+// What a card's widgets can show: its kind, and for the kinds with an optional part whether the row has it.
+QString bentuk(JenisApproval jenis, const Json& baris)
+{
+    QString b = QString::number(static_cast<int>(jenis));
+    if (jenis == JenisApproval::Pelepasan && !json::teks(baris, "keterangan").isEmpty())
+        b += QStringLiteral("+ket");
+    if (jenis == JenisApproval::BuktiInvoice && !json::teks(baris, "buktiUrl").isEmpty())
+        b += QStringLiteral("+foto");
+    return b;
+}
+
+// A card that lists filled again for other rows of the same shape: its labels take the new texts and its buttons
+// act through the new row's callbacks.
+class KartuApproval final : public NeuCard {
+public:
+    KartuApproval(QWidget* isi, QString bentuk)
+        : NeuCard(isi, QMargins(0, 5, 0, 5)) // 10 between cards
+        , bentuk_(std::move(bentuk))
+    {
+    }
+
+    QString bentuk_;
+    QLabel* judul = nullptr;
+    std::vector<QLabel*> label; // in the order of teksBaris
+    std::function<void()> tolak;
+    std::function<void()> setujui;
+    QWidget* foto = nullptr;
+};
+
+void isiKartu(KartuApproval* kartu, JenisApproval jenis, const Json& baris, std::function<void()> tolak,
+              std::function<void()> setujui);
+
+} // namespace
+
+QWidget* buat(JenisApproval jenis, const Json& baris, ApiClient& api, std::function<void()> tolak,
+              std::function<void()> setujui)
+{
+    auto* isi = new QWidget;
+    isi->setObjectName(QStringLiteral("kartuApproval"));
+    auto* kartu = new KartuApproval(isi, bentuk(jenis, baris));
+    auto* v = new QVBoxLayout(isi);
+    v->setContentsMargins(12, 12, 12, 12);
+    v->setSpacing(4);
+    v->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    kartu->judul = teks_label::teks(QString(), 15, 700);
+    kartu->judul->setObjectName(QStringLiteral("labelJudul"));
+    v->addWidget(kartu->judul);
+    auto tambah = [&](QLabel* l) {
+        kartu->label.push_back(l);
+        v->addWidget(l);
+    };
+
+    switch (jenis) {
+    case JenisApproval::Request:
+    case JenisApproval::Po:
+    case JenisApproval::Pnl:
+    case JenisApproval::Permintaan:
+        tambah(teks_label::teks(QString()));
+        tambah(kecil(QString()));
+        tambah(jumlah(QString()));
         break;
     case JenisApproval::Pot:
-        v->addWidget(kecil(QStringLiteral("PIC: ") + teksAtauStrip(baris, "picNama") + QStringLiteral(" · ") +
-                           QString::number(json::bulat(baris, "jumlahKegiatan")) + QStringLiteral(" kegiatan")));
-        v->addWidget(jumlah(rupiah(baris, "deposit")));
+        tambah(kecil(QString()));
+        tambah(jumlah(QString()));
         break;
     case JenisApproval::Pelepasan: {
-        v->addWidget(
-            kecil(teksAtauStrip(baris, "kodeAset") + QStringLiteral(" · Jenis: ") + teksAtauStrip(baris, "jenis")));
-        const QString ket = json::teks(baris, "keterangan");
-        if (!ket.isEmpty()) {
-            auto* k = teks_label::teks(ket, kUkuranKecilSedang);
+        tambah(kecil(QString()));
+        if (!json::teks(baris, "keterangan").isEmpty()) {
+            auto* k = teks_label::teks(QString(), kUkuranKecilSedang);
             k->setObjectName(QStringLiteral("labelKeterangan"));
-            v->addWidget(k);
+            tambah(k);
         }
-        v->addWidget(jumlah(rupiah(baris, "nilaiJual")));
+        tambah(jumlah(QString()));
         break;
     }
     case JenisApproval::BuktiInvoice: {
-        v->addWidget(
-            kecil(teksAtauStrip(baris, "perusahaan") + QStringLiteral(" · ") + teksAtauStrip(baris, "kegiatan")));
+        tambah(kecil(QString()));
         const QString bukti = json::teks(baris, "buktiUrl");
         if (!bukti.isEmpty()) {
             v->addSpacing(4);
@@ -175,14 +235,17 @@ QWidget* buat(JenisApproval jenis, const Json& baris, ApiClient& api, std::funct
             foto->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
             v->addWidget(foto);
             v->addSpacing(8);
+            kartu->foto = foto;
         }
         auto* baris2 = new QHBoxLayout;
-        auto* klaim = teks_label::teks(QStringLiteral("Klaim: ") + rupiah(baris, "nominalKlaim"), kUkuranKecilSedang);
+        auto* klaim = teks_label::teks(QString(), kUkuranKecilSedang);
         klaim->setObjectName(QStringLiteral("labelKlaim"));
         baris2->addWidget(klaim, 1);
-        auto* sisa = jumlah(QStringLiteral("Sisa: ") + rupiah(baris, "kurangBayar"));
+        kartu->label.push_back(klaim);
+        auto* sisa = jumlah(QString());
         sisa->setWordWrap(false);
         baris2->addWidget(sisa, 0, Qt::AlignRight);
+        kartu->label.push_back(sisa);
         v->addLayout(baris2);
         break;
     }
@@ -195,16 +258,49 @@ QWidget* buat(JenisApproval jenis, const Json& baris, ApiClient& api, std::funct
     bTolak->setObjectName(QStringLiteral("tombolTolak"));
     auto* bSetujui = tombol::buat(QStringLiteral("Setujui"), tombol::Gaya::Filled);
     bSetujui->setObjectName(QStringLiteral("tombolSetujui"));
-    QObject::connect(bTolak, &QPushButton::clicked, bTolak, std::move(tolak));
-    QObject::connect(bSetujui, &QPushButton::clicked, bSetujui, std::move(setujui));
+    // The buttons act through the callbacks of the row the card shows when pressed.
+    QObject::connect(bTolak, &QPushButton::clicked, kartu, [kartu] {
+        if (const auto f = kartu->tolak)
+            f();
+    });
+    QObject::connect(bSetujui, &QPushButton::clicked, kartu, [kartu] {
+        if (const auto f = kartu->setujui)
+            f();
+    });
     tombolBaris->addWidget(bTolak, 1);
     tombolBaris->addWidget(bSetujui, 1);
     v->addLayout(tombolBaris);
 
-    // 10 between cards.
-    auto* kartu = new NeuCard(isi, QMargins(0, 5, 0, 5));
-    kartu->setProperty("kasoraNomor", ApprovalController::idBaris(jenis, baris));
+    isiKartu(kartu, jenis, baris, std::move(tolak), std::move(setujui));
     return kartu;
 }
+
+bool isiUlang(QWidget* w, JenisApproval jenis, const Json& baris, std::function<void()> tolak,
+              std::function<void()> setujui)
+{
+    auto* kartu = dynamic_cast<KartuApproval*>(w);
+    // A card with a photo shows its own document's photo only.
+    if (!kartu || kartu->foto || kartu->bentuk_ != bentuk(jenis, baris) ||
+        teksBaris(jenis, baris).size() != kartu->label.size())
+        return false;
+    isiKartu(kartu, jenis, baris, std::move(tolak), std::move(setujui));
+    return true;
+}
+
+namespace {
+
+void isiKartu(KartuApproval* kartu, JenisApproval jenis, const Json& baris, std::function<void()> tolak,
+              std::function<void()> setujui)
+{
+    const std::vector<QString> teks = teksBaris(jenis, baris);
+    kartu->judul->setText(judul(jenis, baris));
+    for (std::size_t i = 0; i < teks.size(); ++i)
+        kartu->label[i]->setText(teks[i]);
+    kartu->tolak = std::move(tolak);
+    kartu->setujui = std::move(setujui);
+    kartu->setProperty("kasoraNomor", ApprovalController::idBaris(jenis, baris));
+}
+
+} // namespace
 
 } // namespace approval_kartu

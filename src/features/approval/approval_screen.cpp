@@ -190,7 +190,8 @@ QWidget* ApprovalListScreen::buatHalaman(JenisApproval jenis)
     h.daftar = new DaftarKartu;
     h.daftar->setObjectName(QStringLiteral("daftarApproval"));
     h.daftar->setPadding(QMargins(12, 7, 12, 7)); // 12 to the cards' edges
-    h.daftar->setPembuat([this, jenis](int i) { return kartu(jenis, i); });
+    h.daftar->setPembuat([this, jenis](int i) { return kartu(jenis, i, nullptr); });
+    h.daftar->setPengisi([this, jenis](int i, QWidget* w) { return kartu(jenis, i, w) != nullptr; });
     h.kosong = new QLabel(approval_kartu::kalimatKosong(jenis));
     h.kosong->setObjectName(QStringLiteral("kalimatKosong"));
     h.kosong->setTextFormat(Qt::PlainText);
@@ -245,30 +246,32 @@ void ApprovalListScreen::tampilkan()
     }
 }
 
-QWidget* ApprovalListScreen::kartu(JenisApproval jenis, int i)
+QWidget* ApprovalListScreen::kartu(JenisApproval jenis, int i, QWidget* lama)
 {
     const auto& antrean = ctrl_.state().antrean(jenis);
     if (i < 0 || static_cast<size_t>(i) >= antrean.size())
         return nullptr;
     const Json& baris = antrean[static_cast<size_t>(i)];
     QPointer<ApprovalListScreen> diri(this);
-    auto* w = approval_kartu::buat(
-        jenis, baris, layanan_.apiClient(),
-        [diri, jenis, baris] {
-            if (diri)
-                diri->_tolak(jenis, baris);
-        },
-        [diri, jenis, baris] {
-            if (diri)
-                diri->_setujui(jenis, baris);
-        });
+    auto tolak = [diri, jenis, baris] {
+        if (diri)
+            diri->_tolak(jenis, baris);
+    };
+    auto setujui = [diri, jenis, baris] {
+        if (diri)
+            diri->_setujui(jenis, baris);
+    };
+    QWidget* w = lama;
+    if (!w)
+        w = approval_kartu::buat(jenis, baris, layanan_.apiClient(), std::move(tolak), std::move(setujui));
+    else if (!approval_kartu::isiUlang(w, jenis, baris, std::move(tolak), std::move(setujui)))
+        return nullptr;
     w->setProperty("kasoraJenis", static_cast<int>(jenis));
     const QString id = ApprovalController::idBaris(jenis, baris);
     const bool kunci = terkunci(jenis, id);
     for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
         b->setEnabled(!kunci && !id.isEmpty());
-        if (id.isEmpty())
-            b->setToolTip(QStringLiteral("Dokumen ini tidak punya nomor"));
+        b->setToolTip(id.isEmpty() ? QStringLiteral("Dokumen ini tidak punya nomor") : QString());
     }
     return w;
 }

@@ -49,7 +49,9 @@ private:
 
     QWidget* buatHalaman(JenisApproval jenis);
     void tampilkan();
-    QWidget* kartu(JenisApproval jenis, int i);
+    // Makes the card of row i, or with lama fills that card (made for another row) instead; nullptr when lama
+    // cannot show row i.
+    QWidget* kartu(JenisApproval jenis, int i, QWidget* lama);
     // Enables or disables the buttons of a document's card as its lock says.
     void segarkanTombol(JenisApproval jenis, const QString& id);
 

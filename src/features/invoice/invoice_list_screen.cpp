@@ -41,6 +41,7 @@ InvoiceListScreen::InvoiceListScreen(Layanan& layanan, QWidget* parent)
     halaman_->setMuat([this] { return ctrl_.muat(); });
     halaman_->setPengenal("noInvoice");
     halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });
+    halaman_->setPengisiKartu([this](const Json& r, int, QWidget* w) { return _isiUlang(r, w); });
 
     cari_ = new KolomCari(QStringLiteral("Cari No Invoice / Nama / Perusahaan"));
     cari_->setObjectName(QStringLiteral("cariInvoice"));
@@ -101,7 +102,7 @@ void InvoiceListScreen::tampilkan()
     halaman_->tampilkan(s.loading, s.error, invoice::saring(s.data, filterPpn_, teksCari_));
 }
 
-QWidget* InvoiceListScreen::_kartu(const Json& r)
+KartuBaris InvoiceListScreen::_isiKartu(const Json& r)
 {
     const QString no = json::teks(r, "noInvoice");
     const bool ppn = invoice::kenaPpn(r);
@@ -112,18 +113,31 @@ QWidget* InvoiceListScreen::_kartu(const Json& r)
     const QString chip =
         lunas ? QStringLiteral("Lunas") : QStringLiteral("Sisa ") + format::formatRupiah(json::angka(r, "kurangBayar"));
     const QColor warna = theme::c(lunas ? theme::warna::statusHijau : theme::warna::statusOranye);
+    KartuBaris kartu(no + (ppn ? QStringLiteral("  · PPN") : QString()));
+    kartu.status(chip, warna)
+        .baris(atauStrip(json::teks(r, "namaPeserta")))
+        .baris(atauStrip(json::teks(r, "perusahaan")) + QStringLiteral(" · ") + atauStrip(json::teks(r, "kegiatan")))
+        .jumlah(json::angka(r, "harga"))
+        .saatDiklik([this, no] { _buka(no); });
+    return kartu;
+}
+
+QWidget* InvoiceListScreen::_kartu(const Json& r)
+{
     InvoiceController* ctrl = &ctrl_; // lives for the whole run
     KeteranganDok::Berubah muatUlang = [ctrl] {
         return ctrl->muat();
     };
-    return KartuBaris(no + (ppn ? QStringLiteral("  · PPN") : QString()))
-        .status(chip, warna)
-        .baris(atauStrip(json::teks(r, "namaPeserta")))
-        .baris(atauStrip(json::teks(r, "perusahaan")) + QStringLiteral(" · ") + atauStrip(json::teks(r, "kegiatan")))
-        .jumlah(json::angka(r, "harga"))
-        .catatan(new KeteranganDok(layanan_, QStringLiteral("INV"), no, r, std::move(muatUlang)))
-        .saatDiklik([this, no] { _buka(no); })
+    return _isiKartu(r)
+        .catatan(
+            new KeteranganDok(layanan_, QStringLiteral("INV"), json::teks(r, "noInvoice"), r, std::move(muatUlang)))
         .buat();
+}
+
+bool InvoiceListScreen::_isiUlang(const Json& r, QWidget* w)
+{
+    KartuBaris isi = _isiKartu(r);
+    return keterangan_dok::isiUlangKartu(w, isi, json::teks(r, "noInvoice"), r);
 }
 
 QCoro::Task<> InvoiceListScreen::_muatRingkasan()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "shared/widgets/kartu_baris.h"
 #include "shared/widgets/kartu_ringkasan.h"
 
 #include <QString>
@@ -36,6 +37,9 @@ public:
 private:
     void tampilkan();
     QWidget* _kartu(const Json& baris);
+    // The card's content without its notes block, which a card filled again keeps and fills itself.
+    KartuBaris _isiKartu(const Json& baris);
+    bool _isiUlang(const Json& baris, QWidget* kartu);
     QCoro::Task<> _muatRingkasan();
     QCoro::Task<> _buat();
     QCoro::Task<> _buka(QString noInvoice);

@@ -11,7 +11,9 @@
 #include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/dialog_alasan.h"
 #include "shared/widgets/dialog_kit.h"
+#include "shared/widgets/kartu_baris.h"
 #include "shared/widgets/message_bar.h"
+#include "shared/widgets/neu_card.h"
 #include "shared/widgets/pilihan_kit.h"
 #include "shared/widgets/tata_alir.h"
 #include "shared/widgets/tombol.h"
@@ -93,6 +95,16 @@ void sambungDiskusi(QAbstractButton* tombol, QWidget* konteks, Layanan& layanan,
                       [k, l, refTipe, refId] { return bukaDiskusiDokumen(k, *l, refTipe, refId); });
 }
 
+bool isiUlangKartu(QWidget* kartu, KartuBaris& isi, const QString& noDokumen, const Json& data)
+{
+    auto* neu = qobject_cast<NeuCard*>(kartu);
+    auto* ket = neu ? qobject_cast<KeteranganDok*>(neu->footer()) : nullptr;
+    if (!ket || !isi.isiUlang(neu))
+        return false;
+    ket->isi(noDokumen, data);
+    return true;
+}
+
 } // namespace keterangan_dok
 
 namespace {
@@ -112,28 +124,69 @@ KeteranganDok::KeteranganDok(Layanan& layanan, QString jenis, QString noDokumen,
     : QWidget(parent)
     , layanan_(layanan)
     , jenis_(std::move(jenis))
-    , noDokumen_(std::move(noDokumen))
-    , data_(std::move(data))
     , onBerubah_(std::move(onBerubah))
 {
     setObjectName(QStringLiteral("keteranganDok"));
-    auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 4, 0, 0);
-    l->setSpacing(4);
-    l->addWidget(garisPemisah(this));
+    kolom_ = new QVBoxLayout(this);
+    kolom_->setContentsMargins(0, 4, 0, 0);
+    kolom_->setSpacing(4);
+    kolom_->addWidget(garisPemisah(this));
 
     auto* judul = teksKecil(QStringLiteral("Status & Keterangan"), this);
     judul->setObjectName(QStringLiteral("judulKeterangan"));
     judul->setFont(theme::huruf(12, 600));
     judul->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::warna::sekunder)));
-    l->addWidget(judul);
+    kolom_->addWidget(judul);
+
+    otomatis_ = teksKecil(QString(), this);
+    otomatis_->setObjectName(QStringLiteral("ketOtomatis"));
+    otomatis_->setFont(theme::huruf(13));
+    kolom_->addWidget(otomatis_);
+
+    // A row that wraps on a narrow card.
+    auto* tombol = new QWidget(this);
+    tombol->setObjectName(QStringLiteral("tombolKeterangan"));
+    auto* lt = new TataAlir(tombol, 12, 4);
+    catatan_ = tombol::buat(QStringLiteral("Catatan"), tombol::Gaya::Text, QStringLiteral("add_comment"), tombol);
+    catatan_->setObjectName(QStringLiteral("tombolCatatan"));
+    // The document's notes and discussion run one at a time for the whole run: a second press while the dialog is
+    // open or its post runs (also on a list opened again) does nothing. The buttons act on the document the block
+    // shows when they are pressed (a list fills the block again for other rows).
+    connect(catatan_, &QAbstractButton::clicked, this, [this] {
+        aksi_kit::buka(aksi_kit::berjalan(layanan_), kunciCatatan(jenis_, noDokumen_), [this] { return tambah(); });
+    });
+    lt->addWidget(catatan_);
+    diskusi_ = tombol::buat(QStringLiteral("Diskusi"), tombol::Gaya::Text, QStringLiteral("forum"), tombol);
+    connect(diskusi_, &QAbstractButton::clicked, this, [this] {
+        const auto ref = keterangan_dok::referensiDiskusi(jenis_, noDokumen_, data_);
+        if (!ref || !json::bendera(data_, "bolehDiskusi"))
+            return;
+        const keterangan_dok::Referensi r = *ref;
+        aksi_kit::buka(aksi_kit::berjalan(layanan_), kunciCatatan(jenis_, noDokumen_),
+                       [this, r] { return keterangan_dok::bukaDiskusiDokumen(this, layanan_, r.tipe, r.id); });
+    });
+    lt->addWidget(diskusi_);
+    kolom_->addWidget(tombol);
+    isi(std::move(noDokumen), std::move(data));
+}
+
+void KeteranganDok::isi(QString noDokumen, Json data)
+{
+    noDokumen_ = std::move(noDokumen);
+    data_ = std::move(data);
+    const QString kunci = kunciCatatan(jenis_, noDokumen_);
+    AksiBerjalan& set = aksi_kit::berjalan(layanan_);
 
     const QString otomatis = json::teks(data_, "ketOtomatis");
-    auto* ket = teksKecil(otomatis.isEmpty() ? QStringLiteral("-") : otomatis, this);
-    ket->setObjectName(QStringLiteral("ketOtomatis"));
-    ket->setFont(theme::huruf(13));
-    l->addWidget(ket);
+    otomatis_->setText(otomatis.isEmpty() ? QStringLiteral("-") : otomatis);
 
+    // The notes of the document before (few documents have any) go; this document's are made.
+    for (QWidget* w : std::exchange(barisCatatan_, {})) {
+        kolom_->removeWidget(w);
+        w->hide();
+        w->deleteLater();
+    }
+    int tempat = kolom_->indexOf(otomatis_) + 1;
     for (const Json& c : json::larik(data_, "catatanDok")) {
         if (!c.is_object())
             continue;
@@ -166,36 +219,23 @@ KeteranganDok::KeteranganDok(Layanan& layanan, QString jenis, QString noDokumen,
             const Json id = json::ambil(c, "id") ? *json::ambil(c, "id") : Json();
             // A note without its number is shown, but cannot be deleted.
             if (json::pengenal(id))
-                aksi_kit::sambung(x, aksi_kit::berjalan(layanan_), kunciCatatan(jenis_, noDokumen_),
-                                  [this, id] { return hapus(id); });
+                aksi_kit::sambung(x, set, kunci, [this, id] { return hapus(id); });
             else
                 x->setEnabled(false);
             lb->addWidget(x, 0, Qt::AlignTop);
         }
-        l->addWidget(baris);
+        kolom_->insertWidget(tempat++, baris);
+        barisCatatan_.push_back(baris);
     }
 
-    // A row that wraps on a narrow card.
-    auto* tombol = new QWidget(this);
-    tombol->setObjectName(QStringLiteral("tombolKeterangan"));
-    auto* lt = new TataAlir(tombol, 12, 4);
-    auto* catatan = tombol::buat(QStringLiteral("Catatan"), tombol::Gaya::Text, QStringLiteral("add_comment"), tombol);
-    catatan->setObjectName(QStringLiteral("tombolCatatan"));
-    // The document's notes and discussion run one at a time for the whole run: a second press while the dialog is
-    // open or its post runs (also on a list opened again) does nothing.
-    aksi_kit::sambung(catatan, aksi_kit::berjalan(layanan_), kunciCatatan(jenis_, noDokumen_),
-                      [this] { return tambah(); });
-    lt->addWidget(catatan);
+    set.ikat(catatan_, kunci);
     const auto ref = keterangan_dok::referensiDiskusi(jenis_, noDokumen_, data_);
-    if (ref && json::bendera(data_, "bolehDiskusi")) {
-        auto* diskusi = tombol::buat(QStringLiteral("Diskusi"), tombol::Gaya::Text, QStringLiteral("forum"), tombol);
-        diskusi->setObjectName(QStringLiteral("tombolDiskusi"));
-        const keterangan_dok::Referensi r = *ref;
-        aksi_kit::sambung(diskusi, aksi_kit::berjalan(layanan_), kunciCatatan(jenis_, noDokumen_),
-                          [this, r] { return keterangan_dok::bukaDiskusiDokumen(this, layanan_, r.tipe, r.id); });
-        lt->addWidget(diskusi);
-    }
-    l->addWidget(tombol);
+    const bool diskusi = ref && json::bendera(data_, "bolehDiskusi");
+    // Hidden without a room, and nameless then, as the block of such a document has no "Diskusi".
+    diskusi_->setObjectName(diskusi ? QStringLiteral("tombolDiskusi") : QString());
+    diskusi_->setVisible(diskusi);
+    if (diskusi)
+        set.ikat(diskusi_, kunci);
 }
 
 void KeteranganDok::kabar(const QString& teks, bool ok)

@@ -12,9 +12,13 @@
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
+class KartuBaris;
 class Layanan;
 class QAbstractButton;
+class QLabel;
+class QVBoxLayout;
 
 namespace keterangan_dok {
 
@@ -40,6 +44,11 @@ QCoro::Task<> bukaDiskusiDokumen(QWidget* konteks, Layanan& layanan, QString ref
 // the room is being asked for or is open does nothing, also on a list opened again.
 void sambungDiskusi(QAbstractButton* tombol, QWidget* konteks, Layanan& layanan, QString refTipe, QString refId);
 
+// Fills a list card that KartuBaris made with this block as its footer for another document's row (a list page's
+// refill): its content from isi, its notes block for (noDokumen, data); false, with the card untouched, when the
+// card cannot show that row.
+bool isiUlangKartu(QWidget* kartu, KartuBaris& isi, const QString& noDokumen, const Json& data);
+
 } // namespace keterangan_dok
 
 class KeteranganDok final : public QWidget {
@@ -50,6 +59,9 @@ public:
 
     KeteranganDok(Layanan& layanan, QString jenis, QString noDokumen, Json data, Berubah onBerubah,
                   QWidget* parent = nullptr);
+
+    // Shows another document of the same kind (a list card filled again for another row).
+    void isi(QString noDokumen, Json data);
 
     QString jenis() const { return jenis_; }
     QString noDokumen() const { return noDokumen_; }
@@ -64,6 +76,11 @@ private:
     void kabar(const QString& teks, bool ok);
 
     Layanan& layanan_;
+    QVBoxLayout* kolom_;
+    QLabel* otomatis_;
+    QAbstractButton* catatan_;
+    QAbstractButton* diskusi_;
+    std::vector<QWidget*> barisCatatan_;
     QString jenis_;
     QString noDokumen_;
     Json data_;

@@ -31,6 +31,7 @@ PoListScreen::PoListScreen(Layanan& layanan, QWidget* parent)
     halaman_->setMuat([this] { return ctrl_.muat(); });
     halaman_->setPengenal("noPo");
     halaman_->setPembuatKartu([this](const Json& r, int) { return kartu(r); });
+    halaman_->setPengisiKartu([this](const Json& r, int, QWidget* w) { return isiUlang(r, w); });
     connect(&ctrl_, &PoController::berubah, this, &PoListScreen::tampilkan);
 
     fab_ = new TombolMelayang(this, QStringLiteral("Buat PO"), QStringLiteral("add"));
@@ -56,11 +57,27 @@ void PoListScreen::tampilkan()
         halaman_->tampilkan(false, s.error, s.rows);
 }
 
-QWidget* PoListScreen::kartu(const Json& baris)
+KartuBaris PoListScreen::isiKartu(const Json& baris)
 {
     const QString no = json::teks(baris, "noPo");
     const QString status = json::teks(baris, "status");
     const Json* total = json::ambil(baris, "grandTotal");
+    QPointer<PoListScreen> diri(this);
+    KartuBaris kartu(no);
+    kartu.status(format::atauStrip(status), po::warnaStatus(status))
+        .baris(format::atauStrip(json::teks(baris, "vendor")))
+        .baris(QStringLiteral("Oleh: ") + format::atauStrip(json::teks(baris, "dibuatOleh")))
+        .jumlah(total ? json::angka(*total) : 0)
+        .saatDiklik([diri, no] {
+            if (diri)
+                diri->_bukaDetail(no);
+        });
+    return kartu;
+}
+
+QWidget* PoListScreen::kartu(const Json& baris)
+{
+    const QString no = json::teks(baris, "noPo");
     QPointer<PoListScreen> diri(this);
     auto* catatan = new KeteranganDok(layanan_, QStringLiteral("PO"), no, baris, [diri]() -> QCoro::Task<> {
         // Not a capturing coroutine: the body only forwards to the controller's task.
@@ -68,19 +85,18 @@ QWidget* PoListScreen::kartu(const Json& baris)
             co_return;
         }();
     });
-    auto* card = KartuBaris(no)
-                     .status(format::atauStrip(status), po::warnaStatus(status))
-                     .baris(format::atauStrip(json::teks(baris, "vendor")))
-                     .baris(QStringLiteral("Oleh: ") + format::atauStrip(json::teks(baris, "dibuatOleh")))
-                     .jumlah(total ? json::angka(*total) : 0)
-                     .catatan(catatan)
-                     .saatDiklik([diri, no] {
-                         if (diri)
-                             diri->_bukaDetail(no);
-                     })
-                     .buat();
+    auto* card = isiKartu(baris).catatan(catatan).buat();
     card->setProperty("noPo", no);
     return card;
+}
+
+bool PoListScreen::isiUlang(const Json& baris, QWidget* kartu)
+{
+    KartuBaris isi = isiKartu(baris);
+    if (!keterangan_dok::isiUlangKartu(kartu, isi, json::teks(baris, "noPo"), baris))
+        return false;
+    kartu->setProperty("noPo", json::teks(baris, "noPo"));
+    return true;
 }
 
 void PoListScreen::_bukaDetail(const QString& noPo)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "shared/widgets/kartu_baris.h"
 
 #include <QWidget>
 #include <qcorotask.h>
@@ -29,6 +30,9 @@ public:
 private:
     void tampilkan();
     QWidget* kartu(const Json& baris);
+    // The card's content without its notes block; a card filled again keeps its block and fills it.
+    KartuBaris isiKartu(const Json& baris);
+    bool isiUlang(const Json& baris, QWidget* kartu);
 
     Layanan& layanan_;
     PoController& ctrl_;

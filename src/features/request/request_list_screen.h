@@ -84,6 +84,7 @@ private:
     void tampilkan();
     bool finance() const;
     QWidget* _kartu(const Json& r);
+    bool _isiKartu(const Json& r, QWidget* w);
     void jalankan(request_list::Aksi a, const Json& r);
 
     Layanan& layanan_;

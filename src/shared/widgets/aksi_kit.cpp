@@ -89,10 +89,18 @@ void AksiBerjalan::selesai(const QString& kunci)
     emit berubah(kunci, false);
 }
 
+namespace {
+// The key a widget is bound to (ikat), kept on the widget itself so that freeing it (lepasSemua) holds for every set.
+const char* const kKunciIkat = "kasoraKunciIkat";
+// The running keys that disabled a button.
+const char* const kDimatikanOleh = "kasoraDimatikanOleh";
+} // namespace
+
 void AksiBerjalan::ikat(QWidget* w, const QString& kunci)
 {
     if (!w)
         return;
+    w->setProperty(kKunciIkat, kunci);
     // A list binds each of its rows: one lookup per binding, and gone widgets are forgotten in batches, so
     // binding n rows costs n steps, not n squared.
     ikatan_.insert(w, {QPointer<QWidget>(w), kunci});
@@ -113,8 +121,25 @@ void AksiBerjalan::segarkan(const QString& kunci)
     buangYangHilang();
     const bool jalan = berjalan(kunci);
     for (const auto& [w, k] : std::as_const(ikatan_)) {
-        if (k == kunci)
+        if (k == kunci && w->property(kKunciIkat).toString() == kunci)
             terapkan(w, kunci, jalan);
+    }
+}
+
+void AksiBerjalan::lepasSemua(QWidget* w)
+{
+    if (!w)
+        return;
+    QList<QWidget*> semua = w->findChildren<QWidget*>();
+    semua.prepend(w);
+    for (QWidget* x : semua) {
+        if (x->property(kKunciIkat).isValid())
+            x->setProperty(kKunciIkat, QVariant());
+        if (auto* b = qobject_cast<QAbstractButton*>(x)) {
+            if (b->property(kDimatikanOleh).isValid())
+                b->setProperty(kDimatikanOleh, QVariant());
+            b->setEnabled(true);
+        }
     }
 }
 
@@ -124,7 +149,7 @@ void AksiBerjalan::terapkan(QWidget* w, const QString& kunci, bool jalan)
         return;
     // Each button remembers the running keys that disabled it: a row bound to its document's key and holding a
     // button of another key (its notes, say) must not enable that button while the other key still runs.
-    static const char* const kOleh = "kasoraDimatikanOleh";
+    static const char* const kOleh = kDimatikanOleh;
     QList<QAbstractButton*> tombol = w->findChildren<QAbstractButton*>();
     if (auto* b = qobject_cast<QAbstractButton*>(w))
         tombol.prepend(b);

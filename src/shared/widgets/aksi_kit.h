@@ -54,6 +54,9 @@ public:
     // Applies the state of kunci to the buttons of w (for widgets that keep their own key, like list cards). A
     // button stays disabled while any key that disabled it runs.
     static void terapkan(QWidget* w, const QString& kunci, bool jalan);
+    // Frees w and everything in it from the keys it was bound to or disabled by (in every set), and enables its
+    // buttons: a list card filled again for another row keeps nothing of the row it showed before.
+    static void lepasSemua(QWidget* w);
 
 signals:
     void berubah(const QString& kunci, bool berjalan);

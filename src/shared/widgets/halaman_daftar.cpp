@@ -89,6 +89,15 @@ void HalamanDaftar::setPembuatKartu(PembuatKartu pembuat)
     daftar_->setJumlah(static_cast<int>(baris_.size()), true);
 }
 
+void HalamanDaftar::setPengisiKartu(PengisiKartu pengisi)
+{
+    pengisi_ = std::move(pengisi);
+    if (pengisi_)
+        daftar_->setPengisi([this](int i, QWidget* w) { return isiKartu(i, w); });
+    else
+        daftar_->setPengisi({});
+}
+
 void HalamanDaftar::setMuat(Muat muat)
 {
     muat_ = std::move(muat);
@@ -196,15 +205,36 @@ QWidget* HalamanDaftar::buatKartu(int i)
         return nullptr;
     if (auto* neu = qobject_cast<NeuCard*>(kartu); neu && !neu->marginDiberikan())
         neu->setMargin(kMarginBaris);
-    if (kunci_) {
-        const QString nomor = kunci_(baris);
-        kartu->setProperty("kasoraNomor", nomor);
-        if (nomor.isEmpty())
-            kartu_baris::setTanpaPengenal(kartu);
-        else
-            terapkanAksi(kartu, nomor);
-    }
+    pasangKunci(kartu, baris);
     return kartu;
+}
+
+bool HalamanDaftar::isiKartu(int i, QWidget* kartu)
+{
+    if (!pengisi_ || i < 0 || static_cast<std::size_t>(i) >= baris_.size())
+        return false;
+    const Json& baris = baris_[static_cast<std::size_t>(i)];
+    // Nothing of the row the card showed before may stay: its key, its running action's disabled buttons.
+    kartu->setProperty("kasoraNomor", QVariant());
+    kartu_baris::setTanpaPengenal(kartu, false);
+    AksiBerjalan::lepasSemua(kartu);
+    if (!pengisi_(baris, i, kartu))
+        return false;
+    pasangKunci(kartu, baris);
+    return true;
+}
+
+void HalamanDaftar::pasangKunci(QWidget* kartu, const Json& baris)
+{
+    if (!kunci_)
+        return;
+    const QString nomor = kunci_(baris);
+    kartu->setProperty("kasoraNomor", nomor);
+    // A row without its identifier is shown, but nothing in its card acts.
+    if (nomor.isEmpty())
+        kartu_baris::setTanpaPengenal(kartu);
+    else
+        terapkanAksi(kartu, nomor);
 }
 
 void HalamanDaftar::terapkanAksi(QWidget* kartu, const QString& nomor)

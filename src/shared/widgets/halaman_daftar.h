@@ -30,6 +30,12 @@ class HalamanDaftar : public QWidget {
 public:
     // Makes the card of a row (usually a NeuCard; one without its own margin gets the list's row spacing).
     using PembuatKartu = std::function<QWidget*(const Json& baris, int indeks)>;
+    // Fills a card this page made before (for another row) with the data of baris, so scrolling and reloads make no
+    // widgets; false, without touching the card, when it cannot show baris (a card of another shape), then another
+    // kept card is tried or a new one made. The card comes freed from its earlier row (no key bound, no button
+    // disabled by it); the refill sets everything the maker sets from the row (texts, which buttons show, what a
+    // click acts on, its own disabled buttons and bindings), and the page then applies the row's key.
+    using PengisiKartu = std::function<bool(const Json& baris, int indeks, QWidget* kartu)>;
     // The load that opening, F5 and the refresh button run (usually the controller's muat).
     using Muat = std::function<QCoro::Task<>()>;
     // The number of a row, for the set of running actions; empty for a row without its identifier.
@@ -41,6 +47,7 @@ public:
     AppBar* appBar() const { return appBar_; }
     DaftarKartu* daftar() const { return daftar_; }
     void setPembuatKartu(PembuatKartu pembuat);
+    void setPengisiKartu(PengisiKartu pengisi);
     void setMuat(Muat muat);
     // The rows' identifiers bind their actions: a row whose number is empty is shown, but its card's buttons stay
     // disabled and a click on it opens nothing (kartu_baris::setTanpaPengenal), and no action of it runs.
@@ -89,6 +96,8 @@ protected:
 
 private:
     QWidget* buatKartu(int i);
+    bool isiKartu(int i, QWidget* kartu);
+    void pasangKunci(QWidget* kartu, const Json& baris);
     void terapkanAksi(QWidget* kartu, const QString& nomor);
     void segarkanAksi(const QString& nomor);
     void perbaruiTampilan();
@@ -102,6 +111,7 @@ private:
     QLabel* kosong_;
     DaftarKartu* daftar_;
     PembuatKartu pembuat_;
+    PengisiKartu pengisi_;
     Muat muat_;
     Kunci kunci_;
     std::vector<Json> baris_;

@@ -19,6 +19,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // Calls back on a left click released inside the watched widget (buttons take their own clicks first).
@@ -31,6 +33,8 @@ public:
         w->installEventFilter(this);
         w->setCursor(Qt::PointingHandCursor);
     }
+
+    void setKlik(std::function<void()> klik) { klik_ = std::move(klik); }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
@@ -48,6 +52,35 @@ protected:
 private:
     std::function<void()> klik_;
 };
+
+// Which line of the builder a label of the card shows (lines are labels marked with their kind).
+const char* const kJenisIsi = "kasoraJenisIsi";
+
+QLabel* labelIsi(bool jumlah)
+{
+    auto* l = new QLabel;
+    l->setProperty(kJenisIsi, jumlah ? 2 : 1);
+    l->setTextFormat(Qt::PlainText);
+    if (jumlah) {
+        l->setObjectName(QStringLiteral("kartuJumlah"));
+        l->setFont(theme::huruf(15, 800));
+        l->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::warna::primer)));
+    } else {
+        l->setObjectName(QStringLiteral("kartuDetail"));
+        l->setWordWrap(true);
+        l->setFont(theme::huruf(13));
+        l->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::warna::sekunder)));
+    }
+    return l;
+}
+
+PenangkapKlik* penangkap(QWidget* w)
+{
+    for (QObject* o : w->children())
+        if (auto* p = dynamic_cast<PenangkapKlik*>(o))
+            return p;
+    return nullptr;
+}
 
 } // namespace
 
@@ -128,25 +161,17 @@ NeuCard* KartuBaris::buat(QWidget* parent)
         atas->addWidget(new PilStatus(status_->first, status_->second), 0, Qt::AlignTop);
     kolom->addLayout(atas);
 
-    const QString abu = QStringLiteral("color: %1;").arg(theme::css(theme::warna::sekunder));
     for (const Isi& i : isi_) {
         switch (i.jenis) {
         case Isi::Jenis::Teks: {
-            auto* l = new QLabel(teks_label::potong(i.teks));
-            l->setObjectName(QStringLiteral("kartuDetail"));
-            l->setTextFormat(Qt::PlainText);
-            l->setWordWrap(true);
-            l->setFont(theme::huruf(13));
-            l->setStyleSheet(abu);
+            QLabel* l = labelIsi(false);
+            l->setText(teks_label::potong(i.teks));
             kolom->addWidget(l);
             break;
         }
         case Isi::Jenis::Jumlah: {
-            auto* l = new QLabel(format::formatRupiah(i.rupiah));
-            l->setObjectName(QStringLiteral("kartuJumlah"));
-            l->setTextFormat(Qt::PlainText);
-            l->setFont(theme::huruf(15, 800));
-            l->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::warna::primer)));
+            QLabel* l = labelIsi(true);
+            l->setText(format::formatRupiah(i.rupiah));
             kolom->addWidget(l);
             break;
         }
@@ -176,6 +201,84 @@ NeuCard* KartuBaris::buat(QWidget* parent)
     aksi_.clear();
     catatan_ = nullptr;
     return kartu;
+}
+
+bool KartuBaris::isiUlang(QWidget* kartu)
+{
+    auto* neu = qobject_cast<NeuCard*>(kartu);
+    if (!neu || neu->objectName() != QLatin1String("kartuBaris") || !aksi_.isEmpty() || catatan_)
+        return false;
+    if (std::any_of(isi_.cbegin(), isi_.cend(), [](const Isi& i) { return i.jenis == Isi::Jenis::Widget; }))
+        return false;
+    QWidget* isi = neu->child();
+    auto* kolom = qobject_cast<QVBoxLayout*>(isi->layout());
+    auto* judul = isi->findChild<QLabel*>(QStringLiteral("kartuJudul"), Qt::FindDirectChildrenOnly);
+    if (!kolom || !judul || kolom->count() < 1)
+        return false;
+    // The card's lines, by kind; anything else in it (a widget or buttons of its own) cannot be filled.
+    QList<QLabel*> teks, jumlah;
+    for (int k = 1; k < kolom->count(); ++k) {
+        auto* l = qobject_cast<QLabel*>(kolom->itemAt(k)->widget());
+        const int jenis = l ? l->property(kJenisIsi).toInt() : 0;
+        if (jenis == 0)
+            return false;
+        (jenis == 2 ? jumlah : teks).append(l);
+    }
+
+    judul->setText(teks_label::potong(judul_));
+    auto* pil = isi->findChild<PilStatus*>(QString(), Qt::FindDirectChildrenOnly);
+    if (status_) {
+        if (pil) {
+            pil->setStatus(status_->first, status_->second);
+            pil->setObjectName(QStringLiteral("pilStatus"));
+            pil->show();
+        } else {
+            qobject_cast<QHBoxLayout*>(kolom->itemAt(0)->layout())
+                ->addWidget(new PilStatus(status_->first, status_->second, isi), 0, Qt::AlignTop);
+        }
+    } else if (pil) {
+        pil->setStatus(QString(), pil->warna());
+        pil->setObjectName(QString());
+        pil->hide();
+    }
+    // The lines in the builder's order: the card's labels of each kind are taken in turn, more made when the row has
+    // more, those left over hidden (and nameless, as a card made for this row would not have them).
+    for (QLabel* l : teks + jumlah)
+        kolom->removeWidget(l);
+    qsizetype nTeks = 0, nJumlah = 0;
+    for (const Isi& i : isi_) {
+        const bool jml = i.jenis == Isi::Jenis::Jumlah;
+        QList<QLabel*>& pool = jml ? jumlah : teks;
+        qsizetype& n = jml ? nJumlah : nTeks;
+        QLabel* l = n < pool.size() ? pool[n] : labelIsi(jml);
+        if (n >= pool.size())
+            pool.append(l);
+        ++n;
+        l->setObjectName(jml ? QStringLiteral("kartuJumlah") : QStringLiteral("kartuDetail"));
+        l->setText(jml ? format::formatRupiah(i.rupiah) : teks_label::potong(i.teks));
+        kolom->addWidget(l);
+        l->show();
+    }
+    for (auto [pool, n] : {std::pair{&teks, nTeks}, std::pair{&jumlah, nJumlah}}) {
+        for (qsizetype k = n; k < pool->size(); ++k) {
+            QLabel* l = (*pool)[k];
+            l->hide();
+            l->setObjectName(QString());
+            kolom->addWidget(l); // kept in the column for a later row
+        }
+    }
+    if (PenangkapKlik* klik = penangkap(isi)) {
+        if (klik_)
+            isi->setCursor(Qt::PointingHandCursor);
+        else
+            isi->unsetCursor();
+        klik->setKlik(std::move(klik_));
+    } else if (klik_) {
+        kartu_baris::saatDiklik(isi, std::move(klik_));
+    }
+    klik_ = nullptr;
+    isi_.clear();
+    return true;
 }
 
 namespace kartu_baris {

@@ -44,6 +44,11 @@ public:
     // Makes the card (objectName "kartuBaris"; its parts "kartuJudul", "kartuDetail", "kartuJumlah", "pilStatus",
     // "kartuAksi"). The builder may be used once.
     NeuCard* buat(QWidget* parent = nullptr);
+    // Fills kartu, made by buat for another row, with this builder's title, status, lines and click instead of
+    // making a card: for a list that fills its cards again (HalamanDaftar::setPengisiKartu). Only a builder
+    // without widgets or buttons of its own and without a footer fills a card (a footer the card has stays, for
+    // the caller to fill), and only a card without them; false, with the card untouched, otherwise.
+    bool isiUlang(QWidget* kartu);
 
 private:
     struct Isi {
