@@ -28,4 +28,9 @@ QString pesan(const Json& reply, const QString& cadangan)
     return t && !t->trimmed().isEmpty() ? *t : cadangan;
 }
 
+QString tanpaPengenal()
+{
+    return QStringLiteral("Data ini tidak punya nomor, tidak bisa diproses");
+}
+
 } // namespace hasil_aksi

@@ -33,4 +33,6 @@ namespace hasil_aksi {
 std::optional<QString> galat(const Json& reply, const QString& cadangan);
 // The reply's `error` as text, or cadangan; for replies already known to be failures.
 QString pesan(const Json& reply, const QString& cadangan);
+// The refusal of a write on a record whose identifier is missing: nothing is posted.
+QString tanpaPengenal();
 } // namespace hasil_aksi

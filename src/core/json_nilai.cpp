@@ -43,4 +43,20 @@ std::optional<QString> pengenal(const Json& obj, std::string_view key)
     return v ? pengenal(*v) : std::nullopt;
 }
 
+std::optional<QString> pengenal(const Json& obj, std::initializer_list<std::string_view> keys, QChar pemisah)
+{
+    QString gabungan;
+    bool pertama = true;
+    for (std::string_view key : keys) {
+        const auto id = pengenal(obj, key);
+        if (!id)
+            return std::nullopt;
+        if (!pertama)
+            gabungan += pemisah;
+        gabungan += *id;
+        pertama = false;
+    }
+    return gabungan;
+}
+
 } // namespace json

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 
@@ -19,5 +20,8 @@ bool bendera(const Json& obj, std::string_view key);
 // blank, fractional or structured value, so that a row without one is shown but never acted on.
 std::optional<QString> pengenal(const Json& v);
 std::optional<QString> pengenal(const Json& obj, std::string_view key);
+// A row named by several keys (a kind and a number): their identifiers joined by pemisah, or nothing when one of
+// them is missing.
+std::optional<QString> pengenal(const Json& obj, std::initializer_list<std::string_view> keys, QChar pemisah);
 
 } // namespace json

@@ -97,6 +97,24 @@ private slots:
         QVERIFY(!json::bendera(Json::array({true}), "k"));
     }
 
+    // A row named by two keys is named only when both are present.
+    void pengenalGabungan_data()
+    {
+        QTest::addColumn<QByteArray>("baris");
+        QTest::addColumn<QString>("pengenal"); // "-" when there is none
+        QTest::newRow("keduanya") << QByteArray(R"({"jenis":"BNSP","no":7})") << "BNSP:7";
+        QTest::newRow("tanpa nomor") << QByteArray(R"({"jenis":"BNSP"})") << "-";
+        QTest::newRow("nomor kosong") << QByteArray(R"({"jenis":"BNSP","no":""})") << "-";
+        QTest::newRow("jenis null") << QByteArray(R"({"jenis":null,"no":"X"})") << "-";
+    }
+    void pengenalGabungan()
+    {
+        QFETCH(QByteArray, baris);
+        QFETCH(QString, pengenal);
+        const Json b = json::parse(baris).value();
+        QCOMPARE(json::pengenal(b, {"jenis", "no"}, QLatin1Char(':')).value_or(QStringLiteral("-")), pengenal);
+    }
+
     void izinBerubahHanyaBilaBeda()
     {
         Izin izin;

@@ -5,12 +5,15 @@
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/halaman_daftar.h"
+#include "shared/widgets/kartu_baris.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/spinner.h"
 #include "shared/widgets/tombol.h"
+#include "tunggu.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
@@ -76,6 +79,8 @@ private slots:
     void keadaan();
     void muatUlangF5DanTombol();
     void aksiBerjalan();
+    void barisTanpaPengenal_data();
+    void barisTanpaPengenal();
     void muatUlangTetapTampil();
     void gambar();
     void barisDiisiUlang();
@@ -236,6 +241,79 @@ void TstKitDaftar::aksiBerjalan()
     QVERIFY(h.sedangBerjalan(QStringLiteral("RQ-1")));
     h.selesaiAksi(QStringLiteral("RQ-1"));
     QVERIFY(!h.sedangBerjalan(QStringLiteral("RQ-1")));
+}
+
+// A row acts only when its identifier is there: without it the card is shown, its buttons and fields stay
+// disabled (also after another action of the list ends), a click on it opens nothing and no action of it runs.
+void TstKitDaftar::barisTanpaPengenal_data()
+{
+    QTest::addColumn<QByteArray>("nomor"); // the value of "noRequest", or empty for none at all
+    QTest::addColumn<bool>("bertindak");
+    QTest::newRow("teks") << QByteArray(R"("RQ-1")") << true;
+    QTest::newRow("angka") << QByteArray("7") << true;
+    QTest::newRow("tidak ada") << QByteArray() << false;
+    QTest::newRow("null") << QByteArray("null") << false;
+    QTest::newRow("kosong") << QByteArray(R"("")") << false;
+    QTest::newRow("spasi") << QByteArray(R"("  ")") << false;
+    QTest::newRow("pecahan") << QByteArray("1.5") << false;
+    QTest::newRow("objek") << QByteArray(R"({"no":1})") << false;
+}
+
+void TstKitDaftar::barisTanpaPengenal()
+{
+    QFETCH(QByteArray, nomor);
+    QFETCH(bool, bertindak);
+    Json baris = Json::object();
+    baris["judul"] = "Baris";
+    if (!nomor.isEmpty())
+        baris["noRequest"] = json::parse(nomor).value();
+    HalamanDaftar h(QStringLiteral("Request"), QStringLiteral("Belum ada request"));
+    int diklik = 0;
+    h.setPembuatKartu([&diklik](const Json& b, int i) {
+        QWidget* kartu = kartuContoh(b, i);
+        auto* kolom = new QLineEdit(kartu);
+        kolom->setObjectName(QStringLiteral("komentar"));
+        kartu_baris::saatDiklik(kartu, [&diklik] { ++diklik; });
+        return kartu;
+    });
+    h.setPengenal("noRequest");
+    h.resize(480, 600);
+    h.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&h));
+    h.tampilkan(false, std::nullopt, {baris});
+    QTRY_VERIFY(h.daftar()->widgetBaris(0) != nullptr);
+    QWidget* kartu = h.daftar()->widgetBaris(0);
+    QVERIFY(kartu->isVisible());
+    auto* setujui = kartu->findChild<QPushButton*>(QStringLiteral("setujui"));
+    QCOMPARE(setujui->isEnabled(), bertindak);
+    QCOMPARE(kartu->findChild<QLineEdit*>(QStringLiteral("komentar"))->isEnabled(), bertindak);
+    // Another action of the list starting and ending enables nothing here.
+    h.mulaiAksi(QStringLiteral("RQ-9"));
+    h.selesaiAksi(QStringLiteral("RQ-9"));
+    QCOMPARE(setujui->isEnabled(), bertindak);
+    QTest::mouseClick(kartu, Qt::LeftButton, {}, QPoint(kartu->width() / 2, 4));
+    QCOMPARE(diklik, bertindak ? 1 : 0);
+    // The row's own action, asked for by its number as the page reads it.
+    const QString kunci = kartu->property("kasoraNomor").toString();
+    QCOMPARE(kunci.isEmpty(), !bertindak);
+    int jalan = 0;
+    auto tugas = h.jalankanAksi(
+        kunci,
+        [&jalan]() -> QCoro::Task<HasilAksi> {
+            ++jalan;
+            co_return HasilAksi::sukses();
+        },
+        QString());
+    const auto hasil = tes::tunggu(std::move(tugas));
+    QCOMPARE(jalan, bertindak ? 1 : 0);
+    QCOMPARE(hasil.has_value(), bertindak);
+    bool dibuka = false;
+    auto buka = h.bukaAksi(kunci, [&dibuka]() -> QCoro::Task<> {
+        dibuka = true;
+        co_return;
+    });
+    QCOMPARE(tes::tunggu(std::move(buka)), bertindak);
+    QCOMPARE(dibuka, bertindak);
 }
 
 void TstKitDaftar::gambar()

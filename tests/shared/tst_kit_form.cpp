@@ -31,6 +31,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QtTest>
+#include <qcorotimer.h>
 
 namespace {
 
@@ -66,6 +67,9 @@ private slots:
     void pilihan();
     void pilihanKodeTersimpan_data();
     void pilihanKodeTersimpan();
+    void pilihanGagalMuat_data();
+    void pilihanGagalMuat();
+    void pilihanMuatTerbaru();
     void pilihanRodaUntukHalaman();
     void pilihanDaftarTerbuka();
     void tanggal();
@@ -81,6 +85,14 @@ private slots:
 Q_DECLARE_METATYPE(nominal::Sen)
 
 namespace {
+// A choice field's load answered with reply after tundaMs.
+QCoro::Task<Json> balasanPilihan(Json reply, int tundaMs)
+{
+    if (tundaMs > 0)
+        co_await QCoro::sleepFor(std::chrono::milliseconds(tundaMs));
+    co_return reply;
+}
+
 QCoro::Task<std::optional<QString>> hitungSimpan(int* kali)
 {
     ++*kali;
@@ -750,6 +762,90 @@ void TstKitForm::pilihanKodeTersimpan()
 
 // A wheel turned over a closed drop-down leaves the choice as it was and is handed on (not accepted), so Qt gives
 // it to the page around it, which scrolls.
+// A choice field whose load failed says so under itself (the error, or the fallback when the error is empty) with
+// "Coba lagi", keeps the stored choice, and a save that needs a choice names the failed load; "Coba lagi" loads
+// again and a good reply clears it.
+void TstKitForm::pilihanGagalMuat_data()
+{
+    QTest::addColumn<QByteArray>("balasan");
+    QTest::addColumn<QString>("gagal"); // empty: the load succeeded
+    const QByteArray baik = R"({"ok": true, "data": [{"kode": "V1", "nama": "Vendor Satu"}]})";
+    QTest::newRow("berhasil") << baik << QString();
+    QTest::newRow("galat server") << QByteArray(R"({"ok": false, "error": "Server sibuk"})") << "Server sibuk";
+    QTest::newRow("galat kosong") << QByteArray(R"({"ok": false, "error": "  "})") << "Gagal memuat daftar vendor";
+    QTest::newRow("galat null") << QByteArray(R"({"ok": false, "error": null})") << "Gagal memuat daftar vendor";
+    QTest::newRow("bukan objek") << QByteArray("[]") << "Gagal memuat daftar vendor";
+}
+
+void TstKitForm::pilihanGagalMuat()
+{
+    QFETCH(QByteArray, balasan);
+    QFETCH(QString, gagal);
+    const QByteArray baik = R"({"ok": true, "data": [{"kode": "V1", "nama": "Vendor Satu"}]})";
+    std::vector<Json> antrean{json::parse(balasan).value(), json::parse(baik).value()};
+    int dimuat = 0;
+    KolomPilihan k(QStringLiteral("Vendor"));
+    k.setMuatOpsi(
+        [&antrean, &dimuat] {
+            const Json r = antrean.at(static_cast<std::size_t>(std::min(dimuat, 1)));
+            ++dimuat;
+            return balasanPilihan(r, 0);
+        },
+        {}, QStringLiteral("Gagal memuat daftar vendor"));
+    k.pilih(QStringLiteral("V9"), QStringLiteral("Vendor Lama"));
+    k.show();
+    auto janji = kit_tes::mulai(k.muatOpsi());
+    QTRY_VERIFY(janji->selesai);
+    QCOMPARE(dimuat, 1);
+    QCOMPARE(k.kode(), std::optional<QString>(QStringLiteral("V9"))); // the stored choice stays either way
+    auto* teks = k.findChild<QLabel*>(QStringLiteral("teksGagalMuat"));
+    auto* coba = k.findChild<QPushButton*>(QStringLiteral("tombolCobaLagi"));
+    k.pilih(std::nullopt);
+    if (gagal.isEmpty()) {
+        QVERIFY(!k.gagalMuat());
+        QVERIFY(!teks || !teks->isVisible());
+        QCOMPARE(k.opsi().size(), std::size_t(1));
+        QCOMPARE(k.pesanWajib(QStringLiteral("Vendor wajib dipilih")), QStringLiteral("Vendor wajib dipilih"));
+        return;
+    }
+    QCOMPARE(k.gagalMuat(), std::optional<QString>(gagal));
+    QVERIFY(teks && teks->isVisible());
+    QCOMPARE(teks->text(), gagal);
+    const QString cadangan = QStringLiteral("Gagal memuat daftar vendor");
+    QCOMPARE(k.pesanWajib(QStringLiteral("Vendor wajib dipilih")),
+             gagal == cadangan ? cadangan : cadangan + QStringLiteral(": ") + gagal);
+    QVERIFY(coba && coba->isVisible() && coba->isEnabled());
+    coba->click();
+    QTRY_COMPARE(dimuat, 2);
+    QTRY_VERIFY(!k.gagalMuat());
+    QVERIFY(!teks->isVisible());
+    QCOMPARE(k.opsi(), (std::vector<OpsiPilihan>{{QStringLiteral("V1"), QStringLiteral("Vendor Satu")}}));
+}
+
+// Overlapping loads of a choice field: the newest started decides, an older reply that comes later is dropped.
+void TstKitForm::pilihanMuatTerbaru()
+{
+    KolomPilihan k(QStringLiteral("Vendor"));
+    int ke = 0;
+    k.setMuatOpsi(
+        [&ke] {
+            ++ke;
+            // The first load answers late with the old list, the second at once with the new one.
+            const Json r =
+                ke == 1
+                    ? json::parse(QByteArray(R"({"ok": true, "data": [{"kode": "LAMA", "nama": "Lama"}]})")).value()
+                    : json::parse(QByteArray(R"({"ok": true, "data": [{"kode": "BARU", "nama": "Baru"}]})")).value();
+            return balasanPilihan(r, ke == 1 ? 150 : 0);
+        },
+        {}, QStringLiteral("Gagal memuat daftar vendor"));
+    auto pertama = kit_tes::mulai(k.muatOpsi());
+    auto kedua = kit_tes::mulai(k.muatOpsi());
+    QTRY_VERIFY(pertama->selesai && kedua->selesai);
+    QVERIFY(!pertama->hasil->has_value());
+    QVERIFY(kedua->hasil->has_value());
+    QCOMPARE(k.opsi(), (std::vector<OpsiPilihan>{{QStringLiteral("BARU"), QStringLiteral("Baru")}}));
+}
+
 void TstKitForm::pilihanRodaUntukHalaman()
 {
     QScrollArea gulir;

@@ -2,6 +2,7 @@
 
 #include "core/api_client.h"
 #include "core/hasil_aksi.h"
+#include "core/json_nilai.h"
 #include "core/layanan.h"
 #include "core/session.h"
 
@@ -13,6 +14,12 @@ std::vector<Json> daftar(const Json& reply, std::string_view kunci)
 {
     const Json& d = json::larik(reply, kunci);
     return {d.begin(), d.end()};
+}
+
+// A write on an account without its number: refused without posting.
+QCoro::Task<std::optional<QString>> tolakTanpaPengenal()
+{
+    co_return hasil_aksi::tanpaPengenal();
 }
 
 Json bodyFilter()
@@ -129,6 +136,8 @@ QCoro::Task<> EmailQueueController::muat()
 
 QCoro::Task<std::optional<QString>> EmailQueueController::kirimUlang(Json id)
 {
+    if (!json::pengenal(id))
+        co_return hasil_aksi::tanpaPengenal();
     QPointer<EmailQueueController> self(this);
     Json body = Json::object();
     body["id"] = std::move(id);
@@ -202,6 +211,8 @@ QCoro::Task<> IzinController::muat()
 
 QCoro::Task<std::optional<QString>> IzinController::ubah(QString role, QString permissionKey, bool boleh)
 {
+    if (role.trimmed().isEmpty() || permissionKey.trimmed().isEmpty())
+        co_return hasil_aksi::tanpaPengenal();
     QPointer<IzinController> self(this);
     Json body = Json::object();
     body["role"] = json::dariTeks(role);
@@ -269,6 +280,8 @@ QCoro::Task<std::optional<QString>> MasterDataController::tambah(Json form)
 
 QCoro::Task<std::optional<QString>> MasterDataController::ubah(Json form)
 {
+    if (!json::pengenal(form, "userId"))
+        return tolakTanpaPengenal();
     Json body = Json::object();
     body["form"] = std::move(form);
     return tulis(QStringLiteral("ubah-user"), std::move(body), QStringLiteral("Gagal mengubah user"), true);
@@ -276,6 +289,8 @@ QCoro::Task<std::optional<QString>> MasterDataController::ubah(Json form)
 
 QCoro::Task<std::optional<QString>> MasterDataController::resetPassword(QString userId, QString pwBaru)
 {
+    if (userId.trimmed().isEmpty())
+        return tolakTanpaPengenal();
     Json body = Json::object();
     body["userId"] = json::dariTeks(userId);
     body["pwBaru"] = json::dariTeks(pwBaru);
@@ -284,6 +299,8 @@ QCoro::Task<std::optional<QString>> MasterDataController::resetPassword(QString 
 
 QCoro::Task<std::optional<QString>> MasterDataController::setAktif(QString userId, bool aktif)
 {
+    if (userId.trimmed().isEmpty())
+        return tolakTanpaPengenal();
     Json body = Json::object();
     body["userId"] = json::dariTeks(userId);
     body["aktif"] = aktif;

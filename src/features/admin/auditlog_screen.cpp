@@ -1,4 +1,5 @@
 #include "features/admin/auditlog_screen.h"
+#include "core/json_nilai.h"
 
 #include "features/admin/admin_kartu.h"
 #include "features/admin/admin_provider.h"
@@ -88,7 +89,7 @@ EmailQueueScreen::EmailQueueScreen(Layanan& layanan, QWidget* parent)
     halaman_ =
         pasangHalaman(this, QStringLiteral("Antrean Email"), QStringLiteral("Tidak ada email 30 hari terakhir."));
     halaman_->setMuat([this] { return ctrl_.muat(); });
-    halaman_->setKunci([](const Json& r) { return json::teks(r, "id"); });
+    halaman_->setPengenal("id");
     halaman_->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("email:"));
     halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });
     connect(&ctrl_, &EmailQueueController::berubah, this, &EmailQueueScreen::tampilkan);
@@ -156,7 +157,7 @@ QWidget* EmailQueueScreen::_kartu(const Json& row)
 
 QCoro::Task<> EmailQueueScreen::_kirimUlang(Json row)
 {
-    const QString kunci = json::teks(row, "id");
+    const QString kunci = json::pengenal(row, "id").value_or(QString());
     const Json* id = json::ambil(row, "id");
     const Json idEmail = id ? *id : Json();
     auto tugas = halaman_->jalankanAksi(

@@ -63,10 +63,14 @@ QWidget* IzinScreen::_kartuRole(const Json& role)
         saklar->setObjectName(QStringLiteral("saklarIzin"));
         saklar->setProperty("kunciIzin", key);
         saklar->setNyala(json::bendera(izin, "boleh"));
-        // One change per switch at a time: it stays disabled until the server has answered.
-        berjalan_->ikat(saklar, QStringLiteral("izin:") + kunciRole + QLatin1Char('\n') + key);
-        connect(saklar, &SaklarServer::dimintaUbah, this,
-                [this, kunciRole, key](bool ingin) { _toggle(kunciRole, key, ingin); });
+        if (!json::pengenal(role, "role") || !json::pengenal(izin, "key")) {
+            saklar->setEnabled(false); // nothing names what it would change
+        } else {
+            // One change per switch at a time: it stays disabled until the server has answered.
+            berjalan_->ikat(saklar, QStringLiteral("izin:") + kunciRole + QLatin1Char('\n') + key);
+            connect(saklar, &SaklarServer::dimintaUbah, this,
+                    [this, kunciRole, key](bool ingin) { _toggle(kunciRole, key, ingin); });
+        }
         h->addWidget(saklar);
         v->addWidget(baris);
     }

@@ -30,11 +30,6 @@ namespace {
 
 const QString kPasswordPendek = QStringLiteral("Password minimal 8 karakter");
 
-QCoro::Task<std::optional<QString>> jawab(std::optional<QString> pesan)
-{
-    co_return pesan;
-}
-
 // The user sheet's save: the form's check, then the add or the change.
 QCoro::Task<std::optional<QString>> simpanUser(MasterDataController* ctrl, QPointer<UserForm> form)
 {
@@ -60,7 +55,7 @@ MasterDataScreen::MasterDataScreen(Layanan& layanan, QWidget* parent)
     // Every write on an account (its sheet, its password, its switch) runs under "user:<id>" (a new account
     // under "user:baru") in the whole-run set: one at a time per account, and the list opened again while one
     // runs shows the account's controls disabled.
-    halaman_->setKunci([](const Json& r) { return json::teks(r, "id"); });
+    halaman_->setPengenal("id");
     halaman_->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("user:"));
     halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });
     cari_ = new KolomCari(QStringLiteral("Cari nama / email / username"));
@@ -106,7 +101,7 @@ void MasterDataScreen::tampilkan()
 
 QWidget* MasterDataScreen::_kartu(const Json& row)
 {
-    const QString id = json::teks(row, "id");
+    const QString id = json::pengenal(row, "id").value_or(QString());
     const bool aktif = json::bendera(row, "aktif");
     auto* isi = new QWidget;
     auto* v = new QVBoxLayout(isi);
@@ -162,7 +157,8 @@ QCoro::Task<> MasterDataScreen::_bukaForm(Json row)
         return simpanUser(ctrl, f);
     };
     const QString judul = form->edit() ? QStringLiteral("Ubah User") : QStringLiteral("Tambah User");
-    const QString kunci = halaman_->kunciAksi(form->edit() ? json::teks(row, "id") : QStringLiteral("baru"));
+    const QString kunci =
+        halaman_->kunciAksi(form->edit() ? json::pengenal(row, "id").value_or(QString()) : QStringLiteral("baru"));
     auto tugas = aksi_kit::jalankanForm(this, halaman_->berjalan(), kunci, judul, form, std::move(simpan),
                                         QStringLiteral("Tersimpan"), dialog_kit::Bentuk::Lembar);
     co_await std::move(tugas);
@@ -180,7 +176,7 @@ QCoro::Task<> MasterDataScreen::_resetPassword(QString userId)
         // The text exactly as typed, spaces included; its length in UTF-16 units.
         const QString pw = k ? k->teks() : QString();
         if (pw.size() < 8)
-            return jawab(kPasswordPendek);
+            return dialog_kit::langsung(kPasswordPendek);
         return ctrl->resetPassword(userId, pw);
     };
     auto tugas = aksi_kit::jalankanForm(
@@ -191,7 +187,7 @@ QCoro::Task<> MasterDataScreen::_resetPassword(QString userId)
 
 QCoro::Task<> MasterDataScreen::_toggleAktif(Json row)
 {
-    const QString id = json::teks(row, "id");
+    const QString id = json::pengenal(row, "id").value_or(QString());
     const bool aktif = !json::bendera(row, "aktif");
     MasterDataController* ctrl = &ctrl_;
     auto tugas = halaman_->jalankanAksi(

@@ -113,11 +113,11 @@ AkuntansiScreen::AkuntansiScreen(Layanan& layanan, QWidget* parent)
         tab_->addTab(h, tabs[static_cast<std::size_t>(i)].first);
     }
     halaman(kCoa)->setObjectName(QStringLiteral("tabCoa"));
-    halaman(kCoa)->setKunci([](const Json& r) { return json::teks(r, "kodeAkun"); });
+    halaman(kCoa)->setPengenal("kodeAkun");
     halaman(kCoa)->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("akun:"));
     halaman(kCoa)->setPembuatKartu([this](const Json& r, int) { return _kartuAkun(r); });
     halaman(kJurnal)->setObjectName(QStringLiteral("tabJurnal"));
-    halaman(kJurnal)->setKunci([](const Json& r) { return json::teks(r, "noJurnal"); });
+    halaman(kJurnal)->setPengenal("noJurnal");
     halaman(kJurnal)->setPembuatKartu([this](const Json& r, int) { return _kartuJurnal(r); });
     halaman(kTrialBalance)->setObjectName(QStringLiteral("tabTrialBalance"));
     halaman(kNeraca)->setObjectName(QStringLiteral("tabNeraca"));

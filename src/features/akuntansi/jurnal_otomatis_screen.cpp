@@ -3,6 +3,7 @@
 #include "core/api_client.h"
 #include "core/daftar_muat.h"
 #include "core/hasil_aksi.h"
+#include "core/json_nilai.h"
 #include "core/layanan.h"
 #include "shared/warna.h"
 #include "shared/widgets/aksi_kit.h"
@@ -45,7 +46,7 @@ JurnalOtomatisScreen::JurnalOtomatisScreen(Layanan& layanan, QWidget* parent)
     l->addWidget(halaman_);
     halaman_->setKembaliOtomatis();
     halaman_->setMuat([this] { return _muat(); });
-    halaman_->setKunci([](const Json& r) { return json::teks(r, "kunci"); });
+    halaman_->setPengenal("kunci");
     halaman_->setBerjalan(*berjalan_, QStringLiteral("peta-akun:"));
     halaman_->setPembuatKartu([this](const Json& r, int) { return kartu(r); });
 
@@ -106,14 +107,17 @@ QCoro::Task<> JurnalOtomatisScreen::_muat()
         rows_.push_back(r);
     akunAktif_.clear();
     namaAkun_ = Json::object();
+    gagalAkun_ = json::benar(akun, "ok")
+                     ? std::nullopt
+                     : std::optional<QString>(hasil_aksi::pesan(akun, QStringLiteral("Gagal memuat akun")));
     for (const Json& a : json::larik(akun, "data")) {
         const QString kode = json::teks(a, "kodeAkun");
         if (kode.isEmpty())
             continue;
         namaAkun_[json::s(kode)] = json::s(json::teks(a, "namaAkun"));
         const Json* aktif = json::ambil(a, "isAktif");
-        if (aktif && aktif->is_boolean() && !json::benar(*aktif))
-            continue; // only an account marked inactive is left out
+        if (aktif && !aktif->is_null() && !json::bendera(*aktif))
+            continue; // only an account marked inactive is left out (false, 0, "0"); a missing mark counts as active
         akunAktif_.push_back({kode, kode + QLatin1Char(' ') + json::teks(a, "namaAkun")});
     }
     tampilkan();
@@ -136,6 +140,11 @@ QWidget* JurnalOtomatisScreen::kartu(const Json& baris)
     auto* pilihan = new KolomPilihan(json::teks(baris, "label"), QStringLiteral("- belum dipetakan -"));
     pilihan->setObjectName(QStringLiteral("pilihanPeta"));
     pilihan->setOpsi(akunAktif_);
+    if (gagalAkun_) {
+        // The accounts could not be loaded: the choice says so and "Coba lagi" loads the page again.
+        pilihan->setGagalMuat(*gagalAkun_);
+        connect(pilihan, &KolomPilihan::cobaLagi, this, [this] { halaman_->muatUlang(); });
+    }
     if (!kode.isEmpty()) {
         // A mapped account that is inactive or gone is shown for what it is, not as an empty choice.
         const Json* nama = json::ambil(namaAkun_, json::s(kode).c_str());

@@ -55,6 +55,7 @@ private:
     Json ringkasanData_ = Json::object();
     std::vector<Json> rows_;
     std::vector<OpsiPilihan> akunAktif_;
-    Json namaAkun_ = Json::object(); // every account's name by code, inactive ones included
-    PemuatLayar* pemuat_ = nullptr;  // the newest load decides what the screen shows
+    std::optional<QString> gagalAkun_; // the accounts' load failed: its text, shown at every choice
+    Json namaAkun_ = Json::object();   // every account's name by code, inactive ones included
+    PemuatLayar* pemuat_ = nullptr;    // the newest load decides what the screen shows
 };

@@ -167,7 +167,7 @@ QCoro::Task<std::optional<QString>> ApprovalController::_putuskan(JenisApproval 
 {
     // Nothing names the document: the server could not tell which one is meant.
     if (id.trimmed().isEmpty())
-        co_return QStringLiteral("Dokumen ini tidak punya nomor, tidak bisa diproses");
+        co_return hasil_aksi::tanpaPengenal();
     const QString k = kunci(jenis, id);
     if (berjalan_.contains(k))
         co_return QStringLiteral("Keputusan untuk dokumen ini sedang diproses");

@@ -56,7 +56,7 @@ AsetListScreen::AsetListScreen(Layanan& layanan, QWidget* parent)
     l->addWidget(halaman_);
     halaman_->setKembaliOtomatis();
     halaman_->setMuat([this]() -> QCoro::Task<> { return controller_.muat(); });
-    halaman_->setKunci([](const Json& r) { return json::teks(r, "kode"); });
+    halaman_->setPengenal("kode");
     halaman_->setPembuatKartu([this](const Json& baris, int) { return kartu(baris); });
 
     const std::vector<OpsiPilihan> chip{

@@ -29,7 +29,7 @@ ClosingListScreen::ClosingListScreen(Layanan& layanan, QWidget* parent)
                                  QStringLiteral("Tidak ada pot menunggu verifikasi closing."));
     halaman_->setMuat([this] { return ctrl_.muat(); });
     halaman_->setKembaliOtomatis();
-    halaman_->setKunci([](const Json& r) { return json::teks(r, "no"); });
+    halaman_->setPengenal("no");
     halaman_->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("closing:"));
     halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });
     auto* l = new QVBoxLayout(this);

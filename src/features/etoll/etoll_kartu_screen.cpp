@@ -40,7 +40,7 @@ EtollKartuScreen::EtollKartuScreen(Layanan& layanan, bool kelola, QWidget* paren
     l->addWidget(halaman_);
     halaman_->setKembaliOtomatis();
     halaman_->setMuat([this]() -> QCoro::Task<> { return ctrl_.muat(kelola_); });
-    halaman_->setKunci([](const Json& r) { return json::teks(r, "kode"); });
+    halaman_->setPengenal("kode");
     // A card's sheets run under "etoll-kartu:<kode>" (a new card's under "etoll-kartu:baru") in the whole-run set,
     // so the list opened again while a save runs shows the card's buttons disabled.
     halaman_->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("etoll-kartu:"));

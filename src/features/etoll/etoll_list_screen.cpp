@@ -36,7 +36,7 @@ EtollListScreen::EtollListScreen(Layanan& layanan, QWidget* parent)
     l->addWidget(halaman_);
     halaman_->setKembaliOtomatis();
     halaman_->setMuat([this]() -> QCoro::Task<> { return ctrl_.muat(true); });
-    halaman_->setKunci([](const Json& r) { return json::teks(r, "idBaris"); });
+    halaman_->setPengenal("idBaris");
     halaman_->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("etoll-pilah:"));
     halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });
     auto* kelola =

@@ -46,10 +46,6 @@ QString warnaCss(QRgb w)
 }
 
 // A check that is already decided, in the shape a form's save takes.
-QCoro::Task<std::optional<QString>> langsung(std::optional<QString> pesan)
-{
-    co_return pesan;
-}
 
 // The chosen period's check: both days, inside 1 January 2024 to today, in order.
 std::optional<QString> periksaPeriode(const std::optional<QDate>& d, const std::optional<QDate>& s)
@@ -116,7 +112,7 @@ EtollTransaksiScreen::EtollTransaksiScreen(Layanan& layanan, const Json& extra, 
     l->addWidget(halaman_);
     halaman_->setKembaliOtomatis();
     halaman_->setMuat([this]() -> QCoro::Task<> { return _muat(); });
-    halaman_->setKunci([](const Json& r) { return json::teks(r, "id"); });
+    halaman_->setPengenal("id");
     // A transaction's actions run under "etoll-transaksi:<id>", a new one's save under
     // "etoll-transaksi:baru:<card>" in the whole-run set, so the page opened again while one runs shows its
     // buttons disabled.
@@ -312,7 +308,7 @@ QCoro::Task<> EtollTransaksiScreen::_pilihPeriode()
             const auto pesan = periksaPeriode(d, s);
             if (!pesan)
                 *pilihan = {*d, *s};
-            return langsung(pesan);
+            return dialog_kit::langsung(pesan);
         },
         dialog_kit::Bentuk::Dialog, QStringLiteral("Terapkan"));
     const bool jadi = co_await std::move(tugas);

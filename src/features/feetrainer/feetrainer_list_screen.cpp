@@ -2,6 +2,7 @@
 
 #include "core/daftar_muat.h"
 #include "core/izin.h"
+#include "core/json_nilai.h"
 #include "core/layanan.h"
 #include "features/feetrainer/feetrainer_dialog.h"
 #include "features/feetrainer/feetrainer_provider.h"
@@ -40,7 +41,7 @@ const char* kBuatKwitansi = "tombolBuatKwitansi";
 
 QString kunciDari(const Json& baris)
 {
-    return json::teks(baris, "id");
+    return json::pengenal(baris, "id").value_or(QString());
 }
 
 // The text under a key, or "-" only when the key is absent.

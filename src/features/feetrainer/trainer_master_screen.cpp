@@ -32,7 +32,7 @@ TrainerMasterScreen::TrainerMasterScreen(Layanan& layanan, QWidget* parent)
     halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });
     // A trainer's save runs under "trainer:<id>" (a new one under "trainer:baru") in the whole-run set, so the
     // list opened again while it runs shows its buttons disabled.
-    halaman_->setKunci([](const Json& r) { return json::teks(r, "id"); });
+    halaman_->setPengenal("id");
     halaman_->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("trainer:"));
 
     fab_ = new TombolMelayang(this, QStringLiteral("Tambah"), QStringLiteral("add"));

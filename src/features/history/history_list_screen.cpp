@@ -49,7 +49,7 @@ QString judul(const QStringList& izin)
 namespace {
 QString kunci(const Json& row)
 {
-    return json::teks(row, "modul") + QLatin1Char('|') + json::teks(row, "no");
+    return json::pengenal(row, {"modul", "no"}, QLatin1Char('|')).value_or(QString());
 }
 
 QString cssWarna(const QColor& c)

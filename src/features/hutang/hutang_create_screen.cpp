@@ -306,14 +306,15 @@ QCoro::Task<> HutangCreateScreen::_muat()
 {
     QPointer<HutangCreateScreen> diri(this);
     HutangController* c = &ctrl_;
-    const Json lsp = co_await c->daftarLsp();
+    // The partners' list is the field's own load: a failure shows at the field with "Coba lagi".
+    mitra_->setMuatOpsi([c] { return c->daftarLsp(); }, {}, QStringLiteral("Gagal memuat daftar LSP"));
+    auto tLsp = mitra_->muatOpsi();
+    co_await std::move(tLsp);
     if (!diri)
         co_return;
     const Json kurs = co_await c->kursHariIni();
     if (!diri)
         co_return;
-    if (json::benar(lsp, "ok"))
-        mitra_->setOpsi(KolomPilihan::dariBaris(json::larik(lsp, "data")));
     if (json::benar(kurs, "ok")) {
         const Json* nilai = json::ambil(kurs, "nilai");
         if (nilai && (nilai->is_number() || nilai->is_string()) && !json::teks(*nilai).trimmed().isEmpty())
@@ -350,6 +351,9 @@ Json HutangCreateScreen::rincianData() const
 
 std::optional<QString> HutangCreateScreen::periksa() const
 {
+    // No partner can be chosen when their list failed to load: the save names that load, not the user.
+    if (kodeJenis() == QLatin1String("BNSP") && !mitra_->kode() && mitra_->gagalMuat())
+        return mitra_->pesanWajib(QStringLiteral("Mitra wajib dipilih"));
     QList<QWidget*> wajib;
     if (kodeJenis() == QLatin1String("BNSP"))
         wajib << mitra_;

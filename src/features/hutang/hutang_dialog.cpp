@@ -85,7 +85,7 @@ FormBayarHutang::FormBayarHutang(const Json& baris, const Json& kategori, QWidge
         sumber.push_back({s.nilai, s.label});
     sumber_->setOpsi(sumber);
     sumber_->pilih(QString::fromLatin1(hutang::kKantor));
-    kategori_->setOpsi(hutang_dialog::opsiKategori(kategori));
+    kategori_->setOpsi(KolomPilihan::dariKategori(kategori));
     auto* v = hutang_dialog::kolomDialog(this);
     v->addWidget(nominal_);
     v->addWidget(sumber_);
@@ -120,7 +120,7 @@ std::optional<QString> FormBayarHutang::periksa() const
     if (!(nilaiNominal() > 0))
         return QStringLiteral("Nominal harus lebih dari 0");
     if (kodeSumber() != QLatin1String(hutang::kKantor) && kodeKategori().isEmpty())
-        return QStringLiteral("Pilih Kategori Pengeluaran Pribadi dulu");
+        return kategori_->pesanWajib(QStringLiteral("Pilih Kategori Pengeluaran Pribadi dulu"));
     return std::nullopt;
 }
 
@@ -232,25 +232,6 @@ QVBoxLayout* kolomDialog(QWidget* w, int jarak)
     return v;
 }
 
-std::vector<OpsiPilihan> opsiKategori(const Json& kategori)
-{
-    std::vector<OpsiPilihan> opsi;
-    if (!kategori.is_object())
-        return opsi;
-    for (auto it = kategori.begin(); it != kategori.end(); ++it) {
-        const QString grup = json::q(it.key());
-        if (!it.value().is_array())
-            continue;
-        for (const Json& r : it.value()) {
-            const QString kode = json::teks(r, "kode");
-            if (kode.isEmpty())
-                continue;
-            opsi.push_back({kode, grup + QStringLiteral(", ") + json::teks(r, "nama")});
-        }
-    }
-    return opsi;
-}
-
 QCoro::Task<bool> bukaBayar(QWidget* konteks, HutangController& ctrl, Json baris)
 {
     QPointer<QWidget> k(konteks);
@@ -260,6 +241,13 @@ QCoro::Task<bool> bukaBayar(QWidget* konteks, HutangController& ctrl, Json baris
         co_return false;
     const Json kategori = json::benar(reply, "ok") ? json::objek(reply, "data") : Json::object();
     auto* form = new FormBayarHutang(baris, kategori);
+    // A failed category list says so at its field, which loads it again on "Coba lagi".
+    const QString gagalKategori = QStringLiteral("Gagal memuat kategori");
+    form->kategori()->setMuatOpsi([c] { return c->daftarKategori(); },
+                                  [](const Json& r) { return KolomPilihan::dariKategori(json::objek(r, "data")); },
+                                  gagalKategori);
+    if (!json::benar(reply, "ok"))
+        form->kategori()->setGagalMuat(hasil_aksi::pesan(reply, gagalKategori));
     QPointer<FormBayarHutang> f(form);
     const QString jenis = json::teks(baris, "jenis");
     const QString no = json::teks(baris, "noInvoice");

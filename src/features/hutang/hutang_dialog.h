@@ -130,8 +130,4 @@ QCoro::Task<bool> bukaSetorPph23(QWidget* konteks, HutangController& ctrl, Json 
 QCoro::Task<bool> bukaSertifikat(QWidget* konteks, HutangController& ctrl, Json baris);
 QCoro::Task<bool> bukaAsesmen(QWidget* konteks, HutangController& ctrl, Json baris);
 
-// The category options of the pay dialog: group by group in the reply's order, each row labelled
-// "<group>, <name>"; rows without a code are not offered.
-std::vector<OpsiPilihan> opsiKategori(const Json& kategori);
-
 } // namespace hutang_dialog

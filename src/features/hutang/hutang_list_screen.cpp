@@ -70,7 +70,7 @@ QString kunciBuka(const QString& nama, bool terbukaAwal)
 namespace hutang {
 QString kunci(const Json& baris)
 {
-    return json::teks(baris, "jenis") + QLatin1Char(':') + json::teks(baris, "noInvoice");
+    return json::pengenal(baris, {"jenis", "noInvoice"}, QLatin1Char(':')).value_or(QString());
 }
 } // namespace hutang
 

@@ -76,6 +76,12 @@ QCoro::Task<Json> HutangController::tambahHutang(QString jenis, Json form)
 
 QCoro::Task<Json> HutangController::ubahHutang(QString jenis, QString noInvoiceLama, Json form)
 {
+    if (noInvoiceLama.trimmed().isEmpty()) {
+        Json tolak = Json::object();
+        tolak["ok"] = false;
+        tolak["error"] = json::dariTeks(hasil_aksi::tanpaPengenal());
+        co_return tolak;
+    }
     QPointer<HutangController> self(this);
     Json body = Json::object();
     body["noInvoiceLama"] = json::s(noInvoiceLama);

@@ -139,7 +139,7 @@ LspScreen::LspScreen(Layanan& layanan, QWidget* parent)
     setObjectName(QStringLiteral("lspScreen"));
     halaman_->setKembaliOtomatis();
     halaman_->setMuat([this] { return _muat(); });
-    halaman_->setKunci([](const Json& r) { return json::teks(r, "kode"); });
+    halaman_->setPengenal("kode");
     // A partner's save runs under "lsp:<kode>" (a new one under "lsp:baru") in the whole-run set, so the list
     // opened again while it runs shows its buttons disabled.
     halaman_->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("lsp:"));

@@ -39,7 +39,7 @@ InvoiceListScreen::InvoiceListScreen(Layanan& layanan, QWidget* parent)
     setObjectName(QStringLiteral("invoiceListScreen"));
     halaman_->setKembaliOtomatis();
     halaman_->setMuat([this] { return ctrl_.muat(); });
-    halaman_->setKunci([](const Json& r) { return json::teks(r, "noInvoice"); });
+    halaman_->setPengenal("noInvoice");
     halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });
     halaman_->setPengisiKartu([this](const Json& r, int, QWidget* w) { return _isiUlang(r, w); });
 

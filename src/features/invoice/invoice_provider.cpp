@@ -2,6 +2,7 @@
 
 #include "core/api_client.h"
 #include "core/hasil_aksi.h"
+#include "core/json_nilai.h"
 #include "core/layanan.h"
 #include "core/session.h"
 #include "shared/widgets/dokumen_lokal.h"
@@ -139,7 +140,7 @@ namespace invoice {
 
 bool kenaPpn(const Json& baris)
 {
-    return json::benar(baris, "pajak");
+    return json::bendera(baris, "pajak");
 }
 
 bool lolosFilter(const Json& baris, const QString& filterPpn, const QString& cari)

@@ -217,7 +217,11 @@ void KeteranganDok::isi(QString noDokumen, Json data)
             x->setAutoRaise(true);
             x->setCursor(Qt::PointingHandCursor);
             const Json id = json::ambil(c, "id") ? *json::ambil(c, "id") : Json();
-            aksi_kit::sambung(x, set, kunci, [this, id] { return hapus(id); });
+            // A note without its number is shown, but cannot be deleted.
+            if (json::pengenal(id))
+                aksi_kit::sambung(x, set, kunci, [this, id] { return hapus(id); });
+            else
+                x->setEnabled(false);
             lb->addWidget(x, 0, Qt::AlignTop);
         }
         kolom_->insertWidget(tempat++, baris);
@@ -270,9 +274,10 @@ QCoro::Task<> KeteranganDok::hapus(Json idCatatan)
     QPointer<KeteranganDok> self(this);
     const bool ya = co_await dialog_kit::konfirmasi(this, QStringLiteral("Hapus catatan ini?"), QString(),
                                                     QStringLiteral("Hapus"), QStringLiteral("Batal"));
-    if (!ya || !self)
+    if (!ya || !self || !json::pengenal(idCatatan))
         co_return;
-    Json body = {{"id", idCatatan}};
+    Json body = Json::object();
+    body["id"] = idCatatan;
     const Json reply = co_await layanan_.apiClient().post(QStringLiteral("hapus-catatan-dokumen"), std::move(body));
     if (!self)
         co_return;

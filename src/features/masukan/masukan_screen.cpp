@@ -97,7 +97,7 @@ MasukanScreen::MasukanScreen(Layanan& layanan, QWidget* parent)
     halaman_->tambahKepala(spinner_);
 
     halaman_->setMuat([this] { return _muat(); });
-    halaman_->setKunci([](const Json& baris) { return nomor(json::bulat(baris, "id")); });
+    halaman_->setPengenal("id");
     // A suggestion's actions run under "masukan:<id>" in the whole-run set, so the list opened again while one
     // runs shows that card's buttons disabled.
     halaman_->setBerjalan(aksi_kit::berjalan(layanan_), QStringLiteral("masukan:"));
@@ -176,7 +176,7 @@ QCoro::Task<> MasukanScreen::_muat()
 
 QCoro::Task<bool> MasukanScreen::_aksi(QString aksi, Json body, std::optional<QString> pesanSukses)
 {
-    const QString kunci = nomor(json::bulat(body, "id"));
+    const QString kunci = json::pengenal(body, "id").value_or(QString());
     auto tugas = halaman_->jalankanAksi(
         kunci, [this, aksi, body] { return kirim(aksi, body); }, pesanSukses.value_or(QString()));
     const std::optional<HasilAksi> hasil = co_await std::move(tugas);
@@ -231,7 +231,8 @@ QCoro::Task<> MasukanScreen::kirimKomentar(qint64 id)
 QCoro::Task<> MasukanScreen::_ubahStatus(Json baris)
 {
     // The dialog and its post run under the suggestion's key: a press meanwhile does nothing.
-    auto tugas = halaman_->bukaAksi(nomor(json::bulat(baris, "id")), [this, baris] { return putuskan(baris); });
+    auto tugas =
+        halaman_->bukaAksi(json::pengenal(baris, "id").value_or(QString()), [this, baris] { return putuskan(baris); });
     co_await std::move(tugas);
 }
 

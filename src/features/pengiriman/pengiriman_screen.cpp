@@ -193,7 +193,7 @@ PengirimanScreen::PengirimanScreen(Layanan& layanan, QWidget* parent)
     l->addWidget(halaman_);
     halaman_->setKembaliOtomatis();
     halaman_->setMuat([this]() -> QCoro::Task<> { return _muat(); });
-    halaman_->setKunci([](const Json& r) { return json::teks(r, "id"); });
+    halaman_->setPengenal("id");
     halaman_->setBerjalan(aksi_kit::berjalan(layanan_), QStringLiteral("kiriman:"));
     halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });
     halaman_->tambahKepala(teks_label::teks(

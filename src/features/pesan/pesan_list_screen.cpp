@@ -3,6 +3,7 @@
 #include "core/api_client.h"
 #include "core/daftar_muat.h"
 #include "core/hasil_aksi.h"
+#include "core/json_nilai.h"
 #include "core/layanan.h"
 #include "features/pesan/pesan.h"
 #include "shared/ikon.h"
@@ -116,7 +117,11 @@ void PilihUser::bangun()
         auto* tile = new TileDaftar(TileDaftar::avatarIkon(QStringLiteral("person")), json::teks(u, "nama"),
                                     json::teks(u, "role"), nullptr);
         tile->setObjectName(QStringLiteral("user:") + QString::number(indeks));
-        connect(tile, &QAbstractButton::clicked, this, [this, indeks] { emit dipilih(indeks); });
+        // A person without an account number is shown, but cannot be chosen.
+        if (json::pengenal(u, "userId"))
+            connect(tile, &QAbstractButton::clicked, this, [this, indeks] { emit dipilih(indeks); });
+        else
+            tile->setEnabled(false);
         daftar_->addWidget(tile);
     }
     daftar_->addStretch(1);
@@ -155,6 +160,7 @@ PesanListScreen::PesanListScreen(Layanan& layanan, QWidget* parent)
     // Room at the end so that the floating button never covers the last card.
     halaman_->daftar()->setPadding(QMargins(0, 4, 0, 88));
     halaman_->setPembuatKartu([this](const Json& baris, int) { return kartuRuang(baris); });
+    halaman_->setPengenal("id"); // a room without its number opens nothing
     halaman_->setMuat([this]() { return muat(); });
 
     chatBaru_ = tombol::buat(QStringLiteral("Chat baru"), tombol::Gaya::Filled, QStringLiteral("edit"), this);
@@ -296,18 +302,22 @@ QCoro::Task<> PesanListScreen::chatBaru()
     if (!ok || indeks < 0 || static_cast<std::size_t>(indeks) >= user.size())
         co_return;
     const Json dipilih = user[static_cast<std::size_t>(indeks)];
+    const Json* id = json::ambil(dipilih, "userId");
+    if (!id || !json::pengenal(*id))
+        co_return;
 
     Json body = Json::object();
-    if (const Json* id = json::ambil(dipilih, "userId"))
-        body["userId"] = *id;
-    else
-        body["userId"] = nullptr;
+    body["userId"] = *id;
     const Json hasil = co_await layanan_.apiClient().post(QStringLiteral("buka-chat-pribadi"), std::move(body));
     if (!self)
         co_return;
     if (!json::benar(hasil, "ok")) {
         message_bar::tampilkan(this, hasil_aksi::pesan(hasil, QStringLiteral("Gagal membuka chat")),
                                theme::c(theme::warna::tinta));
+        co_return;
+    }
+    if (!json::pengenal(hasil, "ruangId")) {
+        message_bar::tampilkan(this, QStringLiteral("Gagal membuka chat"), theme::c(theme::warna::tinta));
         co_return;
     }
     buka(json::bulat(hasil, "ruangId"), json::teks(dipilih, "nama"));

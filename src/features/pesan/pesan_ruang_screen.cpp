@@ -1,6 +1,7 @@
 #include "features/pesan/pesan_ruang_screen.h"
 
 #include "core/api_client.h"
+#include "core/daftar_muat.h"
 #include "core/hasil_aksi.h"
 #include "core/json_nilai.h"
 #include "core/layanan.h"
@@ -38,6 +39,7 @@ enum Area { kSpinner = 0, kKeterangan = 1, kDaftar = 2 };
 PesanRuangScreen::PesanRuangScreen(Layanan& layanan, qint64 ruangId, const QString& judulAwal, QWidget* parent)
     : QWidget(parent)
     , layanan_(layanan)
+    , pemuat_(new PemuatLayar(this))
     , ruangId_(ruangId)
     , judul_(judulAwal)
 {
@@ -110,7 +112,10 @@ PesanRuangScreen::PesanRuangScreen(Layanan& layanan, qint64 ruangId, const QStri
 
     timer_.setObjectName(QStringLiteral("pollRuang"));
     timer_.setInterval(kJedaPollMs);
-    connect(&timer_, &QTimer::timeout, this, [this] { ambil(); });
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        if (mengambil_ == 0)
+            ambil();
+    });
     perbaruiArea();
     perbaruiInput();
     timer_.start();
@@ -129,7 +134,7 @@ void PesanRuangScreen::aturTinggiInput()
 int PesanRuangScreen::indeksMilikTerakhir() const
 {
     for (int i = static_cast<int>(pesan_.size()) - 1; i >= 0; --i) {
-        if (json::benar(pesan_[static_cast<std::size_t>(i)], "milikSaya"))
+        if (json::bendera(pesan_[static_cast<std::size_t>(i)], "milikSaya"))
             return i;
     }
     return -1;
@@ -197,9 +202,17 @@ QCoro::Task<> PesanRuangScreen::ambil()
     QPointer<PesanRuangScreen> self(this);
     const qint64 setelahId = pesan_.empty() ? 0 : json::bulat(pesan_.back(), "id");
     Json body = {{"ruangId", ruangId_}, {"setelahId", setelahId}};
-    const Json reply = co_await layanan_.apiClient().post(QStringLiteral("isi-pesan"), std::move(body));
+    // Fetches overlap (a poll tick and the fetch after a send): the newest started one decides, so an older
+    // reply never puts back an older read mark or the internal-note right.
+    auto tugas = pemuat_->ambil(layanan_.apiClient().post(QStringLiteral("isi-pesan"), std::move(body)));
+    ++mengambil_;
+    const std::optional<Json> balasan = co_await std::move(tugas);
     if (!self)
         co_return;
+    --mengambil_;
+    if (!balasan)
+        co_return;
+    const Json& reply = *balasan;
 
     if (!json::benar(reply, "ok")) {
         loading_ = false;

@@ -18,6 +18,7 @@ class BarisCentang;
 class DaftarKartu;
 class KolomTeks;
 class Layanan;
+class PemuatLayar;
 class QLabel;
 class QStackedWidget;
 class QToolButton;
@@ -69,6 +70,7 @@ private:
     void aturTinggiInput();
 
     Layanan& layanan_;
+    PemuatLayar* pemuat_; // the room's fetches: the newest started decides
     qint64 ruangId_;
     AppBar* bar_;
     QStackedWidget* area_;
@@ -87,6 +89,7 @@ private:
     qint64 dibacaLawan_ = 0;
     std::optional<QString> error_;
     bool loading_ = true;
+    int mengambil_ = 0; // fetches on their way; a poll tick waits for them, so a slow server still gets answered
     bool mengirim_ = false;
     bool bolehInternal_ = false;
     bool pilihInternal_ = false;

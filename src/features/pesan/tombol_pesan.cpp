@@ -1,6 +1,7 @@
 #include "features/pesan/tombol_pesan.h"
 
 #include "core/api_client.h"
+#include "core/daftar_muat.h"
 #include "core/layanan.h"
 #include "features/pesan/pesan.h"
 #include "shared/navigasi.h"
@@ -10,6 +11,7 @@
 TombolPesan::TombolPesan(Layanan& layanan, QWidget* parent)
     : TombolLencana(QStringLiteral("chat_bubble_outline"), QStringLiteral("Pesan"), parent)
     , layanan_(layanan)
+    , pemuat_(new PemuatLayar(this))
 {
     setObjectName(QStringLiteral("tombolPesan"));
     timer_.setObjectName(QStringLiteral("pollJumlahPesan"));
@@ -23,8 +25,13 @@ TombolPesan::TombolPesan(Layanan& layanan, QWidget* parent)
 QCoro::Task<> TombolPesan::muat()
 {
     QPointer<TombolPesan> self(this);
-    const Json reply = co_await layanan_.apiClient().post(QStringLiteral("jumlah-pesan-belum-dibaca"), Json::object());
-    if (!self || !json::benar(reply, "ok"))
+    // A poll tick and the load after the messages page closes may overlap: a late older count is dropped.
+    auto tugas = pemuat_->ambil(layanan_.apiClient().post(QStringLiteral("jumlah-pesan-belum-dibaca"), Json::object()));
+    const std::optional<Json> balasan = co_await std::move(tugas);
+    if (!self || !balasan)
+        co_return;
+    const Json& reply = *balasan;
+    if (!json::benar(reply, "ok"))
         co_return;
     jumlah_ = json::bulat(reply, "jumlah");
     setLencana(jumlah_ > 0 ? QString::number(jumlah_) : QString());

@@ -7,6 +7,7 @@
 #include <qcorotask.h>
 
 class Layanan;
+class PemuatLayar;
 
 class TombolPesan final : public TombolLencana {
     Q_OBJECT
@@ -27,6 +28,7 @@ private:
     QCoro::Task<> buka();
 
     Layanan& layanan_;
+    PemuatLayar* pemuat_; // the count's loads: the newest started decides
     qint64 jumlah_ = 0;
     QTimer timer_;
 };

@@ -2,6 +2,7 @@
 
 #include "core/api_client.h"
 #include "core/daftar_muat.h"
+#include "core/hasil_aksi.h"
 #include "core/izin.h"
 #include "core/json_nilai.h"
 #include "core/layanan.h"
@@ -229,8 +230,12 @@ void PettyCashDetailScreen::bangunBaris()
     baris_.clear();
     baris_.push_back({Baris::Jenis::Kepala});
     baris_.push_back({Baris::Jenis::Status});
-    if (pagu_ && !pagu_->empty()) {
+    // A failed caps' check says so above the caps of the last good one.
+    if (galatPagu_ || (pagu_ && !pagu_->empty()))
         baris_.push_back({Baris::Jenis::JudulPagu});
+    if (galatPagu_)
+        baris_.push_back({Baris::Jenis::GagalPagu});
+    if (pagu_ && !pagu_->empty()) {
         for (int i = 0; i < static_cast<int>(pagu_->size()); ++i)
             baris_.push_back({Baris::Jenis::Pagu, i});
     }
@@ -261,9 +266,19 @@ QCoro::Task<> PettyCashDetailScreen::_muat()
     error_.reset();
     detail_ = reply;
     tampilkan();
-    const Json pagu = co_await pc_.cekPagu(noPettyCash_);
-    if (!diri || !json::benar(pagu, "ok"))
+    // The caps belong to this load: a newer load started meanwhile drops them.
+    auto muatPagu = pemuat_->ambil(pc_.cekPagu(noPettyCash_));
+    const std::optional<Json> balasanPagu = co_await std::move(muatPagu);
+    if (!diri || !balasanPagu)
         co_return;
+    const Json& pagu = *balasanPagu;
+    if (!json::benar(pagu, "ok")) {
+        galatPagu_ = hasil_aksi::pesan(pagu, QStringLiteral("Gagal memuat anggaran per pos"));
+        if (!loading_ && !error_)
+            bangunBaris();
+        co_return;
+    }
+    galatPagu_.reset();
     std::vector<Json> rows;
     for (const Json& r : json::larik(pagu, "data"))
         if (r.is_object())
@@ -291,6 +306,13 @@ QWidget* PettyCashDetailScreen::buatBaris(int i)
     }
     case Baris::Jenis::Pagu:
         return _kartuPagu(pagu_->at(static_cast<std::size_t>(b.indeks)));
+    case Baris::Jenis::GagalPagu: {
+        auto* l = teks(*galatPagu_, 13, 400, QStringLiteral("color: %1;").arg(theme::css(theme::warna::galat)));
+        l->setObjectName(QStringLiteral("galatPagu"));
+        l->setWordWrap(true);
+        l->setContentsMargins(4, 4, 4, 4);
+        return l;
+    }
     case Baris::Jenis::JudulTransaksi: {
         auto* l = teks(QStringLiteral("Transaksi"), 15, 700);
         l->setObjectName(QStringLiteral("judulTransaksi"));

@@ -90,7 +90,7 @@ protected:
 
 private:
     struct Baris {
-        enum class Jenis { Kepala, Status, JudulPagu, Pagu, JudulTransaksi, Kosong, Transaksi } jenis;
+        enum class Jenis { Kepala, Status, JudulPagu, Pagu, GagalPagu, JudulTransaksi, Kosong, Transaksi } jenis;
         int indeks = -1;
     };
     void tampilkan();
@@ -121,6 +121,7 @@ private:
     std::optional<QString> error_;
     Json detail_ = Json::object();
     std::optional<std::vector<Json>> pagu_;
+    std::optional<QString> galatPagu_; // the caps' load failed: its text, shown where the caps stand
     std::vector<Json> transaksi_;
     std::vector<Baris> baris_;
     PemuatLayar* pemuat_ = nullptr; // the newest load decides what the screen shows

@@ -105,7 +105,7 @@ PettyCashListScreen::PettyCashListScreen(Layanan& layanan, QWidget* parent)
     l->addWidget(hitung_);
 
     halaman_->setMuat([this] { return pc_.muat(); });
-    halaman_->setKunci([](const Json& b) { return json::teks(b, "noPettyCash"); });
+    halaman_->setPengenal("noPettyCash");
     halaman_->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("pettycash:"));
     halaman_->setPembuatKartu([this](const Json& b, int) { return kartu(b); });
     connect(halaman_->appBar(), &AppBar::kembali, this, [this] {

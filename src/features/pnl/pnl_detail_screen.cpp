@@ -13,6 +13,7 @@
 #include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/dialog_kit.h"
+#include "shared/widgets/kolom_pilihan.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/spinner.h"
@@ -360,14 +361,20 @@ QCoro::Task<> PnlDetailScreen::_bukaBuatPot()
         if (c.is_object())
             calon.push_back(c);
     auto* form = new FormBuatPot(calon, json::teks(detail_, "pic"));
+    // A failed candidates' list says so at its field, which loads it again on "Coba lagi".
+    const QString gagalCalon = QStringLiteral("Gagal memuat calon PIC");
+    PnlController* c = &ctrl_;
+    form->pilihan()->setMuatOpsi([c] { return c->daftarCalonPic(); },
+                                 [](const Json& r) { return FormBuatPot::opsiCalon(r); }, gagalCalon);
+    if (!json::benar(reply, "ok"))
+        form->pilihan()->setGagalMuat(hasil_aksi::pesan(reply, gagalCalon));
     auto tugas = dialog_kit::jalankanForm(
         this, QStringLiteral("Buat Pot Petty Cash"), form,
         [this, form]() -> QCoro::Task<std::optional<QString>> {
             const std::optional<QString> pic = form->picUserId();
             if (!pic)
-                return []() -> QCoro::Task<std::optional<QString>> {
-                    co_return QStringLiteral("Pilih pemegang dana (PIC) dulu");
-                }();
+                return dialog_kit::langsung(
+                    form->pilihan()->pesanWajib(QStringLiteral("Pilih pemegang dana (PIC) dulu")));
             return _buatPot(*pic);
         },
         dialog_kit::Bentuk::Dialog, QStringLiteral("Buat Pot"));

@@ -1,5 +1,6 @@
 #include "features/pnl/pnl_dialog.h"
 
+#include "core/json_nilai.h"
 #include "features/pnl/pnl_provider.h"
 #include "shared/widgets/kolom_bulat.h"
 #include "shared/widgets/kolom_pilihan.h"
@@ -63,17 +64,32 @@ FormBuatPot::FormBuatPot(const std::vector<Json>& calon, const QString& picTerca
     auto* l = kolom(this);
     pilihan_ = new KolomPilihan(QStringLiteral("Pemegang dana (PIC)"));
     pilihan_->setObjectName(QStringLiteral("pilihanPic"));
-    std::vector<OpsiPilihan> opsi;
-    for (const Json& c : calon) {
-        const QString id = json::teks(c, "userId");
-        if (id.isEmpty())
-            continue;
-        opsi.push_back({id, json::teks(c, "nama") + QStringLiteral(" (") + json::teks(c, "divisi") + QLatin1Char(')')});
-    }
-    pilihan_->setOpsi(opsi);
+    pilihan_->setOpsi(opsiCalon(calon));
     if (!picTercatat.isEmpty())
         pilihan_->pilih(picTercatat, QStringLiteral("PIC tercatat: ") + picTercatat);
     l->addWidget(pilihan_);
+}
+
+std::vector<OpsiPilihan> FormBuatPot::opsiCalon(const std::vector<Json>& calon)
+{
+    std::vector<OpsiPilihan> opsi;
+    for (const Json& c : calon) {
+        const auto id = json::pengenal(c, "userId");
+        if (!id)
+            continue;
+        opsi.push_back(
+            {*id, json::teks(c, "nama") + QStringLiteral(" (") + json::teks(c, "divisi") + QLatin1Char(')')});
+    }
+    return opsi;
+}
+
+std::vector<OpsiPilihan> FormBuatPot::opsiCalon(const Json& reply)
+{
+    std::vector<Json> calon;
+    for (const Json& c : json::larik(reply, "data"))
+        if (c.is_object())
+            calon.push_back(c);
+    return opsiCalon(calon);
 }
 
 std::optional<QString> FormBuatPot::picUserId() const

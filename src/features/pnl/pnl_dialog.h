@@ -13,6 +13,7 @@
 
 class KolomAngka;
 class KolomPilihan;
+struct OpsiPilihan;
 class KolomRupiahTersimpan;
 class KolomTeks;
 
@@ -54,6 +55,9 @@ public:
     FormBuatPot(const std::vector<Json>& calon, const QString& picTercatat, QWidget* parent = nullptr);
     KolomPilihan* pilihan() const { return pilihan_; }
     std::optional<QString> picUserId() const;
+    // The options of the candidates (those without a userId are not offered), from the rows or a reply's "data".
+    static std::vector<OpsiPilihan> opsiCalon(const std::vector<Json>& calon);
+    static std::vector<OpsiPilihan> opsiCalon(const Json& reply);
 
 private:
     KolomPilihan* pilihan_;

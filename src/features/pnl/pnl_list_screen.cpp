@@ -29,7 +29,7 @@ PnlListScreen::PnlListScreen(Layanan& layanan, QWidget* parent)
     l->addWidget(halaman_);
     halaman_->setKembaliOtomatis();
     halaman_->setMuat([this] { return ctrl_.muat(); });
-    halaman_->setKunci([](const Json& r) { return json::teks(r, "noPnl"); });
+    halaman_->setPengenal("noPnl");
     halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });
     connect(&ctrl_, &PnlController::berubah, this, &PnlListScreen::tampilkan);
 

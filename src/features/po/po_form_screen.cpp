@@ -106,6 +106,7 @@ PoCreateScreen::PoCreateScreen(Layanan& layanan, const Json& extra, QWidget* par
             n->pop(true);
     });
 
+    vendor_->setMuatOpsi([this] { return ctrl_.daftarVendor(); }, {}, QStringLiteral("Gagal memuat daftar vendor"));
     _muatVendor();
     if (modeEdit())
         _muatExisting();
@@ -176,7 +177,7 @@ QCoro::Task<std::optional<QString>> PoCreateScreen::_submit()
     // An edited PO without a stored vendor is refused like a new one, never saved with an empty vendor.
     const QString kodeVendor = vendor_->kode().value_or(QString());
     if (kodeVendor.isEmpty())
-        co_return QStringLiteral("Vendor wajib dipilih");
+        co_return vendor_->pesanWajib(QStringLiteral("Vendor wajib dipilih"));
     Json items = itemsTersimpan();
     if (items.empty())
         co_return QStringLiteral("Isi minimal 1 item (deskripsi, qty, dan harga satuan harus valid)");
@@ -205,11 +206,10 @@ QCoro::Task<std::optional<QString>> PoCreateScreen::_submit()
 QCoro::Task<> PoCreateScreen::_muatVendor()
 {
     QPointer<PoCreateScreen> diri(this);
-    auto tugas = ctrl_.daftarVendor();
-    const Json reply = co_await std::move(tugas);
-    if (!diri || !json::benar(reply, "ok"))
+    auto tugas = vendor_->muatOpsi();
+    const std::optional<Json> reply = co_await std::move(tugas);
+    if (!diri || !reply || !json::benar(*reply, "ok"))
         co_return;
-    vendor_->setOpsi(KolomPilihan::dariBaris(json::larik(reply, "data"), "kode", "nama"));
     pratinjau_->jadwal();
 }
 

@@ -29,7 +29,7 @@ PoListScreen::PoListScreen(Layanan& layanan, QWidget* parent)
     l->addWidget(halaman_);
     halaman_->setKembaliOtomatis();
     halaman_->setMuat([this] { return ctrl_.muat(); });
-    halaman_->setKunci([](const Json& r) { return json::teks(r, "noPo"); });
+    halaman_->setPengenal("noPo");
     halaman_->setPembuatKartu([this](const Json& r, int) { return kartu(r); });
     halaman_->setPengisiKartu([this](const Json& r, int, QWidget* w) { return isiUlang(r, w); });
     connect(&ctrl_, &PoController::berubah, this, &PoListScreen::tampilkan);

@@ -9,6 +9,8 @@
 
 #include <QPointer>
 
+#include <utility>
+
 ProfilController::ProfilController(Layanan& layanan, QObject* parent)
     : MuatTerbaru<ProfilState>(layanan, parent)
 {
@@ -24,6 +26,7 @@ QCoro::Task<> ProfilController::muat()
     const Json reply = co_await layanan_.apiClient().post(QStringLiteral("profil-saya"));
     if (!self || !masihTerbaru(ke))
         co_return;
+    const std::optional<QString> fotoBaru = std::exchange(fotoBaru_, std::nullopt);
 
     if (const auto pesan = hasil_aksi::galat(reply, QStringLiteral("Gagal memuat profil"))) {
         gagal(*pesan);
@@ -35,7 +38,7 @@ QCoro::Task<> ProfilController::muat()
     s.email = json::teks(reply, "email");
     s.username = json::teks(reply, "username");
     s.role = json::teks(reply, "role");
-    s.fotoUrl = json::teks(reply, "fotoUrl");
+    s.fotoUrl = fotoBaru.value_or(json::teks(reply, "fotoUrl"));
     s.halaman = json::daftarTeks(reply, "halaman");
     s.izin = json::daftarTeks(reply, "izin");
     setState(std::move(s));
@@ -50,6 +53,12 @@ QCoro::Task<> ProfilController::muat()
         layanan_.session().setRole(role);
 }
 
+void ProfilController::reset()
+{
+    fotoBaru_.reset();
+    MuatTerbaru<ProfilState>::reset();
+}
+
 QCoro::Task<std::optional<QString>> ProfilController::gantiFoto(QString base64)
 {
     QPointer<ProfilController> self(this);
@@ -61,6 +70,8 @@ QCoro::Task<std::optional<QString>> ProfilController::gantiFoto(QString base64)
     if (self && masihGenerasi(g)) {
         ProfilState s = salinState(state(), std::nullopt, state().loading);
         s.fotoUrl = json::teks(reply, "fotoUrl");
+        if (s.loading)
+            fotoBaru_ = s.fotoUrl; // the load under way started before the change
         setState(std::move(s));
     }
     co_return std::nullopt;

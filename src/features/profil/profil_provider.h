@@ -37,4 +37,11 @@ public:
     // Base64 text of a JPEG image; nothing on success, else the text to show. A photo the server stored after
     // the session ended is not shown.
     QCoro::Task<std::optional<QString>> gantiFoto(QString base64);
+
+protected:
+    void reset() override;
+
+private:
+    // A photo stored while a load runs: that load (started before it) shows it, not the photo its reply names.
+    std::optional<QString> fotoBaru_;
 };

@@ -183,7 +183,7 @@ RequestListScreen::RequestListScreen(Layanan& layanan, QWidget* parent)
     halaman_ = new HalamanDaftar(QStringLiteral("Daftar Request"), QStringLiteral("Tidak ada request."));
     halaman_->setKembaliOtomatis();
     halaman_->setMuat([this] { return ctrl_.muat(); });
-    halaman_->setKunci([](const Json& r) { return json::teks(r, "no"); });
+    halaman_->setPengenal("no");
     halaman_->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("request:"));
     halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });
     halaman_->setPengisiKartu([this](const Json& r, int, QWidget* w) { return _isiKartu(r, w); });

@@ -94,7 +94,7 @@ SertifikatScreen::SertifikatScreen(Layanan& layanan, QWidget* parent)
     l->addWidget(halaman_);
     halaman_->setKembaliOtomatis();
     halaman_->setMuat([this] { return _muat(); });
-    halaman_->setKunci([](const Json& r) { return json::teks(r, "id"); });
+    halaman_->setPengenal("id");
     halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });
 
     QToolButton* atur = halaman_->appBar()->tambahAksiIkon(QStringLiteral("settings"), QStringLiteral("Pengaturan"));

@@ -53,19 +53,7 @@ FormTagihanRutin::FormTagihanRutin(const Json& kategori, const Json& baris, QWid
 
     kategori_ = new KolomPilihan(QStringLiteral("Kategori"), QStringLiteral("- pilih kategori -"));
     kategori_->setObjectName(QStringLiteral("pilihanKategori"));
-    std::vector<OpsiPilihan> opsi;
-    if (kategori.is_object())
-        for (auto it = kategori.begin(); it != kategori.end(); ++it) {
-            const QString grup = QString::fromStdString(it.key());
-            if (!it.value().is_array())
-                continue;
-            for (const Json& k : it.value()) {
-                const QString kode = json::teks(k, "kode");
-                if (!kode.isEmpty())
-                    opsi.push_back({kode, grup + QStringLiteral(", ") + json::teks(k, "nama")});
-            }
-        }
-    kategori_->setOpsi(opsi);
+    kategori_->setOpsi(KolomPilihan::dariKategori(kategori));
     const QString kodeKategori = ada ? json::teks(baris, "kodeKategori") : QString();
     if (!kodeKategori.isEmpty())
         kategori_->pilih(kodeKategori, json::teks(baris, "namaKategori"));

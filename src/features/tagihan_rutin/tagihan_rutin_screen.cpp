@@ -12,6 +12,7 @@
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/kartu_baris.h"
+#include "shared/widgets/kolom_pilihan.h"
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/seksi_daftar.h"
 #include "shared/widgets/teks_label.h"
@@ -29,6 +30,7 @@ namespace tagihan_rutin {
 
 namespace {
 const QString kTanpaKategori = QStringLiteral("Tanpa kategori");
+const QString kGagalKategori = QStringLiteral("Gagal memuat kategori");
 } // namespace
 
 QString jadwal(const Json& baris)
@@ -108,7 +110,7 @@ TagihanRutinScreen::TagihanRutinScreen(Layanan& layanan, QWidget* parent)
     halaman_->tambahKepala(catatan);
     halaman_->setKembaliOtomatis();
     halaman_->setMuat([this] { return _muat(); });
-    halaman_->setKunci([](const Json& r) { return json::teks(r, "id"); });
+    halaman_->setPengenal("id");
     halaman_->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("tagihan-rutin:"));
     halaman_->setPembuatKartu(
         [this](const Json& r, int) { return seksi_daftar::kepala(r) ? seksi_daftar::buatKepala(r) : kartu(r); });
@@ -198,6 +200,9 @@ QCoro::Task<> TagihanRutinScreen::_muat()
     if (json::benar(kategori, "ok")) {
         const Json& map = json::objek(kategori, "data");
         kategori_ = map.is_object() ? map : Json::object();
+        gagalKategori_.reset();
+    } else {
+        gagalKategori_ = hasil_aksi::pesan(kategori, tagihan_rutin::kGagalKategori);
     }
     tampilkan();
 }
@@ -220,6 +225,13 @@ QCoro::Task<> TagihanRutinScreen::_form(Json baris)
     QPointer<TagihanRutinScreen> diri(this);
     const bool baru = !baris.is_object();
     QPointer<FormTagihanRutin> form = new FormTagihanRutin(kategori_, baru ? Json() : baris);
+    // The categories' failed load shows at their field, which loads them again on "Coba lagi".
+    ApiClient* apiKategori = &layanan_.apiClient();
+    form->kategori()->setMuatOpsi([apiKategori] { return apiKategori->post(QStringLiteral("daftar-kategori")); },
+                                  [](const Json& r) { return KolomPilihan::dariKategori(json::objek(r, "data")); },
+                                  tagihan_rutin::kGagalKategori);
+    if (gagalKategori_)
+        form->kategori()->setGagalMuat(*gagalKategori_);
     ApiClient* api = &layanan_.apiClient();
     // The form and its save run under the bill's key in the whole-run set (the new bill has one of its own), so
     // the screen opened again while the save runs cannot send it again.
@@ -246,7 +258,7 @@ QCoro::Task<> TagihanRutinScreen::_hapus(Json baris)
     const Json* id = json::ambil(baris, "id");
     body["id"] = id ? *id : Json(nullptr);
     auto tugas = halaman_->jalankanAksi(
-        json::teks(baris, "id"),
+        json::pengenal(baris, "id").value_or(QString()),
         [this, body] {
             return aksi_kit::dariBalasan(layanan_.apiClient().post(QStringLiteral("hapus-tagihan-rutin"), body),
                                          QStringLiteral("Gagal"));

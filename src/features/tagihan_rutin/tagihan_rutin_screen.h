@@ -54,5 +54,6 @@ private:
     std::optional<QString> error_;
     std::vector<Json> rows_;
     Json kategori_ = Json::object();
-    PemuatLayar* pemuat_ = nullptr; // the newest load decides what the screen shows
+    std::optional<QString> gagalKategori_; // the categories' load failed: its text
+    PemuatLayar* pemuat_ = nullptr;        // the newest load decides what the screen shows
 };

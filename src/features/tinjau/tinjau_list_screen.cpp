@@ -33,7 +33,7 @@ TinjauListScreen::TinjauListScreen(Layanan& layanan, QWidget* parent)
                                  QStringLiteral("Tidak ada transaksi berkategori \"Lainnya\"."));
     halaman_->setMuat([this] { return ctrl_.muat(); });
     halaman_->setKembaliOtomatis();
-    halaman_->setKunci([](const Json& r) { return json::teks(r, "idBaris"); });
+    halaman_->setPengenal("idBaris");
     halaman_->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("tinjau:"));
     halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });
     auto* l = new QVBoxLayout(this);

@@ -3,6 +3,7 @@
 #include "core/api_client.h"
 #include "core/daftar_muat.h"
 #include "core/hasil_aksi.h"
+#include "core/json_nilai.h"
 #include "core/layanan.h"
 #include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/dialog_kit.h"
@@ -68,7 +69,7 @@ VendorScreen::VendorScreen(Layanan& layanan, QWidget* parent)
     halaman_->setMuat([this] { return _muat(); });
     // A vendor's save runs under "vendor:<kode>" (a new one under "vendor:baru") in the whole-run set, so the
     // list opened again while it runs shows its buttons disabled.
-    halaman_->setKunci([](const Json& r) { return json::teks(r, "kode"); });
+    halaman_->setPengenal("kode");
     halaman_->setBerjalan(aksi_kit::berjalan(layanan_), QStringLiteral("vendor:"));
     halaman_->setPembuatKartu([this](const Json& r, int) { return kartu(r); });
     fab_ = new TombolMelayang(this, QStringLiteral("Tambah"), QStringLiteral("add"));
@@ -145,8 +146,10 @@ QCoro::Task<std::optional<QString>> simpanVendor(ApiClient* api, QPointer<FormVe
         co_return QStringLiteral("Gagal menyimpan");
     if (form->nama()->teks().trimmed().isEmpty())
         co_return QStringLiteral("Nama vendor wajib diisi");
-    Json body = Json::object();
     const bool baru = !kode.has_value();
+    if (!baru && !json::pengenal(*kode))
+        co_return hasil_aksi::tanpaPengenal();
+    Json body = Json::object();
     if (!baru)
         body["kode"] = std::move(*kode);
     body["form"] = form->form();
@@ -170,7 +173,8 @@ QCoro::Task<> VendorScreen::_bukaForm(Json vendor)
         kode = k ? *k : Json("");
     }
     ApiClient* api = &layanan_.apiClient();
-    const QString kunci = halaman_->kunciAksi(baru ? QStringLiteral("baru") : json::teks(vendor, "kode"));
+    const QString kunci =
+        halaman_->kunciAksi(baru ? QStringLiteral("baru") : json::pengenal(vendor, "kode").value_or(QString()));
     auto tugas = aksi_kit::jalankanForm(
         this, halaman_->berjalan(), kunci, baru ? QStringLiteral("Tambah Vendor") : QStringLiteral("Ubah Vendor"), form,
         [api, form, kode] { return simpanVendor(api, form, kode); }, QStringLiteral("Tersimpan"),

@@ -2,6 +2,7 @@
 
 #include "core/api_client.h"
 #include "core/hasil_aksi.h"
+#include "core/json_nilai.h"
 #include "core/layanan.h"
 
 #include <QPointer>
@@ -20,7 +21,7 @@ Json bodyDaftar(const QString& status)
 
 QString kunciBaris(const Json& baris)
 {
-    return json::teks(baris, "tipe") + QLatin1Char('|') + json::teks(baris, "refId");
+    return json::pengenal(baris, {"tipe", "refId"}, QLatin1Char('|')).value_or(QString());
 }
 
 QString pesanBarisTakLengkap()

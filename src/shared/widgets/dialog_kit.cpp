@@ -505,6 +505,11 @@ QList<Panel*> panelTerbuka()
     return hasil;
 }
 
+QCoro::Task<std::optional<QString>> langsung(std::optional<QString> pesan)
+{
+    co_return pesan;
+}
+
 QCoro::Task<QVariant> tampilkan(Panel* panel)
 {
     if (auto j = dalam::ambilJawaban()) {

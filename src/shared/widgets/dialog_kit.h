@@ -160,6 +160,8 @@ QCoro::Task<std::optional<QString>> mintaTeks(QWidget* konteks, QString judul, Q
 
 // Answers nothing when the form may close, else the message to show.
 using Simpan = std::function<QCoro::Task<std::optional<QString>>()>;
+// A save's answer known without waiting (a check that refused, or nothing).
+QCoro::Task<std::optional<QString>> langsung(std::optional<QString> pesan);
 // A form (isi, owned by the dialog) in a dialog or sheet with "Batal" and teksSimpan. Pressing teksSimpan runs
 // simpan with the buttons disabled; a message keeps the form open with everything the user entered and shows it;
 // nothing closes with true. Dismissing answers false (a save already running still finishes).

@@ -1,11 +1,13 @@
 #include "shared/widgets/halaman_daftar.h"
 
+#include "core/json_nilai.h"
 #include "shared/navigasi.h"
 #include "shared/warna.h"
 #include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/error_banner.h"
+#include "shared/widgets/kartu_baris.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/spinner.h"
@@ -21,6 +23,12 @@
 namespace {
 enum Halaman { kDaftar = 0, kSpinner = 1, kKosong = 2 };
 const QMargins kMarginBaris(16, 6, 16, 6);
+
+// The answer of a row action that does not run: the row has no number.
+template <typename T> QCoro::Task<T> tanpaNomor(T jawaban)
+{
+    co_return jawaban;
+}
 } // namespace
 
 HalamanDaftar::HalamanDaftar(const QString& judul, const QString& kalimatKosong, QWidget* parent)
@@ -98,6 +106,13 @@ void HalamanDaftar::setMuat(Muat muat)
 void HalamanDaftar::setKunci(Kunci kunci)
 {
     kunci_ = std::move(kunci);
+}
+
+void HalamanDaftar::setPengenal(std::string kunci)
+{
+    kunci_ = [kunci = std::move(kunci)](const Json& baris) {
+        return json::pengenal(baris, kunci).value_or(QString());
+    };
 }
 
 void HalamanDaftar::setKalimatKosong(const QString& kalimat)
@@ -201,6 +216,7 @@ bool HalamanDaftar::isiKartu(int i, QWidget* kartu)
     const Json& baris = baris_[static_cast<std::size_t>(i)];
     // Nothing of the row the card showed before may stay: its key, its running action's disabled buttons.
     kartu->setProperty("kasoraNomor", QVariant());
+    kartu_baris::setTanpaPengenal(kartu, false);
     AksiBerjalan::lepasSemua(kartu);
     if (!pengisi_(baris, i, kartu))
         return false;
@@ -214,7 +230,11 @@ void HalamanDaftar::pasangKunci(QWidget* kartu, const Json& baris)
         return;
     const QString nomor = kunci_(baris);
     kartu->setProperty("kasoraNomor", nomor);
-    terapkanAksi(kartu, nomor);
+    // A row without its identifier is shown, but nothing in its card acts.
+    if (nomor.isEmpty())
+        kartu_baris::setTanpaPengenal(kartu);
+    else
+        terapkanAksi(kartu, nomor);
 }
 
 void HalamanDaftar::terapkanAksi(QWidget* kartu, const QString& nomor)
@@ -242,11 +262,15 @@ void HalamanDaftar::setBerjalan(AksiBerjalan& berjalan, const QString& awalan)
 QCoro::Task<std::optional<HasilAksi>>
 HalamanDaftar::jalankanAksi(QString nomor, std::function<QCoro::Task<HasilAksi>()> tugas, QString teksSukses)
 {
+    if (nomor.isEmpty())
+        return tanpaNomor<std::optional<HasilAksi>>(std::nullopt);
     return aksi_kit::jalankan(this, *berjalan_, awalan_ + nomor, std::move(tugas), std::move(teksSukses));
 }
 
 QCoro::Task<bool> HalamanDaftar::bukaAksi(QString nomor, std::function<QCoro::Task<>()> buka)
 {
+    if (nomor.isEmpty())
+        return tanpaNomor<bool>(false);
     return aksi_kit::buka(*berjalan_, awalan_ + nomor, std::move(buka));
 }
 

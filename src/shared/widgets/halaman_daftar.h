@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 class AksiBerjalan;
@@ -37,7 +38,7 @@ public:
     using PengisiKartu = std::function<bool(const Json& baris, int indeks, QWidget* kartu)>;
     // The load that opening, F5 and the refresh button run (usually the controller's muat).
     using Muat = std::function<QCoro::Task<>()>;
-    // The number of a row, for the set of running actions.
+    // The number of a row, for the set of running actions; empty for a row without its identifier.
     using Kunci = std::function<QString(const Json& baris)>;
 
     HalamanDaftar(const QString& judul, const QString& kalimatKosong, QWidget* parent = nullptr);
@@ -48,7 +49,11 @@ public:
     void setPembuatKartu(PembuatKartu pembuat);
     void setPengisiKartu(PengisiKartu pengisi);
     void setMuat(Muat muat);
+    // The rows' identifiers bind their actions: a row whose number is empty is shown, but its card's buttons stay
+    // disabled and a click on it opens nothing (kartu_baris::setTanpaPengenal), and no action of it runs.
     void setKunci(Kunci kunci);
+    // The same, the number being the row's identifier under kunci (json::pengenal).
+    void setPengenal(std::string kunci);
     void setKalimatKosong(const QString& kalimat);
     // Widgets between the error banner and the list (filters, tabs, totals); added in order.
     void tambahKepala(QWidget* w);
@@ -74,14 +79,16 @@ public:
     void selesaiAksi(const QString& nomor);
     bool sedangBerjalan(const QString& nomor) const;
     // Runs a row's action through the kit's runner (aksi_kit::jalankan) on the page's set of running actions:
-    // nothing when the row's action runs already; else its card's buttons stay disabled until the outcome shows.
+    // nothing when the row's action runs already or the row has no number; else its card's buttons stay disabled until
+    // the outcome shows.
     QCoro::Task<std::optional<HasilAksi>> jalankanAksi(QString nomor, std::function<QCoro::Task<HasilAksi>()> tugas,
                                                        QString teksSukses);
     // The set of running actions and a row's key in it (for aksi_kit::jalankanForm and the like).
     AksiBerjalan& berjalan() const { return *berjalan_; }
     QString kunciAksi(const QString& nomor) const { return awalan_ + nomor; }
     // A row's control that opens a dialog or sheet (aksi_kit::buka): buka runs only when the row's action is free
-    // and holds it until buka ends (the dialog closed, its post answered); false when it did not run.
+    // and holds it until buka ends (the dialog closed, its post answered); false when it did not run (also for a
+    // row without a number).
     QCoro::Task<bool> bukaAksi(QString nomor, std::function<QCoro::Task<>()> buka);
 
 protected:

@@ -6,11 +6,17 @@
 #include "shared/widgets/pil_status.h"
 #include "shared/widgets/teks_label.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -36,7 +42,8 @@ protected:
         if (e->type() == QEvent::MouseButtonRelease) {
             auto* m = static_cast<QMouseEvent*>(e);
             auto* w = static_cast<QWidget*>(o);
-            if (m->button() == Qt::LeftButton && w->rect().contains(m->position().toPoint()) && klik_)
+            if (m->button() == Qt::LeftButton && w->rect().contains(m->position().toPoint()) && klik_ &&
+                !kartu_baris::tanpaPengenal(w))
                 klik_();
         }
         return QObject::eventFilter(o, e);
@@ -279,6 +286,45 @@ namespace kartu_baris {
 void saatDiklik(QWidget* w, std::function<void()> klik)
 {
     new PenangkapKlik(w, std::move(klik));
+}
+
+namespace {
+const char* const kTanpaPengenal = "kasoraTanpaPengenal";
+const char* const kDimatikanTanpaPengenal = "kasoraDimatikanTanpaPengenal";
+} // namespace
+
+void setTanpaPengenal(QWidget* w, bool tanpa)
+{
+    if (!w || w->property(kTanpaPengenal).toBool() == tanpa)
+        return;
+    w->setProperty(kTanpaPengenal, tanpa);
+    // Everything of the card that acts or takes input: its buttons and switches, and fields such as a comment's.
+    QList<QWidget*> kendali;
+    for (QWidget* c : w->findChildren<QWidget*>()) {
+        if (qobject_cast<QAbstractButton*>(c) || qobject_cast<QLineEdit*>(c) || qobject_cast<QComboBox*>(c) ||
+            qobject_cast<QAbstractSpinBox*>(c) || qobject_cast<QTextEdit*>(c) || qobject_cast<QPlainTextEdit*>(c))
+            kendali.append(c);
+    }
+    if (qobject_cast<QAbstractButton*>(w))
+        kendali.prepend(w);
+    for (QWidget* b : std::as_const(kendali)) {
+        if (tanpa && !b->testAttribute(Qt::WA_ForceDisabled)) {
+            b->setProperty(kDimatikanTanpaPengenal, true);
+            b->setEnabled(false);
+        } else if (!tanpa && b->property(kDimatikanTanpaPengenal).toBool()) {
+            b->setProperty(kDimatikanTanpaPengenal, QVariant());
+            b->setEnabled(true);
+        }
+    }
+}
+
+bool tanpaPengenal(const QWidget* w)
+{
+    for (; w; w = w->parentWidget()) {
+        if (w->property(kTanpaPengenal).toBool())
+            return true;
+    }
+    return false;
 }
 
 } // namespace kartu_baris

@@ -71,4 +71,11 @@ namespace kartu_baris {
 // the pointer shows a hand over it.
 void saatDiklik(QWidget* w, std::function<void()> klik);
 
+// Marks w (a row's card) as the card of a row without its identifier, or clears the mark: while marked, every
+// button, switch and input field inside w is disabled (those disabled before stay so when the mark is cleared) and a
+// click on it opens nothing, so nothing is ever posted or opened with an empty identifier.
+void setTanpaPengenal(QWidget* w, bool tanpa = true);
+// Whether w or one of its ancestors is so marked.
+bool tanpaPengenal(const QWidget* w);
+
 } // namespace kartu_baris

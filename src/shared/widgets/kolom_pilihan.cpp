@@ -1,14 +1,20 @@
 #include "shared/widgets/kolom_pilihan.h"
 
+#include "core/daftar_muat.h"
+#include "core/hasil_aksi.h"
 #include "shared/warna.h"
 #include "shared/widgets/label_kit.h"
+#include "shared/widgets/tombol.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -96,6 +102,24 @@ std::vector<OpsiPilihan> KolomPilihan::dariBaris(const Json& baris, std::string_
     return hasil;
 }
 
+std::vector<OpsiPilihan> KolomPilihan::dariKategori(const Json& peta)
+{
+    std::vector<OpsiPilihan> opsi;
+    if (!peta.is_object())
+        return opsi;
+    for (auto it = peta.begin(); it != peta.end(); ++it) {
+        if (!it.value().is_array())
+            continue;
+        const QString grup = QString::fromStdString(it.key());
+        for (const Json& r : it.value()) {
+            const QString kode = json::teks(r, "kode");
+            if (!kode.isEmpty())
+                opsi.push_back({kode, grup + QStringLiteral(", ") + json::teks(r, "nama")});
+        }
+    }
+    return opsi;
+}
+
 bool KolomPilihan::ditawarkan(const QString& kode) const
 {
     return std::any_of(opsi_.begin(), opsi_.end(), [&kode](const OpsiPilihan& o) { return o.kode == kode; });
@@ -114,6 +138,7 @@ void KolomPilihan::isiDaftar()
 
 void KolomPilihan::setOpsi(const std::vector<OpsiPilihan>& opsi)
 {
+    setGagalMuat(std::nullopt);
     const auto sebelum = kode();
     mengisi_ = true;
     opsi_ = opsi;
@@ -204,12 +229,82 @@ void KolomPilihan::setError(const std::optional<QString>& error)
     update();
 }
 
+void KolomPilihan::setGagalMuat(const std::optional<QString>& pesan)
+{
+    if (!pesan && !gagalMuat_)
+        return;
+    gagalMuat_ = pesan;
+    if (gagalMuat_ && gagalMuat_->trimmed().isEmpty())
+        gagalMuat_ = QStringLiteral("Gagal memuat pilihan");
+    if (!gagal_ && gagalMuat_) {
+        gagal_ = new QWidget(this);
+        gagal_->setObjectName(QStringLiteral("gagalMuatPilihan"));
+        auto* h = new QHBoxLayout(gagal_);
+        h->setContentsMargins(14, 0, 0, 0);
+        h->setSpacing(8);
+        teksGagal_ = new QLabel;
+        teksGagal_->setObjectName(QStringLiteral("teksGagalMuat"));
+        teksGagal_->setTextFormat(Qt::PlainText);
+        teksGagal_->setWordWrap(true);
+        teksGagal_->setFont(theme::huruf(12));
+        teksGagal_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::warna::galat)));
+        h->addWidget(teksGagal_, 1);
+        auto* coba = tombol::buat(QStringLiteral("Coba lagi"), tombol::Gaya::Text, QStringLiteral("refresh"));
+        coba->setObjectName(QStringLiteral("tombolCobaLagi"));
+        connect(coba, &QPushButton::clicked, this, &KolomPilihan::cobaLagi);
+        h->addWidget(coba, 0, Qt::AlignVCenter);
+        static_cast<QVBoxLayout*>(layout())->addWidget(gagal_);
+    }
+    if (gagal_) {
+        teksGagal_->setText(gagalMuat_.value_or(QString()));
+        gagal_->setVisible(gagalMuat_.has_value());
+    }
+    update();
+}
+
+void KolomPilihan::setMuatOpsi(MuatOpsi muat, BacaOpsi baca, QString cadangan)
+{
+    muat_ = std::move(muat);
+    baca_ = std::move(baca);
+    cadangan_ = std::move(cadangan);
+    if (!pemuat_) {
+        pemuat_ = new PemuatLayar(this);
+        connect(this, &KolomPilihan::cobaLagi, this, [this] { muatOpsi(); });
+    }
+}
+
+QCoro::Task<std::optional<Json>> KolomPilihan::muatOpsi()
+{
+    if (!muat_ || !pemuat_)
+        co_return std::nullopt;
+    QPointer<KolomPilihan> diri(this);
+    auto tugas = pemuat_->ambil(muat_());
+    std::optional<Json> reply = co_await std::move(tugas);
+    if (!diri || !reply)
+        co_return std::nullopt;
+    if (json::benar(*reply, "ok"))
+        setOpsi(baca_ ? baca_(*reply) : dariBaris(json::larik(*reply, "data")));
+    else
+        setGagalMuat(hasil_aksi::pesan(*reply, cadangan_));
+    co_return reply;
+}
+
+QString KolomPilihan::pesanWajib(const QString& wajib) const
+{
+    if (!gagalMuat_)
+        return wajib;
+    // The load's own fallback names it; a server's text is put after it.
+    if (cadangan_.isEmpty() || *gagalMuat_ == cadangan_)
+        return *gagalMuat_;
+    return cadangan_ + QStringLiteral(": ") + *gagalMuat_;
+}
+
 void KolomPilihan::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setBrush(theme::c(theme::warna::isianKolom));
-    if (!pesan_->text().isEmpty())
+    if (!pesan_->text().isEmpty() || gagalMuat_)
         p.setPen(QPen(theme::c(theme::warna::galat), 1.0));
     else if (combo_->hasFocus())
         p.setPen(QPen(theme::c(theme::warna::primer), 1.4));

@@ -1,5 +1,7 @@
 // The user accounts screen: search, card lines, the activation switch and its body, the user sheet's checks and
 // bodies (a failed check or save keeps the sheet open with what was typed), and the new-password dialog.
+#include "core/hasil_aksi.h"
+#include "features/admin/admin_provider.h"
 #include "features/admin/masterdata_screen.h"
 #include "features/admin/user_form.h"
 #include "layar_admin.h"
@@ -13,8 +15,10 @@
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/saklar_server.h"
 #include "shared/widgets/tombol_melayang.h"
+#include "tunggu.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -178,6 +182,51 @@ private slots:
         QTRY_COMPARE(bar(s.w), QStringList{QStringLiteral("Gagal mengubah status aktif|") +
                                            theme::c(theme::warna::galat).name()});
         QCOMPARE(l.env.server.jumlah(QStringLiteral("daftar-semua-user")), 1);
+    }
+
+    // An account without its number is listed, but its switch, "Reset Password" and "Ubah" never act.
+    void tanpaId_data()
+    {
+        QTest::addColumn<QByteArray>("id"); // the row's "id" as JSON, or empty for none
+        QTest::newRow("tidak ada") << QByteArray();
+        QTest::newRow("null") << QByteArray("null");
+        QTest::newRow("kosong") << QByteArray(R"("")");
+    }
+    void tanpaId()
+    {
+        QFETCH(QByteArray, id);
+        LingkunganLayar l;
+        QVERIFY(l.siap());
+        Json baris = dari(R"({"nama": "Tanpa", "aktif": true})");
+        if (!id.isEmpty())
+            baris["id"] = json::parse(id).value();
+        Json balasan = dari(R"({"ok": true})");
+        balasan["data"] = Json::array({baris});
+        l.env.server.setel(QStringLiteral("daftar-semua-user"), Balasan::json(balasan));
+        l.env.server.setel(QStringLiteral("daftar-divisi"), Balasan::json(dari(kDivisi)));
+        MasterDataScreen w(*l.layanan);
+        w.resize(800, 1200);
+        w.show();
+        QTRY_COMPARE(terlihat(&w, QStringLiteral("kartuUser")).size(), 1);
+        QWidget* kartu = terlihat(&w, QStringLiteral("kartuUser")).front();
+        QVERIFY(kartu->findChild<QLabel*>(QStringLiteral("kartuJudul"))->isVisible());
+        auto* saklar = kartu->findChild<SaklarServer*>(QStringLiteral("saklarAktif"));
+        QVERIFY(!saklar->isEnabled());
+        saklar->click();
+        for (const char* nama : {"tombolResetPassword", "tombolUbah"}) {
+            auto* b = kartu->findChild<QPushButton*>(QString::fromLatin1(nama));
+            QVERIFY(!b->isEnabled());
+            b->click();
+        }
+        QVERIFY(dialog_kit::panelTerbuka().isEmpty());
+        // The controller refuses an empty number itself, without posting.
+        MasterDataController& ctrl = masterDataControllerProvider(*l.layanan);
+        QCOMPARE(tes::tunggu(ctrl.setAktif(QString(), false)), std::optional(hasil_aksi::tanpaPengenal()));
+        QCOMPARE(tes::tunggu(ctrl.resetPassword(QStringLiteral(" "), QStringLiteral("rahasia123"))),
+                 std::optional(hasil_aksi::tanpaPengenal()));
+        QCOMPARE(l.env.server.jumlah(QStringLiteral("set-aktif-user")), 0);
+        QCOMPARE(l.env.server.jumlah(QStringLiteral("reset-password-user")), 0);
+        QCOMPARE(l.env.server.jumlah(QStringLiteral("ubah-user")), 0);
     }
 
     // The checks run in order on the open sheet; a refused value keeps everything typed.

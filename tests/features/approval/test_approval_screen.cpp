@@ -265,7 +265,7 @@ private slots:
         QCOMPARE(l.l.env.server.permintaan().size(), sebelum);
         // The controller refuses an empty identifier by itself too.
         const auto hasil = tes::tunggu(l.c().approvePo(QString()));
-        QCOMPARE(hasil.value_or(QString()), QStringLiteral("Dokumen ini tidak punya nomor, tidak bisa diproses"));
+        QCOMPARE(hasil.value_or(QString()), QStringLiteral("Data ini tidak punya nomor, tidak bisa diproses"));
         QCOMPARE(l.l.env.server.jumlah(QStringLiteral("approve-po")), 0);
     }
 

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -240,8 +241,14 @@ private slots:
         QVERIFY(f->kategori()->opsi().empty());
         pilihKombo(f->sumber(), QStringLiteral("WUN"));
         tes_hutang::tombolPanel(QStringLiteral("Bayar"))->click();
-        QTRY_COMPARE(tes_hutang::galatPanel(), QStringLiteral("Pilih Kategori Pengeluaran Pribadi dulu"));
+        // The refusal names the failed load, not the user; "Coba lagi" loads the categories again.
+        QTRY_COMPARE(tes_hutang::galatPanel(), QStringLiteral("Gagal memuat kategori"));
         QCOMPARE(d.body("bayar-hutang").size(), 0);
+        d.l.env.server.setel(QStringLiteral("daftar-kategori"),
+                             Balasan::json(parse(R"({"ok":true,"data":{"Kantor":[{"kode":"K1","nama":"ATK"}]}})")));
+        f->kategori()->findChild<QPushButton*>(QStringLiteral("tombolCobaLagi"))->click();
+        QTRY_COMPARE(f->kategori()->opsi().size(), std::size_t(1));
+        QVERIFY(!f->kategori()->gagalMuat());
     }
 
     void setorPph23_data()

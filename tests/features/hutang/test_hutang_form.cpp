@@ -236,7 +236,10 @@ private slots:
         f.w->noInvoice()->setTeks(QStringLiteral("INV-1"));
         f.isiBaris(0, QStringLiteral("K3"), QStringLiteral("1"), QStringLiteral("1000"));
         QVERIFY(!tes::tunggu(f.w->halaman()->simpan()));
-        QCOMPARE(f.galat(), QStringLiteral("Belum diisi: Mitra"));
+        // The save names the failed load, which the field shows with a way to try again.
+        QCOMPARE(f.galat(), QStringLiteral("Gagal memuat daftar LSP: x"));
+        QCOMPARE(f.w->mitra()->gagalMuat(), std::optional<QString>(QStringLiteral("x")));
+        QVERIFY(f.w->mitra()->findChild<QPushButton*>(QStringLiteral("tombolCobaLagi"))->isVisibleTo(f.w));
     }
 
     void simpanDitolakServer()

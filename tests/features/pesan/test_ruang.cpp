@@ -13,6 +13,7 @@
 
 #include "lingkungan_api.h"
 #include "navigator_uji.h"
+#include "tugas_latar.h"
 #include "tunggu.h"
 
 #include <QApplication>
@@ -172,10 +173,12 @@ private slots:
         env->server.antrekan(QStringLiteral("isi-pesan"),
                              TestServer::Balasan::json(balasan({pesanUji(1), pesanUji(2), pesanUji(3)})));
         QSignalSpy spy(s, &PesanRuangScreen::diambil);
-        ambil(s);
+        const auto lama = tes::mulaiVoid(s->ambil());
         QTRY_COMPARE(env->server.jumlah(QStringLiteral("isi-pesan")), 2);
         ambil(s);
-        QTRY_COMPARE(spy.size(), 2);
+        // The newer fetch decides; the older reply, arriving later, is dropped.
+        QTRY_VERIFY(*lama);
+        QCOMPARE(spy.size(), 1);
         const auto req = env->server.permintaanAksi(QStringLiteral("isi-pesan"));
         QCOMPARE(json::bulat(req[1].json(), "setelahId"), 0);
         QCOMPARE(json::bulat(req[2].json(), "setelahId"), 0);

@@ -225,7 +225,8 @@ private slots:
             QVERIFY(simpanGambar(&s.w, QStringLiteral("pot_view_draft")));
     }
 
-    // A failed load shows only its text; the next good one shows the pot again; a failed cap check keeps the caps.
+    // A failed load shows only its text; the next good one shows the pot again; a failed cap check says so above
+    // the caps it keeps, and the next good one clears it.
     void gagalLaluBerhasil()
     {
         LingkunganPc l;
@@ -248,6 +249,11 @@ private slots:
         tes::tunggu(s.w._muat());
         QCOMPARE(s.w.pagu()->size(), std::size_t(2));
         QVERIFY(s.teks().contains(QStringLiteral("130%")));
+        QTRY_VERIFY(s.w.findChild<QLabel*>(QStringLiteral("galatPagu")));
+        QCOMPARE(s.w.findChild<QLabel*>(QStringLiteral("galatPagu"))->text(), QStringLiteral("x"));
+        l.setel("cek-pagu", pagu());
+        tes::tunggu(s.w._muat());
+        QTRY_VERIFY(!s.w.findChild<QLabel*>(QStringLiteral("galatPagu")));
     }
 
     void setujuiMembukaInboxLaluMuatUlang()

@@ -177,7 +177,7 @@ private slots:
                                      << "Tidak Cocok" << QColor::fromRgba(theme::warna::galat) << true;
         QTest::newRow("lainnya") << "PC|X"
                                  << "Ditunda" << oranye << true;
-        QTest::newRow("tanpa nomor") << "PC|"
+        QTest::newRow("tanpa nomor") << "" // a row without its number has no key
                                      << "Belum" << oranye << false;
     }
     void pil()
