@@ -82,10 +82,11 @@ private slots:
         QTest::addColumn<QStringList>("tampil");
         QTest::newRow("semua") << ""
                                << "" << QStringList{"INV/001", "INV/002", "INV/003", "X9"};
-        QTest::newRow("ppn hanya true") << "ppn"
-                                        << "" << QStringList{"INV/001"};
-        QTest::newRow("non-ppn termasuk teks 1 dan tanpa pajak") << "nonppn"
-                                                                 << "" << QStringList{"INV/002", "INV/003", "X9"};
+        // A flag is read one way everywhere: true, 1 and "1" mean VAT, as the detail reads it.
+        QTest::newRow("ppn: true dan teks 1") << "ppn"
+                                              << "" << QStringList{"INV/001", "INV/003"};
+        QTest::newRow("non-ppn: false dan tanpa pajak") << "nonppn"
+                                                        << "" << QStringList{"INV/002", "X9"};
         QTest::newRow("spasi dan huruf besar") << ""
                                                << "  SINAR TERANG " << QStringList{"INV/002"};
         QTest::newRow("nomor") << ""
@@ -97,7 +98,7 @@ private slots:
         QTest::newRow("melintas nomor ke peserta") << ""
                                                    << "x9ze" << QStringList{"X9"};
         QTest::newRow("filter dan cari") << "nonppn"
-                                         << "pt" << QStringList{"INV/003", "X9"};
+                                         << "pt" << QStringList{"X9"};
         QTest::newRow("tidak ada") << "ppn"
                                    << "budi" << QStringList{};
     }
@@ -132,7 +133,9 @@ private slots:
         QCOMPARE(kartu(0)->findChild<PilStatus*>()->text(), QStringLiteral("Sisa Rp16.650.000"));
         QCOMPARE(kartu(1)->findChild<PilStatus*>()->text(), QStringLiteral("Lunas")); // whatever kurangBayar says
         QCOMPARE(kartu(2)->findChild<PilStatus*>()->text(), QStringLiteral("Sisa Rp0"));
-        QVERIFY(!tes_invoice::teksTerlihat(kartu(2)).contains(QStringLiteral("INV/003  · PPN")));
+        QVERIFY(tes_invoice::teksTerlihat(kartu(2)).contains(QStringLiteral("INV/003  · PPN")));
+        QVERIFY(tes_invoice::teksTerlihat(kartu(1)).contains(QStringLiteral("INV/002")));
+        QVERIFY(!tes_invoice::teksTerlihat(kartu(1)).contains(QStringLiteral("INV/002  · PPN")));
         auto* ket = kartu(0)->findChild<KeteranganDok*>();
         QVERIFY(ket);
         QCOMPARE(ket->jenis(), QStringLiteral("INV"));
