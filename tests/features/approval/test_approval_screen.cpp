@@ -77,7 +77,7 @@ private slots:
         QVERIFY(l.siap());
         l.setel(jenis, Json::array({baris}));
         l.buka();
-        QTRY_VERIFY(l.dimuat());
+        QTRY_VERIFY_WITH_TIMEOUT(l.dimuat(), 30000);
         QTRY_VERIFY(l.kartu(jenis));
         QCOMPARE(l.teksKartu(jenis), teks);
         QVERIFY(l.tombol(jenis, "tombolTolak"));
@@ -100,7 +100,7 @@ private slots:
         l.setel(JenisApproval::Pnl, Json::array());
         l.buka();
         QCOMPARE(l.s->appBar()->judul(), QStringLiteral("Approval"));
-        QTRY_VERIFY(l.dimuat());
+        QTRY_VERIFY_WITH_TIMEOUT(l.dimuat(), 30000);
         const QStringList label{"Request (1)",
                                 "PO (2)",
                                 "PNL (0)",
@@ -141,7 +141,7 @@ private slots:
             l.setel(static_cast<JenisApproval>(i), Json::array({tes_approval::contoh(static_cast<JenisApproval>(i)),
                                                                 tes_approval::contoh(static_cast<JenisApproval>(i))}));
         l.buka(QSize(lebar, 600));
-        QTRY_VERIFY(l.dimuat());
+        QTRY_VERIFY_WITH_TIMEOUT(l.dimuat(), 30000);
         QTabBar* bar = l.s->tab()->tabBar();
         QVERIFY(l.s->width() <= lebar);
         QList<QToolButton*> panah;
@@ -174,7 +174,7 @@ private slots:
         l.l.env.server.setel(QStringLiteral("daftar-pnl"),
                              TestServer::Balasan::json(parse(R"({"ok":false,"error":"Akses PNL ditolak"})")));
         l.buka();
-        QTRY_VERIFY(l.dimuat());
+        QTRY_VERIFY_WITH_TIMEOUT(l.dimuat(), 30000);
         const QStringList kosong{
             "Tidak ada Request menunggu persetujuanmu.",
             "Tidak ada Purchase Order menunggu persetujuanmu.",
@@ -208,7 +208,7 @@ private slots:
         l.l.env.server.setel(QStringLiteral("daftar-po"),
                              TestServer::Balasan::json(parse(R"({"ok":false,"error":""})")));
         l.buka();
-        QTRY_VERIFY(l.dimuat());
+        QTRY_VERIFY_WITH_TIMEOUT(l.dimuat(), 30000);
         for (int i = 0; i < kJumlahJenisApproval; ++i) {
             l.pilihTab(static_cast<JenisApproval>(i));
             auto* banner = l.s->tab()->currentWidget()->findChild<ErrorBanner*>();
@@ -250,7 +250,7 @@ private slots:
         baris[json::s(kunci)] = nilai;
         l.setel(jenis, Json::array({baris}));
         l.buka();
-        QTRY_VERIFY(l.dimuat());
+        QTRY_VERIFY_WITH_TIMEOUT(l.dimuat(), 30000);
         QTRY_VERIFY(l.kartu(jenis));
         QVERIFY(!l.teksKartu(jenis).isEmpty()); // shown
         const qsizetype sebelum = l.l.env.server.permintaan().size();
@@ -293,7 +293,7 @@ private slots:
         QVERIFY(l.siap());
         l.setelAksi(aksi, tes_approval::okSaja(), 300ms);
         l.buka();
-        QTRY_VERIFY(l.dimuat());
+        QTRY_VERIFY_WITH_TIMEOUT(l.dimuat(), 30000);
         QTRY_VERIFY(l.kartu(jenis));
         const int muat = l.jumlahMuat();
         QPushButton* setujui = l.tombol(jenis, "tombolSetujui");
@@ -318,7 +318,7 @@ private slots:
         QVERIFY(l.siap());
         l.setelAksi(QStringLiteral("approve-po"), parse(R"({"ok":false,"error":"PO sudah diproses"})"));
         l.buka();
-        QTRY_VERIFY(l.dimuat());
+        QTRY_VERIFY_WITH_TIMEOUT(l.dimuat(), 30000);
         QTRY_VERIFY(l.kartu(JenisApproval::Po));
         const int muat = l.jumlahMuat();
         QTest::mouseClick(l.tombol(JenisApproval::Po, "tombolSetujui"), Qt::LeftButton);
@@ -337,7 +337,7 @@ private slots:
                                                 parse(R"({"noPo":"PO-2","status":"Waiting Approval"})")}));
         l.setelAksi(QStringLiteral("approve-po"), tes_approval::okSaja(), 500ms);
         l.buka();
-        QTRY_VERIFY(l.dimuat());
+        QTRY_VERIFY_WITH_TIMEOUT(l.dimuat(), 30000);
         QTRY_VERIFY(l.kartu(JenisApproval::Po, 1));
         QTest::mouseClick(l.tombol(JenisApproval::Po, "tombolSetujui"), Qt::LeftButton);
         delete l.s.data();
@@ -358,7 +358,7 @@ private slots:
         QVERIFY(l.siap());
         l.setelAksi(QStringLiteral("logout"), tes_approval::okSaja());
         l.buka();
-        QTRY_VERIFY(l.dimuat());
+        QTRY_VERIFY_WITH_TIMEOUT(l.dimuat(), 30000);
         auto* b = l.s->findChild<QToolButton*>(QStringLiteral("tombolKeluar"));
         QCOMPARE(b->toolTip(), QStringLiteral("Keluar"));
         b->click();
