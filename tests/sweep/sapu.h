@@ -40,7 +40,7 @@ struct Varian {
     // sentence.
     bool tolakan = false;
     bool keBerkas = false; // answers every file download (every address that is no action) instead of the action
-    bool besar = false;    // the 10,000-row list: parsed and drawn slowly under the sanitizers on a loaded machine
+    bool besar = false;    // the 10,000-row list, 200 KB texts, 3 MB: parsed and drawn slowly under the sanitizers
     // > 0: the client's limit on a whole exchange while this reply is tested (a reply that trickles is cut there).
     std::chrono::milliseconds batasTotal{0};
 };

@@ -79,12 +79,18 @@ std::vector<Varian> varianBentuk(const Json& contoh, bool sekali)
     tetes.menungguBatas = true;
     tetes.batasTotal = 1500ms;
     v.push_back(std::move(tetes));
-    v.push_back(varian(QStringLiteral("teks 200 KB"),
-                       Balasan::json(gantiSemuaTeks(contoh, Json(std::string(200 * 1024, 'x'))))));
+    // Long texts and a large reply are parsed and drawn slowly under the sanitizers on a loaded machine: they get the
+    // settling time of the 10,000-row list (a page that never settles still fails, only later).
+    Varian panjang = varian(QStringLiteral("teks 200 KB"),
+                            Balasan::json(gantiSemuaTeks(contoh, Json(std::string(200 * 1024, 'x')))));
+    panjang.besar = true;
+    v.push_back(std::move(panjang));
     // A good reply carried in 3 MB: read, parsed and shown.
     Json besar = contoh.is_object() ? contoh : Json::object();
     besar["_isian"] = std::string(3 * 1024 * 1024, ' ');
-    v.push_back(varian(QStringLiteral("balasan 3 MB"), Balasan::json(besar)));
+    Varian tigaMb = varian(QStringLiteral("balasan 3 MB"), Balasan::json(besar));
+    tigaMb.besar = true;
+    v.push_back(std::move(tigaMb));
     return v;
 }
 
