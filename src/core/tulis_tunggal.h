@@ -38,8 +38,8 @@ public:
     std::optional<Pegangan> masuk(const QString& action, const QByteArray& payload);
     bool menunggu(const QString& action, const QByteArray& payload) const;
     // The session ended: a write of the next user is never held back by one of the ended session still waiting
-    // (those still answer their own callers, and forget nothing of the new set).
-    void lupakanSemua() { menunggu_ = std::make_shared<QSet<QByteArray>>(); }
+    // (those still answer their own callers).
+    void lupakanSemua() { menunggu_->clear(); }
 
     // Called with the action of every write refused here (tests and the screen sweep count them: a screen that
     // tries a second write is at fault even though the guard kept it from the server).
