@@ -72,6 +72,7 @@ struct ApiClient::Impl {
     QNetworkAccessManager* http = nullptr; // owned by the client (QObject child)
     PersistentCookieJar* jar = nullptr;    // owned by http
     TulisTunggal tunggal;                  // writes waiting for their answer
+    int berjalan = 0;                      // exchanges sent and not yet ended
 };
 
 ApiClient::ApiClient(SessionStore& session, ConnectivityStatus& connectivity, PreferencesStore& prefs, Opsi opsi,
@@ -98,6 +99,11 @@ ApiClient::~ApiClient() = default;
 void ApiClient::setOpsi(const Opsi& opsi)
 {
     d_->opsi = opsi;
+}
+
+int ApiClient::kirimanBerjalan() const
+{
+    return d_->berjalan;
 }
 
 ApiClient::Opsi ApiClient::opsi() const
@@ -167,6 +173,11 @@ QCoro::Task<ApiClient::Kiriman> ApiClient::_tunggu(QNetworkReply* mentah, qint64
     const auto buang = qScopeGuard([&reply] {
         if (reply)
             reply->deleteLater();
+    });
+    ++d_->berjalan;
+    const auto berakhir = qScopeGuard([self = QPointer<ApiClient>(this)] {
+        if (self)
+            --self->d_->berjalan;
     });
     enum class Batas { Tidak, Sambung, Terima, Total, Besar };
     Batas lewat = Batas::Tidak;

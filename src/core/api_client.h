@@ -85,6 +85,8 @@ public:
     // The time-outs and retry wait of requests started from now on.
     void setOpsi(const Opsi& opsi);
     Opsi opsi() const;
+    // Exchanges sent and not yet ended, downloads included: each ends at the latest at the total limit.
+    int kirimanBerjalan() const;
     AntreanStore* antreanStore() const { return antrean_; }
     // Sends a write with a fresh idempotency key, or queues it when there is no connection:
     // {"ok": true, "_diantrekan": true, "idAksi": ...}. Fails (throws) only for local failures (an attachment
