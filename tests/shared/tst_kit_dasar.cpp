@@ -705,15 +705,31 @@ void TstKitDasar::teksPanjangDipotong_data()
 {
     QTest::addColumn<QString>("isi");
     QTest::addColumn<QString>("tampil");
-    const QString batas(teks_label::kPanjangTampil, QLatin1Char('a'));
+    const QChar zw(0x200B);
+    const QChar elipsis(0x2026);
+    // n words of 40 x's joined by zero-width spaces: a long word as shown.
+    const auto pecahan = [zw](int n, QChar huruf) {
+        QStringList kata;
+        for (int i = 0; i < n; ++i)
+            kata << QString(teks_label::kPanjangKata, huruf);
+        return kata.join(zw);
+    };
     QTest::newRow("pendek") << QStringLiteral("Bayar vendor") << QStringLiteral("Bayar vendor");
-    QTest::newRow("tepat di batas") << batas << batas;
-    QTest::newRow("200 KB") << QString(200 * 1024, QLatin1Char('x'))
-                            << QString(teks_label::kPanjangTampil, QLatin1Char('x')) + QChar(0x2026);
-    // A character outside the basic plane that straddles the limit is left out whole.
+    const QString kalimat = QString(39, QLatin1Char('a')) + u' ' + QString(40, QLatin1Char('b'));
+    QTest::newRow("spasi memulai kata baru") << kalimat << kalimat;
+    QTest::newRow("kata 41 huruf") << QString(41, QLatin1Char('a'))
+                                   << QString(40, QLatin1Char('a')) + zw + QLatin1Char('a');
+    QTest::newRow("tepat di batas") << QString(teks_label::kPanjangTampil, QLatin1Char('a')) << pecahan(50, u'a');
+    QTest::newRow("200 KB") << QString(200 * 1024, QLatin1Char('x')) << pecahan(50, u'x') + elipsis;
+    // A character outside the basic plane is never split, neither at the limit nor by a place to wrap.
     const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
-    const QString sebelum(teks_label::kPanjangTampil - 1, QLatin1Char('a'));
-    QTest::newRow("tidak membelah karakter") << sebelum + emoji + emoji << sebelum + QChar(0x2026);
+    QString sebelum, tampilSebelum;
+    for (int i = 0; i < 40; ++i)
+        sebelum += QString(49, QLatin1Char(' ')) + u'a';
+    sebelum.chop(1); // 1,999 characters
+    QTest::newRow("tidak membelah karakter") << sebelum + emoji + emoji << sebelum + elipsis;
+    QTest::newRow("emoji dalam kata panjang")
+        << QString(39, QLatin1Char('a')) + emoji + u'b' << QString(39, QLatin1Char('a')) + emoji + zw + u'b';
 }
 
 void TstKitDasar::teksPanjangDipotong()
@@ -729,6 +745,9 @@ void TstKitDasar::teksPanjangDipotong()
     QCOMPARE(judul->text(), tampil);
     auto* banner = new ErrorBanner(isi, kartu.get());
     QCOMPARE(banner->findChild<QLabel*>()->text(), tampil);
+    // However long its words, a wrapping label asks no more width than a line of a card.
+    label->setFont(theme::huruf(14));
+    QVERIFY2(label->minimumSizeHint().width() < 600, qPrintable(QString::number(label->minimumSizeHint().width())));
 }
 
 QTEST_MAIN(TstKitDasar)

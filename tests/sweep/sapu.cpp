@@ -100,6 +100,8 @@ QString Sasaran::nama() const
 namespace {
 
 constexpr const char* kTanpaData = R"({"ok": true, "data": []})";
+// The sweep's window, a laptop's page.
+constexpr QSize kUkuranJendela(1000, 760);
 
 // Every key at any depth with the first value seen under it.
 void kumpulkanKunci(const Json& v, std::map<std::string, Json>& hasil)
@@ -777,6 +779,9 @@ struct Sapu::Impl {
 
     bool sibuk() const
     {
+        // An exchange still on its way (a trickling answer, say) holds what started it: a write's key, a button.
+        if (env.api->kirimanBerjalan() > 0)
+            return true;
         for (Spinner* s : jendela.findChildren<Spinner*>())
             if (s->isVisible())
                 return true;
@@ -1055,7 +1060,7 @@ Sapu::Sapu()
     auto* l = new QVBoxLayout(&d->jendela);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(d->router->tampilan());
-    d->jendela.resize(1000, 760);
+    d->jendela.resize(kUkuranJendela);
     d->jendela.show();
     json::setPengamatKunci(&catatKunci);
 }
@@ -1204,9 +1209,18 @@ QString Sapu::uji(const Sasaran& s, const QString& aksi, const Varian& v)
     // machine running the other sweep parts beside it.
     const bool tenang = d->tenang(v.menungguBatas ? 800ms : 40ms, v.besar ? 300s : 60s);
     QString salah;
+    const int lebar = d->jendela.width();
     if (!tenang)
         salah = QStringLiteral("tidak selesai memuat (macet)");
-    else if (jumlahLemparan() != lemparAwal)
+    else if (lebar > kUkuranJendela.width()) {
+        // A text laid out whole in one line (not cut, or without a place to wrap) widens the page and then the
+        // window; the window is given its size back for the next target.
+        salah = QStringLiteral("jendela melebar dari %1 menjadi %2 px: ada teks yang tidak dipotong atau tidak "
+                               "bisa dibungkus")
+                    .arg(kUkuranJendela.width())
+                    .arg(lebar);
+        d->jendela.resize(kUkuranJendela);
+    } else if (jumlahLemparan() != lemparAwal)
         salah = QStringLiteral("pengecualian dilempar: ") + lemparanTerakhir();
     else if (s.jenis == QLatin1String("lembar")) {
         // The sheet shows its body or its error; or it did not open and the page says why.

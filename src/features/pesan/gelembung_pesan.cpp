@@ -60,6 +60,7 @@ QLabel* label(const QFont& f, const QColor& warna, const char* nama, QWidget* pa
     auto* l = new QLabel(parent);
     l->setObjectName(QString::fromLatin1(nama));
     l->setTextFormat(Qt::PlainText);
+    l->setWordWrap(true); // a name or time of any length stays within the bubble
     l->setFont(f);
     QPalette pal = l->palette();
     pal.setColor(QPalette::WindowText, warna);
@@ -248,8 +249,7 @@ private:
             lf->addWidget(ikon::label(u"insert_drive_file", 18, tinta));
             const QString nama = json::teks(*lampiran, "nama");
             auto* ln = label(theme::huruf(13), tinta, "namaLampiran", file);
-            ln->setText(nama.isEmpty() ? QStringLiteral("Lampiran") : nama);
-            ln->setWordWrap(true);
+            aturTeks(ln, nama.isEmpty() ? QStringLiteral("Lampiran") : nama);
             lebarAlami(ln, lebarMaks - 24);
             lf->addWidget(ln, 1);
             lampiran_ = file;

@@ -4,6 +4,8 @@
 #include "shared/warna.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/label_kit.h"
+#include "shared/widgets/teks_label.h"
+#include "shared/widgets/tile_daftar.h"
 #include "shared/widgets/tombol.h"
 
 #include <QHBoxLayout>
@@ -14,7 +16,7 @@
 
 AppBar::AppBar(const QString& judul, QWidget* parent)
     : QWidget(parent)
-    , judul_(new QLabel(this))
+    , judul_(new LabelPotong(this))
     , kembali_(tombol::ikon(QStringLiteral("arrow_back"), QStringLiteral("Kembali"), this))
     , aksi_(new QHBoxLayout)
 {
@@ -39,6 +41,9 @@ AppBar::AppBar(const QString& judul, QWidget* parent)
     judul_->setTextFormat(Qt::PlainText);
     judul_->setFont(theme::huruf(17, 800));
     label_kit::abaikan(judul_);
+    // One line, cut with "…" at the bar's width: a long title never widens the page or the window.
+    judul_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    judul_->setMinimumWidth(10);
     l->addWidget(kembali_);
     l->addWidget(judul_, 1);
     aksi_->setSpacing(4);
@@ -48,13 +53,14 @@ AppBar::AppBar(const QString& judul, QWidget* parent)
 
 void AppBar::setJudul(const QString& judul)
 {
-    judul_->setText(judul);
+    judulPenuh_ = judul;
+    judul_->setText(teks_label::potong(judul));
     label_kit::tandai(this, label_kit::Jenis::Judul, judul);
 }
 
 QString AppBar::judul() const
 {
-    return judul_->text();
+    return judulPenuh_;
 }
 
 void AppBar::tambahAksi(QWidget* aksi)

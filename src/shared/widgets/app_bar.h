@@ -37,6 +37,7 @@ private:
     void klikKembali();
     bool kembaliTetap_ = false;
     QLabel* judul_;
+    QString judulPenuh_; // as given; the label shows it cut
     QToolButton* kembali_;
     QHBoxLayout* aksi_;
 };

@@ -8,12 +8,31 @@ namespace teks_label {
 
 QString potong(const QString& isi)
 {
-    if (isi.size() <= kPanjangTampil)
-        return isi;
-    qsizetype n = kPanjangTampil;
-    if (isi.at(n - 1).isHighSurrogate()) // never half a character
-        --n;
-    return isi.left(n) + QChar(0x2026);
+    qsizetype n = isi.size();
+    const bool dipotong = n > kPanjangTampil;
+    if (dipotong) {
+        n = kPanjangTampil;
+        if (isi.at(n - 1).isHighSurrogate()) // never half a character
+            --n;
+    }
+    // A word longer than kPanjangKata gets a place to wrap after every kPanjangKata characters, so that no text
+    // makes its label, card or window wider than the page (a wrapping label is at least as wide as its longest word).
+    QString out;
+    out.reserve(n + n / kPanjangKata + 1);
+    qsizetype kata = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = isi.at(i);
+        if (c.isSpace() || c == QChar(0x200B)) {
+            kata = 0;
+        } else if (!c.isLowSurrogate() && ++kata > kPanjangKata) {
+            out += QChar(0x200B);
+            kata = 1;
+        }
+        out += c;
+    }
+    if (dipotong)
+        out += QChar(0x2026);
+    return out;
 }
 
 QLabel* teks(const QString& isi, int ukuran, int bobot, const QString& gaya)

@@ -10,7 +10,10 @@ namespace teks_label {
 // again at every measure, and a list of them takes seconds to settle. 2,000 characters is more than a card or a
 // bubble shows in full; the value itself (what is stored or sent back) is never cut.
 inline constexpr qsizetype kPanjangTampil = 2000;
-// The text as shown: cut to kPanjangTampil characters, "…" added when it was cut.
+// The longest run of characters without a place to wrap that a label shows.
+inline constexpr qsizetype kPanjangKata = 40;
+// The text as shown: cut to kPanjangTampil characters, "…" added when it was cut, and a zero-width space after
+// every kPanjangKata characters of one word.
 QString potong(const QString& isi);
 
 // gaya is an optional style sheet (for example a colour); the text is never read as rich text.

@@ -10,6 +10,7 @@
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/pilihan_kit.h"
+#include "shared/widgets/teks_label.h"
 
 #include "lingkungan_api.h"
 #include "navigator_uji.h"
@@ -335,7 +336,8 @@ private slots:
                 QWidget* b = s->daftar()->widgetBaris(i);
                 QCOMPARE(b->property("idPesan").toLongLong(), json::bulat(m, "id"));
                 if (json::teks(m, "tipe") == QLatin1String("SISTEM")) {
-                    QCOMPARE(b->findChild<QLabel*>(QStringLiteral("pesanSistem"))->text(), json::teks(m, "isi"));
+                    QCOMPARE(b->findChild<QLabel*>(QStringLiteral("pesanSistem"))->text(),
+                             teks_label::potong(json::teks(m, "isi")));
                     QVERIFY(!b->findChild<GelembungPesan*>());
                     continue;
                 }
@@ -346,19 +348,19 @@ private slots:
                 auto* dari = g->findChild<QLabel*>(QStringLiteral("labelDari"));
                 QCOMPARE(dari != nullptr, !json::benar(m, "milikSaya"));
                 if (dari)
-                    QCOMPARE(dari->text(), json::teks(m, "dari"));
+                    QCOMPARE(dari->text(), teks_label::potong(json::teks(m, "dari")));
                 QCOMPARE(g->findChild<QLabel*>(QStringLiteral("labelInternal")) != nullptr, json::benar(m, "internal"));
                 auto* isi = g->findChild<QLabel*>(QStringLiteral("isiPesan"));
                 const QString teks = gelembung_pesan::teksIsi(m);
                 QCOMPARE(isi != nullptr, !teks.isEmpty());
                 if (isi) {
-                    QCOMPARE(isi->text(), teks);
+                    QCOMPARE(isi->text(), teks_label::potong(teks)); // long words get places to wrap
                     QCOMPARE(isi->font().italic(), json::benar(m, "disembunyikan"));
                 }
                 auto* lampiran = g->findChild<QLabel*>(QStringLiteral("namaLampiran"));
                 QCOMPARE(lampiran != nullptr, json::ambil(m, "lampiran") != nullptr);
                 if (lampiran)
-                    QCOMPARE(lampiran->text(), json::teks(*json::ambil(m, "lampiran"), "nama"));
+                    QCOMPARE(lampiran->text(), teks_label::potong(json::teks(*json::ambil(m, "lampiran"), "nama")));
                 QCOMPARE(g->findChild<QLabel*>(QStringLiteral("jamPesan"))->text().endsWith(QStringLiteral("  Dibaca")),
                          i == s->indeksDibaca());
             }
