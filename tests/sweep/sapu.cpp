@@ -103,6 +103,29 @@ constexpr const char* kTanpaData = R"({"ok": true, "data": []})";
 // The sweep's window, a laptop's page.
 constexpr QSize kUkuranJendela(1000, 760);
 
+// The widgets under akar that ask more than batas pixels of width while none of their children does: what makes a
+// page too wide ("<class> <objectName>", at most three).
+QString penyebabLebar(QWidget* akar, int batas)
+{
+    const auto lebarMinimum = [](const QWidget* w) {
+        return w->minimumWidth() > 0 ? w->minimumWidth() : w->minimumSizeHint().width();
+    };
+    QStringList out;
+    for (QWidget* w : akar->findChildren<QWidget*>()) {
+        if (out.size() >= 3)
+            break;
+        if (w->isHidden() || lebarMinimum(w) <= batas)
+            continue;
+        bool anakLebar = false;
+        for (QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!c->isHidden() && lebarMinimum(c) > batas)
+                anakLebar = true;
+        if (!anakLebar)
+            out << QString::fromLatin1(w->metaObject()->className()) + u' ' + w->objectName();
+    }
+    return out.isEmpty() ? QStringLiteral("(tidak diketahui)") : out.join(QStringLiteral(", "));
+}
+
 // Every key at any depth with the first value seen under it.
 void kumpulkanKunci(const Json& v, std::map<std::string, Json>& hasil)
 {
@@ -914,8 +937,18 @@ struct Sapu::Impl {
 
     bool klik(int pembuka)
     {
-        const QList<QWidget*> k = kontrolBarisPertama();
-        if (pembuka < 0 || pembuka >= k.size())
+        // A control's key may still be let go of by what the case before left (a page popped, an answer landed
+        // late on a busy machine): the control is looked for again for a while.
+        if (pembuka < 0)
+            return false;
+        QList<QWidget*> k = kontrolBarisPertama();
+        QElapsedTimer t;
+        t.start();
+        while (pembuka >= k.size() && t.elapsed() < 10000) {
+            QTest::qWait(20);
+            k = kontrolBarisPertama();
+        }
+        if (pembuka >= k.size())
             return false;
         dialog_kit::setNextFileName(QString()); // a picker is cancelled at once
         QWidget* w = k[pembuka];
@@ -940,7 +973,7 @@ struct Sapu::Impl {
     bool bukaRute(const QString& lokasi)
     {
         router->go(lokasi);
-        return tenang(40ms);
+        return tenang(40ms, 60s); // a page settles within the minute, as in uji()
     }
 
     // Opens a target with good replies; true when it settled.
@@ -1059,6 +1092,9 @@ Sapu::Sapu()
         std::move(r), [](const QString& lokasi) { return lokasi; }, kKosong);
     auto* l = new QVBoxLayout(&d->jendela);
     l->setContentsMargins(0, 0, 0, 0);
+    // The window keeps its size whatever its pages ask, so a page that asks more than the window is measured (and
+    // named) instead of widening the window until its backing store cannot be made.
+    l->setSizeConstraint(QLayout::SetNoConstraint);
     l->addWidget(d->router->tampilan());
     d->jendela.resize(kUkuranJendela);
     d->jendela.show();
@@ -1209,17 +1245,16 @@ QString Sapu::uji(const Sasaran& s, const QString& aksi, const Varian& v)
     // machine running the other sweep parts beside it.
     const bool tenang = d->tenang(v.menungguBatas ? 800ms : 40ms, v.besar ? 300s : 60s);
     QString salah;
-    const int lebar = d->jendela.width();
+    const int lebar = std::max(d->jendela.layout()->minimumSize().width(), d->router->tampilan()->width());
     if (!tenang)
         salah = QStringLiteral("tidak selesai memuat (macet)");
     else if (lebar > kUkuranJendela.width()) {
-        // A text laid out whole in one line (not cut, or without a place to wrap) widens the page and then the
-        // window; the window is given its size back for the next target.
-        salah = QStringLiteral("jendela melebar dari %1 menjadi %2 px: ada teks yang tidak dipotong atau tidak "
-                               "bisa dibungkus")
+        // A text laid out whole in one line (not cut, or without a place to wrap) widens the page past the window.
+        salah = QStringLiteral("halaman meminta lebar %1 px, jendela %2 px: teks tidak dipotong atau tidak bisa "
+                               "dibungkus di %3")
+                    .arg(lebar)
                     .arg(kUkuranJendela.width())
-                    .arg(lebar);
-        d->jendela.resize(kUkuranJendela);
+                    .arg(penyebabLebar(d->router->tampilan(), kUkuranJendela.width()));
     } else if (jumlahLemparan() != lemparAwal)
         salah = QStringLiteral("pengecualian dilempar: ") + lemparanTerakhir();
     else if (s.jenis == QLatin1String("lembar")) {

@@ -136,7 +136,11 @@ void TestSapuLayar::balasanJahat()
     // 10,000-row list.
     const bool ringkas = qEnvironmentVariableIntValue("KASORA_SAPU_RINGKAS") != 0;
     bool besar = !ringkas; // the 10,000-row list once per screen
+    // KASORA_SAPU_VARIAN=<name> (a local look at one shape): only the replies of that name.
+    const QString hanya = qEnvironmentVariable("KASORA_SAPU_VARIAN");
     const auto uji = [&](const QString& aksi, const sapu::Varian& v) {
+        if (!hanya.isEmpty() && v.nama != hanya)
+            return;
         QElapsedTimer waktu;
         waktu.start();
         const QString salah = sapu_->uji(sasaran, aksi, v);

@@ -126,10 +126,11 @@ QCoro::Task<> JurnalOtomatisScreen::_muat()
 void JurnalOtomatisScreen::tampilkan()
 {
     const std::optional<QString> mulai = json::teksOpsional(ringkasanData_, "mulai");
-    ringkasan_->setText(QStringLiteral("Jurnal Draft dibuat sendiri dari transaksi mulai ") +
-                        (mulai && !mulai->isEmpty() ? *mulai : QStringLiteral("-")) + QStringLiteral(". Saat ini ") +
-                        angka(ringkasanData_, "draft") + QStringLiteral(" Draft, ") + angka(ringkasanData_, "posted") +
-                        QStringLiteral(" Posted. Koreksi akun lewat peta di bawah."));
+    ringkasan_->setText(teks_label::potong(QStringLiteral("Jurnal Draft dibuat sendiri dari transaksi mulai ") +
+                                           (mulai && !mulai->isEmpty() ? *mulai : QStringLiteral("-")) +
+                                           QStringLiteral(". Saat ini ") + angka(ringkasanData_, "draft") +
+                                           QStringLiteral(" Draft, ") + angka(ringkasanData_, "posted") +
+                                           QStringLiteral(" Posted. Koreksi akun lewat peta di bawah.")));
     halaman_->tampilkan(loading_, error_, loading_ ? std::vector<Json>{} : rows_);
 }
 

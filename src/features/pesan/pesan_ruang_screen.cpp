@@ -10,6 +10,7 @@
 #include "shared/ikon.h"
 #include "shared/navigasi.h"
 #include "shared/warna.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/kolom_teks.h"
@@ -116,6 +117,11 @@ PesanRuangScreen::PesanRuangScreen(Layanan& layanan, qint64 ruangId, const QStri
         if (mengambil_ == 0)
             ambil();
     });
+    // The send of this room runs on the whole-run set: its state shows here too when another screen started it.
+    connect(&aksi_kit::berjalan(layanan_), &AksiBerjalan::berubah, this, [this](const QString& kunci, bool) {
+        if (kunci == kunciKirim())
+            perbaruiInput();
+    });
     perbaruiArea();
     perbaruiInput();
     timer_.start();
@@ -186,11 +192,12 @@ void PesanRuangScreen::perbaruiArea()
 void PesanRuangScreen::perbaruiInput()
 {
     internal_->setVisible(bolehInternal_);
-    lampir_->setEnabled(!mengirim_);
-    kirim_->setEnabled(!mengirim_);
-    kirim_->setIcon(mengirim_ ? QIcon() : ikon::icon(u"send", theme::c(theme::warna::primer)));
-    spinnerKirim_->setVisible(mengirim_);
-    if (mengirim_) {
+    const bool mengirim = this->mengirim();
+    lampir_->setEnabled(!mengirim);
+    kirim_->setEnabled(!mengirim);
+    kirim_->setIcon(mengirim ? QIcon() : ikon::icon(u"send", theme::c(theme::warna::primer)));
+    spinnerKirim_->setVisible(mengirim);
+    if (mengirim) {
         const QSize s = spinnerKirim_->sizeHint();
         spinnerKirim_->setGeometry((kirim_->width() - s.width()) / 2, (kirim_->height() - s.height()) / 2, s.width(),
                                    s.height());
@@ -284,37 +291,46 @@ void PesanRuangScreen::keBawah()
     });
 }
 
+QString PesanRuangScreen::kunciKirim() const
+{
+    return QStringLiteral("pesan:%1").arg(ruangId_);
+}
+
+bool PesanRuangScreen::mengirim() const
+{
+    return aksi_kit::berjalan(layanan_).berjalan(kunciKirim());
+}
+
 QCoro::Task<> PesanRuangScreen::kirim(std::optional<Json> file)
 {
     const QString teks = input_->teks().trimmed();
-    if ((teks.isEmpty() && !file) || mengirim_)
+    // One message of a room at a time for the whole run: a room closed and opened again while its message is on
+    // its way shows the send running and cannot send it a second time.
+    if ((teks.isEmpty() && !file) || mengirim())
         co_return;
     QPointer<PesanRuangScreen> self(this);
-    mengirim_ = true;
-    perbaruiInput();
-
     Json body = {{"ruangId", ruangId_}, {"isi", json::s(teks)}};
     if (file)
         body["file"] = *file;
     if (pilihInternal_)
         body["internal"] = true;
-    const Json reply = co_await layanan_.apiClient().post(QStringLiteral("kirim-pesan"), std::move(body));
-    if (!self)
+    Layanan* layanan = &layanan_;
+    const std::optional<HasilAksi> hasil = co_await aksi_kit::jalankan(
+        this, aksi_kit::berjalan(layanan_), kunciKirim(),
+        [layanan, body = std::move(body)] {
+            return aksi_kit::dariBalasan(layanan->apiClient().post(QStringLiteral("kirim-pesan"), body),
+                                         QStringLiteral("Pesan gagal dikirim"));
+        },
+        QString());
+    if (!self || !hasil || !hasil->ok())
         co_return;
-    mengirim_ = false;
-    perbaruiInput();
-    if (json::benar(reply, "ok")) {
-        input_->setTeks(QString());
-        ambil();
-    } else {
-        message_bar::tampilkan(this, hasil_aksi::pesan(reply, QStringLiteral("Pesan gagal dikirim")),
-                               theme::c(theme::warna::tinta));
-    }
+    input_->setTeks(QString());
+    ambil();
 }
 
 QCoro::Task<> PesanRuangScreen::lampirFoto()
 {
-    if (mengirim_)
+    if (mengirim())
         co_return;
     QPointer<PesanRuangScreen> self(this);
     const std::optional<pilih_foto::FileFoto> foto = co_await pilih_foto::pilihSumberFoto(this);

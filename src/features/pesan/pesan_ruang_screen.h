@@ -40,7 +40,8 @@ public:
     const std::vector<Json>& pesan() const { return pesan_; }
     qint64 dibacaLawanSampai() const { return dibacaLawan_; }
     bool memuat() const { return loading_; }
-    bool mengirim() const { return mengirim_; }
+    // A message of this room is on its way (sent from this screen or from one closed before).
+    bool mengirim() const;
     bool bolehInternal() const { return bolehInternal_; }
     const std::optional<QString>& error() const { return error_; }
     QTimer& timer() { return timer_; }
@@ -90,7 +91,7 @@ private:
     std::optional<QString> error_;
     bool loading_ = true;
     int mengambil_ = 0; // fetches on their way; a poll tick waits for them, so a slow server still gets answered
-    bool mengirim_ = false;
+    QString kunciKirim() const;
     bool bolehInternal_ = false;
     bool pilihInternal_ = false;
     int dibacaTampil_ = -1; // the row that shows the read mark now

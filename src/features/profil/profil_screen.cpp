@@ -7,6 +7,7 @@
 #include "shared/ikon.h"
 #include "shared/navigasi.h"
 #include "shared/warna.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/foto_terproteksi.h"
 #include "shared/widgets/message_bar.h"
@@ -22,6 +23,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
@@ -29,6 +31,12 @@
 #include <QVBoxLayout>
 #include <qcorosignal.h>
 #include <qcorotimer.h>
+
+namespace {
+// The photo change runs on the whole-run set: a profile closed and opened again while the upload waits shows it
+// running and cannot send a second one.
+const QString kKunciFoto = QStringLiteral("profil:foto");
+} // namespace
 
 namespace profil_screen {
 
@@ -161,6 +169,7 @@ ProfilScreen::ProfilScreen(Layanan& layanan, QWidget* parent)
     , pilihSumber_(&pilihSumberBawaan)
     , pilihFile_(&pilihFileBawaan)
     , api_(layanan.apiClient())
+    , berjalan_(aksi_kit::berjalan(layanan))
 {
     setObjectName(QStringLiteral("profilScreen"));
     setFocusPolicy(Qt::StrongFocus);
@@ -228,6 +237,11 @@ ProfilScreen::ProfilScreen(Layanan& layanan, QWidget* parent)
     spinnerKamera_->move(9, 9);
     spinnerKamera_->hide();
     connect(kamera_, &QToolButton::clicked, this, [this] { gantiFoto(); });
+    connect(&berjalan_, &AksiBerjalan::berubah, this, [this](const QString& kunci, bool) {
+        if (kunci == kKunciFoto)
+            perbaruiKamera();
+    });
+    perbaruiKamera();
     li->addWidget(wadahAvatar, 0, Qt::AlignHCenter);
     li->addSpacing(12);
 
@@ -322,35 +336,43 @@ QCoro::Task<> ProfilScreen::muatFoto(QString url)
         avatar_->setFoto(QPixmap::fromImage(foto));
 }
 
+bool ProfilScreen::sedangUnggah() const
+{
+    return berjalan_.berjalan(kKunciFoto);
+}
+
+void ProfilScreen::perbaruiKamera()
+{
+    const bool unggah = sedangUnggah();
+    kamera_->setEnabled(!unggah);
+    kamera_->setIcon(unggah ? QIcon() : ikon::icon(u"camera_alt", Qt::white, 18));
+    spinnerKamera_->setVisible(unggah);
+}
+
 QCoro::Task<> ProfilScreen::gantiFoto()
 {
-    if (unggah_)
+    if (sedangUnggah() || memilih_)
         co_return;
     QPointer<ProfilScreen> self(this);
+    memilih_ = true;
+    const auto selesaiMemilih = qScopeGuard([self] {
+        if (self)
+            self->memilih_ = false;
+    });
     const std::optional<QString> sumber = co_await pilihSumber_(kamera_);
     if (!self || !sumber)
         co_return;
     const std::optional<QString> file = co_await pilihFile_(this, *sumber);
     if (!self || !file)
         co_return;
-    if (unggah_)
-        co_return;
-    unggah_ = true;
-    kamera_->setIcon(QIcon());
-    spinnerKamera_->show();
     const std::optional<QString> base64 = profil_screen::fotoKeBase64(*file);
-    std::optional<QString> galat;
-    if (!base64)
-        galat = QStringLiteral("Foto tidak bisa dibaca");
-    else
-        galat = co_await profil_.gantiFoto(*base64);
-    if (!self)
+    if (!base64) {
+        message_bar::tampilkan(this, QStringLiteral("Foto tidak bisa dibaca"), theme::c(theme::warna::galat));
         co_return;
-    unggah_ = false;
-    spinnerKamera_->hide();
-    kamera_->setIcon(ikon::icon(u"camera_alt", Qt::white, 18));
-    if (!galat)
-        message_bar::tampilkan(this, QStringLiteral("Foto profil diganti"), theme::c(theme::warna::sukses));
-    else
-        message_bar::tampilkan(this, *galat, theme::c(theme::warna::galat));
+    }
+    ProfilController* profil = &profil_;
+    co_await aksi_kit::jalankan(
+        this, berjalan_, kKunciFoto,
+        [profil, base64 = *base64] { return aksi_kit::dariGalat(profil->gantiFoto(base64)); },
+        QStringLiteral("Foto profil diganti"));
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class AksiBerjalan;
 class Layanan;
 class ProfilController;
 class ErrorBanner;
@@ -35,7 +36,8 @@ public:
     // Runs the profile load (F5 and the refresh action do the same).
     void muatUlang();
     QCoro::Task<> gantiFoto();
-    bool sedangUnggah() const { return unggah_; }
+    // A photo change is on its way (from this screen or one closed before).
+    bool sedangUnggah() const;
     AvatarProfil* avatar() const { return avatar_; }
 
 protected:
@@ -45,6 +47,7 @@ protected:
 private:
     void render();
     QCoro::Task<> muatFoto(QString url);
+    void perbaruiKamera();
 
     ProfilController& profil_;
     PilihSumber pilihSumber_;
@@ -63,7 +66,8 @@ private:
     ApiClient& api_;
     QString fotoDimuat_;
     bool sudahMuat_ = false;
-    bool unggah_ = false;
+    AksiBerjalan& berjalan_;
+    bool memilih_ = false; // the source or file picker is open
 };
 
 // The round avatar: the photo when there is one, else the first letter of the name (or "?").

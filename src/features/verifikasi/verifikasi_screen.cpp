@@ -138,7 +138,7 @@ VerifikasiScreen::~VerifikasiScreen() = default;
 void VerifikasiScreen::tampilkan()
 {
     const VerifikasiState& s = ctrl_.state();
-    periode_->setText(QStringLiteral("Periode: ") + s.periode);
+    periode_->setText(teks_label::potong(QStringLiteral("Periode: ") + s.periode));
     periode_->setVisible(!s.periode.isEmpty());
     auto nilai = [&s](const char* kunci) {
         const Json* v = json::ambil(s.ringkasan, kunci);

@@ -4,6 +4,7 @@
 #include "core/hasil_aksi.h"
 #include "shared/warna.h"
 #include "shared/widgets/label_kit.h"
+#include "shared/widgets/teks_label.h"
 #include "shared/widgets/tombol.h"
 
 #include <QApplication>
@@ -50,8 +51,9 @@ KolomPilihan::KolomPilihan(const QString& label, const QString& teksKosong, QWid
     auto* dalam = new QVBoxLayout(isian_);
     dalam->setContentsMargins(14, 8, 10, 8);
     dalam->setSpacing(2);
-    judul_ = new QLabel(label);
+    judul_ = new QLabel(teks_label::potong(label));
     judul_->setTextFormat(Qt::PlainText);
+    judul_->setWordWrap(true);
     judul_->setFont(theme::huruf(13, 600));
     judul_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::warna::sekunder)));
     judul_->setVisible(!label.isEmpty());
@@ -66,6 +68,7 @@ KolomPilihan::KolomPilihan(const QString& label, const QString& teksKosong, QWid
     dalam->addWidget(combo_);
     luar->addWidget(isian_);
     pesan_->setTextFormat(Qt::PlainText);
+    pesan_->setWordWrap(true);
     pesan_->setFont(theme::huruf(12));
     pesan_->setStyleSheet(QStringLiteral("color: %1; padding-left: 14px;").arg(theme::css(theme::warna::galat)));
     pesan_->hide();
@@ -212,7 +215,7 @@ void KolomPilihan::setBisaDicari(bool bisa)
 
 void KolomPilihan::setLabel(const QString& label)
 {
-    judul_->setText(label);
+    judul_->setText(teks_label::potong(label));
     judul_->setVisible(!label.isEmpty());
     label_kit::tandai(this, label_kit::Jenis::Kolom, label);
 }
@@ -224,7 +227,7 @@ QString KolomPilihan::label() const
 
 void KolomPilihan::setError(const std::optional<QString>& error)
 {
-    pesan_->setText(error.value_or(QString()));
+    pesan_->setText(teks_label::potong(error.value_or(QString())));
     pesan_->setVisible(!pesan_->text().isEmpty());
     update();
 }
@@ -256,7 +259,7 @@ void KolomPilihan::setGagalMuat(const std::optional<QString>& pesan)
         static_cast<QVBoxLayout*>(layout())->addWidget(gagal_);
     }
     if (gagal_) {
-        teksGagal_->setText(gagalMuat_.value_or(QString()));
+        teksGagal_->setText(teks_label::potong(gagalMuat_.value_or(QString())));
         gagal_->setVisible(gagalMuat_.has_value());
     }
     update();

@@ -449,6 +449,28 @@ private slots:
         QCOMPARE(env->server.jumlah(QStringLiteral("isi-pesan")), 1);
     }
 
+    void kirimTidakTerulangSetelahDibukaUlang()
+    {
+        auto* s = buka(balasan(Json::array()));
+        QVERIFY(s);
+        env->server.setel(QStringLiteral("kirim-pesan"),
+                          TestServer::Balasan::json({{"ok", true}}).denganTunda(std::chrono::milliseconds(600)));
+        s->findChild<QPlainTextEdit*>(QStringLiteral("isianPesan"))->setPlainText(QStringLiteral("halo"));
+        QTest::mouseClick(s->findChild<QToolButton*>(QStringLiteral("tombolKirim")), Qt::LeftButton);
+        QTRY_COMPARE(env->server.jumlah(QStringLiteral("kirim-pesan")), 1);
+        delete s;
+        // The room opened again while the message is on its way: the send shows running and cannot go twice.
+        auto* s2 = new PesanRuangScreen(*layanan, 12, QStringLiteral("Pesan"), host.get());
+        QVERIFY(s2->mengirim());
+        auto* kirim = s2->findChild<QToolButton*>(QStringLiteral("tombolKirim"));
+        QVERIFY(!kirim->isEnabled());
+        s2->findChild<QPlainTextEdit*>(QStringLiteral("isianPesan"))->setPlainText(QStringLiteral("halo"));
+        tes::tunggu(s2->kirim());
+        QTRY_VERIFY(!s2->mengirim());
+        QVERIFY(kirim->isEnabled());
+        QCOMPARE(env->server.jumlah(QStringLiteral("kirim-pesan")), 1);
+    }
+
     void pilihanInternal()
     {
         Json r = balasan(Json::array());

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 class TestProfil : public QObject {
@@ -268,6 +269,28 @@ private slots:
         tes::tunggu(layar.gantiFoto());
         QCOMPARE(env->server.jumlah(QStringLiteral("ubah-foto-profil")), 1);
         QVERIFY(!layar.sedangUnggah());
+
+        // The profile closed and opened again while an upload waits: it shows the upload and sends no second one.
+        env->server.setel(
+            QStringLiteral("ubah-foto-profil"),
+            TestServer::Balasan::json({{"ok", true}, {"fotoUrl", ""}}).denganTunda(std::chrono::milliseconds(600)));
+        const auto pasangPemilih = [path](ProfilScreen& l) {
+            l.setPemilih([](QWidget*) -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("galeri"); },
+                         [path](QWidget*, QString) -> QCoro::Task<std::optional<QString>> { co_return path; });
+        };
+        auto pertama = std::make_unique<ProfilScreen>(*layanan);
+        pasangPemilih(*pertama);
+        pertama->gantiFoto();
+        QTRY_COMPARE(env->server.jumlah(QStringLiteral("ubah-foto-profil")), 2);
+        pertama.reset();
+        ProfilScreen kedua(*layanan);
+        pasangPemilih(kedua);
+        QVERIFY(kedua.sedangUnggah());
+        QVERIFY(!kedua.findChild<QToolButton*>(QStringLiteral("tombolGantiFoto"))->isEnabled());
+        tes::tunggu(kedua.gantiFoto());
+        QTRY_VERIFY(!kedua.sedangUnggah());
+        QVERIFY(kedua.findChild<QToolButton*>(QStringLiteral("tombolGantiFoto"))->isEnabled());
+        QCOMPARE(env->server.jumlah(QStringLiteral("ubah-foto-profil")), 2);
     }
 };
 
