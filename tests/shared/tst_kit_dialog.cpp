@@ -295,6 +295,9 @@ void TstKitDialog::tombolKeyboard()
     } else if (dialog == QLatin1String("konfirmasiFokusBatal")) {
         sasaran = tombolBerteks(panel, QStringLiteral("Batal"));
         sasaran->setFocus();
+        // Under a real X server the window takes the keyboard a moment after it shows: the Enter below must
+        // reach "Batal" as it would after the user moved there.
+        QTRY_VERIFY(sasaran->hasFocus());
     } else {
         sasaran = panel;
     }

@@ -106,6 +106,10 @@ struct Layar : tes_layar::Alat {
         s = new ApprovalListScreen(*l.layanan);
         s->resize(ukuran);
         s->show();
+        // Keys reach the page's shortcuts (F5) only in the active window; a real X server activates it a moment
+        // after it shows.
+        s->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(s));
     }
     bool dimuat() const
     {
