@@ -30,6 +30,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -258,6 +259,27 @@ Json gantiBendera(const Json& v, const Json& baru, bool puncak = true)
     return v.is_boolean() ? baru : v;
 }
 
+// v with every stored flag in another writing of the same value: true as 1 and false as 0, or as "1" and "0".
+Json tulisBendera(const Json& v, bool teks, bool puncak = true)
+{
+    if (v.is_object()) {
+        Json out = Json::object();
+        for (const auto& [k, x] : v.items())
+            out[k] = (puncak && k == "ok") ? x : tulisBendera(x, teks, false);
+        return out;
+    }
+    if (v.is_array()) {
+        Json out = Json::array();
+        for (const Json& x : v)
+            out.push_back(tulisBendera(x, teks, false));
+        return out;
+    }
+    if (!v.is_boolean())
+        return v;
+    const bool ya = v.get<bool>();
+    return teks ? Json(ya ? "1" : "0") : Json(ya ? 1 : 0);
+}
+
 bool adaBendera(const Json& v, bool puncak = true)
 {
     if (v.is_boolean())
@@ -281,7 +303,8 @@ bool kunciPengenal(const std::string& k)
         return k.size() > a.size() && k.compare(0, a.size(), a) == 0 &&
                std::isupper(static_cast<unsigned char>(k[a.size()]));
     };
-    return k == "id" || k == "no" || k == "kode" || awalan("no") || awalan("id") || awalan("kode");
+    const bool akhiranId = k.size() > 2 && k.compare(k.size() - 2, 2, "Id") == 0; // userId, ruangId
+    return k == "id" || k == "no" || k == "kode" || awalan("no") || awalan("id") || awalan("kode") || akhiranId;
 }
 
 // The rows of every list with each identifier made an empty text; false in ada when no row had one.
@@ -329,6 +352,11 @@ Json galat(const char* teks)
 }
 
 } // namespace
+
+Json barisPertamaSaja(const Json& v)
+{
+    return potongLarik(v);
+}
 
 std::vector<Varian> varianJahat(const Json& contoh, const QSet<QString>& kunciDibaca, bool besar, bool perKunci)
 {
@@ -391,8 +419,10 @@ std::vector<Varian> varianJahat(const Json& contoh, const QSet<QString>& kunciDi
         // Rows whose identifiers are empty: shown, never acted on with an empty identifier.
         bool adaPengenal = false;
         Json tanpaPengenal = kosongkanPengenal(contoh, adaPengenal);
-        if (adaPengenal)
+        if (adaPengenal) {
             tambah(QStringLiteral("baris tanpa pengenal"), Balasan::json(std::move(tanpaPengenal)));
+            v.back().tanpaPengenal = true;
+        }
         if (besar) {
             tambah(QStringLiteral("10.000 baris"), Balasan::json(gantiLarik(contoh, [](const Json& a) {
                        Json out = Json::array();
@@ -438,6 +468,14 @@ std::vector<Varian> varianJahat(const Json& contoh, const QSet<QString>& kunciDi
             tambah(QStringLiteral("bendera sebagai ") + nama, Balasan::json(j));
         }
     }
+    // The same flags in the other writings of their own values: the screen must show exactly what it shows for true
+    // and false (every check box and switch alike).
+    if (adaBendera(contoh)) {
+        tambah(QStringLiteral("bendera 1/0"), Balasan::json(tulisBendera(contoh, false)));
+        v.back().benderaSetia = true;
+        tambah(QStringLiteral("bendera \"1\"/\"0\""), Balasan::json(tulisBendera(contoh, true)));
+        v.back().benderaSetia = true;
+    }
     if (!lain.empty()) {
         for (const auto& [nama, nilai] :
              std::vector<std::pair<QString, Json>>{{QStringLiteral("teks"), Json("abc")},
@@ -468,7 +506,20 @@ namespace {
 
 const QString kKosong = QStringLiteral("/sapu/kosong");
 const QString kSalah = QStringLiteral("/sapu/salah");
+const QString kDaftarSalah = QStringLiteral("/sapu/daftar-salah");
 const QString kPenanda = QStringLiteral("sapu-penanda");
+
+// Whether a request is a write of the target whose loads are muat: the actions the target loads, every action the
+// client itself counts as a read (retried or cached), and the few reads a control asks for before its dialog opens
+// are not writes. A preview ("pratinjau-...") is made by the server from what it is sent and stored nowhere.
+bool adalahTulisan(const QStringList& muat, const TestServer::Permintaan& p)
+{
+    static const QStringList kBacaLain = {QStringLiteral("pengaturan-sertifikat"), QStringLiteral("pilihan-user-pesan"),
+                                          QStringLiteral("kurs-usd-hari-ini")};
+    return !p.aksi.isEmpty() && p.aksi != kPenanda && !muat.contains(p.aksi) && !kBacaLain.contains(p.aksi) &&
+           !p.aksi.startsWith(QLatin1String("pratinjau-")) && !api_client::_endpointBaca(p.aksi) &&
+           !api_client::_bisaDicache(p.aksi);
+}
 
 std::set<std::string>* kunciTercatat = nullptr;
 void catatKunci(std::string_view k)
@@ -628,6 +679,58 @@ private:
 
     ApiClient& api_;
     QLabel* label_;
+};
+
+// The sweep's own faulty list: its rows' "Hapus" posts the row's number whether it has one or not (no identifier
+// named to the kit), and its "Aktif" box reads the stored flag as exactly true, to show that the checks of rows
+// without identifiers and of flags catch them.
+class DaftarSalah : public HalamanDaftar {
+public:
+    explicit DaftarSalah(ApiClient& api)
+        : HalamanDaftar(QStringLiteral("Daftar Sapu"), QStringLiteral("Belum ada baris"))
+        , api_(api)
+    {
+        setPembuatKartu([this](const Json& baris, int) {
+            auto* isi = new QWidget;
+            auto* v = new QVBoxLayout(isi);
+            v->addWidget(new QLabel(json::teks(baris, "nama")));
+            // A stored flag read as exactly true (1 and "1" show unticked).
+            auto* aktif = new QCheckBox(QStringLiteral("Aktif"));
+            const Json* nilai = json::ambil(baris, "aktif");
+            aktif->setChecked(nilai && *nilai == Json(true));
+            v->addWidget(aktif);
+            auto* hapus = new QPushButton(QStringLiteral("Hapus"));
+            const QString no = json::teks(baris, "no");
+            QObject::connect(hapus, &QPushButton::clicked, this, [this, no] { hapusBaris(no); });
+            v->addWidget(hapus);
+            return new NeuCard(isi);
+        });
+        setMuat([this] { return muat(); });
+    }
+
+private:
+    QCoro::Task<> muat()
+    {
+        QPointer<DaftarSalah> diri(this);
+        tampilkan(true, std::nullopt, {});
+        auto tugas = api_.post(QStringLiteral("daftar-sapu-baris"));
+        const Json r = co_await std::move(tugas);
+        if (!diri)
+            co_return;
+        std::vector<Json> baris;
+        for (const Json& b : json::larik(r, "data"))
+            baris.push_back(b);
+        tampilkan(false, std::nullopt, std::move(baris));
+    }
+    QCoro::Task<> hapusBaris(QString no)
+    {
+        Json body = Json::object();
+        body["no"] = json::s(no);
+        auto tugas = api_.post(QStringLiteral("hapus-sapu-baris"), std::move(body));
+        co_await std::move(tugas);
+    }
+
+    ApiClient& api_;
 };
 
 namespace {
@@ -1085,8 +1188,14 @@ Sapu::Sapu()
     r.push_back({kSalah, [this](const RuteCocok&) {
                      return new HalamanSalah(d->layanan->apiClient());
                  }});
+    r.push_back({kDaftarSalah, [this](const RuteCocok&) {
+                     return new DaftarSalah(d->layanan->apiClient());
+                 }});
     d->fixture.insert(QStringLiteral("daftar-sapu"),
                       *json::parse(std::string_view(R"({"ok": true, "data": [{"nama": "Kertas HVS"}]})")));
+    d->fixture.insert(QStringLiteral("daftar-sapu-baris"),
+                      *json::parse(std::string_view(
+                          R"({"ok": true, "data": [{"no": "B-1", "nama": "Kertas HVS", "aktif": true}]})")));
     // No redirect: the sweep opens every page, guarded or not.
     d->router = std::make_unique<Router>(
         std::move(r), [](const QString& lokasi) { return lokasi; }, kKosong);
@@ -1283,10 +1392,106 @@ QString Sapu::uji(const Sasaran& s, const QString& aksi, const Varian& v)
             salah.clear(); // the pushed page went back to the list and said why
         if (salah.isEmpty() && v.tolakan && s.adaBaris && host->terlihat().isEmpty())
             salah = periksaTolakan(d->halaman());
+        if (salah.isEmpty() && v.tanpaPengenal && s.pembuka < 0)
+            salah = tekanTanpaPengenal(s, aksi, v);
     }
+    if (salah.isEmpty() && tenang && v.benderaSetia)
+        salah = bandingkanCentang(s);
     d->skrip.clear();
     d->berkas.reset();
     return salah;
+}
+
+namespace {
+QString namaKontrol(QWidget* w);
+
+// The checked state of every check box, switch and checkable button shown on the page and its open panels, in the
+// order they were made, each with its name.
+QList<QPair<QString, bool>> keadaanCentang(QWidget* halaman)
+{
+    QList<QWidget*> akar{halaman};
+    for (dialog_kit::Panel* p : dialog_kit::panelTerbuka())
+        akar << p;
+    QList<QPair<QString, bool>> out;
+    for (QWidget* a : akar) {
+        if (!a)
+            continue;
+        for (QAbstractButton* b : a->findChildren<QAbstractButton*>())
+            if (b->isCheckable() && b->isVisible())
+                out.append({namaKontrol(b), b->isChecked()});
+    }
+    return out;
+}
+} // namespace
+
+QString Sapu::bandingkanCentang(const Sasaran& s)
+{
+    const auto dibaca = keadaanCentang(d->halaman());
+    // The same target with every reply good (flags as true and false).
+    if (!d->bukaSasaran(s) && !d->bukaSasaran(s))
+        return QStringLiteral("tidak tenang saat dibuka dengan balasan baik");
+    if (s.jenis == QLatin1String("lembar")) {
+        QElapsedTimer t;
+        t.start();
+        while (dialog_kit::panelTerbuka().isEmpty() && t.elapsed() < 3000)
+            QTest::qWait(10);
+    }
+    const auto baik = keadaanCentang(d->halaman());
+    if (dibaca.size() != baik.size())
+        return QStringLiteral("bendera yang ditulis lain menampilkan %1 kotak centang, true/false %2")
+            .arg(dibaca.size())
+            .arg(baik.size());
+    for (qsizetype i = 0; i < baik.size(); ++i)
+        if (dibaca[i].second != baik[i].second)
+            return QStringLiteral("\"%1\" %2 untuk bendera yang ditulis lain, %3 untuk true/false")
+                .arg(baik[i].first, dibaca[i].second ? u"tercentang"_s : u"tidak tercentang"_s,
+                     baik[i].second ? u"tercentang"_s : u"tidak tercentang"_s);
+    return {};
+}
+
+QString Sapu::tekanTanpaPengenal(const Sasaran& s, const QString& aksi, const Varian& v)
+{
+    // Every control of the first row left usable is pressed, each on the list opened afresh with the same rows, its
+    // questions answered yes and its pickers given a picture: a row without its identifier may send no write.
+    if (d->gambarUnggah.isEmpty()) {
+        d->gambarUnggah = d->env.rumah.akar() + QStringLiteral("/unggah.png");
+        QImage gambar(8, 8, QImage::Format_RGB32);
+        gambar.fill(Qt::darkCyan);
+        gambar.save(d->gambarUnggah, "PNG");
+    }
+    QStringList gagal;
+    const qsizetype jumlah = d->kontrolBarisPertama().size();
+    for (qsizetype i = 0; i < jumlah; ++i) {
+        if (i > 0) {
+            if (!d->bersihkan())
+                break;
+            d->skrip.insert(aksi, v.balasan);
+            d->bukaRute(s.lokasi);
+        }
+        const QList<QWidget*> k = d->kontrolBarisPertama();
+        if (i >= k.size())
+            break;
+        QWidget* w = k[i];
+        const QString nama = namaKontrol(w);
+        dialog_kit::bersihkanJawaban();
+        for (int j = 0; j < 3; ++j) {
+            dialog_kit::setNextAnswer(true);
+            dialog_kit::setNextFileName(d->gambarUnggah);
+        }
+        const qsizetype awal = d->env.server.permintaan().size();
+        if (auto* b = qobject_cast<QAbstractButton*>(w))
+            b->click();
+        else
+            QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+        d->tenang(40ms);
+        const auto& p = d->env.server.permintaan();
+        for (qsizetype j = awal; j < p.size(); ++j)
+            if (adalahTulisan(s.aksi, p[j]))
+                gagal << QStringLiteral("\"%1\" pada baris tanpa pengenal mengirim %2 %3")
+                             .arg(nama, p[j].aksi, QString::fromUtf8(p[j].isi.left(120)));
+        dialog_kit::bersihkanJawaban();
+    }
+    return gagal.join(QLatin1Char('\n'));
 }
 
 QString Sapu::ujiNominal(const Sasaran& s)
@@ -1554,16 +1759,9 @@ QString Sapu::ujiSatuKlik(const Sasaran& s)
         gambar.fill(Qt::darkCyan);
         gambar.save(d->gambarUnggah, "PNG");
     }
-    // The actions the target loads, every action the client itself counts as a read (retried or cached), and the
-    // few reads a control asks for before its dialog opens are not writes.
-    // A preview ("pratinjau-...") is made by the server from what it is sent and stored nowhere.
-    static const QStringList kBacaLain = {QStringLiteral("pengaturan-sertifikat"), QStringLiteral("pilihan-user-pesan"),
-                                          QStringLiteral("kurs-usd-hari-ini")};
     const QStringList muat = s.aksi;
     auto tulisan = [&muat](const TestServer::Permintaan& p) {
-        return !p.aksi.isEmpty() && p.aksi != kPenanda && !muat.contains(p.aksi) && !kBacaLain.contains(p.aksi) &&
-               !p.aksi.startsWith(QLatin1String("pratinjau-")) && !api_client::_endpointBaca(p.aksi) &&
-               !api_client::_bisaDicache(p.aksi);
+        return adalahTulisan(muat, p);
     };
     bool lambat = false;
     // The next write's answer is held back (see the press after reopening).

@@ -39,8 +39,10 @@ struct Varian {
     // A refusal that must show as one: a list that had rows with good replies may not end showing only its empty
     // sentence.
     bool tolakan = false;
-    bool keBerkas = false; // answers every file download (every address that is no action) instead of the action
-    bool besar = false;    // the 10,000-row list, 200 KB texts, 3 MB: parsed and drawn slowly under the sanitizers
+    bool keBerkas = false;      // answers every file download (every address that is no action) instead of the action
+    bool besar = false;         // the 10,000-row list, 200 KB texts, 3 MB: parsed and drawn slowly under the sanitizers
+    bool tanpaPengenal = false; // rows whose identifiers are empty: every control of the first row is pressed
+    bool benderaSetia = false;  // flags written 1/0 or "1"/"0": every check box must show as for true/false
     // > 0: the client's limit on a whole exchange while this reply is tested (a reply that trickles is cut there).
     std::chrono::milliseconds batasTotal{0};
 };
@@ -49,6 +51,8 @@ struct Varian {
 // key (those of contoh and those read by the screen), empty and key-less rows, failures; besar adds 10,000 rows.
 // Without perKunci every key is still given each wrong shape, but all keys at once rather than one by one (the
 // short table of the sanitizer run).
+// v with every list (at any depth) cut to its first element.
+Json barisPertamaSaja(const Json& v);
 std::vector<Varian> varianJahat(const Json& contoh, const QSet<QString>& kunciDibaca, bool besar, bool perKunci = true);
 // The hostile answers to file downloads: 200 with an HTML page, and 200 with nothing; and the shapes of
 // varianUnduhanBentuk.
@@ -81,6 +85,12 @@ public:
     QString uji(const Sasaran& s, const QString& aksi, const Varian& v);
     // Opens s with every reply delayed, closes it while it waits, then lets the replies arrive; what went wrong.
     QString ujiTutup(const Sasaran& s);
+    // On s's list opened with aksi answered by v (rows without identifiers), presses every control of the first
+    // row left usable: the writes sent, one line each; empty when none.
+    QString tekanTanpaPengenal(const Sasaran& s, const QString& aksi, const Varian& v);
+    // Compares the check boxes, switches and checkable buttons shown now (flags written another way) with those of
+    // s opened again with good replies; the first difference, or empty.
+    QString bandingkanCentang(const Sasaran& s);
 
     // Presses every enabled control of s (outside its list, and those of the list's first row) twice, with writes
     // answered slowly, and once more after s was closed and opened again while the write still runs; what went

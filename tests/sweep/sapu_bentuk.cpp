@@ -81,8 +81,10 @@ std::vector<Varian> varianBentuk(const Json& contoh, bool sekali)
     v.push_back(std::move(tetes));
     // Long texts and a large reply are parsed and drawn slowly under the sanitizers on a loaded machine: they get the
     // settling time of the 10,000-row list (a page that never settles still fails, only later).
-    Varian panjang = varian(QStringLiteral("teks 200 KB"),
-                            Balasan::json(gantiSemuaTeks(contoh, Json(std::string(200 * 1024, 'x')))));
+    // One row of each list is enough to show a long text's cost; every row of it would only multiply it.
+    Varian panjang =
+        varian(QStringLiteral("teks 200 KB"),
+               Balasan::json(gantiSemuaTeks(barisPertamaSaja(contoh), Json(std::string(200 * 1024, 'x')))));
     panjang.besar = true;
     v.push_back(std::move(panjang));
     // A good reply carried in 3 MB: read, parsed and shown.

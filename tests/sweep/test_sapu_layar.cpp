@@ -18,6 +18,7 @@ private slots:
     void cleanupTestCase();
     void ruteTersapu();
     void halamanKosongTertangkap();
+    void barisTanpaPengenalTertangkap();
     void aksiGandaDanMuatLamaTertangkap();
     void balasanJahat_data();
     void balasanJahat();
@@ -119,6 +120,35 @@ void TestSapuLayar::aksiGandaDanMuatLamaTertangkap()
     for (int coba = 0; coba < 5 && !muat.contains(lama); ++coba)
         muat += sapu_->ujiMuatTerbaru(salah) + u'\n';
     QVERIFY2(muat.contains(lama), qPrintable(muat));
+}
+
+// The checks of rows without identifiers and of flags themselves: a list whose row button posts an empty number,
+// and whose box reads a stored flag as exactly true, is reported for both.
+void TestSapuLayar::barisTanpaPengenalTertangkap()
+{
+    Sasaran daftar;
+    daftar.lokasi = daftar.pola = u"/sapu/daftar-salah"_s;
+    daftar.jenis = u"rute"_s;
+    daftar.aksi = QStringList{u"daftar-sapu-baris"_s};
+    daftar.adaBaris = true;
+    const auto varian = sapu::varianJahat(sapu_->contoh(u"daftar-sapu-baris"_s), {}, false, false);
+    const auto v = std::find_if(varian.begin(), varian.end(), [](const sapu::Varian& x) { return x.tanpaPengenal; });
+    QVERIFY(v != varian.end());
+    const QString salah = sapu_->uji(daftar, u"daftar-sapu-baris"_s, *v);
+    QVERIFY2(salah.contains(u"\"Hapus\" pada baris tanpa pengenal mengirim hapus-sapu-baris {\"no\":\"\"}"_s),
+             qPrintable(salah));
+    // Its "Aktif" box, ticked for true, stays unticked for 1 and for "1".
+    int bendera = 0;
+    for (const sapu::Varian& x : varian) {
+        if (!x.benderaSetia)
+            continue;
+        ++bendera;
+        const QString beda = sapu_->uji(daftar, u"daftar-sapu-baris"_s, x);
+        QVERIFY2(beda.contains(u"\"Aktif\" tidak tercentang untuk bendera yang ditulis lain, tercentang untuk "
+                               u"true/false"_s),
+                 qPrintable(x.nama + u": "_s + beda));
+    }
+    QCOMPARE(bendera, 2);
 }
 
 void TestSapuLayar::balasanJahat_data()

@@ -176,7 +176,7 @@ void EtollTransaksiScreen::gambarKepala()
 {
     const Json k = kartuSekarang();
     halaman_->appBar()->setJudul(json::teks(k, "kendaraan"));
-    saldo_->setText(format::formatRupiah(json::angka(k, "saldo")));
+    saldo_->setText(teks_label::potong(format::formatRupiah(json::angka(k, "saldo"))));
     const QString dibaca = json::teks(k, "saldoDibacaAt");
     QString t = dibaca.isEmpty() ? QStringLiteral("Saldo tercatat")
                                  : QStringLiteral("Dibaca dari kartu ") + etoll::enamBelas(dibaca);

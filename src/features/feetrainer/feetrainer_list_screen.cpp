@@ -168,11 +168,11 @@ QCoro::Task<> FeeTrainerListScreen::_muatRingkasan()
         const Json* v = json::ambil(reply, kunci);
         return v && !v->is_null() ? json::teks(*v) : QStringLiteral("0");
     };
-    belumLunas_->setText(angka("jumlahBelumLunas"));
-    sudahLunas_->setText(angka("jumlahSudahLunas"));
-    overdue_->setText(angka("jumlahOverdue"));
+    belumLunas_->setText(teks_label::potong(angka("jumlahBelumLunas")));
+    sudahLunas_->setText(teks_label::potong(angka("jumlahSudahLunas")));
+    overdue_->setText(teks_label::potong(angka("jumlahOverdue")));
     const Json* outstanding = json::ambil(reply, "totalOutstanding");
-    outstanding_->setText(format::formatRupiah(outstanding ? *outstanding : Json(0)));
+    outstanding_->setText(teks_label::potong(format::formatRupiah(outstanding ? *outstanding : Json(0))));
     ringkasan_->tampilkanAngka();
 }
 

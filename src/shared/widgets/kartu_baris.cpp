@@ -171,7 +171,7 @@ NeuCard* KartuBaris::buat(QWidget* parent)
         }
         case Isi::Jenis::Jumlah: {
             QLabel* l = labelIsi(true);
-            l->setText(format::formatRupiah(i.rupiah));
+            l->setText(teks_label::potong(format::formatRupiah(i.rupiah)));
             kolom->addWidget(l);
             break;
         }
