@@ -290,9 +290,9 @@ QCoro::Task<> HutangListScreen::_muatRingkasan()
         co_return; // a newer load decides, the screen is gone, or the card shows the failure
     const Json& reply = *balasan;
     const std::optional<QString> belum = json::teksOpsional(reply, "belumLunas");
-    belumLunas_->setText(QStringLiteral("Belum Lunas: ") + belum.value_or(QStringLiteral("0")));
-    outstanding_->setText(QStringLiteral("Outstanding: ") +
-                          format::formatRupiah(json::angka(reply, "totalOutstanding")));
+    belumLunas_->setText(teks_label::potong(QStringLiteral("Belum Lunas: ") + belum.value_or(QStringLiteral("0"))));
+    outstanding_->setText(teks_label::potong(QStringLiteral("Outstanding: ") +
+                                             format::formatRupiah(json::angka(reply, "totalOutstanding"))));
     ringkasan_->tampilkanAngka();
 }
 

@@ -152,8 +152,8 @@ QCoro::Task<> InvoiceListScreen::_muatRingkasan()
         const QString t = json::teks(reply, kunci);
         return t.isEmpty() ? QStringLiteral("0") : t;
     };
-    belumLunas_->setText(QStringLiteral("Belum Lunas: ") + angka("jumlahBelumLunas"));
-    overdue_->setText(QStringLiteral("Overdue: ") + angka("jumlahOverdue"));
+    belumLunas_->setText(teks_label::potong(QStringLiteral("Belum Lunas: ") + angka("jumlahBelumLunas")));
+    overdue_->setText(teks_label::potong(QStringLiteral("Overdue: ") + angka("jumlahOverdue")));
     ringkasan_->tampilkanAngka();
 }
 

@@ -22,6 +22,7 @@
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/spinner.h"
 #include "shared/widgets/tata_alir.h"
+#include "shared/widgets/teks_label.h"
 #include "shared/widgets/tombol.h"
 
 #include <QApplication>
@@ -38,7 +39,7 @@ namespace {
 QLabel* teks(const QString& isi, const QString& nama, int ukuran = 14, int bobot = 400,
              QRgb warna = theme::warna::tinta)
 {
-    auto* l = new QLabel(isi);
+    auto* l = new QLabel(teks_label::potong(isi));
     l->setObjectName(nama);
     l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
@@ -51,9 +52,10 @@ QLabel* teks(const QString& isi, const QString& nama, int ukuran = 14, int bobot
 // A small pill with a text (not a choice: the status, kind and priority shown on a card).
 QLabel* chip(const QString& isi, const QString& nama, const QColor& latar, const QColor& tinta)
 {
-    auto* l = new QLabel(isi);
+    auto* l = new QLabel(teks_label::potong(isi));
     l->setObjectName(nama);
     l->setTextFormat(Qt::PlainText);
+    l->setWordWrap(true);
     l->setFont(theme::huruf(11, 700));
     l->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 9px; padding: 2px 9px; }")
                          .arg(latar.name(QColor::HexArgb), tinta.name(QColor::HexArgb)));
