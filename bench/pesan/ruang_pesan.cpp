@@ -7,6 +7,7 @@
 //                  steps took longer than a 60 Hz frame (16 ms).
 //
 //   bench_ruang_pesan --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+#include "bench/utama_qt.h"
 #include "core/api_client.h"
 #include "core/layanan.h"
 #include "features/pesan/pesan_ruang_screen.h"
@@ -154,16 +155,5 @@ BENCHMARK(BM_Gulir)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    theme::pasang(app, theme::buildQorTheme());
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+// Only static benchmarks here.
+void daftarkanBench() {}

@@ -8,6 +8,7 @@
 //   build/release/bench/ui/bench_ui_daftar --benchmark_repetitions=5
 //   counters: cpu_med_ms, cpu_p99_ms, cpu_maks_ms (per frame), lebih_16ms (frames over 16 ms of CPU),
 //             sela_maks_ms (longest pass between frames), kartu_hidup (row widgets alive at the end)
+#include "bench/utama_qt.h"
 #include "shared/theme.h"
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/halaman_daftar.h"
@@ -185,7 +186,7 @@ void BM_GulirPerFrame(benchmark::State& state)
 }
 
 // KASORA_QUICK=1 (CI): a few frames of each, only to show that every figure is still reported.
-void daftarkan()
+void daftarkanSemua()
 {
     const bool cepat = !qEnvironmentVariableIsEmpty("KASORA_QUICK");
     benchmark::RegisterBenchmark("BM_BalasanKeFramePertama", BM_BalasanKeFramePertama)
@@ -204,14 +205,7 @@ void daftarkan()
 
 } // namespace
 
-int main(int argc, char** argv)
+void daftarkanBench()
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    theme::pasang(app, theme::buildQorTheme());
-    daftarkan();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    daftarkanSemua();
 }

@@ -14,6 +14,7 @@
 //
 //   build/release/bench/ui/bench_ui_halaman --benchmark_filter=Halaman --benchmark_repetitions=3
 //   counters per run: cpu_med_ms, cpu_p99_ms, cpu_maks_ms, lebih_16ms (frames over 16 ms of CPU), frame
+#include "bench/utama_qt.h"
 #include "core/json.h"
 #include "core/layanan.h"
 #include "features/approval/approval_screen.h"
@@ -216,7 +217,7 @@ void BM_Halaman(benchmark::State& state, Halaman h, bool isiUlang, bool roda)
 }
 
 // KASORA_QUICK=1 (CI): a few frames of each, only to show that every figure is still reported.
-void daftarkan()
+void daftarkanSemua()
 {
     const bool cepat = !qEnvironmentVariableIsEmpty("KASORA_QUICK");
     const std::pair<const char*, Halaman> halaman[] = {
@@ -236,14 +237,7 @@ void daftarkan()
 
 } // namespace
 
-int main(int argc, char** argv)
+void daftarkanBench()
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    theme::pasang(app, theme::buildQorTheme());
-    daftarkan();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    daftarkanSemua();
 }

@@ -54,6 +54,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <functional>
 #include <map>
 #include <set>
 #include <typeinfo>
@@ -179,22 +180,28 @@ Json tambahKunci(Json v, const std::vector<std::string>& kunci, const Json& baru
     return v;
 }
 
-// v with every scalar value (at any depth below the top object, "ok" kept) replaced by baru.
-Json gantiSkalar(const Json& v, const Json& baru, bool puncak = true)
+// v with every scalar value (at any depth below the top object, "ok" kept) replaced by what baru makes of it.
+Json petaSkalar(const Json& v, const std::function<Json(const Json&)>& baru, bool puncak = true)
 {
     if (v.is_object()) {
         Json out = Json::object();
         for (const auto& [k, x] : v.items())
-            out[k] = (puncak && k == "ok") ? x : gantiSkalar(x, baru, false);
+            out[k] = (puncak && k == "ok") ? x : petaSkalar(x, baru, false);
         return out;
     }
     if (v.is_array()) {
         Json out = Json::array();
         for (const Json& x : v)
-            out.push_back(gantiSkalar(x, baru, false));
+            out.push_back(petaSkalar(x, baru, false));
         return out;
     }
-    return baru;
+    return baru(v);
+}
+
+// v with every scalar value replaced by baru.
+Json gantiSkalar(const Json& v, const Json& baru)
+{
+    return petaSkalar(v, [&baru](const Json&) { return baru; });
 }
 
 // v with every list replaced by what ganti makes of it.
@@ -242,42 +249,21 @@ Json tukar(const Json& x)
 }
 
 // v with every boolean (at any depth below the top object, "ok" kept) replaced by baru.
-Json gantiBendera(const Json& v, const Json& baru, bool puncak = true)
+// v with every stored flag made baru.
+Json gantiBendera(const Json& v, const Json& baru)
 {
-    if (v.is_object()) {
-        Json out = Json::object();
-        for (const auto& [k, x] : v.items())
-            out[k] = (puncak && k == "ok") ? x : gantiBendera(x, baru, false);
-        return out;
-    }
-    if (v.is_array()) {
-        Json out = Json::array();
-        for (const Json& x : v)
-            out.push_back(gantiBendera(x, baru, false));
-        return out;
-    }
-    return v.is_boolean() ? baru : v;
+    return petaSkalar(v, [&baru](const Json& x) { return x.is_boolean() ? baru : x; });
 }
 
 // v with every stored flag in another writing of the same value: true as 1 and false as 0, or as "1" and "0".
-Json tulisBendera(const Json& v, bool teks, bool puncak = true)
+Json tulisBendera(const Json& v, bool teks)
 {
-    if (v.is_object()) {
-        Json out = Json::object();
-        for (const auto& [k, x] : v.items())
-            out[k] = (puncak && k == "ok") ? x : tulisBendera(x, teks, false);
-        return out;
-    }
-    if (v.is_array()) {
-        Json out = Json::array();
-        for (const Json& x : v)
-            out.push_back(tulisBendera(x, teks, false));
-        return out;
-    }
-    if (!v.is_boolean())
-        return v;
-    const bool ya = v.get<bool>();
-    return teks ? Json(ya ? "1" : "0") : Json(ya ? 1 : 0);
+    return petaSkalar(v, [teks](const Json& x) {
+        if (!x.is_boolean())
+            return x;
+        const bool ya = x.get<bool>();
+        return teks ? Json(ya ? "1" : "0") : Json(ya ? 1 : 0);
+    });
 }
 
 bool adaBendera(const Json& v, bool puncak = true)
