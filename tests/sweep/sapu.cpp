@@ -293,6 +293,31 @@ bool kunciPengenal(const std::string& k)
     return k == "id" || k == "no" || k == "kode" || awalan("no") || awalan("id") || awalan("kode") || akhiranId;
 }
 
+// Whether a write's JSON body names an identifier without a value (an empty text, null or 0) at any depth: what a
+// row without its identifier may never send.
+bool adaPengenalKosong(const Json& v)
+{
+    if (v.is_object()) {
+        for (const auto& [k, x] : v.items()) {
+            if (kunciPengenal(k) && (x.is_null() || (x.is_string() && x.get_ref<const std::string&>().empty()) ||
+                                     (x.is_number() && x == Json(0))))
+                return true;
+            if (adaPengenalKosong(x))
+                return true;
+        }
+    } else if (v.is_array()) {
+        for (const Json& x : v)
+            if (adaPengenalKosong(x))
+                return true;
+    }
+    return false;
+}
+bool adaPengenalKosong(const QByteArray& isi)
+{
+    const auto v = json::parse(std::string_view(isi.constData(), static_cast<std::size_t>(isi.size())));
+    return v && adaPengenalKosong(*v);
+}
+
 // The rows of every list with each identifier made an empty text; false in ada when no row had one.
 Json kosongkanPengenal(const Json& v, bool& ada, bool dalamLarik = false)
 {
@@ -1438,7 +1463,8 @@ QString Sapu::bandingkanCentang(const Sasaran& s)
 QString Sapu::tekanTanpaPengenal(const Sasaran& s, const QString& aksi, const Varian& v)
 {
     // Every control of the first row left usable is pressed, each on the list opened afresh with the same rows, its
-    // questions answered yes and its pickers given a picture: a row without its identifier may send no write.
+    // questions answered yes and its pickers given a picture: no write may name an identifier without a value (the
+    // first row may belong to another list of the page, whose rows keep theirs).
     if (d->gambarUnggah.isEmpty()) {
         d->gambarUnggah = d->env.rumah.akar() + QStringLiteral("/unggah.png");
         QImage gambar(8, 8, QImage::Format_RGB32);
@@ -1472,7 +1498,7 @@ QString Sapu::tekanTanpaPengenal(const Sasaran& s, const QString& aksi, const Va
         d->tenang(40ms);
         const auto& p = d->env.server.permintaan();
         for (qsizetype j = awal; j < p.size(); ++j)
-            if (adalahTulisan(s.aksi, p[j]))
+            if (adalahTulisan(s.aksi, p[j]) && adaPengenalKosong(p[j].isi))
                 gagal << QStringLiteral("\"%1\" pada baris tanpa pengenal mengirim %2 %3")
                              .arg(nama, p[j].aksi, QString::fromUtf8(p[j].isi.left(120)));
         dialog_kit::bersihkanJawaban();

@@ -86,7 +86,7 @@ public:
     // Opens s with every reply delayed, closes it while it waits, then lets the replies arrive; what went wrong.
     QString ujiTutup(const Sasaran& s);
     // On s's list opened with aksi answered by v (rows without identifiers), presses every control of the first
-    // row left usable: the writes sent, one line each; empty when none.
+    // row left usable: the writes that name an identifier without a value, one line each; empty when none.
     QString tekanTanpaPengenal(const Sasaran& s, const QString& aksi, const Varian& v);
     // Compares the check boxes, switches and checkable buttons shown now (flags written another way) with those of
     // s opened again with good replies; the first difference, or empty.

@@ -166,10 +166,10 @@ void TestSapuLayar::balasanJahat()
     // 10,000-row list.
     const bool ringkas = qEnvironmentVariableIntValue("KASORA_SAPU_RINGKAS") != 0;
     bool besar = !ringkas; // the 10,000-row list once per screen
-    // KASORA_SAPU_VARIAN=<name> (a local look at one shape): only the replies of that name.
-    const QString hanya = qEnvironmentVariable("KASORA_SAPU_VARIAN");
+    // KASORA_SAPU_VARIAN=<name>|<name>... (a local look at a few shapes): only the replies of those names.
+    const QStringList hanya = qEnvironmentVariable("KASORA_SAPU_VARIAN").split(u'|', Qt::SkipEmptyParts);
     const auto uji = [&](const QString& aksi, const sapu::Varian& v) {
-        if (!hanya.isEmpty() && v.nama != hanya)
+        if (!hanya.isEmpty() && !hanya.contains(v.nama))
             return;
         QElapsedTimer waktu;
         waktu.start();
