@@ -176,6 +176,8 @@ PengeluaranPribadiScreen::PengeluaranPribadiScreen(Layanan& layanan, QWidget* pa
     halaman_->daftar()->setPadding(QMargins(0, 4, 0, 72));
     halaman_->setMuat([this]() -> QCoro::Task<> { return controller_.muat(); });
     halaman_->setPembuatKartu([this](const Json& baris, int) { return kartu(baris); });
+    // An expense without its number is shown, its VAT chip and buttons disabled: nothing is sent with an empty id.
+    halaman_->setPengenal("id");
     connect(&controller_, &PengeluaranPribadiController::berubah, this, &PengeluaranPribadiScreen::tampilkan);
     connect(halaman_->appBar(), &AppBar::kembali, this, [this] {
         if (Navigator* n = navigasi::dari(this))

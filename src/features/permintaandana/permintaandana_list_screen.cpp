@@ -61,6 +61,8 @@ PermintaanDanaListScreen::PermintaanDanaListScreen(Layanan& layanan, QWidget* pa
     l->addWidget(halaman_);
     halaman_->setMuat([this]() -> QCoro::Task<> { return controller_.muat(); });
     halaman_->setPembuatKartu([this](const Json& baris, int) { return kartu(baris); });
+    // A request without its number is shown, its buttons disabled: nothing is sent with an empty number.
+    halaman_->setPengenal("no");
     connect(&controller_, &PermintaanDanaController::berubah, this, &PermintaanDanaListScreen::tampilkan);
     connect(halaman_->appBar(), &AppBar::kembali, this, [this] {
         if (Navigator* n = navigasi::dari(this))
