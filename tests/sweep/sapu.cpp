@@ -1410,6 +1410,9 @@ QString Sapu::uji(const Sasaran& s, const QString& aksi, const Varian& v)
         salah = bandingkanCentang(s);
     d->skrip.clear();
     d->berkas.reset();
+    // A large reply kept for offline reading is dropped, so that the cases after it do not read and write it again.
+    if (v.besar)
+        d->env.prefs->hapusBerawalan(QStringLiteral("cache_"));
     return salah;
 }
 

@@ -179,20 +179,31 @@ void TestSapuLayar::balasanJahat()
         if (!salah.isEmpty())
             gagal << aksi + u" ["_s + v.nama + u"]: "_s + salah;
     };
+    // The large replies (10,000 rows, 200 KB texts, a few MB) come last: a whole-run controller keeps their rows
+    // and shows them again on every later opening of the screen until a good reply replaces them.
+    std::vector<std::pair<QString, sapu::Varian>> besarAkhir;
+    const auto ujiAtauTunda = [&](const QString& aksi, const sapu::Varian& v) {
+        if (v.besar)
+            besarAkhir.emplace_back(aksi, v);
+        else
+            uji(aksi, v);
+    };
     for (const QString& aksi : sasaran.aksi) {
         const Json contoh = sapu_->contoh(aksi);
         const auto varian = sapu::varianJahat(contoh, sasaran.kunci, besar, !ringkas);
         for (const sapu::Varian& v : varian) {
             if (v.besar)
                 besar = false;
-            uji(aksi, v);
+            ujiAtauTunda(aksi, v);
         }
         for (const sapu::Varian& v : sapu::varianBentuk(contoh, aksi == sasaran.aksi.front()))
-            uji(aksi, v);
+            ujiAtauTunda(aksi, v);
     }
     // Every file the screen downloads while it opens answered with something that is no document, once per screen.
     for (const sapu::Varian& v : sapu::varianUnduhan())
         uji(u"(unduhan)"_s, v);
+    for (const auto& [aksi, v] : besarAkhir)
+        uji(aksi, v);
     QVERIFY2(gagal.isEmpty(), qPrintable(gagal.join(u"\n"_s)));
     // Nothing the screen sent followed a redirect to another origin.
     QCOMPARE(sapu::jumlahPermintaanAsalLain(), 0);
