@@ -23,6 +23,7 @@
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/pratinjau_pdf.h"
 #include "shared/widgets/spinner.h"
+#include "shared/widgets/teks_label.h"
 #include "shared/widgets/tombol_memuat.h"
 
 #include "lingkungan_api.h"
@@ -126,6 +127,36 @@ QString penyebabLebar(QWidget* akar, int batas)
             out << QString::fromLatin1(w->metaObject()->className()) + u' ' + w->objectName();
     }
     return out.isEmpty() ? QStringLiteral("(tidak diketahui)") : out.join(QStringLiteral(", "));
+}
+
+// The labels on the page and its open panels that lay out a text longer than a label shows (a server text not cut
+// with teks_label::potong): each is laid out again at every measure, and a few of 200 KB keep a list busy for
+// seconds. Named by class, object name and the start of the text; empty when there is none.
+QString labelTakDipotong(QWidget* akar)
+{
+    // What potong leaves of the longest text (the cut text, its places to wrap and the ellipsis), for a label that
+    // joins a few cut texts (a note, its author and time) in plain or rich text.
+    constexpr qsizetype kBatas =
+        4 * (teks_label::kPanjangTampil + teks_label::kPanjangTampil / teks_label::kPanjangKata + 2);
+    QList<QWidget*> akarSemua{akar};
+    for (dialog_kit::Panel* p : dialog_kit::panelTerbuka())
+        akarSemua << p;
+    QStringList out;
+    for (QWidget* a : akarSemua) {
+        if (!a)
+            continue;
+        for (QLabel* l : a->findChildren<QLabel*>()) {
+            if (out.size() >= 8)
+                break;
+            if (l->text().size() > kBatas && !l->isHidden())
+                out << QStringLiteral("%1 %2 \"%3…\" (%4 karakter)")
+                           .arg(QString::fromLatin1(l->parentWidget() ? l->parentWidget()->metaObject()->className()
+                                                                      : "QLabel"),
+                                l->objectName(), l->text().left(24))
+                           .arg(l->text().size());
+        }
+    }
+    return out.join(QStringLiteral(", "));
 }
 
 // Every key at any depth with the first value seen under it.
@@ -1377,6 +1408,8 @@ QString Sapu::uji(const Sasaran& s, const QString& aksi, const Varian& v)
                     .arg(penyebabLebar(d->router->tampilan(), kUkuranJendela.width()));
     } else if (jumlahLemparan() != lemparAwal)
         salah = QStringLiteral("pengecualian dilempar: ") + lemparanTerakhir();
+    else if (const QString panjang = labelTakDipotong(d->router->tampilan()); !panjang.isEmpty())
+        salah = QStringLiteral("teks server tidak dipotong di ") + panjang;
     else if (s.jenis == QLatin1String("lembar")) {
         // The sheet shows its body or its error; or it did not open and the page says why.
         // On a busy machine the reply may land after the quiet spell; give the sheet or the message a moment.

@@ -8,6 +8,7 @@
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/neu_card.h"
+#include "shared/widgets/teks_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -65,7 +66,7 @@ QWidget* AdsScreen::kartu(const Json& baris) const
     auto* kolom = new QVBoxLayout;
     kolom->setSpacing(2);
     const QString judulTeks = json::teks(baris, "judul");
-    auto* judul = new QLabel(judulTeks.isEmpty() ? QStringLiteral("-") : judulTeks);
+    auto* judul = new QLabel(teks_label::potong(judulTeks.isEmpty() ? QStringLiteral("-") : judulTeks));
     judul->setObjectName(QStringLiteral("judulAds"));
     judul->setTextFormat(Qt::PlainText);
     judul->setWordWrap(true);
@@ -75,8 +76,9 @@ QWidget* AdsScreen::kartu(const Json& baris) const
     const Json* kali = json::ambil(baris, "jumlahKali");
     const QString kaliTeks = kali && kali->is_number() ? QString::number(json::angka(*kali), 'g', 15)
                                                        : (kali && kali->is_string() ? json::teks(*kali) : QString());
-    auto* sub = new QLabel(QStringLiteral("Sudah ") + (kaliTeks.isEmpty() ? QStringLiteral("0") : kaliTeks) +
-                           QStringLiteral(" kali diiklankan"));
+    auto* sub =
+        new QLabel(teks_label::potong(QStringLiteral("Sudah ") + (kaliTeks.isEmpty() ? QStringLiteral("0") : kaliTeks) +
+                                      QStringLiteral(" kali diiklankan")));
     sub->setObjectName(QStringLiteral("subjudulAds"));
     sub->setTextFormat(Qt::PlainText);
     sub->setFont(theme::huruf(12));

@@ -293,9 +293,9 @@ void isiKartu(KartuApproval* kartu, JenisApproval jenis, const Json& baris, std:
               std::function<void()> setujui)
 {
     const std::vector<QString> teks = teksBaris(jenis, baris);
-    kartu->judul->setText(judul(jenis, baris));
+    teks_label::setel(kartu->judul, judul(jenis, baris));
     for (std::size_t i = 0; i < teks.size(); ++i)
-        kartu->label[i]->setText(teks[i]);
+        teks_label::setel(kartu->label[i], teks[i]);
     kartu->tolak = std::move(tolak);
     kartu->setujui = std::move(setujui);
     kartu->setProperty("kasoraNomor", ApprovalController::idBaris(jenis, baris));

@@ -16,6 +16,7 @@
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/pilihan_kit.h"
 #include "shared/widgets/tata_alir.h"
+#include "shared/widgets/teks_label.h"
 #include "shared/widgets/tombol.h"
 
 #include <QHBoxLayout>
@@ -178,7 +179,7 @@ void KeteranganDok::isi(QString noDokumen, Json data)
     AksiBerjalan& set = aksi_kit::berjalan(layanan_);
 
     const QString otomatis = json::teks(data_, "ketOtomatis");
-    otomatis_->setText(otomatis.isEmpty() ? QStringLiteral("-") : otomatis);
+    teks_label::setel(otomatis_, otomatis.isEmpty() ? QStringLiteral("-") : otomatis);
 
     // The notes of the document before (few documents have any) go; this document's are made.
     for (QWidget* w : std::exchange(barisCatatan_, {})) {
@@ -196,10 +197,11 @@ void KeteranganDok::isi(QString noDokumen, Json data)
         lb->setContentsMargins(0, 0, 0, 0);
         lb->setSpacing(4);
         // The note and its author are server text: escaped, so only our own styling is rich text.
-        const QString html =
-            json::teks(c, "isi").toHtmlEscaped() + QStringLiteral(" <span style=\"font-size:11px; color:") +
-            theme::css(theme::warna::sekunder) + QStringLiteral(";\">- ") + json::teks(c, "oleh").toHtmlEscaped() +
-            QStringLiteral(", ") + json::teks(c, "waktu").toHtmlEscaped() + QStringLiteral("</span>");
+        const QString html = teks_label::potong(json::teks(c, "isi")).toHtmlEscaped() +
+                             QStringLiteral(" <span style=\"font-size:11px; color:") +
+                             theme::css(theme::warna::sekunder) + QStringLiteral(";\">- ") +
+                             teks_label::potong(json::teks(c, "oleh")).toHtmlEscaped() + QStringLiteral(", ") +
+                             teks_label::potong(json::teks(c, "waktu")).toHtmlEscaped() + QStringLiteral("</span>");
         auto* isi = new QLabel(baris);
         isi->setObjectName(QStringLiteral("isiCatatan"));
         isi->setTextFormat(Qt::RichText);

@@ -111,7 +111,7 @@ QWidget* PermintaanDanaListScreen::kartu(const Json& baris)
     const QColor warna = permintaan_dana::warnaStatus(status);
     QColor latar = warna;
     latar.setAlphaF(0.12F);
-    auto* chip = new QLabel(format::atauStrip(status));
+    auto* chip = new QLabel(teks_label::potong(format::atauStrip(status)));
     chip->setObjectName(QStringLiteral("statusPd"));
     chip->setTextFormat(Qt::PlainText);
     chip->setFont(theme::huruf(11, 700));

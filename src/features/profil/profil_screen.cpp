@@ -13,6 +13,7 @@
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/spinner.h"
+#include "shared/widgets/teks_label.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -308,10 +309,10 @@ void ProfilScreen::render()
     const ProfilState& s = profil_.state();
     tumpuk_->setCurrentIndex(s.loading ? 0 : 1);
     error_->setTeks(s.error);
-    nama_->setText(s.nama);
-    role_->setText(s.role);
-    email_->setText(s.email);
-    username_->setText(s.username);
+    teks_label::setel(nama_, s.nama);
+    teks_label::setel(role_, s.role);
+    teks_label::setel(email_, s.email);
+    teks_label::setel(username_, s.username);
     barisEmail_->setVisible(!s.email.isEmpty());
     barisUsername_->setVisible(!s.username.isEmpty());
     avatar_->setHuruf(profil_screen::hurufAvatar(s.nama));

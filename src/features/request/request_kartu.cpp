@@ -16,6 +16,7 @@
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/pilihan_kit.h"
 #include "shared/widgets/tata_alir.h"
+#include "shared/widgets/teks_label.h"
 #include "shared/widgets/tombol.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -73,8 +74,9 @@ QString rgba(const QColor& c, double alfa)
 // Sets a label's text and shows it, or hides it when the text is empty.
 void tampilJikaAda(QLabel* l, const QString& teks)
 {
-    if (l->text() != teks)
-        l->setText(teks);
+    const QString tampil = teks_label::potong(teks);
+    if (l->text() != tampil)
+        l->setText(tampil);
     l->setVisible(!teks.isEmpty());
 }
 
@@ -146,17 +148,18 @@ public:
         const QString jenis = json::teks(r, "jenis");
         setProperty("noRQ", no);
 
-        judul_->setText(format::atauStrip(json::teks(r, "judul")));
-        badge_->setText(format::atauStrip(status));
+        teks_label::setel(judul_, format::atauStrip(json::teks(r, "judul")));
+        teks_label::setel(badge_, format::atauStrip(status));
         const QColor warna = warnaStatus(status);
         if (warna != warnaBadge_) { // a style sheet costs: set only when the colour changes
             warnaBadge_ = warna;
             badge_->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 10px; padding: 2px 10px;")
                                       .arg(rgba(warna, warna.alphaF()), rgba(warna, 0.12)));
         }
-        info_->setText(QStringList{jenis, no, format::atauStrip(json::teks(r, "tanggal"))}.join(QStringLiteral(" · ")));
-        pemohon_->setText(format::atauStrip(json::teks(r, "pemohon")) + QStringLiteral(" · ") +
-                          format::atauStrip(json::teks(r, "kategoriNama")));
+        teks_label::setel(
+            info_, QStringList{jenis, no, format::atauStrip(json::teks(r, "tanggal"))}.join(QStringLiteral(" · ")));
+        teks_label::setel(pemohon_, format::atauStrip(json::teks(r, "pemohon")) + QStringLiteral(" · ") +
+                                        format::atauStrip(json::teks(r, "kategoriNama")));
         diminta_->setText(QStringLiteral("Diminta: ") + format::formatRupiah(json::angka(r, "diminta")));
         const double disetujui = json::angka(r, "disetujui");
         tampilJikaAda(disetujui_,

@@ -7,6 +7,7 @@
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/pdf_modul.h"
 #include "shared/widgets/spinner.h"
+#include "shared/widgets/teks_label.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -103,7 +104,7 @@ PratinjauPdf::PratinjauPdf(Pengirim kirim, QString endpoint, std::function<Json(
     baris->setSpacing(6);
     judulLabel_->setTextFormat(Qt::PlainText);
     judulLabel_->setFont(theme::huruf(14, 700));
-    judulLabel_->setText(judul_);
+    teks_label::setel(judulLabel_, judul_);
     catatanLabel_->setObjectName(QStringLiteral("pratinjauCatatan"));
     catatanLabel_->setTextFormat(Qt::PlainText);
     catatanLabel_->setWordWrap(true);
@@ -226,7 +227,7 @@ QCoro::Task<> PratinjauPdf::muat()
 
 void PratinjauPdf::gambarUlang()
 {
-    catatanLabel_->setText(catatan_.value_or(kCatatanBawaan));
+    teks_label::setel(catatanLabel_, catatan_.value_or(kCatatanBawaan));
     // Page widgets are rebuilt only when the images changed.
     if (versiTergambar_ != versiGambar_) {
         versiTergambar_ = versiGambar_;

@@ -2,6 +2,7 @@
 
 #include "shared/format.h"
 #include "shared/warna.h"
+#include "shared/widgets/teks_label.h"
 
 #include <QHBoxLayout>
 #include <QHash>
@@ -54,7 +55,7 @@ QWidget* buatKepala(const Json& baris, QWidget* parent)
     w->setObjectName(QStringLiteral("kepalaSeksi"));
     auto* l = new QHBoxLayout(w);
     l->setContentsMargins(20, 14, 20, 4);
-    auto* judul = new QLabel(json::teks(baris, "_seksi"));
+    auto* judul = new QLabel(teks_label::potong(json::teks(baris, "_seksi")));
     judul->setObjectName(QStringLiteral("judulSeksi"));
     judul->setTextFormat(Qt::PlainText);
     judul->setFont(theme::huruf(13, 800));

@@ -35,6 +35,12 @@ QString potong(const QString& isi)
     return out;
 }
 
+void setel(QLabel* l, const QString& isi)
+{
+    if (l)
+        l->setText(potong(isi));
+}
+
 QLabel* teks(const QString& isi, int ukuran, int bobot, const QString& gaya)
 {
     auto* l = new QLabel(potong(isi));

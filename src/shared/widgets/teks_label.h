@@ -15,6 +15,8 @@ inline constexpr qsizetype kPanjangKata = 40;
 // The text as shown: cut to kPanjangTampil characters, "…" added when it was cut, and a zero-width space after
 // every kPanjangKata characters of one word.
 QString potong(const QString& isi);
+// Sets l's text to isi as shown (potong): the way to put a server text into a label made elsewhere or filled again.
+void setel(QLabel* l, const QString& isi);
 
 // gaya is an optional style sheet (for example a colour); the text is never read as rich text.
 QLabel* teks(const QString& isi, int ukuran = 14, int bobot = 400, const QString& gaya = {});

@@ -37,8 +37,8 @@ TileDaftar* TileDaftar::bungkus(QWidget* leading, const QString& judul, const QS
 TileDaftar::TileDaftar(Jenis jenis, QWidget* leading, const QString& judul, const QString& subjudul, QWidget* trailing,
                        QWidget* parent)
     : QAbstractButton(parent)
-    , judul_(new LabelPotong(teks_label::potong(judul)))
-    , subjudul_(new LabelPotong(teks_label::potong(subjudul)))
+    , judul_(new LabelPotong(judul))
+    , subjudul_(new LabelPotong(subjudul))
     , jenis_(jenis)
 {
     const bool padat = jenis == Jenis::Padat;
@@ -83,6 +83,11 @@ TileDaftar::TileDaftar(Jenis jenis, QWidget* leading, const QString& judul, cons
             tembus(trailing);
         l->addWidget(trailing, 0, Qt::AlignVCenter);
     }
+}
+
+LabelPotong::LabelPotong(const QString& teks, QWidget* parent)
+    : QLabel(teks_label::potong(teks), parent)
+{
 }
 
 void LabelPotong::paintEvent(QPaintEvent* e)

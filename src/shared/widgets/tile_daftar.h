@@ -7,12 +7,17 @@
 #include <QLabel>
 #include <QString>
 
-// A one-line label cut with an ellipsis at its width; text() keeps the whole text. With setPotong(false) it is a
+// A one-line label cut with an ellipsis at its width. Made with a text, it keeps that text as a label shows it
+// (teks_label::potong: a server text of a few hundred KB is never laid out whole). With setPotong(false) it is a
 // plain label (wrapping when word wrap is on).
 class LabelPotong final : public QLabel {
     Q_OBJECT
 public:
-    using QLabel::QLabel;
+    explicit LabelPotong(QWidget* parent = nullptr)
+        : QLabel(parent)
+    {
+    }
+    explicit LabelPotong(const QString& teks, QWidget* parent = nullptr);
     void setPotong(bool potong) { potong_ = potong; }
 
 protected:

@@ -453,8 +453,12 @@ private slots:
         };
         auto s = std::make_unique<Layar>(l);
         QTRY_VERIFY(termuat(l, *s));
-        auto cari = [&](Layar& layar) {
-            return layar.w.findChild<QAbstractButton*>(tombol);
+        // A row's button is looked for on the same row each time: the list may make its rows again in another
+        // order, and another row's button (another key) is rightly usable.
+        const bool tombolBaris = tombol == QLatin1String("tombolHapusBelanja") || tombol == QLatin1String("chipBukti");
+        auto cari = [&](Layar& layar) -> QAbstractButton* {
+            QWidget* akar = tombolBaris ? layar.kartu(QStringLiteral("11")) : &layar.w;
+            return akar ? akar->findChild<QAbstractButton*>(tombol) : nullptr;
         };
         QVERIFY(cari(*s));
         jawab();
