@@ -759,9 +759,17 @@ private:
         const Json r = co_await std::move(tugas);
         if (!diri)
             co_return;
+        // The rows of the last good load, kept for the whole run as a controller keeps them; a failed load shows
+        // them again and says nothing (a fault the check of loads failed after a good one must report).
+        static std::vector<Json> simpanan;
+        if (!json::benar(r, "ok")) {
+            tampilkan(false, std::nullopt, simpanan);
+            co_return;
+        }
         std::vector<Json> baris;
         for (const Json& b : json::larik(r, "data"))
             baris.push_back(b);
+        simpanan = baris;
         tampilkan(false, std::nullopt, std::move(baris));
     }
     QCoro::Task<> hapusBaris(QString no)
@@ -1579,6 +1587,69 @@ QString Sapu::ujiNominal(const Sasaran& s)
     d->bersihkan();
     dokumen_lokal::setPembuka(nullptr);
     return salah.join(QLatin1Char('\n'));
+}
+
+namespace {
+QStringList teksTerlihat(QWidget* akar);
+} // namespace
+
+QString Sapu::ujiGagalSetelahBaik(const Sasaran& s)
+{
+    d->skrip.clear();
+    d->tunda = 0ms;
+    QStringList gagal;
+    MessageBarHost* host = MessageBarHost::dari(&d->jendela);
+    auto buka = [&] {
+        if (!d->bersihkan())
+            return false;
+        d->router->go(s.lokasi);
+        if (s.pembuka >= 0) {
+            if (!d->tenang(40ms))
+                return false;
+            d->klik(s.pembuka);
+        }
+        return true;
+    };
+    for (const QString& aksi : s.aksi) {
+        if (!buka() || !d->tenang(40ms)) {
+            // A page that polls never falls quiet: its loads cannot be told apart, so it is left out here.
+            qInfo().noquote() << "tidak tenang, gagal setelah berhasil dilewati:" << s.nama();
+            break;
+        }
+        // The screen stands with good replies; now this one load fails as the screen is opened again.
+        const QString tanda = u"Galat uji sapu untuk "_s + aksi;
+        Json tolak = Json::object();
+        tolak["ok"] = false;
+        tolak["error"] = tanda.toStdString();
+        d->skrip.insert(aksi, Balasan::json(tolak, 500));
+        bool adaBar = false;
+        const auto sambungan = QObject::connect(host, &MessageBarHost::ditampilkan, host,
+                                                [&adaBar](const QString&, const QColor&) { adaBar = true; });
+        const bool tenang = buka() && d->tenang(40ms);
+        QObject::disconnect(sambungan);
+        d->skrip.clear();
+        if (!tenang)
+            continue; // a page that stops settling once a load fails is reported by the hostile replies
+        bool terlihat = adaBar || !host->terlihat().isEmpty();
+        QList<QWidget*> akar{d->halaman()};
+        for (dialog_kit::Panel* p : dialog_kit::panelTerbuka()) {
+            akar << p;
+            terlihat = terlihat || (p->banner() && p->banner()->isVisible() && !p->banner()->kosong());
+        }
+        for (QWidget* a : akar) {
+            if (terlihat || !a)
+                break;
+            for (ErrorBanner* b : a->findChildren<ErrorBanner*>())
+                terlihat = terlihat || (b->isVisible() && !b->kosong());
+            for (const QString& t : teksTerlihat(a))
+                terlihat = terlihat || t.contains(tanda);
+        }
+        if (!terlihat)
+            gagal << aksi + u": gagal setelah balasan yang baik, tetapi tidak ada pesan galat yang terlihat"_s;
+    }
+    d->skrip.clear();
+    d->bersihkan();
+    return gagal.join(u"\n"_s);
 }
 
 QString Sapu::ujiGeometri(const Sasaran& s)

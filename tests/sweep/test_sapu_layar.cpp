@@ -28,6 +28,8 @@ private slots:
     void satuKlikSatuTulis();
     void muatTerbaruMenang_data() { sasaranAksi_data(); }
     void muatTerbaruMenang();
+    void gagalSetelahBaikTerlihat_data() { sasaranAksi_data(); }
+    void gagalSetelahBaikTerlihat();
     void nominalDiketik();
     void tombolMelayangTidakMenutupi();
 
@@ -122,8 +124,9 @@ void TestSapuLayar::aksiGandaDanMuatLamaTertangkap()
     QVERIFY2(muat.contains(lama), qPrintable(muat));
 }
 
-// The checks of rows without identifiers and of flags themselves: a list whose row button posts an empty number,
-// and whose box reads a stored flag as exactly true, is reported for both.
+// The checks of rows without identifiers, of flags and of failed loads themselves: a list whose row button posts an
+// empty number, whose box reads a stored flag as exactly true, and whose failed load shows the rows kept from the
+// good one without a word, is reported for each.
 void TestSapuLayar::barisTanpaPengenalTertangkap()
 {
     Sasaran daftar;
@@ -149,6 +152,11 @@ void TestSapuLayar::barisTanpaPengenalTertangkap()
                  qPrintable(x.nama + u": "_s + beda));
     }
     QCOMPARE(bendera, 2);
+    // A failed load after a good one shows the kept rows and no error.
+    const QString diam = sapu_->ujiGagalSetelahBaik(daftar);
+    QVERIFY2(diam.contains(u"daftar-sapu-baris: gagal setelah balasan yang baik, tetapi tidak ada pesan galat yang "
+                           u"terlihat"_s),
+             qPrintable(diam));
 }
 
 void TestSapuLayar::balasanJahat_data()
@@ -245,6 +253,15 @@ void TestSapuLayar::muatTerbaruMenang()
 {
     QFETCH(Sasaran, sasaran);
     const QString salah = sapu_->ujiMuatTerbaru(sasaran);
+    QVERIFY2(salah.isEmpty(), qPrintable(salah));
+}
+
+// Each load of a screen, main and follow-up alike, refused after a good one: its error is visible, never the rows of
+// the good load alone.
+void TestSapuLayar::gagalSetelahBaikTerlihat()
+{
+    QFETCH(Sasaran, sasaran);
+    const QString salah = sapu_->ujiGagalSetelahBaik(sasaran);
     QVERIFY2(salah.isEmpty(), qPrintable(salah));
 }
 
