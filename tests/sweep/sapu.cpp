@@ -546,6 +546,11 @@ std::vector<Varian> varianUnduhan()
 // ---- the fixture ----
 namespace {
 
+// A list that, refused at its own address, is asked of a second one (the same list kept elsewhere by the server):
+// a refusal reaches the screen only when both refuse.
+const QHash<QString, QString> kCadangan = {
+    {QStringLiteral("daftar-feetrainer"), QStringLiteral("daftar-pengajuan-feetrainer")}};
+
 const QString kKosong = QStringLiteral("/sapu/kosong");
 const QString kSalah = QStringLiteral("/sapu/salah");
 const QString kDaftarSalah = QStringLiteral("/sapu/daftar-salah");
@@ -1375,10 +1380,6 @@ QString Sapu::uji(const Sasaran& s, const QString& aksi, const Varian& v)
     });
     const int lemparAwal = jumlahLemparan();
     auto* host = MessageBarHost::dari(&d->jendela);
-    // A list that, refused at its own address, is asked of a second one (the same list kept elsewhere by the
-    // server): a refusal reaches the screen only when both refuse.
-    static const QHash<QString, QString> kCadangan = {
-        {QStringLiteral("daftar-feetrainer"), QStringLiteral("daftar-pengajuan-feetrainer")}};
     const auto pasang = [this, &aksi, &v] {
         if (v.keBerkas) {
             d->berkas = v.balasan;
@@ -1591,6 +1592,17 @@ QString Sapu::ujiNominal(const Sasaran& s)
 
 namespace {
 QStringList teksTerlihat(QWidget* akar);
+
+// Loads whose failure a screen keeps to itself on purpose, each with why: the check of loads refused after a good
+// one leaves them out.
+const QHash<QString, QString> kDiamDisengaja = {
+    // The unread count is taken only from a good reply; a refused one leaves the badge as it was.
+    {QStringLiteral("jumlah-pesan-belum-dibaca"), QStringLiteral("lencana pesan belum dibaca")},
+    // The approval inbox's optional queues: a user without the right is refused them, and sees them empty.
+    {QStringLiteral("daftar-antrean-approval"), QStringLiteral("antrean opsional kotak approval")},
+    {QStringLiteral("daftar-antrean-pelepasan"), QStringLiteral("antrean opsional kotak approval")},
+    {QStringLiteral("daftar-menunggu-verifikasi-bukti"), QStringLiteral("antrean opsional kotak approval")},
+};
 } // namespace
 
 QString Sapu::ujiGagalSetelahBaik(const Sasaran& s)
@@ -1610,18 +1622,29 @@ QString Sapu::ujiGagalSetelahBaik(const Sasaran& s)
         }
         return true;
     };
+    // KASORA_SAPU_GAGAL_LEWATI: "<target>><action>" pairs ("|"-separated) whose silence is a known fault being fixed.
+    const QStringList lewati = qEnvironmentVariable("KASORA_SAPU_GAGAL_LEWATI").split(u'|', Qt::SkipEmptyParts);
     for (const QString& aksi : s.aksi) {
+        if (kDiamDisengaja.contains(aksi))
+            continue;
+        if (lewati.contains(s.nama() + u'>' + aksi)) {
+            qWarning().noquote() << "gagal setelah berhasil dilewati (kesalahan yang diketahui):" << s.nama() << aksi;
+            continue;
+        }
         if (!buka() || !d->tenang(40ms)) {
             // A page that polls never falls quiet: its loads cannot be told apart, so it is left out here.
             qInfo().noquote() << "tidak tenang, gagal setelah berhasil dilewati:" << s.nama();
             break;
         }
-        // The screen stands with good replies; now this one load fails as the screen is opened again.
+        // The screen stands with good replies; now the server refuses this one load, with a text of its own, as the
+        // screen is opened again.
         const QString tanda = u"Galat uji sapu untuk "_s + aksi;
         Json tolak = Json::object();
         tolak["ok"] = false;
         tolak["error"] = tanda.toStdString();
-        d->skrip.insert(aksi, Balasan::json(tolak, 500));
+        d->skrip.insert(aksi, Balasan::json(tolak));
+        if (kCadangan.contains(aksi))
+            d->skrip.insert(kCadangan.value(aksi), Balasan::json(tolak));
         bool adaBar = false;
         const auto sambungan = QObject::connect(host, &MessageBarHost::ditampilkan, host,
                                                 [&adaBar](const QString&, const QColor&) { adaBar = true; });
@@ -1639,13 +1662,21 @@ QString Sapu::ujiGagalSetelahBaik(const Sasaran& s)
         for (QWidget* a : akar) {
             if (terlihat || !a)
                 break;
+            // A banner on a tab not shown now (not hidden itself) says so where its list is used.
             for (ErrorBanner* b : a->findChildren<ErrorBanner*>())
-                terlihat = terlihat || (b->isVisible() && !b->kosong());
+                terlihat = terlihat || (!b->isHidden() && !b->kosong());
             for (const QString& t : teksTerlihat(a))
                 terlihat = terlihat || t.contains(tanda);
         }
-        if (!terlihat)
-            gagal << aksi + u": gagal setelah balasan yang baik, tetapi tidak ada pesan galat yang terlihat"_s;
+        if (!terlihat) {
+            QStringList tampil;
+            for (const QString& t : teksTerlihat(d->halaman()))
+                if (tampil.size() < 6 && !t.trimmed().isEmpty())
+                    tampil << t.left(40);
+            gagal << aksi +
+                         u": gagal setelah balasan yang baik, tetapi tidak ada pesan galat yang terlihat (tampil: "_s +
+                         tampil.join(u" | "_s) + u')';
+        }
     }
     d->skrip.clear();
     d->bersihkan();

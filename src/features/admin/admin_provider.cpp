@@ -70,6 +70,8 @@ QCoro::Task<> DirekturController::muat()
         const Json* jumlah = json::ambil(aset, "jumlahAktif");
         if (jumlah && jumlah->is_number())
             s.jumlahAktif = json::bulat(*jumlah);
+    } else {
+        s.galatAset = hasil_aksi::pesan(aset, QStringLiteral("Gagal memuat ringkasan aset"));
     }
     setState(std::move(s));
 }

@@ -27,6 +27,8 @@ struct DirekturState {
     std::vector<Json> menunggu;
     std::optional<double> nilaiAktif;
     std::optional<qint64> jumlahAktif;
+    // Why "ringkasan-aset" failed, when it did: the asset card says so in place of its figures.
+    std::optional<QString> galatAset;
 };
 
 class DirekturController : public MuatTerbaru<DirekturState> {

@@ -96,7 +96,7 @@ void DirekturScreen::tampilkan()
     // The headline grid goes into the list one line of cards at a time, so that lines are made only in view.
     for (size_t i = 0; i < s.kartu.size(); i += static_cast<size_t>(kolom_))
         rows.push_back(bagian("grid", Json(static_cast<qint64>(i))));
-    if (s.nilaiAktif)
+    if (s.nilaiAktif || s.galatAset)
         rows.push_back(bagian("aset"));
     const auto seksi = [&rows](const char* judul, const char* jenis, const std::vector<Json>& isi) {
         if (isi.empty())
@@ -133,16 +133,25 @@ QWidget* DirekturScreen::buatBaris(const Json& baris)
         h->addWidget(ikon::label(u"inventory_2", 28, theme::c(theme::warna::primer)));
         auto* teks = new QVBoxLayout;
         teks->addWidget(teks_label::teks(QStringLiteral("Nilai Aset Aktif"), 14, 600));
-        auto* sub = teks_label::teks(QString::number(s.jumlahAktif.value_or(0)) + QStringLiteral(" aset"), 12, 400,
-                                     teks_label::abu());
-        sub->setObjectName(QStringLiteral("jumlahAset"));
-        teks->addWidget(sub);
-        h->addLayout(teks, 1);
-        auto* nilai = teks_label::teksPilih(format::formatRupiah(s.nilaiAktif.value_or(0)), 15, 700,
-                                            theme::css(theme::warna::primer));
-        nilai->setObjectName(QStringLiteral("nilaiAset"));
-        nilai->setWordWrap(false);
-        h->addWidget(nilai);
+        if (s.galatAset) {
+            // The summary failed: the card says why instead of figures it does not have.
+            auto* galat = teks_label::teks(*s.galatAset, 12, 400,
+                                           QStringLiteral("color: %1;").arg(theme::css(theme::warna::galat)));
+            galat->setObjectName(QStringLiteral("galatAset"));
+            teks->addWidget(galat);
+            h->addLayout(teks, 1);
+        } else {
+            auto* sub = teks_label::teks(QString::number(s.jumlahAktif.value_or(0)) + QStringLiteral(" aset"), 12,
+                                         400, teks_label::abu());
+            sub->setObjectName(QStringLiteral("jumlahAset"));
+            teks->addWidget(sub);
+            h->addLayout(teks, 1);
+            auto* nilai = teks_label::teksPilih(format::formatRupiah(s.nilaiAktif.value_or(0)), 15, 700,
+                                                theme::css(theme::warna::primer));
+            nilai->setObjectName(QStringLiteral("nilaiAset"));
+            nilai->setWordWrap(false);
+            h->addWidget(nilai);
+        }
         auto* kartu = new NeuCard(w);
         kartu->setObjectName(QStringLiteral("kartuAset"));
         return kartu;

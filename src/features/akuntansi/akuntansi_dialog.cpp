@@ -3,6 +3,7 @@
 #include "features/akuntansi/akuntansi_provider.h"
 #include "shared/format.h"
 #include "shared/warna.h"
+#include "shared/widgets/kolom_bulat.h"
 #include "shared/widgets/kolom_pilihan.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/pesan_form.h"
@@ -79,15 +80,14 @@ FormAkun::FormAkun(const Json& akun, QWidget* parent)
     }
 
     induk_ = teks(QStringLiteral("Kode Akun Induk (opsional)"), "kodeInduk", "kolomKodeInduk");
-    urutan_ = new KolomTeks(QStringLiteral("Urutan"));
+    urutan_ = new KolomBulat(QStringLiteral("Urutan"));
     urutan_->setObjectName(QStringLiteral("kolomUrutan"));
-    urutan_->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
+    // The stored sort position as it came (a decimal or a text included) goes back unchanged while untouched.
     const Json* u = edit_ ? json::ambil(akun, "urutan") : nullptr;
-    urutan_->setTeks(u && !u->is_null() ? json::teks(*u) : QStringLiteral("0"));
-    if (u && !u->is_null()) {
-        urutanTersimpan_ = *u;
-        urutanAwal_ = urutan_->teks();
-    }
+    if (u && !u->is_null())
+        urutan_->setTersimpan(*u);
+    else
+        urutan_->setNilai(0);
     v->addWidget(urutan_);
     ket_ = teks(QStringLiteral("Keterangan (opsional)"), "keterangan", "kolomKeteranganAkun");
 }
@@ -105,13 +105,8 @@ Json FormAkun::form() const
     f["tipeAkun"] = json::s(tipe_->kode().value_or(QStringLiteral("ASET")));
     f["saldoNormal"] = json::s(saldo_->kode().value_or(QStringLiteral("DEBIT")));
     f["kodeInduk"] = json::s(induk_->teks().trimmed());
-    if (urutanTersimpan_ && urutan_->teks() == urutanAwal_) {
-        f["urutan"] = *urutanTersimpan_;
-    } else {
-        bool ok = false;
-        const qint64 urutan = urutan_->teks().trimmed().toLongLong(&ok);
-        f["urutan"] = ok ? urutan : 0;
-    }
+    const Json urutan = urutan_->kirim();
+    f["urutan"] = urutan.is_null() ? Json(0) : urutan;
     f["keterangan"] = json::s(ket_->teks().trimmed());
     return f;
 }

@@ -9,6 +9,7 @@
 
 #include <optional>
 
+class KolomBulat;
 class KolomPilihan;
 class KolomTeks;
 class QLabel;
@@ -29,14 +30,14 @@ public:
     KolomPilihan* tipe() const { return tipe_; }
     KolomPilihan* saldoNormal() const { return saldo_; }
     KolomTeks* induk() const { return induk_; }
-    KolomTeks* urutan() const { return urutan_; }
+    KolomBulat* urutan() const { return urutan_; }
     KolomTeks* keterangan() const { return ket_; }
 
     // "Kode & Nama wajib diisi" while the trimmed code or name is empty; nothing when the form may be sent.
     std::optional<QString> periksa() const;
     // {kodeAkun, namaAkun, tipeAkun, saldoNormal, kodeInduk, urutan, keterangan}: texts trimmed; urutan the stored
-    // value as it came while its text is untouched (10.5 stays 10.5), else the field read as a whole number, 0 when
-    // it is not one.
+    // value as it came while its text is untouched (10.5 stays 10.5, a text "7" goes as 7), else the whole number
+    // typed, 0 when the field is empty (a text it cannot read is refused at the field before the form is sent).
     Json form() const;
 
 private:
@@ -47,11 +48,8 @@ private:
     KolomPilihan* tipe_;
     KolomPilihan* saldo_;
     KolomTeks* induk_;
-    KolomTeks* urutan_;
+    KolomBulat* urutan_;
     KolomTeks* ket_;
-    // The stored sort position and its text as shown: it goes back as it came while the text is left so.
-    std::optional<Json> urutanTersimpan_;
-    QString urutanAwal_;
 };
 
 // IsiDetailJurnal: a journal's note in grey and one line per journal line: "kode, nama" at the left, "D " and the

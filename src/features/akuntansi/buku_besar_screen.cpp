@@ -130,7 +130,8 @@ void BukuBesarScreen::tampilkan()
 {
     const bool adaData = !data_.empty();
     saldoAwal_->setVisible(!loading_ && adaData);
-    teksSaldoAwal_->setText(QStringLiteral("Saldo Awal: ") + format::formatRupiah(json::angka(data_, "saldoAwal")));
+    teks_label::setel(teksSaldoAwal_,
+                      QStringLiteral("Saldo Awal: ") + format::formatRupiah(json::angka(data_, "saldoAwal")));
     std::vector<Json> baris;
     for (const Json& r : json::larik(data_, "baris"))
         baris.push_back(r);

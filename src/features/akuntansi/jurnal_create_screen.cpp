@@ -91,6 +91,39 @@ std::optional<QString> BarisJurnal::kodeAkun() const
     return kode;
 }
 
+void BarisJurnal::setTersimpan(const Json& baris)
+{
+    kodeAwal_ = json::teks(baris, "kodeAkun");
+    akun_->pilih(kodeAwal_.isEmpty() ? std::nullopt : std::optional<QString>(kodeAwal_),
+                 kodeAwal_ + QStringLiteral(", ") + json::teks(baris, "namaAkun"));
+    // Stored amounts keep their decimals; a zero shows as an empty field.
+    const double d = json::angka(baris, "debit");
+    const double k = json::angka(baris, "kredit");
+    debit_->setTersimpan(d > 0 ? std::optional<double>(d) : std::nullopt);
+    kredit_->setTersimpan(k > 0 ? std::optional<double>(k) : std::nullopt);
+    ketAwal_ = json::teks(baris, "keterangan");
+    ket_->setTeks(ketAwal_);
+    debitAwal_ = debit_->teks();
+    kreditAwal_ = kredit_->teks();
+    Json r = Json::object();
+    r["kodeAkun"] = json::s(kodeAwal_);
+    r["debit"] = d;
+    r["kredit"] = k;
+    tersimpan_ = std::move(r);
+}
+
+std::optional<Json> BarisJurnal::utuh() const
+{
+    // A stored line without its account is checked like a typed one: its amounts need an account.
+    if (!tersimpan_ || kodeAwal_.trimmed().isEmpty() || akun_->kode().value_or(QString()) != kodeAwal_ ||
+        ket_->teks() != ketAwal_ || debit_->teks() != debitAwal_ || kredit_->teks() != kreditAwal_ ||
+        (!debitAwal_.isEmpty() && debit_->diubah()) || (!kreditAwal_.isEmpty() && kredit_->diubah()))
+        return std::nullopt;
+    Json r = *tersimpan_;
+    r["keterangan"] = json::s(ket_->teks().trimmed());
+    return r;
+}
+
 JurnalCreateScreen::JurnalCreateScreen(Layanan& layanan, const Json& extra, QWidget* parent)
     : JurnalCreateScreen(layanan, noDari(extra), parent)
 {
@@ -260,6 +293,13 @@ QCoro::Task<std::optional<QString>> JurnalCreateScreen::_submit()
         const auto senK = akuntansi::senBaris(b->kredit());
         if (!senD || !senK)
             co_return QStringLiteral("Baris %1: %2").arg(i + 1).arg(nominal::contoh(nominal::Sen::Boleh));
+        // A stored line left as it was goes back as it came, also one of zero amounts.
+        if (std::optional<Json> r = b->utuh()) {
+            kirim.push_back(std::move(*r));
+            debit += *senD;
+            kredit += *senK;
+            continue;
+        }
         const std::optional<QString> kode = b->kodeAkun();
         if (!kode) {
             // An amount without its account is never dropped silently: the totals would not be what was typed.
@@ -287,7 +327,7 @@ QCoro::Task<std::optional<QString>> JurnalCreateScreen::_submit()
         co_return QStringLiteral("Total Debit harus sama dengan total Kredit");
 
     Json form = Json::object();
-    form["tanggal"] = json::s(tanggal_->iso());
+    form["tanggal"] = json::s(tanggal_->kirim());
     form["keterangan"] = json::s(keterangan);
     form["baris"] = std::move(kirim);
     auto tugas = _modeEdit() ? ctrl_.ubahJurnal(*noJurnal_, std::move(form)) : ctrl_.buatJurnal(std::move(form));
@@ -319,27 +359,15 @@ QCoro::Task<> JurnalCreateScreen::_muatExisting()
     ket_->setTeks(json::teks(data, "keterangan"));
     const QString tanggal = json::teks(data, "tanggal");
     if (!tanggal.isEmpty()) {
-        const QDate d = QDate::fromString(tanggal.left(10), Qt::ISODate);
-        tanggal_->setTanggal(d.isValid() ? std::optional<QDate>(d) : std::nullopt);
+        // A date stored in another writing is shown and sent back as it came until a date is picked.
+        tanggal_->setTersimpan(tanggal);
     }
     const Json& rows = json::larik(data, "baris");
     if (rows.empty())
         co_return;
     baris_->aturUlang(static_cast<int>(rows.size()));
     isiOpsiAkun();
-    for (int i = 0; i < baris_->jumlah() && i < static_cast<int>(rows.size()); ++i) {
-        BarisJurnal* b = baris(i);
-        const Json& r = rows.at(static_cast<std::size_t>(i));
-        const QString kode = json::teks(r, "kodeAkun");
-        // An account no longer among the active ones stays chosen as a choice of its own and goes back unchanged.
-        b->akun()->pilih(kode.isEmpty() ? std::nullopt : std::optional<QString>(kode),
-                         kode + QStringLiteral(", ") + json::teks(r, "namaAkun"));
-        // Stored amounts keep their decimals: an untouched line sends them back unchanged.
-        const double d = json::angka(r, "debit");
-        const double k = json::angka(r, "kredit");
-        b->debit()->setTersimpan(d > 0 ? std::optional<double>(d) : std::nullopt);
-        b->kredit()->setTersimpan(k > 0 ? std::optional<double>(k) : std::nullopt);
-        b->keterangan()->setTeks(json::teks(r, "keterangan"));
-    }
+    for (int i = 0; i < baris_->jumlah() && i < static_cast<int>(rows.size()); ++i)
+        baris(i)->setTersimpan(rows.at(static_cast<std::size_t>(i)));
     perbaruiBalance();
 }

@@ -33,8 +33,19 @@ public:
     KolomTeks* keterangan() const { return ket_; }
     // The chosen account code; nothing when none (an empty stored code counts as none).
     std::optional<QString> kodeAkun() const;
+    // Fills the line with a stored one: its account (kept as a choice of its own when the list lacks it), amounts
+    // with their own decimals and note.
+    void setTersimpan(const Json& baris);
+    // The stored line while the user has left every field of it as filled; nothing for a typed or changed line.
+    // Such a line goes back as it came, zero amounts included.
+    std::optional<Json> utuh() const;
 
 private:
+    std::optional<Json> tersimpan_;
+    QString kodeAwal_;
+    QString ketAwal_;
+    QString debitAwal_;
+    QString kreditAwal_;
     KolomPilihan* akun_;
     KolomRupiahTersimpan* debit_;
     KolomRupiahTersimpan* kredit_;

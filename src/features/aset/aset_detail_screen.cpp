@@ -20,6 +20,7 @@
 #include "shared/widgets/pilih_foto.h"
 #include "shared/widgets/spinner.h"
 #include "shared/widgets/teks_label.h"
+#include "shared/widgets/error_banner.h"
 #include "shared/widgets/tile_daftar.h"
 #include "shared/widgets/tombol.h"
 
@@ -180,6 +181,12 @@ void AsetDetailScreen::gambarKartu()
     auto* l = new QVBoxLayout(isi);
     l->setContentsMargins(18, 16, 18, 16);
     l->setSpacing(6);
+    // The card's values come from the register: when its load failed, the card says so above what it still holds.
+    if (const std::optional<QString>& galat = controller_.state().error) {
+        auto* banner = new ErrorBanner(*galat);
+        banner->setObjectName(QStringLiteral("galatRegister"));
+        l->addWidget(banner);
+    }
     auto* nama = teks_label::teksPilih(atauStrip(aset_, "nama"), 20, 700);
     nama->setObjectName(QStringLiteral("namaAset"));
     l->addWidget(nama);

@@ -44,6 +44,21 @@ BarisItemPo::BarisItemPo(QWidget* parent)
     v->addWidget(garisPemisah());
 }
 
+void BarisItemPo::setTersimpan(const Json& item)
+{
+    tersimpan_ = true;
+    deskripsiAwal_ = json::teks(item, "deskripsi");
+    deskripsi_->setTeks(deskripsiAwal_);
+    // The stored quantity and unit price with their own decimals: an untouched row sends them back unchanged.
+    qty_->setTersimpan(json::angka(item, "qty", 1));
+    harga_->setTersimpan(json::angka(item, "hargaSatuan", 0));
+}
+
+bool BarisItemPo::utuh() const
+{
+    return tersimpan_ && deskripsi_->teks() == deskripsiAwal_ && !qty_->diubah() && !harga_->diubah();
+}
+
 PoCreateScreen::PoCreateScreen(Layanan& layanan, const Json& extra, QWidget* parent)
     : QWidget(parent)
     , layanan_(layanan)
@@ -159,8 +174,11 @@ Json PoCreateScreen::itemsTersimpan() const
         const QString deskripsi = b->deskripsi()->teks().trimmed();
         const double qty = b->qty()->nilai();
         const double harga = b->harga()->nilaiReal();
-        // An incomplete row is left out without a word; a stored row keeps its zero price while it is untouched.
-        if (deskripsi.isEmpty() || !(qty > 0) || (!(harga > 0) && b->harga()->diubah()))
+        // An incomplete row is left out without a word. A stored row the user left as it is goes back as it came,
+        // and a stored zero quantity or price stays while its own field is untouched.
+        const bool kurang =
+            deskripsi.isEmpty() || (!(qty > 0) && b->qty()->diubah()) || (!(harga > 0) && b->harga()->diubah());
+        if (kurang && !b->utuh())
             continue;
         Json it = Json::object();
         it["deskripsi"] = json::s(deskripsi);
@@ -243,12 +261,7 @@ QCoro::Task<> PoCreateScreen::_muatExisting()
     if (!items.empty()) {
         items_->aturUlang(static_cast<int>(items.size()));
         for (int i = 0; i < items_->jumlah() && i < static_cast<int>(items.size()); ++i) {
-            BarisItemPo* b = item(i);
-            const Json& it = items.at(static_cast<std::size_t>(i));
-            b->deskripsi()->setTeks(json::teks(it, "deskripsi"));
-            b->qty()->setNilai(json::angka(it, "qty", 1));
-            // The stored unit price with its own decimals: an untouched row sends it back unchanged.
-            b->harga()->setTersimpan(json::angka(it, "hargaSatuan", 0));
+            item(i)->setTersimpan(items.at(static_cast<std::size_t>(i)));
         }
     }
     pratinjau_->jadwal();

@@ -30,8 +30,14 @@ public:
     KolomTeks* deskripsi() const { return deskripsi_; }
     KolomAngka* qty() const { return qty_; }
     KolomRupiahTersimpan* harga() const { return harga_; }
+    // Fills the row with a stored item: its description, quantity and unit price as they came.
+    void setTersimpan(const Json& item);
+    // A stored row the user has not changed: it goes back as it came, zero quantity or price included.
+    bool utuh() const;
 
 private:
+    bool tersimpan_ = false;
+    QString deskripsiAwal_;
     KolomTeks* deskripsi_;
     KolomAngka* qty_;
     KolomRupiahTersimpan* harga_;

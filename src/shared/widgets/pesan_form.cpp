@@ -86,7 +86,7 @@ std::optional<QString> periksaWajib(const QList<QWidget*>& kolom)
             continue;
         bool belum = false;
         if (const auto* d = qobject_cast<const KolomTanggal*>(w))
-            belum = !d->tanggal();
+            belum = !d->tanggal() && d->kirim().isEmpty(); // a stored date in another writing is filled
         else if (const auto* t = qobject_cast<const KolomTeks*>(w))
             belum = t->teks().trimmed().isEmpty();
         else if (const auto* p = qobject_cast<const KolomPilihan*>(w))

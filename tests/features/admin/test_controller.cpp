@@ -69,6 +69,10 @@ private slots:
         QCOMPARE(teksDari(s.menunggu, "no"), QStringList{"RQ-1"});
         QCOMPARE(s.nilaiAktif.value_or(-1), nilai);
         QCOMPARE(s.jumlahAktif.value_or(-1), jumlah);
+        // Only a refused summary carries an error, for the asset card to show.
+        QCOMPARE(s.galatAset.has_value(), QByteArray(QTest::currentDataTag()) == "aset gagal");
+        if (s.galatAset)
+            QCOMPARE(*s.galatAset, QStringLiteral("Tidak boleh"));
         QCOMPARE(l.env.server.permintaanAksi(QStringLiteral("data-direktur")).at(0).json(), dari(R"({"filter": {}})"));
         QCOMPARE(l.env.server.permintaanAksi(QStringLiteral("ringkasan-aset")).at(0).json(), Json::object());
     }

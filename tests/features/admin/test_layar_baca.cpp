@@ -146,14 +146,19 @@ private slots:
         QVERIFY(terlihat<ErrorBanner>(d.w).isEmpty() || terlihat<ErrorBanner>(d.w).at(0)->kosong());
     }
 
-    void direkturAsetGagalTanpaKartuAset()
+    // A failed asset summary alone: the page loads without an error of its own, and the asset card says why it
+    // has no figures.
+    void direkturAsetGagalDikatakanDiKartu()
     {
         LingkunganLayar l;
         QVERIFY(l.siap());
         Direktur d(l, kDirektur, R"({"ok": false, "error": "Modul aset mati"})");
         QTRY_VERIFY(d.dimuat());
         QTRY_COMPARE(terlihat(d.w, QStringLiteral("kartuMenunggu")).size(), 2);
-        QVERIFY(terlihat(d.w, QStringLiteral("kartuAset")).isEmpty());
+        QTRY_COMPARE(terlihat(d.w, QStringLiteral("kartuAset")).size(), 1);
+        const QStringList aset = teks(terlihat(d.w, QStringLiteral("kartuAset")).at(0));
+        QVERIFY2(aset.contains(QStringLiteral("Modul aset mati")), qPrintable(aset.join(u'|')));
+        QVERIFY(!d.w->findChild<QLabel*>(QStringLiteral("nilaiAset")));
         for (ErrorBanner* b : terlihat<ErrorBanner>(d.w))
             QVERIFY(b->kosong());
     }
@@ -178,7 +183,7 @@ private slots:
     {
         LingkunganLayar l;
         QVERIFY(l.siap());
-        Direktur d(l, R"({"ok": true})", R"({"ok": false})");
+        Direktur d(l, R"({"ok": true})", R"({"ok": true})");
         QTRY_VERIFY(d.dimuat());
         QVERIFY(terlihat<NeuCard>(d.w).isEmpty());
         for (QLabel* k : terlihat<QLabel>(d.w, QStringLiteral("kalimatKosong")))

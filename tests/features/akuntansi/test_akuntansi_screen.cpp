@@ -4,6 +4,7 @@
 #include "lingkungan_akuntansi.h"
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/error_banner.h"
+#include "shared/widgets/kolom_bulat.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/tile_daftar.h"
 #include "shared/widgets/tombol_melayang.h"
@@ -233,9 +234,6 @@ private slots:
                                           << R"({"kodeAkun":"1-1000","namaAkun":"Kas","tipeAkun":"ASET_LAIN",)"
                                              R"("saldoNormal":"ENTAH","kodeInduk":"","urutan":12,"keterangan":""})";
         Json biasa = tes_akuntansi::akun("2-1000", "Hutang", true, "KEWAJIBAN", "KREDIT");
-        QTest::newRow("urutan huruf") << biasa << "abc"
-                                      << R"({"kodeAkun":"2-1000","namaAkun":"Hutang","tipeAkun":"KEWAJIBAN",)"
-                                         R"("saldoNormal":"KREDIT","kodeInduk":"","urutan":0,"keterangan":""})";
         Json tanpaTipe = biasa;
         tanpaTipe.erase("tipeAkun");
         tanpaTipe.erase("saldoNormal");
@@ -260,6 +258,28 @@ private slots:
         QCOMPARE(f.kodeTersimpan(), json::teks(akun, "kodeAkun"));
     }
 
+    // A typed sort position that is not a whole number is refused at its field with the reason, never sent as 0.
+    void urutanDiketikDitolak_data()
+    {
+        QTest::addColumn<QString>("ketik");
+        QTest::addColumn<QString>("pesan");
+        QTest::newRow("huruf") << "abc"
+                               << "Urutan: Tulis bilangan bulat seperti 25 atau 1.200";
+        QTest::newRow("pecahan") << "2,5"
+                                 << "Urutan: Harus bilangan bulat, tanpa desimal: tulis seperti 25 atau 1.200";
+        QTest::newRow("dengan kata") << "12 urutan"
+                                     << "Urutan: Tulis bilangan bulat seperti 25 atau 1.200";
+    }
+    void urutanDiketikDitolak()
+    {
+        QFETCH(QString, ketik);
+        QFETCH(QString, pesan);
+        FormAkun f(tes_akuntansi::akun("2-1000", "Hutang", true, "KEWAJIBAN", "KREDIT"));
+        f.show();
+        f.urutan()->setTeks(ketik);
+        QCOMPARE(kolom_teks::periksaSemua(&f).value_or(QString()), pesan);
+    }
+
     // A stored sort position goes back as it came while its text is left as shown; a typed one is a whole number.
     void formUrutanTersimpan_data()
     {
@@ -268,7 +288,7 @@ private slots:
         QTest::addColumn<QString>("ketik"); // null: untouched
         QTest::addColumn<QString>("kirim"); // the value sent, as JSON
         QTest::newRow("pecahan tetap") << Json(10.5) << "10.5" << QString() << "10.5";
-        QTest::newRow("teks tetap") << Json("7") << "7" << QString() << R"("7")";
+        QTest::newRow("teks bulat sebagai bilangan") << Json("7") << "7" << QString() << "7";
         QTest::newRow("bulat tetap") << Json(3) << "3" << QString() << "3";
         QTest::newRow("pecahan diketik ulang") << Json(10.5) << "10.5" << QStringLiteral("11") << "11";
     }

@@ -272,6 +272,47 @@ private slots:
         QTRY_VERIFY(!l.editor);
     }
 
+    // A stored journal with odd values saved untouched: the date as stored, every amount with its own decimals as a
+    // real number, and lines of zero amounts kept.
+    void simpanUtuh_data()
+    {
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<QString>("form");
+        QTest::newRow("tanggal tulisan lain, baris nol")
+            << R"({"keterangan":"Koreksi","tanggal":"31/01/2024","baris":[)"
+               R"({"kodeAkun":"5-9000","debit":0.3333333333,"kredit":0},)"
+               R"({"kodeAkun":"1-1000","debit":0,"kredit":0.3333333333,"keterangan":"Tunai"},)"
+               R"({"kodeAkun":"1-1000","debit":0,"kredit":0,"keterangan":"Pembulatan"}]})"
+            << R"({"tanggal":"31/01/2024","keterangan":"Koreksi","baris":[)"
+               R"({"kodeAkun":"5-9000","debit":0.3333333333,"kredit":0.0,"keterangan":""},)"
+               R"({"kodeAkun":"1-1000","debit":0.0,"kredit":0.3333333333,"keterangan":"Tunai"},)"
+               R"({"kodeAkun":"1-1000","debit":0.0,"kredit":0.0,"keterangan":"Pembulatan"}]})";
+        QTest::newRow("besar bersen, akun di luar daftar, angka sebagai teks")
+            << R"({"keterangan":"Aset","tanggal":"2024-01-31T07:00:00","baris":[)"
+               R"({"kodeAkun":"9-9999","namaAkun":"Lama","debit":"12345678901.25","kredit":"0"},)"
+               R"({"kodeAkun":"1-1000","debit":null,"kredit":12345678901.25}]})"
+            << R"({"tanggal":"2024-01-31T07:00:00","keterangan":"Aset","baris":[)"
+               R"({"kodeAkun":"9-9999","debit":12345678901.25,"kredit":0.0,"keterangan":""},)"
+               R"({"kodeAkun":"1-1000","debit":0.0,"kredit":12345678901.25,"keterangan":""}]})";
+    }
+    void simpanUtuh()
+    {
+        QFETCH(QString, data);
+        QFETCH(QString, form);
+        LingkunganAkuntansi l;
+        QVERIFY(l.siap());
+        l.setel(QStringLiteral("detail-jurnal"), ok(json::parse(data.toUtf8()).value_or(Json())));
+        l.setel(QStringLiteral("ubah-jurnal"), Json{{"ok", true}});
+        l.muatCtrl();
+        l.nav->go(QStringLiteral("/akuntansi"));
+        l.nav->push(QStringLiteral("/akuntansi/jurnal"), Json{{"noJurnal", "JU-7"}});
+        l.jendela->show();
+        QTRY_VERIFY(l.editor && !l.editor->memuat());
+        QVERIFY(tes::tunggu(l.editor->halaman()->simpan()));
+        QCOMPARE(l.bodyTerakhir(QStringLiteral("ubah-jurnal")),
+                 QStringLiteral(R"({"noJurnal":"JU-7","form":)") + form + QLatin1Char('}'));
+    }
+
     // The editor closed and opened again for the same journal while its save waits for the answer: its save is
     // disabled and pressing it sends nothing; once the answer is in it can save again.
     void simpanSaatDibukaUlang()
@@ -315,8 +356,9 @@ private slots:
         QTest::addColumn<QString>("pesanSimpan");
         const Json tanpaBaris = ok(Json{{"keterangan", "A"}, {"tanggal", "2025-03-14"}});
         QTest::newRow("tanpa baris") << tanpaBaris << QString() << 2 << "Jurnal minimal 2 baris (1 Debit + 1 Kredit)";
-        QTest::newRow("tanggal tak terbaca")
-            << ok(Json{{"keterangan", "A"}, {"tanggal", "kemarin"}}) << QString() << 2 << "Belum diisi: Tanggal";
+        // A stored date in another writing is kept as it came, so the save goes on to the lines.
+        QTest::newRow("tanggal tulisan lain tetap") << ok(Json{{"keterangan", "A"}, {"tanggal", "kemarin"}})
+                                                    << QString() << 2 << "Jurnal minimal 2 baris (1 Debit + 1 Kredit)";
         Json kodeKosong = Json{{"keterangan", "A"}, {"tanggal", "2025-03-14"}};
         kodeKosong["baris"] =
             Json::array({Json{{"kodeAkun", ""}, {"debit", 100}}, Json{{"kodeAkun", "1-1000"}, {"kredit", 100}}});

@@ -140,6 +140,18 @@ private slots:
         QVERIFY(!e.s()->findChild<QLabel*>(QStringLiteral("tanpaDokumen")));
         QVERIFY(!e.s()->findChild<QLabel*>(QStringLiteral("tanpaRiwayat")));
         QVERIFY(e.teks().contains(QStringLiteral("Laptop"))); // the card still shows the row
+        QVERIFY(!e.s()->findChild<ErrorBanner*>(QStringLiteral("galatRegister")));
+
+        // The register refused after a good load: the card keeps the row it has and says why it may be stale.
+        Detail f;
+        QVERIFY(f.buka());
+        f.l.env.server.setel(QStringLiteral("daftar-aset"),
+                             Balasan::json({{"ok", false}, {"error", "Register aset sedang dikunci"}}));
+        QTRY_VERIFY(f.siap());
+        QTRY_VERIFY(f.s()->findChild<ErrorBanner*>(QStringLiteral("galatRegister")));
+        QCOMPARE(f.s()->findChild<ErrorBanner*>(QStringLiteral("galatRegister"))->teks(),
+                 QStringLiteral("Register aset sedang dikunci"));
+        QVERIFY(f.teks().contains(QStringLiteral("Laptop")));
     }
 
     // After loading, the row is the register's fresh one.

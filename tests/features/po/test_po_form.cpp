@@ -271,6 +271,78 @@ private slots:
         QCOMPARE(QString::fromStdString(json::larik(json::objek(body, "form"), "items").dump()), items);
     }
 
+    // A stored PO with odd values saved untouched: every stored value goes back unchanged, as the numbers and flags
+    // the form map names (quantities and prices as reals, VAT as a bool), zero lines included.
+    void simpanUtuh_data()
+    {
+        QTest::addColumn<QString>("po");
+        QTest::addColumn<QString>("items");
+        QTest::addColumn<QString>("form");
+        QTest::newRow("banyak desimal")
+            << R"({"kodeVendor":"V-1","requisition":"R-9","termPembayaran":"Net 30","kenaPpn":false,"status":"Approved"})"
+            << R"([{"deskripsi":"Jasa","qty":0.3333333333,"hargaSatuan":150000.5},)"
+               R"({"deskripsi":"Sewa","qty":1.125,"hargaSatuan":12345678901.25}])"
+            << R"({"kodeVendor":"V-1","requisition":"R-9","termPembayaran":"Net 30","kenaPpn":false,"items":[)"
+               R"({"deskripsi":"Jasa","qty":0.3333333333,"hargaSatuan":150000.5},)"
+               R"({"deskripsi":"Sewa","qty":1.125,"hargaSatuan":12345678901.25}],"submit":true})";
+        QTest::newRow("baris nol tetap, PPN 1")
+            << R"({"kodeVendor":"V-2","kenaPpn":1,"status":"Draft"})"
+            << R"([{"deskripsi":"Kertas","qty":2,"hargaSatuan":55000},{"deskripsi":"Sampel","qty":0,"hargaSatuan":0},)"
+               R"({"deskripsi":"Bonus","qty":3,"hargaSatuan":0}])"
+            << R"({"kodeVendor":"V-2","requisition":"","termPembayaran":"","kenaPpn":true,"items":[)"
+               R"({"deskripsi":"Kertas","qty":2.0,"hargaSatuan":55000.0},{"deskripsi":"Sampel","qty":0.0,"hargaSatuan":0.0},)"
+               R"({"deskripsi":"Bonus","qty":3.0,"hargaSatuan":0.0}],"submit":true})";
+        QTest::newRow("angka sebagai teks, PPN \"1\"")
+            << R"({"kodeVendor":"V-1","kenaPpn":"1","status":"Draft"})"
+            << R"([{"deskripsi":"Tinta","qty":"2.5","hargaSatuan":"80000.75"}])"
+            << R"({"kodeVendor":"V-1","requisition":"","termPembayaran":"","kenaPpn":true,"items":[)"
+               R"({"deskripsi":"Tinta","qty":2.5,"hargaSatuan":80000.75}],"submit":true})";
+    }
+    void simpanUtuh()
+    {
+        QFETCH(QString, po);
+        QFETCH(QString, items);
+        QFETCH(QString, form);
+        Form s;
+        QVERIFY(s.siap());
+        s.setel(QStringLiteral("ubah-po"), parse(R"({"ok":true})"));
+        Json r = Json::object();
+        r["ok"] = true;
+        r["po"] = parse(po.toUtf8());
+        r["items"] = parse(items.toUtf8());
+        auto* f = s.bukaEdit(r);
+        QVERIFY(f);
+        QCOMPARE(f->items()->jumlah(), static_cast<int>(r["items"].size()));
+        Form::simpan(f);
+        QTRY_COMPARE(s.jumlah(QStringLiteral("ubah-po")), 1);
+        QCOMPARE(s.body(QStringLiteral("ubah-po")),
+                 QStringLiteral(R"({"noPo":"PO-7","form":)") + form + QLatin1Char('}'));
+    }
+
+    // A quantity typed by people that cannot be read is refused at its field with the reason; nothing is sent.
+    void qtyDiketikDitolak_data()
+    {
+        QTest::addColumn<QString>("qty");
+        QTest::newRow("dengan satuan") << "2 pcs";
+        QTest::newRow("huruf") << "abc";
+        QTest::newRow("ribuan atau desimal") << "1.500";
+    }
+    void qtyDiketikDitolak()
+    {
+        QFETCH(QString, qty);
+        Form s;
+        QVERIFY(s.siap());
+        s.setel(QStringLiteral("ubah-po"), parse(R"({"ok":true})"));
+        auto* f = s.bukaEdit(parse(R"({"ok":true,"po":{"kodeVendor":"V-1","status":"Draft"},)"
+                                   R"("items":[{"deskripsi":"Kertas","qty":2,"hargaSatuan":55000}]})"));
+        QVERIFY(f);
+        Form::ketik(f->item(0)->qty(), qty);
+        Form::simpan(f);
+        QTRY_VERIFY(f->halaman()->banner()->teks().startsWith(QStringLiteral("Qty: ")));
+        QVERIFY(!f->item(0)->qty()->error().isEmpty());
+        QCOMPARE(s.jumlah(QStringLiteral("ubah-po")), 0);
+    }
+
     // An edit that cannot load its PO shows the error and leaves an empty, usable form.
     void editGagalMuat()
     {
