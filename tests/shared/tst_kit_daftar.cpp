@@ -8,7 +8,9 @@
 #include "shared/widgets/kartu_baris.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
+#include "shared/widgets/pil_status.h"
 #include "shared/widgets/spinner.h"
+#include "shared/widgets/teks_label.h"
 #include "shared/widgets/tombol.h"
 #include "tunggu.h"
 
@@ -88,6 +90,9 @@ private slots:
     void cadanganSaatSenggang();
     void kartuDiisiUlang_data();
     void kartuDiisiUlang();
+    void kartuBarisDipakaiUlang_data();
+    void kartuBarisDipakaiUlang();
+    void kartuBarisTanpaNama();
 };
 
 void TstKitDaftar::lazyLimaRibu()
@@ -678,6 +683,240 @@ void TstKitDaftar::kartuDiisiUlang()
     QCOMPARE(bagian(d->widgetBaris(tujuan)).judul->text(), QStringLiteral("RQ-2000"));
     senggang();
     QCOMPARE(dibuat, dibuatSetelahGulir);
+}
+
+namespace kartu_bernama {
+
+// The card of row i: its parts vary with i, so a card filled again shows another set of them.
+KartuBaris kartu(const Json& baris, AksiBerjalan& set, int& dibuat, QStringList& ditekan)
+{
+    const QString no = json::teks(baris, "no");
+    const int i = static_cast<int>(json::bulat(baris, "i"));
+    KartuBaris k(no);
+    if (i % 3 == 0)
+        k.status(QStringLiteral("Lunas ") + no, Qt::darkGreen);
+    k.baris(QStringLiteral("Baris ") + no);
+    if (i % 2 == 0)
+        k.baris(QStringLiteral("Ekstra ") + no);
+    k.jumlah(json::angka(baris, "nominal"));
+    k.bagian(
+        QStringLiteral("bagianTetap"),
+        [&dibuat] {
+            ++dibuat;
+            return new QLabel;
+        },
+        [no](QWidget* w) { teks_label::setel(static_cast<QLabel*>(w), QStringLiteral("Tetap ") + no); });
+    if (i % 4 == 0)
+        k.label(QStringLiteral("catatanMerah"), QStringLiteral("Merah ") + no, 12, 600);
+    k.aksi({.nama = QStringLiteral("tombolSetujui"),
+            .teks = QStringLiteral("Setujui"),
+            .klik = [&ditekan, no] { ditekan << QStringLiteral("setujui ") + no; },
+            .aktif = i % 5 != 0});
+    if (i % 3 == 1)
+        k.aksi({.nama = QStringLiteral("tombolHapus"),
+                .teks = QStringLiteral("Hapus ") + no,
+                .gaya = tombol::Gaya::Text,
+                .ikon = QStringLiteral("delete"),
+                .klik = [&ditekan, no] { ditekan << QStringLiteral("hapus ") + no; },
+                .bahaya = true,
+                .set = &set,
+                .kunci = QStringLiteral("hapus:") + no});
+    if (i % 2 == 1)
+        k.saatDiklik([&ditekan, no] { ditekan << QStringLiteral("buka ") + no; });
+    k.properti("noBaris", no);
+    return k;
+}
+
+// What a card made for row i alone would show; fails on anything of another row left in it.
+void periksa(QWidget* w, int i, QStringList& ditekan)
+{
+    const QString no = QStringLiteral("K-%1").arg(i);
+    QCOMPARE(w->property("noBaris").toString(), no);
+    QCOMPARE(w->findChild<QLabel*>(QStringLiteral("kartuJudul"))->text(), no);
+    auto* pil = w->findChild<PilStatus*>(QStringLiteral("pilStatus"));
+    QCOMPARE(pil != nullptr, i % 3 == 0);
+    for (PilStatus* p : w->findChildren<PilStatus*>())
+        QCOMPARE(p->isVisibleTo(w), p == pil);
+    // Every part a row has is named and shown; every part it lacks is hidden and nameless.
+    for (QWidget* c : w->findChildren<QWidget*>())
+        if (!c->objectName().isEmpty() && c->objectName() != QLatin1String("qt_scrollarea_viewport"))
+            QVERIFY2(c->isVisibleTo(w), qPrintable(c->objectName()));
+    QStringList detail;
+    for (QLabel* l : w->findChildren<QLabel*>(QStringLiteral("kartuDetail")))
+        detail << l->text();
+    QStringList harap{QStringLiteral("Baris ") + no};
+    if (i % 2 == 0)
+        harap << QStringLiteral("Ekstra ") + no;
+    QCOMPARE(detail, harap);
+    QCOMPARE(w->findChildren<QLabel*>(QStringLiteral("kartuJumlah")).size(), 1);
+    QCOMPARE(w->findChild<QLabel*>(QStringLiteral("bagianTetap"))->text(), QStringLiteral("Tetap ") + no);
+    auto* merah = w->findChild<QLabel*>(QStringLiteral("catatanMerah"));
+    QCOMPARE(merah != nullptr, i % 4 == 0);
+    if (merah)
+        QCOMPARE(merah->text(), QStringLiteral("Merah ") + no);
+    auto* setujui = w->findChild<QPushButton*>(QStringLiteral("tombolSetujui"));
+    QVERIFY(setujui);
+    QCOMPARE(setujui->isEnabled(), i % 5 != 0);
+    auto* hapus = w->findChild<QPushButton*>(QStringLiteral("tombolHapus"));
+    QCOMPARE(hapus != nullptr, i % 3 == 1);
+    // Pressed, each button acts on the row the card shows now.
+    ditekan.clear();
+    if (setujui->isEnabled())
+        setujui->click();
+    if (hapus) {
+        QCOMPARE(hapus->text(), QStringLiteral("Hapus ") + no);
+        QVERIFY(tombol::bahaya(hapus));
+        QVERIFY(hapus->isEnabled());
+        hapus->click();
+    }
+    QWidget* isi = static_cast<NeuCard*>(w)->child();
+    QTest::mouseClick(isi, Qt::LeftButton, {}, QPoint(4, 4));
+    QStringList harapTekan;
+    if (i % 5 != 0)
+        harapTekan << QStringLiteral("setujui ") + no;
+    if (i % 3 == 1)
+        harapTekan << QStringLiteral("hapus ") + no;
+    if (i % 2 == 1)
+        harapTekan << QStringLiteral("buka ") + no;
+    QCOMPARE(ditekan, harapTekan);
+}
+
+} // namespace kartu_bernama
+
+void TstKitDaftar::kartuBarisDipakaiUlang_data()
+{
+    QTest::addColumn<bool>("perHalaman"); // page steps, or one jump far down
+    QTest::newRow("per halaman") << true;
+    QTest::newRow("lompat") << false;
+}
+
+void TstKitDaftar::kartuBarisDipakaiUlang()
+{
+    QFETCH(bool, perHalaman);
+    AksiBerjalan set;
+    HalamanDaftar h(QStringLiteral("Kartu"), QStringLiteral("Belum ada kartu"));
+    h.setKunci([](const Json& b) { return json::teks(b, "no"); });
+    h.setBerjalan(set, QStringLiteral("k:"));
+    int dibuat = 0;
+    QStringList ditekan;
+    h.setKartuBaris([&](const Json& baris, int) { return kartu_bernama::kartu(baris, set, dibuat, ditekan); });
+    h.resize(480, 600);
+    h.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&h));
+    std::vector<Json> semua;
+    for (int i = 0; i < 3000; ++i)
+        semua.push_back(Json{{"no", "K-" + std::to_string(i)}, {"i", i}, {"nominal", 1000 * i}});
+    h.tampilkan(false, std::nullopt, semua);
+    DaftarKartu* d = h.daftar();
+    QCoreApplication::processEvents();
+    // The first rows' actions run while their cards show them.
+    h.mulaiAksi(QStringLiteral("K-1"));
+    set.mulai(QStringLiteral("hapus:K-1"));
+    QVERIFY(d->widgetBaris(1));
+    QVERIFY(!d->widgetBaris(1)->findChild<QPushButton*>(QStringLiteral("tombolHapus"))->isEnabled());
+    QSet<QWidget*> awal;
+    for (int i : d->barisTerbuat())
+        awal.insert(d->widgetBaris(i));
+
+    const auto senggang = [&] {
+        int tenang = 0;
+        for (int k = 0; k < 200 && tenang < 3; ++k) {
+            const int sebelum = dibuat;
+            QTest::qWait(5);
+            tenang = dibuat == sebelum ? tenang + 1 : 0;
+        }
+    };
+    // geser: the rows stand that many places earlier than their numbers.
+    const auto periksaTampak = [&](int& diisiUlang, int geser) {
+        int diperiksa = 0;
+        for (int i : d->barisTerbuat()) {
+            QWidget* w = d->widgetBaris(i);
+            if (!w->isVisible() || !w->geometry().intersects(d->viewport()->rect()))
+                continue;
+            diisiUlang += awal.contains(w) ? 1 : 0;
+            kartu_bernama::periksa(w, i + geser, ditekan);
+            if (QTest::currentTestFailed())
+                return;
+            ++diperiksa;
+        }
+        QVERIFY(diperiksa > 0);
+    };
+
+    QScrollBar* sb = d->verticalScrollBar();
+    const int tujuan = 2000;
+    while (!d->widgetBaris(tujuan)) {
+        if (perHalaman)
+            sb->setValue(sb->value() + sb->pageStep());
+        else
+            d->gulirKe(tujuan);
+        QCoreApplication::processEvents();
+        QVERIFY(sb->value() < sb->maximum());
+    }
+    senggang();
+    int diisiUlang = 0;
+    periksaTampak(diisiUlang, 0);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(diisiUlang > 0 || perHalaman);
+    QVERIFY2(dibuat < tujuan / 20, qPrintable(QString::number(dibuat)));
+    const int dibuatSetelahGulir = dibuat;
+
+    // The running keys of the rows the cards showed before reach none of them; their own rows' keys do.
+    int j = -1;
+    for (int i : d->barisTerbuat())
+        if (i % 3 == 1 && i > 100 && j < 0)
+            j = i;
+    QWidget* w = d->widgetBaris(j);
+    QVERIFY(w);
+    const QString noJ = QStringLiteral("K-%1").arg(j);
+    set.selesai(QStringLiteral("hapus:K-1"));
+    set.mulai(QStringLiteral("hapus:K-1"));
+    h.selesaiAksi(QStringLiteral("K-1"));
+    h.mulaiAksi(QStringLiteral("K-1"));
+    auto* hapus = w->findChild<QPushButton*>(QStringLiteral("tombolHapus"));
+    QVERIFY(hapus && hapus->isEnabled());
+    set.mulai(QStringLiteral("hapus:") + noJ);
+    QVERIFY(!hapus->isEnabled());
+    set.selesai(QStringLiteral("hapus:") + noJ);
+    QVERIFY(hapus->isEnabled());
+    h.mulaiAksi(noJ);
+    QVERIFY(!w->findChild<QPushButton*>(QStringLiteral("tombolSetujui"))->isEnabled());
+    h.selesaiAksi(noJ);
+
+    // A reload with every row one place earlier fills the cards again with their new rows, making none.
+    const std::vector<Json> geser(semua.begin() + 1, semua.end());
+    h.tampilkan(false, std::nullopt, geser);
+    d->gulirKe(tujuan);
+    QTRY_VERIFY(d->widgetBaris(tujuan));
+    senggang();
+    periksaTampak(diisiUlang, 1);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(dibuat, dibuatSetelahGulir);
+    h.selesaiAksi(QStringLiteral("K-1"));
+    set.selesai(QStringLiteral("hapus:K-1"));
+}
+
+void TstKitDaftar::kartuBarisTanpaNama()
+{
+    // A builder with a widget or a button of its own cannot fill a card; what it was given goes with it.
+    NeuCard* kartu = KartuBaris(QStringLiteral("A")).baris(QStringLiteral("x")).buat();
+    QPointer<QLabel> label = new QLabel(QStringLiteral("y"));
+    QPointer<QPushButton> tombol = tombol::buat(QStringLiteral("Ubah"));
+    {
+        KartuBaris k(QStringLiteral("B"));
+        k.tambah(label).aksi(tombol);
+        QVERIFY(!k.isiUlang(kartu));
+    }
+    QVERIFY(!label && !tombol);
+    QCOMPARE(kartu->findChild<QLabel*>(QStringLiteral("kartuJudul"))->text(), QStringLiteral("A"));
+    // Nor can any builder fill a card that holds such parts.
+    QPointer<QPushButton> lama = tombol::buat(QStringLiteral("Lama"));
+    NeuCard* kartuLama = KartuBaris(QStringLiteral("C")).aksi(lama).buat();
+    QVERIFY(!KartuBaris(QStringLiteral("D")).isiUlang(kartuLama));
+    QVERIFY(lama);
+    delete kartu;
+    delete kartuLama;
 }
 
 QTEST_MAIN(TstKitDaftar)

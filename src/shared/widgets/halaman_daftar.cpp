@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace {
 enum Halaman { kDaftar = 0, kSpinner = 1, kKosong = 2 };
 const QMargins kMarginBaris(16, 6, 16, 6);
@@ -96,6 +98,13 @@ void HalamanDaftar::setPengisiKartu(PengisiKartu pengisi)
         daftar_->setPengisi([this](int i, QWidget* w) { return isiKartu(i, w); });
     else
         daftar_->setPengisi({});
+}
+
+void HalamanDaftar::setKartuBaris(std::function<KartuBaris(const Json& baris, int indeks)> kartu)
+{
+    auto bersama = std::make_shared<std::function<KartuBaris(const Json&, int)>>(std::move(kartu));
+    setPengisiKartu([bersama](const Json& baris, int i, QWidget* w) { return (*bersama)(baris, i).isiUlang(w); });
+    setPembuatKartu([bersama](const Json& baris, int i) -> QWidget* { return (*bersama)(baris, i).buat(); });
 }
 
 void HalamanDaftar::setMuat(Muat muat)

@@ -25,6 +25,8 @@ class QToolButton;
 class QVBoxLayout;
 class Spinner;
 
+class KartuBaris;
+
 class HalamanDaftar : public QWidget {
     Q_OBJECT
 public:
@@ -48,6 +50,11 @@ public:
     DaftarKartu* daftar() const { return daftar_; }
     void setPembuatKartu(PembuatKartu pembuat);
     void setPengisiKartu(PengisiKartu pengisi);
+    // Both at once for cards the KartuBaris builder makes: kartu describes a row's card, which is made with
+    // KartuBaris::buat or, for a card made before, filled with KartuBaris::isiUlang (a card it cannot fill is
+    // left for another row, and a new one made). Name every part, button and footer of the card (KartuBaris::bagian,
+    // aksi(Tombol), catatan(buat, isi)) so that every card can be filled again.
+    void setKartuBaris(std::function<KartuBaris(const Json& baris, int indeks)> kartu);
     void setMuat(Muat muat);
     // The rows' identifiers bind their actions: a row whose number is empty is shown, but its card's buttons stay
     // disabled and a click on it opens nothing (kartu_baris::setTanpaPengenal), and no action of it runs.

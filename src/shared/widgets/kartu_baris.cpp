@@ -1,5 +1,8 @@
 #include "shared/widgets/kartu_baris.h"
 
+#include "shared/widgets/aksi_kit.h"
+#include "shared/widgets/label_kit.h"
+
 #include "shared/format.h"
 #include "shared/warna.h"
 #include "shared/widgets/neu_card.h"
@@ -43,8 +46,10 @@ protected:
             auto* m = static_cast<QMouseEvent*>(e);
             auto* w = static_cast<QWidget*>(o);
             if (m->button() == Qt::LeftButton && w->rect().contains(m->position().toPoint()) && klik_ &&
-                !kartu_baris::tanpaPengenal(w))
-                klik_();
+                !kartu_baris::tanpaPengenal(w)) {
+                const std::function<void()> klik = klik_; // the card may be filled for another row meanwhile
+                klik();
+            }
         }
         return QObject::eventFilter(o, e);
     }
@@ -74,6 +79,32 @@ QLabel* labelIsi(bool jumlah)
     return l;
 }
 
+// What a named part's button runs on a press: set again for each row the card shows.
+class PemegangTekan final : public QObject {
+public:
+    explicit PemegangTekan(QObject* parent)
+        : QObject(parent)
+    {
+    }
+    std::function<void()> klik;
+};
+
+// The name of a part, button or footer a card keeps across rows, the card's mark, and the row of its buttons.
+const char* const kNamaBagian = "kasoraBagianKartu";
+const char* const kKartuBaris = "kasoraKartuBaris";
+
+QWidget* barisAksi()
+{
+    auto* baris = new QWidget;
+    baris->setObjectName(QStringLiteral("kartuAksi"));
+    baris->setProperty(kJenisIsi, 4);
+    auto* l = new QHBoxLayout(baris);
+    l->setContentsMargins(0, 4, 0, 0);
+    l->setSpacing(8);
+    l->addStretch(1);
+    return baris;
+}
+
 PenangkapKlik* penangkap(QWidget* w)
 {
     for (QObject* o : w->children())
@@ -86,7 +117,36 @@ PenangkapKlik* penangkap(QWidget* w)
 
 KartuBaris::KartuBaris(QString judul)
     : judul_(std::move(judul))
+    , nama_(QStringLiteral("kartuBaris"))
 {
+}
+
+KartuBaris::KartuBaris(KartuBaris&& o) noexcept
+    : judul_(std::move(o.judul_))
+    , nama_(std::move(o.nama_))
+    , status_(std::move(o.status_))
+    , isi_(std::exchange(o.isi_, {}))
+    , aksi_(std::exchange(o.aksi_, {}))
+    , tombol_(std::exchange(o.tombol_, {}))
+    , catatan_(std::exchange(o.catatan_, nullptr))
+    , buatCatatan_(std::move(o.buatCatatan_))
+    , isiCatatan_(std::move(o.isiCatatan_))
+    , properti_(std::exchange(o.properti_, {}))
+    , klik_(std::move(o.klik_))
+{
+}
+
+KartuBaris::~KartuBaris()
+{
+    // Widgets handed to a builder that made no card (a refill it could not do) are its own to drop.
+    for (const Isi& i : std::as_const(isi_))
+        if (i.widget && !i.widget->parent())
+            delete i.widget;
+    for (QPushButton* b : std::as_const(aksi_))
+        if (!b->parent())
+            delete b;
+    if (catatan_ && !catatan_->parent())
+        delete catatan_;
 }
 
 KartuBaris& KartuBaris::status(QString teks, QColor warna)
@@ -141,6 +201,83 @@ KartuBaris& KartuBaris::saatDiklik(std::function<void()> klik)
     return *this;
 }
 
+KartuBaris& KartuBaris::bagian(QString nama, BuatBagian buat, IsiBagian isi)
+{
+    isi_.append({Isi::Jenis::Bagian, std::move(nama), 0, nullptr, std::move(buat), std::move(isi)});
+    return *this;
+}
+
+KartuBaris& KartuBaris::label(QString nama, const QString& isi, int ukuran, int bobot, QString gaya)
+{
+    return bagian(
+        std::move(nama), [ukuran, bobot, gaya] { return teks_label::teks(QString(), ukuran, bobot, gaya); },
+        [isi](QWidget* w) { teks_label::setel(static_cast<QLabel*>(w), isi); });
+}
+
+KartuBaris& KartuBaris::aksi(Tombol tombol)
+{
+    tombol_.append(std::move(tombol));
+    return *this;
+}
+
+KartuBaris& KartuBaris::catatan(BuatBagian buat, IsiBagian isi)
+{
+    buatCatatan_ = std::move(buat);
+    isiCatatan_ = std::move(isi);
+    return *this;
+}
+
+KartuBaris& KartuBaris::nama(QString nama)
+{
+    nama_ = std::move(nama);
+    return *this;
+}
+
+KartuBaris& KartuBaris::properti(const char* nama, QVariant nilai)
+{
+    properti_.append({QByteArray(nama), std::move(nilai)});
+    return *this;
+}
+
+QWidget* KartuBaris::buatBagian(Isi& i) const
+{
+    QWidget* w = i.buat();
+    w->setProperty(kNamaBagian, i.teks);
+    w->setProperty(kJenisIsi, 3);
+    return w;
+}
+
+QPushButton* KartuBaris::buatTombol(const Tombol& t) const
+{
+    QPushButton* b = tombol::buat(t.teks, t.gaya, t.ikon);
+    b->setProperty(kNamaBagian, t.nama);
+    return b;
+}
+
+void KartuBaris::setelTombol(QPushButton* b, Tombol& t)
+{
+    b->setObjectName(t.nama);
+    if (b->text() != t.teks) {
+        b->setText(t.teks);
+        label_kit::tandai(b, label_kit::Jenis::Tombol, t.teks);
+    }
+    if (tombol::gaya(b) != t.gaya)
+        tombol::setGaya(b, t.gaya);
+    tombol::setIkon(b, t.ikon);
+    if (tombol::bahaya(b) != t.bahaya)
+        tombol::setBahaya(b, t.bahaya);
+    if (tombol::peringatan(b))
+        tombol::setPeringatan(b, false);
+    if (b->toolTip() != t.tip)
+        b->setToolTip(t.tip);
+    kartu_baris::saatDitekan(b, std::move(t.klik));
+    if (!t.aktif)
+        b->setEnabled(false);
+    if (t.set)
+        t.set->ikat(b, t.kunci);
+    b->show();
+}
+
 NeuCard* KartuBaris::buat(QWidget* parent)
 {
     auto* isi = new QWidget;
@@ -161,7 +298,7 @@ NeuCard* KartuBaris::buat(QWidget* parent)
         atas->addWidget(new PilStatus(status_->first, status_->second), 0, Qt::AlignTop);
     kolom->addLayout(atas);
 
-    for (const Isi& i : isi_) {
+    for (Isi& i : isi_) {
         switch (i.jenis) {
         case Isi::Jenis::Teks: {
             QLabel* l = labelIsi(false);
@@ -178,54 +315,106 @@ NeuCard* KartuBaris::buat(QWidget* parent)
         case Isi::Jenis::Widget:
             kolom->addWidget(i.widget);
             break;
+        case Isi::Jenis::Bagian: {
+            QWidget* w = buatBagian(i);
+            kolom->addWidget(w);
+            w->setObjectName(i.teks);
+            i.isi(w);
+            break;
+        }
         }
     }
 
-    if (!aksi_.isEmpty()) {
-        auto* baris = new QWidget;
-        baris->setObjectName(QStringLiteral("kartuAksi"));
-        auto* l = new QHBoxLayout(baris);
-        l->setContentsMargins(0, 4, 0, 0);
-        l->setSpacing(8);
-        l->addStretch(1);
-        for (QPushButton* b : aksi_)
+    if (!aksi_.isEmpty() || !tombol_.isEmpty()) {
+        auto* baris = barisAksi();
+        auto* l = static_cast<QHBoxLayout*>(baris->layout());
+        for (QPushButton* b : std::as_const(aksi_))
             l->addWidget(b);
+        for (Tombol& t : tombol_) {
+            QPushButton* b = buatTombol(t);
+            l->addWidget(b);
+            setelTombol(b, t);
+        }
         kolom->addWidget(baris);
     }
 
-    auto* kartu = new NeuCard(isi, std::nullopt, std::nullopt, catatan_, parent);
-    kartu->setObjectName(QStringLiteral("kartuBaris"));
+    QWidget* footer = catatan_;
+    if (buatCatatan_) {
+        footer = buatCatatan_();
+        footer->setProperty(kNamaBagian, QStringLiteral("catatan"));
+    }
+    auto* kartu = new NeuCard(isi, std::nullopt, std::nullopt, footer, parent);
+    kartu->setObjectName(nama_);
+    kartu->setProperty(kKartuBaris, true);
+    for (const auto& [n, v] : std::as_const(properti_))
+        kartu->setProperty(n.constData(), v);
+    if (buatCatatan_)
+        isiCatatan_(footer);
     if (klik_)
         kartu_baris::saatDiklik(isi, std::move(klik_));
+    klik_ = nullptr;
     isi_.clear();
     aksi_.clear();
+    tombol_.clear();
     catatan_ = nullptr;
     return kartu;
+}
+
+bool KartuBaris::bisaDiisiUlang() const
+{
+    return aksi_.isEmpty() && !catatan_ &&
+           std::none_of(isi_.cbegin(), isi_.cend(), [](const Isi& i) { return i.jenis == Isi::Jenis::Widget; });
 }
 
 bool KartuBaris::isiUlang(QWidget* kartu)
 {
     auto* neu = qobject_cast<NeuCard*>(kartu);
-    if (!neu || neu->objectName() != QLatin1String("kartuBaris") || !aksi_.isEmpty() || catatan_)
+    if (!neu || !neu->property(kKartuBaris).toBool() || !bisaDiisiUlang())
         return false;
-    if (std::any_of(isi_.cbegin(), isi_.cend(), [](const Isi& i) { return i.jenis == Isi::Jenis::Widget; }))
+    // A named footer fills the card's named footer; a card with an unnamed one keeps it for the caller.
+    QWidget* footer = neu->footer();
+    const bool footerBernama = footer && footer->property(kNamaBagian).isValid();
+    if (buatCatatan_ && !footerBernama)
         return false;
     QWidget* isi = neu->child();
     auto* kolom = qobject_cast<QVBoxLayout*>(isi->layout());
     auto* judul = isi->findChild<QLabel*>(QStringLiteral("kartuJudul"), Qt::FindDirectChildrenOnly);
     if (!kolom || !judul || kolom->count() < 1)
         return false;
-    // The card's lines, by kind; anything else in it (a widget or buttons of its own) cannot be filled.
+    // The card's parts by kind; anything unnamed of its own (a widget or buttons given as they were) cannot be
+    // filled.
     QList<QLabel*> teks, jumlah;
+    QList<QWidget*> bagian;
+    QWidget* baris = nullptr;
     for (int k = 1; k < kolom->count(); ++k) {
-        auto* l = qobject_cast<QLabel*>(kolom->itemAt(k)->widget());
-        const int jenis = l ? l->property(kJenisIsi).toInt() : 0;
-        if (jenis == 0)
+        QWidget* w = kolom->itemAt(k)->widget();
+        const int jenis = w ? w->property(kJenisIsi).toInt() : 0;
+        if (jenis == 1 || jenis == 2)
+            (jenis == 2 ? jumlah : teks).append(static_cast<QLabel*>(w));
+        else if (jenis == 3)
+            bagian.append(w);
+        else if (jenis == 4 && !baris)
+            baris = w;
+        else
             return false;
-        (jenis == 2 ? jumlah : teks).append(l);
+    }
+    QList<QPushButton*> tombolAda;
+    if (baris) {
+        for (int k = 0; k < baris->layout()->count(); ++k) {
+            QWidget* w = baris->layout()->itemAt(k)->widget();
+            if (!w)
+                continue;
+            auto* b = qobject_cast<QPushButton*>(w);
+            if (!b || !b->property(kNamaBagian).isValid())
+                return false;
+            tombolAda.append(b);
+        }
     }
 
-    judul->setText(teks_label::potong(judul_));
+    kartu->setObjectName(nama_);
+    for (const auto& [n, v] : std::as_const(properti_))
+        kartu->setProperty(n.constData(), v);
+    teks_label::setel(judul, judul_);
     auto* pil = isi->findChild<PilStatus*>(QString(), Qt::FindDirectChildrenOnly);
     if (status_) {
         if (pil) {
@@ -241,12 +430,35 @@ bool KartuBaris::isiUlang(QWidget* kartu)
         pil->setObjectName(QString());
         pil->hide();
     }
-    // The lines in the builder's order: the card's labels of each kind are taken in turn, more made when the row has
-    // more, those left over hidden (and nameless, as a card made for this row would not have them).
-    for (QLabel* l : teks + jumlah)
-        kolom->removeWidget(l);
+    // The lines and parts in the builder's order: the card's of each kind (parts: of each name) are taken in turn,
+    // more made when the row has more, those left over hidden (and nameless, as a card made for this row would not
+    // have them).
+    for (QWidget* w : teks)
+        kolom->removeWidget(w);
+    for (QWidget* w : jumlah)
+        kolom->removeWidget(w);
+    for (QWidget* w : bagian)
+        kolom->removeWidget(w);
+    if (baris)
+        kolom->removeWidget(baris);
     qsizetype nTeks = 0, nJumlah = 0;
-    for (const Isi& i : isi_) {
+    for (Isi& i : isi_) {
+        if (i.jenis == Isi::Jenis::Bagian) {
+            const auto ada = std::find_if(bagian.begin(), bagian.end(),
+                                          [&i](QWidget* w) { return w->property(kNamaBagian).toString() == i.teks; });
+            QWidget* w = nullptr;
+            if (ada != bagian.end()) {
+                w = *ada;
+                bagian.erase(ada);
+            } else {
+                w = buatBagian(i);
+            }
+            kolom->addWidget(w);
+            w->setObjectName(i.teks);
+            i.isi(w);
+            w->show();
+            continue;
+        }
         const bool jml = i.jenis == Isi::Jenis::Jumlah;
         QList<QLabel*>& pool = jml ? jumlah : teks;
         qsizetype& n = jml ? nJumlah : nTeks;
@@ -255,18 +467,60 @@ bool KartuBaris::isiUlang(QWidget* kartu)
             pool.append(l);
         ++n;
         l->setObjectName(jml ? QStringLiteral("kartuJumlah") : QStringLiteral("kartuDetail"));
-        l->setText(jml ? format::formatRupiah(i.rupiah) : teks_label::potong(i.teks));
+        teks_label::setel(l, jml ? format::formatRupiah(i.rupiah) : i.teks);
         kolom->addWidget(l);
         l->show();
     }
-    for (auto [pool, n] : {std::pair{&teks, nTeks}, std::pair{&jumlah, nJumlah}}) {
-        for (qsizetype k = n; k < pool->size(); ++k) {
-            QLabel* l = (*pool)[k];
-            l->hide();
-            l->setObjectName(QString());
-            kolom->addWidget(l); // kept in the column for a later row
+    const auto sembunyikan = [kolom](QWidget* w) {
+        w->hide();
+        w->setObjectName(QString());
+        kolom->addWidget(w); // kept in the column for a later row
+    };
+    for (qsizetype k = nTeks; k < teks.size(); ++k)
+        sembunyikan(teks[k]);
+    for (qsizetype k = nJumlah; k < jumlah.size(); ++k)
+        sembunyikan(jumlah[k]);
+    for (QWidget* w : std::as_const(bagian))
+        sembunyikan(w);
+
+    // The buttons likewise, by name, in the builder's order.
+    if (!tombol_.isEmpty() && !baris)
+        baris = barisAksi();
+    if (baris) {
+        auto* l = static_cast<QHBoxLayout*>(baris->layout());
+        for (QPushButton* b : std::as_const(tombolAda))
+            l->removeWidget(b);
+        for (Tombol& t : tombol_) {
+            const auto ada = std::find_if(tombolAda.begin(), tombolAda.end(), [&t](QPushButton* b) {
+                return b->property(kNamaBagian).toString() == t.nama;
+            });
+            QPushButton* b = nullptr;
+            if (ada != tombolAda.end()) {
+                b = *ada;
+                tombolAda.erase(ada);
+            } else {
+                b = buatTombol(t);
+            }
+            l->addWidget(b);
+            setelTombol(b, t);
         }
+        for (QPushButton* b : std::as_const(tombolAda)) {
+            b->hide();
+            b->setObjectName(QString());
+            kartu_baris::saatDitekan(b, {});
+            l->addWidget(b);
+        }
+        baris->setObjectName(tombol_.isEmpty() ? QString() : QStringLiteral("kartuAksi"));
+        baris->setVisible(!tombol_.isEmpty());
+        kolom->addWidget(baris);
     }
+
+    if (footerBernama) {
+        footer->setVisible(bool(buatCatatan_));
+        if (buatCatatan_)
+            isiCatatan_(footer);
+    }
+
     if (PenangkapKlik* klik = penangkap(isi)) {
         if (klik_)
             isi->setCursor(Qt::PointingHandCursor);
@@ -278,6 +532,7 @@ bool KartuBaris::isiUlang(QWidget* kartu)
     }
     klik_ = nullptr;
     isi_.clear();
+    tombol_.clear();
     return true;
 }
 
@@ -286,6 +541,20 @@ namespace kartu_baris {
 void saatDiklik(QWidget* w, std::function<void()> klik)
 {
     new PenangkapKlik(w, std::move(klik));
+}
+
+void saatDitekan(QAbstractButton* b, std::function<void()> klik)
+{
+    auto* p = b->findChild<PemegangTekan*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!p) {
+        p = new PemegangTekan(b);
+        QObject::connect(b, &QAbstractButton::clicked, p, [p] {
+            // A copy: what it runs may wait for a dialog while the card is filled for another row.
+            if (const std::function<void()> klik = p->klik)
+                klik();
+        });
+    }
+    p->klik = std::move(klik);
 }
 
 namespace {

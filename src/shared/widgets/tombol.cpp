@@ -112,6 +112,25 @@ void setGaya(QPushButton* b, Gaya gaya)
     b->style()->polish(b);
 }
 
+Gaya gaya(const QPushButton* b)
+{
+    return gayaDari(b);
+}
+
+void setIkon(QPushButton* b, const QString& namaIkon)
+{
+    if (b->property("kasoraIkon").toString() == namaIkon)
+        return;
+    if (namaIkon.isEmpty()) {
+        b->setProperty("kasoraIkon", QVariant());
+        b->setIcon(QIcon());
+        return;
+    }
+    b->setProperty("kasoraIkon", namaIkon);
+    b->setIconSize(QSize(18, 18));
+    warnaiIkon(b, gayaDari(b));
+}
+
 QPushButton* buat(const QString& teks, Gaya gaya, const QString& namaIkon, QWidget* parent)
 {
     auto* b = new QPushButton(teks, parent);

@@ -15,6 +15,9 @@ enum class Gaya { Raised, Filled, Outlined, Text };
 QPushButton* buat(const QString& teks, Gaya gaya = Gaya::Filled, const QString& ikon = {}, QWidget* parent = nullptr);
 // Changes a button's kind (and its look).
 void setGaya(QPushButton* b, Gaya gaya);
+Gaya gaya(const QPushButton* b);
+// Changes the Material icon before a button's text (none for an empty name).
+void setIkon(QPushButton* b, const QString& namaIkon);
 // Marks a button as deleting or voiding (red fill, or red text for outlined and text buttons), or unmarks it.
 void setBahaya(QPushButton* b, bool bahaya = true);
 bool bahaya(const QPushButton* b);
