@@ -128,16 +128,19 @@ void FeeTrainerCreateScreen::bangun()
     status_->setOpsi(opsiSama(statusSemua()));
     status_->pilih(kProses);
     tanggal_ = kolomTanggal(QStringLiteral("Tanggal"), "tanggalFee");
-    day_ = kolom(QStringLiteral("Day"), "kolomDay", QStringLiteral("0"));
-    qty_ = kolom(QStringLiteral("Qty"), "kolomQty", QStringLiteral("0"));
+    // Day counts and quantities typed by people are read by the kit's decimal field or refused, never taken as 0.
+    day_ = new KolomAngka(QStringLiteral("Day"));
+    day_->setObjectName(QStringLiteral("kolomDay"));
+    day_->setNilai(0);
+    qty_ = new KolomAngka(QStringLiteral("Qty"));
+    qty_->setObjectName(QStringLiteral("kolomQty"));
+    qty_->setNilai(0);
     // Rupiah typed by people: "1.500.000" is 1500000.
     fee_ = new KolomRupiahTersimpan(QStringLiteral("Fee"));
     fee_->setObjectName(QStringLiteral("kolomFee"));
     transport_ = new KolomRupiahTersimpan(QStringLiteral("Transport"));
     transport_->setObjectName(QStringLiteral("kolomTransport"));
     transport_->setTersimpan(0);
-    for (KolomTeks* k : {day_, qty_})
-        k->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     auto* dayQty = new QWidget;
     auto* h = new QHBoxLayout(dayQty);
     h->setContentsMargins(0, 0, 0, 0);
@@ -211,8 +214,8 @@ void FeeTrainerCreateScreen::_isiDariExisting()
     const QString status = json::teks(r, "status");
     status_->pilih(status.isEmpty() ? kProses : status);
     // Stored numbers keep their own decimals, so an untouched form sends them back as they are.
-    day_->setTeks(feetrainer::teksAngka(r, "day"));
-    qty_->setTeks(feetrainer::teksAngka(r, "qty"));
+    day_->setTersimpan(json::angka(r, "day"));
+    qty_->setTersimpan(json::angka(r, "qty"));
     fee_->setTersimpan(json::angka(r, "fee"));
     transport_->setTersimpan(json::angka(r, "transport"));
     pajak_->setChecked(json::bendera(r, "flagPajak"));
@@ -221,14 +224,10 @@ void FeeTrainerCreateScreen::_isiDariExisting()
     const QString bukti = json::teks(r, "bukti");
     if (!bukti.isEmpty())
         buktiUrl_ = bukti;
-    auto isiTanggal = [](KolomTanggal* k, TanggalTersimpan& t, const QString& teks) {
-        t.teks = teks;
-        t.tanggal = teks.isEmpty() ? std::nullopt : feetrainer::tanggalDari(teks);
-        k->setTanggal(t.tanggal);
-    };
-    isiTanggal(tanggal_, tanggalTersimpan_, json::teks(r, "tanggal"));
-    isiTanggal(tglAkhir_, tglAkhirTersimpan_, json::teks(r, "tglAkhir"));
-    isiTanggal(tanggalBayar_, tanggalBayarTersimpan_, json::teks(r, "tanggalBayar"));
+    // Stored dates, also in another writing, are shown and sent back as they came until a date is picked.
+    tanggal_->setTersimpan(json::teks(r, "tanggal"));
+    tglAkhir_->setTersimpan(json::teks(r, "tglAkhir"));
+    tanggalBayar_->setTersimpan(json::teks(r, "tanggalBayar"));
 }
 
 QCoro::Task<> FeeTrainerCreateScreen::_muatNama()
@@ -284,16 +283,6 @@ void FeeTrainerCreateScreen::jadwalPratinjau()
         pratinjau_->jadwal();
 }
 
-QString FeeTrainerCreateScreen::teksTanggal(const KolomTanggal* kolom, const TanggalTersimpan& tersimpan)
-{
-    const std::optional<QDate> d = kolom->tanggal();
-    if (d && tersimpan.tanggal && *d == *tersimpan.tanggal)
-        return tersimpan.teks;
-    if (!d)
-        return tersimpan.tanggal ? QString() : tersimpan.teks;
-    return feetrainer::iso(*d);
-}
-
 Json FeeTrainerCreateScreen::_formData() const
 {
     const QString status = status_->kode().value_or(kProses);
@@ -306,18 +295,21 @@ Json FeeTrainerCreateScreen::_formData() const
     f["noPnl"] = json::s(noPnl_->teks().trimmed());
     f["kategori"] = json::s(kategori_->kode().value_or(kFeeTrainer));
     f["status"] = json::s(status);
-    f["bulan"] = json::s(tanggal ? feetrainer::namaBulan(*tanggal) : QString());
-    f["tanggal"] = json::s(tanggal ? teksTanggal(tanggal_, tanggalTersimpan_) : QString());
-    f["day"] = feetrainer::bacaAngka(day_->teks());
-    f["qty"] = feetrainer::bacaAngka(qty_->teks());
+    // A stored date that reads as no date keeps the stored month with it.
+    const QString teksTanggal = tanggal_->kirim();
+    f["bulan"] = json::s(tanggal                 ? feetrainer::namaBulan(*tanggal)
+                         : teksTanggal.isEmpty() ? QString()
+                                                 : json::teks(record_, "bulan"));
+    f["tanggal"] = json::s(teksTanggal);
+    f["day"] = day_->nilai();
+    f["qty"] = qty_->nilai();
     f["fee"] = fee_->nilaiReal();
     f["transport"] = transport_->nilaiReal();
     f["flagPajak"] = pajak_->isChecked();
     f["bukti"] = json::s(buktiUrl_.value_or(QString()));
-    f["tglAkhir"] = json::s(teksTanggal(tglAkhir_, tglAkhirTersimpan_));
+    f["tglAkhir"] = json::s(tglAkhir_->kirim());
     f["sumberDana"] = json::s(selesai ? sumberDana_->kode().value_or(QStringLiteral("KTR")) : QString());
-    f["tanggalBayar"] =
-        json::s(selesai && tanggalBayar_->tanggal() ? teksTanggal(tanggalBayar_, tanggalBayarTersimpan_) : QString());
+    f["tanggalBayar"] = json::s(selesai ? tanggalBayar_->kirim() : QString());
     return f;
 }
 

@@ -14,6 +14,7 @@
 
 class FeeTrainerController;
 class HalamanForm;
+class KolomAngka;
 class KolomPilihan;
 class KolomSaran;
 class KolomTanggal;
@@ -41,8 +42,8 @@ public:
     KolomPilihan* kategori() const { return kategori_; }
     KolomPilihan* status() const { return status_; }
     KolomTanggal* tanggal() const { return tanggal_; }
-    KolomTeks* day() const { return day_; }
-    KolomTeks* qty() const { return qty_; }
+    KolomAngka* day() const { return day_; }
+    KolomAngka* qty() const { return qty_; }
     KolomRupiahTersimpan* fee() const { return fee_; }
     KolomRupiahTersimpan* transport() const { return transport_; }
     QCheckBox* pajak() const { return pajak_; }
@@ -67,11 +68,6 @@ public:
     QCoro::Task<> _unggahBukti();
 
 private:
-    // A stored date as it came, and the date read from it.
-    struct TanggalTersimpan {
-        QString teks;
-        std::optional<QDate> tanggal;
-    };
     void bangun();
     void _isiDariExisting();
     QCoro::Task<> _muatNama();
@@ -79,9 +75,6 @@ private:
     void perbaruiBaris();
     void perbaruiBukti();
     void jadwalPratinjau();
-    // The field's date as sent: the stored text while the field still holds the stored date (or the stored text
-    // never was a date and no date was picked), else yyyy-MM-dd, or "" without a date.
-    static QString teksTanggal(const KolomTanggal* kolom, const TanggalTersimpan& tersimpan);
 
     Layanan& layanan_;
     FeeTrainerController& ctrl_;
@@ -90,9 +83,6 @@ private:
     QStringList saranNama_;
     std::optional<QString> buktiUrl_;
     bool mengunggah_ = false;
-    TanggalTersimpan tanggalTersimpan_;
-    TanggalTersimpan tglAkhirTersimpan_;
-    TanggalTersimpan tanggalBayarTersimpan_;
 
     HalamanForm* hal_;
     KolomSaran* nama_ = nullptr;
@@ -102,8 +92,8 @@ private:
     KolomPilihan* kategori_ = nullptr;
     KolomPilihan* status_ = nullptr;
     KolomTanggal* tanggal_ = nullptr;
-    KolomTeks* day_ = nullptr;
-    KolomTeks* qty_ = nullptr;
+    KolomAngka* day_ = nullptr;
+    KolomAngka* qty_ = nullptr;
     KolomRupiahTersimpan* fee_ = nullptr;
     KolomRupiahTersimpan* transport_ = nullptr;
     QCheckBox* pajak_ = nullptr;

@@ -294,25 +294,6 @@ QString namaFileKwitansi(qint64 id)
     return QStringLiteral("kwitansi_") + QString::number(id) + QStringLiteral(".pdf");
 }
 
-double bacaAngka(const QString& teks)
-{
-    static const QRegularExpression pola(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
-    const QString t = teks.trimmed();
-    if (!pola.match(t).hasMatch())
-        return 0;
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0;
-}
-
-QString teksAngka(const Json& baris, std::string_view kunci)
-{
-    const Json* v = json::ambil(baris, kunci);
-    if (!v || v->is_null())
-        return QStringLiteral("0");
-    return json::teks(*v);
-}
-
 std::optional<QDate> tanggalDari(const QString& teks)
 {
     const QString t = teks.trimmed();

@@ -89,12 +89,6 @@ std::optional<qint64> idDari(const Json& baris);
 // "kwitansi_<id>.pdf", the id in decimal.
 QString namaFileKwitansi(qint64 id);
 
-// A number typed into the form: a decimal text ("." as the point, blanks around allowed, no thousands
-// separators); anything else, the empty text included, is 0.
-double bacaAngka(const QString& teks);
-// A stored number as the form shows it: its own decimals (250000.5), a whole one without ".0"; a numeric text
-// as sent; "0" when absent.
-QString teksAngka(const Json& baris, std::string_view kunci);
 // The date at the start of a stored ISO text (yyyy-MM-dd...), or nothing.
 std::optional<QDate> tanggalDari(const QString& teks);
 // yyyy-MM-dd, zero-padded.

@@ -82,8 +82,14 @@ private slots:
         kartuKe(d.l.kelola->halaman(), 0)->findChild<QPushButton*>(QStringLiteral("tombolUbahKartu"))->click();
         QTRY_VERIFY(d.l.formTerbuka<FormKartu>());
         QCOMPARE(d.l.formTerbuka<FormKartu>()->aktif()->isChecked(), harap);
-        dialog_kit::panelTerbuka().back()->tutup(QVariant());
-        QTRY_VERIFY(dialog_kit::panelTerbuka().isEmpty());
+        // Saved untouched, the flag goes back as the bool the form names, with the card's stored values.
+        d.l.env.server.setel("ubah-etoll", Balasan::json(tes_etoll::ok()));
+        d.l.tombolPanel(QStringLiteral("tombolSimpan"))->click();
+        QTRY_VERIFY(d.l.pesan().contains(QStringLiteral("Tersimpan")));
+        const Json form = json::objek(d.l.body("ubah-etoll"), "form");
+        QCOMPARE(form.value("aktif", Json()), Json(harap));
+        QCOMPARE(form.value("kode", Json()), kartu.value("kode", Json()));
+        QCOMPARE(form.value("jenisKartu", Json()), kartu.value("jenisKartu", Json()));
     }
 
     void kartuMilik()

@@ -207,6 +207,48 @@ private slots:
         QCOMPARE(h.l.body("ubah-transaksi-etoll"), (Json{{"id", baris == 0 ? 901 : 902}, {"form", form}}));
     }
 
+    // A hand-made record with odd stored values saved untouched: the time in another writing, an amount of many
+    // decimals or of 0, and a pot number go back exactly as they came.
+    void formUbahTersimpanGanjil_data()
+    {
+        QTest::addColumn<Json>("waktu");
+        QTest::addColumn<Json>("nominal");
+        QTest::addColumn<Json>("form");
+        const auto form = [](const char* waktu, const char* nominal) {
+            return Json{{"gerbang", "Cilegon"}, {"operator", "LAMA"}, {"keterangan", ""},
+                        {"waktu", waktu},       {"nominal", nominal}, {"noPettyCash", "PC-31"}};
+        };
+        QTest::newRow("tanggal tulisan lain")
+            << Json("31/01/2024 07:05") << Json(21500.5) << form("31/01/2024 07:05", "21500.5");
+        QTest::newRow("banyak desimal") << Json("2026-12-13 08:05:30") << Json(0.3333333333)
+                                        << form("2026-12-13 08:05:30", "0.3333333333");
+        QTest::newRow("nominal nol") << Json("2026-12-13 08:05") << Json(0) << form("2026-12-13 08:05", "0");
+        QTest::newRow("nominal teks") << Json("2026-12-13 08:05") << Json("150000.5")
+                                      << form("2026-12-13 08:05", "150000.5");
+    }
+    void formUbahTersimpanGanjil()
+    {
+        QFETCH(Json, waktu);
+        QFETCH(Json, nominal);
+        QFETCH(Json, form);
+        Halaman h;
+        QVERIFY(h.l.siap());
+        Json balasan = transaksi();
+        balasan["data"][1]["waktu"] = waktu;
+        balasan["data"][1]["nominal"] = nominal;
+        h.l.env.server.setel("daftar-transaksi-etoll", Balasan::json(balasan));
+        h.l.env.server.setel("ubah-transaksi-etoll", Balasan::json(tes_etoll::ok()));
+        bukaDenganKartu(h);
+        QTRY_VERIFY(h.kartu(1));
+        h.aksi(1);
+        QTRY_VERIFY(h.tombolSheet(QStringLiteral("tombolUbahTransaksi")));
+        h.tombolSheet(QStringLiteral("tombolUbahTransaksi"))->click();
+        QTRY_VERIFY(h.l.formTerbuka<FormTransaksi>());
+        h.l.tombolPanel(QStringLiteral("tombolSimpan"))->click();
+        QTRY_VERIFY(h.l.pesan().contains(QStringLiteral("Transaksi tol tersimpan")));
+        QCOMPARE(h.l.body("ubah-transaksi-etoll"), (Json{{"id", 902}, {"form", form}}));
+    }
+
     // Verified receipts and readers without rights get no delete button; deleting one reloads the page.
     void struk()
     {

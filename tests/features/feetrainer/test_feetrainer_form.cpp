@@ -82,7 +82,7 @@ class TestFeeTrainerForm : public QObject {
 private slots:
     void initTestCase() { tes_dana::pasangTema(); }
 
-    // A new fee: today's date and month, numbers read as real numbers (text that is no number is 0), the fund
+    // A new fee: today's date and month, numbers read as real numbers ("1,5" is 1.5), the fund
     // source and payment date only while the status is "Selesai".
     void bodyBaru()
     {
@@ -95,7 +95,7 @@ private slots:
         Form::ketik(f->kegiatan(), QStringLiteral("Ahli K3"));
         Form::ketik(f->fee(), QStringLiteral("1.250.000"));
         Form::ketik(f->day(), QStringLiteral("2"));
-        Form::ketik(f->qty(), QStringLiteral("dua"));
+        Form::ketik(f->qty(), QStringLiteral("1,5"));
         f->pajak()->setChecked(true);
         f->status()->pilih(QStringLiteral("Selesai"));
         f->sumberDana()->pilih(QStringLiteral("WUN"));
@@ -108,7 +108,7 @@ private slots:
         const QString harap =
             QStringLiteral(R"({"form":{"nama":"Budi Hartono","kegiatan":"Ahli K3","klien":"","noPnl":"",)"
                            R"("kategori":"Fee Trainer","status":"Proses","bulan":"%1","tanggal":"%2","day":2.0,)"
-                           R"("qty":0.0,"fee":1250000.0,"transport":0.0,"flagPajak":true,"bukti":"","tglAkhir":"",)"
+                           R"("qty":1.5,"fee":1250000.0,"transport":0.0,"flagPajak":true,"bukti":"","tglAkhir":"",)"
                            R"("sumberDana":"","tanggalBayar":""}})")
                 .arg(feetrainer::namaBulan(hari), hari.toString(QStringLiteral("yyyy-MM-dd")));
         QCOMPARE(t.l.bodyTerakhir(QStringLiteral("tambah-feetrainer")), harap);
@@ -245,19 +245,91 @@ private slots:
         QVERIFY(t.l.form);
     }
 
-    // An edited record whose stored date is no date asks for one.
-    void tanggalRusak()
+    // A stored record with odd values saved untouched: numbers with many decimals or of 0 as real numbers, dates in
+    // another writing (and the month stored with them) as they came, the tax flag as a bool.
+    void simpanUtuh_data()
+    {
+        QTest::addColumn<Json>("ubah"); // replaces keys of the stored record
+        QTest::addColumn<QString>("form");
+        const QString awal =
+            QStringLiteral(R"({"id":77,"form":{"nama":"Sari Wulandari","kegiatan":"Operator Forklift",)"
+                           R"("klien":"PT Sinar","noPnl":"PNL-9","kategori":"Konsumsi",)"
+                           R"("status":"Selesai",)");
+        QTest::newRow("tanggal tulisan lain")
+            << Json{{"tanggal", "31/01/2024"}, {"tglAkhir", "07/03/2025"}, {"tanggalBayar", "kemarin"}}
+            << awal + QStringLiteral(R"("bulan":"Desember 1999","tanggal":"31/01/2024","day":2.5,"qty":1.0,)"
+                                     R"("fee":1750000.75,"transport":125000.0,"flagPajak":true,)"
+                                     R"("bukti":"https://x/bukti.jpg","tglAkhir":"07/03/2025",)"
+                                     R"("sumberDana":"BNK","tanggalBayar":"kemarin"}})");
+        QTest::newRow("banyak desimal dan nol")
+            << Json{{"day", 0.3333333333}, {"qty", 0}, {"fee", 150000.5}, {"transport", 0}, {"flagPajak", "1"}}
+            << awal + QStringLiteral(R"("bulan":"Maret 2025","tanggal":"2025-03-05","day":0.3333333333,"qty":0.0,)"
+                                     R"("fee":150000.5,"transport":0.0,"flagPajak":true,)"
+                                     R"("bukti":"https://x/bukti.jpg","tglAkhir":"2025-03-07T00:00:00",)"
+                                     R"("sumberDana":"BNK","tanggalBayar":"2025-03-20"}})");
+        QTest::newRow("angka sebagai teks")
+            << Json{{"day", "1.125"}, {"qty", "3"}, {"flagPajak", 0}}
+            << awal + QStringLiteral(R"("bulan":"Maret 2025","tanggal":"2025-03-05","day":1.125,"qty":3.0,)"
+                                     R"("fee":1750000.75,"transport":125000.0,"flagPajak":false,)"
+                                     R"("bukti":"https://x/bukti.jpg","tglAkhir":"2025-03-07T00:00:00",)"
+                                     R"("sumberDana":"BNK","tanggalBayar":"2025-03-20"}})");
+    }
+    void simpanUtuh()
+    {
+        QFETCH(Json, ubah);
+        QFETCH(QString, form);
+        Json r = simpanan();
+        r.update(ubah);
+        Form t;
+        QVERIFY(t.buka(r));
+        t.l.env.server.setel(QStringLiteral("ubah-feetrainer"), Balasan::json({{"ok", true}}));
+        t.simpan();
+        QTRY_COMPARE(t.l.env.server.jumlah(QStringLiteral("ubah-feetrainer")), 1);
+        QCOMPARE(t.l.bodyTerakhir(QStringLiteral("ubah-feetrainer")), form);
+    }
+
+    // A stored date in another writing is shown as it came; a date picked replaces it, with its month.
+    void tanggalTulisanLain()
     {
         Json r = simpanan();
-        r["tanggal"] = "kemarin";
+        r["tanggal"] = "31/01/2024";
         Form t;
         QVERIFY(t.buka(r));
         QCOMPARE(t.f()->tanggal()->tanggal(), std::nullopt);
-        t.simpan();
-        QTRY_COMPARE(t.banner(), QStringLiteral("Belum diisi: Tanggal"));
+        QCOMPARE(t.f()->tanggal()->teks(), QStringLiteral("31/01/2024"));
         t.f()->tanggal()->setTanggal(QDate(2025, 4, 2));
         QCOMPARE(json::teks(t.f()->_formData(), "bulan"), QStringLiteral("April 2025"));
         QCOMPARE(json::teks(t.f()->_formData(), "tanggal"), QStringLiteral("2025-04-02"));
+    }
+
+    // A day count or quantity typed that cannot be read is refused at its field with the reason; nothing is sent.
+    void angkaDiketikDitolak_data()
+    {
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<QString>("qty");
+        QTest::addColumn<QString>("pesan");
+        QTest::newRow("qty huruf") << "2"
+                                   << "dua"
+                                   << "Qty: ";
+        QTest::newRow("day dengan kata") << "3 hari"
+                                         << "1"
+                                         << "Day: ";
+        QTest::newRow("qty ribuan atau desimal") << "1"
+                                                 << "1.500"
+                                                 << "Qty: ";
+    }
+    void angkaDiketikDitolak()
+    {
+        QFETCH(QString, day);
+        QFETCH(QString, qty);
+        QFETCH(QString, pesan);
+        Form t;
+        QVERIFY(t.buka(simpanan()));
+        Form::ketik(t.f()->day(), day);
+        Form::ketik(t.f()->qty(), qty);
+        t.simpan();
+        QTRY_VERIFY2(t.banner().startsWith(pesan), qPrintable(t.banner()));
+        QCOMPARE(t.l.env.server.jumlah(QStringLiteral("ubah-feetrainer")), 0);
     }
 
     void simpanDitolak()
