@@ -44,7 +44,7 @@ EtollKartuScreen::EtollKartuScreen(Layanan& layanan, bool kelola, QWidget* paren
     // A card's sheets run under "etoll-kartu:<kode>" (a new card's under "etoll-kartu:baru") in the whole-run set,
     // so the list opened again while a save runs shows the card's buttons disabled.
     halaman_->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("etoll-kartu:"));
-    halaman_->setPembuatKartu([this](const Json& r, int) { return kartu(r); });
+    halaman_->setKartuBaris([this](const Json& r, int) { return kartu(r); });
     connect(&ctrl_, &EtollController::berubah, this, &EtollKartuScreen::tampilkan);
 
     if (kelola_) {
@@ -64,7 +64,7 @@ void EtollKartuScreen::tampilkan()
     halaman_->tampilkan(s.loading, s.error, s.daftarKartu);
 }
 
-QWidget* EtollKartuScreen::kartu(const Json& baris)
+KartuBaris EtollKartuScreen::kartu(const Json& baris)
 {
     const EtollState& s = ctrl_.state();
     KartuBaris k(format::atauStrip(json::teks(baris, "kendaraan")));
@@ -77,21 +77,29 @@ QWidget* EtollKartuScreen::kartu(const Json& baris)
     k.jumlah(json::angka(baris, "saldo"));
 
     const Json row = baris;
-    auto* riwayat = tombol::buat(QStringLiteral("Riwayat"), tombol::Gaya::Text, QStringLiteral("history"));
-    riwayat->setObjectName(QStringLiteral("tombolRiwayatKartu"));
-    connect(riwayat, &QPushButton::clicked, this, [this, row] {
-        // One history sheet at a time per card, and none while its save runs.
-        halaman_->bukaAksi(json::teks(row, "kode"), [this, row] { return _lihatRincian(row); });
+    QPointer<EtollKartuScreen> diri(this);
+    k.aksi({.nama = QStringLiteral("tombolRiwayatKartu"),
+            .teks = QStringLiteral("Riwayat"),
+            .gaya = tombol::Gaya::Text,
+            .ikon = QStringLiteral("history"),
+            .klik = [diri, row] {
+                // One history sheet at a time per card, and none while its save runs.
+                if (EtollKartuScreen* s = diri)
+                    s->halaman_->bukaAksi(json::teks(row, "kode"), [s, row] { return s->_lihatRincian(row); });
+            }});
+    if (kelola_)
+        k.aksi({.nama = QStringLiteral("tombolUbahKartu"),
+                .teks = QStringLiteral("Ubah"),
+                .ikon = QStringLiteral("edit"),
+                .klik = [diri, row] {
+                    if (diri)
+                        diri->_bukaForm(row);
+                }});
+    k.saatDiklik([diri, row] {
+        if (diri)
+            diri->bukaTransaksi(row);
     });
-    k.aksi(riwayat);
-    if (kelola_) {
-        auto* ubah = tombol::buat(QStringLiteral("Ubah"), tombol::Gaya::Outlined, QStringLiteral("edit"));
-        ubah->setObjectName(QStringLiteral("tombolUbahKartu"));
-        connect(ubah, &QPushButton::clicked, this, [this, row] { _bukaForm(row); });
-        k.aksi(ubah);
-    }
-    k.saatDiklik([this, row] { bukaTransaksi(row); });
-    return k.buat();
+    return k;
 }
 
 QCoro::Task<> EtollKartuScreen::bukaTransaksi(Json kartu)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "shared/widgets/kartu_baris.h"
 
 #include <QWidget>
 #include <qcorotask.h>
@@ -25,7 +26,7 @@ public:
 
 private:
     void tampilkan();
-    QWidget* kartu(const Json& baris);
+    KartuBaris kartu(const Json& baris);
     QCoro::Task<> bukaTransaksi(Json kartu);
 
     Layanan& layanan_;

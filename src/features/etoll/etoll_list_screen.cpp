@@ -38,7 +38,7 @@ EtollListScreen::EtollListScreen(Layanan& layanan, QWidget* parent)
     halaman_->setMuat([this]() -> QCoro::Task<> { return ctrl_.muat(true); });
     halaman_->setPengenal("idBaris");
     halaman_->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("etoll-pilah:"));
-    halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });
+    halaman_->setKartuBaris([this](const Json& r, int) { return _kartu(r); });
     auto* kelola =
         halaman_->appBar()->tambahAksiIkon(QStringLiteral("credit_card"), QStringLiteral("Kelola Kartu e-Toll"));
     kelola->setObjectName(QStringLiteral("tombolKelolaKartu"));
@@ -53,7 +53,7 @@ void EtollListScreen::tampilkan()
     halaman_->tampilkan(s.loading, s.error, s.perluDipilah);
 }
 
-QWidget* EtollListScreen::_kartu(const Json& baris)
+KartuBaris EtollListScreen::_kartu(const Json& baris)
 {
     const bool topUp = json::teks(baris, "jenis") == QLatin1String("TOP_UP");
     KartuBaris k(format::atauStrip(json::teks(baris, "keterangan")));
@@ -63,12 +63,15 @@ QWidget* EtollListScreen::_kartu(const Json& baris)
             format::atauStrip(json::teks(baris, "tanggal")) + QStringLiteral(" · Oleh: ") +
             format::atauStrip(json::teks(baris, "oleh")));
     k.jumlah(json::angka(baris, "nominal"));
-    auto* pilah = tombol::buat(QStringLiteral("Pilah"), tombol::Gaya::Filled);
-    pilah->setObjectName(QStringLiteral("tombolPilah"));
-    const Json row = baris;
-    connect(pilah, &QPushButton::clicked, this, [this, row] { _bukaPilih(row); });
-    k.aksi(pilah);
-    return k.buat();
+    QPointer<EtollListScreen> diri(this);
+    k.aksi({.nama = QStringLiteral("tombolPilah"),
+            .teks = QStringLiteral("Pilah"),
+            .gaya = tombol::Gaya::Filled,
+            .klik = [diri, row = baris] {
+                if (diri)
+                    diri->_bukaPilih(row);
+            }});
+    return k;
 }
 
 QCoro::Task<> EtollListScreen::bukaKelola()

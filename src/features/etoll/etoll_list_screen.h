@@ -5,6 +5,7 @@
 
 #include "core/hasil_aksi.h"
 #include "core/json.h"
+#include "shared/widgets/kartu_baris.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -21,7 +22,7 @@ public:
 
     HalamanDaftar* halaman() const { return halaman_; }
 
-    QWidget* _kartu(const Json& baris);
+    KartuBaris _kartu(const Json& baris);
     QCoro::Task<> _bukaPilih(Json baris);
 
 private:

@@ -37,7 +37,7 @@ RekapKumulatifScreen::RekapKumulatifScreen(Layanan& layanan, QWidget* parent)
     halaman_->tambahKepala(catatan_);
     halaman_->setKembaliOtomatis();
     halaman_->setMuat([this] { return _muat(); });
-    halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });
+    halaman_->setKartuBaris([](const Json& r, int) { return _kartu(r); });
     tampilkan();
 }
 
@@ -77,7 +77,7 @@ QCoro::Task<> RekapKumulatifScreen::_muat()
     tampilkan();
 }
 
-QWidget* RekapKumulatifScreen::_kartu(const Json& baris)
+KartuBaris RekapKumulatifScreen::_kartu(const Json& baris)
 {
     const auto nama = json::teksOpsional(baris, "namaTrainer");
     const auto jumlah = json::teksOpsional(baris, "jumlahTransaksi");
@@ -87,7 +87,6 @@ QWidget* RekapKumulatifScreen::_kartu(const Json& baris)
     k.baris(jumlah.value_or(QStringLiteral("0")) + QStringLiteral(" transaksi · ") +
             status.value_or(QStringLiteral("-")));
     k.jumlah(json::angka(pph ? *pph : Json(0)));
-    NeuCard* kartu = k.buat();
-    kartu->setObjectName(QStringLiteral("kartuRekap"));
-    return kartu;
+    k.nama(QStringLiteral("kartuRekap"));
+    return k;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "shared/widgets/kartu_baris.h"
 
 #include <QWidget>
 #include <qcorotask.h>
@@ -31,7 +32,7 @@ public:
 
 private:
     void tampilkan();
-    QWidget* _kartu(const Json& baris);
+    static KartuBaris _kartu(const Json& baris);
 
     FeeTrainerController& ctrl_;
     HalamanDaftar* halaman_;

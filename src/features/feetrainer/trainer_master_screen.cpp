@@ -29,7 +29,7 @@ TrainerMasterScreen::TrainerMasterScreen(Layanan& layanan, QWidget* parent)
     l->addWidget(halaman_);
     halaman_->setKembaliOtomatis();
     halaman_->setMuat([this] { return _muat(); });
-    halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });
+    halaman_->setKartuBaris([this](const Json& r, int) { return _kartu(r); });
     // A trainer's save runs under "trainer:<id>" (a new one under "trainer:baru") in the whole-run set, so the
     // list opened again while it runs shows its buttons disabled.
     halaman_->setPengenal("id");
@@ -73,7 +73,7 @@ QCoro::Task<> TrainerMasterScreen::_muat()
     tampilkan();
 }
 
-QWidget* TrainerMasterScreen::_kartu(const Json& baris)
+KartuBaris TrainerMasterScreen::_kartu(const Json& baris)
 {
     const auto nama = json::teksOpsional(baris, "nama");
     const auto rekening = json::teksOpsional(baris, "rekening");
@@ -81,15 +81,18 @@ QWidget* TrainerMasterScreen::_kartu(const Json& baris)
     KartuBaris k(nama.value_or(QStringLiteral("-")));
     k.baris(rekening.value_or(QStringLiteral("-")) + QStringLiteral(" · NPWP: ") +
             (npwp.isEmpty() ? QStringLiteral("-") : npwp));
-    QPushButton* ubah = tombol::buat(QString(), tombol::Gaya::Text, QStringLiteral("edit"));
-    ubah->setObjectName(QStringLiteral("tombolUbahTrainer"));
-    ubah->setToolTip(QStringLiteral("Ubah Trainer"));
-    const Json row = baris;
-    connect(ubah, &QPushButton::clicked, this, [this, row] { _bukaForm(row); });
-    k.aksi(ubah);
-    NeuCard* kartu = k.buat();
-    kartu->setObjectName(QStringLiteral("kartuTrainer"));
-    return kartu;
+    QPointer<TrainerMasterScreen> diri(this);
+    k.aksi({.nama = QStringLiteral("tombolUbahTrainer"),
+            .gaya = tombol::Gaya::Text,
+            .ikon = QStringLiteral("edit"),
+            .klik =
+                [diri, row = baris] {
+                    if (diri)
+                        diri->_bukaForm(row);
+                },
+            .tip = QStringLiteral("Ubah Trainer")});
+    k.nama(QStringLiteral("kartuTrainer"));
+    return k;
 }
 
 namespace {

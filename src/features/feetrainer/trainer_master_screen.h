@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "shared/widgets/kartu_baris.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -37,7 +38,7 @@ public:
 
 private:
     void tampilkan();
-    QWidget* _kartu(const Json& baris);
+    KartuBaris _kartu(const Json& baris);
 
     Layanan& layanan_;
     FeeTrainerController& ctrl_;

@@ -143,7 +143,7 @@ LspScreen::LspScreen(Layanan& layanan, QWidget* parent)
     // A partner's save runs under "lsp:<kode>" (a new one under "lsp:baru") in the whole-run set, so the list
     // opened again while it runs shows its buttons disabled.
     halaman_->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("lsp:"));
-    halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });
+    halaman_->setKartuBaris([this](const Json& r, int) { return _kartu(r); });
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(halaman_);
@@ -183,18 +183,21 @@ QCoro::Task<> LspScreen::_muat()
     tampilkan();
 }
 
-QWidget* LspScreen::_kartu(const Json& r)
+KartuBaris LspScreen::_kartu(const Json& r)
 {
-    QPushButton* ubah = tombol::buat(QStringLiteral("Ubah"), tombol::Gaya::Outlined, QStringLiteral("edit"));
-    ubah->setObjectName(QStringLiteral("tombolUbahLsp"));
-    connect(ubah, &QPushButton::clicked, this, [this, r] { _bukaForm(r); });
-    NeuCard* kartu = KartuBaris(format::atauStrip(json::teks(r, "nama")) + QStringLiteral(" (") +
-                                json::teks(r, "kode") + QLatin1Char(')'))
-                         .baris(hutang::subjudulLsp(r))
-                         .aksi(ubah)
-                         .buat();
-    kartu->setObjectName(QStringLiteral("kartuLsp"));
-    return kartu;
+    QPointer<LspScreen> diri(this);
+    KartuBaris k(format::atauStrip(json::teks(r, "nama")) + QStringLiteral(" (") + json::teks(r, "kode") +
+                 QLatin1Char(')'));
+    k.baris(hutang::subjudulLsp(r));
+    k.aksi({.nama = QStringLiteral("tombolUbahLsp"),
+            .teks = QStringLiteral("Ubah"),
+            .ikon = QStringLiteral("edit"),
+            .klik = [diri, r] {
+                if (diri)
+                    diri->_bukaForm(r);
+            }});
+    k.nama(QStringLiteral("kartuLsp"));
+    return k;
 }
 
 QCoro::Task<> LspScreen::_bukaForm(Json lsp)

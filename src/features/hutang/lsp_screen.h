@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "shared/widgets/kartu_baris.h"
 
 #include <QString>
 #include <QWidget>
@@ -53,7 +54,7 @@ public:
     QCoro::Task<> _bukaForm(Json lsp);
 
 private:
-    QWidget* _kartu(const Json& r);
+    KartuBaris _kartu(const Json& r);
     void tampilkan();
 
     HutangController& ctrl_;

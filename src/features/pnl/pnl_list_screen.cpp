@@ -30,7 +30,7 @@ PnlListScreen::PnlListScreen(Layanan& layanan, QWidget* parent)
     halaman_->setKembaliOtomatis();
     halaman_->setMuat([this] { return ctrl_.muat(); });
     halaman_->setPengenal("noPnl");
-    halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });
+    halaman_->setKartuBaris([this](const Json& r, int) { return _kartu(r); });
     connect(&ctrl_, &PnlController::berubah, this, &PnlListScreen::tampilkan);
 
     fab_ = new TombolMelayang(this, QStringLiteral("Buat PNL"), QStringLiteral("add"));
@@ -63,41 +63,44 @@ void PnlListScreen::tampilkan()
         halaman_->tampilkan(false, s.error, s.rows);
 }
 
-QLabel* PnlListScreen::barisBatas(const Json& baris)
+void PnlListScreen::barisBatas(KartuBaris& k, const Json& baris)
 {
     const Json* batas = json::ambil(baris, "batasAju");
     if (!batas || batas->is_null())
-        return nullptr;
+        return;
     const QString tanggal = format::tanggalId(*batas);
     const bool telat = json::angka(baris, "sisaHariAju", 0) < 0;
     const QString teks = telat
                              ? QString(QStringLiteral("Terlambat diajukan (batas Jumat ") + tanggal + QLatin1Char(')'))
                              : QString(QStringLiteral("Ajukan paling lambat Jumat ") + tanggal);
-    auto* l = teks_label::teks(
-        teks, 12, 400,
-        QStringLiteral("color: %1;").arg(theme::css(telat ? theme::warna::statusMerah : theme::warna::statusOranye)));
-    l->setObjectName(QStringLiteral("batasAju"));
-    l->setProperty("telat", telat);
-    return l;
+    k.bagian(
+        QStringLiteral("batasAju"), [] { return teks_label::teks(QString(), 12, 400); },
+        [teks, telat](QWidget* w) {
+            auto* l = static_cast<QLabel*>(w);
+            teks_label::setel(l, teks);
+            const QString gaya = QStringLiteral("color: %1;")
+                                     .arg(theme::css(telat ? theme::warna::statusMerah : theme::warna::statusOranye));
+            if (l->styleSheet() != gaya)
+                l->setStyleSheet(gaya);
+            l->setProperty("telat", telat);
+        });
 }
 
-QWidget* PnlListScreen::_kartu(const Json& baris)
+KartuBaris PnlListScreen::_kartu(const Json& baris)
 {
     const QString no = json::teks(baris, "noPnl");
     const QString status = json::teks(baris, "status");
     QPointer<PnlListScreen> diri(this);
     KartuBaris k(no + QStringLiteral(", ") + format::atauStrip(json::teks(baris, "judul")));
     k.status(format::atauStrip(status), pnl::warnaStatus(status)).baris(format::atauStrip(json::teks(baris, "klien")));
-    if (QLabel* batas = barisBatas(baris))
-        k.tambah(batas);
-    auto* card = k.jumlah(json::angka(baris, "pemasukan", 0))
-                     .saatDiklik([diri, no] {
-                         if (diri)
-                             diri->_bukaDetail(no);
-                     })
-                     .buat();
-    card->setProperty("noPnl", no);
-    return card;
+    barisBatas(k, baris);
+    k.jumlah(json::angka(baris, "pemasukan", 0))
+        .saatDiklik([diri, no] {
+            if (diri)
+                diri->_bukaDetail(no);
+        })
+        .properti("noPnl", no);
+    return k;
 }
 
 void PnlListScreen::_bukaDetail(const QString& noPnl)

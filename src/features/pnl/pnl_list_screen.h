@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "shared/widgets/kartu_baris.h"
 
 #include <QWidget>
 #include <qcorotask.h>
@@ -30,12 +31,12 @@ public:
 
     // The deadline line of a row ("Ajukan paling lambat Jumat dd/MM/yyyy" or, when late, "Terlambat diajukan
     // (batas Jumat dd/MM/yyyy)"), coloured; nullptr when the row has no deadline.
-    static QLabel* barisBatas(const Json& baris);
+    static void barisBatas(KartuBaris& k, const Json& baris);
 
 private:
     void tampilkan();
     void ikutiIzin();
-    QWidget* _kartu(const Json& baris);
+    KartuBaris _kartu(const Json& baris);
 
     Layanan& layanan_;
     PnlController& ctrl_;

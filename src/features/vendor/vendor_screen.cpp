@@ -71,7 +71,7 @@ VendorScreen::VendorScreen(Layanan& layanan, QWidget* parent)
     // list opened again while it runs shows its buttons disabled.
     halaman_->setPengenal("kode");
     halaman_->setBerjalan(aksi_kit::berjalan(layanan_), QStringLiteral("vendor:"));
-    halaman_->setPembuatKartu([this](const Json& r, int) { return kartu(r); });
+    halaman_->setKartuBaris([this](const Json& r, int) { return kartu(r); });
     fab_ = new TombolMelayang(this, QStringLiteral("Tambah"), QStringLiteral("add"));
     fab_->tombol()->setObjectName(QStringLiteral("tombolTambahVendor"));
     fab_->beriRuang(halaman_);
@@ -95,24 +95,24 @@ void VendorScreen::tampilkan()
         halaman_->tampilkan(false, error_, rows_);
 }
 
-QWidget* VendorScreen::kartu(const Json& baris)
+KartuBaris VendorScreen::kartu(const Json& baris)
 {
     const QString nama = json::teks(baris, "nama");
     const QString telepon = json::teks(baris, "telepon");
     const QString email = json::teks(baris, "email");
-    auto* ubah = tombol::buat(QStringLiteral("Ubah"), tombol::Gaya::Text, QStringLiteral("edit"));
-    ubah->setObjectName(QStringLiteral("tombolUbahVendor"));
     QPointer<VendorScreen> diri(this);
-    const Json salinan = baris;
-    connect(ubah, &QPushButton::clicked, this, [diri, salinan] {
-        if (diri)
-            diri->_bukaForm(salinan);
-    });
-    return KartuBaris(nama.isEmpty() ? QStringLiteral("-") : nama)
-        .baris((telepon.isEmpty() ? QStringLiteral("-") : telepon) + QStringLiteral(" · ") +
-               (email.isEmpty() ? QStringLiteral("tanpa email") : email))
-        .aksi(ubah)
-        .buat();
+    KartuBaris k(nama.isEmpty() ? QStringLiteral("-") : nama);
+    k.baris((telepon.isEmpty() ? QStringLiteral("-") : telepon) + QStringLiteral(" · ") +
+            (email.isEmpty() ? QStringLiteral("tanpa email") : email));
+    k.aksi({.nama = QStringLiteral("tombolUbahVendor"),
+            .teks = QStringLiteral("Ubah"),
+            .gaya = tombol::Gaya::Text,
+            .ikon = QStringLiteral("edit"),
+            .klik = [diri, salinan = baris] {
+                if (diri)
+                    diri->_bukaForm(salinan);
+            }});
+    return k;
 }
 
 QCoro::Task<> VendorScreen::_muat()

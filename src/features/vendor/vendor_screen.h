@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "shared/widgets/kartu_baris.h"
 
 #include <QWidget>
 #include <qcorotask.h>
@@ -55,7 +56,7 @@ public:
 
 private:
     void tampilkan();
-    QWidget* kartu(const Json& baris);
+    KartuBaris kartu(const Json& baris);
 
     Layanan& layanan_;
     HalamanDaftar* halaman_;
