@@ -3,6 +3,7 @@
 #include "shared/format.h"
 #include "shared/warna.h"
 #include "shared/widgets/editor_baris.h"
+#include "shared/widgets/kolom_bulat.h"
 #include "shared/widgets/kolom_pilihan.h"
 #include "shared/widgets/kolom_tanggal.h"
 #include "shared/widgets/kolom_teks.h"
@@ -52,8 +53,9 @@ BarisPenawaran::BarisPenawaran(QWidget* parent)
     layanan_ = teks(QStringLiteral("Layanan"), QStringLiteral("layanan"));
     ongkir_ = new KolomRupiah(QStringLiteral("Ongkir"));
     ongkir_->setObjectName(QStringLiteral("ongkir"));
-    hari_ = teks(QStringLiteral("Hari"), QStringLiteral("hari"));
-    hari_->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
+    // Days typed by people are a whole number or refused at the field, never read as 0.
+    hari_ = new KolomBulat(QStringLiteral("Hari"));
+    hari_->setObjectName(QStringLiteral("hari"));
     h->addWidget(kurir_, 3);
     h->addWidget(layanan_, 3);
     h->addWidget(ongkir_, 4);
@@ -62,7 +64,7 @@ BarisPenawaran::BarisPenawaran(QWidget* parent)
 
 pengiriman::BarisKetik BarisPenawaran::ketik() const
 {
-    return {kurir_->teks(), layanan_->teks(), ongkir_->teks(), hari_->teks()};
+    return {kurir_->teks(), layanan_->teks(), ongkir_->teks(), hari_->kirim()};
 }
 
 void BarisPenawaran::isi(const Json& quote)
@@ -72,8 +74,9 @@ void BarisPenawaran::isi(const Json& quote)
     const Json* ongkir = json::ambil(quote, "ongkir");
     if (ongkir && !ongkir->is_null())
         ongkir_->setNilai(json::bulat(*ongkir));
+    // The stored days as they came, sent back unchanged while the field is left as it is.
     const Json* hari = json::ambil(quote, "hari");
-    hari_->setTeks(hari && !hari->is_null() ? json::teks(*hari) : QString());
+    hari_->setTersimpan(hari ? *hari : Json());
 }
 
 FormPengiriman::FormPengiriman(const std::optional<Json>& parcel, QWidget* parent)

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class EditorBaris;
+class KolomBulat;
 class KolomPilihan;
 class KolomRupiah;
 class KolomTanggal;
@@ -29,13 +30,13 @@ public:
     KolomTeks* kurir() const { return kurir_; }
     KolomTeks* layanan() const { return layanan_; }
     KolomRupiah* ongkir() const { return ongkir_; }
-    KolomTeks* hari() const { return hari_; }
+    KolomBulat* hari() const { return hari_; }
 
 private:
     KolomTeks* kurir_;
     KolomTeks* layanan_;
     KolomRupiah* ongkir_;
-    KolomTeks* hari_;
+    KolomBulat* hari_;
 };
 
 class FormPengiriman : public QWidget {

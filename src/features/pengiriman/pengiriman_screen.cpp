@@ -45,20 +45,13 @@ qint64 bacaOngkir(const QString& teks)
     return sen ? *sen / 100 : 0;
 }
 
-qint64 bacaHari(const QString& teks)
-{
-    bool ok = false;
-    const qint64 n = teks.trimmed().toLongLong(&ok);
-    return ok ? n : 0;
-}
-
 Json penawaran(const BarisKetik& b)
 {
     Json q = Json::object();
     q["kurir"] = json::s(b.kurir.trimmed());
     q["layanan"] = json::s(b.layanan.trimmed());
     q["ongkir"] = bacaOngkir(b.ongkir);
-    q["hari"] = bacaHari(b.hari);
+    q["hari"] = b.hari.is_null() ? Json(0) : b.hari;
     return q;
 }
 

@@ -21,19 +21,18 @@ class TombolMelayang;
 
 namespace pengiriman {
 
-// One quote row as typed: courier, service, price text and days text.
+// One quote row as typed: courier, service, price text and the days its field sends (the stored value while
+// untouched, else the whole number typed; null when empty).
 struct BarisKetik {
     QString kurir;
     QString layanan;
     QString ongkir;
-    QString hari;
+    Json hari;
 };
 // A price typed by hand in whole rupiah, read as the kit's amount field reads it ("25.000", "Rp 25.000");
 // 0 when empty or refused ("25.000,50", "25000.5"), which the sheet refuses to save.
 qint64 bacaOngkir(const QString& teks);
-// The days text as a whole number (blanks at its ends ignored), 0 when it is not one.
-qint64 bacaHari(const QString& teks);
-// The quote map {kurir, layanan, ongkir, hari} of a typed row (texts trimmed).
+// The quote map {kurir, layanan, ongkir, hari} of a typed row (texts trimmed; hari 0 when empty).
 Json penawaran(const BarisKetik& b);
 // The counted quotes: the rows' quote maps whose ongkir is above 0, in order. Positions refer to this list.
 std::vector<Json> hitungPenawaran(const std::vector<BarisKetik>& rows);

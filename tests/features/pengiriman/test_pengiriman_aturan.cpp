@@ -79,26 +79,12 @@ private slots:
         QCOMPARE(pengiriman::bacaOngkir(teks), nilai);
     }
 
-    void hari_data()
-    {
-        QTest::addColumn<QString>("teks");
-        QTest::addColumn<qint64>("nilai");
-        QTest::newRow("angka") << " 3 " << qint64(3);
-        QTest::newRow("bukan angka") << "2-3" << qint64(0);
-        QTest::newRow("kosong") << "" << qint64(0);
-    }
-    void hari()
-    {
-        QFETCH(QString, teks);
-        QFETCH(qint64, nilai);
-        QCOMPARE(pengiriman::bacaHari(teks), nilai);
-    }
-
     // Rows without a price drop out, later rows move up, and positions follow.
     void hitung()
     {
-        const std::vector<BarisKetik> rows{
-            {" TIKI ", "REG", "0", "3"}, {"JNE", " YES ", "Rp 38.000", "1"}, {"SiCepat", "BEST", "22.000", "dua"}};
+        const std::vector<BarisKetik> rows{{" TIKI ", "REG", "0", Json(3)},
+                                           {"JNE", " YES ", "Rp 38.000", Json(1)},
+                                           {"SiCepat", "BEST", "22.000", Json()}};
         const auto quotes = pengiriman::hitungPenawaran(rows);
         QCOMPARE(quotes.size(), 2u);
         QCOMPARE(quotes[0], (Json{{"kurir", "JNE"}, {"layanan", "YES"}, {"ongkir", 38000}, {"hari", 1}}));

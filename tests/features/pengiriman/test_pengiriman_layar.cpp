@@ -2,6 +2,7 @@
 // parcel's body, a stored parcel's values, the choice that stays with its row, the reason rule, a refusal
 // keeping the entries), the airway bill with its photo, the copied cost note and cancelling.
 #include "lingkungan_pengiriman.h"
+#include "shared/widgets/kolom_bulat.h"
 #include "shared/widgets/kolom_tanggal.h"
 
 #include <QCalendarWidget>
@@ -164,6 +165,76 @@ private slots:
         d.l.tombolPanel(QStringLiteral("tombolSimpan"))->click();
         QTRY_COMPARE(d.l.env.server.jumlah("simpan-pengiriman"), 1);
         QCOMPARE(json::objek(d.l.body("simpan-pengiriman"), "form").at("tenggat"), json::s(tenggat));
+    }
+
+    // A stored parcel with odd values saved untouched: the quotes' days and prices, the weight, the deadline and the
+    // choice go back as they came (a stored days count written as text goes as the number it says).
+    void simpanUtuh_data()
+    {
+        QTest::addColumn<Json>("penawaran");
+        QTest::addColumn<Json>("kirim");
+        QTest::newRow("hari nol, kosong, teks dan pecahan")
+            << Json::parse(R"([{"kurir": "TIKI", "layanan": "REG", "ongkir": 25000, "hari": 0},
+                               {"kurir": "JNE", "layanan": "YES", "ongkir": 38000, "hari": "1"},
+                               {"kurir": "SiCepat", "layanan": "BEST", "ongkir": 22000, "hari": 2.5},
+                               {"kurir": "POS", "layanan": "KILAT", "ongkir": 19000}])")
+            << Json::parse(R"([{"kurir": "TIKI", "layanan": "REG", "ongkir": 25000, "hari": 0},
+                               {"kurir": "JNE", "layanan": "YES", "ongkir": 38000, "hari": 1},
+                               {"kurir": "SiCepat", "layanan": "BEST", "ongkir": 22000, "hari": 2.5},
+                               {"kurir": "POS", "layanan": "KILAT", "ongkir": 19000, "hari": 0}])");
+        QTest::newRow("hari besar")
+            << Json::parse(R"([{"kurir": "TIKI", "layanan": "REG", "ongkir": 1, "hari": 1200}])")
+            << Json::parse(R"([{"kurir": "TIKI", "layanan": "REG", "ongkir": 1, "hari": 1200}])");
+    }
+    void simpanUtuh()
+    {
+        QFETCH(Json, penawaran);
+        QFETCH(Json, kirim);
+        Layar d;
+        Json rows = LingkunganPengiriman::contoh();
+        rows[0]["penawaran"] = penawaran;
+        rows[0]["tenggat"] = "31/01/2027";
+        rows[0]["pilihan"] = 0;
+        d.l.setelDaftar(rows);
+        QVERIFY(d.buka());
+        d.l.env.server.setel("simpan-pengiriman", Balasan::json({{"ok", true}, {"noKirim", "KRM-55"}}));
+        QTRY_VERIFY(d.l.kartu(0));
+        FormPengiriman* f = nullptr;
+        d.tombol(0, "tombolUbahPaket")->click();
+        QTRY_VERIFY((f = d.l.formTerbuka<FormPengiriman>()));
+        d.l.tombolPanel(QStringLiteral("tombolSimpan"))->click();
+        QTRY_COMPARE(d.l.env.server.jumlah("simpan-pengiriman"), 1);
+        const Json form = json::objek(d.l.body("simpan-pengiriman"), "form");
+        QCOMPARE(form.at("penawaran"), kirim);
+        QCOMPARE(form.at("tenggat"), Json("31/01/2027"));
+        QCOMPARE(form.at("beratKg"), Json("1,5"));
+        QCOMPARE(form.at("pilihan"), Json(0));
+    }
+
+    // Days typed that are not a whole number are refused at the field with the reason; nothing is sent.
+    void hariDiketikDitolak_data()
+    {
+        QTest::addColumn<QString>("hari");
+        QTest::newRow("rentang") << "2-3";
+        QTest::newRow("kata") << "dua";
+        QTest::newRow("dengan satuan") << "3 hari";
+        QTest::newRow("pecahan") << "1,5";
+    }
+    void hariDiketikDitolak()
+    {
+        QFETCH(QString, hari);
+        Layar d;
+        QVERIFY(d.buka());
+        d.l.env.server.setel("simpan-pengiriman", Balasan::json({{"ok", true}, {"noKirim", "KRM-55"}}));
+        QTRY_VERIFY(d.l.kartu(0));
+        FormPengiriman* f = nullptr;
+        d.tombol(0, "tombolUbahPaket")->click();
+        QTRY_VERIFY((f = d.l.formTerbuka<FormPengiriman>()));
+        f->barisPenawaran(0)->hari()->setTeks(hari);
+        d.l.tombolPanel(QStringLiteral("tombolSimpan"))->click();
+        QTRY_VERIFY2(d.l.galatPanel().startsWith(QStringLiteral("Hari: ")), qPrintable(d.l.galatPanel()));
+        QVERIFY(!f->barisPenawaran(0)->hari()->error().isEmpty());
+        QCOMPARE(d.l.env.server.jumlah("simpan-pengiriman"), 0);
     }
 
     // The stored parcel fills the form; the choice stays with its row whatever another row's price does, and
