@@ -1595,7 +1595,10 @@ QStringList teksTerlihat(QWidget* akar);
 
 // Loads whose failure a screen keeps to itself on purpose, each with why: the check of loads refused after a good
 // one leaves them out.
+// Keyed by the action, or by "<route pattern>><action>" where only that screen keeps it to itself.
 const QHash<QString, QString> kDiamDisengaja = {
+    // The dashboard greets with the name it has; a refused profile is said on the profile screen.
+    {QStringLiteral("/dashboard>profil-saya"), QStringLiteral("sapaan dasbor")},
     // The unread count is taken only from a good reply; a refused one leaves the badge as it was.
     {QStringLiteral("jumlah-pesan-belum-dibaca"), QStringLiteral("lencana pesan belum dibaca")},
     // The approval inbox's optional queues: a user without the right is refused them, and sees them empty.
@@ -1625,7 +1628,7 @@ QString Sapu::ujiGagalSetelahBaik(const Sasaran& s)
     // KASORA_SAPU_GAGAL_LEWATI: "<target>><action>" pairs ("|"-separated) whose silence is a known fault being fixed.
     const QStringList lewati = qEnvironmentVariable("KASORA_SAPU_GAGAL_LEWATI").split(u'|', Qt::SkipEmptyParts);
     for (const QString& aksi : s.aksi) {
-        if (kDiamDisengaja.contains(aksi))
+        if (kDiamDisengaja.contains(aksi) || kDiamDisengaja.contains(s.pola + u'>' + aksi))
             continue;
         if (lewati.contains(s.nama() + u'>' + aksi)) {
             qWarning().noquote() << "gagal setelah berhasil dilewati (kesalahan yang diketahui):" << s.nama() << aksi;
@@ -1645,38 +1648,74 @@ QString Sapu::ujiGagalSetelahBaik(const Sasaran& s)
         d->skrip.insert(aksi, Balasan::json(tolak));
         if (kCadangan.contains(aksi))
             d->skrip.insert(kCadangan.value(aksi), Balasan::json(tolak));
-        bool adaBar = false;
+        QStringList bar;
         const auto sambungan = QObject::connect(host, &MessageBarHost::ditampilkan, host,
-                                                [&adaBar](const QString&, const QColor&) { adaBar = true; });
+                                                [&bar](const QString& t, const QColor&) { bar << t; });
+        // The error (its text, a banner, a bar) on the page or its open panels. With ketat (after a button was
+        // pressed, which may show bars of its own) only a bar that carries the refusal's text counts.
+        const auto adaGalat = [&](bool ketat) {
+            for (const MessageBarHost::Bar& b : host->terlihat())
+                bar << b.teks;
+            bool ada =
+                std::any_of(bar.cbegin(), bar.cend(), [&](const QString& t) { return !ketat || t.contains(tanda); });
+            QList<QWidget*> akar{d->halaman()};
+            for (dialog_kit::Panel* p : dialog_kit::panelTerbuka()) {
+                akar << p;
+                ada = ada || (p->banner() && p->banner()->isVisible() && !p->banner()->kosong());
+            }
+            for (QWidget* a : akar) {
+                if (ada || !a)
+                    break;
+                // A banner on a tab not shown now (not hidden itself) says so where its list is used.
+                for (ErrorBanner* b : a->findChildren<ErrorBanner*>())
+                    ada = ada || (!b->isHidden() && !b->kosong());
+                // The refusal's own text in a label: shown, or shown where it is used (a tab or a mode of the form
+                // not chosen now).
+                for (QLabel* l : a->findChildren<QLabel*>())
+                    ada = ada || l->text().contains(tanda);
+            }
+            return ada;
+        };
+        const int sebelum = d->env.server.jumlah(aksi);
         const bool tenang = buka() && d->tenang(40ms);
+        if (!tenang || d->env.server.jumlah(aksi) == sebelum) {
+            // A page that stops settling once a load fails is reported by the hostile replies; a list loaded once
+            // for the whole run is not asked again, so nothing could fail.
+            QObject::disconnect(sambungan);
+            d->skrip.clear();
+            continue;
+        }
+        bool terlihat = adaGalat(false);
+        QStringList tampil;
+        for (const QString& t : teksTerlihat(d->halaman()))
+            if (tampil.size() < 6 && !t.trimmed().isEmpty())
+                tampil << t.left(40);
+        // A list loaded for a form or a sheet (choices, suggestions) says so where it is used: each button of the
+        // page is pressed in turn, the refusal still standing, and the sheet or page it opens may say it.
+        dokumen_lokal::setPembuka([](const QUrl&) { return true; }); // no document is handed to another program
+        const qsizetype jumlahTombol = terlihat ? 0 : d->tombolHalaman().size();
+        for (qsizetype j = 0; j < jumlahTombol && !terlihat; ++j) {
+            if (!buka() || !d->tenang(40ms))
+                break;
+            const QList<QAbstractButton*> tombol = d->tombolHalaman();
+            if (j >= tombol.size())
+                break;
+            dialog_kit::setNextFileName(QString()); // a picker is cancelled at once
+            bar.clear();
+            tombol[j]->click();
+            d->tenang(40ms);
+            terlihat = adaGalat(true);
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* dlg = qobject_cast<QDialog*>(w); dlg && dlg->isVisible())
+                    dlg->reject();
+        }
+        dokumen_lokal::setPembuka(nullptr);
         QObject::disconnect(sambungan);
         d->skrip.clear();
-        if (!tenang)
-            continue; // a page that stops settling once a load fails is reported by the hostile replies
-        bool terlihat = adaBar || !host->terlihat().isEmpty();
-        QList<QWidget*> akar{d->halaman()};
-        for (dialog_kit::Panel* p : dialog_kit::panelTerbuka()) {
-            akar << p;
-            terlihat = terlihat || (p->banner() && p->banner()->isVisible() && !p->banner()->kosong());
-        }
-        for (QWidget* a : akar) {
-            if (terlihat || !a)
-                break;
-            // A banner on a tab not shown now (not hidden itself) says so where its list is used.
-            for (ErrorBanner* b : a->findChildren<ErrorBanner*>())
-                terlihat = terlihat || (!b->isHidden() && !b->kosong());
-            for (const QString& t : teksTerlihat(a))
-                terlihat = terlihat || t.contains(tanda);
-        }
-        if (!terlihat) {
-            QStringList tampil;
-            for (const QString& t : teksTerlihat(d->halaman()))
-                if (tampil.size() < 6 && !t.trimmed().isEmpty())
-                    tampil << t.left(40);
+        if (!terlihat)
             gagal << aksi +
                          u": gagal setelah balasan yang baik, tetapi tidak ada pesan galat yang terlihat (tampil: "_s +
                          tampil.join(u" | "_s) + u')';
-        }
     }
     d->skrip.clear();
     d->bersihkan();

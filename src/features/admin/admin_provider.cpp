@@ -258,7 +258,14 @@ QCoro::Task<> MasterDataController::muat()
     s.semuaUser = daftar(user, "data");
     if (json::benar(divisi, "ok"))
         s.daftarDivisi = daftar(divisi, "data");
+    else
+        s.galatDivisi = hasil_aksi::pesan(divisi, QStringLiteral("Gagal memuat divisi"));
     setState(std::move(s));
+}
+
+QCoro::Task<Json> MasterDataController::muatDivisi()
+{
+    return layanan_.apiClient().post(QStringLiteral("daftar-divisi"));
 }
 
 QCoro::Task<std::optional<QString>> MasterDataController::tulis(QString aksi, Json body, QString cadangan,

@@ -123,16 +123,20 @@ IzinController& izinControllerProvider(Layanan& layanan);
 struct MasterDataState {
     bool loading = false;
     std::optional<QString> error;
-    std::vector<Json> semuaUser;    // every account, in the order received
-    std::vector<Json> daftarDivisi; // the divisions the user form offers
+    std::vector<Json> semuaUser;        // every account, in the order received
+    std::vector<Json> daftarDivisi;     // the divisions the user form offers
+    std::optional<QString> galatDivisi; // why the divisions could not be loaded, said at the form's field
 };
 
 class MasterDataController : public MuatTerbaru<MasterDataState> {
     Q_OBJECT
 public:
     explicit MasterDataController(Layanan& layanan, QObject* parent = nullptr);
-    // "daftar-semua-user" and "daftar-divisi" at once; a refused division list alone empties the divisions.
+    // "daftar-semua-user" and "daftar-divisi" at once; a refused division list alone empties the divisions and
+    // keeps why.
     QCoro::Task<> muat();
+    // "daftar-divisi" alone (the user form's "Coba lagi"): the reply as it came.
+    QCoro::Task<Json> muatDivisi();
     // "tambah-user" {"form"}; reloads before answering.
     QCoro::Task<std::optional<QString>> tambah(Json form);
     // "ubah-user" {"form"}; reloads before answering.

@@ -141,8 +141,8 @@ QWidget* DirekturScreen::buatBaris(const Json& baris)
             teks->addWidget(galat);
             h->addLayout(teks, 1);
         } else {
-            auto* sub = teks_label::teks(QString::number(s.jumlahAktif.value_or(0)) + QStringLiteral(" aset"), 12,
-                                         400, teks_label::abu());
+            auto* sub = teks_label::teks(QString::number(s.jumlahAktif.value_or(0)) + QStringLiteral(" aset"), 12, 400,
+                                         teks_label::abu());
             sub->setObjectName(QStringLiteral("jumlahAset"));
             teks->addWidget(sub);
             h->addLayout(teks, 1);

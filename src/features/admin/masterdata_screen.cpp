@@ -10,6 +10,7 @@
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/kolom_cari.h"
+#include "shared/widgets/kolom_pilihan.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/saklar_server.h"
@@ -151,6 +152,11 @@ QWidget* MasterDataScreen::_kartu(const Json& row)
 QCoro::Task<> MasterDataScreen::_bukaForm(Json row)
 {
     auto* form = new UserForm(row, ctrl_.state().daftarDivisi);
+    // The divisions that could not be loaded are said at their field, whose "Coba lagi" asks for them again.
+    MasterDataController* c = &ctrl_;
+    form->kolomDivisi()->setMuatOpsi([c] { return c->muatDivisi(); }, {}, QStringLiteral("Gagal memuat divisi"));
+    if (ctrl_.state().galatDivisi)
+        form->kolomDivisi()->setGagalMuat(ctrl_.state().galatDivisi);
     QPointer<UserForm> f(form);
     MasterDataController* ctrl = &ctrl_;
     dialog_kit::Simpan simpan = [ctrl, f] {

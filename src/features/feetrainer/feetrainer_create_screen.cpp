@@ -235,9 +235,14 @@ QCoro::Task<> FeeTrainerCreateScreen::_muatNama()
     QPointer<FeeTrainerCreateScreen> diri(this);
     auto tugas = ctrl_.daftarNamaTrainerUnik();
     const Json reply = co_await std::move(tugas);
-    if (!diri || !json::benar(reply, "ok"))
+    if (!diri)
         co_return;
-    saranNama_ = json::daftarTeks(reply, "data");
+    const bool ok = json::benar(reply, "ok");
+    nama_->setGagalSaran(
+        ok ? std::nullopt
+           : std::optional<QString>(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat nama trainer"))));
+    if (ok)
+        saranNama_ = json::daftarTeks(reply, "data");
 }
 
 QStringList FeeTrainerCreateScreen::saranUntuk(const QString& teks) const

@@ -264,8 +264,10 @@ void HutangCreateScreen::ikutiJenis()
     mitra_->setVisible(jenis == QLatin1String("BNSP"));
     bnsp_->setVisible(jenis == QLatin1String("BNSP"));
     kodeBilling_->setVisible(jenis == QLatin1String("KEMNAKER"));
-    kurs_->setVisible(dolar && nilaiKurs_.has_value());
-    kurs_->setText(nilaiKurs_ ? QStringLiteral("Kurs USD hari ini: ") + format::formatRupiah(*nilaiKurs_) : QString());
+    kurs_->setVisible(dolar && (nilaiKurs_ || galatKurs_));
+    teks_label::setel(kurs_, nilaiKurs_   ? QStringLiteral("Kurs USD hari ini: ") + format::formatRupiah(*nilaiKurs_)
+                             : galatKurs_ ? QStringLiteral("Kurs USD hari ini tidak bisa dimuat: ") + *galatKurs_
+                                          : QString());
     judulRincian_->setText(QStringLiteral("Rincian Kegiatan") +
                            (dolar ? QStringLiteral(" (harga dalam USD)") : QString()));
     for (QWidget* w : rincian_->semuaBaris())
@@ -315,6 +317,9 @@ QCoro::Task<> HutangCreateScreen::_muat()
     const Json kurs = co_await c->kursHariIni();
     if (!diri)
         co_return;
+    galatKurs_.reset();
+    if (!json::benar(kurs, "ok"))
+        galatKurs_ = hasil_aksi::pesan(kurs, QStringLiteral("Gagal memuat kurs"));
     if (json::benar(kurs, "ok")) {
         const Json* nilai = json::ambil(kurs, "nilai");
         if (nilai && (nilai->is_number() || nilai->is_string()) && !json::teks(*nilai).trimmed().isEmpty())

@@ -120,4 +120,5 @@ private:
     QLabel* judulRincian_ = nullptr;
     EditorBaris* rincian_ = nullptr;
     std::optional<double> nilaiKurs_;
+    std::optional<QString> galatKurs_; // why the day's rate could not be had, said where the rate would show
 };

@@ -78,10 +78,7 @@ FormPengeluaranPribadi::FormPengeluaranPribadi(const Json& kategori, bool dengan
     tombolTf_->setObjectName(QStringLiteral("tombolFotoTf"));
     tombolInvoice_->setObjectName(QStringLiteral("tombolFotoInvoice"));
 
-    std::vector<OpsiPilihan> grup;
-    for (auto it = kategori_.begin(); it != kategori_.end(); ++it)
-        grup.push_back({QString::fromStdString(it.key()), QString::fromStdString(it.key())});
-    master_->setOpsi(grup);
+    isiMaster();
     rincian_->setEnabled(false);
     connect(master_, &KolomPilihan::dipilih, this, &FormPengeluaranPribadi::masterDipilih);
 
@@ -101,6 +98,36 @@ FormPengeluaranPribadi::FormPengeluaranPribadi(const Json& kategori, bool dengan
     l->addWidget(tombolInvoice_);
     connect(tombolTf_, &QPushButton::clicked, this, [this] { pilihFoto(QStringLiteral("tf")); });
     connect(tombolInvoice_, &QPushButton::clicked, this, [this] { pilihFoto(QStringLiteral("invoice")); });
+}
+
+namespace {
+// The master categories of a category map: its keys, each its own name.
+std::vector<OpsiPilihan> grupKategori(const Json& kategori)
+{
+    std::vector<OpsiPilihan> grup;
+    for (auto it = kategori.begin(); it != kategori.end(); ++it)
+        grup.push_back({QString::fromStdString(it.key()), QString::fromStdString(it.key())});
+    return grup;
+}
+} // namespace
+
+void FormPengeluaranPribadi::isiMaster()
+{
+    master_->setOpsi(grupKategori(kategori_));
+}
+
+void FormPengeluaranPribadi::setMuatKategori(std::function<QCoro::Task<Json>()> muat,
+                                             const std::optional<QString>& galat)
+{
+    master_->setMuatOpsi(
+        std::move(muat),
+        [this](const Json& reply) {
+            kategori_ = json::objek(reply, "data");
+            return grupKategori(kategori_);
+        },
+        QStringLiteral("Gagal memuat kategori"));
+    if (galat)
+        master_->setGagalMuat(galat);
 }
 
 void FormPengeluaranPribadi::masterDipilih(const std::optional<QString>& master)
@@ -222,8 +249,14 @@ QCoro::Task<> PengeluaranPribadiScreen::_muatKategori()
 {
     QPointer<PengeluaranPribadiScreen> diri(this);
     const Json reply = co_await controller_.daftarKategori();
-    if (!diri || !json::benar(reply, "ok"))
-        co_return; // a failed category load is not reported
+    if (!diri)
+        co_return;
+    if (!json::benar(reply, "ok")) {
+        // Said in the add sheet, at the field that needs them.
+        galatKategori_ = hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat kategori"));
+        co_return;
+    }
+    galatKategori_.reset();
     kategori_ = json::objek(reply, "data");
 }
 
@@ -354,6 +387,8 @@ QCoro::Task<> PengeluaranPribadiScreen::_ubahPpn(QString id, QString ppn)
 QCoro::Task<> PengeluaranPribadiScreen::_tambah()
 {
     auto* form = new FormPengeluaranPribadi(kategori_, pengeluaran_pribadi::adaPpn(controller_.state().pemilik));
+    PengeluaranPribadiController* c = &controller_;
+    form->setMuatKategori([c] { return c->daftarKategori(); }, galatKategori_);
     QPointer<FormPengeluaranPribadi> pf(form);
     QPointer<PengeluaranPribadiScreen> diri(this);
     dialog_kit::Simpan simpan = [diri, pf]() -> QCoro::Task<std::optional<QString>> {

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <qcorotask.h>
 
+#include <functional>
 #include <optional>
 
 class BarisCentang;
@@ -46,9 +47,15 @@ public:
     // The photo dialog for one kind ("tf" or "invoice"); a chosen photo replaces the earlier one.
     QCoro::Task<> pilihFoto(QString tipe);
 
+    // How the categories are loaded again, and why the page's own load failed (when it did): the master field then
+    // says so under itself, and its "Coba lagi" loads them here.
+    void setMuatKategori(std::function<QCoro::Task<Json>()> muat, const std::optional<QString>& galat);
+
 private:
     void masterDipilih(const std::optional<QString>& master);
     void perbaruiTombolFoto();
+
+    void isiMaster();
 
     Json kategori_;
     KolomTeks* keterangan_;
@@ -98,5 +105,6 @@ private:
     HalamanDaftar* halaman_;
     QPushButton* tambah_;
     Json kategori_ = Json::object();
+    std::optional<QString> galatKategori_; // why the last category load failed
     bool sudahTampil_ = false;
 };

@@ -1,6 +1,11 @@
 #include "shared/widgets/kolom_saran.h"
 
+#include "shared/warna.h"
+#include "shared/widgets/teks_label.h"
+
 #include <QCompleter>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QStringListModel>
@@ -18,6 +23,27 @@ KolomSaran::KolomSaran(const QString& label, Penyaran penyaran, int minimal, QWi
     pelengkap_->setCompletionMode(QCompleter::PopupCompletion);
     lineEdit()->setCompleter(pelengkap_);
     connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& t) { tanya(t); });
+}
+
+void KolomSaran::setGagalSaran(const std::optional<QString>& pesan)
+{
+    if (!gagal_) {
+        if (!pesan)
+            return;
+        gagal_ =
+            teks_label::teks(QString(), 12, 400, QStringLiteral("color: %1;").arg(theme::css(theme::warna::galat)));
+        gagal_->setObjectName(QStringLiteral("gagalSaran"));
+        layout()->addWidget(gagal_);
+    }
+    teks_label::setel(gagal_, pesan ? QStringLiteral("Saran tidak bisa dimuat: ") + *pesan : QString());
+    gagal_->setVisible(pesan.has_value());
+}
+
+std::optional<QString> KolomSaran::gagalSaran() const
+{
+    if (!gagal_ || gagal_->isHidden())
+        return std::nullopt;
+    return gagal_->text();
 }
 
 QStringList KolomSaran::saran() const

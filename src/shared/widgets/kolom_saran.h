@@ -11,6 +11,7 @@
 #include <functional>
 
 class QCompleter;
+class QLabel;
 class QStringListModel;
 
 class KolomSaran final : public KolomTeks {
@@ -20,6 +21,10 @@ public:
     KolomSaran(const QString& label, Penyaran penyaran, int minimal = 2, QWidget* parent = nullptr);
     QStringList saran() const;
     QCompleter* pelengkap() const { return pelengkap_; }
+    // The list the suggestions come from could not be loaded: the field says so under itself (pesan), so that no
+    // suggestion reads as no match; typing stays free. Nothing clears it.
+    void setGagalSaran(const std::optional<QString>& pesan);
+    std::optional<QString> gagalSaran() const;
 
 signals:
     void saranDiterima(const QStringList& saran);
@@ -30,4 +35,5 @@ private:
     int minimal_;
     QCompleter* pelengkap_;
     QStringListModel* model_;
+    QLabel* gagal_ = nullptr;
 };

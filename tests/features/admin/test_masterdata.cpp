@@ -273,6 +273,29 @@ private slots:
         QCOMPARE(l.env.server.jumlah(QStringLiteral("daftar-semua-user")), 2);
     }
 
+    // Divisions refused with the list: the form's field says so, and its "Coba lagi" loads them.
+    void divisiGagal()
+    {
+        LingkunganLayar l;
+        QVERIFY(l.siap());
+        Layar s(l);
+        QTRY_COMPARE(s.id().size(), 3);
+        l.env.server.setel(QStringLiteral("daftar-divisi"),
+                           Balasan::json(dari(R"({"ok": false, "error": "Divisi sedang disusun ulang"})")));
+        s.w->halaman()->muatUlang();
+        QTRY_COMPARE(l.env.server.jumlah(QStringLiteral("daftar-divisi")), 2);
+        QTRY_VERIFY(!s.w->halaman()->memuat());
+        QTRY_COMPARE(s.id().size(), 3);
+        s.w->tombolTambah()->tombol()->click();
+        UserForm* f = formDi(panelAtas());
+        QVERIFY(f);
+        QCOMPARE(f->kolomDivisi()->gagalMuat(), std::optional<QString>(QStringLiteral("Divisi sedang disusun ulang")));
+        l.env.server.setel(QStringLiteral("daftar-divisi"), Balasan::json(dari(kDivisi)));
+        emit f->kolomDivisi()->cobaLagi();
+        QTRY_VERIFY(!f->kolomDivisi()->gagalMuat());
+        QCOMPARE(f->kolomDivisi()->opsi().size(), std::size_t(2));
+    }
+
     void tambahNamaKosongDulu()
     {
         UserForm f(Json(), {});

@@ -438,6 +438,22 @@ private slots:
         QTRY_COMPARE(t.f()->nama()->saran(), harap);
     }
 
+    // A refused list of names is said under the field, so that no suggestion does not read as no match.
+    void saranNamaGagal()
+    {
+        Form t;
+        QVERIFY(t.l.siap());
+        t.l.env.server.setel(QStringLiteral("daftar-nama-trainer-unik"),
+                             Balasan::json({{"ok", false}, {"error", "Daftar trainer sedang dikunci"}}));
+        t.l.buka(QStringLiteral("/feetrainer"));
+        t.l.daftar->_bukaForm(nullptr);
+        QVERIFY(t.f());
+        QTRY_VERIFY(t.f()->nama()->gagalSaran());
+        QCOMPARE(t.f()->nama()->gagalSaran()->remove(QChar(0x200B)),
+                 QStringLiteral("Saran tidak bisa dimuat: Daftar trainer sedang dikunci"));
+        QVERIFY(t.f()->saranNama().isEmpty());
+    }
+
     // The preview only for "FEETRAINER_EDIT": its body carries the form and the record's id (0 for a new one).
     void pratinjau_data()
     {

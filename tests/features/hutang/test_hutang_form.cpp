@@ -231,7 +231,9 @@ private slots:
         QVERIFY(f.siap());
         QVERIFY(f.w->mitra()->opsi().empty());
         f.pilih(f.w->jenis(), QStringLiteral("IVRO"));
-        QVERIFY(!f.w->labelKurs()->isVisibleTo(f.w));
+        // A dollar kind without the day's rate says why where the rate would stand.
+        QVERIFY(f.w->labelKurs()->isVisibleTo(f.w));
+        QCOMPARE(f.w->labelKurs()->text(), QStringLiteral("Kurs USD hari ini tidak bisa dimuat: Gagal memuat kurs"));
         f.pilih(f.w->jenis(), QStringLiteral("BNSP"));
         f.w->noInvoice()->setTeks(QStringLiteral("INV-1"));
         f.isiBaris(0, QStringLiteral("K3"), QStringLiteral("1"), QStringLiteral("1000"));

@@ -52,11 +52,12 @@ struct Layar {
     LingkunganDana l;
     QPointer<PengeluaranPribadiScreen> s;
 
-    void buka(const QString& pemilik, const Json& data)
+    void buka(const QString& pemilik, const Json& data,
+              const Json& balasanKategori = Json{{"ok", true}, {"data", kategori()}})
     {
         l.env.server.setel(QStringLiteral("daftar-pengeluaran-pribadi"),
                            Balasan::json({{"ok", true}, {"pemilik", json::s(pemilik)}, {"data", data}}));
-        l.env.server.setel(QStringLiteral("daftar-kategori"), Balasan::json({{"ok", true}, {"data", kategori()}}));
+        l.env.server.setel(QStringLiteral("daftar-kategori"), Balasan::json(balasanKategori));
         l.nav->daftar(QStringLiteral("/pengeluaranpribadi"), [this](const Json&) {
             s = new PengeluaranPribadiScreen(*l.layanan);
             return s.data();
@@ -258,6 +259,26 @@ private slots:
         const auto items = l.store->milikUser(QStringLiteral("budi"));
         QCOMPARE(items.size(), 2u);
         QCOMPARE(items[1].body["tipe"], Json("invoice"));
+    }
+
+    // A refused category load is said in the add sheet, at the master field, whose "Coba lagi" loads them again.
+    void kategoriGagal()
+    {
+        Layar s;
+        QVERIFY(s.l.siap());
+        s.buka(QStringLiteral("KAF"), Json::array(), Json{{"ok", false}, {"error", "Kategori sedang diperbarui"}});
+        QTRY_COMPARE(s.l.env.server.jumlah(QStringLiteral("daftar-kategori")), 1);
+        QTRY_VERIFY(s.muat() >= 1 && !s.s->halaman()->memuat());
+        FormPengeluaranPribadi* f = s.bukaLembar();
+        QVERIFY(f);
+        QCOMPARE(f->master()->gagalMuat(), std::optional<QString>(QStringLiteral("Kategori sedang diperbarui")));
+        QVERIFY(f->master()->opsi().empty());
+        s.l.env.server.setel(QStringLiteral("daftar-kategori"), Balasan::json({{"ok", true}, {"data", kategori()}}));
+        emit f->master()->cobaLagi();
+        QTRY_VERIFY(!f->master()->gagalMuat());
+        QCOMPARE(f->master()->opsi().size(), std::size_t(kategori().size()));
+        f->master()->pilih(QStringLiteral("Operasional"));
+        QVERIFY(f->rincian()->isEnabled());
     }
 
     // The add sheet: a refused check keeps what was typed; the saved body follows the choices; choosing another
