@@ -68,9 +68,8 @@ SertifikatForm::SertifikatForm(Layanan& layanan, const Json& extra, QWidget* par
     hal_->setSimpan([this] { return _simpan(); });
     // The save runs under the certificate's key for the whole run: the form opened again while it runs cannot send
     // it again.
-    hal_->setBerjalan(aksi_kit::berjalan(layanan_),
-                      QStringLiteral("sertifikat-simpan:") +
-                          (edit_ ? QString::number(json::bulat(baris_, "id")) : QStringLiteral("baru")));
+    hal_->setBerjalan(aksi_kit::berjalan(layanan_), QStringLiteral("sertifikat-simpan:") +
+                                                        (edit_ ? json::teks(baris_, "id") : QStringLiteral("baru")));
     connect(hal_, &HalamanForm::tersimpan, this, [this] {
         if (Navigator* n = navigasi::dari(this))
             n->pop(hasil_);

@@ -19,7 +19,8 @@ constexpr qint64 kMaksBulan = 1200;
 NilaiForm dariBaris(const Json& baris)
 {
     NilaiForm f;
-    f.id = json::bulat(baris, "id");
+    const Json* id = json::ambil(baris, "id");
+    f.id = id && !id->is_null() ? *id : Json(0);
     const QString jenis = json::teks(baris, "jenis");
     f.jenis = jenis.isEmpty() ? kQor : jenis;
     f.noPnl = json::teks(baris, "noPnl");

@@ -20,7 +20,7 @@ inline const QString kDirencanakan = QStringLiteral("Direncanakan");
 
 // Everything the form holds for the server, texts exactly as typed.
 struct NilaiForm {
-    qint64 id = 0; // 0 for a new certificate
+    Json id = 0; // the stored row's id as it came (a number or a text); 0 for a new certificate
     QString jenis = kQor;
     QString noPnl;
     QString kodeSip;

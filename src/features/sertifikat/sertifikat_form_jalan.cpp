@@ -25,7 +25,9 @@ using sertifikat_form::kLsp;
 sertifikat_form::NilaiForm SertifikatForm::nilai() const
 {
     sertifikat_form::NilaiForm f;
-    f.id = edit_ ? json::bulat(baris_, "id") : 0;
+    // The stored id as it came: a text id names the certificate as well as a number does.
+    const Json* id = edit_ ? json::ambil(baris_, "id") : nullptr;
+    f.id = id && !id->is_null() ? *id : Json(0);
     f.jenis = jenisNilai_;
     f.noPnl = noPnl_;
     f.kodeSip = kodeSip_->teks();

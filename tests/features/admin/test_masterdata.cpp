@@ -362,6 +362,35 @@ private slots:
         QCOMPARE(kirim.at(1).json(), *json::parse(dikirim));
     }
 
+    // A stored user saved untouched sends the stored values back: the id as it came (number or text), a role, a
+    // division and a position the lists lack, and nothing made up for what the user has not.
+    void simpanUtuh_data()
+    {
+        QTest::addColumn<QString>("idKartu");
+        QTest::addColumn<QByteArray>("dikirim");
+        QTest::newRow("semua tersimpan") << "5" << QByteArray(R"({"form": {"userId": 5, "nama": "Ani Lestari",
+                                             "role": "ROLE_APPROVER", "divisi": "TRN", "jabatan": "STAFF"}})");
+        QTest::newRow("id teks, peran di luar daftar")
+            << "U-7" << QByteArray(R"({"form": {"userId": "U-7", "nama": "Hendra", "role": "ROLE_AUDITOR", "divisi": "",
+                                       "jabatan": ""}})");
+    }
+    void simpanUtuh()
+    {
+        QFETCH(QString, idKartu);
+        QFETCH(QByteArray, dikirim);
+        LingkunganLayar l;
+        QVERIFY(l.siap());
+        Layar s(l);
+        l.env.server.setel(QStringLiteral("ubah-user"), Balasan::json(dari(R"({"ok": true})")));
+        QTRY_COMPARE(s.id().size(), 3);
+        s.di<QPushButton>(idKartu, QStringLiteral("tombolUbah"))->click();
+        dialog_kit::Panel* p = panelAtas();
+        QVERIFY(formDi(p));
+        simpan(p);
+        QTRY_COMPARE(l.env.server.jumlah(QStringLiteral("ubah-user")), 1);
+        QCOMPARE(l.env.server.permintaanAksi(QStringLiteral("ubah-user")).at(0).json(), *json::parse(dikirim));
+    }
+
     void resetPassword_data()
     {
         QTest::addColumn<QString>("pw");

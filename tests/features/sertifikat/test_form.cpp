@@ -416,6 +416,15 @@ private slots:
         QTest::newRow("daftar PNL gagal dimuat") << lsp << true << "Terbit" << bodyLsp;
         const Json qor = j(R"({"id":42,"jenis":"QOR","status":"Diajukan","noPnl":"PNL-1","kodeLsp":"",
             "namaPeserta":"Eka","judulTraining":"Petugas P3K"})");
+        // Odd stored values go back as they came: an id written as text, dates in another writing, a text field
+        // holding a number.
+        const Json ganjil = j(R"({"id":"S-41","jenis":"LSP","status":"Terbit","noPnl":"PNL-LAMA","kodeLsp":"LSP-HILANG",
+            "namaPeserta":"Dimas","judulTraining":"Forklift","bidang":"Operator Forklift","nomorSertifikat":0,
+            "nomorBlanko":150000.5,"tanggalTerbit":"31/01/2024","berlakuSampai":"31-01-2027",
+            "tanggalMulai":"2014-06-01 08:00:00","tanggalSelesai":"kemarin"})");
+        QTest::newRow("nilai ganjil")
+            << ganjil << false << "Terbit"
+            << R"({"form":{"id":"S-41","jenis":"LSP","noPnl":"PNL-LAMA","kodeSip":"","judulTraining":"Forklift","perusahaan":"","namaPeserta":"Dimas","emailPeserta":"","kodeLsp":"LSP-HILANG","bidang":"Operator Forklift","kualifikasi":"","nomorSertifikat":"0","nomorRegistrasi":"","nomorBlanko":"150000.5","status":"Terbit","catatan":"","tanggalMulai":"2014-06-01 08:00:00","tanggalSelesai":"kemarin","tanggalTerbit":"31/01/2024","berlakuSampai":"31-01-2027"}})";
         QTest::newRow("QOR diajukan jadi direncanakan")
             << qor << true << "Direncanakan"
             << R"({"form":{"id":42,"jenis":"QOR","noPnl":"PNL-1","kodeSip":"","judulTraining":"Petugas P3K","perusahaan":"","namaPeserta":"Eka","emailPeserta":"","kodeLsp":"","bidang":"","kualifikasi":"","nomorSertifikat":"","nomorRegistrasi":"","nomorBlanko":"","status":"Direncanakan","catatan":"","tanggalMulai":"","tanggalSelesai":"","tanggalTerbit":"","berlakuSampai":""}})";

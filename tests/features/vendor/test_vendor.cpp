@@ -156,6 +156,42 @@ private slots:
         QCOMPARE(s.body(QStringLiteral("ubah-vendor")), body);
     }
 
+    // A stored vendor saved untouched sends its six stored values back (numbers the server stored as texts of
+    // their digits, a text past a field's limit whole) with its code as it came.
+    void simpanUtuh_data()
+    {
+        QTest::addColumn<QString>("vendor");
+        QTest::addColumn<QString>("body");
+        const QString panjang(300, QLatin1Char('a'));
+        QTest::newRow("nomor sebagai angka")
+            << R"({"kode":12,"nama":"CV Nol","telepon":0,"kontakHp":6281234567890,"alamat":"","kontakPerson":"B"})"
+            << R"({"kode":12,"form":{"nama":"CV Nol","alamat":"","telepon":"0","kontakPerson":"B","kontakHp":"6281234567890","email":""}})";
+        QTest::newRow("teks panjang")
+            << QStringLiteral(R"({"kode":"V-9","nama":"CV Panjang","alamat":"%1"})").arg(panjang)
+            << QStringLiteral(
+                   R"({"kode":"V-9","form":{"nama":"CV Panjang","alamat":"%1","telepon":"","kontakPerson":"",)"
+                   R"("kontakHp":"","email":""}})")
+                   .arg(panjang);
+    }
+    void simpanUtuh()
+    {
+        QFETCH(QString, vendor);
+        QFETCH(QString, body);
+        Vendor s;
+        QVERIFY(s.siap());
+        Json daftar = parse(R"({"ok":true})");
+        daftar["data"] = Json::array({parse(vendor.toUtf8())});
+        auto* v = s.bukaLayar(daftar);
+        QVERIFY(v);
+        s.setel(QStringLiteral("ubah-vendor"), parse(R"({"ok":true})"));
+        Layar::klik(
+            v->halaman()->daftar()->widgetBaris(0)->findChild<QPushButton*>(QStringLiteral("tombolUbahVendor")));
+        QTRY_VERIFY(Vendor::form());
+        Layar::simpanPanel();
+        QTRY_COMPARE(s.jumlah(QStringLiteral("ubah-vendor")), 1);
+        QCOMPARE(s.body(QStringLiteral("ubah-vendor")), body);
+    }
+
     void dibukaUlangSaatMenyimpan_data()
     {
         QTest::addColumn<QString>("aksi");
