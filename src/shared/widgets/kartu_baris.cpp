@@ -93,6 +93,26 @@ public:
 const char* const kNamaBagian = "kasoraBagianKartu";
 const char* const kKartuBaris = "kasoraKartuBaris";
 
+// A part's children lose their names while the part is hidden (a card made for the row would not have them) and
+// take them back when it shows again.
+const char* const kNamaAsli = "kasoraNamaAsli";
+
+void namaiAnak(QWidget* bagian, bool tampil)
+{
+    for (QObject* o : bagian->findChildren<QObject*>()) {
+        if (tampil) {
+            const QVariant asli = o->property(kNamaAsli);
+            if (asli.isValid()) {
+                o->setObjectName(asli.toString());
+                o->setProperty(kNamaAsli, QVariant());
+            }
+        } else if (!o->objectName().isEmpty() && o->isWidgetType()) {
+            o->setProperty(kNamaAsli, o->objectName());
+            o->setObjectName(QString());
+        }
+    }
+}
+
 QWidget* barisAksi()
 {
     auto* baris = new QWidget;
@@ -450,6 +470,8 @@ bool KartuBaris::isiUlang(QWidget* kartu)
             if (ada != bagian.end()) {
                 w = *ada;
                 bagian.erase(ada);
+                if (w->isHidden())
+                    namaiAnak(w, true);
             } else {
                 w = buatBagian(i);
             }
@@ -480,8 +502,11 @@ bool KartuBaris::isiUlang(QWidget* kartu)
         sembunyikan(teks[k]);
     for (qsizetype k = nJumlah; k < jumlah.size(); ++k)
         sembunyikan(jumlah[k]);
-    for (QWidget* w : std::as_const(bagian))
+    for (QWidget* w : std::as_const(bagian)) {
+        if (!w->isHidden())
+            namaiAnak(w, false);
         sembunyikan(w);
+    }
 
     // The buttons likewise, by name, in the builder's order.
     if (!tombol_.isEmpty() && !baris)
