@@ -57,7 +57,7 @@ AsetListScreen::AsetListScreen(Layanan& layanan, QWidget* parent)
     halaman_->setKembaliOtomatis();
     halaman_->setMuat([this]() -> QCoro::Task<> { return controller_.muat(); });
     halaman_->setPengenal("kode");
-    halaman_->setPembuatKartu([this](const Json& baris, int) { return kartu(baris); });
+    halaman_->setKartuBaris([this](const Json& baris, int) { return kartu(baris); });
 
     const std::vector<OpsiPilihan> chip{
         {QString(), QStringLiteral("Semua aset")},
@@ -107,7 +107,7 @@ void AsetListScreen::tampilkan()
     halaman_->tampilkan(s.loading, s.error, aset::pilihBaris(s.rows, teksCari_, filter_, QDateTime::currentDateTime()));
 }
 
-QWidget* AsetListScreen::kartu(const Json& baris)
+KartuBaris AsetListScreen::kartu(const Json& baris)
 {
     const QString kode = json::teks(baris, "kode");
     KartuBaris k(atauStripBaris(baris, "nama"));
@@ -117,36 +117,51 @@ QWidget* AsetListScreen::kartu(const Json& baris)
             atauStripBaris(baris, "lokasi"));
     k.baris(QStringLiteral("Kondisi: ") + atauStripBaris(baris, "kondisi"));
 
-    const auto tanda = aset::tanda(baris, QDateTime::currentDateTime());
+    auto tanda = aset::tanda(baris, QDateTime::currentDateTime());
     if (!tanda.empty()) {
-        auto* wadah = new QWidget;
-        wadah->setObjectName(QStringLiteral("tandaAset"));
-        auto* alir = new TataAlir(wadah, 6, 6);
-        for (const auto& t : tanda)
-            alir->addWidget(new PilStatus(t.teks, theme::c(t.warna)));
-        k.tambah(wadah);
+        // The marks as pills in a flow; the card's pills are set again in turn, those left over hidden.
+        k.bagian(
+            QStringLiteral("tandaAset"),
+            [] {
+                auto* wadah = new QWidget;
+                new TataAlir(wadah, 6, 6);
+                return wadah;
+            },
+            [tanda = std::move(tanda)](QWidget* wadah) {
+                const QList<PilStatus*> ada = wadah->findChildren<PilStatus*>(QString(), Qt::FindDirectChildrenOnly);
+                qsizetype n = 0;
+                for (const auto& t : tanda) {
+                    if (n < ada.size()) {
+                        ada[n]->setStatus(t.teks, theme::c(t.warna));
+                        ada[n]->setObjectName(QStringLiteral("pilStatus"));
+                        ada[n]->show();
+                    } else {
+                        static_cast<TataAlir*>(wadah->layout())->addWidget(new PilStatus(t.teks, theme::c(t.warna)));
+                    }
+                    ++n;
+                }
+                for (; n < ada.size(); ++n) {
+                    ada[n]->hide();
+                    ada[n]->setObjectName(QString());
+                }
+            });
     }
     const Json* nilai = json::ambil(baris, "nilaiBuku");
-    auto* nilaiBuku =
-        teks_label::teksPilih(QStringLiteral("Nilai Buku: ") + format::formatRupiah(nilai ? *nilai : Json(0)), 14, 700,
-                              theme::css(theme::warna::primer));
-    nilaiBuku->setObjectName(QStringLiteral("nilaiBukuAset"));
-    k.tambah(nilaiBuku);
+    const QString nilaiBuku = QStringLiteral("Nilai Buku: ") + format::formatRupiah(nilai ? *nilai : Json(0));
+    k.bagian(
+        QStringLiteral("nilaiBukuAset"),
+        [] { return teks_label::teksPilih(QString(), 14, 700, theme::css(theme::warna::primer)); },
+        [nilaiBuku](QWidget* w) { teks_label::setel(static_cast<QLabel*>(w), nilaiBuku); });
 
-    if (json::bendera(baris, "bolehDiskusi")) {
-        auto* diskusi = tombol::buat(QStringLiteral("Diskusi"), tombol::Gaya::Text, QStringLiteral("forum"));
-        diskusi->setObjectName(QStringLiteral("tombolDiskusiAset"));
-        keterangan_dok::sambungDiskusi(diskusi, this, layanan_, QStringLiteral("ASET"), kode);
-        auto* footer = new QWidget;
-        auto* fl = new QHBoxLayout(footer);
-        fl->setContentsMargins(0, 0, 0, 0);
-        fl->addStretch(1);
-        fl->addWidget(diskusi);
-        k.catatan(footer);
-    }
-    const Json row = baris;
-    k.saatDiklik([this, row] { bukaDetail(row); });
-    return k.buat();
+    if (json::bendera(baris, "bolehDiskusi"))
+        k.aksi(keterangan_dok::tombolDiskusi(QStringLiteral("tombolDiskusiAset"), this, layanan_,
+                                             QStringLiteral("ASET"), kode));
+    QPointer<AsetListScreen> diri(this);
+    k.saatDiklik([diri, row = baris] {
+        if (diri)
+            diri->bukaDetail(row);
+    });
+    return k;
 }
 
 QCoro::Task<> AsetListScreen::bukaDetail(Json baris)

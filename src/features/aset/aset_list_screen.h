@@ -4,6 +4,7 @@
 
 #include "core/json.h"
 #include "features/aset/aset_provider.h"
+#include "shared/widgets/kartu_baris.h"
 
 #include <QWidget>
 #include <qcorotask.h>
@@ -31,7 +32,7 @@ public:
 
 private:
     void tampilkan();
-    QWidget* kartu(const Json& baris);
+    KartuBaris kartu(const Json& baris);
 
     Layanan& layanan_;
     AsetController& controller_;

@@ -96,6 +96,24 @@ void sambungDiskusi(QAbstractButton* tombol, QWidget* konteks, Layanan& layanan,
                       [k, l, refTipe, refId] { return bukaDiskusiDokumen(k, *l, refTipe, refId); });
 }
 
+KartuBaris::Tombol tombolDiskusi(QString nama, QWidget* konteks, Layanan& layanan, QString refTipe, QString refId)
+{
+    QPointer<QWidget> k(konteks);
+    Layanan* l = &layanan;
+    const QString kunci = kunciCatatan(refTipe, refId);
+    return {.nama = std::move(nama),
+            .teks = QStringLiteral("Diskusi"),
+            .gaya = tombol::Gaya::Text,
+            .ikon = QStringLiteral("forum"),
+            .klik =
+                [k, l, kunci, refTipe, refId] {
+                    aksi_kit::buka(aksi_kit::berjalan(*l), kunci,
+                                   [k, l, refTipe, refId] { return bukaDiskusiDokumen(k, *l, refTipe, refId); });
+                },
+            .set = &aksi_kit::berjalan(layanan),
+            .kunci = kunci};
+}
+
 bool isiUlangKartu(QWidget* kartu, KartuBaris& isi, const QString& noDokumen, const Json& data)
 {
     auto* neu = qobject_cast<NeuCard*>(kartu);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "shared/widgets/kartu_baris.h"
 
 #include <QString>
 #include <QWidget>
@@ -14,7 +15,6 @@
 #include <utility>
 #include <vector>
 
-class KartuBaris;
 class Layanan;
 class QAbstractButton;
 class QLabel;
@@ -43,6 +43,8 @@ QCoro::Task<> bukaDiskusiDokumen(QWidget* konteks, Layanan& layanan, QString ref
 // the document's key in the whole-run set of running actions (the one the notes block uses), so a press while
 // the room is being asked for or is open does nothing, also on a list opened again.
 void sambungDiskusi(QAbstractButton* tombol, QWidget* konteks, Layanan& layanan, QString refTipe, QString refId);
+// The same button as a card's named button (objectName nama), for a card filled again for other rows.
+KartuBaris::Tombol tombolDiskusi(QString nama, QWidget* konteks, Layanan& layanan, QString refTipe, QString refId);
 
 // Fills a list card that KartuBaris made with this block as its footer for another document's row (a list page's
 // refill): its content from isi, its notes block for (noDokumen, data); false, with the card untouched, when the

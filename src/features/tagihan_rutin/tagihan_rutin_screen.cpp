@@ -112,8 +112,7 @@ TagihanRutinScreen::TagihanRutinScreen(Layanan& layanan, QWidget* parent)
     halaman_->setMuat([this] { return _muat(); });
     halaman_->setPengenal("id");
     halaman_->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("tagihan-rutin:"));
-    halaman_->setPembuatKartu(
-        [this](const Json& r, int) { return seksi_daftar::kepala(r) ? seksi_daftar::buatKepala(r) : kartu(r); });
+    halaman_->setKartuBaris([this](const Json& r, int) { return kartu(r); });
     fab_ = new TombolMelayang(this, QStringLiteral("Tambah"), QStringLiteral("add"));
     fab_->tombol()->setObjectName(QStringLiteral("tombolTambahTagihan"));
     fab_->beriRuang(halaman_);
@@ -137,46 +136,57 @@ void TagihanRutinScreen::tampilkan()
         halaman_->tampilkan(false, error_, tagihan_rutin::kelompok(rows_));
 }
 
-QWidget* TagihanRutinScreen::kartu(const Json& baris)
+KartuBaris TagihanRutinScreen::kartu(const Json& baris)
 {
-    auto* jumlah = new QWidget;
-    auto* jv = new QVBoxLayout(jumlah);
-    jv->setContentsMargins(0, 0, 0, 0);
-    jv->setSpacing(0);
     const bool perkiraan = json::bendera(baris, "nominalBerubah");
     const Json* nominal = json::ambil(baris, "nominal");
-    auto* angka = teks_label::teks((perkiraan ? QStringLiteral("≈ ") : QString()) +
-                                       format::formatRupiah(nominal ? *nominal : Json(0)),
-                                   14, 700, QStringLiteral("color: %1;").arg(theme::css(theme::warna::primer)));
-    angka->setObjectName(QStringLiteral("nominalTagihan"));
-    jv->addWidget(angka);
-    if (perkiraan) {
-        auto* kata = teks_label::teks(QStringLiteral("perkiraan"), 11, 400, teks_label::abu());
-        kata->setObjectName(QStringLiteral("perkiraanTagihan"));
-        jv->addWidget(kata);
-    }
+    const QString angka =
+        (perkiraan ? QStringLiteral("≈ ") : QString()) + format::formatRupiah(nominal ? *nominal : Json(0));
+    // The amount, with "perkiraan" under it when the amount changes from month to month.
+    const auto buatJumlah = [] {
+        auto* jumlah = new QWidget;
+        auto* jv = new QVBoxLayout(jumlah);
+        jv->setContentsMargins(0, 0, 0, 0);
+        jv->setSpacing(0);
+        jv->addWidget(
+            teks_label::teks(QString(), 14, 700, QStringLiteral("color: %1;").arg(theme::css(theme::warna::primer))));
+        jv->addWidget(teks_label::teks(QStringLiteral("perkiraan"), 11, 400, teks_label::abu()));
+        return jumlah;
+    };
+    const auto isiJumlah = [angka, perkiraan](QWidget* w) {
+        auto* angkaLabel = static_cast<QLabel*>(w->layout()->itemAt(0)->widget());
+        QWidget* kata = w->layout()->itemAt(1)->widget();
+        angkaLabel->setObjectName(QStringLiteral("nominalTagihan"));
+        teks_label::setel(angkaLabel, angka);
+        kata->setObjectName(perkiraan ? QStringLiteral("perkiraanTagihan") : QString());
+        kata->setVisible(perkiraan);
+    };
 
     QPointer<TagihanRutinScreen> diri(this);
     const Json salinan = baris;
-    auto* ubah = tombol::buat(QStringLiteral("Ubah"), tombol::Gaya::Text, QStringLiteral("edit"));
-    ubah->setObjectName(QStringLiteral("tombolUbahTagihan"));
-    connect(ubah, &QPushButton::clicked, this, [diri, salinan] {
-        if (diri)
-            diri->_form(salinan);
-    });
-    auto* hapus = tombol::buat(QStringLiteral("Hapus"), tombol::Gaya::Text, QStringLiteral("delete"));
-    hapus->setObjectName(QStringLiteral("tombolHapusTagihan"));
-    tombol::setBahaya(hapus);
-    connect(hapus, &QPushButton::clicked, this, [diri, salinan] {
-        if (diri)
-            diri->_hapus(salinan);
-    });
-    return KartuBaris(tagihan_rutin::judulKartu(baris))
-        .baris(tagihan_rutin::detailKartu(baris))
-        .tambah(jumlah)
-        .aksi(ubah)
-        .aksi(hapus)
-        .buat();
+    KartuBaris k(tagihan_rutin::judulKartu(baris));
+    k.baris(tagihan_rutin::detailKartu(baris))
+        .bagian(QStringLiteral("jumlahTagihan"), buatJumlah, isiJumlah)
+        .aksi({.nama = QStringLiteral("tombolUbahTagihan"),
+               .teks = QStringLiteral("Ubah"),
+               .gaya = tombol::Gaya::Text,
+               .ikon = QStringLiteral("edit"),
+               .klik =
+                   [diri, salinan] {
+                       if (diri)
+                           diri->_form(salinan);
+                   }})
+        .aksi({.nama = QStringLiteral("tombolHapusTagihan"),
+               .teks = QStringLiteral("Hapus"),
+               .gaya = tombol::Gaya::Text,
+               .ikon = QStringLiteral("delete"),
+               .klik =
+                   [diri, salinan] {
+                       if (diri)
+                           diri->_hapus(salinan);
+                   },
+               .bahaya = true});
+    return k;
 }
 
 QCoro::Task<> TagihanRutinScreen::_muat()

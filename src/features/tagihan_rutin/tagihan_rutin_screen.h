@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "shared/widgets/kartu_baris.h"
 
 #include <QWidget>
 #include <qcorotask.h>
@@ -45,7 +46,7 @@ public:
 
 private:
     void tampilkan();
-    QWidget* kartu(const Json& baris);
+    KartuBaris kartu(const Json& baris);
 
     Layanan& layanan_;
     HalamanDaftar* halaman_;

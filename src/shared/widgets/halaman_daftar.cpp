@@ -10,6 +10,7 @@
 #include "shared/widgets/kartu_baris.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
+#include "shared/widgets/seksi_daftar.h"
 #include "shared/widgets/spinner.h"
 
 #include <QAbstractButton>
@@ -102,9 +103,18 @@ void HalamanDaftar::setPengisiKartu(PengisiKartu pengisi)
 
 void HalamanDaftar::setKartuBaris(std::function<KartuBaris(const Json& baris, int indeks)> kartu)
 {
+    // A grouped list's header rows (seksi_daftar) are the kit's own headers, made and filled again here.
     auto bersama = std::make_shared<std::function<KartuBaris(const Json&, int)>>(std::move(kartu));
-    setPengisiKartu([bersama](const Json& baris, int i, QWidget* w) { return (*bersama)(baris, i).isiUlang(w); });
-    setPembuatKartu([bersama](const Json& baris, int i) -> QWidget* { return (*bersama)(baris, i).buat(); });
+    setPengisiKartu([bersama](const Json& baris, int i, QWidget* w) {
+        if (seksi_daftar::kepala(baris))
+            return seksi_daftar::isiKepala(w, baris);
+        return !qobject_cast<NeuCard*>(w) ? false : (*bersama)(baris, i).isiUlang(w);
+    });
+    setPembuatKartu([bersama](const Json& baris, int i) -> QWidget* {
+        if (seksi_daftar::kepala(baris))
+            return seksi_daftar::buatKepala(baris);
+        return (*bersama)(baris, i).buat();
+    });
 }
 
 void HalamanDaftar::setMuat(Muat muat)

@@ -53,7 +53,8 @@ public:
     // Both at once for cards the KartuBaris builder makes: kartu describes a row's card, which is made with
     // KartuBaris::buat or, for a card made before, filled with KartuBaris::isiUlang (a card it cannot fill is
     // left for another row, and a new one made). Name every part, button and footer of the card (KartuBaris::bagian,
-    // aksi(Tombol), catatan(buat, isi)) so that every card can be filled again.
+    // aksi(Tombol), catatan(buat, isi)) so that every card can be filled again. Header rows of a grouped list
+    // (seksi_daftar::kepala) show as the kit's headers and never reach kartu.
     void setKartuBaris(std::function<KartuBaris(const Json& baris, int indeks)> kartu);
     void setMuat(Muat muat);
     // The rows' identifiers bind their actions: a row whose number is empty is shown, but its card's buttons stay

@@ -72,4 +72,19 @@ QWidget* buatKepala(const Json& baris, QWidget* parent)
     return w;
 }
 
+bool isiKepala(QWidget* w, const Json& baris)
+{
+    if (w->objectName() != QLatin1String("kepalaSeksi"))
+        return false;
+    auto* judul = w->findChild<QLabel*>(QStringLiteral("judulSeksi"));
+    auto* ringkas = w->findChild<QLabel*>(QStringLiteral("jumlahSeksi"));
+    if (!judul || !ringkas)
+        return false;
+    teks_label::setel(judul, json::teks(baris, "_seksi"));
+    ringkas->setText(QStringLiteral("%1 item · %2")
+                         .arg(json::bulat(baris, "_banyak"))
+                         .arg(format::formatRupiah(json::angka(baris, "_jumlah"))));
+    return true;
+}
+
 } // namespace seksi_daftar

@@ -34,5 +34,7 @@ std::vector<Json> ratakan(const std::vector<Seksi>& seksi);
 bool kepala(const Json& baris);
 // The header widget of a header row: the title left, "<n> item · Rp<sum>" right.
 QWidget* buatKepala(const Json& baris, QWidget* parent = nullptr);
+// Fills a header widget made by buatKepala with another header row; false when w is no such header.
+bool isiKepala(QWidget* w, const Json& baris);
 
 } // namespace seksi_daftar
