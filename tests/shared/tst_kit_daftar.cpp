@@ -710,6 +710,7 @@ KartuBaris kartu(const Json& baris, AksiBerjalan& set, int& dibuat, QStringList&
         k.label(QStringLiteral("catatanMerah"), QStringLiteral("Merah ") + no, 12, 600);
     k.aksi({.nama = QStringLiteral("tombolSetujui"),
             .teks = QStringLiteral("Setujui"),
+            .gaya = tombol::Gaya::Raised, // a button with a child of its own (its shadow)
             .klik = [&ditekan, no] { ditekan << QStringLiteral("setujui ") + no; },
             .aktif = i % 5 != 0});
     if (i % 3 == 1)

@@ -188,7 +188,7 @@ PengirimanScreen::PengirimanScreen(Layanan& layanan, QWidget* parent)
     halaman_->setMuat([this]() -> QCoro::Task<> { return _muat(); });
     halaman_->setPengenal("id");
     halaman_->setBerjalan(aksi_kit::berjalan(layanan_), QStringLiteral("kiriman:"));
-    halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });
+    halaman_->setKartuBaris([this](const Json& r, int) { return _kartu(r); });
     halaman_->tambahKepala(teks_label::teks(
         QStringLiteral(
             "Catat paket, isi penawaran ongkir, pilih layanan (saran = termurah yang sampai sebelum tenggat; "
@@ -227,7 +227,7 @@ QCoro::Task<> PengirimanScreen::_muat()
     tampilkan();
 }
 
-QWidget* PengirimanScreen::_kartu(const Json& p)
+KartuBaris PengirimanScreen::_kartu(const Json& p)
 {
     const QString status = json::teks(p, "status");
     const QString perusahaan = json::teks(p, "perusahaan");
@@ -263,57 +263,71 @@ QWidget* PengirimanScreen::_kartu(const Json& p)
             t += QStringLiteral("  (saran)");
         if (pil && pil->is_number() && json::bulat(*pil) == i)
             t += QStringLiteral("  (dipilih)");
-        auto* label = teks_label::teks(t, 13);
-        label->setObjectName(QStringLiteral("barisPenawaranKartu"));
-        k.tambah(label);
+        k.label(QStringLiteral("barisPenawaranKartu"), t, 13);
         ++i;
     }
     const QString alasan = json::teks(p, "alasanPilihan");
     if (!alasan.isEmpty())
-        k.tambah(teks_label::teks(QStringLiteral("Beda dari saran: ") + alasan, 13, 400,
-                                  QStringLiteral("color: %1;").arg(theme::css(theme::warna::galat))));
+        k.label(QStringLiteral("alasanPilihanKartu"), QStringLiteral("Beda dari saran: ") + alasan, 13, 400,
+                QStringLiteral("color: %1;").arg(theme::css(theme::warna::galat)));
 
+    QPointer<PengirimanScreen> diri(this);
     if (status == QLatin1String("TERKIRIM")) {
         k.baris(QStringLiteral("Resi ") + json::teks(p, "noResi") + QStringLiteral(" · dikirim ") +
                 format::tanggalId(json::teks(p, "tanggalKirim")));
-        auto* catatan = new QWidget;
-        auto* h = new QHBoxLayout(catatan);
-        h->setContentsMargins(0, 0, 0, 0);
         const QString biaya = json::teks(p, "keteranganBiaya");
-        auto* teks = teks_label::teksPilih(biaya, 12);
-        teks->setObjectName(QStringLiteral("keteranganBiaya"));
-        teks->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-        h->addWidget(teks, 1);
-        auto* salin = tombol::ikon(QStringLiteral("content_copy"), QStringLiteral("Salin keterangan biaya"));
-        salin->setObjectName(QStringLiteral("tombolSalinBiaya"));
-        connect(salin, &QToolButton::clicked, this, [this, biaya] {
-            QGuiApplication::clipboard()->setText(biaya);
-            message_bar::sukses(this, QStringLiteral("Tersalin"));
-        });
-        h->addWidget(salin);
-        k.tambah(catatan);
+        k.bagian(
+            QStringLiteral("biayaKirim"),
+            [] {
+                auto* catatan = new QWidget;
+                auto* h = new QHBoxLayout(catatan);
+                h->setContentsMargins(0, 0, 0, 0);
+                auto* teks = teks_label::teksPilih(QString(), 12);
+                teks->setObjectName(QStringLiteral("keteranganBiaya"));
+                teks->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+                h->addWidget(teks, 1);
+                auto* salin = tombol::ikon(QStringLiteral("content_copy"), QStringLiteral("Salin keterangan biaya"));
+                salin->setObjectName(QStringLiteral("tombolSalinBiaya"));
+                h->addWidget(salin);
+                return catatan;
+            },
+            [diri, biaya](QWidget* w) {
+                teks_label::setel(w->findChild<QLabel*>(QStringLiteral("keteranganBiaya")), biaya);
+                kartu_baris::saatDitekan(w->findChild<QToolButton*>(QStringLiteral("tombolSalinBiaya")), [diri, biaya] {
+                    QGuiApplication::clipboard()->setText(biaya);
+                    if (diri)
+                        message_bar::sukses(diri, QStringLiteral("Tersalin"));
+                });
+            });
     }
     const Json row = p;
     if (status == QLatin1String("DRAFT") || status == QLatin1String("SIAP_KIRIM")) {
-        auto* ubah = tombol::buat(status == QLatin1String("DRAFT") ? QStringLiteral("Isi ongkir & pilih kurir")
-                                                                   : QStringLiteral("Ubah"),
-                                  tombol::Gaya::Outlined);
-        ubah->setObjectName(QStringLiteral("tombolUbahPaket"));
-        connect(ubah, &QPushButton::clicked, this, [this, row] { _form(row); });
-        k.aksi(ubah);
-        if (status == QLatin1String("SIAP_KIRIM")) {
-            auto* resi = tombol::buat(QStringLiteral("Isi resi"), tombol::Gaya::Raised);
-            resi->setObjectName(QStringLiteral("tombolIsiResi"));
-            connect(resi, &QPushButton::clicked, this, [this, row] { _resi(row); });
-            k.aksi(resi);
-        }
-        auto* batal = tombol::buat(QStringLiteral("Batalkan"), tombol::Gaya::Text);
-        tombol::setBahaya(batal);
-        batal->setObjectName(QStringLiteral("tombolBatalkanPaket"));
-        connect(batal, &QPushButton::clicked, this, [this, row] { _batal(row); });
-        k.aksi(batal);
+        k.aksi({.nama = QStringLiteral("tombolUbahPaket"),
+                .teks = status == QLatin1String("DRAFT") ? QStringLiteral("Isi ongkir & pilih kurir")
+                                                         : QStringLiteral("Ubah"),
+                .klik = [diri, row] {
+                    if (diri)
+                        diri->_form(row);
+                }});
+        if (status == QLatin1String("SIAP_KIRIM"))
+            k.aksi({.nama = QStringLiteral("tombolIsiResi"),
+                    .teks = QStringLiteral("Isi resi"),
+                    .gaya = tombol::Gaya::Raised,
+                    .klik = [diri, row] {
+                        if (diri)
+                            diri->_resi(row);
+                    }});
+        k.aksi({.nama = QStringLiteral("tombolBatalkanPaket"),
+                .teks = QStringLiteral("Batalkan"),
+                .gaya = tombol::Gaya::Text,
+                .klik =
+                    [diri, row] {
+                        if (diri)
+                            diri->_batal(row);
+                    },
+                .bahaya = true});
     }
-    return k.buat();
+    return k;
 }
 
 namespace {

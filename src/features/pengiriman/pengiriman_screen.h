@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "shared/widgets/kartu_baris.h"
 
 #include <QDate>
 #include <QPointer>
@@ -61,7 +62,7 @@ public:
     HalamanDaftar* halaman() const { return halaman_; }
 
     QCoro::Task<> _muat();
-    QWidget* _kartu(const Json& parcel);
+    KartuBaris _kartu(const Json& parcel);
     QCoro::Task<> _form(std::optional<Json> parcel = std::nullopt);
     QCoro::Task<> _resi(Json parcel);
     QCoro::Task<> _batal(Json parcel);

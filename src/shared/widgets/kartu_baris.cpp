@@ -545,7 +545,10 @@ void saatDiklik(QWidget* w, std::function<void()> klik)
 
 void saatDitekan(QAbstractButton* b, std::function<void()> klik)
 {
-    auto* p = b->findChild<PemegangTekan*>(QString(), Qt::FindDirectChildrenOnly);
+    PemegangTekan* p = nullptr;
+    for (QObject* o : b->children())
+        if ((p = dynamic_cast<PemegangTekan*>(o)))
+            break;
     if (!p) {
         p = new PemegangTekan(b);
         QObject::connect(b, &QAbstractButton::clicked, p, [p] {
