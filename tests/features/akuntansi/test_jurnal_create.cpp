@@ -38,6 +38,18 @@ void isi(JurnalCreateScreen* e, const DaftarBaris& baris)
     }
 }
 
+// Opens the editor of journal JU-7 over the hub (its detail already set), with its save answered ok; true once
+// the stored journal is in the form.
+bool bukaEditor(LingkunganAkuntansi& l)
+{
+    l.setel(QStringLiteral("ubah-jurnal"), Json{{"ok", true}});
+    l.muatCtrl();
+    l.nav->go(QStringLiteral("/akuntansi"));
+    l.nav->push(QStringLiteral("/akuntansi/jurnal"), Json{{"noJurnal", "JU-7"}});
+    l.jendela->show();
+    return QTest::qWaitFor([&l] { return l.editor && !l.editor->memuat(); });
+}
+
 QString barisBody(const char* kode, const char* debit, const char* kredit)
 {
     return QStringLiteral(R"({"kodeAkun":"%1","debit":%2,"kredit":%3,"keterangan":""})")
@@ -250,12 +262,7 @@ private slots:
             {Json{{"kodeAkun", "5-9000"}, {"namaAkun", "Beban Lama"}, {"debit", 150000.5}, {"kredit", 0}},
              Json{{"kodeAkun", "1-1000"}, {"namaAkun", "Kas Kantor"}, {"kredit", 150000.5}, {"keterangan", "Tunai"}}});
         l.setel(QStringLiteral("detail-jurnal"), ok(d));
-        l.setel(QStringLiteral("ubah-jurnal"), Json{{"ok", true}});
-        l.muatCtrl();
-        l.nav->go(QStringLiteral("/akuntansi"));
-        l.nav->push(QStringLiteral("/akuntansi/jurnal"), Json{{"noJurnal", "JU-7"}});
-        l.jendela->show();
-        QTRY_VERIFY(l.editor && !l.editor->memuat());
+        QVERIFY(bukaEditor(l));
         JurnalCreateScreen* e = l.editor;
         QCOMPARE(e->halaman()->appBar()->judul(), QStringLiteral("Edit Jurnal JU-7"));
         QCOMPARE(e->keterangan()->teks(), QStringLiteral("Koreksi"));
@@ -302,12 +309,7 @@ private slots:
         LingkunganAkuntansi l;
         QVERIFY(l.siap());
         l.setel(QStringLiteral("detail-jurnal"), ok(json::parse(data.toUtf8()).value_or(Json())));
-        l.setel(QStringLiteral("ubah-jurnal"), Json{{"ok", true}});
-        l.muatCtrl();
-        l.nav->go(QStringLiteral("/akuntansi"));
-        l.nav->push(QStringLiteral("/akuntansi/jurnal"), Json{{"noJurnal", "JU-7"}});
-        l.jendela->show();
-        QTRY_VERIFY(l.editor && !l.editor->memuat());
+        QVERIFY(bukaEditor(l));
         QVERIFY(tes::tunggu(l.editor->halaman()->simpan()));
         QCOMPARE(l.bodyTerakhir(QStringLiteral("ubah-jurnal")),
                  QStringLiteral(R"({"noJurnal":"JU-7","form":)") + form + QLatin1Char('}'));

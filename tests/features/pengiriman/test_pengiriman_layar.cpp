@@ -27,6 +27,16 @@ struct Layar {
     {
         return l.kartu(kartu) ? l.kartu(kartu)->findChild<QPushButton*>(QString::fromLatin1(nama)) : nullptr;
     }
+    // Waits for the card, presses its change button and waits for the form it opens.
+    FormPengiriman* ubahPaket(int kartu)
+    {
+        if (!QTest::qWaitFor([&] { return l.kartu(kartu) != nullptr; }))
+            return nullptr;
+        tombol(kartu, "tombolUbahPaket")->click();
+        if (!QTest::qWaitFor([this] { return l.formTerbuka<FormPengiriman>() != nullptr; }))
+            return nullptr;
+        return l.formTerbuka<FormPengiriman>();
+    }
     FormPengiriman* bukaForm(int kartu)
     {
         tombol(kartu, "tombolUbahPaket")->click();
@@ -198,10 +208,8 @@ private slots:
         d.l.setelDaftar(rows);
         QVERIFY(d.buka());
         d.l.env.server.setel("simpan-pengiriman", Balasan::json({{"ok", true}, {"noKirim", "KRM-55"}}));
-        QTRY_VERIFY(d.l.kartu(0));
-        FormPengiriman* f = nullptr;
-        d.tombol(0, "tombolUbahPaket")->click();
-        QTRY_VERIFY((f = d.l.formTerbuka<FormPengiriman>()));
+        FormPengiriman* f = d.ubahPaket(0);
+        QVERIFY(f);
         d.l.tombolPanel(QStringLiteral("tombolSimpan"))->click();
         QTRY_COMPARE(d.l.env.server.jumlah("simpan-pengiriman"), 1);
         const Json form = json::objek(d.l.body("simpan-pengiriman"), "form");
@@ -226,10 +234,8 @@ private slots:
         Layar d;
         QVERIFY(d.buka());
         d.l.env.server.setel("simpan-pengiriman", Balasan::json({{"ok", true}, {"noKirim", "KRM-55"}}));
-        QTRY_VERIFY(d.l.kartu(0));
-        FormPengiriman* f = nullptr;
-        d.tombol(0, "tombolUbahPaket")->click();
-        QTRY_VERIFY((f = d.l.formTerbuka<FormPengiriman>()));
+        FormPengiriman* f = d.ubahPaket(0);
+        QVERIFY(f);
         f->barisPenawaran(0)->hari()->setTeks(hari);
         d.l.tombolPanel(QStringLiteral("tombolSimpan"))->click();
         QTRY_VERIFY2(d.l.galatPanel().startsWith(QStringLiteral("Hari: ")), qPrintable(d.l.galatPanel()));
@@ -244,10 +250,8 @@ private slots:
         Layar d;
         QVERIFY(d.buka());
         d.l.env.server.setel("simpan-pengiriman", Balasan::json({{"ok", false}, {"error", "Alasan terlalu pendek"}}));
-        QTRY_VERIFY(d.l.kartu(0));
-        FormPengiriman* f = nullptr;
-        d.tombol(0, "tombolUbahPaket")->click();
-        QTRY_VERIFY((f = d.l.formTerbuka<FormPengiriman>()));
+        FormPengiriman* f = d.ubahPaket(0);
+        QVERIFY(f);
         QCOMPARE(f->berat()->teks(), QStringLiteral("1,5"));
         QCOMPARE(f->tenggat()->iso(), QStringLiteral("2026-12-20"));
         QCOMPARE(f->pilihan(), std::optional<int>(1));
@@ -287,10 +291,8 @@ private slots:
     {
         Layar d;
         QVERIFY(d.buka());
-        QTRY_VERIFY(d.l.kartu(0));
-        FormPengiriman* f = nullptr;
-        d.tombol(0, "tombolUbahPaket")->click();
-        QTRY_VERIFY((f = d.l.formTerbuka<FormPengiriman>()));
+        FormPengiriman* f = d.ubahPaket(0);
+        QVERIFY(f);
         f->pilih(2); // the suggestion
         QVERIFY(!f->alasan()->isVisibleTo(f));
         f->pilih(0);

@@ -67,6 +67,15 @@ struct Form : Layar {
         }
     }
     static void simpan(PoCreateScreen* f) { klik(f->halaman()->tombolSimpan()); }
+    // The reply of "detail-po" for a stored PO and its items (JSON texts).
+    static Json detail(const QString& po, const QString& items)
+    {
+        Json r = Json::object();
+        r["ok"] = true;
+        r["po"] = json::parse(po.toStdString()).value_or(Json::object());
+        r["items"] = json::parse(items.toStdString()).value_or(Json::array());
+        return r;
+    }
 };
 
 } // namespace
@@ -210,10 +219,8 @@ private slots:
         Form s;
         QVERIFY(s.siap());
         s.setel(QStringLiteral("ubah-po"), parse(R"({"ok":true})"));
-        Json r = Json::object();
-        r["ok"] = true;
-        r["po"] = json::parse(po.toStdString()).value_or(Json::object());
-        r["items"] = parse(R"([{"deskripsi":"Kertas","qty":2.5,"hargaSatuan":1500.4,"total":3751}])");
+        const Json r =
+            Form::detail(po, QStringLiteral(R"([{"deskripsi":"Kertas","qty":2.5,"hargaSatuan":1500.4,"total":3751}])"));
         auto* f = s.bukaEdit(r);
         QVERIFY(f);
         QVERIFY(f->modeEdit());
@@ -306,13 +313,10 @@ private slots:
         Form s;
         QVERIFY(s.siap());
         s.setel(QStringLiteral("ubah-po"), parse(R"({"ok":true})"));
-        Json r = Json::object();
-        r["ok"] = true;
-        r["po"] = parse(po.toUtf8());
-        r["items"] = parse(items.toUtf8());
+        const Json r = Form::detail(po, items);
         auto* f = s.bukaEdit(r);
         QVERIFY(f);
-        QCOMPARE(f->items()->jumlah(), static_cast<int>(r["items"].size()));
+        QCOMPARE(f->items()->jumlah(), static_cast<int>(json::larik(r, "items").size()));
         Form::simpan(f);
         QTRY_COMPARE(s.jumlah(QStringLiteral("ubah-po")), 1);
         QCOMPARE(s.body(QStringLiteral("ubah-po")),
@@ -336,9 +340,11 @@ private slots:
         auto* f = s.bukaEdit(parse(R"({"ok":true,"po":{"kodeVendor":"V-1","status":"Draft"},)"
                                    R"("items":[{"deskripsi":"Kertas","qty":2,"hargaSatuan":55000}]})"));
         QVERIFY(f);
+        QTRY_VERIFY(f->item(0)->qty()->isVisibleTo(f)); // the stored row is shown once the event loop runs
         Form::ketik(f->item(0)->qty(), qty);
         Form::simpan(f);
-        QTRY_VERIFY(f->halaman()->banner()->teks().startsWith(QStringLiteral("Qty: ")));
+        QTRY_VERIFY2(f->halaman()->banner()->teks().startsWith(QStringLiteral("Qty: ")),
+                     qPrintable(f->halaman()->banner()->teks()));
         QVERIFY(!f->item(0)->qty()->error().isEmpty());
         QCOMPARE(s.jumlah(QStringLiteral("ubah-po")), 0);
     }
