@@ -708,6 +708,10 @@ KartuBaris kartu(const Json& baris, AksiBerjalan& set, int& dibuat, QStringList&
         [no](QWidget* w) { teks_label::setel(static_cast<QLabel*>(w), QStringLiteral("Tetap ") + no); });
     if (i % 4 == 0)
         k.label(QStringLiteral("catatanMerah"), QStringLiteral("Merah ") + no, 12, 600);
+    if (i % 2 == 0) // a pill among the lines, besides the status pill
+        k.bagian(
+            QStringLiteral("pilJenis"), [] { return new PilStatus(QString(), Qt::blue); },
+            [no](QWidget* w) { static_cast<PilStatus*>(w)->setStatus(QStringLiteral("Jenis ") + no, Qt::blue); });
     k.aksi({.nama = QStringLiteral("tombolSetujui"),
             .teks = QStringLiteral("Setujui"),
             .gaya = tombol::Gaya::Raised, // a button with a child of its own (its shadow)
@@ -736,8 +740,14 @@ void periksa(QWidget* w, int i, QStringList& ditekan)
     QCOMPARE(w->findChild<QLabel*>(QStringLiteral("kartuJudul"))->text(), no);
     auto* pil = w->findChild<PilStatus*>(QStringLiteral("pilStatus"));
     QCOMPARE(pil != nullptr, i % 3 == 0);
+    if (pil)
+        QCOMPARE(pil->text(), QStringLiteral("Lunas ") + no);
+    auto* jenis = w->findChild<PilStatus*>(QStringLiteral("pilJenis"));
+    QCOMPARE(jenis != nullptr, i % 2 == 0);
+    if (jenis)
+        QCOMPARE(jenis->text(), QStringLiteral("Jenis ") + no);
     for (PilStatus* p : w->findChildren<PilStatus*>())
-        QCOMPARE(p->isVisibleTo(w), p == pil);
+        QCOMPARE(p->isVisibleTo(w), p == pil || p == jenis);
     // Every part a row has is named and shown; every part it lacks is hidden and nameless.
     for (QWidget* c : w->findChildren<QWidget*>())
         if (!c->objectName().isEmpty() && c->objectName() != QLatin1String("qt_scrollarea_viewport"))

@@ -399,7 +399,7 @@ bool KartuBaris::isiUlang(QWidget* kartu)
     QWidget* isi = neu->child();
     auto* kolom = qobject_cast<QVBoxLayout*>(isi->layout());
     auto* judul = isi->findChild<QLabel*>(QStringLiteral("kartuJudul"), Qt::FindDirectChildrenOnly);
-    if (!kolom || !judul || kolom->count() < 1)
+    if (!kolom || !judul || kolom->count() < 1 || !kolom->itemAt(0)->layout())
         return false;
     // The card's parts by kind; anything unnamed of its own (a widget or buttons given as they were) cannot be
     // filled.
@@ -435,15 +435,19 @@ bool KartuBaris::isiUlang(QWidget* kartu)
     for (const auto& [n, v] : std::as_const(properti_))
         kartu->setProperty(n.constData(), v);
     teks_label::setel(judul, judul_);
-    auto* pil = isi->findChild<PilStatus*>(QString(), Qt::FindDirectChildrenOnly);
+    // The status pill is the one in the title's row (a part of the card may be a pill too).
+    PilStatus* pil = nullptr;
+    QLayout* atas = kolom->itemAt(0)->layout();
+    for (int k = 0; atas && k < atas->count() && !pil; ++k)
+        pil = qobject_cast<PilStatus*>(atas->itemAt(k)->widget());
     if (status_) {
         if (pil) {
             pil->setStatus(status_->first, status_->second);
             pil->setObjectName(QStringLiteral("pilStatus"));
             pil->show();
         } else {
-            qobject_cast<QHBoxLayout*>(kolom->itemAt(0)->layout())
-                ->addWidget(new PilStatus(status_->first, status_->second, isi), 0, Qt::AlignTop);
+            static_cast<QHBoxLayout*>(atas)->addWidget(new PilStatus(status_->first, status_->second, isi), 0,
+                                                       Qt::AlignTop);
         }
     } else if (pil) {
         pil->setStatus(QString(), pil->warna());
