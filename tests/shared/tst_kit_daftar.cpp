@@ -72,6 +72,37 @@ public:
 
 } // namespace
 
+namespace {
+
+// Scrolls d by page steps, or by one jump, until row tujuan is made; false when the end came first.
+bool gulirSampai(DaftarKartu* d, int tujuan, bool perHalaman)
+{
+    QScrollBar* sb = d->verticalScrollBar();
+    while (!d->widgetBaris(tujuan)) {
+        if (perHalaman)
+            sb->setValue(sb->value() + sb->pageStep());
+        else
+            d->gulirKe(tujuan);
+        QCoreApplication::processEvents();
+        if (sb->value() >= sb->maximum())
+            return false;
+    }
+    return true;
+}
+
+// Waits while the idle slices make the reserve around the view (until dibuat stops growing).
+void tungguTenang(const int& dibuat)
+{
+    int tenang = 0;
+    for (int k = 0; k < 200 && tenang < 3; ++k) {
+        const int sebelum = dibuat;
+        QTest::qWait(5);
+        tenang = dibuat == sebelum ? tenang + 1 : 0;
+    }
+}
+
+} // namespace
+
 class TstKitDaftar : public QObject {
     Q_OBJECT
 private slots:
@@ -614,24 +645,11 @@ void TstKitDaftar::kartuDiisiUlang()
     for (int i : d->barisTerbuat())
         awal.insert(d->widgetBaris(i));
 
-    QScrollBar* sb = d->verticalScrollBar();
     const int tujuan = 2000;
-    while (!d->widgetBaris(tujuan)) {
-        if (perHalaman)
-            sb->setValue(sb->value() + sb->pageStep());
-        else
-            d->gulirKe(tujuan);
-        QCoreApplication::processEvents();
-        QVERIFY(sb->value() < sb->maximum());
-    }
+    QVERIFY(gulirSampai(d, tujuan, perHalaman));
     // The idle slices make the reserve around the view.
-    const auto senggang = [&] {
-        int tenang = 0;
-        for (int k = 0; k < 200 && tenang < 3; ++k) {
-            const int sebelum = dibuat;
-            QTest::qWait(5);
-            tenang = dibuat == sebelum ? tenang + 1 : 0;
-        }
+    const auto senggang = [&dibuat] {
+        tungguTenang(dibuat);
     };
     senggang();
     const int dibuatSetelahGulir = dibuat;
@@ -796,9 +814,7 @@ void periksa(QWidget* w, int i, QStringList& ditekan)
 
 void TstKitDaftar::kartuBarisDipakaiUlang_data()
 {
-    QTest::addColumn<bool>("perHalaman"); // page steps, or one jump far down
-    QTest::newRow("per halaman") << true;
-    QTest::newRow("lompat") << false;
+    kartuDiisiUlang_data();
 }
 
 void TstKitDaftar::kartuBarisDipakaiUlang()
@@ -829,13 +845,8 @@ void TstKitDaftar::kartuBarisDipakaiUlang()
     for (int i : d->barisTerbuat())
         awal.insert(d->widgetBaris(i));
 
-    const auto senggang = [&] {
-        int tenang = 0;
-        for (int k = 0; k < 200 && tenang < 3; ++k) {
-            const int sebelum = dibuat;
-            QTest::qWait(5);
-            tenang = dibuat == sebelum ? tenang + 1 : 0;
-        }
+    const auto senggang = [&dibuat] {
+        tungguTenang(dibuat);
     };
     // geser: the rows stand that many places earlier than their numbers.
     const auto periksaTampak = [&](int& diisiUlang, int geser) {
@@ -853,16 +864,8 @@ void TstKitDaftar::kartuBarisDipakaiUlang()
         QVERIFY(diperiksa > 0);
     };
 
-    QScrollBar* sb = d->verticalScrollBar();
     const int tujuan = 2000;
-    while (!d->widgetBaris(tujuan)) {
-        if (perHalaman)
-            sb->setValue(sb->value() + sb->pageStep());
-        else
-            d->gulirKe(tujuan);
-        QCoreApplication::processEvents();
-        QVERIFY(sb->value() < sb->maximum());
-    }
+    QVERIFY(gulirSampai(d, tujuan, perHalaman));
     senggang();
     int diisiUlang = 0;
     periksaTampak(diisiUlang, 0);
