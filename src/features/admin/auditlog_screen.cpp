@@ -152,11 +152,6 @@ bool EmailQueueScreen::_isiKartu(const Json& row, QWidget* w)
     const auto bagian = [v](int i) {
         return v->itemAt(i)->widget();
     };
-    // A part shown with its name, or hidden and nameless.
-    const auto tampil = [](QWidget* x, bool ada, const char* nama) {
-        x->setObjectName(ada ? QString::fromLatin1(nama) : QString());
-        x->setVisible(ada);
-    };
     const QString status = json::teks(row, "status");
     QLayout* atas = v->itemAt(0)->layout();
     auto* subjek = static_cast<QLabel*>(atas->itemAt(0)->widget());
@@ -174,9 +169,9 @@ bool EmailQueueScreen::_isiKartu(const Json& row, QWidget* w)
     const QString lastError = json::teks(row, "lastError");
     auto* galat = static_cast<QLabel*>(bagian(3));
     teks_label::setel(galat, lastError.isEmpty() ? QString() : QStringLiteral("Error: ") + lastError);
-    tampil(galat, !lastError.isEmpty(), "emailError");
+    kartu_baris::tampilkanBagian(galat, !lastError.isEmpty(), "emailError");
     auto* kirim = static_cast<QPushButton*>(bagian(4));
-    tampil(kirim, EmailQueueController::gagal(status), "tombolKirimUlang");
+    kartu_baris::tampilkanBagian(kirim, EmailQueueController::gagal(status), "tombolKirimUlang");
     kartu_baris::saatDitekan(kirim, [this, row] { _kirimUlang(row); });
     k->setProperty("idEmail", json::teks(row, "id"));
     return true;

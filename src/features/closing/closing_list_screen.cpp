@@ -106,8 +106,7 @@ bool ClosingListScreen::_isiKartu(const Json& row, QWidget* w)
     teks_label::setel(peringatan, tanpaBukti > 0 ? QStringLiteral("⚠ ") + QString::number(tanpaBukti) +
                                                        QStringLiteral(" transaksi belum ada bukti")
                                                  : QString());
-    peringatan->setObjectName(tanpaBukti > 0 ? QStringLiteral("peringatanBukti") : QString());
-    peringatan->setVisible(tanpaBukti > 0);
+    kartu_baris::tampilkanBagian(peringatan, tanpaBukti > 0, "peringatanBukti");
     QLayout* angka = v->itemAt(3)->layout();
     teks_label::setel(label(angka->itemAt(0)),
                       QStringLiteral("Keluar: ") + format::formatRupiah(json::angka(row, "totalKeluar")));

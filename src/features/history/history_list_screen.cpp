@@ -149,15 +149,10 @@ bool HistoryListScreen::_isiKartu(const Json& row, QWidget* w)
     const auto label = [](QLayoutItem* item) {
         return static_cast<QLabel*>(item->widget());
     };
-    // A part the row has shows with its name; one it lacks is hidden, empty and nameless.
-    const auto bagian = [](QWidget* x, bool ada, const char* nama) {
-        x->setObjectName(ada ? QString::fromLatin1(nama) : QString());
-        x->setVisible(ada);
-    };
     QLayout* atas = v->itemAt(0)->layout();
     teks_label::setel(label(atas->itemAt(0)), format::atauStrip(json::teks(row, "modulLabel")) + QStringLiteral(", "));
     teks_label::setel(label(atas->itemAt(1)), format::atauStrip(no));
-    bagian(atas->itemAt(2)->widget(), json::bendera(row, "prioritas"), "ikonPrioritas");
+    kartu_baris::tampilkanBagian(atas->itemAt(2)->widget(), json::bendera(row, "prioritas"), "ikonPrioritas");
     const std::optional<QString> status = json::teksOpsional(row, "status");
     static_cast<PilStatus*>(atas->itemAt(3)->widget())
         ->setStatus(format::atauStrip(status.value_or(QString())), history_list_screen::_warnaStatus(status));
@@ -167,7 +162,7 @@ bool HistoryListScreen::_isiKartu(const Json& row, QWidget* w)
     const Json* pemohon = json::ambil(row, "pemohon");
     const bool adaPemohon = pemohon && !pemohon->is_null();
     teks_label::setel(label(v->itemAt(3)), adaPemohon ? QStringLiteral("Pemohon: ") + json::teks(*pemohon) : QString());
-    bagian(v->itemAt(3)->widget(), adaPemohon, "pemohon");
+    kartu_baris::tampilkanBagian(v->itemAt(3)->widget(), adaPemohon, "pemohon");
     QLayout* angka = v->itemAt(4)->layout();
     teks_label::setel(label(angka->itemAt(0)),
                       QStringLiteral("Diminta: ") + format::formatRupiah(json::angka(row, "diminta")));
@@ -176,10 +171,10 @@ bool HistoryListScreen::_isiKartu(const Json& row, QWidget* w)
     teks_label::setel(label(angka->itemAt(2)),
                       adaDisetujui ? QStringLiteral("Disetujui: ") + format::formatRupiah(json::angka(*disetujui))
                                    : QString());
-    bagian(angka->itemAt(2)->widget(), adaDisetujui, "disetujui");
+    kartu_baris::tampilkanBagian(angka->itemAt(2)->widget(), adaDisetujui, "disetujui");
 
     auto* b = static_cast<QPushButton*>(v->itemAt(5)->widget());
-    bagian(b, json::bendera(row, "bisaPrioritas"), "tombolPrioritas");
+    kartu_baris::tampilkanBagian(b, json::bendera(row, "bisaPrioritas"), "tombolPrioritas");
     const bool tanpaNama = modul.trimmed().isEmpty() || no.trimmed().isEmpty();
     if (tanpaNama)
         b->setEnabled(false);

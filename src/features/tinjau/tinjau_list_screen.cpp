@@ -107,10 +107,6 @@ bool TinjauListScreen::_isiKartu(const Json& row, QWidget* w)
     const auto label = [](QLayoutItem* item) {
         return static_cast<QLabel*>(item->widget());
     };
-    const auto bagian = [](QWidget* x, bool ada, const char* nama) {
-        x->setObjectName(ada ? QString::fromLatin1(nama) : QString());
-        x->setVisible(ada);
-    };
     teks_label::setel(label(v->itemAt(0)), format::atauStrip(json::teks(row, "keterangan")));
     teks_label::setel(label(v->itemAt(1)), QStringLiteral("No. PC: ") + format::atauStrip(json::teks(row, "noPC")) +
                                                QStringLiteral(" · ") + format::atauStrip(json::teks(row, "tanggal")) +
@@ -122,9 +118,9 @@ bool TinjauListScreen::_isiKartu(const Json& row, QWidget* w)
     QLayout* bawah = v->itemAt(3)->layout();
     teks_label::setel(label(bawah->itemAt(0)), format::formatRupiah(json::angka(row, "nominal")));
     const bool terkunci = json::bendera(row, "terkunci");
-    bagian(bawah->itemAt(2)->widget(), terkunci, "potTerkunci");
+    kartu_baris::tampilkanBagian(bawah->itemAt(2)->widget(), terkunci, "potTerkunci");
     auto* b = static_cast<QPushButton*>(bawah->itemAt(3)->widget());
-    bagian(b, !terkunci, "tombolPerbaiki");
+    kartu_baris::tampilkanBagian(b, !terkunci, "tombolPerbaiki");
     const bool tanpaNomor = json::teks(row, "idBaris").trimmed().isEmpty();
     if (tanpaNomor)
         b->setEnabled(false);

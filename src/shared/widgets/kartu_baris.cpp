@@ -572,6 +572,12 @@ void saatDiklik(QWidget* w, std::function<void()> klik)
     new PenangkapKlik(w, std::move(klik));
 }
 
+void tampilkanBagian(QWidget* w, bool ada, const char* nama)
+{
+    w->setObjectName(ada ? QString::fromLatin1(nama) : QString());
+    w->setVisible(ada);
+}
+
 void saatDitekan(QAbstractButton* b, std::function<void()> klik)
 {
     PemegangTekan* p = nullptr;

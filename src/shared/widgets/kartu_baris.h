@@ -138,6 +138,8 @@ void saatDiklik(QWidget* w, std::function<void()> klik);
 // What a press on b runs: connected once, replaced by each later call (a card filled again for another row gives
 // its buttons that row's action).
 void saatDitekan(QAbstractButton* b, std::function<void()> klik);
+// Shows a part of a card filled again for a row that has it, named nama; hides it, nameless, for one that lacks it.
+void tampilkanBagian(QWidget* w, bool ada, const char* nama);
 
 // Marks w (a row's card) as the card of a row without its identifier, or clears the mark: while marked, every
 // button, switch and input field inside w is disabled (those disabled before stay so when the mark is cleared) and a
