@@ -72,6 +72,37 @@ public:
 
 } // namespace
 
+namespace {
+
+// Scrolls d by page steps, or by one jump, until row tujuan is made; false when the end came first.
+bool gulirSampai(DaftarKartu* d, int tujuan, bool perHalaman)
+{
+    QScrollBar* sb = d->verticalScrollBar();
+    while (!d->widgetBaris(tujuan)) {
+        if (perHalaman)
+            sb->setValue(sb->value() + sb->pageStep());
+        else
+            d->gulirKe(tujuan);
+        QCoreApplication::processEvents();
+        if (sb->value() >= sb->maximum())
+            return false;
+    }
+    return true;
+}
+
+// Waits while the idle slices make the reserve around the view (until dibuat stops growing).
+void tungguTenang(const int& dibuat)
+{
+    int tenang = 0;
+    for (int k = 0; k < 200 && tenang < 3; ++k) {
+        const int sebelum = dibuat;
+        QTest::qWait(5);
+        tenang = dibuat == sebelum ? tenang + 1 : 0;
+    }
+}
+
+} // namespace
+
 class TstKitDaftar : public QObject {
     Q_OBJECT
 private slots:
@@ -614,24 +645,11 @@ void TstKitDaftar::kartuDiisiUlang()
     for (int i : d->barisTerbuat())
         awal.insert(d->widgetBaris(i));
 
-    QScrollBar* sb = d->verticalScrollBar();
     const int tujuan = 2000;
-    while (!d->widgetBaris(tujuan)) {
-        if (perHalaman)
-            sb->setValue(sb->value() + sb->pageStep());
-        else
-            d->gulirKe(tujuan);
-        QCoreApplication::processEvents();
-        QVERIFY(sb->value() < sb->maximum());
-    }
+    QVERIFY(gulirSampai(d, tujuan, perHalaman));
     // The idle slices make the reserve around the view.
-    const auto senggang = [&] {
-        int tenang = 0;
-        for (int k = 0; k < 200 && tenang < 3; ++k) {
-            const int sebelum = dibuat;
-            QTest::qWait(5);
-            tenang = dibuat == sebelum ? tenang + 1 : 0;
-        }
+    const auto senggang = [&dibuat] {
+        tungguTenang(dibuat);
     };
     senggang();
     const int dibuatSetelahGulir = dibuat;
@@ -708,6 +726,10 @@ KartuBaris kartu(const Json& baris, AksiBerjalan& set, int& dibuat, QStringList&
         [no](QWidget* w) { teks_label::setel(static_cast<QLabel*>(w), QStringLiteral("Tetap ") + no); });
     if (i % 4 == 0)
         k.label(QStringLiteral("catatanMerah"), QStringLiteral("Merah ") + no, 12, 600);
+    if (i % 2 == 0) // a pill among the lines, besides the status pill
+        k.bagian(
+            QStringLiteral("pilJenis"), [] { return new PilStatus(QString(), Qt::blue); },
+            [no](QWidget* w) { static_cast<PilStatus*>(w)->setStatus(QStringLiteral("Jenis ") + no, Qt::blue); });
     k.aksi({.nama = QStringLiteral("tombolSetujui"),
             .teks = QStringLiteral("Setujui"),
             .gaya = tombol::Gaya::Raised, // a button with a child of its own (its shadow)
@@ -736,8 +758,14 @@ void periksa(QWidget* w, int i, QStringList& ditekan)
     QCOMPARE(w->findChild<QLabel*>(QStringLiteral("kartuJudul"))->text(), no);
     auto* pil = w->findChild<PilStatus*>(QStringLiteral("pilStatus"));
     QCOMPARE(pil != nullptr, i % 3 == 0);
+    if (pil)
+        QCOMPARE(pil->text(), QStringLiteral("Lunas ") + no);
+    auto* jenis = w->findChild<PilStatus*>(QStringLiteral("pilJenis"));
+    QCOMPARE(jenis != nullptr, i % 2 == 0);
+    if (jenis)
+        QCOMPARE(jenis->text(), QStringLiteral("Jenis ") + no);
     for (PilStatus* p : w->findChildren<PilStatus*>())
-        QCOMPARE(p->isVisibleTo(w), p == pil);
+        QCOMPARE(p->isVisibleTo(w), p == pil || p == jenis);
     // Every part a row has is named and shown; every part it lacks is hidden and nameless.
     for (QWidget* c : w->findChildren<QWidget*>())
         if (!c->objectName().isEmpty() && c->objectName() != QLatin1String("qt_scrollarea_viewport"))
@@ -786,9 +814,7 @@ void periksa(QWidget* w, int i, QStringList& ditekan)
 
 void TstKitDaftar::kartuBarisDipakaiUlang_data()
 {
-    QTest::addColumn<bool>("perHalaman"); // page steps, or one jump far down
-    QTest::newRow("per halaman") << true;
-    QTest::newRow("lompat") << false;
+    kartuDiisiUlang_data();
 }
 
 void TstKitDaftar::kartuBarisDipakaiUlang()
@@ -819,13 +845,8 @@ void TstKitDaftar::kartuBarisDipakaiUlang()
     for (int i : d->barisTerbuat())
         awal.insert(d->widgetBaris(i));
 
-    const auto senggang = [&] {
-        int tenang = 0;
-        for (int k = 0; k < 200 && tenang < 3; ++k) {
-            const int sebelum = dibuat;
-            QTest::qWait(5);
-            tenang = dibuat == sebelum ? tenang + 1 : 0;
-        }
+    const auto senggang = [&dibuat] {
+        tungguTenang(dibuat);
     };
     // geser: the rows stand that many places earlier than their numbers.
     const auto periksaTampak = [&](int& diisiUlang, int geser) {
@@ -843,16 +864,8 @@ void TstKitDaftar::kartuBarisDipakaiUlang()
         QVERIFY(diperiksa > 0);
     };
 
-    QScrollBar* sb = d->verticalScrollBar();
     const int tujuan = 2000;
-    while (!d->widgetBaris(tujuan)) {
-        if (perHalaman)
-            sb->setValue(sb->value() + sb->pageStep());
-        else
-            d->gulirKe(tujuan);
-        QCoreApplication::processEvents();
-        QVERIFY(sb->value() < sb->maximum());
-    }
+    QVERIFY(gulirSampai(d, tujuan, perHalaman));
     senggang();
     int diisiUlang = 0;
     periksaTampak(diisiUlang, 0);

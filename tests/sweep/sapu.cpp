@@ -1151,6 +1151,21 @@ struct Sapu::Impl {
         return true;
     }
 
+    // Opens s again as it stands (the scripted replies kept) without waiting for its own loads to settle: the
+    // route, and when s is opened from the first row, that row's control once the route is quiet.
+    bool bukaLagi(const Sasaran& s)
+    {
+        if (!bersihkan())
+            return false;
+        router->go(s.lokasi);
+        if (s.pembuka >= 0) {
+            if (!tenang(40ms))
+                return false;
+            klik(s.pembuka);
+        }
+        return true;
+    }
+
     // The buttons of the page shown (not those of list rows past the first), in a fixed order.
     QList<QAbstractButton*> tombolHalaman() const
     {
@@ -1615,15 +1630,7 @@ QString Sapu::ujiGagalSetelahBaik(const Sasaran& s)
     QStringList gagal;
     MessageBarHost* host = MessageBarHost::dari(&d->jendela);
     auto buka = [&] {
-        if (!d->bersihkan())
-            return false;
-        d->router->go(s.lokasi);
-        if (s.pembuka >= 0) {
-            if (!d->tenang(40ms))
-                return false;
-            d->klik(s.pembuka);
-        }
-        return true;
+        return d->bukaLagi(s);
     };
     // KASORA_SAPU_GAGAL_LEWATI: "<target>><action>" pairs ("|"-separated) whose silence is a known fault being fixed.
     const QStringList lewati = qEnvironmentVariable("KASORA_SAPU_GAGAL_LEWATI").split(u'|', Qt::SkipEmptyParts);
@@ -2167,15 +2174,7 @@ QString Sapu::ujiMuatTerbaru(const Sasaran& s)
     d->tunda = 0ms;
     QStringList gagal;
     auto buka = [&] {
-        if (!d->bersihkan())
-            return false;
-        d->router->go(s.lokasi);
-        if (s.pembuka >= 0) {
-            if (!d->tenang(40ms))
-                return false;
-            d->klik(s.pembuka);
-        }
-        return true;
+        return d->bukaLagi(s);
     };
     auto terlihat = [&] {
         QStringList t = teksTerlihat(d->halaman());

@@ -88,6 +88,8 @@ void TestSapuLayar::ruteTersapu()
 // The check itself: a page that shows nothing at all is reported.
 void TestSapuLayar::halamanKosongTertangkap()
 {
+    if (bagian_ != 0)
+        QSKIP("the sweep's self-checks run in its first part only");
     Sasaran kosong;
     kosong.lokasi = kosong.pola = u"/sapu/kosong"_s;
     kosong.jenis = u"rute"_s;
@@ -101,6 +103,8 @@ void TestSapuLayar::halamanKosongTertangkap()
 // and for the older reply.
 void TestSapuLayar::aksiGandaDanMuatLamaTertangkap()
 {
+    if (bagian_ != 0)
+        QSKIP("the sweep's self-checks run in its first part only");
     Sasaran salah;
     salah.lokasi = salah.pola = u"/sapu/salah"_s;
     salah.jenis = u"rute"_s;
@@ -129,6 +133,8 @@ void TestSapuLayar::aksiGandaDanMuatLamaTertangkap()
 // good one without a word, is reported for each.
 void TestSapuLayar::barisTanpaPengenalTertangkap()
 {
+    if (bagian_ != 0)
+        QSKIP("the sweep's self-checks run in its first part only");
     Sasaran daftar;
     daftar.lokasi = daftar.pola = u"/sapu/daftar-salah"_s;
     daftar.jenis = u"rute"_s;

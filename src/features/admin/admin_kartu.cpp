@@ -11,6 +11,10 @@
 
 namespace admin_kartu {
 
+namespace {
+const char* const kRingkas = "kasoraKartuRingkas";
+} // namespace
+
 NeuCard* ringkas(const QString& judul, const QStringList& baris)
 {
     auto* isi = new QWidget;
@@ -20,14 +24,42 @@ NeuCard* ringkas(const QString& judul, const QStringList& baris)
     auto* j = teks_label::teksPilih(judul, 14, 600);
     j->setObjectName(QStringLiteral("kartuJudul"));
     v->addWidget(j);
+    auto* kartu = new NeuCard(isi);
+    kartu->setProperty(kRingkas, true);
+    isiRingkas(kartu, judul, baris);
+    return kartu;
+}
+
+bool isiRingkas(QWidget* w, const QString& judul, const QStringList& baris)
+{
+    auto* kartu = qobject_cast<NeuCard*>(w);
+    if (!kartu || !kartu->property(kRingkas).toBool())
+        return false;
+    auto* v = static_cast<QVBoxLayout*>(kartu->child()->layout());
+    teks_label::setel(static_cast<QLabel*>(v->itemAt(0)->widget()), judul);
+    // The card's line labels in turn, more made when the row has more, those left over hidden and nameless.
+    int k = 1;
     for (const QString& b : baris) {
         if (b.isEmpty())
             continue;
-        auto* l = teks_label::teksPilih(b, 12, 400, theme::css(theme::warna::sekunder));
+        QLabel* l = nullptr;
+        if (k < v->count()) {
+            l = static_cast<QLabel*>(v->itemAt(k)->widget());
+        } else {
+            l = teks_label::teksPilih(QString(), 12, 400, theme::css(theme::warna::sekunder));
+            v->addWidget(l);
+        }
+        ++k;
         l->setObjectName(QStringLiteral("kartuDetail"));
-        v->addWidget(l);
+        teks_label::setel(l, b);
+        l->show();
     }
-    return new NeuCard(isi);
+    for (; k < v->count(); ++k) {
+        QWidget* l = v->itemAt(k)->widget();
+        l->hide();
+        l->setObjectName(QString());
+    }
+    return true;
 }
 
 NeuCard* namaJumlah(const QString& nama, const QString& jumlah, const QString& catatan)

@@ -13,6 +13,8 @@ namespace admin_kartu {
 
 // A compact card: the title in bold and each non-empty line under it in small grey type.
 NeuCard* ringkas(const QString& judul, const QStringList& baris);
+// Fills a card made by ringkas with another row's title and lines (a list's refill); false when w is no such card.
+bool isiRingkas(QWidget* w, const QString& judul, const QStringList& baris);
 // Name on the left, the amount in bold blue on the right, the note in small grey type under the amount.
 NeuCard* namaJumlah(const QString& nama, const QString& jumlah, const QString& catatan = {});
 // A bold section heading between cards.

@@ -7,6 +7,7 @@
 #include "shared/warna.h"
 #include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/halaman_daftar.h"
+#include "shared/widgets/kartu_baris.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/pil_status.h"
@@ -50,6 +51,8 @@ AuditLogScreen::AuditLogScreen(Layanan& layanan, QWidget* parent)
         k->setObjectName(QStringLiteral("kartuAudit"));
         return k;
     });
+    halaman_->setPengisiKartu(
+        [](const Json& r, int, QWidget* w) { return admin_kartu::isiRingkas(w, judul(r), baris(r)); });
     connect(&ctrl_, &AuditLogController::berubah, this, &AuditLogScreen::tampilkan);
     tampilkan();
 }
@@ -92,6 +95,7 @@ EmailQueueScreen::EmailQueueScreen(Layanan& layanan, QWidget* parent)
     halaman_->setPengenal("id");
     halaman_->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("email:"));
     halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });
+    halaman_->setPengisiKartu([this](const Json& r, int, QWidget* w) { return _isiKartu(r, w); });
     connect(&ctrl_, &EmailQueueController::berubah, this, &EmailQueueScreen::tampilkan);
     tampilkan();
 }
@@ -111,48 +115,71 @@ void EmailQueueScreen::tampilkan()
     halaman_->tampilkan(s.loading, s.error, s.data);
 }
 
+// The card of an email: made with all its parts (those a row lacks hidden and nameless) and filled by _isiKartu,
+// also again for other rows as the list scrolls.
 QWidget* EmailQueueScreen::_kartu(const Json& row)
 {
-    const QString status = json::teks(row, "status");
     auto* isi = new QWidget;
     auto* v = new QVBoxLayout(isi);
     v->setContentsMargins(16, 12, 16, 12);
     v->setSpacing(4);
     auto* atas = new QHBoxLayout;
     atas->setSpacing(8);
-    auto* subjek = new LabelPotong(atauStrip(json::teks(row, "subject")));
-    subjek->setObjectName(QStringLiteral("kartuJudul"));
+    auto* subjek = new LabelPotong;
     subjek->setTextFormat(Qt::PlainText);
     subjek->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     subjek->setFont(theme::huruf(14, 700));
     atas->addWidget(subjek, 1);
-    atas->addWidget(new PilStatus(atauStrip(status), _warnaStatus(status)), 0, Qt::AlignVCenter);
+    atas->addWidget(new PilStatus(QString(), theme::c(theme::warna::statusOranye)), 0, Qt::AlignVCenter);
     v->addLayout(atas);
-    const auto abu = [v](const QString& teks) {
-        auto* l = teks_label::teksPilih(teks, 12, 400, theme::css(theme::warna::sekunder));
-        l->setObjectName(QStringLiteral("kartuDetail"));
-        v->addWidget(l);
-    };
-    abu(atauStrip(json::teks(row, "email")));
-    abu(QStringLiteral("Percobaan ") + json::teks(row, "attempt") + QLatin1Char('/') + json::teks(row, "maxAttempt") +
-        QStringLiteral(" · ") + atauStrip(json::teks(row, "createdAt")));
-    const QString lastError = json::teks(row, "lastError");
-    if (!lastError.isEmpty()) {
-        auto* e =
-            teks_label::teksPilih(QStringLiteral("Error: ") + lastError, 12, 400, theme::css(theme::warna::galat));
-        e->setObjectName(QStringLiteral("emailError"));
-        v->addWidget(e);
-    }
-    if (EmailQueueController::gagal(status)) {
-        auto* b = tombol::buat(QStringLiteral("Kirim Ulang"), tombol::Gaya::Text);
-        b->setObjectName(QStringLiteral("tombolKirimUlang"));
-        connect(b, &QPushButton::clicked, this, [this, row] { _kirimUlang(row); });
-        v->addWidget(b, 0, Qt::AlignRight);
-    }
+    for (int i = 0; i < 2; ++i)
+        v->addWidget(teks_label::teksPilih(QString(), 12, 400, theme::css(theme::warna::sekunder)));
+    v->addWidget(teks_label::teksPilih(QString(), 12, 400, theme::css(theme::warna::galat)));
+    auto* b = tombol::buat(QStringLiteral("Kirim Ulang"), tombol::Gaya::Text);
+    v->addWidget(b, 0, Qt::AlignRight);
     auto* k = new NeuCard(isi);
     k->setObjectName(QStringLiteral("kartuEmail"));
-    k->setProperty("idEmail", json::teks(row, "id"));
+    _isiKartu(row, k);
     return k;
+}
+
+bool EmailQueueScreen::_isiKartu(const Json& row, QWidget* w)
+{
+    auto* k = qobject_cast<NeuCard*>(w);
+    if (!k || k->objectName() != QLatin1String("kartuEmail"))
+        return false;
+    auto* v = static_cast<QVBoxLayout*>(k->child()->layout());
+    const auto bagian = [v](int i) {
+        return v->itemAt(i)->widget();
+    };
+    // A part shown with its name, or hidden and nameless.
+    const auto tampil = [](QWidget* x, bool ada, const char* nama) {
+        x->setObjectName(ada ? QString::fromLatin1(nama) : QString());
+        x->setVisible(ada);
+    };
+    const QString status = json::teks(row, "status");
+    QLayout* atas = v->itemAt(0)->layout();
+    auto* subjek = static_cast<QLabel*>(atas->itemAt(0)->widget());
+    subjek->setObjectName(QStringLiteral("kartuJudul"));
+    teks_label::setel(subjek, atauStrip(json::teks(row, "subject")));
+    static_cast<PilStatus*>(atas->itemAt(1)->widget())->setStatus(atauStrip(status), _warnaStatus(status));
+    auto* email = static_cast<QLabel*>(bagian(1));
+    email->setObjectName(QStringLiteral("kartuDetail"));
+    teks_label::setel(email, atauStrip(json::teks(row, "email")));
+    auto* percobaan = static_cast<QLabel*>(bagian(2));
+    percobaan->setObjectName(QStringLiteral("kartuDetail"));
+    teks_label::setel(percobaan, QStringLiteral("Percobaan ") + json::teks(row, "attempt") + QLatin1Char('/') +
+                                     json::teks(row, "maxAttempt") + QStringLiteral(" · ") +
+                                     atauStrip(json::teks(row, "createdAt")));
+    const QString lastError = json::teks(row, "lastError");
+    auto* galat = static_cast<QLabel*>(bagian(3));
+    teks_label::setel(galat, lastError.isEmpty() ? QString() : QStringLiteral("Error: ") + lastError);
+    tampil(galat, !lastError.isEmpty(), "emailError");
+    auto* kirim = static_cast<QPushButton*>(bagian(4));
+    tampil(kirim, EmailQueueController::gagal(status), "tombolKirimUlang");
+    kartu_baris::saatDitekan(kirim, [this, row] { _kirimUlang(row); });
+    k->setProperty("idEmail", json::teks(row, "id"));
+    return true;
 }
 
 QCoro::Task<> EmailQueueScreen::_kirimUlang(Json row)

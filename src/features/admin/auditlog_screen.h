@@ -44,6 +44,7 @@ public:
 private:
     void tampilkan();
     QWidget* _kartu(const Json& row);
+    bool _isiKartu(const Json& row, QWidget* w);
 
     EmailQueueController& ctrl_;
     HalamanDaftar* halaman_;

@@ -94,7 +94,7 @@ FeeTrainerListScreen::FeeTrainerListScreen(Layanan& layanan, QWidget* parent)
         if (k.startsWith(awalan))
             segarkanPutar(k.mid(awalan.size()));
     });
-    halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });
+    halaman_->setKartuBaris([this](const Json& r, int) { return _kartu(r); });
 
     AppBar* bar = halaman_->appBar();
     accSemua_ = bar->tambahAksiIkon(QStringLiteral("checklist"), QStringLiteral("ACC Semua Pengajuan"));
@@ -176,24 +176,32 @@ QCoro::Task<> FeeTrainerListScreen::_muatRingkasan()
     ringkasan_->tampilkanAngka();
 }
 
-QWidget* FeeTrainerListScreen::_kartu(const Json& baris)
+KartuBaris FeeTrainerListScreen::_kartu(const Json& baris)
 {
     const QString status = json::teks(baris, "status");
+    const Json row = baris;
     KartuBaris k(atauStrip(baris, "nama"));
     k.status(format::atauStrip(status), feetrainer::warnaStatus(status));
 
-    auto* barisKegiatan = new QWidget;
-    auto* hk = new QHBoxLayout(barisKegiatan);
-    hk->setContentsMargins(0, 0, 0, 0);
-    auto* kegiatan = teks_label::teksPilih(atauStrip(baris, "kegiatan"), 12, 400, theme::css(theme::warna::sekunder));
-    kegiatan->setObjectName(QStringLiteral("kegiatanFee"));
-    hk->addWidget(kegiatan, 1);
-    auto* ubah = tombol::ikon(QStringLiteral("edit"), QStringLiteral("Edit"));
-    ubah->setObjectName(QStringLiteral("tombolEditFee"));
-    const Json row = baris;
-    connect(ubah, &QToolButton::clicked, this, [this, row] { _bukaForm(row); });
-    hk->addWidget(ubah, 0, Qt::AlignVCenter);
-    k.tambah(barisKegiatan);
+    k.bagian(
+        QStringLiteral("barisKegiatanFee"),
+        [] {
+            auto* barisKegiatan = new QWidget;
+            auto* hk = new QHBoxLayout(barisKegiatan);
+            hk->setContentsMargins(0, 0, 0, 0);
+            auto* kegiatan = teks_label::teksPilih(QString(), 12, 400, theme::css(theme::warna::sekunder));
+            kegiatan->setObjectName(QStringLiteral("kegiatanFee"));
+            hk->addWidget(kegiatan, 1);
+            auto* ubah = tombol::ikon(QStringLiteral("edit"), QStringLiteral("Edit"));
+            ubah->setObjectName(QStringLiteral("tombolEditFee"));
+            hk->addWidget(ubah, 0, Qt::AlignVCenter);
+            return barisKegiatan;
+        },
+        [this, row](QWidget* w) {
+            teks_label::setel(w->findChild<QLabel*>(QStringLiteral("kegiatanFee")), atauStrip(row, "kegiatan"));
+            kartu_baris::saatDitekan(w->findChild<QToolButton*>(QStringLiteral("tombolEditFee")),
+                                     [this, row] { _bukaForm(row); });
+        });
 
     const QString klien = json::teks(baris, "klien");
     if (!klien.isEmpty())
@@ -204,80 +212,110 @@ QWidget* FeeTrainerListScreen::_kartu(const Json& baris)
     k.jumlah(json::angka(total ? *total : Json(0)));
     const QString alasan = json::teks(baris, "alasanTolak");
     if (!alasan.isEmpty() && status == QLatin1String("Proses")) {
-        auto* ditolak =
-            teks_label::teksPilih(QStringLiteral("Ditolak: ") + alasan, 12, 500, theme::css(theme::warna::statusMerah));
-        ditolak->setObjectName(QStringLiteral("alasanTolakFee"));
-        k.tambah(ditolak);
+        const QString teks = QStringLiteral("Ditolak: ") + alasan;
+        k.bagian(
+            QStringLiteral("alasanTolakFee"),
+            [] { return teks_label::teksPilih(QString(), 12, 500, theme::css(theme::warna::statusMerah)); },
+            [teks](QWidget* w) { teks_label::setel(static_cast<QLabel*>(w), teks); });
     }
-    if (QWidget* w = _tombolPengajuan(baris, status))
-        k.tambah(w);
-    if (QWidget* w = _tombolKwitansi(baris, status))
-        k.tambah(w);
+    _tombolPengajuan(k, row, status);
+    _tombolKwitansi(k, row, status);
 
     FeeTrainerController* ctrl = &ctrl_; // lives for the whole run
     KeteranganDok::Berubah muatUlang = [ctrl] {
         return ctrl->muat();
     };
-    k.catatan(new KeteranganDok(layanan_, QStringLiteral("FEE"), kunciDari(baris), baris, std::move(muatUlang)));
-    NeuCard* kartu = k.buat();
-    kartu->setObjectName(QStringLiteral("kartuFee"));
-    return kartu;
+    keterangan_dok::catatanKartu(k, layanan_, QStringLiteral("FEE"), kunciDari(baris), baris, std::move(muatUlang));
+    k.nama(QStringLiteral("kartuFee"));
+    return k;
 }
 
-QWidget* FeeTrainerListScreen::_tombolPengajuan(const Json& baris, const QString& status)
+namespace {
+
+// A row of buttons side by side, each as wide as the others; isi gives each its press for the row shown.
+QWidget* barisTombol(std::initializer_list<QPushButton*> tombol, int jarak)
 {
-    const Json row = baris;
-    if (status == QLatin1String("Proses")) {
-        auto* ajukan = tombolAksi(QStringLiteral("Ajukan Pembayaran"), tombol::Gaya::Filled, QStringLiteral("send"),
-                                  "tombolAjukan");
-        connect(ajukan, &QPushButton::clicked, this, [this, row] { _aksi(row, Aksi::Ajukan); });
-        return ajukan;
-    }
-    if (status != QLatin1String("Diajukan"))
-        return nullptr;
     auto* w = new QWidget;
     auto* h = new QHBoxLayout(w);
     h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(8);
-    auto* acc = tombolAksi(QStringLiteral("ACC"), tombol::Gaya::Filled, QString(), "tombolAcc");
-    connect(acc, &QPushButton::clicked, this, [this, row] { _aksi(row, Aksi::Setujui); });
-    auto* tolak = tombolAksi(QStringLiteral("Tolak"), tombol::Gaya::Outlined, QString(), "tombolTolak");
-    tombol::setBahaya(tolak);
-    connect(tolak, &QPushButton::clicked, this, [this, row] { _tolak(row); });
-    h->addWidget(acc, 1);
-    h->addWidget(tolak, 1);
-    return w;
-}
-
-QWidget* FeeTrainerListScreen::_tombolKwitansi(const Json& baris, const QString& status)
-{
-    const Json row = baris;
-    if (json::teks(baris, "noKwitansi").isEmpty()) {
-        if (status != QLatin1String("Proses"))
-            return nullptr;
-        auto* buat =
-            new TombolIkonMemuat(QStringLiteral("Buat Kwitansi"), tombol::Gaya::Outlined, QStringLiteral("receipt"));
-        buat->setObjectName(QString::fromLatin1(kBuatKwitansi));
-        buat->setMemuat(halaman_->sedangBerjalan(kunciDari(baris)));
-        connect(buat, &QPushButton::clicked, this, [this, row] { _aksi(row, Aksi::BuatKwitansi); });
-        return buat;
-    }
-    auto* w = new QWidget;
-    auto* h = new QHBoxLayout(w);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(6);
-    auto* lihat = tombolAksi(QStringLiteral("Lihat"), tombol::Gaya::Outlined, QString(), "tombolLihatKwitansi");
-    connect(lihat, &QPushButton::clicked, this, [this, row] { _lihatKwitansi(row); });
-    auto* email = tombolAksi(QStringLiteral("Kirim Email"), tombol::Gaya::Outlined, QString(), "tombolEmailKwitansi");
-    connect(email, &QPushButton::clicked, this, [this, row] { _aksi(row, Aksi::KirimEmail); });
-    auto* ulang = tombolAksi(QStringLiteral("Buat Ulang"), tombol::Gaya::Outlined, QString(), "tombolBuatUlang");
-    connect(ulang, &QPushButton::clicked, this, [this, row] { _aksi(row, Aksi::BuatUlangKwitansi); });
-    auto* batal = tombolAksi(QStringLiteral("Void"), tombol::Gaya::Outlined, QString(), "tombolVoidKwitansi");
-    tombol::setBahaya(batal);
-    connect(batal, &QPushButton::clicked, this, [this, row] { _aksi(row, Aksi::VoidKwitansi); });
-    for (QPushButton* b : {lihat, email, ulang, batal})
+    h->setSpacing(jarak);
+    for (QPushButton* b : tombol)
         h->addWidget(b, 1);
     return w;
+}
+
+void tekan(QWidget* w, const char* nama, std::function<void()> klik)
+{
+    kartu_baris::saatDitekan(w->findChild<QPushButton*>(QString::fromLatin1(nama)), std::move(klik));
+}
+
+} // namespace
+
+void FeeTrainerListScreen::_tombolPengajuan(KartuBaris& k, const Json& row, const QString& status)
+{
+    if (status == QLatin1String("Proses")) {
+        k.bagian(
+            QStringLiteral("tombolAjukan"),
+            [] {
+                return tombolAksi(QStringLiteral("Ajukan Pembayaran"), tombol::Gaya::Filled, QStringLiteral("send"),
+                                  "tombolAjukan");
+            },
+            [this, row](QWidget* w) {
+                kartu_baris::saatDitekan(static_cast<QPushButton*>(w), [this, row] { _aksi(row, Aksi::Ajukan); });
+            });
+        return;
+    }
+    if (status != QLatin1String("Diajukan"))
+        return;
+    k.bagian(
+        QStringLiteral("pengajuanFee"),
+        [] {
+            auto* tolak = tombolAksi(QStringLiteral("Tolak"), tombol::Gaya::Outlined, QString(), "tombolTolak");
+            tombol::setBahaya(tolak);
+            return barisTombol({tombolAksi(QStringLiteral("ACC"), tombol::Gaya::Filled, QString(), "tombolAcc"), tolak},
+                               8);
+        },
+        [this, row](QWidget* w) {
+            tekan(w, "tombolAcc", [this, row] { _aksi(row, Aksi::Setujui); });
+            tekan(w, "tombolTolak", [this, row] { _tolak(row); });
+        });
+}
+
+void FeeTrainerListScreen::_tombolKwitansi(KartuBaris& k, const Json& row, const QString& status)
+{
+    if (json::teks(row, "noKwitansi").isEmpty()) {
+        if (status != QLatin1String("Proses"))
+            return;
+        k.bagian(
+            QString::fromLatin1(kBuatKwitansi),
+            [] {
+                return new TombolIkonMemuat(QStringLiteral("Buat Kwitansi"), tombol::Gaya::Outlined,
+                                            QStringLiteral("receipt"));
+            },
+            [this, row](QWidget* w) {
+                auto* buat = static_cast<TombolIkonMemuat*>(w);
+                buat->setMemuat(halaman_->sedangBerjalan(kunciDari(row)));
+                kartu_baris::saatDitekan(buat, [this, row] { _aksi(row, Aksi::BuatKwitansi); });
+            });
+        return;
+    }
+    k.bagian(
+        QStringLiteral("kwitansiFee"),
+        [] {
+            auto* batal = tombolAksi(QStringLiteral("Void"), tombol::Gaya::Outlined, QString(), "tombolVoidKwitansi");
+            tombol::setBahaya(batal);
+            return barisTombol(
+                {tombolAksi(QStringLiteral("Lihat"), tombol::Gaya::Outlined, QString(), "tombolLihatKwitansi"),
+                 tombolAksi(QStringLiteral("Kirim Email"), tombol::Gaya::Outlined, QString(), "tombolEmailKwitansi"),
+                 tombolAksi(QStringLiteral("Buat Ulang"), tombol::Gaya::Outlined, QString(), "tombolBuatUlang"), batal},
+                6);
+        },
+        [this, row](QWidget* w) {
+            tekan(w, "tombolLihatKwitansi", [this, row] { _lihatKwitansi(row); });
+            tekan(w, "tombolEmailKwitansi", [this, row] { _aksi(row, Aksi::KirimEmail); });
+            tekan(w, "tombolBuatUlang", [this, row] { _aksi(row, Aksi::BuatUlangKwitansi); });
+            tekan(w, "tombolVoidKwitansi", [this, row] { _aksi(row, Aksi::VoidKwitansi); });
+        });
 }
 
 void FeeTrainerListScreen::segarkanPutar(const QString& kunci)

@@ -6,6 +6,7 @@
 #include "core/hasil_aksi.h"
 
 #include "core/json.h"
+#include "shared/widgets/kartu_baris.h"
 #include "shared/widgets/kartu_ringkasan.h"
 
 #include <QPointer>
@@ -48,9 +49,9 @@ public:
 
 private:
     void tampilkan();
-    QWidget* _kartu(const Json& baris);
-    QWidget* _tombolPengajuan(const Json& baris, const QString& status);
-    QWidget* _tombolKwitansi(const Json& baris, const QString& status);
+    KartuBaris _kartu(const Json& baris);
+    void _tombolPengajuan(KartuBaris& k, const Json& row, const QString& status);
+    void _tombolKwitansi(KartuBaris& k, const Json& row, const QString& status);
     QCoro::Task<> _muatRingkasan();
     QCoro::Task<std::optional<QString>> jalankan(qint64 id, Aksi aksi);
     QCoro::Task<HasilAksi> kirimTolak(QPointer<QWidget> form, qint64 id);

@@ -88,7 +88,12 @@ HutangListScreen::HutangListScreen(Layanan& layanan, QWidget* parent)
         return json::ambil(r, "_grup") ? QStringLiteral("grup:") + json::teks(r, "_grup") : hutang::kunci(r);
     });
     halaman_->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("hutang:"));
-    halaman_->setPembuatKartu([this](const Json& r, int) { return json::ambil(r, "_grup") ? _grup(r) : _kartu(r); });
+    halaman_->setPembuatKartu(
+        [this](const Json& r, int) { return json::ambil(r, "_grup") ? _grup(r) : _kartu(r).buat(); });
+    // The debts' cards are filled again for other debts; a group's tile is made anew (few rows are groups).
+    halaman_->setPengisiKartu([this](const Json& r, int, QWidget* w) {
+        return !json::ambil(r, "_grup") && w->objectName() == QLatin1String("kartuHutang") && _kartu(r).isiUlang(w);
+    });
 
     QToolButton* lsp = halaman_->appBar()->tambahAksiIkon(QStringLiteral("apartment"), QStringLiteral("Kelola LSP"));
     lsp->setObjectName(QStringLiteral("tombolKelolaLsp"));
@@ -199,7 +204,7 @@ QWidget* HutangListScreen::_grup(const Json& kepala)
     return new NeuCard(tile, QMargins(16, 6, 16, 4));
 }
 
-QWidget* HutangListScreen::_kartu(const Json& r)
+KartuBaris HutangListScreen::_kartu(const Json& r)
 {
     const QString jenis = json::teks(r, "jenis");
     const bool bnsp = jenis == QLatin1String("BNSP");
@@ -212,9 +217,11 @@ QWidget* HutangListScreen::_kartu(const Json& r)
 
     KartuBaris kartu(judul);
     kartu.status(format::atauStrip(status), warnaStatus(status));
-    auto* pilJenis = new PilStatus(format::atauStrip(jenis), theme::c(theme::warna::statusBiru));
-    pilJenis->setObjectName(QStringLiteral("pilJenis"));
-    kartu.tambah(pilJenis);
+    kartu.bagian(
+        QStringLiteral("pilJenis"), [] { return new PilStatus(QString(), theme::c(theme::warna::statusBiru)); },
+        [teks = format::atauStrip(jenis)](QWidget* w) {
+            static_cast<PilStatus*>(w)->setStatus(teks, theme::c(theme::warna::statusBiru));
+        });
     kartu.baris(QStringLiteral("No. Invoice: ") + format::atauStrip(json::teks(r, "noInvoice")) +
                 QStringLiteral(" · Kode SIP: ") + format::atauStrip(json::teks(r, "kodeSIP")));
     std::optional<QString> tempo = json::teksOpsional(r, "jatuhTempo");
@@ -231,54 +238,52 @@ QWidget* HutangListScreen::_kartu(const Json& r)
                       QStringLiteral("): ") + (nama.isEmpty() ? QStringLiteral("-") : nama.join(QStringLiteral(", ")));
     if (!nama.isEmpty() && !json::bendera(r, "pesertaManual"))
         peserta += QStringLiteral(" (otomatis)");
-    auto* lPeserta = abuKecil(peserta);
-    lPeserta->setObjectName(QStringLiteral("barisPeserta"));
-    lPeserta->setMaximumHeight(lPeserta->fontMetrics().lineSpacing() * 3 + 2);
-    kartu.tambah(lPeserta);
+    kartu.bagian(
+        QStringLiteral("barisPeserta"),
+        [] {
+            QLabel* l = abuKecil(QString());
+            l->setMaximumHeight(l->fontMetrics().lineSpacing() * 3 + 2);
+            return l;
+        },
+        [peserta](QWidget* w) { teks_label::setel(static_cast<QLabel*>(w), peserta); });
     QString asesmen = QStringLiteral("Tgl Asesmen: ") +
                       hutang::tgl(json::ambil(r, "tanggalAsesmen") ? *json::ambil(r, "tanggalAsesmen") : Json());
     if (json::teksOpsional(r, "tanggalAsesmen") && !json::bendera(r, "asesmenManual"))
         asesmen += QStringLiteral(" (otomatis)");
     kartu.baris(asesmen);
-    auto* lJumlah = teks_label::teksPilih(hutang::teksJumlah(r), 14, 700, theme::css(theme::warna::primer));
-    lJumlah->setObjectName(QStringLiteral("barisJumlah"));
-    kartu.tambah(lJumlah);
+    kartu.bagian(
+        QStringLiteral("barisJumlah"),
+        [] { return teks_label::teksPilih(QString(), 14, 700, theme::css(theme::warna::primer)); },
+        [teks = hutang::teksJumlah(r)](QWidget* w) { teks_label::setel(static_cast<QLabel*>(w), teks); });
 
-    auto tombolAksi = [](const QString& teks, const char* ikon, const char* nama) {
-        QPushButton* b = tombol::buat(teks, tombol::Gaya::Outlined, QString::fromLatin1(ikon));
-        b->setObjectName(QString::fromLatin1(nama));
-        return b;
+    const auto tombolAksi = [this, r](const QString& teks, const char* ikon, const char* nama,
+                                      QCoro::Task<> (HutangListScreen::*buka)(Json)) {
+        return KartuBaris::Tombol{.nama = QString::fromLatin1(nama),
+                                  .teks = teks,
+                                  .ikon = QString::fromLatin1(ikon),
+                                  .klik = [this, r, buka] {
+                                      (this->*buka)(r);
+                                  }};
     };
-    if (hutang::bolehBayar(r)) {
-        QPushButton* b = tombolAksi(QStringLiteral("Bayar"), "payments", "tombolBayar");
-        connect(b, &QPushButton::clicked, this, [this, r] { _bukaBayar(r); });
-        kartu.aksi(b);
-    }
-    QPushButton* edit = tombolAksi(QStringLiteral("Edit"), "edit", "tombolEdit");
-    connect(edit, &QPushButton::clicked, this, [this, r] { _bukaForm(r); });
-    kartu.aksi(edit);
-    QPushButton* ases = tombolAksi(QStringLiteral("Asesmen/Peserta"), "event_note", "tombolAsesmen");
-    connect(ases, &QPushButton::clicked, this, [this, r] { _bukaAsesmen(r); });
-    kartu.aksi(ases);
+    if (hutang::bolehBayar(r))
+        kartu.aksi(tombolAksi(QStringLiteral("Bayar"), "payments", "tombolBayar", &HutangListScreen::_bukaBayar));
+    kartu.aksi(tombolAksi(QStringLiteral("Edit"), "edit", "tombolEdit", &HutangListScreen::_bukaForm));
+    kartu.aksi(
+        tombolAksi(QStringLiteral("Asesmen/Peserta"), "event_note", "tombolAsesmen", &HutangListScreen::_bukaAsesmen));
     const QString sert = json::teks(r, "statusSertifikat");
-    QPushButton* bSert = tombolAksi(QStringLiteral("Sertifikat: ") + (sert.isEmpty() ? QStringLiteral("Belum") : sert),
-                                    "workspace_premium", "tombolSertifikat");
-    connect(bSert, &QPushButton::clicked, this, [this, r] { _bukaSertifikat(r); });
-    kartu.aksi(bSert);
-    if (hutang::bolehSetorPph23(r)) {
-        QPushButton* b = tombolAksi(QStringLiteral("Setor PPh23"), "receipt", "tombolSetorPph23");
-        connect(b, &QPushButton::clicked, this, [this, r] { _bukaSetorPph23(r); });
-        kartu.aksi(b);
-    }
+    kartu.aksi(tombolAksi(QStringLiteral("Sertifikat: ") + (sert.isEmpty() ? QStringLiteral("Belum") : sert),
+                          "workspace_premium", "tombolSertifikat", &HutangListScreen::_bukaSertifikat));
+    if (hutang::bolehSetorPph23(r))
+        kartu.aksi(tombolAksi(QStringLiteral("Setor PPh23"), "receipt", "tombolSetorPph23",
+                              &HutangListScreen::_bukaSetorPph23));
 
     HutangController* ctrl = &ctrl_; // lives for the whole run
     KeteranganDok::Berubah muatUlang = [ctrl] {
         return ctrl->muat();
     };
-    kartu.catatan(new KeteranganDok(layanan_, QStringLiteral("HUTANG"), hutang::kunci(r), r, std::move(muatUlang)));
-    NeuCard* card = kartu.buat();
-    card->setObjectName(QStringLiteral("kartuHutang"));
-    return card;
+    keterangan_dok::catatanKartu(kartu, layanan_, QStringLiteral("HUTANG"), hutang::kunci(r), r, std::move(muatUlang));
+    kartu.nama(QStringLiteral("kartuHutang"));
+    return kartu;
 }
 
 QCoro::Task<> HutangListScreen::_muatRingkasan()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "shared/widgets/kartu_baris.h"
 #include "shared/widgets/kartu_ringkasan.h"
 
 #include <QHash>
@@ -44,7 +45,7 @@ private:
     enum class Dialog { Bayar, Pph23, Sertifikat, Asesmen };
     void tampilkan();
     QWidget* _grup(const Json& kepala);
-    QWidget* _kartu(const Json& baris);
+    KartuBaris _kartu(const Json& baris);
     QCoro::Task<> _muatRingkasan();
     QCoro::Task<> jalankanDialog(Dialog jenis, Json baris);
 

@@ -114,6 +114,19 @@ KartuBaris::Tombol tombolDiskusi(QString nama, QWidget* konteks, Layanan& layana
             .kunci = kunci};
 }
 
+void catatanKartu(KartuBaris& kartu, Layanan& layanan, QString jenis, QString noDokumen, Json data,
+                  std::function<QCoro::Task<>()> muatUlang)
+{
+    Layanan* l = &layanan;
+    kartu.catatan(
+        [l, jenis = std::move(jenis), muatUlang = std::move(muatUlang)]() -> QWidget* {
+            return new KeteranganDok(*l, jenis, QString(), Json::object(), muatUlang);
+        },
+        [noDokumen = std::move(noDokumen), data = std::move(data)](QWidget* w) {
+            static_cast<KeteranganDok*>(w)->isi(noDokumen, data);
+        });
+}
+
 bool isiUlangKartu(QWidget* kartu, KartuBaris& isi, const QString& noDokumen, const Json& data)
 {
     auto* neu = qobject_cast<NeuCard*>(kartu);

@@ -50,6 +50,10 @@ KartuBaris::Tombol tombolDiskusi(QString nama, QWidget* konteks, Layanan& layana
 // refill): its content from isi, its notes block for (noDokumen, data); false, with the card untouched, when the
 // card cannot show that row.
 bool isiUlangKartu(QWidget* kartu, KartuBaris& isi, const QString& noDokumen, const Json& data);
+// This block as the named footer of a card the list fills again (HalamanDaftar::setKartuBaris): made once, shown
+// for (noDokumen, data) at every fill; muatUlang runs after a note was added or a deletion tried.
+void catatanKartu(KartuBaris& kartu, Layanan& layanan, QString jenis, QString noDokumen, Json data,
+                  std::function<QCoro::Task<>()> muatUlang);
 
 } // namespace keterangan_dok
 

@@ -30,8 +30,7 @@ PoListScreen::PoListScreen(Layanan& layanan, QWidget* parent)
     halaman_->setKembaliOtomatis();
     halaman_->setMuat([this] { return ctrl_.muat(); });
     halaman_->setPengenal("noPo");
-    halaman_->setPembuatKartu([this](const Json& r, int) { return kartu(r); });
-    halaman_->setPengisiKartu([this](const Json& r, int, QWidget* w) { return isiUlang(r, w); });
+    halaman_->setKartuBaris([this](const Json& r, int) { return isiKartu(r); });
     connect(&ctrl_, &PoController::berubah, this, &PoListScreen::tampilkan);
 
     fab_ = new TombolMelayang(this, QStringLiteral("Buat PO"), QStringLiteral("add"));
@@ -71,32 +70,15 @@ KartuBaris PoListScreen::isiKartu(const Json& baris)
         .saatDiklik([diri, no] {
             if (diri)
                 diri->_bukaDetail(no);
-        });
-    return kartu;
-}
-
-QWidget* PoListScreen::kartu(const Json& baris)
-{
-    const QString no = json::teks(baris, "noPo");
-    QPointer<PoListScreen> diri(this);
-    auto* catatan = new KeteranganDok(layanan_, QStringLiteral("PO"), no, baris, [diri]() -> QCoro::Task<> {
+        })
+        .properti("noPo", no);
+    keterangan_dok::catatanKartu(kartu, layanan_, QStringLiteral("PO"), no, baris, [diri]() -> QCoro::Task<> {
         // Not a capturing coroutine: the body only forwards to the controller's task.
         return diri ? diri->ctrl_.muat() : []() -> QCoro::Task<> {
             co_return;
         }();
     });
-    auto* card = isiKartu(baris).catatan(catatan).buat();
-    card->setProperty("noPo", no);
-    return card;
-}
-
-bool PoListScreen::isiUlang(const Json& baris, QWidget* kartu)
-{
-    KartuBaris isi = isiKartu(baris);
-    if (!keterangan_dok::isiUlangKartu(kartu, isi, json::teks(baris, "noPo"), baris))
-        return false;
-    kartu->setProperty("noPo", json::teks(baris, "noPo"));
-    return true;
+    return kartu;
 }
 
 void PoListScreen::_bukaDetail(const QString& noPo)

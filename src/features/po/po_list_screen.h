@@ -29,10 +29,8 @@ public:
 
 private:
     void tampilkan();
-    QWidget* kartu(const Json& baris);
     // The card's content without its notes block; a card filled again keeps its block and fills it.
     KartuBaris isiKartu(const Json& baris);
-    bool isiUlang(const Json& baris, QWidget* kartu);
 
     Layanan& layanan_;
     PoController& ctrl_;

@@ -93,6 +93,26 @@ public:
 const char* const kNamaBagian = "kasoraBagianKartu";
 const char* const kKartuBaris = "kasoraKartuBaris";
 
+// A part's children lose their names while the part is hidden (a card made for the row would not have them) and
+// take them back when it shows again.
+const char* const kNamaAsli = "kasoraNamaAsli";
+
+void namaiAnak(QWidget* bagian, bool tampil)
+{
+    for (QObject* o : bagian->findChildren<QObject*>()) {
+        if (tampil) {
+            const QVariant asli = o->property(kNamaAsli);
+            if (asli.isValid()) {
+                o->setObjectName(asli.toString());
+                o->setProperty(kNamaAsli, QVariant());
+            }
+        } else if (!o->objectName().isEmpty() && o->isWidgetType()) {
+            o->setProperty(kNamaAsli, o->objectName());
+            o->setObjectName(QString());
+        }
+    }
+}
+
 QWidget* barisAksi()
 {
     auto* baris = new QWidget;
@@ -379,7 +399,7 @@ bool KartuBaris::isiUlang(QWidget* kartu)
     QWidget* isi = neu->child();
     auto* kolom = qobject_cast<QVBoxLayout*>(isi->layout());
     auto* judul = isi->findChild<QLabel*>(QStringLiteral("kartuJudul"), Qt::FindDirectChildrenOnly);
-    if (!kolom || !judul || kolom->count() < 1)
+    if (!kolom || !judul || kolom->count() < 1 || !kolom->itemAt(0)->layout())
         return false;
     // The card's parts by kind; anything unnamed of its own (a widget or buttons given as they were) cannot be
     // filled.
@@ -415,15 +435,19 @@ bool KartuBaris::isiUlang(QWidget* kartu)
     for (const auto& [n, v] : std::as_const(properti_))
         kartu->setProperty(n.constData(), v);
     teks_label::setel(judul, judul_);
-    auto* pil = isi->findChild<PilStatus*>(QString(), Qt::FindDirectChildrenOnly);
+    // The status pill is the one in the title's row (a part of the card may be a pill too).
+    PilStatus* pil = nullptr;
+    QLayout* atas = kolom->itemAt(0)->layout();
+    for (int k = 0; atas && k < atas->count() && !pil; ++k)
+        pil = qobject_cast<PilStatus*>(atas->itemAt(k)->widget());
     if (status_) {
         if (pil) {
             pil->setStatus(status_->first, status_->second);
             pil->setObjectName(QStringLiteral("pilStatus"));
             pil->show();
         } else {
-            qobject_cast<QHBoxLayout*>(kolom->itemAt(0)->layout())
-                ->addWidget(new PilStatus(status_->first, status_->second, isi), 0, Qt::AlignTop);
+            static_cast<QHBoxLayout*>(atas)->addWidget(new PilStatus(status_->first, status_->second, isi), 0,
+                                                       Qt::AlignTop);
         }
     } else if (pil) {
         pil->setStatus(QString(), pil->warna());
@@ -450,6 +474,8 @@ bool KartuBaris::isiUlang(QWidget* kartu)
             if (ada != bagian.end()) {
                 w = *ada;
                 bagian.erase(ada);
+                if (w->isHidden())
+                    namaiAnak(w, true);
             } else {
                 w = buatBagian(i);
             }
@@ -480,8 +506,11 @@ bool KartuBaris::isiUlang(QWidget* kartu)
         sembunyikan(teks[k]);
     for (qsizetype k = nJumlah; k < jumlah.size(); ++k)
         sembunyikan(jumlah[k]);
-    for (QWidget* w : std::as_const(bagian))
+    for (QWidget* w : std::as_const(bagian)) {
+        if (!w->isHidden())
+            namaiAnak(w, false);
         sembunyikan(w);
+    }
 
     // The buttons likewise, by name, in the builder's order.
     if (!tombol_.isEmpty() && !baris)

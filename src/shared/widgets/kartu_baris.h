@@ -75,7 +75,8 @@ public:
     KartuBaris& saatDiklik(std::function<void()> klik);
 
     // A part of the card's own among the lines, kept across rows: the card's part named nama (the n-th of that name
-    // for the n-th such call) is filled again with isi, or made with buat and then filled. isi sets everything of
+    // for the n-th such call) is filled again with isi, or made with buat and then filled; while a row lacks it, it is
+    // hidden and it and its children are nameless. isi sets everything of
     // the part that depends on the row (texts through teks_label::setel, which of its children show, their own
     // disabled state, the clicks of its buttons through kartu_baris::saatDitekan).
     KartuBaris& bagian(QString nama, BuatBagian buat, IsiBagian isi);
