@@ -28,6 +28,7 @@ AdsScreen::AdsScreen(Layanan& layanan, QWidget* parent)
         return ads_.muat();
     });
     halaman_->setPembuatKartu([this](const Json& baris, int) { return kartu(baris); });
+    halaman_->setPengisiKartu([this](const Json& baris, int, QWidget* w) { return isiKartu(baris, w); });
     connect(&ads_, &AdsController::berubah, this, &AdsScreen::tampilkan);
     connect(halaman_->appBar(), &AppBar::kembali, this, [this] {
         if (Navigator* n = navigasi::dari(this))
@@ -65,28 +66,21 @@ QWidget* AdsScreen::kartu(const Json& baris) const
     l->setSpacing(12);
     auto* kolom = new QVBoxLayout;
     kolom->setSpacing(2);
-    const QString judulTeks = json::teks(baris, "judul");
-    auto* judul = new QLabel(teks_label::potong(judulTeks.isEmpty() ? QStringLiteral("-") : judulTeks));
+    auto* judul = new QLabel;
     judul->setObjectName(QStringLiteral("judulAds"));
     judul->setTextFormat(Qt::PlainText);
     judul->setWordWrap(true);
     judul->setFont(theme::huruf(14, 600));
     judul->setTextInteractionFlags(Qt::TextSelectableByMouse);
     kolom->addWidget(judul);
-    const Json* kali = json::ambil(baris, "jumlahKali");
-    const QString kaliTeks = kali && kali->is_number() ? QString::number(json::angka(*kali), 'g', 15)
-                                                       : (kali && kali->is_string() ? json::teks(*kali) : QString());
-    auto* sub =
-        new QLabel(teks_label::potong(QStringLiteral("Sudah ") + (kaliTeks.isEmpty() ? QStringLiteral("0") : kaliTeks) +
-                                      QStringLiteral(" kali diiklankan")));
+    auto* sub = new QLabel;
     sub->setObjectName(QStringLiteral("subjudulAds"));
     sub->setTextFormat(Qt::PlainText);
     sub->setFont(theme::huruf(12));
     sub->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::warna::sekunder)));
     kolom->addWidget(sub);
     l->addLayout(kolom, 1);
-    const Json* nominal = json::ambil(baris, "totalNominal");
-    auto* jumlah = new QLabel(format::formatRupiah(nominal ? *nominal : Json(0)));
+    auto* jumlah = new QLabel;
     jumlah->setObjectName(QStringLiteral("nominalAds"));
     jumlah->setTextFormat(Qt::PlainText);
     jumlah->setFont(theme::huruf(14, 700));
@@ -95,5 +89,27 @@ QWidget* AdsScreen::kartu(const Json& baris) const
     l->addWidget(jumlah, 0, Qt::AlignVCenter);
     auto* kartu = new NeuCard(isi);
     kartu->setObjectName(QStringLiteral("kartuAds"));
+    isiKartu(baris, kartu);
     return kartu;
+}
+
+bool AdsScreen::isiKartu(const Json& baris, QWidget* kartu) const
+{
+    if (kartu->objectName() != QLatin1String("kartuAds"))
+        return false;
+    auto* judul = kartu->findChild<QLabel*>(QStringLiteral("judulAds"));
+    auto* sub = kartu->findChild<QLabel*>(QStringLiteral("subjudulAds"));
+    auto* jumlah = kartu->findChild<QLabel*>(QStringLiteral("nominalAds"));
+    if (!judul || !sub || !jumlah)
+        return false;
+    const QString judulTeks = json::teks(baris, "judul");
+    teks_label::setel(judul, judulTeks.isEmpty() ? QStringLiteral("-") : judulTeks);
+    const Json* kali = json::ambil(baris, "jumlahKali");
+    const QString kaliTeks = kali && kali->is_number() ? QString::number(json::angka(*kali), 'g', 15)
+                                                       : (kali && kali->is_string() ? json::teks(*kali) : QString());
+    teks_label::setel(sub, QStringLiteral("Sudah ") + (kaliTeks.isEmpty() ? QStringLiteral("0") : kaliTeks) +
+                               QStringLiteral(" kali diiklankan"));
+    const Json* nominal = json::ambil(baris, "totalNominal");
+    teks_label::setel(jumlah, format::formatRupiah(nominal ? *nominal : Json(0)));
+    return true;
 }

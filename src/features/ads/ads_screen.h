@@ -23,6 +23,8 @@ protected:
 private:
     void tampilkan();
     QWidget* kartu(const Json& baris) const;
+    // Fills a card made by kartu with another row; false for any other widget.
+    bool isiKartu(const Json& baris, QWidget* kartu) const;
 
     AdsController& ads_;
     HalamanDaftar* halaman_;

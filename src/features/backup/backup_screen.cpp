@@ -49,6 +49,7 @@ BackupScreen::BackupScreen(Layanan& layanan, QWidget* parent)
 
     halaman_->setMuat([this] { return _muat(); });
     halaman_->setPembuatKartu([this](const Json& baris, int) { return kartu(baris); });
+    halaman_->setPengisiKartu([this](const Json& baris, int, QWidget* w) { return isiKartu(baris, w); });
     connect(halaman_->appBar(), &AppBar::kembali, this, [this] {
         if (Navigator* n = navigasi::dari(this))
             n->pop();
@@ -127,16 +128,14 @@ QWidget* BackupScreen::kartu(const Json& baris) const
     l->addWidget(ikon::label(u"storage", 26, theme::c(theme::warna::tombolGaris)), 0, Qt::AlignVCenter);
     auto* kolom = new QVBoxLayout;
     kolom->setSpacing(2);
-    auto* nama = new QLabel(teks_label::potong(format::atauStrip(json::teks(baris, "nama"))));
+    auto* nama = new QLabel;
     nama->setObjectName(QStringLiteral("namaBackup"));
     nama->setTextFormat(Qt::PlainText);
     nama->setWordWrap(true);
     nama->setFont(theme::huruf(14, 600));
     nama->setTextInteractionFlags(Qt::TextSelectableByMouse);
     kolom->addWidget(nama);
-    const Json* ukuran = json::ambil(baris, "ukuran");
-    auto* sub = new QLabel(teks_label::potong(format::atauStrip(json::teks(baris, "tanggal")) + QStringLiteral(" · ") +
-                                              _ukuran(ukuran ? *ukuran : Json())));
+    auto* sub = new QLabel;
     sub->setObjectName(QStringLiteral("subjudulBackup"));
     sub->setTextFormat(Qt::PlainText);
     sub->setFont(theme::huruf(12));
@@ -145,5 +144,21 @@ QWidget* BackupScreen::kartu(const Json& baris) const
     l->addLayout(kolom, 1);
     auto* kartu = new NeuCard(isi);
     kartu->setObjectName(QStringLiteral("kartuBackup"));
+    isiKartu(baris, kartu);
     return kartu;
+}
+
+bool BackupScreen::isiKartu(const Json& baris, QWidget* kartu) const
+{
+    auto* nama = kartu->objectName() == QLatin1String("kartuBackup")
+                     ? kartu->findChild<QLabel*>(QStringLiteral("namaBackup"))
+                     : nullptr;
+    auto* sub = nama ? kartu->findChild<QLabel*>(QStringLiteral("subjudulBackup")) : nullptr;
+    if (!sub)
+        return false;
+    teks_label::setel(nama, format::atauStrip(json::teks(baris, "nama")));
+    const Json* ukuran = json::ambil(baris, "ukuran");
+    teks_label::setel(sub, format::atauStrip(json::teks(baris, "tanggal")) + QStringLiteral(" · ") +
+                               _ukuran(ukuran ? *ukuran : Json()));
+    return true;
 }

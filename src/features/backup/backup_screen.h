@@ -38,6 +38,8 @@ protected:
 private:
     void tampilkan();
     QWidget* kartu(const Json& baris) const;
+    // Fills a card made by kartu with another backup; false for any other widget.
+    bool isiKartu(const Json& baris, QWidget* kartu) const;
 
     Layanan& layanan_;
     HalamanDaftar* halaman_;

@@ -6,6 +6,7 @@
 #include "shared/warna.h"
 #include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/halaman_daftar.h"
+#include "shared/widgets/kartu_baris.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/teks_label.h"
@@ -32,6 +33,7 @@ ClosingListScreen::ClosingListScreen(Layanan& layanan, QWidget* parent)
     halaman_->setPengenal("no");
     halaman_->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("closing:"));
     halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });
+    halaman_->setPengisiKartu([this](const Json& r, int, QWidget* w) { return _isiKartu(r, w); });
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(halaman_);
@@ -47,30 +49,22 @@ void ClosingListScreen::tampilkan()
     halaman_->tampilkan(s.loading, s.error, s.rows);
 }
 
+// The card of a pot: made with all its parts and filled by _isiKartu, also again for other pots as the list
+// scrolls.
 QWidget* ClosingListScreen::_kartu(const Json& row)
 {
-    const QString no = json::teks(row, "no");
     auto* isi = new QWidget;
     auto* v = new QVBoxLayout(isi);
     v->setContentsMargins(16, 14, 16, 14);
     v->setSpacing(6);
-    v->addWidget(teks_label::teksPilih(format::atauStrip(no), 15, 700));
-    v->addWidget(teks_label::teks(QStringLiteral("PIC: ") + format::atauStrip(json::teks(row, "picNama")), 12, 400,
-                                  teks_label::abu()));
-    const qint64 tanpaBukti = json::bulat(row, "tanpaBukti");
-    if (tanpaBukti > 0) {
-        auto* peringatan = teks_label::teks(QStringLiteral("⚠ ") + QString::number(tanpaBukti) +
-                                                QStringLiteral(" transaksi belum ada bukti"),
-                                            12, 700, QStringLiteral("color: %1;").arg(theme::css(theme::warna::galat)));
-        peringatan->setObjectName(QStringLiteral("peringatanBukti"));
-        v->addWidget(peringatan);
-    }
+    v->addWidget(teks_label::teksPilih(QString(), 15, 700));
+    v->addWidget(teks_label::teks(QString(), 12, 400, teks_label::abu()));
+    v->addWidget(
+        teks_label::teks(QString(), 12, 700, QStringLiteral("color: %1;").arg(theme::css(theme::warna::galat))));
     auto* angka = new QHBoxLayout;
-    angka->addWidget(
-        teks_label::teksPilih(QStringLiteral("Keluar: ") + format::formatRupiah(json::angka(row, "totalKeluar")), 12));
+    angka->addWidget(teks_label::teksPilih(QString(), 12));
     angka->addStretch(1);
-    angka->addWidget(teks_label::teksPilih(QStringLiteral("Sisa: ") + format::formatRupiah(json::angka(row, "saldo")),
-                                           14, 700, theme::css(theme::warna::primer)));
+    angka->addWidget(teks_label::teksPilih(QString(), 14, 700, theme::css(theme::warna::primer)));
     // Amounts stay on one line beside each other.
     for (int i = 0; i < angka->count(); ++i)
         if (auto* label = qobject_cast<QLabel*>(angka->itemAt(i)->widget()))
@@ -86,19 +80,53 @@ QWidget* ClosingListScreen::_kartu(const Json& row)
     for (QPushButton* b : {kembalikan, verifikasi}) {
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         tombolBaris->addWidget(b, 1);
-        if (no.trimmed().isEmpty()) {
-            // Nothing to name the pot by: the server could not tell which pot is meant.
-            b->setEnabled(false);
-            b->setToolTip(QStringLiteral("Pot ini tidak punya nomor"));
-        }
     }
-    connect(kembalikan, &QPushButton::clicked, this, [this, no] { _aksi(no, false); });
-    connect(verifikasi, &QPushButton::clicked, this, [this, no] { _aksi(no, true); });
     v->addLayout(tombolBaris);
 
     auto* kartu = new NeuCard(isi);
-    kartu->setProperty("noPC", no);
+    kartu->setObjectName(QStringLiteral("kartuClosing"));
+    _isiKartu(row, kartu);
     return kartu;
+}
+
+bool ClosingListScreen::_isiKartu(const Json& row, QWidget* w)
+{
+    auto* kartu = qobject_cast<NeuCard*>(w);
+    if (!kartu || kartu->objectName() != QLatin1String("kartuClosing"))
+        return false;
+    const QString no = json::teks(row, "no");
+    auto* v = static_cast<QVBoxLayout*>(kartu->child()->layout());
+    const auto label = [](QLayoutItem* item) {
+        return static_cast<QLabel*>(item->widget());
+    };
+    teks_label::setel(label(v->itemAt(0)), format::atauStrip(no));
+    teks_label::setel(label(v->itemAt(1)), QStringLiteral("PIC: ") + format::atauStrip(json::teks(row, "picNama")));
+    const qint64 tanpaBukti = json::bulat(row, "tanpaBukti");
+    QLabel* peringatan = label(v->itemAt(2));
+    teks_label::setel(peringatan, tanpaBukti > 0 ? QStringLiteral("⚠ ") + QString::number(tanpaBukti) +
+                                                       QStringLiteral(" transaksi belum ada bukti")
+                                                 : QString());
+    peringatan->setObjectName(tanpaBukti > 0 ? QStringLiteral("peringatanBukti") : QString());
+    peringatan->setVisible(tanpaBukti > 0);
+    QLayout* angka = v->itemAt(3)->layout();
+    teks_label::setel(label(angka->itemAt(0)),
+                      QStringLiteral("Keluar: ") + format::formatRupiah(json::angka(row, "totalKeluar")));
+    teks_label::setel(label(angka->itemAt(2)),
+                      QStringLiteral("Sisa: ") + format::formatRupiah(json::angka(row, "saldo")));
+
+    QLayout* tombolBaris = v->itemAt(4)->layout();
+    for (int i = 0; i < 2; ++i) {
+        auto* b = static_cast<QPushButton*>(tombolBaris->itemAt(i)->widget());
+        // Nothing to name the pot by: the server could not tell which pot is meant.
+        const bool tanpaNomor = no.trimmed().isEmpty();
+        if (tanpaNomor)
+            b->setEnabled(false);
+        b->setToolTip(tanpaNomor ? QStringLiteral("Pot ini tidak punya nomor") : QString());
+        const bool verifikasi = i == 1;
+        kartu_baris::saatDitekan(b, [this, no, verifikasi] { _aksi(no, verifikasi); });
+    }
+    kartu->setProperty("noPC", no);
+    return true;
 }
 
 QCoro::Task<> ClosingListScreen::_aksi(QString noPC, bool verifikasi)

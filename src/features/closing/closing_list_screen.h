@@ -27,6 +27,7 @@ public:
 private:
     void tampilkan();
     QWidget* _kartu(const Json& row);
+    bool _isiKartu(const Json& row, QWidget* w);
 
     ClosingController& ctrl_;
     HalamanDaftar* halaman_;

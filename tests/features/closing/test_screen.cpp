@@ -55,7 +55,8 @@ struct Layar {
         QStringList out;
         if (NeuCard* k = kartu(no))
             for (QLabel* lb : k->findChildren<QLabel*>())
-                out << lb->text();
+                if (!lb->isHidden()) // the texts the card shows
+                    out << lb->text();
         return out;
     }
     QPushButton* tombol(const QString& no, const char* nama) const
