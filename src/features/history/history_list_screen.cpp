@@ -10,6 +10,7 @@
 #include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/halaman_daftar.h"
+#include "shared/widgets/kartu_baris.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/pil_status.h"
@@ -70,6 +71,7 @@ HistoryListScreen::HistoryListScreen(Layanan& layanan, QWidget* parent)
     halaman_->setKunci(&kunci);
     halaman_->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("riwayat:"));
     halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });
+    halaman_->setPengisiKartu([this](const Json& r, int, QWidget* w) { return _isiKartu(r, w); });
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(halaman_);
@@ -91,10 +93,10 @@ void HistoryListScreen::tampilkan()
     halaman_->tampilkan(s.loading, s.error, s.rows);
 }
 
+// The card of a request: made with all its parts (those a row lacks hidden, empty and nameless) and filled by
+// _isiKartu, also again for other rows as the list scrolls.
 QWidget* HistoryListScreen::_kartu(const Json& row)
 {
-    const QString modul = json::teks(row, "modul");
-    const QString no = json::teks(row, "no");
     auto* isi = new QWidget;
     auto* v = new QVBoxLayout(isi);
     v->setContentsMargins(16, 14, 16, 14);
@@ -103,64 +105,88 @@ QWidget* HistoryListScreen::_kartu(const Json& row)
     auto* atas = new QHBoxLayout;
     atas->setSpacing(4);
     // The title line is bold as a whole: the kind, ", " and the number.
-    auto* jenis = teks_label::teks(format::atauStrip(json::teks(row, "modulLabel")) + QStringLiteral(", "), 14, 700);
+    auto* jenis = teks_label::teks(QString(), 14, 700);
     jenis->setObjectName(QStringLiteral("jenisRiwayat"));
     jenis->setWordWrap(false);
     atas->addWidget(jenis);
-    atas->addWidget(teks_label::teksPilih(format::atauStrip(no), 14, 700), 1);
-    if (json::bendera(row, "prioritas")) {
-        auto* ikonPrioritas = ikon::label(u"priority_high", 20, theme::c(theme::warna::galat));
-        ikonPrioritas->setObjectName(QStringLiteral("ikonPrioritas"));
-        ikonPrioritas->setToolTip(QStringLiteral("Prioritas"));
-        atas->addWidget(ikonPrioritas);
-    }
-    const std::optional<QString> status = json::teksOpsional(row, "status");
-    auto* pil = new PilStatus(format::atauStrip(status.value_or(QString())), history_list_screen::_warnaStatus(status));
-    atas->addWidget(pil);
+    atas->addWidget(teks_label::teksPilih(QString(), 14, 700), 1);
+    auto* ikonPrioritas = ikon::label(u"priority_high", 20, theme::c(theme::warna::galat));
+    ikonPrioritas->setToolTip(QStringLiteral("Prioritas"));
+    atas->addWidget(ikonPrioritas);
+    atas->addWidget(new PilStatus(QString(), history_list_screen::_warnaStatus(std::nullopt)));
     v->addLayout(atas);
 
-    v->addWidget(teks_label::teksPilih(format::atauStrip(json::teks(row, "judul")), 14));
-    v->addWidget(teks_label::teks(QStringLiteral("Tanggal: ") + format::atauStrip(json::teks(row, "tanggal")), 12, 400,
-                                  teks_label::abu()));
-    if (const Json* pemohon = json::ambil(row, "pemohon"); pemohon && !pemohon->is_null()) {
-        auto* p = teks_label::teks(QStringLiteral("Pemohon: ") + json::teks(*pemohon), 12, 400, teks_label::abu());
-        p->setObjectName(QStringLiteral("pemohon"));
-        v->addWidget(p);
-    }
+    v->addWidget(teks_label::teksPilih(QString(), 14));
+    v->addWidget(teks_label::teks(QString(), 12, 400, teks_label::abu()));
+    v->addWidget(teks_label::teks(QString(), 12, 400, teks_label::abu()));
     auto* angka = new QHBoxLayout;
-    angka->addWidget(
-        teks_label::teksPilih(QStringLiteral("Diminta: ") + format::formatRupiah(json::angka(row, "diminta")), 14, 700,
-                              theme::css(theme::warna::primer)));
+    angka->addWidget(teks_label::teksPilih(QString(), 14, 700, theme::css(theme::warna::primer)));
     angka->addStretch(1);
-    const Json* disetujui = json::ambil(row, "disetujui");
-    if (disetujui && !disetujui->is_null() && json::angka(*disetujui) != 0) {
-        auto* d = teks_label::teksPilih(QStringLiteral("Disetujui: ") + format::formatRupiah(json::angka(*disetujui)),
-                                        12, 400);
-        d->setStyleSheet(cssWarna(history_list_screen::_warnaStatus(QStringLiteral("Approved"))));
-        d->setObjectName(QStringLiteral("disetujui"));
-        d->setWordWrap(false);
-        angka->addWidget(d);
-    }
+    auto* d = teks_label::teksPilih(QString(), 12, 400);
+    d->setStyleSheet(cssWarna(history_list_screen::_warnaStatus(QStringLiteral("Approved"))));
+    angka->addWidget(d);
     // Amounts stay on one line beside each other.
     for (int i = 0; i < angka->count(); ++i)
         if (auto* label = qobject_cast<QLabel*>(angka->itemAt(i)->widget()))
             label->setWordWrap(false);
     v->addLayout(angka);
-
-    if (json::bendera(row, "bisaPrioritas")) {
-        auto* b =
-            tombol::buat(QStringLiteral("Tandai Prioritas"), tombol::Gaya::Outlined, QStringLiteral("priority_high"));
-        b->setObjectName(QStringLiteral("tombolPrioritas"));
-        if (modul.trimmed().isEmpty() || no.trimmed().isEmpty()) {
-            b->setEnabled(false);
-            b->setToolTip(QStringLiteral("Pengajuan ini tidak punya jenis atau nomor"));
-        }
-        connect(b, &QPushButton::clicked, this, [this, modul, no] { _tandai(modul, no); });
-        v->addWidget(b);
-    }
+    v->addWidget(
+        tombol::buat(QStringLiteral("Tandai Prioritas"), tombol::Gaya::Outlined, QStringLiteral("priority_high")));
     auto* kartu = new NeuCard(isi);
-    kartu->setProperty("noRiwayat", no);
+    kartu->setObjectName(QStringLiteral("kartuRiwayat"));
+    _isiKartu(row, kartu);
     return kartu;
+}
+
+bool HistoryListScreen::_isiKartu(const Json& row, QWidget* w)
+{
+    auto* kartu = qobject_cast<NeuCard*>(w);
+    if (!kartu || kartu->objectName() != QLatin1String("kartuRiwayat"))
+        return false;
+    const QString modul = json::teks(row, "modul");
+    const QString no = json::teks(row, "no");
+    auto* v = static_cast<QVBoxLayout*>(kartu->child()->layout());
+    const auto label = [](QLayoutItem* item) {
+        return static_cast<QLabel*>(item->widget());
+    };
+    // A part the row has shows with its name; one it lacks is hidden, empty and nameless.
+    const auto bagian = [](QWidget* x, bool ada, const char* nama) {
+        x->setObjectName(ada ? QString::fromLatin1(nama) : QString());
+        x->setVisible(ada);
+    };
+    QLayout* atas = v->itemAt(0)->layout();
+    teks_label::setel(label(atas->itemAt(0)), format::atauStrip(json::teks(row, "modulLabel")) + QStringLiteral(", "));
+    teks_label::setel(label(atas->itemAt(1)), format::atauStrip(no));
+    bagian(atas->itemAt(2)->widget(), json::bendera(row, "prioritas"), "ikonPrioritas");
+    const std::optional<QString> status = json::teksOpsional(row, "status");
+    static_cast<PilStatus*>(atas->itemAt(3)->widget())
+        ->setStatus(format::atauStrip(status.value_or(QString())), history_list_screen::_warnaStatus(status));
+
+    teks_label::setel(label(v->itemAt(1)), format::atauStrip(json::teks(row, "judul")));
+    teks_label::setel(label(v->itemAt(2)), QStringLiteral("Tanggal: ") + format::atauStrip(json::teks(row, "tanggal")));
+    const Json* pemohon = json::ambil(row, "pemohon");
+    const bool adaPemohon = pemohon && !pemohon->is_null();
+    teks_label::setel(label(v->itemAt(3)), adaPemohon ? QStringLiteral("Pemohon: ") + json::teks(*pemohon) : QString());
+    bagian(v->itemAt(3)->widget(), adaPemohon, "pemohon");
+    QLayout* angka = v->itemAt(4)->layout();
+    teks_label::setel(label(angka->itemAt(0)),
+                      QStringLiteral("Diminta: ") + format::formatRupiah(json::angka(row, "diminta")));
+    const Json* disetujui = json::ambil(row, "disetujui");
+    const bool adaDisetujui = disetujui && !disetujui->is_null() && json::angka(*disetujui) != 0;
+    teks_label::setel(label(angka->itemAt(2)),
+                      adaDisetujui ? QStringLiteral("Disetujui: ") + format::formatRupiah(json::angka(*disetujui))
+                                   : QString());
+    bagian(angka->itemAt(2)->widget(), adaDisetujui, "disetujui");
+
+    auto* b = static_cast<QPushButton*>(v->itemAt(5)->widget());
+    bagian(b, json::bendera(row, "bisaPrioritas"), "tombolPrioritas");
+    const bool tanpaNama = modul.trimmed().isEmpty() || no.trimmed().isEmpty();
+    if (tanpaNama)
+        b->setEnabled(false);
+    b->setToolTip(tanpaNama ? QStringLiteral("Pengajuan ini tidak punya jenis atau nomor") : QString());
+    kartu_baris::saatDitekan(b, [this, modul, no] { _tandai(modul, no); });
+    kartu->setProperty("noRiwayat", no);
+    return true;
 }
 
 QCoro::Task<> HistoryListScreen::_tandai(QString modul, QString no)

@@ -40,6 +40,7 @@ private:
     void tampilkan();
     void perbaruiJudul();
     QWidget* _kartu(const Json& row);
+    bool _isiKartu(const Json& row, QWidget* w);
 
     Izin& izin_;
     HistoryController& ctrl_;

@@ -10,6 +10,7 @@
 #include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/halaman_daftar.h"
+#include "shared/widgets/kartu_baris.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/teks_label.h"
@@ -36,6 +37,7 @@ TinjauListScreen::TinjauListScreen(Layanan& layanan, QWidget* parent)
     halaman_->setPengenal("idBaris");
     halaman_->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("tinjau:"));
     halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });
+    halaman_->setPengisiKartu([this](const Json& r, int, QWidget* w) { return _isiKartu(r, w); });
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(halaman_);
@@ -68,47 +70,68 @@ QCoro::Task<> TinjauListScreen::_muatKategori()
     kategori_ = json::objek(reply, "data");
 }
 
+// The card of a transaction: made with all its parts (those a row lacks hidden and nameless) and filled by
+// _isiKartu, also again for other rows as the list scrolls.
 QWidget* TinjauListScreen::_kartu(const Json& row)
 {
     auto* isi = new QWidget;
     auto* v = new QVBoxLayout(isi);
     v->setContentsMargins(16, 14, 16, 14);
     v->setSpacing(6);
-    v->addWidget(teks_label::teksPilih(format::atauStrip(json::teks(row, "keterangan")), 15, 700));
-    v->addWidget(teks_label::teks(QStringLiteral("No. PC: ") + format::atauStrip(json::teks(row, "noPC")) +
-                                      QStringLiteral(" · ") + format::atauStrip(json::teks(row, "tanggal")) +
-                                      QStringLiteral(" · Oleh: ") + format::atauStrip(json::teks(row, "oleh")),
-                                  12, 400, teks_label::abu()));
-    const QString kegiatan = json::teks(row, "kegNama");
-    if (!kegiatan.isEmpty())
-        v->addWidget(teks_label::teks(QStringLiteral("Kegiatan: ") + kegiatan, 12));
+    v->addWidget(teks_label::teksPilih(QString(), 15, 700));
+    v->addWidget(teks_label::teks(QString(), 12, 400, teks_label::abu()));
+    v->addWidget(teks_label::teks(QString(), 12));
     auto* bawah = new QHBoxLayout;
-    bawah->addWidget(teks_label::teksPilih(format::formatRupiah(json::angka(row, "nominal")), 15, 700,
-                                           theme::css(theme::warna::primer)));
+    bawah->addWidget(teks_label::teksPilih(QString(), 15, 700, theme::css(theme::warna::primer)));
     bawah->addStretch(1);
-    if (json::bendera(row, "terkunci")) {
-        auto* kunci = teks_label::teks(QStringLiteral("Pot terkunci (Completed)"), 12, 400,
-                                       QStringLiteral("color: %1;").arg(theme::css(theme::warna::galat)));
-        kunci->setObjectName(QStringLiteral("potTerkunci"));
-        bawah->addWidget(kunci);
-    } else {
-        auto* b = tombol::buat(QStringLiteral("Perbaiki Kategori"), tombol::Gaya::Filled);
-        b->setObjectName(QStringLiteral("tombolPerbaiki"));
-        if (json::teks(row, "idBaris").trimmed().isEmpty()) {
-            b->setEnabled(false);
-            b->setToolTip(QStringLiteral("Transaksi ini tidak punya nomor baris"));
-        }
-        connect(b, &QPushButton::clicked, this, [this, row] { _bukaPerbaiki(row); });
-        bawah->addWidget(b);
-    }
+    bawah->addWidget(teks_label::teks(QStringLiteral("Pot terkunci (Completed)"), 12, 400,
+                                      QStringLiteral("color: %1;").arg(theme::css(theme::warna::galat))));
+    bawah->addWidget(tombol::buat(QStringLiteral("Perbaiki Kategori"), tombol::Gaya::Filled));
     // Amounts stay on one line beside each other.
     for (int i = 0; i < bawah->count(); ++i)
         if (auto* label = qobject_cast<QLabel*>(bawah->itemAt(i)->widget()))
             label->setWordWrap(false);
     v->addLayout(bawah);
     auto* kartu = new NeuCard(isi);
-    kartu->setProperty("idBaris", json::teks(row, "idBaris"));
+    kartu->setObjectName(QStringLiteral("kartuTinjau"));
+    _isiKartu(row, kartu);
     return kartu;
+}
+
+bool TinjauListScreen::_isiKartu(const Json& row, QWidget* w)
+{
+    auto* kartu = qobject_cast<NeuCard*>(w);
+    if (!kartu || kartu->objectName() != QLatin1String("kartuTinjau"))
+        return false;
+    auto* v = static_cast<QVBoxLayout*>(kartu->child()->layout());
+    const auto label = [](QLayoutItem* item) {
+        return static_cast<QLabel*>(item->widget());
+    };
+    const auto bagian = [](QWidget* x, bool ada, const char* nama) {
+        x->setObjectName(ada ? QString::fromLatin1(nama) : QString());
+        x->setVisible(ada);
+    };
+    teks_label::setel(label(v->itemAt(0)), format::atauStrip(json::teks(row, "keterangan")));
+    teks_label::setel(label(v->itemAt(1)), QStringLiteral("No. PC: ") + format::atauStrip(json::teks(row, "noPC")) +
+                                               QStringLiteral(" · ") + format::atauStrip(json::teks(row, "tanggal")) +
+                                               QStringLiteral(" · Oleh: ") +
+                                               format::atauStrip(json::teks(row, "oleh")));
+    const QString kegiatan = json::teks(row, "kegNama");
+    teks_label::setel(label(v->itemAt(2)), kegiatan.isEmpty() ? QString() : QStringLiteral("Kegiatan: ") + kegiatan);
+    v->itemAt(2)->widget()->setVisible(!kegiatan.isEmpty());
+    QLayout* bawah = v->itemAt(3)->layout();
+    teks_label::setel(label(bawah->itemAt(0)), format::formatRupiah(json::angka(row, "nominal")));
+    const bool terkunci = json::bendera(row, "terkunci");
+    bagian(bawah->itemAt(2)->widget(), terkunci, "potTerkunci");
+    auto* b = static_cast<QPushButton*>(bawah->itemAt(3)->widget());
+    bagian(b, !terkunci, "tombolPerbaiki");
+    const bool tanpaNomor = json::teks(row, "idBaris").trimmed().isEmpty();
+    if (tanpaNomor)
+        b->setEnabled(false);
+    b->setToolTip(tanpaNomor ? QStringLiteral("Transaksi ini tidak punya nomor baris") : QString());
+    kartu_baris::saatDitekan(b, [this, row] { _bukaPerbaiki(row); });
+    kartu->setProperty("idBaris", json::teks(row, "idBaris"));
+    return true;
 }
 
 QCoro::Task<std::optional<QString>> TinjauListScreen::simpan(QString idBaris, QPointer<PerbaikiKategoriForm> form)

@@ -35,6 +35,7 @@ public:
 private:
     void tampilkan();
     QWidget* _kartu(const Json& row);
+    bool _isiKartu(const Json& row, QWidget* w);
     QCoro::Task<std::optional<QString>> simpan(QString idBaris, QPointer<PerbaikiKategoriForm> form);
 
     TinjauController& ctrl_;

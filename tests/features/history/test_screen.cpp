@@ -66,7 +66,7 @@ struct Layar {
         QStringList out;
         if (NeuCard* k = kartu(no))
             for (QLabel* lb : k->findChildren<QLabel*>())
-                if (!lb->text().isEmpty() && lb->objectName() != QLatin1String("ikonPrioritas"))
+                if (!lb->isHidden() && !lb->text().isEmpty() && lb->objectName() != QLatin1String("ikonPrioritas"))
                     out << lb->text();
         return out;
     }

@@ -67,7 +67,8 @@ struct Layar {
         QStringList out;
         if (NeuCard* k = kartu(id))
             for (QLabel* lb : k->findChildren<QLabel*>())
-                out << lb->text();
+                if (!lb->isHidden()) // the texts the card shows
+                    out << lb->text();
         return out;
     }
     QPushButton* tombol(const QString& id) const
