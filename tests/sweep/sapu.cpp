@@ -1096,13 +1096,14 @@ struct Sapu::Impl {
     bool klik(int pembuka)
     {
         // A control's key may still be let go of by what the case before left (a page popped, an answer landed
-        // late on a busy machine): the control is looked for again for a while.
+        // late on a busy machine, where sixteen parts share the cores): the control is looked for again for a
+        // while.
         if (pembuka < 0)
             return false;
         QList<QWidget*> k = kontrolBarisPertama();
         QElapsedTimer t;
         t.start();
-        while (pembuka >= k.size() && t.elapsed() < 10000) {
+        while (pembuka >= k.size() && t.elapsed() < 30000) {
             QTest::qWait(20);
             k = kontrolBarisPertama();
         }

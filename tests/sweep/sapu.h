@@ -100,8 +100,9 @@ public:
     // and opening s again, then across its refresh button; what went wrong when the older reply is shown.
     QString ujiMuatTerbaru(const Sasaran& s);
     // For each action s loads: opens s with good replies, then opens it again with only that action refused
-    // (a refusal with an error text): the error (its text, an error banner or a message bar) must be visible, also where
-    // the rows of the good load are still shown. One line per action whose failure shows nothing; empty when none.
+    // (a refusal with an error text): the error (its text, an error banner or a message bar) must be visible, also
+    // where the rows of the good load are still shown. One line per action whose failure shows nothing; empty when
+    // none.
     QString ujiGagalSetelahBaik(const Sasaran& s);
     // Opens s with good replies, then every button of its page in turn (each may open a sheet or push a form), and
     // types the table of amounts into every amount field it meets: the kit's amount field reads each exactly or

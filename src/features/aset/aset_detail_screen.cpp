@@ -15,12 +15,12 @@
 #include "shared/widgets/batas_baris.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/dokumen_lokal.h"
+#include "shared/widgets/error_banner.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/pilih_foto.h"
 #include "shared/widgets/spinner.h"
 #include "shared/widgets/teks_label.h"
-#include "shared/widgets/error_banner.h"
 #include "shared/widgets/tile_daftar.h"
 #include "shared/widgets/tombol.h"
 

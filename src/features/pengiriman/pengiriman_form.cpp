@@ -5,6 +5,7 @@
 #include "shared/widgets/editor_baris.h"
 #include "shared/widgets/kolom_bulat.h"
 #include "shared/widgets/kolom_pilihan.h"
+#include "shared/widgets/kolom_rupiah_tersimpan.h"
 #include "shared/widgets/kolom_tanggal.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/pilih_foto.h"
@@ -51,7 +52,7 @@ BarisPenawaran::BarisPenawaran(QWidget* parent)
     h->setSpacing(8);
     kurir_ = teks(QStringLiteral("Kurir"), QStringLiteral("kurir"));
     layanan_ = teks(QStringLiteral("Layanan"), QStringLiteral("layanan"));
-    ongkir_ = new KolomRupiah(QStringLiteral("Ongkir"));
+    ongkir_ = new KolomRupiahTersimpan(QStringLiteral("Ongkir"));
     ongkir_->setObjectName(QStringLiteral("ongkir"));
     // Days typed by people are a whole number or refused at the field, never read as 0.
     hari_ = new KolomBulat(QStringLiteral("Hari"));
@@ -62,9 +63,15 @@ BarisPenawaran::BarisPenawaran(QWidget* parent)
     h->addWidget(hari_, 2);
 }
 
+KolomRupiah* BarisPenawaran::ongkir() const
+{
+    return ongkir_;
+}
+
 pengiriman::BarisKetik BarisPenawaran::ketik() const
 {
-    return {kurir_->teks(), layanan_->teks(), ongkir_->teks(), hari_->kirim()};
+    return {kurir_->teks(), layanan_->teks(), ongkir_->teks(), hari_->kirim(),
+            ongkir_->diubah() ? std::nullopt : ongkir_->nilaiAda()};
 }
 
 void BarisPenawaran::isi(const Json& quote)
@@ -73,7 +80,7 @@ void BarisPenawaran::isi(const Json& quote)
     layanan_->setTeks(json::teks(quote, "layanan"));
     const Json* ongkir = json::ambil(quote, "ongkir");
     if (ongkir && !ongkir->is_null())
-        ongkir_->setNilai(json::bulat(*ongkir));
+        ongkir_->setTersimpan(json::angka(*ongkir)); // shown with its own cents, sent back as it came
     // The stored days as they came, sent back unchanged while the field is left as it is.
     const Json* hari = json::ambil(quote, "hari");
     hari_->setTersimpan(hari ? *hari : Json());

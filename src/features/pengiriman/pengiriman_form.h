@@ -12,6 +12,7 @@ class EditorBaris;
 class KolomBulat;
 class KolomPilihan;
 class KolomRupiah;
+class KolomRupiahTersimpan;
 class KolomTanggal;
 class KolomTeks;
 class QButtonGroup;
@@ -29,13 +30,13 @@ public:
 
     KolomTeks* kurir() const { return kurir_; }
     KolomTeks* layanan() const { return layanan_; }
-    KolomRupiah* ongkir() const { return ongkir_; }
+    KolomRupiah* ongkir() const;
     KolomBulat* hari() const { return hari_; }
 
 private:
     KolomTeks* kurir_;
     KolomTeks* layanan_;
-    KolomRupiah* ongkir_;
+    KolomRupiahTersimpan* ongkir_;
     KolomBulat* hari_;
 };
 

@@ -35,6 +35,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace pengiriman {
@@ -45,12 +46,27 @@ qint64 bacaOngkir(const QString& teks)
     return sen ? *sen / 100 : 0;
 }
 
+namespace {
+
+// The row's price: the stored one while its field is untouched, else the typed one read.
+double ongkirBaris(const BarisKetik& b)
+{
+    return b.ongkirTersimpan ? *b.ongkirTersimpan : static_cast<double>(bacaOngkir(b.ongkir));
+}
+
+} // namespace
+
 Json penawaran(const BarisKetik& b)
 {
     Json q = Json::object();
     q["kurir"] = json::s(b.kurir.trimmed());
     q["layanan"] = json::s(b.layanan.trimmed());
-    q["ongkir"] = bacaOngkir(b.ongkir);
+    // A stored price goes back as it came: a whole one as the whole number, one with cents unchanged.
+    const double ongkir = ongkirBaris(b);
+    if (b.ongkirTersimpan && (std::trunc(ongkir) != ongkir || std::fabs(ongkir) > 9e15))
+        q["ongkir"] = ongkir;
+    else
+        q["ongkir"] = static_cast<qint64>(ongkir);
     q["hari"] = b.hari.is_null() ? Json(0) : b.hari;
     return q;
 }
@@ -59,18 +75,18 @@ std::vector<Json> hitungPenawaran(const std::vector<BarisKetik>& rows)
 {
     std::vector<Json> out;
     for (const BarisKetik& b : rows)
-        if (bacaOngkir(b.ongkir) > 0)
+        if (ongkirBaris(b) > 0)
             out.push_back(penawaran(b));
     return out;
 }
 
 std::optional<int> posisiTerhitung(const std::vector<BarisKetik>& rows, int i)
 {
-    if (i < 0 || i >= static_cast<int>(rows.size()) || bacaOngkir(rows[static_cast<std::size_t>(i)].ongkir) <= 0)
+    if (i < 0 || i >= static_cast<int>(rows.size()) || !(ongkirBaris(rows[static_cast<std::size_t>(i)]) > 0))
         return std::nullopt;
     int posisi = 0;
     for (int j = 0; j < i; ++j)
-        if (bacaOngkir(rows[static_cast<std::size_t>(j)].ongkir) > 0)
+        if (ongkirBaris(rows[static_cast<std::size_t>(j)]) > 0)
             ++posisi;
     return posisi;
 }

@@ -23,12 +23,13 @@ class TombolMelayang;
 namespace pengiriman {
 
 // One quote row as typed: courier, service, price text and the days its field sends (the stored value while
-// untouched, else the whole number typed; null when empty).
+// untouched, else the whole number typed; null when empty), and the stored price while its field is untouched.
 struct BarisKetik {
     QString kurir;
     QString layanan;
     QString ongkir;
     Json hari;
+    std::optional<double> ongkirTersimpan = std::nullopt;
 };
 // A price typed by hand in whole rupiah, read as the kit's amount field reads it ("25.000", "Rp 25.000");
 // 0 when empty or refused ("25.000,50", "25000.5"), which the sheet refuses to save.

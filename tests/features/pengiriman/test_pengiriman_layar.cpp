@@ -192,6 +192,11 @@ private slots:
                                {"kurir": "JNE", "layanan": "YES", "ongkir": 38000, "hari": 1},
                                {"kurir": "SiCepat", "layanan": "BEST", "ongkir": 22000, "hari": 2.5},
                                {"kurir": "POS", "layanan": "KILAT", "ongkir": 19000, "hari": 0}])");
+        QTest::newRow("ongkir bersen dan teks")
+            << Json::parse(R"([{"kurir": "TIKI", "layanan": "REG", "ongkir": 25000.5, "hari": 3},
+                               {"kurir": "JNE", "layanan": "YES", "ongkir": "38000", "hari": 1}])")
+            << Json::parse(R"([{"kurir": "TIKI", "layanan": "REG", "ongkir": 25000.5, "hari": 3},
+                               {"kurir": "JNE", "layanan": "YES", "ongkir": 38000, "hari": 1}])");
         QTest::newRow("hari besar")
             << Json::parse(R"([{"kurir": "TIKI", "layanan": "REG", "ongkir": 1, "hari": 1200}])")
             << Json::parse(R"([{"kurir": "TIKI", "layanan": "REG", "ongkir": 1, "hari": 1200}])");
