@@ -958,10 +958,15 @@ struct Sapu::Impl {
         return it != fixture.constEnd() ? *it : *json::parse(std::string_view(kTanpaData));
     }
 
+    // Exchanges the server holds back on purpose while the sweep waits for the page to settle (a write whose answer
+    // comes only after the reopened screen was looked at).
+    int kirimanDitahan = 0;
+
     bool sibuk() const
     {
         // An exchange still on its way (a trickling answer, say) holds what started it: a write's key, a button.
-        if (env.api->kirimanBerjalan() > 0)
+        // Those the sweep holds back on purpose (kirimanDitahan) are not waited for.
+        if (env.api->kirimanBerjalan() > kirimanDitahan)
             return true;
         for (Spinner* s : jendela.findChildren<Spinner*>())
             if (s->isVisible())
@@ -2136,7 +2141,10 @@ QString Sapu::ujiSatuKlik(const Sasaran& s)
         // did. Once it has settled without the control, there is nothing to press; a control found usable is
         // reported, and pressed all the same to see what it sends.
         QWidget* lagi = nullptr;
+        // The held write stays on its way: the page is settled when all else is.
+        d->kirimanDitahan = 1;
         d->tenang(1000ms, 10s, [&] { return (lagi = kontrolKe(i, nama[i])) != nullptr; });
+        d->kirimanDitahan = 0;
         if (lagi) {
             gagal << label + u" aktif lagi setelah layar dibuka ulang, padahal "_s + pertama.front().aksi +
                          u" masih berjalan"_s;
