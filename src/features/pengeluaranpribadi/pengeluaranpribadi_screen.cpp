@@ -128,6 +128,8 @@ void FormPengeluaranPribadi::setMuatKategori(std::function<QCoro::Task<Json>()> 
         QStringLiteral("Gagal memuat kategori"));
     if (galat)
         master_->setGagalMuat(galat);
+    else if (kategori_.empty())
+        master_->muatOpsi(); // the page's own load has not answered yet (or gave nothing): the field asks itself
 }
 
 void FormPengeluaranPribadi::masterDipilih(const std::optional<QString>& master)

@@ -48,7 +48,8 @@ public:
     QCoro::Task<> pilihFoto(QString tipe);
 
     // How the categories are loaded again, and why the page's own load failed (when it did): the master field then
-    // says so under itself, and its "Coba lagi" loads them here.
+    // says so under itself, and its "Coba lagi" loads them here. Without categories and without a failure (the
+    // page's load still on its way) the field loads them itself.
     void setMuatKategori(std::function<QCoro::Task<Json>()> muat, const std::optional<QString>& galat);
 
 private:

@@ -271,7 +271,8 @@ private slots:
         QTRY_VERIFY(s.muat() >= 1 && !s.s->halaman()->memuat());
         FormPengeluaranPribadi* f = s.bukaLembar();
         QVERIFY(f);
-        QCOMPARE(f->master()->gagalMuat(), std::optional<QString>(QStringLiteral("Kategori sedang diperbarui")));
+        // Said at once when the page's load failed before the sheet opened, or once the sheet's own load is refused.
+        QTRY_COMPARE(f->master()->gagalMuat(), std::optional<QString>(QStringLiteral("Kategori sedang diperbarui")));
         QVERIFY(f->master()->opsi().empty());
         s.l.env.server.setel(QStringLiteral("daftar-kategori"), Balasan::json({{"ok", true}, {"data", kategori()}}));
         emit f->master()->cobaLagi();
