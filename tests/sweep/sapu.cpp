@@ -1,5 +1,6 @@
 #include "sapu.h"
 #include "sapu_geometri.h"
+#include "sapu_jangkau.h"
 
 #include "app/router.h"
 #include "app/rute.h"
@@ -94,9 +95,15 @@ QString lemparanTerakhir()
 
 QString Sasaran::nama() const
 {
-    if (pembuka < 0)
-        return lokasi;
-    return lokasi + QStringLiteral(" baris pertama #%1 (%2)").arg(pembuka).arg(jenis);
+    QString n = pembuka < 0 ? lokasi
+                            : lokasi + QStringLiteral(" baris pertama #%1%3 (%2)")
+                                           .arg(pembuka)
+                                           .arg(jenis, kartu ? QStringLiteral(" kartu") : QString());
+    if (!status.isEmpty())
+        n += QStringLiteral(" [status ") + status + QLatin1Char(']');
+    if (persiapan)
+        n += QStringLiteral(" [baris dari berkas/pencarian]");
+    return n;
 }
 
 // ---- hostile replies ----
@@ -952,8 +959,20 @@ struct Sapu::Impl {
         return *it;
     }
 
+    // Good replies of the target under test that differ from the samples (a record in another status).
+    QHash<QString, Json> timpa;
+    void pasangStatus(const Sasaran& s)
+    {
+        timpa.clear();
+        for (const jangkau::Status& st : jangkau::daftarStatus())
+            if (!s.status.isEmpty() && st.pola == s.pola && st.nama == s.status)
+                timpa.insert(st.aksi, jangkau::terapkan(fixture.value(st.aksi), st));
+    }
+
     Json contoh(const QString& aksi) const
     {
+        if (auto t = timpa.constFind(aksi); t != timpa.constEnd())
+            return *t;
         auto it = fixture.constFind(aksi);
         return it != fixture.constEnd() ? *it : *json::parse(std::string_view(kTanpaData));
     }
@@ -1074,8 +1093,9 @@ struct Sapu::Impl {
         return false;
     }
 
-    // The controls of the first row of the page's list, in a fixed order.
-    QList<QWidget*> kontrolBarisPertama() const
+    // The controls of the first row of the page's list, in a fixed order; with kartu, then the row's card (or a
+    // part of it) that is itself the click target.
+    QList<QWidget*> kontrolBarisPertama(bool kartu = true) const
     {
         QList<QWidget*> out;
         QWidget* h = halaman();
@@ -1092,6 +1112,13 @@ struct Sapu::Impl {
                     continue;
                 if (qobject_cast<QAbstractButton*>(w) || w->metaObject()->indexOfSignal("diklik()") >= 0)
                     out.append(w);
+            }
+            if (kartu) {
+                QList<QWidget*> k = baris->findChildren<QWidget*>();
+                k.prepend(baris);
+                for (QWidget* w : k)
+                    if (w->isVisible() && w->isEnabled() && !out.contains(w) && jangkau::dapatDiklik(w))
+                        out.append(w);
             }
             break;
         }
@@ -1267,6 +1294,9 @@ Sapu::Sapu()
     r.push_back({kDaftarSalah, [this](const RuteCocok&) {
                      return new DaftarSalah(d->layanan->apiClient());
                  }});
+    for (Rute& x : jangkau::ruteSalah(d->layanan->apiClient()))
+        r.push_back(std::move(x));
+    d->fixture.insert(jangkau::contohSalah());
     d->fixture.insert(QStringLiteral("daftar-sapu"),
                       *json::parse(std::string_view(R"({"ok": true, "data": [{"nama": "Kertas HVS"}]})")));
     d->fixture.insert(QStringLiteral("daftar-sapu-baris"),
@@ -1339,7 +1369,7 @@ std::vector<Sasaran> Sapu::temukan(int bagian, int bagianDari)
         out.push_back(s);
 
         // The controls of the first row that open a page or a sheet that loads something.
-        const qsizetype nKontrol = d->kontrolBarisPertama().size();
+        const qsizetype nKontrol = d->kontrolBarisPertama(false).size();
         for (int j = 0; j < nKontrol; ++j) {
             d->bersihkan();
             d->bukaRute(s.lokasi);
@@ -1377,6 +1407,93 @@ std::vector<Sasaran> Sapu::temukan(int bagian, int bagianDari)
                 out.push_back(t);
         }
     }
+    d->bersihkan();
+    return out;
+}
+
+namespace {
+QWidget* wadahSasaran(const Sasaran& s, QWidget* halaman);
+} // namespace
+
+std::vector<Sasaran> Sapu::temukanJangkauan(int bagian, int bagianDari)
+{
+    std::vector<Sasaran> out;
+    const std::vector<Rute> semua = rute::daftar(*d->layanan);
+    for (std::size_t i = 0; i < semua.size(); ++i) {
+        if (bagianDari > 1 && static_cast<int>(i % static_cast<std::size_t>(bagianDari)) != bagian)
+            continue;
+        QStringList bagianJalur = semua[i].pola.split(QLatin1Char('/'));
+        for (QString& b : bagianJalur)
+            if (b.startsWith(QLatin1Char(':')))
+                b = QStringLiteral("1");
+        for (Sasaran& t : jangkauan(semua[i].pola, bagianJalur.join(QLatin1Char('/'))))
+            out.push_back(std::move(t));
+    }
+    return out;
+}
+
+std::vector<Sasaran> Sapu::jangkauan(const QString& pola, const QString& lokasi)
+{
+    Sasaran dasar;
+    dasar.pola = pola;
+    dasar.lokasi = lokasi;
+    dasar.jenis = QStringLiteral("rute");
+    std::vector<Sasaran> calon;
+    if (jangkau::persiapanUntuk(pola)) {
+        Sasaran t = dasar;
+        t.persiapan = true;
+        calon.push_back(t);
+    }
+    // The first row's card, when the card itself opens something: first as the samples show it.
+    std::optional<Sasaran> kartu;
+    d->bersihkan();
+    d->skrip.clear();
+    d->timpa.clear();
+    if (d->bukaRute(lokasi)) {
+        const qsizetype tanpaKartu = d->kontrolBarisPertama(false).size();
+        if (d->kontrolBarisPertama().size() > tanpaKartu) {
+            kartu = dasar;
+            kartu->pembuka = static_cast<int>(tanpaKartu);
+            kartu->kartu = true;
+            calon.push_back(*kartu);
+        }
+    }
+    for (const jangkau::Status& st : jangkau::daftarStatus()) {
+        if (st.pola != pola || (st.kartu && !kartu))
+            continue;
+        Sasaran t = st.kartu ? *kartu : dasar;
+        t.status = st.nama;
+        calon.push_back(t);
+    }
+    // Each is opened once with its replies to learn what it loads (those are no writes) and what it is.
+    std::vector<Sasaran> out;
+    for (Sasaran t : calon) {
+        if (!d->bersihkan())
+            continue;
+        d->pasangStatus(t);
+        const qsizetype awal = d->env.server.permintaan().size();
+        d->bukaRute(t.lokasi);
+        if (t.pembuka >= 0) {
+            const int kedalaman = d->router->kedalaman();
+            if (!d->klik(t.pembuka))
+                continue;
+            d->tenang(40ms);
+            if (d->router->kedalaman() > kedalaman)
+                t.jenis = QStringLiteral("halaman");
+            else if (!dialog_kit::panelTerbuka().isEmpty())
+                t.jenis = QStringLiteral("lembar");
+            else
+                continue; // the card opens nothing here
+        }
+        if (t.persiapan) {
+            const jangkau::Persiapan* p = jangkau::persiapanUntuk(t.pola);
+            if (p && jangkau::siapkan(*p, wadahSasaran(t, d->halaman())))
+                d->tenang(40ms);
+        }
+        t.aksi = d->aksiSejak(awal);
+        out.push_back(t);
+    }
+    d->timpa.clear();
     d->bersihkan();
     return out;
 }
@@ -1538,7 +1655,7 @@ QString Sapu::tekanTanpaPengenal(const Sasaran& s, const QString& aksi, const Va
         gambar.save(d->gambarUnggah, "PNG");
     }
     QStringList gagal;
-    const qsizetype jumlah = d->kontrolBarisPertama().size();
+    const qsizetype jumlah = d->kontrolBarisPertama(false).size();
     for (qsizetype i = 0; i < jumlah; ++i) {
         if (i > 0) {
             if (!d->bersihkan())
@@ -1546,7 +1663,7 @@ QString Sapu::tekanTanpaPengenal(const Sasaran& s, const QString& aksi, const Va
             d->skrip.insert(aksi, v.balasan);
             d->bukaRute(s.lokasi);
         }
-        const QList<QWidget*> k = d->kontrolBarisPertama();
+        const QList<QWidget*> k = d->kontrolBarisPertama(false);
         if (i >= k.size())
             break;
         QWidget* w = k[i];
@@ -1848,7 +1965,7 @@ QList<QWidget*> kontrolAksi(QWidget* akar)
         QWidget* pertama = daftar->widgetBaris(0);
         if (!pertama || !(pertama == w || pertama->isAncestorOf(w)))
             continue;
-        if (tombol || w->metaObject()->indexOfSignal("diklik()") >= 0)
+        if (tombol || jangkau::dapatDiklik(w))
             out.append(w);
     }
     return out;
@@ -1955,6 +2072,18 @@ QString Sapu::ujiSatuKlik(const Sasaran& s)
 {
     d->skrip.clear();
     d->tunda = 0ms;
+    d->pasangStatus(s);
+    const auto lepasStatus = qScopeGuard([this] { d->timpa.clear(); });
+    // Rows that a picked file or a typed search shows: the user does that first on every opening.
+    bool tanpaBaris = false;
+    const auto siapkan = [&] {
+        if (!s.persiapan)
+            return;
+        const jangkau::Persiapan* p = jangkau::persiapanUntuk(s.pola);
+        if (!p || !jangkau::siapkan(*p, wadahSasaran(s, d->halaman())) || !d->tenang(40ms) ||
+            kontrolAksi(wadahSasaran(s, d->halaman())).isEmpty())
+            tanpaBaris = true;
+    };
     if (d->gambarUnggah.isEmpty()) {
         d->gambarUnggah = d->env.rumah.akar() + QStringLiteral("/unggah.png");
         QImage gambar(8, 8, QImage::Format_RGB32);
@@ -2024,6 +2153,7 @@ QString Sapu::ujiSatuKlik(const Sasaran& s)
             if (s.jenis == QLatin1String("halaman") && d->router->kedalaman() <= kedalaman)
                 return nullptr;
         }
+        siapkan();
         return wadahSasaran(s, d->halaman());
     };
     auto jawabDialog = [&] {
@@ -2112,6 +2242,7 @@ QString Sapu::ujiSatuKlik(const Sasaran& s)
         // see the time-outs above).
         const auto lepas = qScopeGuard([&] {
             tahanPertama = false;
+            d->kirimanDitahan = 0;
             d->env.server.lepasTertahan();
             tungguTulisan(awal2);
             dialog_kit::bersihkanJawaban();
@@ -2129,6 +2260,9 @@ QString Sapu::ujiSatuKlik(const Sasaran& s)
             continue;
         lambat = false;
         dialog_kit::bersihkanJawaban();
+        // The held write stays on its way: closing the screen, opening it again and the page settling there do not
+        // wait for it.
+        d->kirimanDitahan = 1;
         d->bersihkan();
         // Opened again as fast as a user would: the control is pressed as soon as it is there.
         d->router->go(s.lokasi);
@@ -2136,13 +2270,15 @@ QString Sapu::ujiSatuKlik(const Sasaran& s)
             d->tenang(40ms);
             d->klik(s.pembuka);
         }
+        if (s.persiapan) {
+            d->tenang(40ms);
+            siapkan();
+        }
         lambat = true;
         // The screen knows the write still runs: it keeps the control disabled (or hidden), as the first screen
         // did. Once it has settled without the control, there is nothing to press; a control found usable is
         // reported, and pressed all the same to see what it sends.
         QWidget* lagi = nullptr;
-        // The held write stays on its way: the page is settled when all else is.
-        d->kirimanDitahan = 1;
         d->tenang(1000ms, 10s, [&] { return (lagi = kontrolKe(i, nama[i])) != nullptr; });
         d->kirimanDitahan = 0;
         if (lagi) {
@@ -2173,6 +2309,8 @@ QString Sapu::ujiSatuKlik(const Sasaran& s)
     lambat = false;
     d->khusus = nullptr;
     d->bersihkan();
+    if (tanpaBaris)
+        gagal << u"tidak ada yang bisa ditekan setelah berkas dipilih atau kata dicari"_s;
     gagal.removeDuplicates();
     return gagal.join(u"\n"_s);
 }

@@ -28,6 +28,11 @@ struct Sasaran {
     QStringList aksi;      // the actions it loads, in order, found with good replies
     QSet<QString> kunci;   // the keys the screen read while loading
     bool adaBaris = false; // a list of it showed rows with good replies
+    // Reaches of the one-click check (sapu_jangkau.h): a status set in the record's good reply; what a user does
+    // first so that rows appear (the route has one); pembuka is the first row's card itself.
+    QString status;
+    bool persiapan = false;
+    bool kartu = false;
     QString nama() const;
 };
 
@@ -80,6 +85,12 @@ public:
     // Every route of the table (those of this part of the sweep: bagian of bagianDari) with the pages and sheets
     // its first row opens; each with the actions it loads.
     std::vector<Sasaran> temukan(int bagian, int bagianDari);
+    // What the one-click check reaches beyond those targets on the routes of this part (sapu_jangkau.h): the
+    // record in each status that shows other controls, the rows a picked file or a typed search shows, and the
+    // page or sheet the first card opens; each with the actions it loads.
+    std::vector<Sasaran> temukanJangkauan(int bagian, int bagianDari);
+    // The same for one route (the sweep's own faulty pages).
+    std::vector<Sasaran> jangkauan(const QString& pola, const QString& lokasi);
 
     // Opens s with aksi answered by v (everything else answered well); what went wrong, or empty.
     QString uji(const Sasaran& s, const QString& aksi, const Varian& v);

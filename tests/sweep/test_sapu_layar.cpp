@@ -2,6 +2,7 @@
 // action it loads, and closed while its first replies are still on their way. Screens join the sweep by joining
 // the route table; their actions and the keys they read are found by opening them.
 #include "sapu.h"
+#include "sapu_jangkau.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
@@ -20,12 +21,16 @@ private slots:
     void halamanKosongTertangkap();
     void barisTanpaPengenalTertangkap();
     void aksiGandaDanMuatLamaTertangkap();
+    void jangkauanTertangkap_data();
+    void jangkauanTertangkap();
     void balasanJahat_data();
     void balasanJahat();
     void tutupSaatMenunggu_data() { balasanJahat_data(); }
     void tutupSaatMenunggu();
     void satuKlikSatuTulis_data() { sasaranAksi_data(); }
     void satuKlikSatuTulis();
+    void satuKlikJangkauan_data();
+    void satuKlikJangkauan();
     void muatTerbaruMenang_data() { sasaranAksi_data(); }
     void muatTerbaruMenang();
     void gagalSetelahBaikTerlihat_data() { sasaranAksi_data(); }
@@ -39,6 +44,7 @@ private:
 
     std::unique_ptr<sapu::Sapu> sapu_;
     std::vector<Sasaran> sasaran_;
+    std::vector<Sasaran> jangkauan_; // the one-click check's further reach on the routes of this part
     int bagian_ = 0;
     int bagianDari_ = 1;
     QStringList lewatiAksi_;
@@ -68,6 +74,9 @@ void TestSapuLayar::initTestCase()
     // KASORA_SAPU_AKSI_LEWATI: targets left out of the checks of actions and overlapping loads only, each a known
     // fault being fixed (the hostile replies still reach them).
     lewatiAksi_ = qEnvironmentVariable("KASORA_SAPU_AKSI_LEWATI").split(u'|', Qt::SkipEmptyParts);
+    jangkauan_ = sapu_->temukanJangkauan(bagian_, bagianDari_);
+    for (const Sasaran& s : jangkauan_)
+        qInfo().noquote() << "jangkauan" << s.nama() << "memuat" << s.aksi.join(u", "_s);
 }
 
 void TestSapuLayar::cleanupTestCase()
@@ -126,6 +135,45 @@ void TestSapuLayar::aksiGandaDanMuatLamaTertangkap()
     for (int coba = 0; coba < 5 && !muat.contains(lama); ++coba)
         muat += sapu_->ujiMuatTerbaru(salah) + u'\n';
     QVERIFY2(muat.contains(lama), qPrintable(muat));
+}
+
+// The further reach of the one-click check itself: a faulty control that shows only for a draft, only in rows read
+// from a picked statement, only for a typed search, or only on the page a list's card opens, is reported through
+// that reach, and the target opened as it stands does not press it.
+void TestSapuLayar::jangkauanTertangkap_data()
+{
+    QTest::addColumn<QString>("pola");
+    QTest::addColumn<QString>("harap");
+    QTest::newRow("status") << sapu::jangkau::kStatusSalah
+                            << u"\"Ajukan\" ditekan dua kali: ajukan-sapu dikirim dua kali"_s;
+    QTest::newRow("berkas") << sapu::jangkau::kMutasiSalah
+                            << u"\"Catat\" ditekan lagi setelah layar dibuka ulang: catat-sapu dikirim lagi"_s;
+    QTest::newRow("pencarian") << sapu::jangkau::kCariSalah
+                               << u"\"Simpan\" ditekan dua kali: simpan-sapu dikirim dua kali"_s;
+    QTest::newRow("kartu") << sapu::jangkau::kKartuSalah
+                           << u"\"Kirim\" ditekan dua kali: kirim-sapu dikirim dua kali"_s;
+}
+
+void TestSapuLayar::jangkauanTertangkap()
+{
+    if (bagian_ != 0)
+        QSKIP("the sweep's self-checks run in its first part only");
+    QFETCH(QString, pola);
+    QFETCH(QString, harap);
+    const std::vector<Sasaran> jangkauan = sapu_->jangkauan(pola, pola);
+    QCOMPARE(jangkauan.size(), std::size_t(1));
+    // The press after reopening must come while the first answer is on its way: looked for over a few tries.
+    QString klik;
+    for (int coba = 0; coba < 5 && !klik.contains(harap); ++coba)
+        klik += sapu_->ujiSatuKlik(jangkauan.front()) + u'\n';
+    QVERIFY2(klik.contains(harap), qPrintable(jangkauan.front().nama() + u": "_s + klik));
+    // Opened as it stands, the route shows no such control.
+    Sasaran apaAdanya;
+    apaAdanya.lokasi = apaAdanya.pola = pola;
+    apaAdanya.jenis = u"rute"_s;
+    apaAdanya.aksi = jangkauan.front().aksi;
+    const QString biasa = sapu_->ujiSatuKlik(apaAdanya);
+    QVERIFY2(!biasa.contains(harap.section(u':', 1)), qPrintable(biasa));
 }
 
 // The checks of rows without identifiers, of flags and of failed loads themselves: a list whose row button posts an
@@ -245,6 +293,30 @@ void TestSapuLayar::sasaranAksi_data()
 // One click, one write: every enabled control pressed twice while its write runs, and again after the screen
 // was closed and opened meanwhile, sends its write once.
 void TestSapuLayar::satuKlikSatuTulis()
+{
+    QFETCH(Sasaran, sasaran);
+    QElapsedTimer waktu;
+    waktu.start();
+    const QString salah = sapu_->ujiSatuKlik(sasaran);
+    qInfo().noquote() << "satu klik:" << sasaran.nama() << waktu.elapsed() << "ms";
+    QVERIFY2(salah.isEmpty(), qPrintable(salah));
+}
+
+// One click, one write through the further reach on the routes of this part: a record in each status that shows
+// other controls, the rows of a picked statement or a typed search, the page or sheet a list's card opens.
+void TestSapuLayar::satuKlikJangkauan_data()
+{
+    QTest::addColumn<Sasaran>("sasaran");
+    for (const Sasaran& s : jangkauan_) {
+        if (lewatiAksi_.contains(s.nama())) {
+            qWarning().noquote() << "aksi dilewati (kesalahan yang diketahui):" << s.nama();
+            continue;
+        }
+        QTest::newRow(qPrintable(s.nama())) << s;
+    }
+}
+
+void TestSapuLayar::satuKlikJangkauan()
 {
     QFETCH(Sasaran, sasaran);
     QElapsedTimer waktu;

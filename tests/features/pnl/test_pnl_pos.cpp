@@ -189,6 +189,31 @@ private slots:
         QVERIFY(s.dimuat(d, 2));
     }
 
+    // A new line is a write of the PnL itself: while it runs, "Ajukan" is disabled and a press sends nothing, so the
+    // PnL is never submitted before its new line is in.
+    void tambahMenahanAjukan()
+    {
+        Pos s;
+        QVERIFY(s.siap());
+        auto* d = s.bukaDetail(detail(QStringLiteral("Draft")));
+        QVERIFY(d);
+        s.setel(QStringLiteral("tambah-pnl-pos"), parse(R"({"ok":true})"), 400ms);
+        s.setel(QStringLiteral("ajukan-pnl"), R"({"ok":true})");
+        Layar::klik(Layar::tombol(d, QStringLiteral("tombolTambah:cost")));
+        QTRY_VERIFY(Layar::panel());
+        Layar::ketik(Layar::panel()->findChild<KolomTeks*>(QStringLiteral("kolomNamaPos")), QStringLiteral("Sewa"));
+        Layar::simpanPanel();
+        QTRY_COMPARE(s.jumlah(QStringLiteral("tambah-pnl-pos")), 1);
+        auto* ajukan = Layar::tombol(d, QStringLiteral("tombolAjukan"));
+        QVERIFY(ajukan);
+        QVERIFY(!ajukan->isEnabled());
+        Layar::klik(ajukan);
+        QVERIFY(s.dimuat(d, 2));
+        QVERIFY(s.tenang());
+        QCOMPARE(s.jumlah(QStringLiteral("ajukan-pnl")), 0);
+        QVERIFY(Layar::tombol(d, QStringLiteral("tombolAjukan"))->isEnabled());
+    }
+
     void ubah_data()
     {
         QTest::addColumn<QString>("nama");
