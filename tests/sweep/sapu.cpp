@@ -951,8 +951,10 @@ struct Sapu::Impl {
         return b;
     }
 
-    const Json& contohRingkas(const QString& aksi)
+    Json contohRingkas(const QString& aksi)
     {
+        if (auto t = timpa.constFind(aksi); t != timpa.constEnd())
+            return potongLarik(*t);
         auto it = ringkas.find(aksi);
         if (it == ringkas.end())
             it = ringkas.insert(aksi, potongLarik(contoh(aksi)));
@@ -1937,14 +1939,17 @@ QWidget* wadahSasaran(const Sasaran& s, QWidget* halaman)
 }
 
 // The controls a user may press in akar, in a fixed order: every enabled button outside its lists (the back
-// arrow aside) and, of each list, the buttons of its first row and the row itself when it opens something.
-QList<QWidget*> kontrolAksi(QWidget* akar)
+// arrow aside) and, of each list, the buttons of its first row and the row itself when it opens something. With
+// nonaktif the disabled ones too, so that a control keeps its place while another is disabled (two controls may
+// bear the same name). With semuaBaris those of every row shown (a page whose body is a list of parts of one
+// record, such as its header, its status block and its lines).
+QList<QWidget*> kontrolAksi(QWidget* akar, bool nonaktif = false, bool semuaBaris = false)
 {
     QList<QWidget*> out;
     if (!akar)
         return out;
     for (QWidget* w : akar->findChildren<QWidget*>()) {
-        if (!w->isVisible() || !w->isEnabled() || w->objectName() == QLatin1String("appBarKembali"))
+        if (!w->isVisible() || (!nonaktif && !w->isEnabled()) || w->objectName() == QLatin1String("appBarKembali"))
             continue;
         DaftarKartu* daftar = nullptr;
         for (QWidget* p = w->parentWidget(); p && p != akar; p = p->parentWidget())
@@ -1963,7 +1968,7 @@ QList<QWidget*> kontrolAksi(QWidget* akar)
             continue;
         }
         QWidget* pertama = daftar->widgetBaris(0);
-        if (!pertama || !(pertama == w || pertama->isAncestorOf(w)))
+        if (!semuaBaris && (!pertama || !(pertama == w || pertama->isAncestorOf(w))))
             continue;
         if (tombol || jangkau::dapatDiklik(w))
             out.append(w);
@@ -2073,15 +2078,24 @@ QString Sapu::ujiSatuKlik(const Sasaran& s)
     d->skrip.clear();
     d->tunda = 0ms;
     d->pasangStatus(s);
-    const auto lepasStatus = qScopeGuard([this] { d->timpa.clear(); });
+    // A further reach presses what its state shows, the same for one row of each list as for seven.
+    d->lainRingkas = s.persiapan || s.kartu || !s.status.isEmpty();
+    // A record's page reached in a status (or through its card) is often one list of its parts: every row counts.
+    const bool semuaBaris = s.kartu || !s.status.isEmpty();
+    const auto lepasStatus = qScopeGuard([this] {
+        d->timpa.clear();
+        d->lainRingkas = false;
+    });
     // Rows that a picked file or a typed search shows: the user does that first on every opening.
     bool tanpaBaris = false;
-    const auto siapkan = [&] {
+    const auto siapkan = [&](bool periksa) {
         if (!s.persiapan)
             return;
+        // The rows bring controls of their own.
+        const qsizetype sebelum = kontrolAksi(wadahSasaran(s, d->halaman())).size();
         const jangkau::Persiapan* p = jangkau::persiapanUntuk(s.pola);
-        if (!p || !jangkau::siapkan(*p, wadahSasaran(s, d->halaman())) || !d->tenang(40ms) ||
-            kontrolAksi(wadahSasaran(s, d->halaman())).isEmpty())
+        const bool jadi = p && jangkau::siapkan(*p, wadahSasaran(s, d->halaman())) && d->tenang(40ms);
+        if (periksa && (!jadi || kontrolAksi(wadahSasaran(s, d->halaman())).size() <= sebelum))
             tanpaBaris = true;
     };
     if (d->gambarUnggah.isEmpty()) {
@@ -2106,7 +2120,12 @@ QString Sapu::ujiSatuKlik(const Sasaran& s)
         }
         if (!lambat)
             return std::nullopt;
-        Balasan b = d->skrip.value(p.aksi, Balasan::json(d->contoh(p.aksi)));
+        Balasan b =
+            d->skrip.value(p.aksi, Balasan::json(d->lainRingkas ? d->contohRingkas(p.aksi) : d->contoh(p.aksi)));
+        // A row read from a file that was written goes for the whole run (a statement's line marked recorded): the
+        // double press is refused, so that the row is still there to be pressed again after reopening.
+        if (s.persiapan && tulisan(p))
+            b = Balasan::json(Json{{"ok", false}, {"error", "Ditolak oleh sapu"}});
         b.tunda = tulisan(p) ? kTulisLambat : kBacaLambat;
         return b;
     };
@@ -2153,7 +2172,7 @@ QString Sapu::ujiSatuKlik(const Sasaran& s)
             if (s.jenis == QLatin1String("halaman") && d->router->kedalaman() <= kedalaman)
                 return nullptr;
         }
-        siapkan();
+        siapkan(true);
         return wadahSasaran(s, d->halaman());
     };
     auto jawabDialog = [&] {
@@ -2163,10 +2182,10 @@ QString Sapu::ujiSatuKlik(const Sasaran& s)
             dialog_kit::setNextFileName(d->gambarUnggah);
         }
     };
-    // The control at index i of a freshly opened target, when it is the same one (by its name).
+    // The control at index i of a freshly opened target, when it is the same one (by its name) and usable.
     auto kontrolKe = [&](int i, const QString& nama) -> QWidget* {
-        const QList<QWidget*> k = kontrolAksi(wadahSasaran(s, d->halaman()));
-        return i < k.size() && namaKontrol(k[i]) == nama ? k[i] : nullptr;
+        const QList<QWidget*> k = kontrolAksi(wadahSasaran(s, d->halaman()), true, semuaBaris);
+        return i < k.size() && k[i]->isEnabled() && namaKontrol(k[i]) == nama ? k[i] : nullptr;
     };
 
     // Every answer here comes (late, or held back), so the client waits for it instead of giving the write up
@@ -2195,9 +2214,16 @@ QString Sapu::ujiSatuKlik(const Sasaran& s)
         return {};
     }
     QStringList nama;
-    for (QWidget* w : kontrolAksi(akar))
+    QList<bool> aktif;
+    for (QWidget* w : kontrolAksi(akar, true, semuaBaris)) {
         nama << namaKontrol(w);
+        aktif << w->isEnabled();
+    }
+    if (s.persiapan || s.kartu || !s.status.isEmpty())
+        qInfo().noquote() << "ditekan pada" << s.nama() << ":" << nama.join(u", "_s);
     for (int i = 0; i < nama.size(); ++i) {
+        if (!aktif[i])
+            continue;
         if (i > 0 && !buka())
             break;
         QWidget* w = kontrolKe(i, nama[i]);
@@ -2272,7 +2298,7 @@ QString Sapu::ujiSatuKlik(const Sasaran& s)
         }
         if (s.persiapan) {
             d->tenang(40ms);
-            siapkan();
+            siapkan(false); // the row whose write runs may now be disabled
         }
         lambat = true;
         // The screen knows the write still runs: it keeps the control disabled (or hidden), as the first screen

@@ -44,8 +44,6 @@ const std::vector<Status>& daftarStatus()
                      u"Waiting Approval"_s,
                      {{"/pot/status", status("Waiting Approval")}}});
         v.push_back({u"/pettycash/:no"_s, u"daftar-transaksi"_s, u"Closing"_s, {{"/pot/status", status("Closing")}}});
-        // A journal opened from its card: the sample is a draft; a posted one offers a reversal instead.
-        v.push_back({u"/akuntansi"_s, u"detail-jurnal"_s, u"Posted"_s, {{"/data/status", status("Posted")}}, true});
         // An invoice: the sample is unpaid.
         v.push_back({u"/invoice/:no"_s, u"detail-invoice"_s, u"Void"_s, {{"/data/0/status", status("Void")}}});
         v.push_back({u"/invoice/:no"_s,

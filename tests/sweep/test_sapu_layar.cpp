@@ -41,6 +41,8 @@ private slots:
 private:
     // The targets of the checks of actions and overlapping loads, without their known faults.
     void sasaranAksi_data();
+    // Adds a row of test data per target of semua, without the known faults of the checks of actions; how many.
+    int tambahSasaranAksi(const std::vector<Sasaran>& semua);
 
     std::unique_ptr<sapu::Sapu> sapu_;
     std::vector<Sasaran> sasaran_;
@@ -280,14 +282,22 @@ void TestSapuLayar::tutupSaatMenunggu()
 
 void TestSapuLayar::sasaranAksi_data()
 {
+    tambahSasaranAksi(sasaran_);
+}
+
+int TestSapuLayar::tambahSasaranAksi(const std::vector<Sasaran>& semua)
+{
     QTest::addColumn<Sasaran>("sasaran");
-    for (const Sasaran& s : sasaran_) {
+    int baris = 0;
+    for (const Sasaran& s : semua) {
         if (lewatiAksi_.contains(s.nama())) {
             qWarning().noquote() << "aksi dilewati (kesalahan yang diketahui):" << s.nama();
             continue;
         }
         QTest::newRow(qPrintable(s.nama())) << s;
+        ++baris;
     }
+    return baris;
 }
 
 // One click, one write: every enabled control pressed twice while its write runs, and again after the screen
@@ -306,24 +316,17 @@ void TestSapuLayar::satuKlikSatuTulis()
 // other controls, the rows of a picked statement or a typed search, the page or sheet a list's card opens.
 void TestSapuLayar::satuKlikJangkauan_data()
 {
-    QTest::addColumn<Sasaran>("sasaran");
-    for (const Sasaran& s : jangkauan_) {
-        if (lewatiAksi_.contains(s.nama())) {
-            qWarning().noquote() << "aksi dilewati (kesalahan yang diketahui):" << s.nama();
-            continue;
-        }
-        QTest::newRow(qPrintable(s.nama())) << s;
-    }
+    // A part without any gets one empty row (a test function needs one).
+    if (tambahSasaranAksi(jangkauan_) == 0)
+        QTest::newRow("tidak ada") << Sasaran();
 }
 
 void TestSapuLayar::satuKlikJangkauan()
 {
     QFETCH(Sasaran, sasaran);
-    QElapsedTimer waktu;
-    waktu.start();
-    const QString salah = sapu_->ujiSatuKlik(sasaran);
-    qInfo().noquote() << "satu klik:" << sasaran.nama() << waktu.elapsed() << "ms";
-    QVERIFY2(salah.isEmpty(), qPrintable(salah));
+    if (sasaran.lokasi.isEmpty())
+        QSKIP("no further reach on the routes of this part");
+    satuKlikSatuTulis();
 }
 
 // The newest load wins: an older reply that arrives after a newer one is never shown.

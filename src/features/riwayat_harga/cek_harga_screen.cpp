@@ -4,11 +4,11 @@
 #include "features/riwayat_harga/cek_harga_provider.h"
 #include "shared/format.h"
 #include "shared/warna.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/kolom_teks.h"
-#include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/spinner.h"
 #include "shared/widgets/teks_label.h"
@@ -160,6 +160,8 @@ QWidget* CekHargaScreen::kartu(const Json& baris)
     kanan->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* ubin = TileDaftar::bungkus(nullptr, format::atauStrip(json::teks(baris, "keterangan")), sub, kanan);
     ubin->setObjectName(QStringLiteral("ubinHarga"));
+    // While the record's note is being saved its tile opens nothing, here or on the screen opened again.
+    aksi_kit::berjalan(layanan_).ikat(ubin, kunciCatatan(json::teks(baris, "ref")));
     QPointer<CekHargaScreen> diri(this);
     const Json salinan = baris;
     connect(ubin, &TileDaftar::clicked, this, [diri, salinan] {
@@ -169,6 +171,11 @@ QWidget* CekHargaScreen::kartu(const Json& baris)
     auto* card = new NeuCard(ubin, QMargins(0, 0, 0, 8));
     card->setObjectName(QStringLiteral("kartuHarga"));
     return card;
+}
+
+QString CekHargaScreen::kunciCatatan(const QString& ref)
+{
+    return QStringLiteral("catatan-harga:") + ref;
 }
 
 namespace {
@@ -197,12 +204,12 @@ QCoro::Task<> CekHargaScreen::_bukaCatatan(Json baris)
     l->addWidget(kolom);
     CekHargaController* ctrl = &ctrl_;
     const QString ref = json::teks(baris, "ref");
-    // A refused note keeps the dialog open with the note as typed.
-    auto tugas = dialog_kit::jalankanForm(this, QStringLiteral("Catatan Harga"), isi,
-                                          [ctrl, ref, kolom] { return simpanCatatan(ctrl, ref, kolom); });
+    // A refused note keeps the dialog open with the note as typed; the record's key is held until it is answered.
+    auto tugas = aksi_kit::jalankanForm(
+        this, aksi_kit::berjalan(layanan_), kunciCatatan(ref), QStringLiteral("Catatan Harga"), isi,
+        [ctrl, ref, kolom] { return simpanCatatan(ctrl, ref, kolom); }, QStringLiteral("Catatan tersimpan"));
     const bool jadi = co_await std::move(tugas);
     if (!diri || !jadi)
         co_return;
-    message_bar::tampilkan(this, QStringLiteral("Catatan tersimpan"), theme::c(theme::warna::sukses));
     _cari();
 }

@@ -29,6 +29,8 @@ public:
     void _cari();
     // The note dialog of one record; a refused save keeps it open as typed.
     QCoro::Task<> _bukaCatatan(Json baris);
+    // The key a record's note is saved under in the whole-run set.
+    static QString kunciCatatan(const QString& ref);
 
 private:
     void gambar();

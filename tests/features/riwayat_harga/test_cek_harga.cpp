@@ -3,6 +3,8 @@
 #include "features/riwayat_harga/cek_harga_provider.h"
 #include "features/riwayat_harga/cek_harga_screen.h"
 #include "lingkungan_po.h"
+#include "shared/widgets/dialog_kit.h"
+#include "shared/widgets/tile_daftar.h"
 #include "tunggu.h"
 
 #include <QtTest>
@@ -221,6 +223,42 @@ private slots:
                  QStringLiteral(R"({"ref":"17","catatan":"harga naik"})"));
         QTRY_COMPARE(s.jumlah(QStringLiteral("cari-histori-harga")), 2);
         QCOMPARE(s.body(QStringLiteral("cari-histori-harga"), 1), QStringLiteral(R"({"keyword":"kertas a4"})"));
+    }
+
+    // The screen closed and opened again while a note is being saved, the same search made: that record's card
+    // opens no second form until the answer is in, another record's card still does, and the note is sent once.
+    void catatanDibukaUlang()
+    {
+        Cek s;
+        QVERIFY(s.siap());
+        s.setel(QStringLiteral("cari-histori-harga"), parse(kHasil));
+        TestServer::Balasan tahan = TestServer::Balasan::json(parse(R"({"ok":true})"));
+        tahan.perilaku = TestServer::Balasan::Perilaku::Tahan;
+        s.l.env.server.setel(QStringLiteral("simpan-catatan-harga"), tahan);
+        const auto cari = [&s] {
+            auto* l = s.bukaLayar();
+            Layar::ketik(l->kolomCari(), QStringLiteral("kertas"));
+            Layar::klik(l->tombolCari());
+            return l;
+        };
+        auto* l = cari();
+        QTRY_VERIFY(Cek::kartu(l, 1));
+        dialog_kit::setNextAnswer(true);
+        Layar::klik(Cek::kartu(l, 1)->findChild<QLabel*>());
+        QTRY_COMPARE(s.jumlah(QStringLiteral("simpan-catatan-harga")), 1);
+
+        l = cari();
+        QTRY_VERIFY(Cek::kartu(l, 1));
+        QVERIFY(!Cek::kartu(l, 1)->findChild<TileDaftar*>()->isEnabled());
+        QVERIFY(Cek::kartu(l, 0)->findChild<TileDaftar*>()->isEnabled());
+        dialog_kit::setNextAnswer(true);
+        Layar::klik(Cek::kartu(l, 1)->findChild<QLabel*>());
+        QTest::qWait(100);
+        dialog_kit::bersihkanJawaban();
+        QCOMPARE(s.l.env.server.lepasTertahan(), 1);
+        QVERIFY(s.tenang());
+        QCOMPARE(s.jumlah(QStringLiteral("simpan-catatan-harga")), 1);
+        QTRY_VERIFY(Cek::kartu(l, 1) && Cek::kartu(l, 1)->findChild<TileDaftar*>()->isEnabled());
     }
 
     // Opened again after a search, the screen hides the held results until the next search.
