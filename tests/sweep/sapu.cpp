@@ -6,6 +6,7 @@
 #include "app/rute.h"
 #include "core/antrean/antrean_store.h"
 #include "core/api_client.h"
+#include "core/izin.h"
 #include "core/json_pengamat.h"
 #include "core/layanan.h"
 #include "core/tulis_tunggal.h"
@@ -953,6 +954,9 @@ struct Sapu::Impl {
 
     Json contohRingkas(const QString& aksi)
     {
+        // The user's profile holds lists of permissions and pages, no rows: cut, it would hide controls.
+        if (aksi == QLatin1String("profil-saya"))
+            return contoh(aksi);
         if (auto t = timpa.constFind(aksi); t != timpa.constEnd())
             return potongLarik(*t);
         auto it = ringkas.find(aksi);
@@ -963,9 +967,20 @@ struct Sapu::Impl {
 
     // Good replies of the target under test that differ from the samples (a record in another status).
     QHash<QString, Json> timpa;
+    // For a further reach (sapu_jangkau.h): its good replies, and the permissions (the caller puts back those it
+    // found).
     void pasangStatus(const Sasaran& s)
     {
         timpa.clear();
+        if (!s.persiapan && !s.kartu && s.status.isEmpty())
+            return;
+        // The user's permissions as the sample profile gives them (the profile screen swept with hostile replies
+        // may have left others), so that the controls they show are there to press.
+        const Json profil = contoh(QStringLiteral("profil-saya"));
+        QStringList izin;
+        for (const Json& k : json::larik(profil, "izin"))
+            izin << json::teks(k);
+        layanan->izin().setKunci(izin);
         for (const jangkau::Status& st : jangkau::daftarStatus())
             if (!s.status.isEmpty() && st.pola == s.pola && st.nama == s.status)
                 timpa.insert(st.aksi, jangkau::terapkan(fixture.value(st.aksi), st));
@@ -1468,6 +1483,7 @@ std::vector<Sasaran> Sapu::jangkauan(const QString& pola, const QString& lokasi)
         calon.push_back(t);
     }
     // Each is opened once with its replies to learn what it loads (those are no writes) and what it is.
+    const QStringList izinAwal = d->layanan->izin().kunci();
     std::vector<Sasaran> out;
     for (Sasaran t : calon) {
         if (!d->bersihkan())
@@ -1496,6 +1512,7 @@ std::vector<Sasaran> Sapu::jangkauan(const QString& pola, const QString& lokasi)
         out.push_back(t);
     }
     d->timpa.clear();
+    d->layanan->izin().setKunci(izinAwal);
     d->bersihkan();
     return out;
 }
@@ -2077,13 +2094,15 @@ QString Sapu::ujiSatuKlik(const Sasaran& s)
 {
     d->skrip.clear();
     d->tunda = 0ms;
+    const QStringList izinAwal = d->layanan->izin().kunci();
     d->pasangStatus(s);
     // A further reach presses what its state shows, the same for one row of each list as for seven.
     d->lainRingkas = s.persiapan || s.kartu || !s.status.isEmpty();
     // A record's page reached in a status (or through its card) is often one list of its parts: every row counts.
     const bool semuaBaris = s.kartu || !s.status.isEmpty();
-    const auto lepasStatus = qScopeGuard([this] {
+    const auto lepasStatus = qScopeGuard([this, izinAwal] {
         d->timpa.clear();
+        d->layanan->izin().setKunci(izinAwal);
         d->lainRingkas = false;
     });
     // Rows that a picked file or a typed search shows: the user does that first on every opening.

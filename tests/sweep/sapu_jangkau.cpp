@@ -29,8 +29,9 @@ const std::vector<Status>& daftarStatus()
             return Json(st);
         };
         std::vector<Status> v;
-        // A pot: the sample is active; a draft the user may submit, a draft made from a PnL (split by finance), one
-        // waiting for approval and one closing.
+        // A pot: active (its parts beyond the first pressed too), a draft the user may submit, a draft made from a
+        // PnL (split by finance), one waiting for approval and one closing.
+        v.push_back({u"/pettycash/:no"_s, u"daftar-transaksi"_s, u"Active"_s, {{"/pot/status", status("Active")}}});
         v.push_back({u"/pettycash/:no"_s,
                      u"daftar-transaksi"_s,
                      u"Draft"_s,
