@@ -197,11 +197,11 @@ QWidget* DirekturScreen::_kartuAset()
 
 bool DirekturScreen::isiAset(QWidget* w)
 {
-    auto* kartu = qobject_cast<NeuCard*>(w);
-    if (!kartu || kartu->objectName() != QLatin1String("kartuAset"))
+    QWidget* isi = kartu_baris::isiBernama(w, QLatin1String("kartuAset"));
+    if (!isi)
         return false;
     const DirekturState& s = ctrl_.state();
-    QLayout* h = kartu->child()->layout();
+    QLayout* h = isi->layout();
     QLayout* teks = h->itemAt(1)->layout();
     auto* galat = static_cast<QLabel*>(teks->itemAt(1)->widget());
     auto* sub = static_cast<QLabel*>(teks->itemAt(2)->widget());

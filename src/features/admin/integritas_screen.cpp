@@ -131,9 +131,7 @@ QWidget* IntegritasScreen::_kartu(const Json& cek)
 
 bool IntegritasScreen::_isiKartu(const Json& cek, QWidget* w)
 {
-    auto* kartu = qobject_cast<NeuCard*>(w);
-    auto* tile =
-        kartu && kartu->objectName() == QLatin1String("kartuCek") ? qobject_cast<TileLipat*>(kartu->child()) : nullptr;
+    auto* tile = kartu_baris::isiBernama<TileLipat>(w, QLatin1String("kartuCek"));
     if (!tile)
         return false;
     const qint64 jumlah = jumlahTemuan(cek);

@@ -62,16 +62,14 @@ QWidget* IzinScreen::_kartuRole(const Json& role)
 
 bool IzinScreen::_isiKartuRole(const Json& role, QWidget* w)
 {
-    auto* kartu = qobject_cast<NeuCard*>(w);
-    auto* tile =
-        kartu && kartu->objectName() == QLatin1String("kartuRole") ? qobject_cast<TileLipat*>(kartu->child()) : nullptr;
+    auto* tile = kartu_baris::isiBernama<TileLipat>(w, QLatin1String("kartuRole"));
     if (!tile)
         return false;
     const QString kunciRole = json::teks(role, "role");
     const auto label = json::teksOpsional(role, "roleLabel");
     tile->setJudul(label ? *label : kunciRole);
     tile->setTerbuka(false);
-    kartu->setProperty("role", kunciRole);
+    w->setProperty("role", kunciRole);
     auto* v = static_cast<QVBoxLayout*>(tile->isi()->layout());
     // The card's permission rows in turn, more made when the role has more, those left over hidden and nameless.
     int n = 0;

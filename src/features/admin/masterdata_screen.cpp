@@ -137,10 +137,10 @@ QWidget* MasterDataScreen::_kartu(const Json& row)
 
 bool MasterDataScreen::_isiKartu(const Json& row, QWidget* w)
 {
-    auto* kartu = qobject_cast<NeuCard*>(w);
-    if (!kartu || kartu->objectName() != QLatin1String("kartuUser"))
+    QWidget* isi = kartu_baris::isiBernama(w, QLatin1String("kartuUser"));
+    if (!isi)
         return false;
-    auto* v = static_cast<QVBoxLayout*>(kartu->child()->layout());
+    auto* v = static_cast<QVBoxLayout*>(isi->layout());
     const QString id = json::pengenal(row, "id").value_or(QString());
     const bool aktif = json::bendera(row, "aktif");
     auto* nama = static_cast<QLabel*>(v->itemAt(0)->layout()->itemAt(0)->widget());
@@ -178,7 +178,7 @@ bool MasterDataScreen::_isiKartu(const Json& row, QWidget* w)
         if (diri)
             diri->_bukaForm(row);
     });
-    kartu->setProperty("idUser", id);
+    w->setProperty("idUser", id);
     return true;
 }
 

@@ -203,9 +203,7 @@ QWidget* AkuntansiScreen::_kartuAkun(const Json& akun)
 
 bool AkuntansiScreen::_isiKartuAkun(const Json& akun, QWidget* w)
 {
-    auto* kartu = qobject_cast<NeuCard*>(w);
-    auto* tile = kartu && kartu->objectName() == QLatin1String("kartuAkun") ? qobject_cast<TileDaftar*>(kartu->child())
-                                                                            : nullptr;
+    auto* tile = kartu_baris::isiBernama<TileDaftar>(w, QLatin1String("kartuAkun"));
     if (!tile)
         return false;
     const bool aktif = akuntansi::akunAktif(akun);
@@ -252,10 +250,7 @@ QWidget* AkuntansiScreen::_kartuJurnal(const Json& jurnal)
 
 bool AkuntansiScreen::_isiKartuJurnal(const Json& jurnal, QWidget* w)
 {
-    auto* kartu = qobject_cast<NeuCard*>(w);
-    auto* tile = kartu && kartu->objectName() == QLatin1String("kartuJurnal")
-                     ? qobject_cast<TileDaftar*>(kartu->child())
-                     : nullptr;
+    auto* tile = kartu_baris::isiBernama<TileDaftar>(w, QLatin1String("kartuJurnal"));
     if (!tile)
         return false;
     const Json* total = json::ambil(jurnal, "total");

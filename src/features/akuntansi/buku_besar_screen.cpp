@@ -6,6 +6,7 @@
 #include "shared/format.h"
 #include "shared/warna.h"
 #include "shared/widgets/halaman_daftar.h"
+#include "shared/widgets/kartu_baris.h"
 #include "shared/widgets/kolom_tanggal.h"
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/teks_label.h"
@@ -165,8 +166,7 @@ QWidget* BukuBesarScreen::kartu(const Json& r)
 
 bool BukuBesarScreen::isiKartu(const Json& r, QWidget* w)
 {
-    auto* k = qobject_cast<NeuCard*>(w);
-    auto* tile = k && k->objectName() == QLatin1String("kartuMutasi") ? qobject_cast<TileDaftar*>(k->child()) : nullptr;
+    auto* tile = kartu_baris::isiBernama<TileDaftar>(w, QLatin1String("kartuMutasi"));
     if (!tile)
         return false;
     const double debit = json::angka(r, "debit");

@@ -9,6 +9,7 @@
 #include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/halaman_daftar.h"
+#include "shared/widgets/kartu_baris.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/teks_label.h"
@@ -161,10 +162,8 @@ QWidget* JurnalOtomatisScreen::kartu(const Json& baris)
 
 bool JurnalOtomatisScreen::isiKartu(const Json& baris, QWidget* w)
 {
-    auto* k = qobject_cast<NeuCard*>(w);
-    auto* pilihan = k && k->objectName() == QLatin1String("kartuPeta")
-                        ? k->findChild<KolomPilihan*>(QStringLiteral("pilihanPeta"))
-                        : nullptr;
+    QWidget* isi = kartu_baris::isiBernama(w, QLatin1String("kartuPeta"));
+    auto* pilihan = isi ? isi->findChild<KolomPilihan*>(QStringLiteral("pilihanPeta")) : nullptr;
     if (!pilihan)
         return false;
     const QString kode = json::teks(baris, "kodeAkun");

@@ -220,10 +220,10 @@ bool CashflowScreen::isiBaris(const Json& baris, QWidget* w)
         return nama == QLatin1String("setoranKosong");
     if (jenis != QLatin1String("sumber"))
         return _isiSetoran(isi, w);
-    auto* kartu = qobject_cast<NeuCard*>(w);
-    if (!kartu || nama != QLatin1String("kartuSumber"))
+    QWidget* kartu = kartu_baris::isiBernama(w, QLatin1String("kartuSumber"));
+    if (!kartu)
         return false;
-    auto* v = static_cast<QVBoxLayout*>(kartu->child()->layout());
+    auto* v = static_cast<QVBoxLayout*>(kartu->layout());
     QString judul = json::teks(isi, "nama");
     if (judul.isEmpty())
         judul = atauStrip(json::teks(isi, "kode"));
@@ -296,10 +296,7 @@ QWidget* CashflowScreen::_baris()
 
 bool CashflowScreen::_isiSetoran(const Json& setoran, QWidget* w)
 {
-    auto* kartu = qobject_cast<NeuCard*>(w);
-    auto* ubin = kartu && kartu->objectName() == QLatin1String("kartuSetoran")
-                     ? qobject_cast<TileDaftar*>(kartu->child())
-                     : nullptr;
+    auto* ubin = kartu_baris::isiBernama<TileDaftar>(w, QLatin1String("kartuSetoran"));
     if (!ubin)
         return false;
     ubin->setTeks(atauStrip(json::teks(setoran, "sumber")) + QStringLiteral(", ") + rupiah(setoran, "nominal"),

@@ -253,10 +253,9 @@ QWidget* EtollTransaksiScreen::kartu(const Json& baris)
 
 bool EtollTransaksiScreen::isiKartu(const Json& baris, QWidget* w)
 {
-    auto* k = qobject_cast<NeuCard*>(w);
-    if (!k || k->objectName() != QLatin1String("kartuTransaksi"))
+    QWidget* isi = kartu_baris::isiBernama(w, QLatin1String("kartuTransaksi"));
+    if (!isi)
         return false;
-    QWidget* isi = k->child();
     teks_label::setel(isi->findChild<QLabel*>(QStringLiteral("judulTransaksi")), etoll::judulTransaksi(baris));
     teks_label::setel(isi->findChild<QLabel*>(QStringLiteral("keteranganTransaksi")),
                       etoll::keteranganTransaksi(baris));
