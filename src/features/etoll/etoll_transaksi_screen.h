@@ -52,6 +52,7 @@ private:
     bool isiKartu(const Json& baris, QWidget* w);
     QCoro::Task<> lihatStruk(QString alamat);
     QCoro::Task<> unggah(qint64 id);
+    QString kunciTulis(qint64 id) const;
 
     Layanan& layanan_;
     EtollController& ctrl_;
