@@ -205,9 +205,10 @@ QCoro::Task<> CekHargaScreen::_bukaCatatan(Json baris)
     CekHargaController* ctrl = &ctrl_;
     const QString ref = json::teks(baris, "ref");
     // A refused note keeps the dialog open with the note as typed; the record's key is held until it is answered.
-    auto tugas = aksi_kit::jalankanForm(
+    auto tugas = aksi_kit::jalankanFormHasil(
         this, aksi_kit::berjalan(layanan_), kunciCatatan(ref), QStringLiteral("Catatan Harga"), isi,
-        [ctrl, ref, kolom] { return simpanCatatan(ctrl, ref, kolom); }, QStringLiteral("Catatan tersimpan"));
+        [ctrl, ref, kolom] { return aksi_kit::dariGalat(simpanCatatan(ctrl, ref, kolom)); },
+        QStringLiteral("Catatan tersimpan"));
     const bool jadi = co_await std::move(tugas);
     if (!diri || !jadi)
         co_return;
