@@ -21,8 +21,7 @@ std::deque<QString>& namaFileBerikut()
 }
 
 // The first queued answer, taken off the queue; nothing when none is queued.
-template <typename T>
-std::optional<T> ambilPertama(std::deque<T>& d)
+template <typename T> std::optional<T> ambilPertama(std::deque<T>& d)
 {
     if (d.empty())
         return std::nullopt;
