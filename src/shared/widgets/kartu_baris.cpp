@@ -313,6 +313,8 @@ NeuCard* KartuBaris::buat(QWidget* parent)
     judul->setTextFormat(Qt::PlainText);
     judul->setWordWrap(true);
     judul->setFont(theme::huruf(15, 700));
+    if (judul_.isEmpty())
+        judul->hide(); // a card without a title starts with its first part
     atas->addWidget(judul, 1);
     if (status_)
         atas->addWidget(new PilStatus(status_->first, status_->second), 0, Qt::AlignTop);
@@ -435,6 +437,7 @@ bool KartuBaris::isiUlang(QWidget* kartu)
     for (const auto& [n, v] : std::as_const(properti_))
         kartu->setProperty(n.constData(), v);
     teks_label::setel(judul, judul_);
+    judul->setVisible(!judul_.isEmpty());
     // The status pill is the one in the title's row (a part of the card may be a pill too).
     PilStatus* pil = nullptr;
     QLayout* atas = kolom->itemAt(0)->layout();
@@ -569,7 +572,10 @@ namespace kartu_baris {
 
 void saatDiklik(QWidget* w, std::function<void()> klik)
 {
-    new PenangkapKlik(w, std::move(klik));
+    if (PenangkapKlik* ada = penangkap(w))
+        ada->setKlik(std::move(klik));
+    else
+        new PenangkapKlik(w, std::move(klik));
 }
 
 void tampilkanBagian(QWidget* w, bool ada, const char* nama)

@@ -85,6 +85,14 @@ TileDaftar::TileDaftar(Jenis jenis, QWidget* leading, const QString& judul, cons
     }
 }
 
+void TileDaftar::setTeks(const QString& judul, const QString& subjudul)
+{
+    setText(judul);
+    teks_label::setel(judul_, judul);
+    teks_label::setel(subjudul_, subjudul);
+    subjudul_->setVisible(!subjudul.isEmpty());
+}
+
 LabelPotong::LabelPotong(const QString& teks, QWidget* parent)
     : QLabel(teks_label::potong(teks), parent)
 {
@@ -117,6 +125,15 @@ QWidget* TileDaftar::avatarIkon(const QString& namaIkon, QWidget* parent)
                          .arg(pucat.blue())
                          .arg(pucat.alpha()));
     return a;
+}
+
+void TileDaftar::setAvatarIkon(QWidget* avatar, const QString& namaIkon)
+{
+    auto* a = qobject_cast<QLabel*>(avatar);
+    if (!a || a->property("namaIkon").toString() == namaIkon)
+        return;
+    a->setText(ikon::glyph(namaIkon));
+    a->setProperty("namaIkon", namaIkon);
 }
 
 QSize TileDaftar::sizeHint() const

@@ -37,12 +37,17 @@ public:
     static TileDaftar* bungkus(QWidget* leading, const QString& judul, const QString& subjudul, QWidget* trailing,
                                QWidget* parent = nullptr);
 
+    // Shows another title and subtitle (a list card filled again for another row); an empty subtitle hides its line.
+    void setTeks(const QString& judul, const QString& subjudul);
+
     QLabel* labelJudul() const { return judul_; }
     QLabel* labelSubjudul() const { return subjudul_; }
     bool terbungkus() const { return jenis_ == Jenis::Bungkus; }
 
     // A filled circle (40 px) with a Material icon in the primary colour, for the leading place.
     static QWidget* avatarIkon(const QString& namaIkon, QWidget* parent = nullptr);
+    // Gives such a circle another icon (a card filled again for another row).
+    static void setAvatarIkon(QWidget* avatar, const QString& namaIkon);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
