@@ -87,8 +87,9 @@ QCoro::Task<> IzinScreen::_toggle(QString role, QString key, bool boleh)
 {
     // The switch's running state lives for the whole run: a matrix opened again while it runs shows it disabled.
     const QString kunci = QStringLiteral("izin:") + role + QLatin1Char('\n') + key;
-    auto tugas = aksi_kit::jalankan(
-        this, *berjalan_, kunci, [this, role, key, boleh] { return aksi_kit::dariGalat(ctrl_.ubah(role, key, boleh)); },
+    auto tugas = aksi_kit::jalankanTanya(
+        this, *berjalan_, kunci,
+        [this, role, key, boleh] { return aksi_kit::pasti(aksi_kit::dariGalat(ctrl_.ubah(role, key, boleh))); },
         QString());
     co_await std::move(tugas);
 }

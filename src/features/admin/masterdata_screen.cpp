@@ -159,14 +159,14 @@ QCoro::Task<> MasterDataScreen::_bukaForm(Json row)
         form->kolomDivisi()->setGagalMuat(ctrl_.state().galatDivisi);
     QPointer<UserForm> f(form);
     MasterDataController* ctrl = &ctrl_;
-    dialog_kit::Simpan simpan = [ctrl, f] {
-        return simpanUser(ctrl, f);
+    aksi_kit::SimpanHasil simpan = [ctrl, f] {
+        return aksi_kit::dariGalat(simpanUser(ctrl, f));
     };
     const QString judul = form->edit() ? QStringLiteral("Ubah User") : QStringLiteral("Tambah User");
     const QString kunci =
         halaman_->kunciAksi(form->edit() ? json::pengenal(row, "id").value_or(QString()) : QStringLiteral("baru"));
-    auto tugas = aksi_kit::jalankanForm(this, halaman_->berjalan(), kunci, judul, form, std::move(simpan),
-                                        QStringLiteral("Tersimpan"), dialog_kit::Bentuk::Lembar);
+    auto tugas = aksi_kit::jalankanFormHasil(this, halaman_->berjalan(), kunci, judul, form, std::move(simpan),
+                                             QStringLiteral("Tersimpan"), dialog_kit::Bentuk::Lembar);
     co_await std::move(tugas);
 }
 
@@ -185,9 +185,10 @@ QCoro::Task<> MasterDataScreen::_resetPassword(QString userId)
             return dialog_kit::langsung(kPasswordPendek);
         return ctrl->resetPassword(userId, pw);
     };
-    auto tugas = aksi_kit::jalankanForm(
+    auto tugas = aksi_kit::jalankanFormHasil(
         this, halaman_->berjalan(), halaman_->kunciAksi(userId), QStringLiteral("Reset Password"), kolom,
-        std::move(simpan), QStringLiteral("Password direset"), dialog_kit::Bentuk::Dialog, QStringLiteral("Reset"));
+        [simpan = std::move(simpan)] { return aksi_kit::dariGalat(simpan()); }, QStringLiteral("Password direset"),
+        dialog_kit::Bentuk::Dialog, QStringLiteral("Reset"));
     co_await std::move(tugas);
 }
 
@@ -196,7 +197,8 @@ QCoro::Task<> MasterDataScreen::_toggleAktif(Json row)
     const QString id = json::pengenal(row, "id").value_or(QString());
     const bool aktif = !json::bendera(row, "aktif");
     MasterDataController* ctrl = &ctrl_;
-    auto tugas = halaman_->jalankanAksi(
-        id, [ctrl, id, aktif] { return aksi_kit::dariGalat(ctrl->setAktif(id, aktif)); }, QString());
+    auto tugas = aksi_kit::jalankanTanya(
+        this, halaman_->berjalan(), halaman_->kunciAksi(id),
+        [ctrl, id, aktif] { return aksi_kit::pasti(aksi_kit::dariGalat(ctrl->setAktif(id, aktif))); }, QString());
     co_await std::move(tugas);
 }

@@ -268,8 +268,9 @@ QCoro::Task<> AkuntansiScreen::_setAktif(Json akun)
     const QString kode = json::teks(akun, "kodeAkun");
     const bool aktif = !akuntansi::akunAktif(akun);
     // One change at a time per account: its card stays disabled until the answer is in.
-    auto tugas = halaman(kCoa)->jalankanAksi(
-        kode, [this, kode, aktif] { return aksi_kit::dariGalat(ctrl_.setAktifAkun(kode, aktif)); },
+    auto tugas = aksi_kit::jalankanTanya(
+        this, halaman(kCoa)->berjalan(), halaman(kCoa)->kunciAksi(kode),
+        [this, kode, aktif] { return aksi_kit::pasti(aksi_kit::dariGalat(ctrl_.setAktifAkun(kode, aktif))); },
         QStringLiteral("Status akun diubah"));
     co_await std::move(tugas);
 }

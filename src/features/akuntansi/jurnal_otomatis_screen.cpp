@@ -174,11 +174,11 @@ QCoro::Task<> JurnalOtomatisScreen::_ubah(QString kunci, QString kodeAkun)
     Json body = Json::object();
     body["kunci"] = json::s(kunci);
     body["kodeAkun"] = json::s(kodeAkun);
-    auto tugas = halaman_->jalankanAksi(
-        kunci,
+    auto tugas = aksi_kit::jalankanTanya(
+        this, halaman_->berjalan(), halaman_->kunciAksi(kunci),
         [this, body] {
-            return aksi_kit::dariBalasan(layanan_.apiClient().post(QStringLiteral("ubah-peta-akun"), body),
-                                         QStringLiteral("Gagal"));
+            return aksi_kit::pasti(aksi_kit::dariBalasan(
+                layanan_.apiClient().post(QStringLiteral("ubah-peta-akun"), body), QStringLiteral("Gagal")));
         },
         QStringLiteral("Peta disimpan. Klik \"Buat/perbarui\" untuk menerapkan."));
     const std::optional<HasilAksi> hasil = co_await std::move(tugas);

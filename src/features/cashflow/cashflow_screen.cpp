@@ -298,7 +298,9 @@ QCoro::Task<> CashflowScreen::_konfirmasiHapusSetoran(Json baris)
     const bool ya = co_await std::move(tanya);
     if (!diri || !ya)
         co_return;
-    auto tugas = halaman_->jalankanAksi(
-        id, [this, id] { return aksi_kit::dariGalat(ctrl_.hapusSetoran(id)); }, QStringLiteral("Setoran dihapus"));
+    auto tugas = aksi_kit::jalankanTanya(
+        this, halaman_->berjalan(), halaman_->kunciAksi(id),
+        [this, id] { return aksi_kit::pasti(aksi_kit::dariGalat(ctrl_.hapusSetoran(id))); },
+        QStringLiteral("Setoran dihapus"));
     co_await std::move(tugas);
 }

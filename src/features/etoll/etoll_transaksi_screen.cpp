@@ -356,11 +356,11 @@ QCoro::Task<> EtollTransaksiScreen::_laporan()
     EtollController* ctrl = &ctrl_;
     const QString kodeKartu = kode();
     auto laporan = std::make_shared<Json>();
-    auto tugas = aksi_kit::jalankanForm(
+    auto tugas = aksi_kit::jalankanFormHasil(
         this, aksi_kit::berjalan(layanan_), QStringLiteral("etoll-laporan:") + kodeKartu,
         QStringLiteral("Cetak laporan pemakaian e-Toll"), form,
-        [ctrl, f, kodeKartu, laporan] { return cetakLaporan(ctrl, f, kodeKartu, laporan); }, QString(),
-        dialog_kit::Bentuk::Lembar, QStringLiteral("Cetak PDF"));
+        [ctrl, f, kodeKartu, laporan] { return aksi_kit::dariGalat(cetakLaporan(ctrl, f, kodeKartu, laporan)); },
+        QString(), dialog_kit::Bentuk::Lembar, QStringLiteral("Cetak PDF"));
     const bool jadi = co_await std::move(tugas);
     if (!self || !jadi)
         co_return;

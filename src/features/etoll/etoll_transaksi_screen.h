@@ -50,6 +50,7 @@ private:
     QWidget* kartu(const Json& baris);
     QCoro::Task<> lihatStruk(QString alamat);
     QCoro::Task<> unggah(qint64 id);
+    QString kunciTulis(qint64 id) const;
 
     Layanan& layanan_;
     EtollController& ctrl_;

@@ -330,8 +330,10 @@ QCoro::Task<> FeeTrainerListScreen::_aksi(Json baris, Aksi aksi)
         co_return;
     }
     const qint64 nomor = *id;
-    auto tugas = halaman_->jalankanAksi(
-        kunci, [this, nomor, aksi] { return aksi_kit::dariGalat(jalankan(nomor, aksi)); }, QStringLiteral("Berhasil"));
+    auto tugas = aksi_kit::jalankanTanya(
+        this, halaman_->berjalan(), halaman_->kunciAksi(kunci),
+        [this, nomor, aksi] { return aksi_kit::pasti(aksi_kit::dariGalat(jalankan(nomor, aksi))); },
+        QStringLiteral("Berhasil"));
     co_await std::move(tugas);
 }
 

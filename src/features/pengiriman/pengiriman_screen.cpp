@@ -261,10 +261,10 @@ QCoro::Task<> PengirimanScreen::_resi(Json parcel)
     const Json* id = json::ambil(parcel, "id");
     const Json idNilai = id ? *id : Json(nullptr);
     ApiClient* api = &layanan_.apiClient();
-    auto tugas = aksi_kit::jalankanForm(
+    auto tugas = aksi_kit::jalankanFormHasil(
         this, halaman_->berjalan(), halaman_->kunciAksi(json::teks(parcel, "id")),
         QStringLiteral("Resi ") + json::teks(parcel, "noKirim"), form,
-        [api, f, idNilai] { return kirimResi(api, f, idNilai); }, QStringLiteral("Resi tersimpan"),
+        [api, f, idNilai] { return aksi_kit::dariGalat(kirimResi(api, f, idNilai)); }, QStringLiteral("Resi tersimpan"),
         dialog_kit::Bentuk::Lembar, QStringLiteral("Simpan resi"));
     const bool jadi = co_await std::move(tugas);
     if (!self || !jadi)
