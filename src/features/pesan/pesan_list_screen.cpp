@@ -249,9 +249,8 @@ QWidget* PesanListScreen::kartuRuang(const Json& ruang)
 
 bool PesanListScreen::isiRuang(const Json& ruang, QWidget* kartu)
 {
-    auto* neu = qobject_cast<NeuCard*>(kartu);
-    auto* tile = neu ? qobject_cast<TileDaftar*>(neu->child()) : nullptr;
-    if (!tile || neu->objectName() != QLatin1String("kartuRuang"))
+    auto* tile = kartu_baris::isiBernama<TileDaftar>(kartu, QLatin1String("kartuRuang"));
+    if (!tile)
         return false;
     const qint64 id = json::bulat(ruang, "id");
     const QString judul = json::teks(ruang, "judul");

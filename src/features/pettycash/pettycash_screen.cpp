@@ -175,10 +175,9 @@ QWidget* PettyCashListScreen::kartu(const Json& baris)
 
 bool PettyCashListScreen::isiKartu(const Json& baris, QWidget* kartu)
 {
-    auto* card = qobject_cast<NeuCard*>(kartu);
-    auto* ubin = card ? qobject_cast<TileDaftar*>(card->child()) : nullptr;
-    auto* catatan = card ? qobject_cast<KeteranganDok*>(card->footer()) : nullptr;
-    if (!ubin || !catatan)
+    auto* ubin = kartu_baris::isiBernama<TileDaftar>(kartu, QLatin1String("kartuPot"));
+    auto* catatan = ubin ? qobject_cast<KeteranganDok*>(static_cast<NeuCard*>(kartu)->footer()) : nullptr;
+    if (!catatan)
         return false;
     const QString no = json::teks(baris, "noPettyCash");
     const QString status = json::teks(baris, "status");
@@ -210,7 +209,7 @@ bool PettyCashListScreen::isiKartu(const Json& baris, QWidget* kartu)
         kartu_baris::saatDitekan(hapus, {});
 
     catatan->isi(no, baris);
-    card->setProperty("noPettyCash", no);
+    kartu->setProperty("noPettyCash", no);
     return true;
 }
 

@@ -279,17 +279,15 @@ QWidget* SertifikatScreen::_kartu(const Json& baris)
 
     auto* kartu = new NeuCard(isi, QMargins(0, 0, 0, 8));
     kartu->setObjectName(QStringLiteral("kartuBaris"));
-    kartu->setProperty("kasoraKartuSertifikat", true);
     _isiKartu(baris, kartu);
     return kartu;
 }
 
 bool SertifikatScreen::_isiKartu(const Json& baris, QWidget* kartu)
 {
-    auto* neu = qobject_cast<NeuCard*>(kartu);
-    if (!neu || !neu->property("kasoraKartuSertifikat").toBool())
+    QWidget* isi = kartu_baris::isiBernama(kartu, QLatin1String("kartuBaris"));
+    if (!isi || isi->objectName() != QLatin1String("kartuSertifikat"))
         return false;
-    QWidget* isi = neu->child();
     auto* h = static_cast<QHBoxLayout*>(isi->layout());
     auto* kiri = h->itemAt(0)->layout();
     QLayout* alir = kiri->itemAt(0)->widget()->layout();

@@ -37,10 +37,10 @@ public:
     static TileDaftar* bungkus(QWidget* leading, const QString& judul, const QString& subjudul, QWidget* trailing,
                                QWidget* parent = nullptr);
 
-    // Shows another title and subtitle (a list card filled again for another row); an empty subtitle hides its line.
-    void setTeks(const QString& judul, const QString& subjudul);
-
     QLabel* labelJudul() const { return judul_; }
+    // The title and the subtitle (an empty one leaves its line out), as teks_label shows them: a list card filled
+    // again for another row.
+    void setTeks(const QString& judul, const QString& subjudul);
     QLabel* labelSubjudul() const { return subjudul_; }
     bool terbungkus() const { return jenis_ == Jenis::Bungkus; }
 
