@@ -340,6 +340,11 @@ private slots:
         buka(Json{{"noInvoice", "INV/7"}});
         QCOMPARE(s->halaman()->banner()->teks(), QStringLiteral("Gagal memuat invoice"));
         QCOMPARE(k("kolomKodeSip")->teks(), QString());
+        // The stored invoice is never replaced by a form that does not show it: the save names the failed load.
+        s->halaman()->setError(std::nullopt);
+        QVERIFY(!tes::tunggu(s->halaman()->simpan()));
+        QCOMPARE(s->halaman()->banner()->teks(), QStringLiteral("Gagal memuat invoice"));
+        QCOMPARE(l->env.server.jumlah(QStringLiteral("ubah-invoice")), 0);
     }
 
     void batasItemDanTotal()
