@@ -366,6 +366,10 @@ private slots:
             QCOMPARE(total->text(), QStringLiteral("Total sebelum PPN Rp1.000"));
             QVERIFY(barisItem(0)->unit()->periksaIsi().has_value());
         }
+        // Units times a price past the largest amount are neither wrapped round nor saved.
+        barisItem(0)->unit()->lineEdit()->setText(QStringLiteral("999999999999999"));
+        QCOMPARE(total->text(), QStringLiteral("Total sebelum PPN terlalu besar: periksa unit dan harga satuan"));
+        QVERIFY(!barisItem(0)->unit()->periksaIsi().has_value());
         while (item()->jumlah() < 10)
             tambah->click();
         QVERIFY(!tambah->isEnabled());
