@@ -262,20 +262,20 @@ void TstKitDaftar::aksiBerjalan()
     auto tombolDi = [&](int i, const char* nama) {
         return h.daftar()->widgetBaris(i)->findChild<QPushButton*>(QString::fromLatin1(nama));
     };
-    h.mulaiAksi(QStringLiteral("RQ-1"));
+    h.berjalan().mulai(h.kunciAksi(QStringLiteral("RQ-1")));
     QVERIFY(!tombolDi(1, "setujui")->isEnabled());
     QVERIFY(tombolDi(0, "setujui")->isEnabled()); // other cards are untouched
     QVERIFY(tombolDi(2, "setujui")->isEnabled());
     // A card made while its action runs comes disabled.
-    h.mulaiAksi(QStringLiteral("RQ-150"));
+    h.berjalan().mulai(h.kunciAksi(QStringLiteral("RQ-150")));
     h.daftar()->gulirKe(150);
     QTRY_VERIFY(h.daftar()->widgetBaris(150) != nullptr);
     QVERIFY(!tombolDi(150, "setujui")->isEnabled());
-    h.selesaiAksi(QStringLiteral("RQ-150"));
+    h.berjalan().selesai(h.kunciAksi(QStringLiteral("RQ-150")));
     QVERIFY(tombolDi(150, "setujui")->isEnabled());
     QVERIFY(!tombolDi(150, "hapus")->isEnabled()); // disabled by the card itself, stays so
     QVERIFY(h.sedangBerjalan(QStringLiteral("RQ-1")));
-    h.selesaiAksi(QStringLiteral("RQ-1"));
+    h.berjalan().selesai(h.kunciAksi(QStringLiteral("RQ-1")));
     QVERIFY(!h.sedangBerjalan(QStringLiteral("RQ-1")));
 }
 
@@ -324,8 +324,8 @@ void TstKitDaftar::barisTanpaPengenal()
     QCOMPARE(setujui->isEnabled(), bertindak);
     QCOMPARE(kartu->findChild<QLineEdit*>(QStringLiteral("komentar"))->isEnabled(), bertindak);
     // Another action of the list starting and ending enables nothing here.
-    h.mulaiAksi(QStringLiteral("RQ-9"));
-    h.selesaiAksi(QStringLiteral("RQ-9"));
+    h.berjalan().mulai(h.kunciAksi(QStringLiteral("RQ-9")));
+    h.berjalan().selesai(h.kunciAksi(QStringLiteral("RQ-9")));
     QCOMPARE(setujui->isEnabled(), bertindak);
     QTest::mouseClick(kartu, Qt::LeftButton, {}, QPoint(kartu->width() / 2, 4));
     QCOMPARE(diklik, bertindak ? 1 : 0);
@@ -333,9 +333,9 @@ void TstKitDaftar::barisTanpaPengenal()
     const QString kunci = kartu->property("kasoraNomor").toString();
     QCOMPARE(kunci.isEmpty(), !bertindak);
     int jalan = 0;
-    auto tugas = h.jalankanAksi(
-        kunci,
-        [&jalan]() -> QCoro::Task<HasilAksi> {
+    auto tugas = aksi_kit::jalankanTanya(
+        &h, h.berjalan(), h.kunciAksi(kunci),
+        [&jalan]() -> QCoro::Task<std::optional<HasilAksi>> {
             ++jalan;
             co_return HasilAksi::sukses();
         },
@@ -637,7 +637,7 @@ void TstKitDaftar::kartuDiisiUlang()
     QCoreApplication::processEvents();
 
     // Row 1's action and row 2's notes run while their cards are in view.
-    h.mulaiAksi(QStringLiteral("RQ-1"));
+    h.berjalan().mulai(h.kunciAksi(QStringLiteral("RQ-1")));
     set.mulai(kunciCatatan(semua[2]));
     QVERIFY(!bagian(d->widgetBaris(1)).setujui->isEnabled());
     QVERIFY(!bagian(d->widgetBaris(2)).catatan->isEnabled());
@@ -681,16 +681,16 @@ void TstKitDaftar::kartuDiisiUlang()
     // The keys the cards had before reach none of them now; their new rows' keys do.
     QWidget* w = d->widgetBaris(tujuan);
     QVERIFY(w);
-    h.selesaiAksi(QStringLiteral("RQ-1"));
-    h.mulaiAksi(QStringLiteral("RQ-1"));
+    h.berjalan().selesai(h.kunciAksi(QStringLiteral("RQ-1")));
+    h.berjalan().mulai(h.kunciAksi(QStringLiteral("RQ-1")));
     set.selesai(kunciCatatan(semua[2]));
     set.mulai(kunciCatatan(semua[2]));
     QVERIFY(bagian(w).setujui->isEnabled() && bagian(w).catatan->isEnabled());
-    h.mulaiAksi(QStringLiteral("RQ-2000"));
+    h.berjalan().mulai(h.kunciAksi(QStringLiteral("RQ-2000")));
     QVERIFY(!bagian(w).setujui->isEnabled());
     set.mulai(kunciCatatan(semua[tujuan]));
     QVERIFY(!bagian(w).catatan->isEnabled());
-    h.selesaiAksi(QStringLiteral("RQ-2000"));
+    h.berjalan().selesai(h.kunciAksi(QStringLiteral("RQ-2000")));
     set.selesai(kunciCatatan(semua[tujuan]));
     QVERIFY(bagian(w).setujui->isEnabled() && bagian(w).catatan->isEnabled());
 
@@ -837,7 +837,7 @@ void TstKitDaftar::kartuBarisDipakaiUlang()
     DaftarKartu* d = h.daftar();
     QCoreApplication::processEvents();
     // The first rows' actions run while their cards show them.
-    h.mulaiAksi(QStringLiteral("K-1"));
+    h.berjalan().mulai(h.kunciAksi(QStringLiteral("K-1")));
     set.mulai(QStringLiteral("hapus:K-1"));
     QVERIFY(d->widgetBaris(1));
     QVERIFY(!d->widgetBaris(1)->findChild<QPushButton*>(QStringLiteral("tombolHapus"))->isEnabled());
@@ -885,17 +885,17 @@ void TstKitDaftar::kartuBarisDipakaiUlang()
     const QString noJ = QStringLiteral("K-%1").arg(j);
     set.selesai(QStringLiteral("hapus:K-1"));
     set.mulai(QStringLiteral("hapus:K-1"));
-    h.selesaiAksi(QStringLiteral("K-1"));
-    h.mulaiAksi(QStringLiteral("K-1"));
+    h.berjalan().selesai(h.kunciAksi(QStringLiteral("K-1")));
+    h.berjalan().mulai(h.kunciAksi(QStringLiteral("K-1")));
     auto* hapus = w->findChild<QPushButton*>(QStringLiteral("tombolHapus"));
     QVERIFY(hapus && hapus->isEnabled());
     set.mulai(QStringLiteral("hapus:") + noJ);
     QVERIFY(!hapus->isEnabled());
     set.selesai(QStringLiteral("hapus:") + noJ);
     QVERIFY(hapus->isEnabled());
-    h.mulaiAksi(noJ);
+    h.berjalan().mulai(h.kunciAksi(noJ));
     QVERIFY(!w->findChild<QPushButton*>(QStringLiteral("tombolSetujui"))->isEnabled());
-    h.selesaiAksi(noJ);
+    h.berjalan().selesai(h.kunciAksi(noJ));
 
     // A reload with every row one place earlier fills the cards again with their new rows, making none.
     const std::vector<Json> geser(semua.begin() + 1, semua.end());
@@ -907,7 +907,7 @@ void TstKitDaftar::kartuBarisDipakaiUlang()
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(dibuat, dibuatSetelahGulir);
-    h.selesaiAksi(QStringLiteral("K-1"));
+    h.berjalan().selesai(h.kunciAksi(QStringLiteral("K-1")));
     set.selesai(QStringLiteral("hapus:K-1"));
 }
 

@@ -218,8 +218,8 @@ void TstKitRakit::aksiHasilBar()
     AksiBerjalan set;
     Gerbang g;
     const Json reply = json::parse(balasan).value();
-    auto hasil = kit_tes::mulai(aksi_kit::jalankan(
-        jendela_.get(), set, QStringLiteral("PD/1"), [&g, reply] { return g.tahan(reply); },
+    auto hasil = kit_tes::mulai(aksi_kit::jalankanTanya(
+        jendela_.get(), set, QStringLiteral("PD/1"), [&g, reply] { return aksi_kit::pasti(g.tahan(reply)); },
         QStringLiteral("Tersimpan")));
     QVERIFY(bar(jendela_.get()).isEmpty());
     emit g.lepas();
@@ -247,15 +247,17 @@ void TstKitRakit::aksiSatuKlikSatuTulis()
     set.ikat(lain, QStringLiteral("PD/2"));
 
     const Json ok = Json{{"ok", true}};
-    auto pertama = kit_tes::mulai(aksi_kit::jalankan(
-        jendela_.get(), set, QStringLiteral("PD/1"), [&g, ok] { return g.tahan(ok); }, QStringLiteral("Disetujui")));
+    auto pertama = kit_tes::mulai(aksi_kit::jalankanTanya(
+        jendela_.get(), set, QStringLiteral("PD/1"), [&g, ok] { return aksi_kit::pasti(g.tahan(ok)); },
+        QStringLiteral("Disetujui")));
     QVERIFY(set.berjalan(QStringLiteral("PD/1")));
     QVERIFY(!setuju->isEnabled());
     QVERIFY(lain->isEnabled()); // other rows stay usable
 
     // A second click while the first runs sends nothing.
-    auto kedua = kit_tes::mulai(aksi_kit::jalankan(
-        jendela_.get(), set, QStringLiteral("PD/1"), [&g, ok] { return g.tahan(ok); }, QStringLiteral("Disetujui")));
+    auto kedua = kit_tes::mulai(aksi_kit::jalankanTanya(
+        jendela_.get(), set, QStringLiteral("PD/1"), [&g, ok] { return aksi_kit::pasti(g.tahan(ok)); },
+        QStringLiteral("Disetujui")));
     QVERIFY(kedua->selesai);
     QVERIFY(!kedua->hasil->has_value());
     QCOMPARE(g.dipanggil, 1);
@@ -320,8 +322,8 @@ void TstKitRakit::aksiKonteksHilang()
     Gerbang g;
     auto* layar = new QWidget(jendela_.get());
     const Json ok = Json{{"ok", true}};
-    auto hasil = kit_tes::mulai(aksi_kit::jalankan(
-        layar, set, QStringLiteral("X"), [&g, ok] { return g.tahan(ok); }, QStringLiteral("Selesai")));
+    auto hasil = kit_tes::mulai(aksi_kit::jalankanTanya(
+        layar, set, QStringLiteral("X"), [&g, ok] { return aksi_kit::pasti(g.tahan(ok)); }, QStringLiteral("Selesai")));
     delete layar;
     emit g.lepas();
     QTRY_VERIFY(hasil->selesai);
@@ -355,8 +357,9 @@ void TstKitRakit::aksiDaftarDibukaUlang()
     };
     QPointer<HalamanDaftar> lama = buatDaftar();
     QTRY_VERIFY(tombolBaris(lama, 0));
-    auto pertama = kit_tes::mulai(lama->jalankanAksi(
-        QStringLiteral("A"), [&g, ok] { return g.tahan(ok); }, QStringLiteral("Disetujui")));
+    auto pertama = kit_tes::mulai(aksi_kit::jalankanTanya(
+        lama, lama->berjalan(), lama->kunciAksi(QStringLiteral("A")), [&g, ok] { return aksi_kit::pasti(g.tahan(ok)); },
+        QStringLiteral("Disetujui")));
     QVERIFY(!tombolBaris(lama, 0)->isEnabled());
     delete lama.data(); // the screen closed while its write runs
 
@@ -364,8 +367,9 @@ void TstKitRakit::aksiDaftarDibukaUlang()
     QTRY_VERIFY(tombolBaris(baru, 0) && tombolBaris(baru, 1));
     QVERIFY(!tombolBaris(baru, 0)->isEnabled());
     QVERIFY(tombolBaris(baru, 1)->isEnabled()); // another document stays usable
-    auto lagi = kit_tes::mulai(baru->jalankanAksi(
-        QStringLiteral("A"), [&g, ok] { return g.tahan(ok); }, QStringLiteral("Disetujui")));
+    auto lagi = kit_tes::mulai(aksi_kit::jalankanTanya(
+        baru, baru->berjalan(), baru->kunciAksi(QStringLiteral("A")), [&g, ok] { return aksi_kit::pasti(g.tahan(ok)); },
+        QStringLiteral("Disetujui")));
     QVERIFY(lagi->selesai);
     QVERIFY(!lagi->hasil->has_value());
     QCOMPARE(g.dipanggil, 1);
@@ -425,9 +429,9 @@ void TstKitRakit::aksiFormDitahan()
     set.ikat(baris, QStringLiteral("PD/1"));
     set.ikat(lain, QStringLiteral("PD/2"));
     std::optional<QString> jawaban = QStringLiteral("Ditolak");
-    auto form = kit_tes::mulai(aksi_kit::jalankanForm(
+    auto form = kit_tes::mulai(aksi_kit::jalankanFormHasil(
         jendela_.get(), set, QStringLiteral("PD/1"), QStringLiteral("Tandai"), new QWidget,
-        [&g, &jawaban] { return g.tahanSimpan(jawaban); }, QStringLiteral("Tersimpan")));
+        [&g, &jawaban] { return aksi_kit::dariGalat(g.tahanSimpan(jawaban)); }, QStringLiteral("Tersimpan")));
     QTRY_COMPARE(dialog_kit::panelTerbuka().size(), 1);
     dialog_kit::Panel* panel = dialog_kit::panelTerbuka().front();
     QVERIFY(baris->isEnabled());
@@ -435,9 +439,9 @@ void TstKitRakit::aksiFormDitahan()
 
     // A second form, or any other action, of the same document does nothing.
     QPointer<QWidget> isiKedua = new QWidget;
-    auto kedua = kit_tes::mulai(aksi_kit::jalankanForm(
+    auto kedua = kit_tes::mulai(aksi_kit::jalankanFormHasil(
         jendela_.get(), set, QStringLiteral("PD/1"), QStringLiteral("Tandai"), isiKedua.data(),
-        [&g, &jawaban] { return g.tahanSimpan(jawaban); }, QStringLiteral("Tersimpan")));
+        [&g, &jawaban] { return aksi_kit::dariGalat(g.tahanSimpan(jawaban)); }, QStringLiteral("Tersimpan")));
     QVERIFY(kedua->selesai);
     QCOMPARE(*kedua->hasil, false);
     QVERIFY(!isiKedua);
@@ -526,8 +530,9 @@ void TstKitRakit::aksiSetDikosongkan()
     isi_->addWidget(b);
     set.ikat(b, QStringLiteral("PD/1"));
     const Json ok = Json{{"ok", true}};
-    auto lama = kit_tes::mulai(aksi_kit::jalankan(
-        jendela_.get(), set, QStringLiteral("PD/1"), [&g, ok] { return g.tahan(ok); }, QStringLiteral("Disetujui")));
+    auto lama = kit_tes::mulai(aksi_kit::jalankanTanya(
+        jendela_.get(), set, QStringLiteral("PD/1"), [&g, ok] { return aksi_kit::pasti(g.tahan(ok)); },
+        QStringLiteral("Disetujui")));
     QVERIFY(set.tahan(QStringLiteral("PD/2")));
     QVERIFY(!b->isEnabled());
 

@@ -182,8 +182,9 @@ QCoro::Task<> EmailQueueScreen::_kirimUlang(Json row)
     const QString kunci = json::pengenal(row, "id").value_or(QString());
     const Json* id = json::ambil(row, "id");
     const Json idEmail = id ? *id : Json();
-    auto tugas = halaman_->jalankanAksi(
-        kunci, [this, idEmail] { return aksi_kit::dariGalat(ctrl_.kirimUlang(idEmail)); },
+    auto tugas = aksi_kit::jalankanTanya(
+        this, halaman_->berjalan(), halaman_->kunciAksi(kunci),
+        [this, idEmail] { return aksi_kit::pasti(aksi_kit::dariGalat(ctrl_.kirimUlang(idEmail))); },
         QStringLiteral("Dikirim ulang"));
     co_await std::move(tugas);
 }

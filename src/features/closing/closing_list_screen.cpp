@@ -131,10 +131,10 @@ bool ClosingListScreen::_isiKartu(const Json& row, QWidget* w)
 QCoro::Task<> ClosingListScreen::_aksi(QString noPC, bool verifikasi)
 {
     // One press, one decision: the pot's buttons stay disabled until the answer, also on a list opened again.
-    auto tugas = halaman_->jalankanAksi(
-        noPC,
+    auto tugas = aksi_kit::jalankanTanya(
+        this, halaman_->berjalan(), halaman_->kunciAksi(noPC),
         [this, noPC, verifikasi] {
-            return aksi_kit::dariGalat(verifikasi ? ctrl_.verifikasi(noPC) : ctrl_.kembalikan(noPC));
+            return aksi_kit::pasti(aksi_kit::dariGalat(verifikasi ? ctrl_.verifikasi(noPC) : ctrl_.kembalikan(noPC)));
         },
         QStringLiteral("Berhasil"));
     co_await std::move(tugas);

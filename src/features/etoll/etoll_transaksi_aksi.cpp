@@ -109,13 +109,12 @@ QCoro::Task<> EtollTransaksiScreen::_aksi(Json baris)
             co_await lihatStruk(json::teks(s, "urlGambar"));
             co_return;
         }
-        auto hapus = ctrl_.hapusStruk(json::bulat(s, "id"));
-        const HasilAksi hasil = co_await std::move(hapus);
-        if (!self)
-            co_return;
-        aksi_kit::tampilkanHasil(this, hasil, QStringLiteral("Struk dihapus"));
-        if (hasil.ok())
-            co_await _muat();
+        EtollController* ctrl = &ctrl_;
+        auto hapus = aksi_kit::jalankanTanya(
+            this, halaman_->berjalan(), kunciTulis(id),
+            [ctrl, idStruk = json::bulat(s, "id")] { return aksi_kit::pasti(ctrl->hapusStruk(idStruk)); },
+            QStringLiteral("Struk dihapus"), [this] { return _muat(); });
+        co_await std::move(hapus);
         co_return;
     }
     if (pilihan == QLatin1String("unggah")) {
@@ -129,14 +128,18 @@ QCoro::Task<> EtollTransaksiScreen::_aksi(Json baris)
         const bool ya = co_await std::move(tanya);
         if (!self || !ya)
             co_return;
-        auto hapus = ctrl_.hapus(id);
-        const HasilAksi hasil = co_await std::move(hapus);
-        if (!self)
-            co_return;
-        aksi_kit::tampilkanHasil(this, hasil, QStringLiteral("Transaksi dihapus"));
-        if (hasil.ok())
-            co_await _segarkanSemua();
+        EtollController* ctrl = &ctrl_;
+        auto hapus = aksi_kit::jalankanTanya(
+            this, halaman_->berjalan(), kunciTulis(id), [ctrl, id] { return aksi_kit::pasti(ctrl->hapus(id)); },
+            QStringLiteral("Transaksi dihapus"), [this] { return _segarkanSemua(); });
+        co_await std::move(hapus);
     }
+}
+
+QString EtollTransaksiScreen::kunciTulis(qint64 id) const
+{
+    // The row's key is held by its sheet (aksi_kit::sambung) while the sheet's write runs under one of its own.
+    return halaman_->kunciAksi(QString::number(id)) + QStringLiteral(":tulis");
 }
 
 QCoro::Task<> EtollTransaksiScreen::lihatStruk(QString alamat)
@@ -167,11 +170,12 @@ QCoro::Task<> EtollTransaksiScreen::unggah(qint64 id)
         message_bar::galat(this, QStringLiteral("Berkas ini bukan foto JPG, PNG atau WEBP"));
         co_return;
     }
-    auto tugas = ctrl_.unggahStruk(id, QString::fromLatin1(isi.toBase64()));
-    const HasilAksi hasil = co_await std::move(tugas);
-    if (!self)
-        co_return;
-    aksi_kit::tampilkanHasil(this, hasil, QStringLiteral("Struk tersimpan"));
-    if (hasil.ok())
-        co_await _muat();
+    EtollController* ctrl = &ctrl_;
+    auto tugas = aksi_kit::jalankanTanya(
+        this, halaman_->berjalan(), kunciTulis(id),
+        [ctrl, id, base64 = QString::fromLatin1(isi.toBase64())] {
+            return aksi_kit::pasti(ctrl->unggahStruk(id, base64));
+        },
+        QStringLiteral("Struk tersimpan"), [this] { return _muat(); });
+    co_await std::move(tugas);
 }

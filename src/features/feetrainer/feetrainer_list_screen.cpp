@@ -6,6 +6,7 @@
 #include "core/layanan.h"
 #include "features/feetrainer/feetrainer_dialog.h"
 #include "features/feetrainer/feetrainer_provider.h"
+#include "features/feetrainer/feetrainer_ringkasan.h"
 #include "features/keterangan_dok/keterangan_dok.h"
 #include "shared/format.h"
 #include "shared/navigasi.h"
@@ -57,23 +58,6 @@ QPushButton* tombolAksi(const QString& teks, tombol::Gaya gaya, const QString& i
     return b;
 }
 
-// One figure of the summary: a small grey label above a bold value in its colour.
-QWidget* ringkasanItem(const QString& label, QLabel*& nilai, QRgb warna, const char* nama)
-{
-    auto* w = new QWidget;
-    auto* v = new QVBoxLayout(w);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(2);
-    auto* l = teks_label::teks(label, 11, 400, teks_label::abu());
-    l->setAlignment(Qt::AlignHCenter);
-    nilai = teks_label::teksPilih(QString(), 15, 700, theme::css(warna));
-    nilai->setObjectName(QString::fromLatin1(nama));
-    nilai->setAlignment(Qt::AlignHCenter);
-    v->addWidget(l);
-    v->addWidget(nilai);
-    return w;
-}
-
 } // namespace
 
 FeeTrainerListScreen::FeeTrainerListScreen(Layanan& layanan, QWidget* parent)
@@ -109,20 +93,7 @@ FeeTrainerListScreen::FeeTrainerListScreen(Layanan& layanan, QWidget* parent)
     master->setObjectName(QStringLiteral("tombolKelolaTrainer"));
     connect(master, &QToolButton::clicked, this, [this] { _buka(QStringLiteral("/feetrainer/trainer")); });
 
-    auto* isiRingkas = new QWidget;
-    auto* lr = new QHBoxLayout(isiRingkas);
-    lr->setContentsMargins(16, 12, 16, 12);
-    lr->addWidget(
-        ringkasanItem(QStringLiteral("Belum Lunas"), belumLunas_, theme::warna::statusOranye, "ringkasanBelumLunas"),
-        1);
-    lr->addWidget(
-        ringkasanItem(QStringLiteral("Sudah Lunas"), sudahLunas_, theme::warna::statusHijau, "ringkasanSudahLunas"), 1);
-    lr->addWidget(ringkasanItem(QStringLiteral("Overdue"), overdue_, theme::warna::statusMerah, "ringkasanOverdue"), 1);
-    lr->addWidget(
-        ringkasanItem(QStringLiteral("Outstanding"), outstanding_, theme::warna::statusBiru, "ringkasanOutstanding"),
-        1);
-    ringkasan_ = new KartuRingkasan(isiRingkas);
-    ringkasan_->setObjectName(QStringLiteral("kartuRingkasanFee"));
+    ringkasan_ = new RingkasanFee;
     halaman_->tambahKepala(ringkasan_);
 
     Izin& izin = layanan_.izin();
@@ -163,17 +134,7 @@ QCoro::Task<> FeeTrainerListScreen::_muatRingkasan()
     const std::optional<Json> balasan = co_await std::move(tugas);
     if (!diri || !balasan)
         co_return; // a newer load decides, the screen is gone, or the card shows the failure
-    const Json& reply = *balasan;
-    auto angka = [&reply](const char* kunci) {
-        const Json* v = json::ambil(reply, kunci);
-        return v && !v->is_null() ? json::teks(*v) : QStringLiteral("0");
-    };
-    belumLunas_->setText(teks_label::potong(angka("jumlahBelumLunas")));
-    sudahLunas_->setText(teks_label::potong(angka("jumlahSudahLunas")));
-    overdue_->setText(teks_label::potong(angka("jumlahOverdue")));
-    const Json* outstanding = json::ambil(reply, "totalOutstanding");
-    outstanding_->setText(teks_label::potong(format::formatRupiah(outstanding ? *outstanding : Json(0))));
-    ringkasan_->tampilkanAngka();
+    ringkasan_->isi(*balasan);
 }
 
 KartuBaris FeeTrainerListScreen::_kartu(const Json& baris)
@@ -369,8 +330,10 @@ QCoro::Task<> FeeTrainerListScreen::_aksi(Json baris, Aksi aksi)
         co_return;
     }
     const qint64 nomor = *id;
-    auto tugas = halaman_->jalankanAksi(
-        kunci, [this, nomor, aksi] { return aksi_kit::dariGalat(jalankan(nomor, aksi)); }, QStringLiteral("Berhasil"));
+    auto tugas = aksi_kit::jalankanTanya(
+        this, halaman_->berjalan(), halaman_->kunciAksi(kunci),
+        [this, nomor, aksi] { return aksi_kit::pasti(aksi_kit::dariGalat(jalankan(nomor, aksi))); },
+        QStringLiteral("Berhasil"));
     co_await std::move(tugas);
 }
 

@@ -6,8 +6,8 @@
 #include "core/hasil_aksi.h"
 
 #include "core/json.h"
+#include "features/feetrainer/feetrainer_ringkasan.h"
 #include "shared/widgets/kartu_baris.h"
-#include "shared/widgets/kartu_ringkasan.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -34,7 +34,7 @@ public:
 
     HalamanDaftar* halaman() const { return halaman_; }
     QToolButton* tombolAccSemua() const { return accSemua_; }
-    KartuRingkasan* kartuRingkasan() const { return ringkasan_; }
+    RingkasanFee* kartuRingkasan() const { return ringkasan_; }
     TombolMelayang* tombolTambah() const { return fab_; }
 
     // The actions of a card (each marks the record busy while it runs, then shows its outcome).
@@ -62,11 +62,7 @@ private:
     HalamanDaftar* halaman_;
     HitungPilih* hitung_;
     QToolButton* accSemua_;
-    KartuRingkasan* ringkasan_;
-    QLabel* belumLunas_;
-    QLabel* sudahLunas_;
-    QLabel* overdue_;
-    QLabel* outstanding_;
+    RingkasanFee* ringkasan_;
     TombolMelayang* fab_;
     PemuatLayar* pemuat_ = nullptr; // the newest load decides what the screen shows
 };

@@ -124,13 +124,13 @@ QCoro::Task<> TrainerMasterScreen::_bukaForm(std::optional<Json> trainer)
     auto* form = new FormTrainer(trainer.value_or(Json()));
     QPointer<FormTrainer> pf(form);
     FeeTrainerController* ctrl = &ctrl_;
-    dialog_kit::Simpan langkah = [ctrl, pf, trainer] {
-        return simpanTrainer(ctrl, pf, trainer);
+    aksi_kit::SimpanHasil langkah = [ctrl, pf, trainer] {
+        return aksi_kit::dariGalat(simpanTrainer(ctrl, pf, trainer));
     };
     const QString judul = trainer ? QStringLiteral("Ubah Trainer") : QStringLiteral("Tambah Trainer");
     const QString kunci = halaman_->kunciAksi(trainer ? json::teks(*trainer, "id") : QStringLiteral("baru"));
-    auto tugas = aksi_kit::jalankanForm(this, halaman_->berjalan(), kunci, judul, form, std::move(langkah),
-                                        QStringLiteral("Tersimpan"), dialog_kit::Bentuk::Lembar);
+    auto tugas = aksi_kit::jalankanFormHasil(this, halaman_->berjalan(), kunci, judul, form, std::move(langkah),
+                                             QStringLiteral("Tersimpan"), dialog_kit::Bentuk::Lembar);
     const bool tersimpan = co_await std::move(tugas);
     if (!diri || !tersimpan)
         co_return;

@@ -186,9 +186,9 @@ bool HistoryListScreen::_isiKartu(const Json& row, QWidget* w)
 
 QCoro::Task<> HistoryListScreen::_tandai(QString modul, QString no)
 {
-    auto tugas = halaman_->jalankanAksi(
-        modul + QLatin1Char('|') + no,
-        [this, modul, no] { return aksi_kit::dariGalat(ctrl_.tandaiPrioritas(modul, no)); },
+    auto tugas = aksi_kit::jalankanTanya(
+        this, halaman_->berjalan(), halaman_->kunciAksi(modul + QLatin1Char('|') + no),
+        [this, modul, no] { return aksi_kit::pasti(aksi_kit::dariGalat(ctrl_.tandaiPrioritas(modul, no))); },
         QStringLiteral("Ditandai prioritas"));
     co_await std::move(tugas);
 }

@@ -211,8 +211,9 @@ QCoro::Task<> LspScreen::_bukaForm(Json lsp)
     };
     const QString judul = form->ubah() ? QStringLiteral("Ubah LSP") : QStringLiteral("Tambah LSP");
     const QString kunci = halaman_->kunciAksi(form->ubah() ? json::teks(lsp, "kode") : QStringLiteral("baru"));
-    auto tugas = aksi_kit::jalankanForm(this, halaman_->berjalan(), kunci, judul, form, simpan,
-                                        QStringLiteral("Tersimpan"), dialog_kit::Bentuk::Lembar);
+    auto tugas = aksi_kit::jalankanFormHasil(
+        this, halaman_->berjalan(), kunci, judul, form, [simpan] { return aksi_kit::dariGalat(simpan()); },
+        QStringLiteral("Tersimpan"), dialog_kit::Bentuk::Lembar);
     const bool tersimpan = co_await std::move(tugas);
     if (!diri || !tersimpan)
         co_return;

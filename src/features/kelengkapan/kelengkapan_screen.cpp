@@ -179,8 +179,9 @@ void KelengkapanScreen::buatUlangKartu(const QString& k)
 QCoro::Task<> KelengkapanScreen::_tandaiSelesai(qint64 id)
 {
     QPointer<KelengkapanScreen> diri(this);
-    auto tugas = halaman_->jalankanAksi(
-        QString::number(id), [this, id] { return aksi_kit::dariGalat(ctrl_.tandaiDilengkapi(id)); },
+    auto tugas = aksi_kit::jalankanTanya(
+        this, halaman_->berjalan(), halaman_->kunciAksi(QString::number(id)),
+        [this, id] { return aksi_kit::pasti(aksi_kit::dariGalat(ctrl_.tandaiDilengkapi(id))); },
         QStringLiteral("Ditandai selesai"));
     const std::optional<HasilAksi> hasil = co_await std::move(tugas);
     if (diri && hasil && hasil->ok() && semua_)

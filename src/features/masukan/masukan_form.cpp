@@ -286,11 +286,11 @@ QCoro::Task<> FormMasukan::kirimSekarang()
     setError(std::nullopt);
     // The runner shows no bar here: a failure stays in the sheet's error line, and the page says the outcome once
     // the sheet has closed.
-    aksi_kit::Tugas kirim = [api = &api_, body = body()] {
-        return aksi_kit::dariBalasan(api->post(QStringLiteral("kirim-masukan"), body),
-                                     QStringLiteral("Gagal mengirim, coba lagi"));
+    aksi_kit::TugasTanya kirim = [api = &api_, body = body()] {
+        return aksi_kit::pasti(aksi_kit::dariBalasan(api->post(QStringLiteral("kirim-masukan"), body),
+                                                     QStringLiteral("Gagal mengirim, coba lagi")));
     };
-    auto tugas = aksi_kit::jalankan(nullptr, *berjalan_, kunciKirim(), std::move(kirim), QString());
+    auto tugas = aksi_kit::jalankanTanya(nullptr, *berjalan_, kunciKirim(), std::move(kirim), QString());
     const std::optional<HasilAksi> hasil = co_await std::move(tugas);
     // A sheet dismissed meanwhile drops the reply; the suggestion has reached the server all the same.
     if (!diri || !panel_ || panel_->tertutup() || !hasil)

@@ -179,8 +179,9 @@ QCoro::Task<> MasukanScreen::_muat()
 QCoro::Task<bool> MasukanScreen::_aksi(QString aksi, Json body, std::optional<QString> pesanSukses)
 {
     const QString kunci = json::pengenal(body, "id").value_or(QString());
-    auto tugas = halaman_->jalankanAksi(
-        kunci, [this, aksi, body] { return kirim(aksi, body); }, pesanSukses.value_or(QString()));
+    auto tugas = aksi_kit::jalankanTanya(
+        this, halaman_->berjalan(), halaman_->kunciAksi(kunci),
+        [this, aksi, body] { return aksi_kit::pasti(kirim(aksi, body)); }, pesanSukses.value_or(QString()));
     const std::optional<HasilAksi> hasil = co_await std::move(tugas);
     co_return hasil && hasil->ok();
 }

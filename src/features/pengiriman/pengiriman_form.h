@@ -3,10 +3,14 @@
 // its photo).
 #pragma once
 
-#include "features/pengiriman/pengiriman_screen.h"
+#include "features/pengiriman/pengiriman_aturan.h"
 
 #include <QPointer>
 #include <QWidget>
+#include <qcorotask.h>
+
+#include <optional>
+#include <vector>
 
 class EditorBaris;
 class KolomBulat;

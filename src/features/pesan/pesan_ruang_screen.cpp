@@ -315,11 +315,11 @@ QCoro::Task<> PesanRuangScreen::kirim(std::optional<Json> file)
     if (pilihInternal_)
         body["internal"] = true;
     Layanan* layanan = &layanan_;
-    const std::optional<HasilAksi> hasil = co_await aksi_kit::jalankan(
+    const std::optional<HasilAksi> hasil = co_await aksi_kit::jalankanTanya(
         this, aksi_kit::berjalan(layanan_), kunciKirim(),
         [layanan, body = std::move(body)] {
-            return aksi_kit::dariBalasan(layanan->apiClient().post(QStringLiteral("kirim-pesan"), body),
-                                         QStringLiteral("Pesan gagal dikirim"));
+            return aksi_kit::pasti(aksi_kit::dariBalasan(layanan->apiClient().post(QStringLiteral("kirim-pesan"), body),
+                                                         QStringLiteral("Pesan gagal dikirim")));
         },
         QString());
     if (!self || !hasil || !hasil->ok())

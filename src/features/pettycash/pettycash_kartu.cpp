@@ -1,5 +1,6 @@
-// The pot view's cards: one budget cap with its progress bar, one ledger line with its receipt chip and, for an
-// editable purchase, its edit and delete buttons.
+// The pot view's cards: the head with the balance, the block of the actions the pot's status allows, one budget cap
+// with its progress bar, one ledger line with its receipt chip and, for an editable purchase, its edit and delete
+// buttons.
 #include "features/pettycash/pettycash_detail_screen.h"
 
 #include "core/json_nilai.h"
@@ -21,6 +22,90 @@
 
 using teks_label::abu;
 using teks_label::teks;
+
+QWidget* PettyCashDetailScreen::kartuKepala()
+{
+    const Json& pot = json::objek(detail_, "pot");
+    auto* isi = new QWidget;
+    auto* v = new QVBoxLayout(isi);
+    v->setContentsMargins(20, 16, 20, 16);
+    v->setSpacing(6);
+    const Json* saldo = json::ambil(pot, "saldo");
+    const Json* deposit = json::ambil(pot, "deposit");
+    auto* lSaldo = teks(QStringLiteral("Saldo: ") + format::formatRupiah(saldo ? *saldo : Json(0)), 22, 700);
+    lSaldo->setObjectName(QStringLiteral("saldo"));
+    auto* lDeposit =
+        teks(QStringLiteral("Deposit: ") + format::formatRupiah(deposit ? *deposit : Json(0)), 14, 400, abu());
+    lDeposit->setObjectName(QStringLiteral("deposit"));
+    auto* lPic = teks(QStringLiteral("PIC: ") + format::atauStrip(json::teks(pot, "picNama")) +
+                          QStringLiteral(" · Status: ") + format::atauStrip(json::teks(pot, "status")),
+                      14);
+    lPic->setObjectName(QStringLiteral("picStatus"));
+    v->addWidget(lSaldo);
+    v->addWidget(lDeposit);
+    v->addWidget(lPic);
+    auto* kartu = new NeuCard(isi);
+    kartu->setObjectName(QStringLiteral("kartuKepala"));
+    return kartu;
+}
+
+QWidget* PettyCashDetailScreen::blokStatus()
+{
+    const Json& pot = json::objek(detail_, "pot");
+    const QString status = json::teks(pot, "status");
+    const bool dariPnl = !json::teks(pot, "noPnl").isEmpty();
+    auto* blok = new QWidget;
+    blok->setObjectName(QStringLiteral("blokStatus"));
+    auto* v = new QVBoxLayout(blok);
+    v->setContentsMargins(0, 8, 0, 4);
+    v->setSpacing(8);
+    const auto tombolPenuh = [&](const QString& label, const QString& nama, tombol::Gaya gaya) {
+        auto* b = tombol::buat(label, gaya);
+        b->setObjectName(nama);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        return b;
+    };
+    if (status == QLatin1String("Waiting Approval") && punyaIzin(QStringLiteral("PETTYCASH_APPROVE"))) {
+        auto* b = tombolPenuh(QStringLiteral("Setujui / Tolak"), QStringLiteral("tombolSetujui"), tombol::Gaya::Filled);
+        connect(b, &QPushButton::clicked, this, [this] { _bukaApproval(); });
+        v->addWidget(b);
+    } else if (status == QLatin1String("Draft") && dariPnl) {
+        if (punyaIzin(QStringLiteral("PERMINTAAN_DANA_FINANCE"))) {
+            auto* b =
+                tombolPenuh(QStringLiteral("Pilah Dana"), QStringLiteral("tombolPilahDana"), tombol::Gaya::Filled);
+            aksi_kit::sambung(b, berjalan_, kunciPot(), [this] { return _bukaPilahDana(); });
+            v->addWidget(b);
+        } else {
+            auto* l = teks(QStringLiteral("Menunggu Finance memilah dana, lalu persetujuan Direktur Operasional."), 12,
+                           400, abu());
+            l->setObjectName(QStringLiteral("catatanMenunggu"));
+            v->addWidget(l);
+        }
+    } else if (status == QLatin1String("Draft") && json::bendera(pot, "bolehUbah")) {
+        auto* b =
+            tombolPenuh(QStringLiteral("Ajukan untuk Disetujui"), QStringLiteral("tombolAjukan"), tombol::Gaya::Filled);
+        connect(b, &QPushButton::clicked, this, [this] { _submitPot(); });
+        berjalan_.ikat(b, kunciPot());
+        v->addWidget(b);
+    } else if (status == QLatin1String("Active")) {
+        auto* baris = new QHBoxLayout;
+        baris->setSpacing(8);
+        auto* topUp = tombolPenuh(QStringLiteral("Top Up"), QStringLiteral("tombolTopUp"), tombol::Gaya::Outlined);
+        auto* gabungan = tombolPenuh(QStringLiteral("Belanja Gabungan"), QStringLiteral("tombolBelanjaGabungan"),
+                                     tombol::Gaya::Outlined);
+        aksi_kit::sambung(topUp, berjalan_, kunciPot(), [this] { return _bukaTopUp(); });
+        aksi_kit::sambung(gabungan, berjalan_, kunciPot(), [this] { return _bukaBelanjaGabungan(); });
+        baris->addWidget(topUp);
+        baris->addWidget(gabungan);
+        v->addLayout(baris);
+        auto* closing = tombolPenuh(QStringLiteral("Ajukan Closing"), QStringLiteral("tombolAjukanClosing"),
+                                    tombol::Gaya::Outlined);
+        connect(closing, &QPushButton::clicked, this, [this] { _ajukanClosing(); });
+        berjalan_.ikat(closing, kunciPot());
+        v->addWidget(closing);
+    }
+    return blok;
+}
 
 QWidget* PettyCashDetailScreen::_kartuPagu(const Json& pagu)
 {

@@ -281,7 +281,8 @@ QCoro::Task<> PettyCashListScreen::_hapusPot(Json baris)
     const bool ya = co_await std::move(tugas10);
     if (!diri || !ya)
         co_return;
-    auto tugas = halaman_->jalankanAksi(
-        no, [this, no] { return aksi_kit::dariGalat(pc_.hapusPot(no)); }, QStringLiteral("Pot dihapus"));
+    auto tugas = aksi_kit::jalankanTanya(
+        this, halaman_->berjalan(), halaman_->kunciAksi(no),
+        [this, no] { return aksi_kit::pasti(aksi_kit::dariGalat(pc_.hapusPot(no))); }, QStringLiteral("Pot dihapus"));
     co_await std::move(tugas);
 }

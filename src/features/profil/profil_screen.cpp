@@ -372,8 +372,8 @@ QCoro::Task<> ProfilScreen::gantiFoto()
         co_return;
     }
     ProfilController* profil = &profil_;
-    co_await aksi_kit::jalankan(
+    co_await aksi_kit::jalankanTanya(
         this, berjalan_, kKunciFoto,
-        [profil, base64 = *base64] { return aksi_kit::dariGalat(profil->gantiFoto(base64)); },
+        [profil, base64 = *base64] { return aksi_kit::pasti(aksi_kit::dariGalat(profil->gantiFoto(base64))); },
         QStringLiteral("Foto profil diganti"));
 }

@@ -287,9 +287,10 @@ void RequestListScreen::jalankan(Aksi a, const Json& r)
 
 QCoro::Task<> RequestListScreen::_prosesAksi(QString no, AksiBaris aksi)
 {
-    return halaman_
-        ->jalankanAksi(
-            no, [aksi = std::move(aksi)] { return aksi_kit::dariGalat(aksi()); }, QStringLiteral("Berhasil"))
+    return aksi_kit::jalankanTanya(
+               this, halaman_->berjalan(), halaman_->kunciAksi(no),
+               [aksi = std::move(aksi)] { return aksi_kit::pasti(aksi_kit::dariGalat(aksi())); },
+               QStringLiteral("Berhasil"))
         .then([](const std::optional<HasilAksi>&) {});
 }
 

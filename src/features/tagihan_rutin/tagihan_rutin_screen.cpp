@@ -245,11 +245,12 @@ QCoro::Task<> TagihanRutinScreen::_form(Json baris)
     ApiClient* api = &layanan_.apiClient();
     // The form and its save run under the bill's key in the whole-run set (the new bill has one of its own), so
     // the screen opened again while the save runs cannot send it again.
-    auto tugas = aksi_kit::jalankanForm(
+    auto tugas = aksi_kit::jalankanFormHasil(
         this, halaman_->berjalan(),
         halaman_->kunciAksi(baru ? QString::fromLatin1(kKunciBaru) : json::teks(baris, "id")),
         baru ? QStringLiteral("Tambah Tagihan Rutin") : QStringLiteral("Ubah Tagihan Rutin"), form,
-        [api, form] { return simpanTagihan(api, form); }, QStringLiteral("Tersimpan"), dialog_kit::Bentuk::Lembar);
+        [api, form] { return aksi_kit::dariGalat(simpanTagihan(api, form)); }, QStringLiteral("Tersimpan"),
+        dialog_kit::Bentuk::Lembar);
     const bool jadi = co_await std::move(tugas);
     if (!diri || !jadi)
         co_return;
@@ -267,11 +268,11 @@ QCoro::Task<> TagihanRutinScreen::_hapus(Json baris)
     Json body = Json::object();
     const Json* id = json::ambil(baris, "id");
     body["id"] = id ? *id : Json(nullptr);
-    auto tugas = halaman_->jalankanAksi(
-        json::pengenal(baris, "id").value_or(QString()),
+    auto tugas = aksi_kit::jalankanTanya(
+        this, halaman_->berjalan(), halaman_->kunciAksi(json::pengenal(baris, "id").value_or(QString())),
         [this, body] {
-            return aksi_kit::dariBalasan(layanan_.apiClient().post(QStringLiteral("hapus-tagihan-rutin"), body),
-                                         QStringLiteral("Gagal"));
+            return aksi_kit::pasti(aksi_kit::dariBalasan(
+                layanan_.apiClient().post(QStringLiteral("hapus-tagihan-rutin"), body), QStringLiteral("Gagal")));
         },
         QString());
     const std::optional<HasilAksi> hasil = co_await std::move(tugas);

@@ -153,12 +153,12 @@ QCoro::Task<> TinjauListScreen::_bukaPerbaiki(Json row)
     }
     auto* form = new PerbaikiKategoriForm(kategori_);
     QPointer<PerbaikiKategoriForm> f(form);
-    dialog_kit::Simpan simpanFn = [this, idBaris, f] {
-        return simpan(idBaris, f);
+    aksi_kit::SimpanHasil simpanFn = [this, idBaris, f] {
+        return aksi_kit::dariGalat(simpan(idBaris, f));
     };
     // One dialog per row; the row's buttons are disabled while its correction is sent.
-    auto tugas = aksi_kit::jalankanForm(this, halaman_->berjalan(), halaman_->kunciAksi(idBaris),
-                                        QStringLiteral("Perbaiki Kategori"), form, std::move(simpanFn),
-                                        QStringLiteral("Kategori diperbarui"));
+    auto tugas = aksi_kit::jalankanFormHasil(this, halaman_->berjalan(), halaman_->kunciAksi(idBaris),
+                                             QStringLiteral("Perbaiki Kategori"), form, std::move(simpanFn),
+                                             QStringLiteral("Kategori diperbarui"));
     co_await std::move(tugas);
 }

@@ -175,9 +175,9 @@ QCoro::Task<> VendorScreen::_bukaForm(Json vendor)
     ApiClient* api = &layanan_.apiClient();
     const QString kunci =
         halaman_->kunciAksi(baru ? QStringLiteral("baru") : json::pengenal(vendor, "kode").value_or(QString()));
-    auto tugas = aksi_kit::jalankanForm(
+    auto tugas = aksi_kit::jalankanFormHasil(
         this, halaman_->berjalan(), kunci, baru ? QStringLiteral("Tambah Vendor") : QStringLiteral("Ubah Vendor"), form,
-        [api, form, kode] { return simpanVendor(api, form, kode); }, QStringLiteral("Tersimpan"),
+        [api, form, kode] { return aksi_kit::dariGalat(simpanVendor(api, form, kode)); }, QStringLiteral("Tersimpan"),
         dialog_kit::Bentuk::Lembar);
     const bool jadi = co_await std::move(tugas);
     if (!diri || !jadi)

@@ -228,12 +228,12 @@ QCoro::Task<> VerifikasiScreen::_bukaTandai(Json row, QString status)
     kolom->setObjectName(QStringLiteral("kolomCatatan"));
     kolom->setMinimumWidth(360);
     QPointer<KolomTeks> k(kolom);
-    dialog_kit::Simpan simpanFn = [this, row, status, k] {
-        return simpan(row, status, k);
+    aksi_kit::SimpanHasil simpanFn = [this, row, status, k] {
+        return aksi_kit::dariGalat(simpan(row, status, k));
     };
     auto tugas =
-        aksi_kit::jalankanForm(this, halaman_->berjalan(), halaman_->kunciAksi(verifikasi::kunciBaris(row)),
-                               tidakCocok ? QStringLiteral("Tandai Tidak Cocok") : QStringLiteral("Tandai Cocok"),
-                               kolom, std::move(simpanFn), QStringLiteral("Tersimpan"));
+        aksi_kit::jalankanFormHasil(this, halaman_->berjalan(), halaman_->kunciAksi(verifikasi::kunciBaris(row)),
+                                    tidakCocok ? QStringLiteral("Tandai Tidak Cocok") : QStringLiteral("Tandai Cocok"),
+                                    kolom, std::move(simpanFn), QStringLiteral("Tersimpan"));
     co_await std::move(tugas);
 }

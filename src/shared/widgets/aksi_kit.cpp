@@ -39,7 +39,8 @@ AksiBerjalan::AksiBerjalan(Layanan& layanan)
 
 bool AksiBerjalan::mulai(const QString& kunci)
 {
-    if (kunci_.contains(kunci) || ditahan_.contains(kunci))
+    // An empty key names no document (a row without its number): nothing runs under it.
+    if (kunci.isEmpty() || kunci_.contains(kunci) || ditahan_.contains(kunci))
         return false;
     kunci_.insert(kunci);
     segarkan(kunci);
@@ -49,7 +50,7 @@ bool AksiBerjalan::mulai(const QString& kunci)
 
 bool AksiBerjalan::tahan(const QString& kunci)
 {
-    if (kunci_.contains(kunci) || ditahan_.contains(kunci))
+    if (kunci.isEmpty() || kunci_.contains(kunci) || ditahan_.contains(kunci))
         return false;
     ditahan_.insert(kunci);
     return true;
@@ -249,17 +250,6 @@ QCoro::Task<std::optional<QString>> simpanDenganHasil(SimpanHasil simpan, std::s
 
 } // namespace
 
-QCoro::Task<std::optional<HasilAksi>> jalankan(QWidget* konteks, AksiBerjalan& berjalan, QString kunci, Tugas tugas,
-                                               QString teksSukses)
-{
-    // The action door for a task that never stops before it writes.
-    if (!tugas)
-        co_return std::nullopt;
-    auto kerja = jalankanTanya(
-        konteks, berjalan, std::move(kunci), [tugas] { return pasti(tugas()); }, std::move(teksSukses));
-    co_return co_await std::move(kerja);
-}
-
 QCoro::Task<std::optional<HasilAksi>> pasti(QCoro::Task<HasilAksi> tugas)
 {
     co_return co_await std::move(tugas);
@@ -348,15 +338,16 @@ void sambungMuat(QAbstractButton* b, std::function<QCoro::Task<>()> aksi)
         sambung(b, *new AksiBerjalan(b), QStringLiteral("muat"), std::move(aksi));
 }
 
-QCoro::Task<bool> jalankanForm(QWidget* konteks, AksiBerjalan& berjalan, QString kunci, QString judul, QWidget* isi,
-                               dialog_kit::Simpan simpan, QString teksSukses, dialog_kit::Bentuk bentuk,
-                               QString teksSimpan)
+namespace {
+
+// The form holding kunci: opens nothing when kunci runs or is held; its save runs kunci while it is answered.
+QCoro::Task<bool> formDenganKunci(QWidget* konteks, AksiBerjalan& berjalan, QString kunci, QString judul, QWidget* isi,
+                                  dialog_kit::Simpan simpan, dialog_kit::Bentuk bentuk, QString teksSimpan)
 {
     if (!berjalan.tahan(kunci)) {
         delete isi;
         co_return false;
     }
-    QPointer<QWidget> diri(konteks);
     bool tersimpan = false;
     {
         PeganganKunci pegang(berjalan, kunci, PeganganKunci::Jenis::Tahan);
@@ -367,12 +358,8 @@ QCoro::Task<bool> jalankanForm(QWidget* konteks, AksiBerjalan& berjalan, QString
             dialog_kit::jalankanForm(konteks, std::move(judul), isi, std::move(kirim), bentuk, std::move(teksSimpan));
         tersimpan = co_await std::move(form);
     }
-    if (tersimpan && diri && !teksSukses.isEmpty())
-        tampilkanHasil(diri, HasilAksi::sukses(), teksSukses);
     co_return tersimpan;
 }
-
-namespace {
 
 // Opens the form through buka with a save that keeps its outcome; once saved, the outcome shows on konteks.
 QCoro::Task<bool> formDenganHasil(QWidget* konteks, SimpanHasil simpan, QString teksSukses,
@@ -394,7 +381,7 @@ QCoro::Task<bool> jalankanFormHasil(QWidget* konteks, AksiBerjalan& berjalan, QS
                                     QString teksSimpan)
 {
     return formDenganHasil(konteks, std::move(simpan), std::move(teksSukses), [=, &berjalan](dialog_kit::Simpan kirim) {
-        return jalankanForm(konteks, berjalan, kunci, judul, isi, std::move(kirim), QString(), bentuk, teksSimpan);
+        return formDenganKunci(konteks, berjalan, kunci, judul, isi, std::move(kirim), bentuk, teksSimpan);
     });
 }
 

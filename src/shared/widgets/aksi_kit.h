@@ -77,8 +77,13 @@ private:
 
 namespace aksi_kit {
 
-// The task that performs the action and answers its outcome (made only when the action may start).
-using Tugas = std::function<QCoro::Task<HasilAksi>()>;
+// A feature sends a write through one of two doors, and neither shows an outcome of its own: the door shows it
+// (green with the caller's text or the text the outcome carries, amber when queued, red failure; nothing on a
+// screen closed meanwhile).
+//   - an action (a row's or a button's): jalankanTanya, or pasang, which binds it to a button;
+//   - a form's save (a dialog or a sheet): jalankanFormHasil.
+// The rest of this namespace feeds them (the whole-run set, the readings of a reply) or holds a key for a control
+// that only opens something (buka, sambung) or loads into a form (sambungMuat); none of these sends a write itself.
 
 // The set of running actions for the whole run, keyed by document ("<kind>:<number>"): a screen closed and opened
 // again while a document's write runs finds it running, shows its buttons disabled and cannot send it again.
@@ -90,20 +95,12 @@ QCoro::Task<HasilAksi> dariGalat(QCoro::Task<std::optional<QString>> tugas);
 // A write's reply as an outcome (ok, queued, or its error or cadangan).
 QCoro::Task<HasilAksi> dariBalasan(QCoro::Task<Json> tugas, QString cadangan);
 
-// A control that opens a dialog or sheet for a document: buka runs only when kunci is free and holds kunci until it
-// ends (the dialog closed and whatever it posted answered); a press meanwhile does nothing. False when it did
-// not run.
-QCoro::Task<bool> buka(AksiBerjalan& berjalan, QString kunci, std::function<QCoro::Task<>()> buka);
-
 // The outcome as a message bar in konteks's window: queued → amber "Tersimpan, akan dikirim saat online" for
-// 4 s; ok → teksSukses on green (nothing when it is empty); failure → its text on red.
+// 4 s; ok → teksSukses on green (nothing when it is empty); failure → its text on red. The doors call it; a
+// feature never does for a write.
 void tampilkanHasil(QWidget* konteks, const HasilAksi& hasil, const QString& teksSukses);
 
-// Runs tugas as the action kunci of berjalan: nothing happens (and nothing is answered) when kunci is running
-// already; else its buttons stay disabled until the outcome is in. The bar is shown only while konteks is still
-// there; a konteks closed meanwhile gets no message. Answers the outcome (for reloads or closing a form).
-QCoro::Task<std::optional<HasilAksi>> jalankan(QWidget* konteks, AksiBerjalan& berjalan, QString kunci, Tugas tugas,
-                                               QString teksSukses);
+// ---- The action door ----
 
 // A button's action that may stop before it writes: the write's outcome, or nothing when the user stopped first
 // (a confirmation declined, no file picked) or there was nothing to send.
@@ -111,14 +108,16 @@ using TugasTanya = std::function<QCoro::Task<std::optional<HasilAksi>>()>;
 // What runs after a write that reached the server or the queue (a reload), only while the screen still stands.
 using Sesudah = std::function<QCoro::Task<>()>;
 
-// A write that asks nothing first, in the shape of a TugasTanya's task.
+// A write that asks nothing first, in the shape of a TugasTanya's task:
+// [c] { return aksi_kit::pasti(aksi_kit::dariGalat(c->hapus(no))); }.
 QCoro::Task<std::optional<HasilAksi>> pasti(QCoro::Task<HasilAksi> tugas);
 
-// The door for a button or a row's action: runs aksi as the action kunci of berjalan (nothing when kunci runs or has
-// a form open already), keeps kunci's buttons disabled until the outcome is in, then shows the outcome on konteks
-// (teksSukses on green, or the success text the outcome carries; amber when queued; red failure) and, when the write
-// went through or was queued, runs sesudah while konteks stands. Answers the outcome (nothing when it did not run or
-// the user stopped).
+// Runs aksi as the action kunci of berjalan (nothing when kunci is empty, runs or has a form open already), keeps
+// kunci's buttons disabled until the outcome is in, then shows the outcome on konteks (teksSukses on green, or the
+// success text the outcome carries; amber when queued; red failure; no bar when konteks is null or gone) and, when
+// the write went through or was queued, runs sesudah while konteks stands. Answers the outcome (nothing when it did
+// not run or the user stopped). A list page's row runs under halaman->kunciAksi(no) on halaman->berjalan(), which
+// is empty for a row without its number.
 QCoro::Task<std::optional<HasilAksi>> jalankanTanya(QWidget* konteks, AksiBerjalan& berjalan, QString kunci,
                                                     TugasTanya aksi, QString teksSukses, Sesudah sesudah = {});
 
@@ -127,37 +126,40 @@ QCoro::Task<std::optional<HasilAksi>> jalankanTanya(QWidget* konteks, AksiBerjal
 void pasang(QAbstractButton* b, QWidget* konteks, AksiBerjalan& berjalan, const QString& kunci, TugasTanya aksi,
             QString teksSukses, Sesudah sesudah = {});
 
-// A control for the document kunci: binds b to kunci (disabled while it runs) and runs aksi through buka() on every
-// click, so a click while the document's action (or its dialog) runs does nothing.
+// ---- The form door ----
+
+// A form's save that answers the write's outcome (dariGalat / dariBalasan), so that a queued write is told apart.
+using SimpanHasil = std::function<QCoro::Task<HasilAksi>()>;
+
+// A form dialog or sheet for the document kunci: nothing happens when kunci is empty, runs or has a form open
+// already (isi is deleted); else the form holds kunci until it is closed and its save answered, so a second press
+// opens nothing, and the controls of kunci are disabled while a save runs. A refused save stays in the form with its
+// text and everything typed, and leaves the controls usable again; once saved, the form closes and the outcome
+// shows while konteks is there (teksSukses on green, or the amber bar when the write was queued). True when saved.
+QCoro::Task<bool> jalankanFormHasil(QWidget* konteks, AksiBerjalan& berjalan, QString kunci, QString judul,
+                                    QWidget* isi, SimpanHasil simpan, QString teksSukses,
+                                    dialog_kit::Bentuk bentuk = dialog_kit::Bentuk::Dialog,
+                                    QString teksSimpan = QStringLiteral("Simpan"));
+// The same door for a form opened under a key its caller holds already (a control bound with sambung or buka).
+QCoro::Task<bool> jalankanFormHasil(QWidget* konteks, QString judul, QWidget* isi, SimpanHasil simpan,
+                                    QString teksSukses, dialog_kit::Bentuk bentuk = dialog_kit::Bentuk::Dialog,
+                                    QString teksSimpan = QStringLiteral("Simpan"));
+
+// ---- Holding a key for a control that opens something (no write of its own) ----
+
+// A control that opens a dialog or sheet for a document: buka runs only when kunci is free (and not empty) and holds
+// kunci until it ends (the dialog closed and whatever its door posted answered); a press meanwhile does nothing.
+// False when it did not run. What the dialog saves goes through jalankanFormHasil's keyless overload or
+// jalankanTanya under another key; a download or a viewer needs neither.
+QCoro::Task<bool> buka(AksiBerjalan& berjalan, QString kunci, std::function<QCoro::Task<>()> buka);
+
+// buka bound to a button: binds b to kunci (disabled while it runs) and runs aksi through buka() on every click, so
+// a click while the document's action (or its dialog) runs does nothing.
 void sambung(QAbstractButton* b, AksiBerjalan& berjalan, const QString& kunci, std::function<QCoro::Task<>()> aksi);
 
 // A form's own load into what is typed (participants fetched, lines offered from requests or bills): b runs aksi
 // once at a time, so a press while it or its dialog runs does nothing. It writes nothing, so its running state is
 // the button's own and ends with the form.
 void sambungMuat(QAbstractButton* b, std::function<QCoro::Task<>()> aksi);
-
-// A form dialog or sheet for the document kunci (dialog_kit::jalankanForm): nothing happens when kunci runs or has a
-// form open already (isi is deleted); else the form holds kunci until it is closed and its save answered, so a
-// second press opens nothing, and the controls of kunci are disabled while a save runs: a save that fails leaves
-// them usable again beside the form still open with its message. A saved form shows teksSukses on green while
-// konteks is there. True when saved.
-QCoro::Task<bool> jalankanForm(QWidget* konteks, AksiBerjalan& berjalan, QString kunci, QString judul, QWidget* isi,
-                               dialog_kit::Simpan simpan, QString teksSukses,
-                               dialog_kit::Bentuk bentuk = dialog_kit::Bentuk::Dialog,
-                               QString teksSimpan = QStringLiteral("Simpan"));
-
-// A form's save that answers the write's outcome (dariGalat / dariBalasan), so that a queued write is told apart.
-using SimpanHasil = std::function<QCoro::Task<HasilAksi>()>;
-
-// As jalankanForm, for a save that answers its outcome: a refused save stays in the form with its text; once saved,
-// the outcome shows while konteks is there (teksSukses on green, or the amber bar when the write was queued).
-QCoro::Task<bool> jalankanFormHasil(QWidget* konteks, AksiBerjalan& berjalan, QString kunci, QString judul,
-                                    QWidget* isi, SimpanHasil simpan, QString teksSukses,
-                                    dialog_kit::Bentuk bentuk = dialog_kit::Bentuk::Dialog,
-                                    QString teksSimpan = QStringLiteral("Simpan"));
-// The same for a form opened under a key its caller runs already (a row's actions bound with sambung or buka).
-QCoro::Task<bool> jalankanFormHasil(QWidget* konteks, QString judul, QWidget* isi, SimpanHasil simpan,
-                                    QString teksSukses, dialog_kit::Bentuk bentuk = dialog_kit::Bentuk::Dialog,
-                                    QString teksSimpan = QStringLiteral("Simpan"));
 
 } // namespace aksi_kit

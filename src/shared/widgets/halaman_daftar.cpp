@@ -26,12 +26,6 @@
 namespace {
 enum Halaman { kDaftar = 0, kSpinner = 1, kKosong = 2 };
 const QMargins kMarginBaris(16, 6, 16, 6);
-
-// The answer of a row action that does not run: the row has no number.
-template <typename T> QCoro::Task<T> tanpaNomor(T jawaban)
-{
-    co_return jawaban;
-}
 } // namespace
 
 HalamanDaftar::HalamanDaftar(const QString& judul, const QString& kalimatKosong, QWidget* parent)
@@ -278,19 +272,9 @@ void HalamanDaftar::setBerjalan(AksiBerjalan& berjalan, const QString& awalan)
     });
 }
 
-QCoro::Task<std::optional<HasilAksi>>
-HalamanDaftar::jalankanAksi(QString nomor, std::function<QCoro::Task<HasilAksi>()> tugas, QString teksSukses)
-{
-    if (nomor.isEmpty())
-        return tanpaNomor<std::optional<HasilAksi>>(std::nullopt);
-    return aksi_kit::jalankan(this, *berjalan_, awalan_ + nomor, std::move(tugas), std::move(teksSukses));
-}
-
 QCoro::Task<bool> HalamanDaftar::bukaAksi(QString nomor, std::function<QCoro::Task<>()> buka)
 {
-    if (nomor.isEmpty())
-        return tanpaNomor<bool>(false);
-    return aksi_kit::buka(*berjalan_, awalan_ + nomor, std::move(buka));
+    return aksi_kit::buka(*berjalan_, kunciAksi(nomor), std::move(buka)); // nothing runs under an empty key
 }
 
 void HalamanDaftar::segarkanAksi(const QString& nomor)
@@ -300,14 +284,4 @@ void HalamanDaftar::segarkanAksi(const QString& nomor)
         if (w && w->property("kasoraNomor").toString() == nomor)
             terapkanAksi(w, nomor);
     }
-}
-
-void HalamanDaftar::mulaiAksi(const QString& nomor)
-{
-    berjalan_->mulai(awalan_ + nomor);
-}
-
-void HalamanDaftar::selesaiAksi(const QString& nomor)
-{
-    berjalan_->selesai(awalan_ + nomor);
 }

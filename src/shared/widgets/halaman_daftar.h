@@ -83,17 +83,13 @@ public:
     // actions are those of the whole-run set (aksi_kit::berjalan) under "<awalan><number>", so a list closed and
     // opened again shows a running row's buttons disabled.
     void setBerjalan(AksiBerjalan& berjalan, const QString& awalan);
-    void mulaiAksi(const QString& nomor);
-    void selesaiAksi(const QString& nomor);
     bool sedangBerjalan(const QString& nomor) const;
-    // Runs a row's action through the kit's runner (aksi_kit::jalankan) on the page's set of running actions:
-    // nothing when the row's action runs already or the row has no number; else its card's buttons stay disabled until
-    // the outcome shows.
-    QCoro::Task<std::optional<HasilAksi>> jalankanAksi(QString nomor, std::function<QCoro::Task<HasilAksi>()> tugas,
-                                                       QString teksSukses);
-    // The set of running actions and a row's key in it (for aksi_kit::jalankanForm and the like).
+    // The set of running actions and a row's key in it, for the kit's doors: a row's action is
+    // aksi_kit::jalankanTanya(this, halaman->berjalan(), halaman->kunciAksi(no), ...), its form
+    // aksi_kit::jalankanFormHasil under the same key. A row without its number has no key (empty), and the
+    // doors run nothing under an empty key.
     AksiBerjalan& berjalan() const { return *berjalan_; }
-    QString kunciAksi(const QString& nomor) const { return awalan_ + nomor; }
+    QString kunciAksi(const QString& nomor) const { return nomor.isEmpty() ? QString() : awalan_ + nomor; }
     // A row's control that opens a dialog or sheet (aksi_kit::buka): buka runs only when the row's action is free
     // and holds it until buka ends (the dialog closed, its post answered); false when it did not run (also for a
     // row without a number).

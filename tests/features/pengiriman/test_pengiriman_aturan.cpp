@@ -1,6 +1,6 @@
 // The quote rules of the parcel shipments: reading typed prices and days, counting the quotes, and the suggested
 // quote under every deadline.
-#include "features/pengiriman/pengiriman_screen.h"
+#include "features/pengiriman/pengiriman_aturan.h"
 
 #include <QtTest>
 
