@@ -230,7 +230,6 @@ QCoro::Task<> InvoiceDetailScreen::_bukaCatatPembayaran()
     const bool tercatat = co_await std::move(tugas);
     if (!diri || !tercatat)
         co_return;
-    message_bar::sukses(this, QStringLiteral("Pembayaran dicatat"));
     co_await _muat();
 }
 
@@ -246,7 +245,6 @@ QCoro::Task<> InvoiceDetailScreen::_bukaVoid()
     const bool batal = co_await std::move(tugas);
     if (!diri || !batal)
         co_return;
-    message_bar::sukses(this, QStringLiteral("Invoice di-Void"));
     if (Navigator* n = navigasi::dari(this))
         n->pop();
 }
