@@ -23,23 +23,10 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include <deque>
 #include <utility>
 
 namespace dialog_kit {
 namespace {
-
-std::deque<QVariant>& jawabanBerikut()
-{
-    static std::deque<QVariant> d;
-    return d;
-}
-
-std::deque<QString>& namaFileBerikut()
-{
-    static std::deque<QString> d;
-    return d;
-}
 
 QList<QPointer<Panel>>& semuaPanel()
 {
@@ -48,26 +35,6 @@ QList<QPointer<Panel>>& semuaPanel()
 }
 
 } // namespace
-
-std::optional<QVariant> dalam::ambilJawaban()
-{
-    auto& d = jawabanBerikut();
-    if (d.empty())
-        return std::nullopt;
-    QVariant v = d.front();
-    d.pop_front();
-    return v;
-}
-
-std::optional<QString> dalam::ambilNamaFile()
-{
-    auto& d = namaFileBerikut();
-    if (d.empty())
-        return std::nullopt;
-    QString v = d.front();
-    d.pop_front();
-    return v;
-}
 
 void dalam::lanjutkanSetelahHancur(std::coroutine_handle<> h)
 {
@@ -478,22 +445,6 @@ bool Panel::eventFilter(QObject* o, QEvent* e)
         return true;
     }
     return QWidget::eventFilter(o, e);
-}
-
-void setNextAnswer(const QVariant& jawaban)
-{
-    jawabanBerikut().push_back(jawaban);
-}
-
-void setNextFileName(const QString& path)
-{
-    namaFileBerikut().push_back(path);
-}
-
-void bersihkanJawaban()
-{
-    jawabanBerikut().clear();
-    namaFileBerikut().clear();
 }
 
 QList<Panel*> panelTerbuka()
