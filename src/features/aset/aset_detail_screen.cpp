@@ -1,9 +1,8 @@
 #include "features/aset/aset_detail_screen.h"
 
-#include "core/daftar_muat.h"
-#include "core/hasil_aksi.h"
 #include "core/json_nilai.h"
 #include "core/layanan.h"
+#include "core/muat_layar.h"
 #include "features/aset/aset_dialog.h"
 #include "features/aset/aset_provider.h"
 #include "shared/format.h"
@@ -81,7 +80,7 @@ AsetDetailScreen::AsetDetailScreen(Layanan& layanan, const Json& aset, QWidget* 
     , controller_(asetControllerProvider(layanan))
     , aset_(aset.is_object() ? aset : Json::object())
 {
-    pemuat_ = new PemuatLayar(this);
+    muat_ = new MuatLayar(QStringLiteral("Gagal memuat detail aset"), this);
     setObjectName(QStringLiteral("asetDetailScreen"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -232,13 +231,14 @@ void AsetDetailScreen::gambarKartu()
 void AsetDetailScreen::gambarDokumen()
 {
     kosongkan(dokumenKolom_);
-    galat_->setText(galatDetail_.value_or(QString()));
-    galat_->setVisible(galatDetail_.has_value());
+    // Said in red in place of the sections, so a failure never reads as "no documents".
+    galat_->setText(muat_->error().value_or(QString()));
+    galat_->setVisible(muat_->error().has_value());
     tombolDokumen_->setVisible(bolehUbahDokumen_);
-    if (loading_)
+    if (belumDijawab())
         return;
     if (dokumen_.empty()) {
-        if (!galatDetail_)
+        if (!muat_->error())
             dokumenKolom_->addWidget(
                 kalimatAbu(QStringLiteral("Belum ada faktur atau kartu garansi."), QStringLiteral("tanpaDokumen")));
         return;
@@ -267,12 +267,12 @@ void AsetDetailScreen::gambarDokumen()
 void AsetDetailScreen::gambarRiwayat()
 {
     kosongkan(riwayatKolom_);
-    if (loading_) {
+    if (belumDijawab()) {
         riwayatKolom_->addWidget(new Spinner, 0, Qt::AlignHCenter);
         return;
     }
     if (riwayat_.empty()) {
-        if (!galatDetail_)
+        if (!muat_->error())
             riwayatKolom_->addWidget(
                 kalimatAbu(QStringLiteral("Belum ada riwayat perpindahan."), QStringLiteral("tanpaRiwayat")));
         return;
@@ -291,30 +291,38 @@ void AsetDetailScreen::gambarRiwayat()
     });
 }
 
+bool AsetDetailScreen::memuat() const
+{
+    return muat_->loading();
+}
+
+bool AsetDetailScreen::belumDijawab() const
+{
+    return !muat_->adaData() && !muat_->error();
+}
+
+void AsetDetailScreen::bacaData()
+{
+    const Json& reply = muat_->data();
+    riwayat_.clear();
+    for (const Json& r : json::larik(reply, "riwayat"))
+        if (r.is_object())
+            riwayat_.push_back(r);
+    dokumen_.clear();
+    for (const Json& d : json::larik(reply, "dokumen"))
+        if (d.is_object())
+            dokumen_.push_back(d);
+    bolehUbahDokumen_ = json::bendera(reply, "bolehUbahDokumen");
+}
+
 QCoro::Task<> AsetDetailScreen::_muat()
 {
     QPointer<AsetDetailScreen> self(this);
-    auto muat = pemuat_->ambil(controller_.detail(kode()));
-    const std::optional<Json> balasan = co_await std::move(muat);
-    if (!self || !balasan)
+    auto muat = muat_->muat(controller_.detail(kode()));
+    co_await std::move(muat);
+    if (!self || muat_->loading())
         co_return; // a newer load decides, or the screen is gone
-    const Json& reply = *balasan;
-    loading_ = false;
-    if (json::benar(reply, "ok")) {
-        galatDetail_.reset();
-        riwayat_.clear();
-        for (const Json& r : json::larik(reply, "riwayat"))
-            if (r.is_object())
-                riwayat_.push_back(r);
-        dokumen_.clear();
-        for (const Json& d : json::larik(reply, "dokumen"))
-            if (d.is_object())
-                dokumen_.push_back(d);
-        bolehUbahDokumen_ = json::bendera(reply, "bolehUbahDokumen");
-    } else {
-        // Said in red in place of the sections, so a failure never reads as "no documents".
-        galatDetail_ = hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat detail aset"));
-    }
+    bacaData();
     gambar();
     co_await controller_.muat();
     if (!self)

@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-class PemuatLayar;
+class MuatLayar;
 class AppBar;
 class AsetController;
 class Layanan;
@@ -27,7 +27,7 @@ public:
     ~AsetDetailScreen() override;
 
     const Json& aset() const { return aset_; }
-    bool memuat() const { return loading_; }
+    bool memuat() const;
     const std::vector<Json>& dokumen() const { return dokumen_; }
     const std::vector<Json>& riwayat() const { return riwayat_; }
     bool bolehUbahDokumen() const { return bolehUbahDokumen_; }
@@ -47,6 +47,9 @@ private:
     QCoro::Task<std::optional<QString>> simpanPelepasan(QString jenis, QString keterangan, double nilai);
     QCoro::Task<std::optional<QString>> simpanDokumen(bool pdf, QString jenis, QString keterangan);
     void gambar();
+    void bacaData();
+    // Before the first reply decided: the sections wait.
+    bool belumDijawab() const;
     void gambarKartu();
     void gambarDokumen();
     void gambarRiwayat();
@@ -60,9 +63,7 @@ private:
     std::vector<Json> riwayat_;
     std::vector<Json> dokumen_;
     std::vector<Json> users_;
-    bool loading_ = true;
-    bool bolehUbahDokumen_ = false;
-    std::optional<QString> galatDetail_;
+    bool bolehUbahDokumen_ = false; // riwayat_, dokumen_ and this: from the last good reply (bacaData)
 
     AppBar* appBar_;
     QVBoxLayout* kartu_;
@@ -71,5 +72,5 @@ private:
     QVBoxLayout* dokumenKolom_;
     QWidget* tombolDokumen_;
     QVBoxLayout* riwayatKolom_;
-    PemuatLayar* pemuat_ = nullptr; // the newest load decides what the screen shows
+    MuatLayar* muat_ = nullptr; // the newest load decides what the screen shows
 };

@@ -4,6 +4,7 @@
 
 #include "core/hasil_aksi.h"
 #include "core/layanan.h"
+#include "core/muat_layar.h"
 #include "features/invoice/invoice_dialog.h"
 #include "features/invoice/invoice_provider.h"
 #include "features/kelengkapan/minta_kelengkapan.h"
@@ -15,6 +16,7 @@
 #include "shared/widgets/batas_baris.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/dokumen_lokal.h"
+#include "shared/widgets/keadaan_muat.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/spinner.h"
@@ -65,14 +67,25 @@ QWidget* _baris(const QString& label, const QString& nilai)
 
 void InvoiceDetailScreen::_isi()
 {
-    if (loading_) {
+    bacaData();
+    if (muat_->loading()) {
         tumpuk_->setCurrentIndex(0);
         return;
     }
-    if (error_ || rows_.empty()) {
-        pesan_->setText(error_ ? *error_ : QStringLiteral("Data tidak ditemukan."));
-        pesan_->setStyleSheet(
-            QStringLiteral("color: %1;").arg(theme::css(error_ ? theme::warna::galat : theme::warna::sekunder)));
+    if (muat_->error() || rows_.empty()) {
+        // The loader's error with "Coba lagi", else the sentence for an invoice without rows.
+        for (QWidget* w : keadaan_->findChildren<QWidget*>(QStringLiteral("keadaanMuat"), Qt::FindDirectChildrenOnly)) {
+            w->hide();
+            w->deleteLater();
+        }
+        if (QWidget* w = keadaan_muat::buat(*muat_, [this] { _muat(); })) {
+            keadaan_->layout()->addWidget(w);
+            pesan_->hide();
+        } else {
+            pesan_->setText(QStringLiteral("Data tidak ditemukan."));
+            pesan_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::warna::sekunder)));
+            pesan_->show();
+        }
         tumpuk_->setCurrentIndex(1);
         return;
     }

@@ -1,9 +1,9 @@
 #include "features/invoice/invoice_detail_screen.h"
 
-#include "core/daftar_muat.h"
 #include "core/hasil_aksi.h"
 #include "core/jenis_berkas.h"
 #include "core/layanan.h"
+#include "core/muat_layar.h"
 #include "features/invoice/invoice_dialog.h"
 #include "features/invoice/invoice_provider.h"
 #include "features/kelengkapan/minta_kelengkapan.h"
@@ -36,9 +36,10 @@ InvoiceDetailScreen::InvoiceDetailScreen(Layanan& layanan, QString noInvoice, QW
     , layanan_(layanan)
     , ctrl_(invoiceControllerProvider(layanan))
     , noInvoice_(std::move(noInvoice))
-    , pemuat_(new PemuatLayar(this))
+    , muat_(new MuatLayar(QStringLiteral("Gagal memuat detail"), this))
     , appBar_(new AppBar(noInvoice_))
     , tumpuk_(new QStackedWidget)
+    , keadaan_(new QWidget)
     , pesan_(new QLabel)
     , kolomIsi_(nullptr)
     , berjalan_(&aksi_kit::berjalan(layanan))
@@ -68,7 +69,10 @@ InvoiceDetailScreen::InvoiceDetailScreen(Layanan& layanan, QString noInvoice, QW
     kolomIsi_->setContentsMargins(16, 8, 16, 24);
     gulir->setWidget(wadah);
     tumpuk_->addWidget(spinner);
-    tumpuk_->addWidget(pesan_);
+    auto* lk = new QVBoxLayout(keadaan_);
+    lk->setContentsMargins(0, 0, 0, 0);
+    lk->addWidget(pesan_);
+    tumpuk_->addWidget(keadaan_);
     tumpuk_->addWidget(gulir);
 
     auto* l = new QVBoxLayout(this);
@@ -76,34 +80,37 @@ InvoiceDetailScreen::InvoiceDetailScreen(Layanan& layanan, QString noInvoice, QW
     l->setSpacing(0);
     l->addWidget(appBar_);
     l->addWidget(tumpuk_, 1);
+    connect(muat_, &MuatLayar::berubah, this, &InvoiceDetailScreen::_isi);
     _muat();
 }
 
 InvoiceDetailScreen::~InvoiceDetailScreen() = default;
 
+bool InvoiceDetailScreen::memuat() const
+{
+    return muat_->loading();
+}
+
+std::optional<QString> InvoiceDetailScreen::error() const
+{
+    return muat_->error();
+}
+
 QCoro::Task<> InvoiceDetailScreen::_muat()
 {
-    QPointer<InvoiceDetailScreen> diri(this);
-    loading_ = true;
-    tumpuk_->setCurrentIndex(0);
-    auto tugas = pemuat_->ambil(ctrl_.detail(noInvoice_));
-    const std::optional<Json> balasan = co_await std::move(tugas);
-    if (!diri || !balasan)
-        co_return; // a newer load decides, or the page is gone
-    const Json& reply = *balasan;
-    loading_ = false;
-    if (json::benar(reply, "ok")) {
-        error_.reset();
-        rows_.clear();
-        for (const Json& r : json::larik(reply, "data"))
-            if (r.is_object())
-                rows_.push_back(r);
-        const Json& e = json::objek(reply, "emeterai");
-        emeterai_ = e.is_object() && json::ambil(reply, "emeterai") ? std::optional<Json>(e) : std::nullopt;
-    } else {
-        error_ = hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat detail"));
-    }
-    _isi();
+    auto tugas = muat_->muat(ctrl_.detail(noInvoice_));
+    co_await std::move(tugas);
+}
+
+void InvoiceDetailScreen::bacaData()
+{
+    const Json& reply = muat_->data();
+    rows_.clear();
+    for (const Json& r : json::larik(reply, "data"))
+        if (r.is_object())
+            rows_.push_back(r);
+    const Json& e = json::objek(reply, "emeterai");
+    emeterai_ = e.is_object() && json::ambil(reply, "emeterai") ? std::optional<Json>(e) : std::nullopt;
 }
 
 void InvoiceDetailScreen::setBusy(bool busy)

@@ -14,8 +14,8 @@
 #include <vector>
 
 class AksiBerjalan;
-class PemuatLayar;
 class AppBar;
+class MuatLayar;
 class InvoiceController;
 class Layanan;
 class QLabel;
@@ -36,9 +36,9 @@ public:
     ~InvoiceDetailScreen() override;
 
     QString noInvoice() const { return noInvoice_; }
-    bool memuat() const { return loading_; }
+    bool memuat() const;
     bool sibuk() const { return busy_; }
-    std::optional<QString> error() const { return error_; }
+    std::optional<QString> error() const;
     // The path of the last document written and handed to the open/print/save dialog.
     QString dokumenTerakhir() const { return dokumenTerakhir_; }
 
@@ -47,6 +47,7 @@ public:
 private:
     enum class Dokumen { Invoice, Kwitansi, TandaTerima };
     void _isi();
+    void bacaData();
     void setBusy(bool busy);
     QPushButton* tombolDok(const QString& teks, Dokumen jenis);
     QCoro::Task<> _bukaDokumen(Dokumen jenis);
@@ -62,16 +63,15 @@ private:
     Layanan& layanan_;
     InvoiceController& ctrl_;
     QString noInvoice_;
-    bool loading_ = true;
-    std::optional<QString> error_;
-    std::vector<Json> rows_;
+    std::vector<Json> rows_; // the rows of the last good reply (bacaData)
     std::optional<Json> emeterai_;
     bool busy_ = false;
     QString dokumenTerakhir_;
 
-    PemuatLayar* pemuat_;
+    MuatLayar* muat_;
     AppBar* appBar_;
     QStackedWidget* tumpuk_;
+    QWidget* keadaan_; // the loader's error, or pesan_ when the invoice has no rows
     QLabel* pesan_;
     QWidget* isi_ = nullptr;
     QVBoxLayout* kolomIsi_;

@@ -43,7 +43,7 @@ void PnlDetailScreen::tambahSeksi(QVBoxLayout* v, const QString& judul, const QS
     v->addWidget(kepala);
     // Every line of a section can be edited, so every one is reachable: the rest past the first hundred come in
     // on demand.
-    batas_baris::tambahBertahap(v, json::larik(detail_, tipe.toStdString()), QStringLiteral("pos"),
+    batas_baris::tambahBertahap(v, json::larik(detail(), tipe.toStdString()), QStringLiteral("pos"),
                                 [this, draft, terbit, selesai](const Json& pos) -> QWidget* {
                                     return pos.is_object() ? _posBaris(pos, draft, terbit, selesai) : nullptr;
                                 });

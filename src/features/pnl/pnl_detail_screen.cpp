@@ -2,9 +2,9 @@
 // cards are built in pnl_detail_kartu, the lines in pnl_detail_pos).
 #include "features/pnl/pnl_detail_screen.h"
 
-#include "core/daftar_muat.h"
 #include "core/hasil_aksi.h"
 #include "core/layanan.h"
+#include "core/muat_layar.h"
 #include "features/pnl/pnl_detail_kartu.h"
 #include "features/pnl/pnl_dialog.h"
 #include "features/pnl/pnl_provider.h"
@@ -13,10 +13,10 @@
 #include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/dialog_kit.h"
+#include "shared/widgets/keadaan_muat.h"
 #include "shared/widgets/kolom_pilihan.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/message_bar.h"
-#include "shared/widgets/spinner.h"
 #include "shared/widgets/teks_label.h"
 #include "shared/widgets/tombol.h"
 
@@ -31,15 +31,6 @@
 
 #include <memory>
 
-namespace {
-
-QString warnaTeks(QRgb w)
-{
-    return QStringLiteral("color: %1;").arg(theme::css(w));
-}
-
-} // namespace
-
 PnlDetailScreen::PnlDetailScreen(Layanan& layanan, QString noPnl, QWidget* parent)
     : QWidget(parent)
     , layanan_(layanan)
@@ -48,7 +39,8 @@ PnlDetailScreen::PnlDetailScreen(Layanan& layanan, QString noPnl, QWidget* paren
     , berjalan_(&aksi_kit::berjalan(layanan))
     , appBar_(new AppBar(noPnl_))
 {
-    pemuat_ = new PemuatLayar(this);
+    muat_ = new MuatLayar(QStringLiteral("Gagal memuat detail"), this);
+    connect(muat_, &MuatLayar::berubah, this, &PnlDetailScreen::gambar);
     setObjectName(QStringLiteral("pnlDetailScreen"));
     kolom_ = new QVBoxLayout(this);
     kolom_->setContentsMargins(0, 0, 0, 0);
@@ -58,6 +50,21 @@ PnlDetailScreen::PnlDetailScreen(Layanan& layanan, QString noPnl, QWidget* paren
 }
 
 PnlDetailScreen::~PnlDetailScreen() = default;
+
+bool PnlDetailScreen::memuat() const
+{
+    return muat_->loading();
+}
+
+std::optional<QString> PnlDetailScreen::error() const
+{
+    return muat_->error();
+}
+
+const Json& PnlDetailScreen::detail() const
+{
+    return json::objek(muat_->data(), "data");
+}
 
 QString PnlDetailScreen::kunciStatus() const
 {
@@ -102,23 +109,8 @@ void PnlDetailScreen::gambar()
 
 QCoro::Task<> PnlDetailScreen::_muat()
 {
-    QPointer<PnlDetailScreen> diri(this);
-    loading_ = true;
-    gambar();
-    auto muat = pemuat_->ambil(ctrl_.detail(noPnl_));
-    const std::optional<Json> balasan = co_await std::move(muat);
-    if (!diri || !balasan)
-        co_return; // a newer load decides, or the screen is gone
-    const Json& reply = *balasan;
-    loading_ = false;
-    if (json::benar(reply, "ok")) {
-        error_.reset();
-        const Json& data = json::objek(reply, "data");
-        detail_ = data.is_object() ? data : Json::object();
-    } else {
-        error_ = hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat detail"));
-    }
-    gambar();
+    auto tugas = muat_->muat(ctrl_.detail(noPnl_));
+    co_await std::move(tugas);
 }
 
 namespace {
@@ -159,22 +151,8 @@ void PnlDetailScreen::_hasilAksi(const std::optional<QString>& hasil, bool pesan
 
 QWidget* PnlDetailScreen::_isi()
 {
-    if (loading_) {
-        auto* w = new QWidget;
-        auto* l = new QVBoxLayout(w);
-        l->addWidget(new Spinner, 0, Qt::AlignCenter);
+    if (QWidget* w = keadaan_muat::buat(*muat_, [this] { _muat(); }))
         return w;
-    }
-    if (error_) {
-        auto* w = new QWidget;
-        auto* l = new QVBoxLayout(w);
-        l->setContentsMargins(24, 24, 24, 24);
-        auto* t = teks_label::teks(*error_, 14, 400, warnaTeks(theme::warna::galat));
-        t->setObjectName(QStringLiteral("errorDetail"));
-        t->setAlignment(Qt::AlignCenter);
-        l->addWidget(t, 0, Qt::AlignCenter);
-        return w;
-    }
     auto* gulir = new QScrollArea;
     gulir->setWidgetResizable(true);
     gulir->setFrameShape(QFrame::NoFrame);
@@ -183,10 +161,10 @@ QWidget* PnlDetailScreen::_isi()
     v->setContentsMargins(16, 12, 16, message_bar::kRuangTombolMengambang);
     v->setSpacing(8);
 
-    const QString status = json::teks(detail_, "status");
+    const QString status = json::teks(detail(), "status");
     tambahKontrolStatus(v, status);
-    v->addWidget(pnl_detail_kartu::kartuHeader(detail_));
-    v->addWidget(pnl_detail_kartu::barisInfo(detail_));
+    v->addWidget(pnl_detail_kartu::kartuHeader(detail()));
+    v->addWidget(pnl_detail_kartu::barisInfo(detail()));
     tambahSeksi(v, QStringLiteral("Revenue"), QStringLiteral("revenue"), status);
     tambahSeksi(v, QStringLiteral("Cost"), QStringLiteral("cost"), status);
     v->addStretch(1);
@@ -231,7 +209,7 @@ void PnlDetailScreen::tambahKontrolStatus(QVBoxLayout* v, const QString& status)
         v->addWidget(terbit);
         v->addWidget(bukaKunci());
     } else if (status == QLatin1String("Terbit")) {
-        const std::optional<QString> pot = json::teksOpsional(detail_, "noPettyCash");
+        const std::optional<QString> pot = json::teksOpsional(detail(), "noPettyCash");
         const bool adaPot = pot && !pot->isEmpty();
         QString catatan =
             QStringLiteral("Kolom Real terisi otomatis dari Invoice, Hutang LSP, Fee Trainer, dan belanja pot");
@@ -295,7 +273,7 @@ QCoro::Task<> PnlDetailScreen::_tutup()
 
 QCoro::Task<> PnlDetailScreen::_bukaEditHeader()
 {
-    auto* form = new FormHeaderPnl(detail_);
+    auto* form = new FormHeaderPnl(detail());
     // A refused change keeps the dialog open with everything typed; the server decides about an empty title.
     auto tugas = dialog_kit::jalankanForm(this, QStringLiteral("Ubah Header PNL"), form, [this, form] {
         const QString judul = form->judul()->teks().trimmed();
@@ -360,7 +338,7 @@ QCoro::Task<> PnlDetailScreen::_bukaBuatPot()
     for (const Json& c : json::larik(reply, "data"))
         if (c.is_object())
             calon.push_back(c);
-    auto* form = new FormBuatPot(calon, json::teks(detail_, "pic"));
+    auto* form = new FormBuatPot(calon, json::teks(detail(), "pic"));
     // A failed candidates' list says so at its field, which loads it again on "Coba lagi".
     const QString gagalCalon = QStringLiteral("Gagal memuat calon PIC");
     PnlController* c = &ctrl_;

@@ -12,7 +12,7 @@
 #include <functional>
 #include <optional>
 
-class PemuatLayar;
+class MuatLayar;
 class AksiBerjalan;
 class AppBar;
 class Layanan;
@@ -30,11 +30,11 @@ public:
     ~PnlDetailScreen() override;
 
     QString noPnl() const { return noPnl_; }
-    bool memuat() const { return loading_; }
+    bool memuat() const;
     // A status action (or an automatic fill, or the deletion) is running: every status control is disabled.
     bool sibuk() const;
-    std::optional<QString> error() const { return error_; }
-    const Json& detail() const { return detail_; }
+    std::optional<QString> error() const;
+    const Json& detail() const;
 
     QCoro::Task<> _muat();
     // The action runner: runs operasi as the action kunci (nothing happens while kunci runs already; its buttons
@@ -79,14 +79,11 @@ private:
     Layanan& layanan_;
     PnlController& ctrl_;
     QString noPnl_;
-    bool loading_ = true;
     bool sudahMuat_ = false;
-    std::optional<QString> error_;
-    Json detail_ = Json::object();
 
     AksiBerjalan* berjalan_;
     AppBar* appBar_;
     QVBoxLayout* kolom_;
     QWidget* isi_ = nullptr;
-    PemuatLayar* pemuat_ = nullptr; // the newest load decides what the screen shows
+    MuatLayar* muat_ = nullptr; // the newest load decides what the screen shows
 };

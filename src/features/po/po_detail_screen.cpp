@@ -1,9 +1,9 @@
 #include "features/po/po_detail_screen.h"
 
 #include "core/api_client.h"
-#include "core/daftar_muat.h"
 #include "core/hasil_aksi.h"
 #include "core/layanan.h"
+#include "core/muat_layar.h"
 #include "features/po/po_provider.h"
 #include "shared/format.h"
 #include "shared/navigasi.h"
@@ -14,11 +14,11 @@
 #include "shared/widgets/batas_baris.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/dokumen_lokal.h"
+#include "shared/widgets/keadaan_muat.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/pilihan_kit.h"
-#include "shared/widgets/spinner.h"
 #include "shared/widgets/teks_label.h"
 #include "shared/widgets/tombol.h"
 
@@ -45,7 +45,7 @@ PoDetailScreen::PoDetailScreen(Layanan& layanan, QString noPo, QWidget* parent)
     , layanan_(layanan)
     , ctrl_(poControllerProvider(layanan))
     , noPo_(std::move(noPo))
-    , pemuat_(new PemuatLayar(this))
+    , muat_(new MuatLayar(QStringLiteral("Gagal memuat detail"), this))
     , appBar_(new AppBar(noPo_))
 {
     setObjectName(QStringLiteral("poDetailScreen"));
@@ -53,10 +53,26 @@ PoDetailScreen::PoDetailScreen(Layanan& layanan, QString noPo, QWidget* parent)
     kolom_->setContentsMargins(0, 0, 0, 0);
     kolom_->setSpacing(0);
     kolom_->addWidget(appBar_);
+    connect(muat_, &MuatLayar::berubah, this, &PoDetailScreen::gambar);
     gambar();
 }
 
 PoDetailScreen::~PoDetailScreen() = default;
+
+bool PoDetailScreen::memuat() const
+{
+    return muat_->loading();
+}
+
+std::optional<QString> PoDetailScreen::error() const
+{
+    return muat_->error();
+}
+
+const Json& PoDetailScreen::po() const
+{
+    return json::objek(muat_->data(), "po");
+}
 
 bool PoDetailScreen::sibuk() const
 {
@@ -91,22 +107,10 @@ void PoDetailScreen::gambar()
 
 QWidget* PoDetailScreen::buatIsi()
 {
-    if (loading_) {
-        auto* w = new QWidget;
-        auto* l = new QVBoxLayout(w);
-        l->addWidget(new Spinner, 0, Qt::AlignCenter);
+    if (QWidget* w = keadaan_muat::buat(*muat_, [this] { _muat(); }))
         return w;
-    }
-    if (error_) {
-        auto* w = new QWidget;
-        auto* l = new QVBoxLayout(w);
-        l->setContentsMargins(24, 24, 24, 24);
-        auto* t = teks_label::teks(*error_, 14, 400, QStringLiteral("color: %1;").arg(theme::css(theme::warna::galat)));
-        t->setObjectName(QStringLiteral("errorDetail"));
-        t->setAlignment(Qt::AlignCenter);
-        l->addWidget(t, 0, Qt::AlignCenter);
-        return w;
-    }
+    const Json& isiPo = po();
+    const Json& items = json::larik(muat_->data(), "items");
 
     auto* gulir = new QScrollArea;
     gulir->setWidgetResizable(true);
@@ -121,11 +125,11 @@ QWidget* PoDetailScreen::buatIsi()
     auto* rv = new QVBoxLayout(ringkas);
     rv->setContentsMargins(16, 14, 16, 14);
     rv->setSpacing(4);
-    const Json* total = json::ambil(po_, "grandTotal");
+    const Json* total = json::ambil(isiPo, "grandTotal");
     auto* totalLabel = teks_label::teks(format::formatRupiah(total ? *total : Json(0)), 22, 700);
     totalLabel->setObjectName(QStringLiteral("totalPo"));
     rv->addWidget(totalLabel);
-    auto* vendor = teks_label::teks(format::atauStrip(json::teks(po_, "vendorNama")), 14, 400, teks_label::abu());
+    auto* vendor = teks_label::teks(format::atauStrip(json::teks(isiPo, "vendorNama")), 14, 400, teks_label::abu());
     vendor->setObjectName(QStringLiteral("vendorPo"));
     rv->addWidget(vendor);
     rv->addWidget(garisPemisah());
@@ -138,9 +142,9 @@ QWidget* PoDetailScreen::buatIsi()
     };
     for (const auto& [judul, kunci] : label)
         if (QWidget* b =
-                baris_label::buat(QString::fromUtf8(judul), json::teks(po_, kunci), QStringLiteral("nilaiBaris")))
+                baris_label::buat(QString::fromUtf8(judul), json::teks(isiPo, kunci), QStringLiteral("nilaiBaris")))
             rv->addWidget(b);
-    const Json* alasan = json::ambil(po_, "voidAlasan");
+    const Json* alasan = json::ambil(isiPo, "voidAlasan");
     if (alasan && alasan->is_string())
         if (QWidget* b = baris_label::buat(QStringLiteral("Alasan Void/Tolak"), json::teks(*alasan),
                                            QStringLiteral("nilaiBaris")))
@@ -148,7 +152,7 @@ QWidget* PoDetailScreen::buatIsi()
     v->addWidget(bungkusKartu(ringkas, 4));
 
     // Actions of the status.
-    const QStringList aksi = po::aksiStatus(json::teks(po_, "status"));
+    const QStringList aksi = po::aksiStatus(json::teks(isiPo, "status"));
     auto buatTombol = [this](const QString& teks, const QString& ikon, const char* nama, bool bahaya) {
         auto* b = tombol::buat(teks, tombol::Gaya::Outlined, ikon);
         b->setObjectName(QLatin1String(nama));
@@ -186,24 +190,23 @@ QWidget* PoDetailScreen::buatIsi()
     // Items.
     auto* judulItem = teks_label::teks(QStringLiteral("Item"), 15, 700);
     v->addWidget(judulItem);
-    if (items_.is_array())
-        batas_baris::tambah(v, items_, QStringLiteral("item"), [&](const Json& item) {
-            auto* w = new QWidget;
-            w->setObjectName(QStringLiteral("itemPo"));
-            auto* h = new QHBoxLayout(w);
-            h->setContentsMargins(16, 10, 16, 10);
-            auto* kiri = new QVBoxLayout;
-            kiri->setSpacing(2);
-            kiri->addWidget(teks_label::teks(format::atauStrip(json::teks(item, "deskripsi")), 14, 600));
-            const Json* harga = json::ambil(item, "hargaSatuan");
-            kiri->addWidget(teks_label::teks(json::teks(item, "qty") + QStringLiteral(" x ") +
-                                                 format::formatRupiah(harga ? *harga : Json(0)),
-                                             13, 400, teks_label::abu()));
-            h->addLayout(kiri, 1);
-            const Json* t = json::ambil(item, "total");
-            h->addWidget(teks_label::teks(format::formatRupiah(t ? *t : Json(0)), 14, 700), 0, Qt::AlignRight);
-            v->addWidget(bungkusKartu(w, 8));
-        });
+    batas_baris::tambah(v, items, QStringLiteral("item"), [&](const Json& item) {
+        auto* w = new QWidget;
+        w->setObjectName(QStringLiteral("itemPo"));
+        auto* h = new QHBoxLayout(w);
+        h->setContentsMargins(16, 10, 16, 10);
+        auto* kiri = new QVBoxLayout;
+        kiri->setSpacing(2);
+        kiri->addWidget(teks_label::teks(format::atauStrip(json::teks(item, "deskripsi")), 14, 600));
+        const Json* harga = json::ambil(item, "hargaSatuan");
+        kiri->addWidget(teks_label::teks(json::teks(item, "qty") + QStringLiteral(" x ") +
+                                             format::formatRupiah(harga ? *harga : Json(0)),
+                                         13, 400, teks_label::abu()));
+        h->addLayout(kiri, 1);
+        const Json* t = json::ambil(item, "total");
+        h->addWidget(teks_label::teks(format::formatRupiah(t ? *t : Json(0)), 14, 700), 0, Qt::AlignRight);
+        v->addWidget(bungkusKartu(w, 8));
+    });
     v->addStretch(1);
     gulir->setWidget(badan);
     return gulir;
@@ -211,24 +214,8 @@ QWidget* PoDetailScreen::buatIsi()
 
 QCoro::Task<> PoDetailScreen::_muat()
 {
-    QPointer<PoDetailScreen> diri(this);
-    loading_ = true;
-    gambar();
-    auto tugas = pemuat_->ambil(ctrl_.detail(noPo_));
-    const std::optional<Json> balasan = co_await std::move(tugas);
-    if (!diri || !balasan)
-        co_return; // a newer load decides, or the page is gone
-    const Json& reply = *balasan;
-    loading_ = false;
-    if (json::benar(reply, "ok")) {
-        error_.reset();
-        const Json& po = json::objek(reply, "po");
-        po_ = po.is_object() ? po : Json::object();
-        items_ = json::larik(reply, "items");
-    } else {
-        error_ = hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat detail"));
-    }
-    gambar();
+    auto tugas = muat_->muat(ctrl_.detail(noPo_));
+    co_await std::move(tugas);
 }
 
 QCoro::Task<> PoDetailScreen::_konfirmasiHapus()

@@ -13,7 +13,7 @@
 
 class AppBar;
 class Layanan;
-class PemuatLayar;
+class MuatLayar;
 class PoController;
 class QPushButton;
 class QVBoxLayout;
@@ -25,13 +25,13 @@ public:
     ~PoDetailScreen() override;
 
     QString noPo() const { return noPo_; }
-    bool memuat() const { return loading_; }
+    bool memuat() const;
     // Whether an action of this PO runs (in the whole-run set, so also one started on an earlier page).
     bool sibuk() const;
     // The key of this PO's actions in the whole-run set (aksi_kit::berjalan).
     QString kunciAksi() const { return QStringLiteral("po:") + noPo_; }
-    std::optional<QString> error() const { return error_; }
-    const Json& po() const { return po_; }
+    std::optional<QString> error() const;
+    const Json& po() const;
     // The action buttons shown now, in order (objectNames "tombolCetak", "tombolEmail", "tombolVoid",
     // "tombolEdit", "tombolHapus").
     QList<QPushButton*> tombolAksi() const { return tombol_; }
@@ -56,14 +56,10 @@ private:
     Layanan& layanan_;
     PoController& ctrl_;
     QString noPo_;
-    bool loading_ = true;
     bool sudahMuat_ = false;
-    std::optional<QString> error_;
-    Json po_ = Json::object();
-    Json items_ = Json::array();
     QString pdfTerakhir_;
 
-    PemuatLayar* pemuat_;
+    MuatLayar* muat_;
     AppBar* appBar_;
     QVBoxLayout* kolom_;
     QWidget* isi_ = nullptr;

@@ -200,18 +200,21 @@ private slots:
     {
         QTest::addColumn<Json>("reply");
         QTest::addColumn<QString>("teks");
-        QTest::newRow("tanpa baris") << parse(R"({"ok":true,"data":[]})") << "Data tidak ditemukan.";
-        QTest::newRow("tanpa data") << parse(R"({"ok":true})") << "Data tidak ditemukan.";
-        QTest::newRow("galat server") << parse(R"({"ok":false,"error":"Invoice tidak ada"})") << "Invoice tidak ada";
-        QTest::newRow("galat tanpa teks") << parse(R"({"ok":false})") << "Gagal memuat detail";
+        QTest::addColumn<bool>("galat"); // shown in the error banner with "Coba lagi"
+        QTest::newRow("tanpa baris") << parse(R"({"ok":true,"data":[]})") << "Data tidak ditemukan." << false;
+        QTest::newRow("tanpa data") << parse(R"({"ok":true})") << "Data tidak ditemukan." << false;
+        QTest::newRow("galat server") << parse(R"({"ok":false,"error":"Invoice tidak ada"})") << "Invoice tidak ada"
+                                      << true;
+        QTest::newRow("galat tanpa teks") << parse(R"({"ok":false})") << "Gagal memuat detail" << true;
     }
     void tanpaBarisAtauGagal()
     {
         QFETCH(Json, reply);
         QFETCH(QString, teks);
+        QFETCH(bool, galat);
         buka(reply);
-        QCOMPARE(label("pesanDetail"), teks);
-        QVERIFY(tombolTerlihat(s).isEmpty());
+        QCOMPARE(label(galat ? "errorBannerTeks" : "pesanDetail"), teks);
+        QCOMPARE(tombolTerlihat(s), galat ? QStringList{QStringLiteral("Coba lagi")} : QStringList{});
         auto* minta = s->findChild<QToolButton*>(QStringLiteral("tombolMintaKelengkapan"));
         QVERIFY(minta && minta->isVisibleTo(s));
         minta->click();

@@ -195,12 +195,20 @@ private slots:
         auto* d = s.bukaDetail(parse(balasan));
         QVERIFY(d);
         QCOMPARE(d->error(), std::optional<QString>(pesan));
-        auto* galat = d->findChild<QLabel*>(QStringLiteral("errorDetail"));
+        auto* galat = d->findChild<QLabel*>(QStringLiteral("errorBannerTeks"));
         QVERIFY(galat && galat->isVisibleTo(d));
         QCOMPARE(galat->text(), pesan);
         QCOMPARE(Detail::kontrol(d), QStringList{});
         QVERIFY(!d->findChild<QWidget*>(QStringLiteral("kartuHeaderPnl")));
-        QCOMPARE(d->findChildren<QPushButton*>().size(), 0);
+        // Only "Coba lagi" is offered; it loads again and shows the PnL once the server answers.
+        const QList<QPushButton*> tombol = d->findChildren<QPushButton*>();
+        QCOMPARE(tombol.size(), 1);
+        QCOMPARE(tombol.front()->objectName(), QStringLiteral("tombolCobaLagi"));
+        s.setel(QStringLiteral("detail-pnl"), detailDengan(QStringLiteral("Draft")));
+        tombol.front()->click();
+        QVERIFY(s.dimuat(d, 2));
+        QTRY_VERIFY(d->findChild<QWidget*>(QStringLiteral("kartuHeaderPnl")));
+        QVERIFY(!d->error());
     }
 
     void aksiLangsung_data()
