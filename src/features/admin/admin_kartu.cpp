@@ -2,6 +2,7 @@
 
 #include "shared/format.h"
 #include "shared/warna.h"
+#include "shared/widgets/kartu_baris.h"
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/teks_label.h"
 
@@ -13,6 +14,7 @@ namespace admin_kartu {
 
 namespace {
 const char* const kRingkas = "kasoraKartuRingkas";
+const char* const kNamaJumlah = "kasoraKartuNamaJumlah";
 } // namespace
 
 NeuCard* ringkas(const QString& judul, const QStringList& baris)
@@ -67,24 +69,39 @@ NeuCard* namaJumlah(const QString& nama, const QString& jumlah, const QString& c
     auto* isi = new QWidget;
     auto* h = new QHBoxLayout(isi);
     h->setContentsMargins(16, 12, 16, 12);
-    auto* kiri = teks_label::teksPilih(nama, 14, 500);
-    kiri->setObjectName(QStringLiteral("kartuNama"));
-    h->addWidget(kiri, 1);
+    h->addWidget(teks_label::teksPilih(QString(), 14, 500), 1);
     auto* kanan = new QVBoxLayout;
     kanan->setSpacing(2);
-    auto* angka = teks_label::teksPilih(jumlah, 14, 700, theme::css(theme::warna::primer));
+    auto* angka = teks_label::teksPilih(QString(), 14, 700, theme::css(theme::warna::primer));
     angka->setObjectName(QStringLiteral("kartuJumlah"));
     angka->setWordWrap(false);
     angka->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     kanan->addWidget(angka);
-    if (!catatan.isEmpty()) {
-        auto* c = teks_label::teks(catatan, 11, 400, teks_label::abu());
-        c->setObjectName(QStringLiteral("kartuCatatan"));
-        c->setAlignment(Qt::AlignRight);
-        kanan->addWidget(c);
-    }
+    auto* c = teks_label::teks(QString(), 11, 400, teks_label::abu());
+    c->setAlignment(Qt::AlignRight);
+    kanan->addWidget(c);
     h->addLayout(kanan);
-    return new NeuCard(isi);
+    auto* kartu = new NeuCard(isi);
+    kartu->setProperty(kNamaJumlah, true);
+    isiNamaJumlah(kartu, nama, jumlah, catatan);
+    return kartu;
+}
+
+bool isiNamaJumlah(QWidget* w, const QString& nama, const QString& jumlah, const QString& catatan)
+{
+    auto* kartu = qobject_cast<NeuCard*>(w);
+    if (!kartu || !kartu->property(kNamaJumlah).toBool())
+        return false;
+    QLayout* h = kartu->child()->layout();
+    auto* kiri = static_cast<QLabel*>(h->itemAt(0)->widget());
+    kiri->setObjectName(QStringLiteral("kartuNama"));
+    teks_label::setel(kiri, nama);
+    QLayout* kanan = h->itemAt(1)->layout();
+    teks_label::setel(static_cast<QLabel*>(kanan->itemAt(0)->widget()), jumlah);
+    auto* c = static_cast<QLabel*>(kanan->itemAt(1)->widget());
+    teks_label::setel(c, catatan);
+    kartu_baris::tampilkanBagian(c, !catatan.isEmpty(), "kartuCatatan");
+    return true;
 }
 
 QWidget* judulBagian(const QString& teks)
@@ -92,6 +109,14 @@ QWidget* judulBagian(const QString& teks)
     auto* l = teks_label::teks(teks, 15, 700);
     l->setObjectName(QStringLiteral("judulBagian"));
     l->setContentsMargins(16, 14, 16, 4);
+    return l;
+}
+
+bool isiJudulBagian(QWidget* w, const QString& teks)
+{
+    auto* l = w->objectName() == QLatin1String("judulBagian") ? qobject_cast<QLabel*>(w) : nullptr;
+    if (l)
+        teks_label::setel(l, teks);
     return l;
 }
 

@@ -17,7 +17,11 @@ NeuCard* ringkas(const QString& judul, const QStringList& baris);
 bool isiRingkas(QWidget* w, const QString& judul, const QStringList& baris);
 // Name on the left, the amount in bold blue on the right, the note in small grey type under the amount.
 NeuCard* namaJumlah(const QString& nama, const QString& jumlah, const QString& catatan = {});
+// Fills a card made by namaJumlah with another row's texts (a list's refill); false when w is no such card.
+bool isiNamaJumlah(QWidget* w, const QString& nama, const QString& jumlah, const QString& catatan = {});
 // A bold section heading between cards.
 QWidget* judulBagian(const QString& teks);
+// Gives a heading made by judulBagian another text (a list's refill); false when w is no such heading.
+bool isiJudulBagian(QWidget* w, const QString& teks);
 
 } // namespace admin_kartu

@@ -38,10 +38,14 @@ protected:
 private:
     void tampilkan();
     QWidget* buatBaris(const Json& baris);
-    QWidget* _kartu(const Json& kartu);
-    QWidget* _baris(const QString& nama, double total, const QString& catatan);
-    // One line of the headline grid: the cards from mulai on, kolom() of them.
-    QWidget* barisGrid(size_t mulai);
+    // Fills a widget buatBaris made (for another row) with baris, when it is of baris's kind; false otherwise.
+    bool isiBaris(const Json& baris, QWidget* w);
+    // One line of the headline grid: kolom() cells, filled by isiGrid with the cards from mulai on.
+    QWidget* barisGrid();
+    bool isiGrid(size_t mulai, QWidget* w);
+    static QWidget* _kartu();
+    static QWidget* _kartuAset();
+    bool isiAset(QWidget* w);
 
     DirekturController& ctrl_;
     HalamanDaftar* halaman_;

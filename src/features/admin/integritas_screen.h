@@ -24,6 +24,9 @@ private:
     void tampilkan();
     QWidget* buatBaris(const Json& row);
     QWidget* _kartu(const Json& cek);
+    // Fills a widget buatBaris made (for another row) with row, when it is of row's kind; false otherwise.
+    static bool isiBaris(const Json& row, QWidget* w);
+    static bool _isiKartu(const Json& cek, QWidget* w);
 
     IntegritasController& ctrl_;
     HalamanDaftar* halaman_;

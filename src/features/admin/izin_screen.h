@@ -21,6 +21,8 @@ public:
 private:
     void tampilkan();
     QWidget* _kartuRole(const Json& role);
+    // Fills a card _kartuRole made (for another role) with role, closed; false for any other widget.
+    bool _isiKartuRole(const Json& role, QWidget* w);
     QCoro::Task<> _toggle(QString role, QString key, bool boleh);
 
     IzinController& ctrl_;

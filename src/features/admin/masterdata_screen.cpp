@@ -9,6 +9,7 @@
 #include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/halaman_daftar.h"
+#include "shared/widgets/kartu_baris.h"
 #include "shared/widgets/kolom_cari.h"
 #include "shared/widgets/kolom_pilihan.h"
 #include "shared/widgets/kolom_teks.h"
@@ -59,6 +60,7 @@ MasterDataScreen::MasterDataScreen(Layanan& layanan, QWidget* parent)
     halaman_->setPengenal("id");
     halaman_->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("user:"));
     halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });
+    halaman_->setPengisiKartu([this](const Json& r, int, QWidget* w) { return _isiKartu(r, w); });
     cari_ = new KolomCari(QStringLiteral("Cari nama / email / username"));
     cari_->setObjectName(QStringLiteral("kolomCariUser"));
     halaman_->tambahKepala(cari_);
@@ -100,53 +102,84 @@ void MasterDataScreen::tampilkan()
     halaman_->tampilkan(s.loading, s.error, std::move(rows));
 }
 
+// An account's card: made with all its parts and filled by _isiKartu, also again for other rows as the list
+// scrolls; its switch and buttons act on the account it shows when pressed.
 QWidget* MasterDataScreen::_kartu(const Json& row)
 {
-    const QString id = json::pengenal(row, "id").value_or(QString());
-    const bool aktif = json::bendera(row, "aktif");
     auto* isi = new QWidget;
     auto* v = new QVBoxLayout(isi);
     v->setContentsMargins(16, 12, 16, 10);
     v->setSpacing(3);
     auto* atas = new QHBoxLayout;
-    auto* nama = teks_label::teksPilih(atauStrip(json::teks(row, "nama")), 15, 700,
-                                       theme::css(aktif ? theme::warna::tinta : theme::warna::statusRedup));
+    auto* nama = teks_label::teksPilih(QString(), 15, 700);
     nama->setObjectName(QStringLiteral("kartuJudul"));
     atas->addWidget(nama, 1);
     auto* saklar = new SaklarServer(QStringLiteral("Aktif"));
     saklar->setObjectName(QStringLiteral("saklarAktif"));
-    saklar->setNyala(aktif);
-    // One change at a time per account: the switch waits for the server's answer (the card is bound to the
-    // account's key).
-    connect(saklar, &SaklarServer::dimintaUbah, this, [this, row](bool) { _toggleAktif(row); });
     atas->addWidget(saklar, 0, Qt::AlignTop);
     v->addLayout(atas);
-    const auto abu = [v](const QString& teks) {
-        auto* l = teks_label::teksPilih(teks, 12, 400, theme::css(theme::warna::sekunder));
-        l->setObjectName(QStringLiteral("kartuDetail"));
-        v->addWidget(l);
-    };
-    const auto role = json::teksOpsional(row, "role");
-    abu(atauStrip(json::teks(row, "email")) + QStringLiteral(" · ") +
-        (role ? atauStrip(UserForm::labelPeran(*role)) : QStringLiteral("-")));
-    const QString divisiNama = json::teks(row, "divisiNama");
-    if (!divisiNama.isEmpty())
-        abu(divisiNama + QStringLiteral(" · ") + atauStrip(json::teks(row, "jabatanNama")));
+    for (int i = 0; i < 2; ++i)
+        v->addWidget(teks_label::teksPilih(QString(), 12, 400, theme::css(theme::warna::sekunder)));
     auto* bawah = new QHBoxLayout;
     bawah->addStretch(1);
     auto* reset = tombol::buat(QStringLiteral("Reset Password"), tombol::Gaya::Text);
     reset->setObjectName(QStringLiteral("tombolResetPassword"));
-    connect(reset, &QPushButton::clicked, this, [this, id] { _resetPassword(id); });
     auto* ubah = tombol::buat(QStringLiteral("Ubah"), tombol::Gaya::Text);
     ubah->setObjectName(QStringLiteral("tombolUbah"));
-    connect(ubah, &QPushButton::clicked, this, [this, row] { _bukaForm(row); });
     bawah->addWidget(reset);
     bawah->addWidget(ubah);
     v->addLayout(bawah);
     auto* kartu = new NeuCard(isi);
     kartu->setObjectName(QStringLiteral("kartuUser"));
-    kartu->setProperty("idUser", id);
+    _isiKartu(row, kartu);
     return kartu;
+}
+
+bool MasterDataScreen::_isiKartu(const Json& row, QWidget* w)
+{
+    QWidget* isi = kartu_baris::isiBernama(w, QLatin1String("kartuUser"));
+    if (!isi)
+        return false;
+    auto* v = static_cast<QVBoxLayout*>(isi->layout());
+    const QString id = json::pengenal(row, "id").value_or(QString());
+    const bool aktif = json::bendera(row, "aktif");
+    auto* nama = static_cast<QLabel*>(v->itemAt(0)->layout()->itemAt(0)->widget());
+    teks_label::setel(nama, atauStrip(json::teks(row, "nama")));
+    const QString gaya =
+        QStringLiteral("color: %1;").arg(theme::css(aktif ? theme::warna::tinta : theme::warna::statusRedup));
+    if (nama->styleSheet() != gaya)
+        nama->setStyleSheet(gaya);
+    auto* saklar = static_cast<SaklarServer*>(v->itemAt(0)->layout()->itemAt(1)->widget());
+    saklar->setNyala(aktif);
+    // One change at a time per account: the switch waits for the server's answer (the card is bound to the
+    // account's key).
+    QPointer<MasterDataScreen> diri(this);
+    kartu_baris::saatDitekan(saklar, [diri, row] {
+        if (diri)
+            diri->_toggleAktif(row);
+    });
+    const auto role = json::teksOpsional(row, "role");
+    auto* surel = static_cast<QLabel*>(v->itemAt(1)->widget());
+    surel->setObjectName(QStringLiteral("kartuDetail"));
+    teks_label::setel(surel, atauStrip(json::teks(row, "email")) + QStringLiteral(" · ") +
+                                 (role ? atauStrip(UserForm::labelPeran(*role)) : QStringLiteral("-")));
+    const QString divisiNama = json::teks(row, "divisiNama");
+    auto* divisi = static_cast<QLabel*>(v->itemAt(2)->widget());
+    teks_label::setel(divisi, divisiNama.isEmpty()
+                                  ? QString()
+                                  : divisiNama + QStringLiteral(" · ") + atauStrip(json::teks(row, "jabatanNama")));
+    kartu_baris::tampilkanBagian(divisi, !divisiNama.isEmpty(), "kartuDetail");
+    QLayout* bawah = v->itemAt(3)->layout();
+    kartu_baris::saatDitekan(static_cast<QPushButton*>(bawah->itemAt(1)->widget()), [diri, id] {
+        if (diri)
+            diri->_resetPassword(id);
+    });
+    kartu_baris::saatDitekan(static_cast<QPushButton*>(bawah->itemAt(2)->widget()), [diri, row] {
+        if (diri)
+            diri->_bukaForm(row);
+    });
+    w->setProperty("idUser", id);
+    return true;
 }
 
 QCoro::Task<> MasterDataScreen::_bukaForm(Json row)

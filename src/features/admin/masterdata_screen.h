@@ -41,6 +41,8 @@ public:
 private:
     void tampilkan();
     QWidget* _kartu(const Json& row);
+    // Fills a card _kartu made (for another row) with row; false for any other widget.
+    bool _isiKartu(const Json& row, QWidget* w);
 
     MasterDataController& ctrl_;
     HalamanDaftar* halaman_;

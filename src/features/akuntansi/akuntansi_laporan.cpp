@@ -183,77 +183,134 @@ std::vector<Json> barisLabaRugi(const Json& lr)
     return out;
 }
 
+namespace {
+
+// The kind of report row a widget was made for: it is filled again only with rows of that kind (any other kind
+// is a space).
+const char* const kJenisBaris = "kasoraJenisLaporan";
+
+QString jenisBaris(const QString& jenis)
+{
+    static const QStringList kDikenal{QStringLiteral("akunTb"),        QStringLiteral("totalTb"),
+                                      QStringLiteral("judulGrup"),     QStringLiteral("akunGrup"),
+                                      QStringLiteral("totalGrup"),     QStringLiteral("totalBaris"),
+                                      QStringLiteral("penutupNeraca"), QStringLiteral("hasilLabaRugi")};
+    return kDikenal.contains(jenis) ? jenis : QStringLiteral("jarak");
+}
+
+} // namespace
+
 QWidget* buat(const Json& r)
 {
     const QString jenis = json::teks(r, "jenis");
+    QWidget* w = nullptr;
+    const QRgb tinta = theme::warna::tinta;
     if (jenis == QLatin1String("akunTb")) {
-        auto* kanan = label(json::teks(r, "sisi"), 14, 700, theme::warna::tinta, "sisiAkun");
-        auto* tile = new TileDaftar(nullptr, json::teks(r, "nama"), QString(), kanan, true);
+        auto* tile = new TileDaftar(nullptr, QString(), QString(), label(QString(), 14, 700, tinta, "sisiAkun"), true);
         tile->setObjectName(QStringLiteral("barisTrialBalance"));
-        auto* kartu = new NeuCard(tile);
-        kartu->setObjectName(QStringLiteral("kartuTrialBalance"));
-        return kartu;
-    }
-    if (jenis == QLatin1String("totalTb")) {
-        auto* kanan = label(QStringLiteral("D ") + format::formatRupiah(json::angka(r, "debit")) + QLatin1Char('\n') +
-                                QStringLiteral("K ") + format::formatRupiah(json::angka(r, "kredit")),
-                            14, 700, theme::warna::tinta, "totalTrialBalance");
+        w = new NeuCard(tile);
+        w->setObjectName(QStringLiteral("kartuTrialBalance"));
+    } else if (jenis == QLatin1String("totalTb")) {
+        auto* kanan = label(QString(), 14, 700, tinta, "totalTrialBalance");
         kanan->setAlignment(Qt::AlignRight);
-        auto* w =
-            denganGaris(barisKiriKanan(kolomJudulBalance(QStringLiteral("Total"), json::bendera(r, "balance")), kanan));
+        w = denganGaris(barisKiriKanan(kolomJudulBalance(QStringLiteral("Total"), false), kanan));
         w->setObjectName(QStringLiteral("barisTotalTrialBalance"));
-        return w;
-    }
-    if (jenis == QLatin1String("judulGrup")) {
-        auto* l = label(json::teks(r, "judul"), 15, 700, theme::warna::primer, "judulGrup");
-        l->setContentsMargins(16, 0, 16, 4);
-        return l;
-    }
-    if (jenis == QLatin1String("akunGrup")) {
-        auto* kiri = new LabelPotong(json::teks(r, "nama"));
+    } else if (jenis == QLatin1String("judulGrup")) {
+        w = label(QString(), 15, 700, theme::warna::primer, "judulGrup");
+        w->setContentsMargins(16, 0, 16, 4);
+    } else if (jenis == QLatin1String("akunGrup")) {
+        auto* kiri = new LabelPotong;
         kiri->setObjectName(QStringLiteral("namaAkunGrup"));
-        auto* w = barisKiriKanan(
-            kiri, label(format::formatRupiah(json::angka(r, "saldo")), 13, 400, theme::warna::tinta, "saldoAkun"));
+        w = barisKiriKanan(kiri, label(QString(), 13, 400, tinta, "saldoAkun"));
         w->setObjectName(QStringLiteral("barisAkunGrup"));
-        return w;
-    }
-    if (jenis == QLatin1String("totalGrup")) {
-        auto* w = denganGaris(barisKiriKanan(
-            label(json::teks(r, "label"), 13, 700, theme::warna::tinta, "labelTotalGrup"),
-            label(format::formatRupiah(json::angka(r, "jumlah")), 13, 700, theme::warna::tinta, "jumlahTotalGrup")));
+    } else if (jenis == QLatin1String("totalGrup")) {
+        w = denganGaris(barisKiriKanan(label(QString(), 13, 700, tinta, "labelTotalGrup"),
+                                       label(QString(), 13, 700, tinta, "jumlahTotalGrup")));
         w->setObjectName(QStringLiteral("barisTotalGrup"));
-        return w;
-    }
-    if (jenis == QLatin1String("totalBaris")) {
-        auto* w = barisKiriKanan(
-            label(json::teks(r, "label"), 14, 700, theme::warna::tinta, "labelTotalBaris"),
-            label(format::formatRupiah(json::angka(r, "jumlah")), 14, 700, theme::warna::primer, "jumlahTotalBaris"),
-            QMargins(16, 4, 16, 4));
+    } else if (jenis == QLatin1String("totalBaris")) {
+        w = barisKiriKanan(label(QString(), 14, 700, tinta, "labelTotalBaris"),
+                           label(QString(), 14, 700, theme::warna::primer, "jumlahTotalBaris"), QMargins(16, 4, 16, 4));
         w->setObjectName(QStringLiteral("barisTotal"));
-        return w;
-    }
-    if (jenis == QLatin1String("penutupNeraca")) {
-        auto* w = denganGaris(barisKiriKanan(
-            kolomJudulBalance(QStringLiteral("TOTAL KEWAJIBAN + MODAL"), json::bendera(r, "balance")),
-            label(format::formatRupiah(json::angka(r, "jumlah")), 14, 700, theme::warna::tinta, "jumlahPenutup")));
+    } else if (jenis == QLatin1String("penutupNeraca")) {
+        w = denganGaris(barisKiriKanan(kolomJudulBalance(QStringLiteral("TOTAL KEWAJIBAN + MODAL"), false),
+                                       label(QString(), 14, 700, tinta, "jumlahPenutup")));
         w->setObjectName(QStringLiteral("barisPenutupNeraca"));
-        return w;
+    } else if (jenis == QLatin1String("hasilLabaRugi")) {
+        w = denganGaris(barisKiriKanan(label(QString(), 15, 700, tinta, "labelHasil"),
+                                       label(QString(), 18, 700, theme::warna::statusHijau, "jumlahHasil")));
+        w->setObjectName(QStringLiteral("barisHasilLabaRugi"));
+    } else {
+        w = new QWidget;
+        w->setObjectName(QStringLiteral("jarakLaporan"));
     }
-    if (jenis == QLatin1String("hasilLabaRugi")) {
+    w->setProperty(kJenisBaris, jenisBaris(jenis));
+    isi(w, r);
+    return w;
+}
+
+namespace {
+
+void setelLabelLaporan(QWidget* w, const char* nama, const QString& teks)
+{
+    auto* l = qobject_cast<QLabel*>(w) && w->objectName() == QLatin1String(nama)
+                  ? static_cast<QLabel*>(w)
+                  : w->findChild<QLabel*>(QLatin1String(nama));
+    teks_label::setel(l, teks);
+}
+
+void warnaiLabelLaporan(QLabel* l, QRgb warna)
+{
+    const QString gaya = QStringLiteral("color: %1;").arg(theme::css(warna));
+    if (l->styleSheet() != gaya)
+        l->setStyleSheet(gaya);
+}
+
+void isiTandaBalance(QWidget* w, bool balance)
+{
+    auto* tanda = w->findChild<QLabel*>(QStringLiteral("tandaBalance"));
+    teks_label::setel(tanda, balance ? QStringLiteral("Balance ✓") : QStringLiteral("TIDAK balance ⚠"));
+    warnaiLabelLaporan(tanda, balance ? theme::warna::statusHijau : theme::warna::statusMerah);
+}
+
+} // namespace
+
+bool isi(QWidget* w, const Json& r)
+{
+    const QString jenis = jenisBaris(json::teks(r, "jenis"));
+    if (w->property(kJenisBaris).toString() != jenis)
+        return false;
+    if (jenis == QLatin1String("akunTb")) {
+        static_cast<TileDaftar*>(static_cast<NeuCard*>(w)->child())->setTeks(json::teks(r, "nama"), QString());
+        setelLabelLaporan(w, "sisiAkun", json::teks(r, "sisi"));
+    } else if (jenis == QLatin1String("totalTb")) {
+        setelLabelLaporan(w, "totalTrialBalance",
+                          QStringLiteral("D ") + format::formatRupiah(json::angka(r, "debit")) + QLatin1Char('\n') +
+                              QStringLiteral("K ") + format::formatRupiah(json::angka(r, "kredit")));
+        isiTandaBalance(w, json::bendera(r, "balance"));
+    } else if (jenis == QLatin1String("judulGrup")) {
+        setelLabelLaporan(w, "judulGrup", json::teks(r, "judul"));
+    } else if (jenis == QLatin1String("akunGrup")) {
+        setelLabelLaporan(w, "namaAkunGrup", json::teks(r, "nama"));
+        setelLabelLaporan(w, "saldoAkun", format::formatRupiah(json::angka(r, "saldo")));
+    } else if (jenis == QLatin1String("totalGrup") || jenis == QLatin1String("totalBaris")) {
+        const bool grup = jenis == QLatin1String("totalGrup");
+        setelLabelLaporan(w, grup ? "labelTotalGrup" : "labelTotalBaris", json::teks(r, "label"));
+        setelLabelLaporan(w, grup ? "jumlahTotalGrup" : "jumlahTotalBaris",
+                          format::formatRupiah(json::angka(r, "jumlah")));
+    } else if (jenis == QLatin1String("penutupNeraca")) {
+        setelLabelLaporan(w, "jumlahPenutup", format::formatRupiah(json::angka(r, "jumlah")));
+        isiTandaBalance(w, json::bendera(r, "balance"));
+    } else if (jenis == QLatin1String("hasilLabaRugi")) {
         const double nilai = json::angka(r, "nilai");
         const bool laba = nilai >= 0;
-        auto* w = denganGaris(
-            barisKiriKanan(label(laba ? QStringLiteral("Laba Bersih") : QStringLiteral("Rugi Bersih"), 15, 700,
-                                 theme::warna::tinta, "labelHasil"),
-                           label(format::formatRupiah(std::abs(nilai)), 18, 700,
-                                 laba ? theme::warna::statusHijau : theme::warna::statusMerah, "jumlahHasil")));
-        w->setObjectName(QStringLiteral("barisHasilLabaRugi"));
-        return w;
+        setelLabelLaporan(w, "labelHasil", laba ? QStringLiteral("Laba Bersih") : QStringLiteral("Rugi Bersih"));
+        setelLabelLaporan(w, "jumlahHasil", format::formatRupiah(std::abs(nilai)));
+        warnaiLabelLaporan(w->findChild<QLabel*>(QStringLiteral("jumlahHasil")),
+                           laba ? theme::warna::statusHijau : theme::warna::statusMerah);
+    } else {
+        w->setFixedHeight(static_cast<int>(std::max<qint64>(0, std::min<qint64>(32, json::bulat(r, "tinggi")))));
     }
-    auto* kosong = new QWidget;
-    kosong->setObjectName(QStringLiteral("jarakLaporan"));
-    kosong->setFixedHeight(static_cast<int>(std::max<qint64>(0, std::min<qint64>(32, json::bulat(r, "tinggi")))));
-    return kosong;
+    return true;
 }
 
 } // namespace akuntansi_laporan

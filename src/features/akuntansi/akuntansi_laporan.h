@@ -25,5 +25,7 @@ Json totalBaris(const QString& label, const Json* jumlah);
 
 // The widget of one report row (a NeuCard for a trial-balance account, plain lines otherwise).
 QWidget* buat(const Json& baris);
+// Fills a widget buat made (for another row) with baris, when it was made for a row of baris's kind; false otherwise.
+bool isi(QWidget* w, const Json& baris);
 
 } // namespace akuntansi_laporan

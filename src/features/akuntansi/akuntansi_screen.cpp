@@ -15,6 +15,7 @@
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/halaman_daftar.h"
+#include "shared/widgets/kartu_baris.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/pil_status.h"
@@ -35,6 +36,8 @@
 namespace {
 
 const QString kDraft = QStringLiteral("Draft");
+// The "Nonaktif" mark of an account's card (nameless while the account is active).
+const char* const kTandaNonaktif = "kasoraTandaNonaktif";
 
 QCoro::Task<std::optional<QString>> simpanAkun(AkuntansiController* ctrl, QPointer<FormAkun> f)
 {
@@ -116,14 +119,18 @@ AkuntansiScreen::AkuntansiScreen(Layanan& layanan, QWidget* parent)
     halaman(kCoa)->setPengenal("kodeAkun");
     halaman(kCoa)->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("akun:"));
     halaman(kCoa)->setPembuatKartu([this](const Json& r, int) { return _kartuAkun(r); });
+    halaman(kCoa)->setPengisiKartu([this](const Json& r, int, QWidget* w) { return _isiKartuAkun(r, w); });
     halaman(kJurnal)->setObjectName(QStringLiteral("tabJurnal"));
     halaman(kJurnal)->setPengenal("noJurnal");
     halaman(kJurnal)->setPembuatKartu([this](const Json& r, int) { return _kartuJurnal(r); });
+    halaman(kJurnal)->setPengisiKartu([this](const Json& r, int, QWidget* w) { return _isiKartuJurnal(r, w); });
     halaman(kTrialBalance)->setObjectName(QStringLiteral("tabTrialBalance"));
     halaman(kNeraca)->setObjectName(QStringLiteral("tabNeraca"));
     halaman(kLabaRugi)->setObjectName(QStringLiteral("tabLabaRugi"));
-    for (TabAkuntansi t : {kTrialBalance, kNeraca, kLabaRugi})
+    for (TabAkuntansi t : {kTrialBalance, kNeraca, kLabaRugi}) {
         halaman(t)->setPembuatKartu([](const Json& r, int) { return akuntansi_laporan::buat(r); });
+        halaman(t)->setPengisiKartu([](const Json& r, int, QWidget* w) { return akuntansi_laporan::isi(w, r); });
+    }
     l->addWidget(tab_, 1);
 
     fab_ = new TombolMelayang(this, QStringLiteral("Akun"), QStringLiteral("add"));
@@ -179,65 +186,91 @@ void AkuntansiScreen::tampilkan()
     halaman(kLabaRugi)->tampilkan(s.loading, std::nullopt, akuntansi_laporan::barisLabaRugi(s.labaRugi));
 }
 
+// An account's card: made with all its parts and filled by _isiKartuAkun, also again for other accounts as the
+// list scrolls; a click acts on the account it shows.
 QWidget* AkuntansiScreen::_kartuAkun(const Json& akun)
 {
-    const bool aktif = akuntansi::akunAktif(akun);
-    QLabel* nonaktif = nullptr;
-    if (!aktif) {
-        nonaktif = teks_label::teks(QStringLiteral("Nonaktif"), 11, 600,
-                                    QStringLiteral("color: %1;").arg(theme::css(theme::warna::statusMerah)));
-        nonaktif->setObjectName(QStringLiteral("labelNonaktif"));
-    }
-    auto* tile = new TileDaftar(
-        nullptr, json::teks(akun, "kodeAkun") + QStringLiteral(", ") + json::teks(akun, "namaAkun"),
-        json::teks(akun, "tipeAkun") + QStringLiteral(" · Saldo Normal ") + json::teks(akun, "saldoNormal"), nonaktif,
-        true);
+    auto* nonaktif =
+        teks_label::teks(QString(), 11, 600, QStringLiteral("color: %1;").arg(theme::css(theme::warna::statusMerah)));
+    nonaktif->setProperty(kTandaNonaktif, true);
+    auto* tile = new TileDaftar(nullptr, QString(), QString(), nonaktif, true);
     tile->setObjectName(QStringLiteral("barisAkun"));
-    tile->labelJudul()->setStyleSheet(
-        QStringLiteral("color: %1;").arg(theme::css(aktif ? theme::warna::tinta : theme::warna::statusRedup)));
-    QPointer<AkuntansiScreen> diri(this);
-    connect(tile, &TileDaftar::clicked, this, [diri, akun] {
-        if (diri)
-            diri->_bukaAksiAkun(akun);
-    });
     auto* kartu = new NeuCard(tile);
     kartu->setObjectName(QStringLiteral("kartuAkun"));
+    _isiKartuAkun(akun, kartu);
     return kartu;
 }
 
+bool AkuntansiScreen::_isiKartuAkun(const Json& akun, QWidget* w)
+{
+    auto* tile = kartu_baris::isiBernama<TileDaftar>(w, QLatin1String("kartuAkun"));
+    if (!tile)
+        return false;
+    const bool aktif = akuntansi::akunAktif(akun);
+    tile->setTeks(json::teks(akun, "kodeAkun") + QStringLiteral(", ") + json::teks(akun, "namaAkun"),
+                  json::teks(akun, "tipeAkun") + QStringLiteral(" · Saldo Normal ") + json::teks(akun, "saldoNormal"));
+    const QString gaya =
+        QStringLiteral("color: %1;").arg(theme::css(aktif ? theme::warna::tinta : theme::warna::statusRedup));
+    if (tile->labelJudul()->styleSheet() != gaya)
+        tile->labelJudul()->setStyleSheet(gaya);
+    for (QLabel* l : tile->findChildren<QLabel*>())
+        if (l->property(kTandaNonaktif).toBool()) {
+            l->setText(aktif ? QString() : QStringLiteral("Nonaktif"));
+            kartu_baris::tampilkanBagian(l, !aktif, "labelNonaktif");
+        }
+    QPointer<AkuntansiScreen> diri(this);
+    kartu_baris::saatDitekan(tile, [diri, akun] {
+        if (diri)
+            diri->_bukaAksiAkun(akun);
+    });
+    return true;
+}
+
+// A journal's card: made with all its parts and filled by _isiKartuJurnal, also again for other journals; a click
+// opens the journal it shows.
 QWidget* AkuntansiScreen::_kartuJurnal(const Json& jurnal)
 {
     auto* kanan = new QWidget;
     auto* v = new QVBoxLayout(kanan);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(4);
-    const Json* total = json::ambil(jurnal, "total");
-    auto* jumlah = teks_label::teks(format::formatRupiah(total ? json::angka(*total) : 0.0), 14, 700,
-                                    QStringLiteral("color: %1;").arg(theme::css(theme::warna::primer)));
+    auto* jumlah =
+        teks_label::teks(QString(), 14, 700, QStringLiteral("color: %1;").arg(theme::css(theme::warna::primer)));
     jumlah->setObjectName(QStringLiteral("totalJurnal"));
     jumlah->setAlignment(Qt::AlignRight);
     v->addWidget(jumlah);
-    const QString status = json::teks(jurnal, "status");
-    auto* pil = new PilStatus(format::atauStrip(status), akuntansi::_warnaStatusJurnal(status));
-    v->addWidget(pil, 0, Qt::AlignRight);
-    const std::optional<QString> sumber = json::teksOpsional(jurnal, "sumberModul");
-    auto* tile = new TileDaftar(
-        nullptr,
-        json::teks(jurnal, "noJurnal") + QStringLiteral(", ") + format::atauStrip(json::teks(jurnal, "keterangan")),
-        json::teks(jurnal, "tanggal") + QStringLiteral(" · ") + (sumber ? *sumber : QStringLiteral("MANUAL")), kanan,
-        true);
+    v->addWidget(new PilStatus(QString(), theme::c(theme::warna::statusAbu)), 0, Qt::AlignRight);
+    auto* tile = new TileDaftar(nullptr, QString(), QString(), kanan, true);
     tile->setObjectName(QStringLiteral("barisJurnal"));
+    auto* kartu = new NeuCard(tile);
+    kartu->setObjectName(QStringLiteral("kartuJurnal"));
+    _isiKartuJurnal(jurnal, kartu);
+    return kartu;
+}
+
+bool AkuntansiScreen::_isiKartuJurnal(const Json& jurnal, QWidget* w)
+{
+    auto* tile = kartu_baris::isiBernama<TileDaftar>(w, QLatin1String("kartuJurnal"));
+    if (!tile)
+        return false;
+    const Json* total = json::ambil(jurnal, "total");
+    teks_label::setel(tile->findChild<QLabel*>(QStringLiteral("totalJurnal")),
+                      format::formatRupiah(total ? json::angka(*total) : 0.0));
+    const QString status = json::teks(jurnal, "status");
+    tile->findChild<PilStatus*>()->setStatus(format::atauStrip(status), akuntansi::_warnaStatusJurnal(status));
+    const std::optional<QString> sumber = json::teksOpsional(jurnal, "sumberModul");
+    tile->setTeks(
+        json::teks(jurnal, "noJurnal") + QStringLiteral(", ") + format::atauStrip(json::teks(jurnal, "keterangan")),
+        json::teks(jurnal, "tanggal") + QStringLiteral(" · ") + (sumber ? *sumber : QStringLiteral("MANUAL")));
     QPointer<AkuntansiScreen> diri(this);
     // One sheet per journal: a click while its sheet loads, shows or posts does nothing.
-    connect(tile, &TileDaftar::clicked, this, [diri, jurnal] {
+    kartu_baris::saatDitekan(tile, [diri, jurnal] {
         if (diri)
             aksi_kit::buka(aksi_kit::berjalan(diri->layanan_),
                            QStringLiteral("jurnal:") + json::teks(jurnal, "noJurnal"),
                            [diri, jurnal] { return diri->_bukaDetailJurnal(jurnal); });
     });
-    auto* kartu = new NeuCard(tile);
-    kartu->setObjectName(QStringLiteral("kartuJurnal"));
-    return kartu;
+    return true;
 }
 
 QCoro::Task<> AkuntansiScreen::_bukaAksiAkun(Json akun)

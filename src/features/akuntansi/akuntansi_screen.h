@@ -44,6 +44,9 @@ private:
     QCoro::Task<> muatPertama(int indeks);
     QWidget* _kartuAkun(const Json& akun);
     QWidget* _kartuJurnal(const Json& jurnal);
+    // Fill a card of their kind made before (for another row) with this row; false for any other widget.
+    bool _isiKartuAkun(const Json& akun, QWidget* w);
+    bool _isiKartuJurnal(const Json& jurnal, QWidget* w);
     QCoro::Task<> _bukaEditor(QString noJurnal);
     QCoro::Task<> _bukaBukuBesar(Json akun);
     QCoro::Task<> _setAktif(Json akun);

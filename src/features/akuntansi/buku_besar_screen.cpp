@@ -6,6 +6,7 @@
 #include "shared/format.h"
 #include "shared/warna.h"
 #include "shared/widgets/halaman_daftar.h"
+#include "shared/widgets/kartu_baris.h"
 #include "shared/widgets/kolom_tanggal.h"
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/teks_label.h"
@@ -44,6 +45,7 @@ BukuBesarScreen::BukuBesarScreen(Layanan& layanan, QString kodeAkun, QString nam
     halaman_->setKembaliOtomatis();
     halaman_->setMuat([this] { return _muat(); });
     halaman_->setPembuatKartu([this](const Json& r, int) { return kartu(r); });
+    halaman_->setPengisiKartu([](const Json& r, int, QWidget* w) { return isiKartu(r, w); });
 
     const QDate hariIni = QDate::currentDate();
     tanggalDari_ = QDate(hariIni.year(), hariIni.month(), 1);
@@ -138,29 +140,42 @@ void BukuBesarScreen::tampilkan()
     halaman_->tampilkan(loading_, error_, loading_ ? std::vector<Json>{} : std::move(baris));
 }
 
+// A movement's card: made empty and filled by isiKartu, also again for other rows as the list scrolls.
 QWidget* BukuBesarScreen::kartu(const Json& r)
 {
     auto* kanan = new QWidget;
     auto* v = new QVBoxLayout(kanan);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(2);
-    const double debit = json::angka(r, "debit");
-    auto* jumlah = teks_label::teks(debit > 0 ? QStringLiteral("D ") + format::formatRupiah(debit)
-                                              : QStringLiteral("K ") + format::formatRupiah(json::angka(r, "kredit")),
-                                    14, 700);
+    auto* jumlah = teks_label::teks(QString(), 14, 700);
     jumlah->setObjectName(QStringLiteral("jumlahMutasi"));
     jumlah->setAlignment(Qt::AlignRight);
-    auto* saldo = teks_label::teks(QStringLiteral("Saldo ") + format::formatRupiah(json::angka(r, "saldoBerjalan")), 11,
-                                   400, QStringLiteral("color: %1;").arg(theme::css(theme::warna::primer)));
+    auto* saldo =
+        teks_label::teks(QString(), 11, 400, QStringLiteral("color: %1;").arg(theme::css(theme::warna::primer)));
     saldo->setObjectName(QStringLiteral("saldoBerjalan"));
     saldo->setAlignment(Qt::AlignRight);
     v->addWidget(jumlah);
     v->addWidget(saldo);
-    auto* tile =
-        new TileDaftar(nullptr, format::atauStrip(json::teks(r, "keterangan")),
-                       json::teks(r, "tanggal") + QStringLiteral(" · ") + json::teks(r, "noJurnal"), kanan, true);
+    auto* tile = new TileDaftar(nullptr, QString(), QString(), kanan, true);
     tile->setObjectName(QStringLiteral("barisMutasi"));
     auto* k = new NeuCard(tile);
     k->setObjectName(QStringLiteral("kartuMutasi"));
+    isiKartu(r, k);
     return k;
+}
+
+bool BukuBesarScreen::isiKartu(const Json& r, QWidget* w)
+{
+    auto* tile = kartu_baris::isiBernama<TileDaftar>(w, QLatin1String("kartuMutasi"));
+    if (!tile)
+        return false;
+    const double debit = json::angka(r, "debit");
+    teks_label::setel(tile->findChild<QLabel*>(QStringLiteral("jumlahMutasi")),
+                      debit > 0 ? QStringLiteral("D ") + format::formatRupiah(debit)
+                                : QStringLiteral("K ") + format::formatRupiah(json::angka(r, "kredit")));
+    teks_label::setel(tile->findChild<QLabel*>(QStringLiteral("saldoBerjalan")),
+                      QStringLiteral("Saldo ") + format::formatRupiah(json::angka(r, "saldoBerjalan")));
+    tile->setTeks(format::atauStrip(json::teks(r, "keterangan")),
+                  json::teks(r, "tanggal") + QStringLiteral(" · ") + json::teks(r, "noJurnal"));
+    return true;
 }

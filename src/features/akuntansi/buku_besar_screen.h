@@ -41,6 +41,8 @@ private:
     void tampilkan();
     void ubahUjung(bool dari, const std::optional<QDate>& tanggal);
     QWidget* kartu(const Json& baris);
+    // Fills a card kartu made (for another row) with baris; false for any other widget.
+    static bool isiKartu(const Json& baris, QWidget* w);
 
     AkuntansiController& ctrl_;
     QString kodeAkun_;

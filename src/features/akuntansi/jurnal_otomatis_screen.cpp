@@ -9,6 +9,7 @@
 #include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/halaman_daftar.h"
+#include "shared/widgets/kartu_baris.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/teks_label.h"
@@ -49,6 +50,7 @@ JurnalOtomatisScreen::JurnalOtomatisScreen(Layanan& layanan, QWidget* parent)
     halaman_->setPengenal("kunci");
     halaman_->setBerjalan(*berjalan_, QStringLiteral("peta-akun:"));
     halaman_->setPembuatKartu([this](const Json& r, int) { return kartu(r); });
+    halaman_->setPengisiKartu([this](const Json& r, int, QWidget* w) { return isiKartu(r, w); });
 
     ringkasan_ = teks_label::teksPilih(QString(), 12, 400, theme::css(theme::warna::sekunder));
     ringkasan_->setObjectName(QStringLiteral("ringkasanJurnalOtomatis"));
@@ -134,29 +136,18 @@ void JurnalOtomatisScreen::tampilkan()
     halaman_->tampilkan(loading_, error_, loading_ ? std::vector<Json>{} : rows_);
 }
 
+// A map line's card: made once and filled by isiKartu, also again for other lines as the list scrolls; its choice
+// changes the line the card shows when it is picked.
 QWidget* JurnalOtomatisScreen::kartu(const Json& baris)
 {
-    const QString kunci = json::teks(baris, "kunci");
-    const QString kode = json::teks(baris, "kodeAkun");
-    auto* pilihan = new KolomPilihan(json::teks(baris, "label"), QStringLiteral("- belum dipetakan -"));
+    auto* pilihan = new KolomPilihan(QString(), QStringLiteral("- belum dipetakan -"));
     pilihan->setObjectName(QStringLiteral("pilihanPeta"));
-    pilihan->setOpsi(akunAktif_);
-    if (gagalAkun_) {
-        // The accounts could not be loaded: the choice says so and "Coba lagi" loads the page again.
-        pilihan->setGagalMuat(*gagalAkun_);
-        connect(pilihan, &KolomPilihan::cobaLagi, this, [this] { halaman_->muatUlang(); });
-    }
-    if (!kode.isEmpty()) {
-        // A mapped account that is inactive or gone is shown for what it is, not as an empty choice.
-        const Json* nama = json::ambil(namaAkun_, json::s(kode).c_str());
-        const QString label = nama
-                                  ? QString(kode + QLatin1Char(' ') + json::teks(*nama) + QStringLiteral(" (nonaktif)"))
-                                  : QString(kode + QStringLiteral(" (tidak ada di daftar akun)"));
-        pilihan->pilih(kode, label);
-    }
+    // The accounts could not be loaded: "Coba lagi" under the choice loads the page again.
+    connect(pilihan, &KolomPilihan::cobaLagi, this, [this] { halaman_->muatUlang(); });
     QPointer<JurnalOtomatisScreen> diri(this);
-    connect(pilihan, &KolomPilihan::dipilih, this, [diri, kunci, kode](const std::optional<QString>& dipilih) {
-        if (diri && dipilih && !dipilih->isEmpty() && *dipilih != kode)
+    connect(pilihan, &KolomPilihan::dipilih, this, [diri, pilihan](const std::optional<QString>& dipilih) {
+        const QString kunci = pilihan->property("kunciPeta").toString();
+        if (diri && dipilih && !dipilih->isEmpty() && *dipilih != pilihan->property("kodeAkun").toString())
             diri->_ubah(kunci, *dipilih);
     });
     auto* isi = new QWidget;
@@ -165,7 +156,31 @@ QWidget* JurnalOtomatisScreen::kartu(const Json& baris)
     v->addWidget(pilihan);
     auto* k = new NeuCard(isi);
     k->setObjectName(QStringLiteral("kartuPeta"));
+    isiKartu(baris, k);
     return k;
+}
+
+bool JurnalOtomatisScreen::isiKartu(const Json& baris, QWidget* w)
+{
+    QWidget* isi = kartu_baris::isiBernama(w, QLatin1String("kartuPeta"));
+    auto* pilihan = isi ? isi->findChild<KolomPilihan*>(QStringLiteral("pilihanPeta")) : nullptr;
+    if (!pilihan)
+        return false;
+    const QString kode = json::teks(baris, "kodeAkun");
+    pilihan->setProperty("kunciPeta", json::teks(baris, "kunci"));
+    pilihan->setProperty("kodeAkun", kode);
+    pilihan->setLabel(json::teks(baris, "label"));
+    // A mapped account that is inactive or gone is shown for what it is, not as an empty choice.
+    QString label;
+    if (!kode.isEmpty()) {
+        const Json* nama = json::ambil(namaAkun_, json::s(kode).c_str());
+        label = nama ? QString(kode + QLatin1Char(' ') + json::teks(*nama) + QStringLiteral(" (nonaktif)"))
+                     : QString(kode + QStringLiteral(" (tidak ada di daftar akun)"));
+    }
+    pilihan->setelUlang(akunAktif_, kode.isEmpty() ? std::nullopt : std::optional<QString>(kode), label);
+    // The accounts could not be loaded: the choice says so.
+    pilihan->setGagalMuat(gagalAkun_);
+    return true;
 }
 
 QCoro::Task<> JurnalOtomatisScreen::_ubah(QString kunci, QString kodeAkun)

@@ -43,6 +43,8 @@ public:
 private:
     void tampilkan();
     QWidget* kartu(const Json& baris);
+    // Fills a card kartu made (for another row) with baris; false for any other widget.
+    bool isiKartu(const Json& baris, QWidget* w);
 
     Layanan& layanan_;
     HalamanDaftar* halaman_;

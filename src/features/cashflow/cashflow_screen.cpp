@@ -12,6 +12,7 @@
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/hitung_pilih.h"
+#include "shared/widgets/kartu_baris.h"
 #include "shared/widgets/kolom_pilihan.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
@@ -48,26 +49,33 @@ QString rupiah(const Json& baris, std::string_view kunci)
     return format::formatRupiah(v ? *v : Json(0));
 }
 
-QLabel* judulBagian(const QString& teks)
+QLabel* judulBagian()
 {
-    auto* l = teks_label::teks(teks, 15, 700);
+    auto* l = teks_label::teks(QString(), 15, 700);
     l->setObjectName(QStringLiteral("judulBagian"));
     l->setContentsMargins(16, 14, 16, 4);
     return l;
 }
 
 // One column of a fund-source card: the caption over the amount in its colour.
-QWidget* kolomAngka(const QString& label, const QString& nilai, QRgb warna, int bobot, const QString& nama)
+QWidget* kolomAngka(const QString& label, QRgb warna, int bobot)
 {
     auto* w = new QWidget;
     auto* v = new QVBoxLayout(w);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(2);
     v->addWidget(teks_label::teks(label, 12, 400, teks_label::abu()));
-    auto* angka = teks_label::teksPilih(nilai, 14, bobot, theme::css(warna));
-    angka->setObjectName(nama);
-    v->addWidget(angka);
+    v->addWidget(teks_label::teksPilih(QString(), 14, bobot, theme::css(warna)));
     return w;
+}
+
+// Sets a column's amount and shows the column under its amount's name, or hides it nameless.
+void isiKolomAngka(QWidget* kolom, const QString& nilai, bool ada, const char* nama)
+{
+    auto* angka = static_cast<QLabel*>(kolom->layout()->itemAt(1)->widget());
+    teks_label::setel(angka, nilai);
+    kartu_baris::tampilkanBagian(angka, ada, nama);
+    kolom->setVisible(ada);
 }
 
 } // namespace
@@ -91,6 +99,7 @@ CashflowScreen::CashflowScreen(Layanan& layanan, QWidget* parent)
     });
     halaman_->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("setoran:"));
     halaman_->setPembuatKartu([this](const Json& b, int) { return buatBaris(b); });
+    halaman_->setPengisiKartu([this](const Json& b, int, QWidget* w) { return isiBaris(b, w); });
 
     fab_ = new TombolMelayang(this, QStringLiteral("Setoran"), QStringLiteral("add"));
     fab_->tombol()->setObjectName(QStringLiteral("tombolSetoran"));
@@ -162,32 +171,76 @@ void CashflowScreen::tampilkan()
 QWidget* CashflowScreen::buatBaris(const Json& baris)
 {
     const QString jenis = json::teks(baris, "_jenis");
-    const Json* isiPtr = json::ambil(baris, "isi");
-    const Json& isi = isiPtr ? *isiPtr : baris;
+    QWidget* w = nullptr;
     if (jenis == QLatin1String("periode")) {
-        auto* l = teks_label::teks(QStringLiteral("Periode: ") + json::teks(isi), 12, 400, teks_label::abu());
+        auto* l = teks_label::teks(QString(), 12, 400, teks_label::abu());
         l->setObjectName(QStringLiteral("periode"));
         l->setContentsMargins(16, 4, 16, 4);
-        return l;
-    }
-    if (jenis == QLatin1String("minus"))
-        return _bannerMinus(isi);
-    if (jenis == QLatin1String("judul"))
-        return judulBagian(json::teks(isi));
-    if (jenis == QLatin1String("sumber"))
-        return _kartuSumber(isi);
-    if (jenis == QLatin1String("kosong")) {
+        w = l;
+    } else if (jenis == QLatin1String("minus")) {
+        w = _bannerMinus();
+    } else if (jenis == QLatin1String("judul")) {
+        w = judulBagian();
+    } else if (jenis == QLatin1String("sumber")) {
+        w = _kartuSumber();
+    } else if (jenis == QLatin1String("kosong")) {
         auto* l = teks_label::teks(QStringLiteral("Belum ada setoran."), 13, 400, teks_label::abu());
         l->setObjectName(QStringLiteral("setoranKosong"));
         l->setContentsMargins(16, 8, 16, 8);
         return l;
+    } else {
+        w = _baris();
     }
-    return _baris(isi);
+    isiBaris(baris, w);
+    return w;
 }
 
-QWidget* CashflowScreen::_bannerMinus(const Json& kasMinus)
+// Each kind of row is filled in a widget of its own kind only: the label's or the card's name tells the kind.
+bool CashflowScreen::isiBaris(const Json& baris, QWidget* w)
+{
+    const QString jenis = json::teks(baris, "_jenis");
+    const Json* isiPtr = json::ambil(baris, "isi");
+    const Json& isi = isiPtr ? *isiPtr : baris;
+    const QString nama = w->objectName();
+    if (jenis == QLatin1String("periode") || jenis == QLatin1String("judul")) {
+        const bool periode = jenis == QLatin1String("periode");
+        auto* l = qobject_cast<QLabel*>(w);
+        if (!l || nama != (periode ? QLatin1String("periode") : QLatin1String("judulBagian")))
+            return false;
+        teks_label::setel(l, periode ? QStringLiteral("Periode: ") + json::teks(isi) : json::teks(isi));
+        return true;
+    }
+    if (jenis == QLatin1String("minus")) {
+        if (nama != QLatin1String("wadahMinus"))
+            return false;
+        teks_label::setel(w->findChild<QLabel*>(QStringLiteral("teksMinus")), cashflow::teksMinus(isi));
+        return true;
+    }
+    if (jenis == QLatin1String("kosong"))
+        return nama == QLatin1String("setoranKosong");
+    if (jenis != QLatin1String("sumber"))
+        return _isiSetoran(isi, w);
+    QWidget* kartu = kartu_baris::isiBernama(w, QLatin1String("kartuSumber"));
+    if (!kartu)
+        return false;
+    auto* v = static_cast<QVBoxLayout*>(kartu->layout());
+    QString judul = json::teks(isi, "nama");
+    if (judul.isEmpty())
+        judul = atauStrip(json::teks(isi, "kode"));
+    teks_label::setel(static_cast<QLabel*>(v->itemAt(0)->widget()), judul);
+    QLayout* kolom = v->itemAt(1)->layout();
+    isiKolomAngka(kolom->itemAt(0)->widget(), rupiah(isi, "masuk"), true, "nilaiMasuk");
+    isiKolomAngka(kolom->itemAt(1)->widget(), rupiah(isi, "keluar"), true, "nilaiKeluar");
+    const Json* saldo = json::ambil(isi, "saldo");
+    isiKolomAngka(kolom->itemAt(2)->widget(), rupiah(isi, "saldo"),
+                  json::bendera(isi, "punyaSaldo") && saldo && !saldo->is_null(), "nilaiSaldo");
+    return true;
+}
+
+QWidget* CashflowScreen::_bannerMinus()
 {
     auto* luar = new QWidget;
+    luar->setObjectName(QStringLiteral("wadahMinus"));
     auto* l = new QVBoxLayout(luar);
     l->setContentsMargins(16, 6, 16, 6);
     auto* kotak = new QWidget;
@@ -199,67 +252,64 @@ QWidget* CashflowScreen::_bannerMinus(const Json& kasMinus)
     h->setContentsMargins(14, 12, 14, 12);
     h->setSpacing(10);
     h->addWidget(ikon::label(u"warning", 22, theme::c(theme::warna::internalTeks)), 0, Qt::AlignTop);
-    auto* teks = teks_label::teksPilih(cashflow::teksMinus(kasMinus), 13, 500, theme::css(theme::warna::internalTeks));
+    auto* teks = teks_label::teksPilih(QString(), 13, 500, theme::css(theme::warna::internalTeks));
     teks->setObjectName(QStringLiteral("teksMinus"));
     h->addWidget(teks, 1);
     l->addWidget(kotak);
     return luar;
 }
 
-QWidget* CashflowScreen::_kartuSumber(const Json& sumber)
+// A fund source's card: made with all three columns and filled by isiBaris (the balance's shown only where the
+// source keeps one).
+QWidget* CashflowScreen::_kartuSumber()
 {
     auto* isi = new QWidget;
     auto* v = new QVBoxLayout(isi);
     v->setContentsMargins(16, 12, 16, 12);
     v->setSpacing(8);
-    QString nama = json::teks(sumber, "nama");
-    if (nama.isEmpty())
-        nama = atauStrip(json::teks(sumber, "kode"));
-    auto* judul = teks_label::teks(nama, 14, 700);
+    auto* judul = teks_label::teks(QString(), 14, 700);
     judul->setObjectName(QStringLiteral("namaSumber"));
     v->addWidget(judul);
     auto* kolom = new QHBoxLayout;
     kolom->setSpacing(12);
-    kolom->addWidget(kolomAngka(QStringLiteral("Masuk"), rupiah(sumber, "masuk"), theme::warna::statusHijau, 500,
-                                QStringLiteral("nilaiMasuk")),
-                     1);
-    kolom->addWidget(kolomAngka(QStringLiteral("Keluar"), rupiah(sumber, "keluar"), theme::warna::statusMerah, 500,
-                                QStringLiteral("nilaiKeluar")),
-                     1);
-    const Json* saldo = json::ambil(sumber, "saldo");
-    if (json::bendera(sumber, "punyaSaldo") && saldo && !saldo->is_null())
-        kolom->addWidget(kolomAngka(QStringLiteral("Saldo"), rupiah(sumber, "saldo"), theme::warna::primer, 700,
-                                    QStringLiteral("nilaiSaldo")),
-                         1);
+    kolom->addWidget(kolomAngka(QStringLiteral("Masuk"), theme::warna::statusHijau, 500), 1);
+    kolom->addWidget(kolomAngka(QStringLiteral("Keluar"), theme::warna::statusMerah, 500), 1);
+    kolom->addWidget(kolomAngka(QStringLiteral("Saldo"), theme::warna::primer, 700), 1);
     v->addLayout(kolom);
     auto* kartu = new NeuCard(isi);
     kartu->setObjectName(QStringLiteral("kartuSumber"));
     return kartu;
 }
 
-QWidget* CashflowScreen::_baris(const Json& setoran)
+// A deposit's card: made with its delete button and filled by _isiSetoran, also again for other deposits; the
+// button shows while the user may change the cashflow and deletes the deposit the card shows when pressed.
+QWidget* CashflowScreen::_baris()
 {
-    const QString judul = atauStrip(json::teks(setoran, "sumber")) + QStringLiteral(", ") + rupiah(setoran, "nominal");
-    const QString sub =
-        json::teks(setoran, "tanggal") + QStringLiteral(" · ") + atauStrip(json::teks(setoran, "keterangan"));
-    QWidget* hapus = nullptr;
-    if (bolehUbah()) {
-        auto* b = tombol::ikon(QStringLiteral("delete"), QStringLiteral("Hapus"));
-        b->setObjectName(QStringLiteral("tombolHapusSetoran"));
-        b->setIcon(ikon::icon(u"delete", theme::c(theme::warna::galat), 20));
-        QPointer<CashflowScreen> diri(this);
-        const Json salinan = setoran;
-        connect(b, &QToolButton::clicked, this, [diri, salinan] {
-            if (diri)
-                diri->_konfirmasiHapusSetoran(salinan);
-        });
-        hapus = b;
-    }
-    auto* ubin = TileDaftar::bungkus(nullptr, judul, sub, hapus);
+    auto* b = tombol::ikon(QStringLiteral("delete"), QStringLiteral("Hapus"));
+    b->setIcon(ikon::icon(u"delete", theme::c(theme::warna::galat), 20));
+    auto* ubin = TileDaftar::bungkus(nullptr, QString(), QString(), b);
     ubin->setObjectName(QStringLiteral("barisSetoran"));
     auto* kartu = new NeuCard(ubin);
     kartu->setObjectName(QStringLiteral("kartuSetoran"));
     return kartu;
+}
+
+bool CashflowScreen::_isiSetoran(const Json& setoran, QWidget* w)
+{
+    auto* ubin = kartu_baris::isiBernama<TileDaftar>(w, QLatin1String("kartuSetoran"));
+    if (!ubin)
+        return false;
+    ubin->setTeks(atauStrip(json::teks(setoran, "sumber")) + QStringLiteral(", ") + rupiah(setoran, "nominal"),
+                  json::teks(setoran, "tanggal") + QStringLiteral(" · ") +
+                      atauStrip(json::teks(setoran, "keterangan")));
+    auto* hapus = ubin->findChild<QToolButton*>();
+    kartu_baris::tampilkanBagian(hapus, bolehUbah(), "tombolHapusSetoran");
+    QPointer<CashflowScreen> diri(this);
+    kartu_baris::saatDitekan(hapus, [diri, setoran] {
+        if (diri)
+            diri->_konfirmasiHapusSetoran(setoran);
+    });
+    return true;
 }
 
 QCoro::Task<> CashflowScreen::_bukaCatatSetoran()

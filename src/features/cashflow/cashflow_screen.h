@@ -34,9 +34,13 @@ private:
     void izinBerubah();
     bool bolehUbah() const;
     QWidget* buatBaris(const Json& baris);
-    QWidget* _kartuSumber(const Json& sumber);
-    QWidget* _baris(const Json& setoran);
-    QWidget* _bannerMinus(const Json& kasMinus);
+    // The row widgets of each kind, made empty for isiBaris to fill.
+    static QWidget* _kartuSumber();
+    static QWidget* _baris();
+    static QWidget* _bannerMinus();
+    // Fills a widget buatBaris made (for another row) with baris, when it is of baris's kind; false otherwise.
+    bool isiBaris(const Json& baris, QWidget* w);
+    bool _isiSetoran(const Json& setoran, QWidget* w);
 
     Layanan& layanan_;
     CashflowController& ctrl_;

@@ -17,6 +17,7 @@
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/foto_terproteksi.h"
 #include "shared/widgets/halaman_daftar.h"
+#include "shared/widgets/kartu_baris.h"
 #include "shared/widgets/kolom_tanggal.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
@@ -118,6 +119,7 @@ EtollTransaksiScreen::EtollTransaksiScreen(Layanan& layanan, const Json& extra, 
     // buttons disabled.
     halaman_->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("etoll-transaksi:"));
     halaman_->setPembuatKartu([this](const Json& r, int) { return kartu(r); });
+    halaman_->setPengisiKartu([this](const Json& r, int, QWidget* w) { return isiKartu(r, w); });
     auto* cetak = halaman_->appBar()->tambahAksiIkon(QStringLiteral("print"), QStringLiteral("Cetak laporan"));
     cetak->setObjectName(QStringLiteral("tombolCetakLaporan"));
     connect(cetak, &QToolButton::clicked, this, [this] { _laporan(); });
@@ -222,34 +224,55 @@ void EtollTransaksiScreen::tampilkan()
     halaman_->tampilkan(memuat_, error_, data_);
 }
 
+// A transaction's card: made empty and filled by isiKartu, also again for other rows as the list scrolls.
 QWidget* EtollTransaksiScreen::kartu(const Json& baris)
 {
     auto* isi = new QWidget;
     auto* h = new QHBoxLayout(isi);
     h->setContentsMargins(16, 12, 16, 12);
     auto* kiri = new QVBoxLayout;
-    auto* judul = teks_label::teks(etoll::judulTransaksi(baris), 14, 600);
+    auto* judul = teks_label::teks(QString(), 14, 600);
     judul->setObjectName(QStringLiteral("judulTransaksi"));
     judul->setMaximumHeight(judul->fontMetrics().lineSpacing() * 2 + 4); // at most two lines
     kiri->addWidget(judul);
-    auto* ket = teks_label::teks(etoll::keteranganTransaksi(baris), 12, 400, teks_label::abu());
+    auto* ket = teks_label::teks(QString(), 12, 400, teks_label::abu());
     ket->setObjectName(QStringLiteral("keteranganTransaksi"));
     kiri->addWidget(ket);
     h->addLayout(kiri, 1);
-    const bool topUp = json::teks(baris, "tipe") == QLatin1String("TOPUP");
-    auto* nominal =
-        teks_label::teks(etoll::nominalTransaksi(baris), 15, 700,
-                         topUp ? QStringLiteral("color: %1;").arg(warnaCss(theme::warna::statusHijau)) : QString());
+    auto* nominal = teks_label::teks(QString(), 15, 700);
     nominal->setObjectName(QStringLiteral("nominalTransaksi"));
     h->addWidget(nominal);
-    auto* kartu = new NeuCard(isi);
     auto* klik = tombol::buat(QStringLiteral("Aksi"), tombol::Gaya::Text, QStringLiteral("more_horiz"));
     klik->setObjectName(QStringLiteral("tombolAksiTransaksi"));
-    const Json row = baris;
-    aksi_kit::sambung(klik, halaman_->berjalan(), halaman_->kunciAksi(json::teks(row, "id")),
-                      [this, row] { return _aksi(row); });
     h->addWidget(klik);
-    return kartu;
+    auto* k = new NeuCard(isi);
+    k->setObjectName(QStringLiteral("kartuTransaksi"));
+    isiKartu(baris, k);
+    return k;
+}
+
+bool EtollTransaksiScreen::isiKartu(const Json& baris, QWidget* w)
+{
+    QWidget* isi = kartu_baris::isiBernama(w, QLatin1String("kartuTransaksi"));
+    if (!isi)
+        return false;
+    teks_label::setel(isi->findChild<QLabel*>(QStringLiteral("judulTransaksi")), etoll::judulTransaksi(baris));
+    teks_label::setel(isi->findChild<QLabel*>(QStringLiteral("keteranganTransaksi")),
+                      etoll::keteranganTransaksi(baris));
+    auto* nominal = isi->findChild<QLabel*>(QStringLiteral("nominalTransaksi"));
+    teks_label::setel(nominal, etoll::nominalTransaksi(baris));
+    const bool topUp = json::teks(baris, "tipe") == QLatin1String("TOPUP");
+    const QString gaya = topUp ? QStringLiteral("color: %1;").arg(warnaCss(theme::warna::statusHijau)) : QString();
+    if (nominal->styleSheet() != gaya)
+        nominal->setStyleSheet(gaya);
+    // The row's actions open under its key (the page binds the card to it): one sheet at a time per transaction.
+    QPointer<EtollTransaksiScreen> diri(this);
+    kartu_baris::saatDitekan(isi->findChild<QPushButton*>(QStringLiteral("tombolAksiTransaksi")), [diri, baris] {
+        if (EtollTransaksiScreen* s = diri)
+            s->halaman_->bukaAksi(json::pengenal(baris, "id").value_or(QString()),
+                                  [s, baris] { return s->_aksi(baris); });
+    });
+    return true;
 }
 
 QCoro::Task<> EtollTransaksiScreen::_muat()

@@ -48,6 +48,8 @@ private:
     void gambarKepala();
     void tampilkan();
     QWidget* kartu(const Json& baris);
+    // Fills a card kartu made (for another row) with baris; false for any other widget.
+    bool isiKartu(const Json& baris, QWidget* w);
     QCoro::Task<> lihatStruk(QString alamat);
     QCoro::Task<> unggah(qint64 id);
     QString kunciTulis(qint64 id) const;

@@ -14,6 +14,7 @@
 // once and filled again for each row the card shows; those a row lacks are hidden and nameless.
 #pragma once
 
+#include "shared/widgets/neu_card.h"
 #include "shared/widgets/tombol.h"
 
 #include <QColor>
@@ -140,6 +141,13 @@ void saatDiklik(QWidget* w, std::function<void()> klik);
 void saatDitekan(QAbstractButton* b, std::function<void()> klik);
 // Shows a part of a card filled again for a row that has it, named nama; hides it, nameless, for one that lacks it.
 void tampilkanBagian(QWidget* w, bool ada, const char* nama);
+// The content of w as a T when w is a card (NeuCard) named nama, else nullptr: how a list's refill knows a card it
+// made for a row of its kind.
+template <class T = QWidget> T* isiBernama(QWidget* w, QLatin1String nama)
+{
+    auto* kartu = qobject_cast<NeuCard*>(w);
+    return kartu && kartu->objectName() == nama ? qobject_cast<T*>(kartu->child()) : nullptr;
+}
 
 // Marks w (a row's card) as the card of a row without its identifier, or clears the mark: while marked, every
 // button, switch and input field inside w is disabled (those disabled before stay so when the mark is cleared) and a

@@ -181,6 +181,20 @@ void KolomPilihan::pilih(const std::optional<QString>& kode, const QString& nama
     pilihBaris(kode);
 }
 
+void KolomPilihan::setelUlang(const std::vector<OpsiPilihan>& opsi, const std::optional<QString>& kode,
+                              const QString& nama)
+{
+    const bool mengisi = mengisi_;
+    mengisi_ = true;
+    opsi_ = opsi;
+    tersimpan_.reset();
+    if (kode && !ditawarkan(*kode))
+        tersimpan_ = OpsiPilihan{*kode, nama.isEmpty() ? *kode : nama};
+    isiDaftar();
+    pilihBaris(kode);
+    mengisi_ = mengisi;
+}
+
 void KolomPilihan::pilihBaris(const std::optional<QString>& kode)
 {
     int indeks = teksKosong_.isEmpty() ? -1 : 0;

@@ -47,6 +47,9 @@ public:
     // Chooses the option with this code; nothing: no choice. A code the options lack (a stored value no longer
     // offered) is kept as an option of its own, labelled nama or else the code, and kode() hands it back unchanged.
     void pilih(const std::optional<QString>& kode, const QString& nama = {});
+    // Options and choice set afresh, as a field made with them would hold them (a list card filled again for another
+    // row): a stored code kept for an earlier fill is forgotten, and dipilih is not emitted.
+    void setelUlang(const std::vector<OpsiPilihan>& opsi, const std::optional<QString>& kode, const QString& nama = {});
     void setError(const std::optional<QString>& error);
     // The load of the options failed: the field says so under itself in red (pesan; an empty text shows "Gagal
     // memuat pilihan") with "Coba lagi", which emits cobaLagi(); the choice and a kept stored code stay. Nothing

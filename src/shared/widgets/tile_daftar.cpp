@@ -85,6 +85,14 @@ TileDaftar::TileDaftar(Jenis jenis, QWidget* leading, const QString& judul, cons
     }
 }
 
+void TileDaftar::setTeks(const QString& judul, const QString& subjudul)
+{
+    setText(judul);
+    teks_label::setel(judul_, judul);
+    teks_label::setel(subjudul_, subjudul);
+    subjudul_->setVisible(!subjudul.isEmpty());
+}
+
 LabelPotong::LabelPotong(const QString& teks, QWidget* parent)
     : QLabel(teks_label::potong(teks), parent)
 {

@@ -38,6 +38,9 @@ public:
                                QWidget* parent = nullptr);
 
     QLabel* labelJudul() const { return judul_; }
+    // The title and the subtitle (an empty one leaves its line out), as teks_label shows them: a list card filled
+    // again for another row.
+    void setTeks(const QString& judul, const QString& subjudul);
     QLabel* labelSubjudul() const { return subjudul_; }
     bool terbungkus() const { return jenis_ == Jenis::Bungkus; }
 

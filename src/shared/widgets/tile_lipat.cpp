@@ -71,6 +71,12 @@ void TileLipat::setTerbuka(bool ya)
     emit dibuka(ya);
 }
 
+void TileLipat::setJudul(const QString& judul)
+{
+    teks_label::setel(judul_, judul);
+    label_kit::tandai(kepala_, label_kit::Jenis::Tombol, judul);
+}
+
 void TileLipat::setSubjudul(const QString& subjudul)
 {
     subjudul_->setText(teks_label::potong(subjudul));

@@ -19,6 +19,8 @@ public:
     bool terbuka() const { return terbuka_; }
     void setTerbuka(bool ya);
     void setSubjudul(const QString& subjudul);
+    // The title, as teks_label shows it (a list card filled again for another row).
+    void setJudul(const QString& judul);
     // A widget at the right of the header, before the chevron (an amount, a pill).
     void setBelakang(QWidget* w);
     // A widget at the left of the header, before the title (a status icon).

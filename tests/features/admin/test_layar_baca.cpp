@@ -178,6 +178,43 @@ private slots:
         QCOMPARE(terlihat(d.w, QStringLiteral("kartuMenunggu")).size(), 2);
     }
 
+    // A reload fills the page's widgets again, each with a row of its kind: the grid line shows the one headline
+    // left, the asset card the failure instead of figures, the amount cards only the new rows.
+    void direkturDiisiUlang()
+    {
+        LingkunganLayar l;
+        QVERIFY(l.siap());
+        Direktur d(l, kDirektur, R"({"ok": true, "nilaiAktif": 742500000})");
+        QTRY_VERIFY(d.dimuat());
+        QTRY_COMPARE(terlihat(d.w, QStringLiteral("gridKartu")).size(), 1);
+        QWidget* grid = terlihat(d.w, QStringLiteral("gridKartu")).at(0);
+        QTRY_COMPARE(terlihat(d.w, QStringLiteral("kartuAset")).size(), 1);
+        QWidget* aset = terlihat(d.w, QStringLiteral("kartuAset")).at(0);
+        l.env.server.setel(QStringLiteral("data-direktur"),
+                           Balasan::json(dari(R"({"ok": true, "periode": "Januari 2027",
+                               "kartu": [{"label": "Kas", "nilai": 5, "tipe": "uang"}],
+                               "kategori": [{"nama": "Sewa", "total": 7}]})")));
+        l.env.server.setel(QStringLiteral("ringkasan-aset"),
+                           Balasan::json(dari(R"({"ok": false, "error": "Modul aset mati"})")));
+        tes::tunggu(d.w->halaman()->muatUlang());
+        QTRY_COMPARE(teksKartu(d.w, QStringLiteral("periode")), QStringList{"Periode: Januari 2027"});
+        QTRY_VERIFY(teks(aset).contains(QStringLiteral("Modul aset mati")));
+        QCOMPARE(terlihat(d.w, QStringLiteral("kartuAset")), QList<QWidget*>{aset});
+        QVERIFY(!aset->findChild<QLabel*>(QStringLiteral("nilaiAset")));
+        QCOMPARE(terlihat(d.w, QStringLiteral("gridKartu")), QList<QWidget*>{grid});
+        QStringList nilai;
+        for (QLabel* n : terlihat<QLabel>(d.w, QStringLiteral("kartuNilai")))
+            nilai << n->text();
+        QCOMPARE(nilai, QStringList{"Rp5"});
+        QCOMPARE(grid->findChildren<QLabel*>(QStringLiteral("kartuNilai")).size(), 1);
+        QStringList baris;
+        for (NeuCard* k : terlihat<NeuCard>(d.w))
+            if (k->findChild<QLabel*>(QStringLiteral("kartuNama")))
+                baris << teks(k).join(QLatin1Char('|'));
+        QCOMPARE(baris, QStringList{"Sewa|Rp7"});
+        QVERIFY(terlihat(d.w, QStringLiteral("kartuMenunggu")).isEmpty());
+    }
+
     // Nothing to show is an empty page without any sentence.
     void direkturKosongTanpaKalimat()
     {

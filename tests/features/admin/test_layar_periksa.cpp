@@ -5,6 +5,7 @@
 #include "layar_admin.h"
 #include "shared/tema_aplikasi.h"
 #include "shared/warna.h"
+#include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/saklar_server.h"
@@ -143,6 +144,37 @@ private slots:
         QVERIFY(terlihat<TileLipat>(&w).isEmpty());
     }
 
+    // A new run fills the cards again: a card that listed findings shows a clean check without them, closed.
+    void kartuDiisiUlangUntukCekLain()
+    {
+        LingkunganLayar l;
+        QVERIFY(l.siap());
+        l.env.server.setel(QStringLiteral("cek-integritas-data"),
+                           Balasan::json(dari(R"({"ok": true, "data": [{"label": "Rincian", "jumlah": 2,
+                               "data": [{"id": "RQ-1", "info": "a"}, {"id": "RQ-2"}]}]})")));
+        IntegritasScreen w(*l.layanan);
+        w.resize(800, 1000);
+        w.show();
+        QTRY_COMPARE(terlihat<TileLipat>(&w).size(), 1);
+        TileLipat* t = terlihat<TileLipat>(&w).at(0);
+        t->setTerbuka(true);
+        QCOMPARE(terlihat(t, QStringLiteral("temuan")).size(), 2);
+        l.env.server.setel(QStringLiteral("cek-integritas-data"),
+                           Balasan::json(dari(R"({"ok": true, "data": [{"label": "Saldo", "jumlah": 0,
+                               "deskripsi": "Cek saldo", "data": [{"id": "X"}]}]})")));
+        w.tombolCekUlang()->click();
+        QTRY_COMPARE(l.env.server.jumlah(QStringLiteral("cek-integritas-data")), 2);
+        QTRY_COMPARE(t->findChild<QLabel*>(QStringLiteral("judulLipat"))->text(), QStringLiteral("Saldo"));
+        QCOMPARE(terlihat<TileLipat>(&w), QList<TileLipat*>{t});
+        QVERIFY(!t->terbuka());
+        QCOMPARE(t->findChild<QLabel*>(QStringLiteral("subjudulLipat"))->text(), QStringLiteral("Aman"));
+        QVERIFY(t->findChild<QLabel*>(QStringLiteral("ikonAman")));
+        QVERIFY(!t->findChild<QLabel*>(QStringLiteral("ikonTemuan")));
+        t->setTerbuka(true);
+        QVERIFY(terlihat(t, QStringLiteral("temuan")).isEmpty());
+        QCOMPARE(teks(terlihat(t, QStringLiteral("deskripsiCek")).value(0, t)), QStringList{"Cek saldo"});
+    }
+
     // "Cek Ulang" cannot start a second run while one is in flight.
     void cekUlangMenungguJalan()
     {
@@ -223,6 +255,43 @@ private slots:
         QCOMPARE(l.env.server.jumlah(QStringLiteral("daftar-permission-matrix")), 1);
     }
 
+    // A reload with the roles in another order fills the cards again: each shows only its role's switches, and a
+    // switch changes the role and permission it shows.
+    void izinDiisiUlangUntukRoleLain()
+    {
+        LingkunganLayar l;
+        QVERIFY(l.siap());
+        LayarIzin i(l);
+        QTRY_COMPARE(terlihat<TileLipat>(i.w).size(), 2);
+        const QList<TileLipat*> awal = terlihat<TileLipat>(i.w);
+        Json dibalik = dari(kMatrix);
+        std::swap(dibalik["matrix"][0], dibalik["matrix"][1]);
+        l.env.server.setel(QStringLiteral("daftar-permission-matrix"), Balasan::json(dibalik));
+        l.env.server.setel(QStringLiteral("ubah-izin"), Balasan::json(dari(R"({"ok": false})")));
+        QVERIFY(QMetaObject::invokeMethod(i.w->halaman(), [&i] { i.w->halaman()->muatUlang(); }));
+        QTRY_COMPARE(l.env.server.jumlah(QStringLiteral("daftar-permission-matrix")), 2);
+        QTRY_VERIFY(!i.w->halaman()->memuat());
+        QTRY_COMPARE(terlihat<TileLipat>(i.w).size(), 2);
+        QStringList judul, baris;
+        for (int k = 0; k < 2; ++k) {
+            QWidget* kartu = i.w->halaman()->daftar()->widgetBaris(k);
+            QVERIFY(kartu);
+            auto* t = kartu->findChild<TileLipat*>();
+            QVERIFY(awal.contains(t));
+            QVERIFY(!t->terbuka());
+            t->setTerbuka(true);
+            judul << t->findChild<QLabel*>(QStringLiteral("judulLipat"))->text();
+            for (QWidget* b : terlihat(kartu, QStringLiteral("barisIzin")))
+                baris << teks(b).join(QString());
+        }
+        QCOMPARE(judul, (QStringList{"ROLE_EMPLOYEE", "Admin"}));
+        QCOMPARE(baris, (QStringList{"Masukan", "Buat PnL", "HITUNG_PILIH"}));
+        i.saklar(QStringLiteral("HITUNG_PILIH"))->click();
+        QTRY_COMPARE(l.env.server.jumlah(QStringLiteral("ubah-izin")), 1);
+        QCOMPARE(l.env.server.permintaanAksi(QStringLiteral("ubah-izin")).at(0).json(),
+                 dari(R"({"role": "ROLE_ADMIN", "permissionKey": "HITUNG_PILIH", "boleh": true})"));
+    }
+
     void izinDiterimaSetelahMuatUlang()
     {
         LingkunganLayar l;
@@ -238,7 +307,7 @@ private slots:
         s->click();
         QTRY_COMPARE(l.env.server.jumlah(QStringLiteral("daftar-permission-matrix")), 2);
         QTRY_VERIFY(!i.w->halaman()->memuat());
-        // The cards are built anew, closed; opened, the switch shows the server's new state.
+        // The cards show the new matrix closed; opened, the switch shows the server's new state.
         QTRY_COMPARE(terlihat<TileLipat>(i.w).size(), 2);
         for (TileLipat* t : terlihat<TileLipat>(i.w))
             QVERIFY(!t->terbuka());

@@ -141,6 +141,28 @@ private slots:
         QTRY_COMPARE(s.id(), (QStringList{"5", "U-7", "9"}));
     }
 
+    // A search that narrows the list fills the cards again: a card shows only its account's lines, and its switch
+    // acts on that account.
+    void cariMengisiUlangKartu()
+    {
+        LingkunganLayar l;
+        QVERIFY(l.siap());
+        Layar s(l);
+        l.env.server.setel(QStringLiteral("set-aktif-user"), Balasan::json(dari(R"({"ok": true})")));
+        QTRY_COMPARE(s.id().size(), 3);
+        const QSet<QWidget*> awal{s.kartu(QStringLiteral("5")), s.kartu(QStringLiteral("U-7")),
+                                  s.kartu(QStringLiteral("9"))};
+        s.w->kolomCari()->lineEdit()->setText(QStringLiteral("bud"));
+        QTRY_COMPARE(s.id(), QStringList{"9"});
+        QVERIFY(awal.contains(s.kartu(QStringLiteral("9"))));
+        QCOMPARE(teks(s.kartu(QStringLiteral("9"))), (QStringList{"Budi", "- · -"}));
+        QVERIFY(!s.di<SaklarServer>(QStringLiteral("9"), QStringLiteral("saklarAktif"))->nyala());
+        s.di<SaklarServer>(QStringLiteral("9"), QStringLiteral("saklarAktif"))->click();
+        QTRY_COMPARE(l.env.server.jumlah(QStringLiteral("set-aktif-user")), 1);
+        QCOMPARE(l.env.server.permintaanAksi(QStringLiteral("set-aktif-user")).at(0).json(),
+                 dari(R"({"userId": "9", "aktif": true})"));
+    }
+
     void saklarAktif_data()
     {
         QTest::addColumn<QString>("id");

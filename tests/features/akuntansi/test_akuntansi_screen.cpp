@@ -171,6 +171,35 @@ private slots:
         QCOMPARE(l.env.server.jumlah(QStringLiteral("daftar-akun")), 2);
     }
 
+    // A reload with the accounts in another order fills the cards again: a card shows its account's mark, and a
+    // click acts on the account it shows.
+    void kartuDiisiUlangBertindakAtasAkunnya()
+    {
+        LingkunganAkuntansi l;
+        QVERIFY(l.siap());
+        l.setel(QStringLiteral("aktifkan-akun"), Json{{"ok", true}});
+        l.buka(QStringLiteral("/akuntansi"));
+        HalamanDaftar* coa = l.hub->halaman(AkuntansiScreen::kCoa);
+        QTRY_VERIFY(::baris(coa, 3));
+        QSet<QWidget*> awal;
+        for (int i = 0; i < 4; ++i)
+            awal << coa->daftar()->widgetBaris(i);
+        Json akun = tes_akuntansi::daftarAkun();
+        std::reverse(akun.begin(), akun.end());
+        l.setel(QStringLiteral("daftar-akun"), ok(akun));
+        QVERIFY(QMetaObject::invokeMethod(coa, [coa] { coa->muatUlang(); }));
+        QTRY_COMPARE(l.env.server.jumlah(QStringLiteral("daftar-akun")), 2);
+        QTRY_VERIFY(::baris(coa, 0) && ::baris(coa, 0)->labelJudul()->text().startsWith(QStringLiteral("5-9000")));
+        QVERIFY(awal.contains(coa->daftar()->widgetBaris(0)));
+        QVERIFY(teks(coa->daftar()->widgetBaris(0)).contains(QStringLiteral("Nonaktif")));
+        QTRY_VERIFY(::baris(coa, 3));
+        QVERIFY(!teks(coa->daftar()->widgetBaris(3)).contains(QStringLiteral("Nonaktif")));
+        dialog_kit::setNextAnswer(2);
+        ::baris(coa, 0)->click();
+        QTRY_COMPARE(l.env.server.jumlah(QStringLiteral("aktifkan-akun")), 1);
+        QCOMPARE(l.bodyTerakhir(QStringLiteral("aktifkan-akun")), QStringLiteral(R"({"kodeAkun":"5-9000"})"));
+    }
+
     // A missing `isAktif` is inactive: the sheet offers "Aktifkan Akun".
     void isAktifHilangDianggapNonaktif()
     {

@@ -95,6 +95,41 @@ private slots:
                  QStringLiteral(R"({"kunci":"PPH21","kodeAkun":"5-1000"})"));
     }
 
+    // A reload that brings other rows fills the cards again: a card holds only its own row's choice (no stored
+    // account of the row it showed before) and a pick changes the row it shows.
+    void isiUlangBarisLain()
+    {
+        LingkunganAkuntansi l;
+        QVERIFY(l.siap());
+        l.setel(QStringLiteral("daftar-peta-akun"), peta());
+        l.setel(QStringLiteral("ubah-peta-akun"), Json{{"ok", true}});
+        buka(l);
+        QTRY_VERIFY(pilihan(l.otomatis, 2));
+        const QSet<QWidget*> awal{l.otomatis->halaman()->daftar()->widgetBaris(0),
+                                  l.otomatis->halaman()->daftar()->widgetBaris(1),
+                                  l.otomatis->halaman()->daftar()->widgetBaris(2)};
+        Json dibalik = peta();
+        Json& data = dibalik["data"];
+        std::swap(data[0], data[2]);
+        std::swap(data[1], data[2]);
+        l.setel(QStringLiteral("daftar-peta-akun"), dibalik);
+        QVERIFY(QMetaObject::invokeMethod(l.otomatis->halaman(), [&l] { l.otomatis->halaman()->muatUlang(); }));
+        QTRY_VERIFY(pilihan(l.otomatis, 0) && pilihan(l.otomatis, 0)->label() == QStringLiteral("PPh 21"));
+        QVERIFY(awal.contains(l.otomatis->halaman()->daftar()->widgetBaris(0)));
+        QTRY_VERIFY(pilihan(l.otomatis, 1) && pilihan(l.otomatis, 2));
+        QCOMPARE(pilihan(l.otomatis, 0)->kode(), std::nullopt);
+        QCOMPARE(pilihan(l.otomatis, 1)->kode(), std::optional<QString>(QStringLiteral("1-1100")));
+        QCOMPARE(pilihan(l.otomatis, 2)->nama(), QStringLiteral("5-9000 Beban Lama (nonaktif)"));
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(pilihan(l.otomatis, i)->comboBox()->count(), 4); // the empty row and the three active accounts
+        QCOMPARE(l.env.server.jumlah(QStringLiteral("ubah-peta-akun")), 0);
+        QComboBox* c = pilihan(l.otomatis, 0)->comboBox();
+        c->setCurrentIndex(c->findData(QStringLiteral("1-1000")));
+        QTRY_COMPARE(l.env.server.jumlah(QStringLiteral("ubah-peta-akun")), 1);
+        QCOMPARE(l.bodyTerakhir(QStringLiteral("ubah-peta-akun")),
+                 QStringLiteral(R"({"kunci":"PPH21","kodeAkun":"1-1000"})"));
+    }
+
     void pesanSinkron_data()
     {
         QTest::addColumn<Json>("balasan");

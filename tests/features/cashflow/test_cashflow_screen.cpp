@@ -419,6 +419,36 @@ private slots:
         QTRY_VERIFY(t.baris(i)->findChild<QToolButton*>(QStringLiteral("tombolHapusSetoran"))->isEnabled());
     }
 
+    // A reload whose rows shift (no cash warning now, the deposits in another order) fills every row again with a
+    // widget of its own kind; a deposit's delete button acts on the deposit its card shows.
+    void barisDiisiUlang()
+    {
+        Layar t;
+        QVERIFY(t.siap());
+        QVERIFY(t.buka(dataCashflow(2)));
+        t.setel(QStringLiteral("hapus-setoran"), parse(QStringLiteral(R"({"ok":false})")));
+        QSet<QWidget*> awal;
+        for (int i = 0; i < static_cast<int>(t.s->halaman()->baris().size()); ++i)
+            awal << t.baris(i);
+        Json lain = dataCashflow(2);
+        lain.erase("kasMinus");
+        std::swap(lain["setoran"][0], lain["setoran"][1]);
+        t.setel(QStringLiteral("data-cashflow"), lain);
+        QVERIFY(QMetaObject::invokeMethod(t.s->halaman(), [&t] { t.s->halaman()->muatUlang(); }));
+        QTRY_COMPARE(t.server().jumlah(QStringLiteral("data-cashflow")), 2);
+        QTRY_VERIFY(!t.jenisBaris().contains(QStringLiteral("minus")));
+        const int i = t.indeks("setoran");
+        QWidget* kartu = t.baris(i);
+        QVERIFY(awal.contains(kartu));
+        QCOMPARE(kartu->objectName(), QStringLiteral("kartuSetoran"));
+        QCOMPARE(kartu->findChild<QLabel*>(QStringLiteral("tileSubjudul"))->text(), QStringLiteral("2026-12-10 · -"));
+        QVERIFY(!t.baris(0)->findChild<QLabel*>(QStringLiteral("teksMinus")));
+        dialog_kit::setNextAnswer(true);
+        QTest::mouseClick(kartu->findChild<QToolButton*>(QStringLiteral("tombolHapusSetoran")), Qt::LeftButton);
+        QTRY_COMPARE(t.server().jumlah(QStringLiteral("hapus-setoran")), 1);
+        QCOMPARE(t.body(QStringLiteral("hapus-setoran")), QStringLiteral(R"({"id":"99"})"));
+    }
+
     void hapusGagal()
     {
         Layar t;

@@ -332,6 +332,31 @@ private slots:
         QCOMPARE(h.l.env.server.jumlah("daftar-etoll"), 0);
     }
 
+    // A reload with other rows fills the cards again: a card's "Aksi" acts on the row it shows now.
+    void kartuDiisiUlangBertindakAtasBarisnya()
+    {
+        Halaman h;
+        QVERIFY(h.l.siap());
+        h.l.env.server.setel("daftar-transaksi-etoll", Balasan::json(transaksi()));
+        h.l.env.server.setel("hapus-transaksi-etoll", Balasan::json({{"ok", false}}));
+        bukaDenganKartu(h);
+        QTRY_VERIFY(h.kartu(2));
+        const QSet<QWidget*> awal{h.kartu(0), h.kartu(1), h.kartu(2)};
+        Json lain = transaksi();
+        Json& baris = lain["data"][1];
+        baris["id"] = 904;
+        baris["gerbang"] = "Merak";
+        h.l.env.server.setel("daftar-transaksi-etoll", Balasan::json(lain));
+        QVERIFY(QMetaObject::invokeMethod(h.s()->halaman(), [&h] { h.s()->halaman()->muatUlang(); }));
+        QTRY_VERIFY(h.kartu(1) && tes_etoll::teks(h.kartu(1)).contains(QStringLiteral("Merak · Operator Lama")));
+        QVERIFY(awal.contains(h.kartu(1)));
+        dialog_kit::setNextAnswer(QStringLiteral("hapus"));
+        dialog_kit::setNextAnswer(true);
+        h.aksi(1);
+        QTRY_VERIFY(h.l.pesan().contains(QStringLiteral("Gagal menghapus transaksi")));
+        QCOMPARE(h.l.body("hapus-transaksi-etoll"), (Json{{"id", 904}}));
+    }
+
     void laporan()
     {
         Halaman h;
