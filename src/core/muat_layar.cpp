@@ -34,6 +34,21 @@ QCoro::Task<bool> MuatLayar::muat(QCoro::Task<Json> tugas)
     co_return hasil.ok() && self;
 }
 
+std::vector<Json> MuatLayar::baris(std::string_view kunci) const
+{
+    const Json& larik = json::larik(data_, kunci);
+    return {larik.begin(), larik.end()};
+}
+
+std::vector<Json> MuatLayar::barisObjek(std::string_view kunci) const
+{
+    std::vector<Json> out;
+    for (const Json& r : json::larik(data_, kunci))
+        if (r.is_object())
+            out.push_back(r);
+    return out;
+}
+
 void MuatLayar::hentikan()
 {
     batalkan();

@@ -17,6 +17,8 @@
 #include "core/daftar_muat.h"
 
 #include <optional>
+#include <string_view>
+#include <vector>
 
 class MuatLayar : public PemuatLayar {
     Q_OBJECT
@@ -29,6 +31,10 @@ public:
     // The last good reply, whole (an empty object before the first); it stays under a later error.
     const Json& data() const { return data_; }
     bool adaData() const { return adaData_; }
+    // The array under kunci in the last good reply, as rows (none when it is missing or no array).
+    std::vector<Json> baris(std::string_view kunci = "data") const;
+    // The same, only its elements that are objects.
+    std::vector<Json> barisObjek(std::string_view kunci = "data") const;
 
     // Starts tugas as the newest load: loading is set and berubah() emitted at once. When its reply comes and no
     // newer load started meanwhile (nor batalkan(), nor the loader went with its screen), a reply whose "ok" is

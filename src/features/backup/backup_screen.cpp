@@ -1,9 +1,9 @@
 #include "features/backup/backup_screen.h"
 
 #include "core/api_client.h"
-#include "core/daftar_muat.h"
 #include "core/hasil_aksi.h"
 #include "core/layanan.h"
+#include "core/muat_layar.h"
 #include "shared/format.h"
 #include "shared/ikon.h"
 #include "shared/navigasi.h"
@@ -31,7 +31,8 @@ BackupScreen::BackupScreen(Layanan& layanan, QWidget* parent)
     , halaman_(new HalamanDaftar(QStringLiteral("Backup Database"), QStringLiteral("Belum ada file backup.")))
     , catatan_(new QLabel(QStringLiteral("Unduh file backup tetap lewat web, daftar di sini cuma untuk memantau.")))
 {
-    pemuat_ = new PemuatLayar(this);
+    muat_ = new MuatLayar(QStringLiteral("Gagal memuat daftar backup"), this);
+    connect(muat_, &MuatLayar::berubah, this, &BackupScreen::tampilkan);
     setObjectName(QStringLiteral("backupScreen"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -84,39 +85,35 @@ QString BackupScreen::_ukuran(const Json& ukuran)
     return QString::number(n, 'g', 15) + QStringLiteral(" B");
 }
 
+bool BackupScreen::memuat() const
+{
+    return muat_->loading();
+}
+
+std::optional<QString> BackupScreen::error() const
+{
+    return muat_->error();
+}
+
+std::vector<Json> BackupScreen::rows() const
+{
+    return muat_->barisObjek();
+}
+
 void BackupScreen::tampilkan()
 {
     // While loading only the spinner shows; the rows come back with the answer (or stay after a failure).
-    catatan_->setVisible(!loading_);
-    if (loading_)
+    catatan_->setVisible(!muat_->loading());
+    if (muat_->loading())
         halaman_->tampilkan(true, std::nullopt, {});
     else
-        halaman_->tampilkan(false, error_, rows_);
+        halaman_->tampilkan(false, muat_->error(), rows());
 }
 
 QCoro::Task<> BackupScreen::_muat()
 {
-    QPointer<BackupScreen> diri(this);
-    loading_ = true;
-    tampilkan();
-    const QString aksi = QStringLiteral("daftar-backup");
-    auto muat = pemuat_->ambil(layanan_.apiClient().post(aksi));
-    const std::optional<Json> balasan = co_await std::move(muat);
-    if (!diri || !balasan)
-        co_return; // a newer load decides, or the screen is gone
-    const Json& reply = *balasan;
-    loading_ = false;
-    if (json::benar(reply, "ok")) {
-        rows_.clear();
-        for (const Json& b : json::larik(reply, "data"))
-            if (b.is_object())
-                rows_.push_back(b);
-        error_.reset();
-    } else {
-        const QString e = hasil_aksi::pesan(reply, QString());
-        error_ = e.isEmpty() ? QStringLiteral("Gagal memuat daftar backup") : e;
-    }
-    tampilkan();
+    auto muat = muat_->muat(layanan_.apiClient().post(QStringLiteral("daftar-backup")));
+    co_await std::move(muat);
 }
 
 QWidget* BackupScreen::kartu(const Json& baris) const

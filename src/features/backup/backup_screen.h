@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-class PemuatLayar;
+class MuatLayar;
 class HalamanDaftar;
 class Layanan;
 
@@ -23,9 +23,9 @@ public:
     // Loads "daftar-backup" (opening, F5 and the refresh button); a failure keeps the rows shown before.
     QCoro::Task<> _muat();
 
-    bool memuat() const { return loading_; }
-    const std::optional<QString>& error() const { return error_; }
-    const std::vector<Json>& rows() const { return rows_; }
+    bool memuat() const;
+    std::optional<QString> error() const;
+    std::vector<Json> rows() const;
     HalamanDaftar* halaman() const { return halaman_; }
 
     // The size of a row's "ukuran" (a number, or a text holding one; anything else is 0) as
@@ -44,8 +44,5 @@ private:
     Layanan& layanan_;
     HalamanDaftar* halaman_;
     QWidget* catatan_;
-    bool loading_ = true;
-    std::optional<QString> error_;
-    std::vector<Json> rows_;
-    PemuatLayar* pemuat_ = nullptr; // the newest load decides what the screen shows
+    MuatLayar* muat_ = nullptr; // the newest load decides what the screen shows
 };

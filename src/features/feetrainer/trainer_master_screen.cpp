@@ -1,8 +1,8 @@
 #include "features/feetrainer/trainer_master_screen.h"
 
-#include "core/daftar_muat.h"
 #include "core/hasil_aksi.h"
 #include "core/layanan.h"
+#include "core/muat_layar.h"
 #include "features/feetrainer/feetrainer_dialog.h"
 #include "features/feetrainer/feetrainer_provider.h"
 #include "shared/widgets/aksi_kit.h"
@@ -22,7 +22,8 @@ TrainerMasterScreen::TrainerMasterScreen(Layanan& layanan, QWidget* parent)
     , ctrl_(feeTrainerControllerProvider(layanan))
     , halaman_(new HalamanDaftar(QStringLiteral("Kelola Data Trainer"), QString())) // no sentence for no trainers
 {
-    pemuat_ = new PemuatLayar(this);
+    muat_ = new MuatLayar(QStringLiteral("Gagal memuat trainer"), this);
+    connect(muat_, &MuatLayar::berubah, this, &TrainerMasterScreen::tampilkan);
     setObjectName(QStringLiteral("trainerMasterScreen"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -45,32 +46,30 @@ TrainerMasterScreen::TrainerMasterScreen(Layanan& layanan, QWidget* parent)
 
 TrainerMasterScreen::~TrainerMasterScreen() = default;
 
+bool TrainerMasterScreen::memuat() const
+{
+    return muat_->loading();
+}
+
+std::optional<QString> TrainerMasterScreen::error() const
+{
+    return muat_->error();
+}
+
+std::vector<Json> TrainerMasterScreen::rows() const
+{
+    return muat_->barisObjek();
+}
+
 void TrainerMasterScreen::tampilkan()
 {
-    halaman_->tampilkan(loading_, error_, rows_);
+    halaman_->tampilkan(muat_->loading(), muat_->error(), rows());
 }
 
 QCoro::Task<> TrainerMasterScreen::_muat()
 {
-    QPointer<TrainerMasterScreen> diri(this);
-    loading_ = true;
-    tampilkan();
-    auto muat = pemuat_->ambil(ctrl_.daftarTrainer());
-    const std::optional<Json> balasan = co_await std::move(muat);
-    if (!diri || !balasan)
-        co_return; // a newer load decides, or the screen is gone
-    const Json& reply = *balasan;
-    loading_ = false;
-    if (json::benar(reply, "ok")) {
-        error_.reset();
-        rows_.clear();
-        for (const Json& r : json::larik(reply, "data"))
-            if (r.is_object())
-                rows_.push_back(r);
-    } else {
-        error_ = hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat trainer"));
-    }
-    tampilkan();
+    auto muat = muat_->muat(ctrl_.daftarTrainer());
+    co_await std::move(muat);
 }
 
 KartuBaris TrainerMasterScreen::_kartu(const Json& baris)

@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-class PemuatLayar;
+class MuatLayar;
 class FeeTrainerController;
 class HalamanDaftar;
 class Layanan;
@@ -26,9 +26,9 @@ public:
 
     HalamanDaftar* halaman() const { return halaman_; }
     TombolMelayang* tombolTambah() const { return fab_; }
-    bool memuat() const { return loading_; }
-    std::optional<QString> error() const { return error_; }
-    const std::vector<Json>& rows() const { return rows_; }
+    bool memuat() const;
+    std::optional<QString> error() const;
+    std::vector<Json> rows() const;
 
     // "daftar-trainer"; when loads overlap, the newest started one decides.
     QCoro::Task<> _muat();
@@ -44,8 +44,5 @@ private:
     FeeTrainerController& ctrl_;
     HalamanDaftar* halaman_;
     TombolMelayang* fab_;
-    bool loading_ = true;
-    std::optional<QString> error_;
-    std::vector<Json> rows_;
-    PemuatLayar* pemuat_ = nullptr; // the newest load decides what the screen shows
+    MuatLayar* muat_ = nullptr; // the newest load decides what the screen shows
 };

@@ -1,9 +1,9 @@
 #include "features/hutang/lsp_screen.h"
 
-#include "core/daftar_muat.h"
 #include "core/hasil_aksi.h"
 #include "core/json_nilai.h"
 #include "core/layanan.h"
+#include "core/muat_layar.h"
 #include "features/hutang/hutang_provider.h"
 #include "shared/format.h"
 #include "shared/warna.h"
@@ -135,7 +135,8 @@ LspScreen::LspScreen(Layanan& layanan, QWidget* parent)
     , ctrl_(hutangControllerProvider(layanan))
     , halaman_(new HalamanDaftar(QStringLiteral("Kelola LSP"), QStringLiteral("Belum ada LSP.")))
 {
-    pemuat_ = new PemuatLayar(this);
+    muat_ = new MuatLayar(QStringLiteral("Gagal memuat LSP"), this);
+    connect(muat_, &MuatLayar::berubah, this, &LspScreen::tampilkan);
     setObjectName(QStringLiteral("lspScreen"));
     halaman_->setKembaliOtomatis();
     halaman_->setMuat([this] { return _muat(); });
@@ -159,28 +160,13 @@ LspScreen::~LspScreen() = default;
 
 void LspScreen::tampilkan()
 {
-    halaman_->tampilkan(loading_, error_, rows_);
+    halaman_->tampilkan(muat_->loading(), muat_->error(), muat_->baris());
 }
 
 QCoro::Task<> LspScreen::_muat()
 {
-    QPointer<LspScreen> diri(this);
-    loading_ = true;
-    tampilkan();
-    auto muat = pemuat_->ambil(ctrl_.daftarLsp());
-    const std::optional<Json> balasan = co_await std::move(muat);
-    if (!diri || !balasan)
-        co_return; // a newer load decides, or the screen is gone
-    const Json& reply = *balasan;
-    loading_ = false;
-    if (json::benar(reply, "ok")) {
-        error_.reset();
-        const Json& data = json::larik(reply, "data");
-        rows_.assign(data.begin(), data.end());
-    } else {
-        error_ = hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat LSP"));
-    }
-    tampilkan();
+    auto muat = muat_->muat(ctrl_.daftarLsp());
+    co_await std::move(muat);
 }
 
 KartuBaris LspScreen::_kartu(const Json& r)

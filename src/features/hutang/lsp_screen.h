@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-class PemuatLayar;
+class MuatLayar;
 class HalamanDaftar;
 class HutangController;
 class KolomTeks;
@@ -60,10 +60,7 @@ private:
     HutangController& ctrl_;
     HalamanDaftar* halaman_;
     TombolMelayang* fab_;
-    bool loading_ = true;
-    std::optional<QString> error_;
-    std::vector<Json> rows_;
-    PemuatLayar* pemuat_ = nullptr; // the newest load decides what the screen shows
+    MuatLayar* muat_ = nullptr; // the newest load decides what the screen shows
 };
 
 namespace hutang {

@@ -1,10 +1,10 @@
 #include "features/vendor/vendor_screen.h"
 
 #include "core/api_client.h"
-#include "core/daftar_muat.h"
 #include "core/hasil_aksi.h"
 #include "core/json_nilai.h"
 #include "core/layanan.h"
+#include "core/muat_layar.h"
 #include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/halaman_daftar.h"
@@ -60,7 +60,8 @@ VendorScreen::VendorScreen(Layanan& layanan, QWidget* parent)
     , layanan_(layanan)
     , halaman_(new HalamanDaftar(QStringLiteral("Kelola Vendor"), QStringLiteral("Belum ada vendor.")))
 {
-    pemuat_ = new PemuatLayar(this);
+    muat_ = new MuatLayar(QStringLiteral("Gagal memuat vendor"), this);
+    connect(muat_, &MuatLayar::berubah, this, &VendorScreen::tampilkan);
     setObjectName(QStringLiteral("vendorScreen"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -89,10 +90,10 @@ QPushButton* VendorScreen::tombolTambah() const
 
 void VendorScreen::tampilkan()
 {
-    if (loading_)
+    if (muat_->loading())
         halaman_->tampilkan(true, std::nullopt, {});
     else
-        halaman_->tampilkan(false, error_, rows_);
+        halaman_->tampilkan(false, muat_->error(), muat_->baris());
 }
 
 KartuBaris VendorScreen::kartu(const Json& baris)
@@ -117,24 +118,8 @@ KartuBaris VendorScreen::kartu(const Json& baris)
 
 QCoro::Task<> VendorScreen::_muat()
 {
-    QPointer<VendorScreen> diri(this);
-    loading_ = true;
-    tampilkan();
-    auto muat = pemuat_->ambil(layanan_.apiClient().post(QStringLiteral("daftar-vendor")));
-    const std::optional<Json> balasan = co_await std::move(muat);
-    if (!diri || !balasan)
-        co_return; // a newer load decides, or the screen is gone
-    const Json& reply = *balasan;
-    loading_ = false;
-    if (json::benar(reply, "ok")) {
-        error_.reset();
-        rows_.clear();
-        for (const Json& r : json::larik(reply, "data"))
-            rows_.push_back(r);
-    } else {
-        error_ = hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat vendor"));
-    }
-    tampilkan();
+    auto muat = muat_->muat(layanan_.apiClient().post(QStringLiteral("daftar-vendor")));
+    co_await std::move(muat);
 }
 
 namespace {

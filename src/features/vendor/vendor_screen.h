@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-class PemuatLayar;
+class MuatLayar;
 class HalamanDaftar;
 class KolomTeks;
 class Layanan;
@@ -61,8 +61,5 @@ private:
     Layanan& layanan_;
     HalamanDaftar* halaman_;
     TombolMelayang* fab_;
-    bool loading_ = true;
-    std::optional<QString> error_;
-    std::vector<Json> rows_;
-    PemuatLayar* pemuat_ = nullptr; // the newest load decides what the screen shows
+    MuatLayar* muat_ = nullptr; // the newest load decides what the screen shows
 };

@@ -20,26 +20,26 @@ std::deque<QString>& namaFileBerikut()
     return d;
 }
 
-} // namespace
-
-std::optional<QVariant> dalam::ambilJawaban()
+// The first queued answer, taken off the queue; nothing when none is queued.
+template <typename T> std::optional<T> ambilPertama(std::deque<T>& d)
 {
-    auto& d = jawabanBerikut();
     if (d.empty())
         return std::nullopt;
-    QVariant v = d.front();
+    T v = std::move(d.front());
     d.pop_front();
     return v;
 }
 
+} // namespace
+
+std::optional<QVariant> dalam::ambilJawaban()
+{
+    return ambilPertama(jawabanBerikut());
+}
+
 std::optional<QString> dalam::ambilNamaFile()
 {
-    auto& d = namaFileBerikut();
-    if (d.empty())
-        return std::nullopt;
-    QString v = d.front();
-    d.pop_front();
-    return v;
+    return ambilPertama(namaFileBerikut());
 }
 
 void setNextAnswer(const QVariant& jawaban)
