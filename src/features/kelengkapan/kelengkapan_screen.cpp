@@ -11,8 +11,8 @@
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/halaman_daftar.h"
+#include "shared/widgets/kartu_baris.h"
 #include "shared/widgets/message_bar.h"
-#include "shared/widgets/neu_card.h"
 #include "shared/widgets/pil_status.h"
 #include "shared/widgets/spinner.h"
 #include "shared/widgets/teks_label.h"
@@ -54,7 +54,7 @@ KelengkapanScreen::KelengkapanScreen(Layanan& layanan, QWidget* parent)
         if (k.startsWith(awalan))
             buatUlangKartu(k.mid(awalan.size()));
     });
-    halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r, semua_); });
+    halaman_->setKartuBaris([this](const Json& r, int) { return _kartu(r, semua_); });
     tombolLihat_ =
         halaman_->appBar()->tambahAksiIkon(QStringLiteral("group"), QStringLiteral("Lihat semua (Finance/Admin)"));
     tombolLihat_->setObjectName(QStringLiteral("tombolLihat"));
@@ -118,53 +118,63 @@ QCoro::Task<> KelengkapanScreen::_muatSemua()
         tampilkan();
 }
 
-QWidget* KelengkapanScreen::_kartu(const Json& row, bool tampilTarget)
+KartuBaris KelengkapanScreen::_kartu(const Json& row, bool tampilTarget)
 {
-    const QString k = kunci(row);
-    auto* isi = new QWidget;
-    auto* v = new QVBoxLayout(isi);
-    v->setContentsMargins(16, 14, 16, 14);
-    v->setSpacing(8);
-    auto* atas = new QHBoxLayout;
-    auto* pil = new PilStatus(format::atauStrip(json::teks(row, "label")), kOranye);
-    atas->addWidget(pil);
-    atas->addStretch(1);
-    atas->addWidget(teks_label::teksPilih(format::atauStrip(json::teks(row, "refId")), 12, 400,
-                                          theme::css(theme::warna::sekunder)));
-    v->addLayout(atas);
-    v->addWidget(teks_label::teksPilih(format::atauStrip(json::teks(row, "catatan")), 14));
+    KartuBaris k{QString()};
+    const QString label = format::atauStrip(json::teks(row, "label"));
+    const QString refId = format::atauStrip(json::teks(row, "refId"));
+    k.bagian(
+        QStringLiteral("kepalaKelengkapan"),
+        [] {
+            auto* w = new QWidget;
+            auto* atas = new QHBoxLayout(w);
+            atas->setContentsMargins(0, 0, 0, 0);
+            atas->addWidget(new PilStatus(QString(), kOranye));
+            atas->addStretch(1);
+            auto* ref = teks_label::teksPilih(QString(), 12, 400, theme::css(theme::warna::sekunder));
+            ref->setObjectName(QStringLiteral("refIdKelengkapan"));
+            atas->addWidget(ref);
+            return w;
+        },
+        [label, refId](QWidget* w) {
+            w->findChild<PilStatus*>()->setStatus(label, kOranye);
+            teks_label::setel(w->findChild<QLabel*>(QStringLiteral("refIdKelengkapan")), refId);
+        });
+    k.label(QStringLiteral("catatanKelengkapan"), format::atauStrip(json::teks(row, "catatan")), 14);
     QString info = QStringLiteral("Diminta: ") + format::atauStrip(json::teks(row, "tanggal"));
     if (tampilTarget)
         info += QStringLiteral(" · Untuk: ") + format::atauStrip(json::teks(row, "targetNama"));
-    auto* labelInfo = teks_label::teks(info, 12, 400, teks_label::abu());
-    labelInfo->setObjectName(QStringLiteral("infoKartu"));
-    v->addWidget(labelInfo);
+    k.label(QStringLiteral("infoKartu"), info, 12, 400, teks_label::abu());
 
-    const bool jalan = !k.isEmpty() && halaman_->sedangBerjalan(k);
-    auto* b = tombol::buat(QStringLiteral("Tandai Selesai"), tombol::Gaya::Outlined,
-                           jalan ? QString() : QStringLiteral("check"));
-    b->setObjectName(QStringLiteral("tombolTandaiSelesai"));
-    if (jalan) {
-        auto* lb = new QHBoxLayout(b);
-        lb->setContentsMargins(14, 0, 14, 0);
-        auto* sp = new Spinner(16, 2);
-        sp->setObjectName(QStringLiteral("spinnerTandai"));
-        lb->addWidget(sp, 0, Qt::AlignVCenter);
-        lb->addStretch(1);
-    }
     const auto id = kelengkapan_provider::idBaris(row);
-    if (!id) {
-        // Without its number the server could not tell which request is meant.
-        b->setEnabled(false);
-        b->setToolTip(QStringLiteral("Permintaan ini tidak punya nomor"));
-    } else {
-        const qint64 nilai = *id;
-        connect(b, &QPushButton::clicked, this, [this, nilai] { _tandaiSelesai(nilai); });
-    }
-    v->addWidget(b);
-    auto* kartu = new NeuCard(isi);
-    kartu->setProperty("idKelengkapan", k);
-    return kartu;
+    const bool jalan = id && halaman_->sedangBerjalan(QString::number(*id));
+    k.bagian(
+        QStringLiteral("tombolTandaiSelesai"),
+        [] { return tombol::buat(QStringLiteral("Tandai Selesai"), tombol::Gaya::Outlined, QString()); },
+        [this, id, jalan](QWidget* w) {
+            auto* b = static_cast<QPushButton*>(w);
+            tombol::setIkon(b, jalan ? QString() : QStringLiteral("check"));
+            // While the mark runs a spinner stands in the icon's place.
+            auto* sp = b->findChild<Spinner*>(QStringLiteral("spinnerTandai"));
+            if (jalan && !sp) {
+                auto* lb = b->layout() ? static_cast<QHBoxLayout*>(b->layout()) : new QHBoxLayout(b);
+                lb->setContentsMargins(14, 0, 14, 0);
+                sp = new Spinner(16, 2);
+                sp->setObjectName(QStringLiteral("spinnerTandai"));
+                lb->addWidget(sp, 0, Qt::AlignVCenter);
+                lb->addStretch(1);
+            } else if (!jalan && sp) {
+                delete b->layout();
+                delete sp;
+            }
+            // Without its number the server could not tell which request is meant.
+            b->setEnabled(id.has_value());
+            b->setToolTip(id ? QString() : QStringLiteral("Permintaan ini tidak punya nomor"));
+            kartu_baris::saatDitekan(b, id ? std::function<void()>([this, nilai = *id] { _tandaiSelesai(nilai); })
+                                           : std::function<void()>());
+        });
+    k.properti("idKelengkapan", kunci(row));
+    return k;
 }
 
 void KelengkapanScreen::buatUlangKartu(const QString& k)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "shared/widgets/kartu_baris.h"
 
 #include <QString>
 #include <QWidget>
@@ -36,7 +37,7 @@ public:
 
 private:
     void tampilkan();
-    QWidget* _kartu(const Json& row, bool tampilTarget);
+    KartuBaris _kartu(const Json& row, bool tampilTarget);
     // Makes the cards of that request again, so they show whether it is running.
     void buatUlangKartu(const QString& kunci);
 

@@ -84,8 +84,12 @@ public:
     QString filter() const { return filter_; }
     const std::vector<Json>& rows() const { return rows_; }
     HalamanDaftar* halaman() const { return halaman_; }
-    // The text kept for a suggestion's comment field.
+    // The text kept for a suggestion's comment field, and what was typed there now.
     QString komentar(qint64 id) const { return komentar_.value(id); }
+    void setKomentar(qint64 id, const QString& teks);
+    // Where the cursor stood in the comment field of suggestion id when the cards were filled again, once, when that
+    // field had the focus then.
+    std::optional<int> ambilFokusKomentar(qint64 id);
 
     // The colour of a status chip.
     static QColor _warnaStatus(const QString& status);
@@ -97,7 +101,6 @@ private:
     // Posts a card action, puts a refused comment back into its field and reloads; answers the outcome.
     QCoro::Task<HasilAksi> kirim(QString aksi, Json body);
     QCoro::Task<> putuskan(Json baris);
-    QWidget* _kartu(const Json& baris);
     void tampilkan();
 
     Layanan& layanan_;

@@ -12,11 +12,8 @@
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/halaman_daftar.h"
-#include "shared/widgets/kolom_pilihan.h"
 #include "shared/widgets/kolom_teks.h"
-#include "shared/widgets/label_kit.h"
 #include "shared/widgets/message_bar.h"
-#include "shared/widgets/neu_card.h"
 #include "shared/widgets/pilihan_kit.h"
 #include "shared/widgets/snackbar_hasil.h"
 #include "shared/widgets/tata_alir.h"
@@ -27,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
@@ -39,156 +37,7 @@ QLabel* teks(const QString& isi, int ukuran, int bobot = 400, const QString& war
     return teks_label::teksPilih(isi, ukuran, bobot, warnaCss);
 }
 
-// Gives a drop-down a new label (the kit's field keeps its label in its first label).
-void gantiLabel(KolomPilihan* kolom, const QString& lama, const QString& baru)
-{
-    for (QLabel* l : kolom->findChildren<QLabel*>())
-        if (l->text() == lama) {
-            l->setText(baru);
-            break;
-        }
-    label_kit::tandai(kolom, label_kit::Jenis::Kolom, baru);
-}
-
-const QString kLabelRincianKosong = QStringLiteral("Rincian (pilih Master dulu)");
-const QString kLabelRincian = QStringLiteral("Rincian");
-
 } // namespace
-
-// ---- the add sheet's form ----
-
-FormPengeluaranPribadi::FormPengeluaranPribadi(const Json& kategori, bool denganPpn, QWidget* parent)
-    : QWidget(parent)
-    , kategori_(kategori.is_object() ? kategori : Json::object())
-    , keterangan_(new KolomTeks(QStringLiteral("Keterangan")))
-    , master_(new KolomPilihan(QStringLiteral("Kategori (Master)")))
-    , rincian_(new KolomPilihan(kLabelRincianKosong))
-    , nominal_(new KolomRupiah(QStringLiteral("Nominal")))
-    , tombolTf_(tombol::buat(QStringLiteral("Foto Bukti TF (opsional)"), tombol::Gaya::Outlined,
-                             QStringLiteral("camera_alt")))
-    , tombolInvoice_(
-          tombol::buat(QStringLiteral("Foto Invoice (opsional)"), tombol::Gaya::Outlined, QStringLiteral("camera_alt")))
-{
-    setObjectName(QStringLiteral("formPengeluaranPribadi"));
-    setMinimumWidth(420);
-    keterangan_->setObjectName(QStringLiteral("kolomKeterangan"));
-    master_->setObjectName(QStringLiteral("kolomMaster"));
-    rincian_->setObjectName(QStringLiteral("kolomRincian"));
-    nominal_->setObjectName(QStringLiteral("kolomNominal"));
-    tombolTf_->setObjectName(QStringLiteral("tombolFotoTf"));
-    tombolInvoice_->setObjectName(QStringLiteral("tombolFotoInvoice"));
-
-    isiMaster();
-    rincian_->setEnabled(false);
-    connect(master_, &KolomPilihan::dipilih, this, &FormPengeluaranPribadi::masterDipilih);
-
-    auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(12);
-    l->addWidget(keterangan_);
-    l->addWidget(master_);
-    l->addWidget(rincian_);
-    l->addWidget(nominal_);
-    if (denganPpn) {
-        kenaPpn_ = new BarisCentang(QStringLiteral("Kena PPN"));
-        kenaPpn_->setObjectName(QStringLiteral("barisKenaPpn"));
-        l->addWidget(kenaPpn_);
-    }
-    l->addWidget(tombolTf_);
-    l->addWidget(tombolInvoice_);
-    connect(tombolTf_, &QPushButton::clicked, this, [this] { pilihFoto(QStringLiteral("tf")); });
-    connect(tombolInvoice_, &QPushButton::clicked, this, [this] { pilihFoto(QStringLiteral("invoice")); });
-}
-
-namespace {
-// The master categories of a category map: its keys, each its own name.
-std::vector<OpsiPilihan> grupKategori(const Json& kategori)
-{
-    std::vector<OpsiPilihan> grup;
-    for (auto it = kategori.begin(); it != kategori.end(); ++it)
-        grup.push_back({QString::fromStdString(it.key()), QString::fromStdString(it.key())});
-    return grup;
-}
-} // namespace
-
-void FormPengeluaranPribadi::isiMaster()
-{
-    master_->setOpsi(grupKategori(kategori_));
-}
-
-void FormPengeluaranPribadi::setMuatKategori(std::function<QCoro::Task<Json>()> muat,
-                                             const std::optional<QString>& galat)
-{
-    master_->setMuatOpsi(
-        std::move(muat),
-        [this](const Json& reply) {
-            kategori_ = json::objek(reply, "data");
-            return grupKategori(kategori_);
-        },
-        QStringLiteral("Gagal memuat kategori"));
-    if (galat)
-        master_->setGagalMuat(galat);
-    else if (kategori_.empty())
-        master_->muatOpsi(); // the page's own load has not answered yet (or gave nothing): the field asks itself
-}
-
-void FormPengeluaranPribadi::masterDipilih(const std::optional<QString>& master)
-{
-    // A new group empties the chosen detail.
-    std::vector<OpsiPilihan> opsi;
-    if (master)
-        for (const Json& r : json::larik(kategori_, json::s(*master)))
-            if (const QString kode = json::teks(r, "kode"); !kode.isEmpty())
-                opsi.push_back({kode, json::teks(r, "nama")});
-    rincian_->pilih(std::nullopt);
-    rincian_->setOpsi(opsi);
-    rincian_->setEnabled(master.has_value());
-    const bool ada = master.has_value();
-    gantiLabel(rincian_, ada ? kLabelRincianKosong : kLabelRincian, ada ? kLabelRincian : kLabelRincianKosong);
-}
-
-QString FormPengeluaranPribadi::kodeKategori() const
-{
-    return rincian_->kode().value_or(QString());
-}
-
-std::optional<bool> FormPengeluaranPribadi::ppn() const
-{
-    if (!kenaPpn_)
-        return std::nullopt;
-    return kenaPpn_->dicentang();
-}
-
-void FormPengeluaranPribadi::perbaruiTombolFoto()
-{
-    const QColor hijau = theme::c(theme::warna::sukses);
-    const QColor biasa = theme::c(theme::warna::tombolGaris);
-    tombolTf_->setText(fotoTf_ ? QStringLiteral("Bukti TF terpasang, ganti?")
-                               : QStringLiteral("Foto Bukti TF (opsional)"));
-    tombolTf_->setIcon(fotoTf_ ? ikon::icon(QStringLiteral("check_circle"), hijau, 18)
-                               : ikon::icon(QStringLiteral("camera_alt"), biasa, 18));
-    tombolInvoice_->setText(fotoInvoice_ ? QStringLiteral("Invoice terpasang, ganti?")
-                                         : QStringLiteral("Foto Invoice (opsional)"));
-    tombolInvoice_->setIcon(fotoInvoice_ ? ikon::icon(QStringLiteral("check_circle"), hijau, 18)
-                                         : ikon::icon(QStringLiteral("camera_alt"), biasa, 18));
-    label_kit::tandai(tombolTf_, label_kit::Jenis::Tombol, tombolTf_->text());
-    label_kit::tandai(tombolInvoice_, label_kit::Jenis::Tombol, tombolInvoice_->text());
-}
-
-QCoro::Task<> FormPengeluaranPribadi::pilihFoto(QString tipe)
-{
-    QPointer<FormPengeluaranPribadi> diri(this);
-    const std::optional<pilih_foto::FileFoto> foto = co_await pilih_foto::pilihSumberFoto(this);
-    if (!diri || !foto)
-        co_return;
-    if (tipe == QLatin1String("tf"))
-        fotoTf_ = foto;
-    else
-        fotoInvoice_ = foto;
-    perbaruiTombolFoto();
-}
-
-// ---- the screen ----
 
 PengeluaranPribadiScreen::PengeluaranPribadiScreen(Layanan& layanan, QWidget* parent)
     : QWidget(parent)
@@ -204,7 +53,7 @@ PengeluaranPribadiScreen::PengeluaranPribadiScreen(Layanan& layanan, QWidget* pa
     // Room under the last card so the floating button never covers it.
     halaman_->daftar()->setPadding(QMargins(0, 4, 0, 72));
     halaman_->setMuat([this]() -> QCoro::Task<> { return controller_.muat(); });
-    halaman_->setPembuatKartu([this](const Json& baris, int) { return kartu(baris); });
+    halaman_->setKartuBaris([this](const Json& baris, int) { return kartu(baris); });
     // An expense without its number is shown, its VAT chip and buttons disabled: nothing is sent with an empty id.
     halaman_->setPengenal("id");
     connect(&controller_, &PengeluaranPribadiController::berubah, this, &PengeluaranPribadiScreen::tampilkan);
@@ -271,79 +120,115 @@ void PengeluaranPribadiScreen::tampilkan()
         halaman_->tampilkan(false, s.error, s.data);
 }
 
-QWidget* PengeluaranPribadiScreen::kartu(const Json& baris)
-{
-    const QString pemilik = controller_.state().pemilik;
-    auto* isi = new QWidget;
-    auto* l = new QVBoxLayout(isi);
-    l->setContentsMargins(16, 14, 16, 14);
-    l->setSpacing(8);
+namespace {
 
-    auto* atas = new QHBoxLayout;
+// The description and its date and category at the left, the amount at the right.
+QWidget* kepalaPengeluaran()
+{
+    auto* w = new QWidget;
+    auto* atas = new QHBoxLayout(w);
+    atas->setContentsMargins(0, 0, 0, 0);
     auto* kiri = new QVBoxLayout;
     kiri->setSpacing(2);
-    auto* ket = teks(format::atauStrip(json::teks(baris, "keterangan")), 14, 700);
+    auto* ket = teks(QString(), 14, 700);
     ket->setObjectName(QStringLiteral("keteranganPengeluaran"));
     kiri->addWidget(ket);
-    auto* sub = teks(format::atauStrip(json::teks(baris, "tanggal")) + QStringLiteral(" · ") +
-                         format::atauStrip(json::teks(baris, "kategori")),
-                     12, 400, theme::css(theme::warna::sekunder));
+    auto* sub = teks(QString(), 12, 400, theme::css(theme::warna::sekunder));
     sub->setObjectName(QStringLiteral("subPengeluaran"));
     kiri->addWidget(sub);
     atas->addLayout(kiri, 1);
-    const Json* nominal = json::ambil(baris, "nominal");
-    auto* jumlah = teks(format::formatRupiah(nominal ? *nominal : Json(0)), 14, 700, theme::css(theme::warna::primer));
+    auto* jumlah = teks(QString(), 14, 700, theme::css(theme::warna::primer));
     jumlah->setObjectName(QStringLiteral("nominalPengeluaran"));
     jumlah->setWordWrap(false);
     atas->addWidget(jumlah, 0, Qt::AlignTop);
-    l->addLayout(atas);
+    return w;
+}
 
+// The VAT chip and the two photo buttons, in a row that wraps.
+QWidget* kendaliPengeluaran()
+{
     auto* wadah = new QWidget;
     auto* alir = new TataAlir(wadah, 8, 8);
-    const Json row = baris;
-    if (pengeluaran_pribadi::adaPpn(pemilik)) {
-        const QString ppn = json::teks(baris, "ppn");
-        auto* chip = new BarisChip({OpsiPilihan{QStringLiteral("1"), pengeluaran_pribadi::labelPpn(ppn)}}, true);
-        chip->setObjectName(QStringLiteral("chipPpn"));
-        chip->pilih(ppn == QLatin1String("1") ? QStringList{QStringLiteral("1")} : QStringList{});
-        if (pengeluaran_pribadi::ppnBisaDiubah(pemilik)) {
-            // The mark sent is the one the chip shows now, after the click: never the one copied when it was drawn.
-            const QString id = json::teks(baris, "id");
-            connect(chip, &BarisChip::berubah, this, [this, id](const QStringList& terpilih) {
-                _ubahPpn(id, terpilih.contains(QStringLiteral("1")) ? QStringLiteral("1") : QStringLiteral("0"));
-            });
-            aksi_kit::berjalan(layanan_).ikat(chip, kunciPengeluaran(id));
-        } else {
-            chip->setAttribute(Qt::WA_TransparentForMouseEvents);
-            chip->setFocusPolicy(Qt::NoFocus);
-            for (QWidget* w : chip->findChildren<QWidget*>())
-                w->setFocusPolicy(Qt::NoFocus);
-            chip->setProperty("kasoraHanyaBaca", true);
-        }
-        alir->addWidget(chip);
-    }
-    auto tombolFoto = [&](const QString& label, const QString& kunci, const QString& nama) {
-        const bool ada = !json::teks(baris, json::s(kunci)).isEmpty();
-        QPushButton* b = tombol::buat(label, tombol::Gaya::Outlined, QString());
-        b->setObjectName(nama);
+    auto* chip = new BarisChip({OpsiPilihan{QStringLiteral("1"), QString()}}, true);
+    chip->setObjectName(QStringLiteral("chipPpn"));
+    alir->addWidget(chip);
+    for (const auto& [label, nama] : {std::pair{"Bukti TF", "tombolBuktiTf"}, std::pair{"Invoice", "tombolInvoice"}}) {
+        QPushButton* b = tombol::buat(QString::fromLatin1(label), tombol::Gaya::Outlined, QString());
+        b->setObjectName(QString::fromLatin1(nama));
         b->setFont(theme::huruf(12, 600));
         b->setStyleSheet(QStringLiteral("padding: 6px 12px; border-radius: 10px;"));
         b->setIconSize(QSize(18, 18));
+        alir->addWidget(b);
+    }
+    return wadah;
+}
+
+} // namespace
+
+KartuBaris PengeluaranPribadiScreen::kartu(const Json& baris)
+{
+    KartuBaris k{QString()};
+    const Json* nominal = json::ambil(baris, "nominal");
+    const QString ket = format::atauStrip(json::teks(baris, "keterangan"));
+    const QString sub = format::atauStrip(json::teks(baris, "tanggal")) + QStringLiteral(" · ") +
+                        format::atauStrip(json::teks(baris, "kategori"));
+    const QString jumlah = format::formatRupiah(nominal ? *nominal : Json(0));
+    k.bagian(QStringLiteral("kepalaPengeluaran"), &kepalaPengeluaran, [ket, sub, jumlah](QWidget* w) {
+        teks_label::setel(w->findChild<QLabel*>(QStringLiteral("keteranganPengeluaran")), ket);
+        teks_label::setel(w->findChild<QLabel*>(QStringLiteral("subPengeluaran")), sub);
+        teks_label::setel(w->findChild<QLabel*>(QStringLiteral("nominalPengeluaran")), jumlah);
+    });
+    k.bagian(QStringLiteral("kendaliPengeluaran"), &kendaliPengeluaran,
+             [this, row = baris, pemilik = controller_.state().pemilik](QWidget* w) { isiKendali(w, row, pemilik); });
+    k.nama(QStringLiteral("kartuPengeluaran"));
+    return k;
+}
+
+void PengeluaranPribadiScreen::isiKendali(QWidget* w, const Json& row, const QString& pemilik)
+{
+    QLayout* alir = w->layout();
+    auto* chip = static_cast<BarisChip*>(alir->itemAt(0)->widget());
+    const bool adaPpn = pengeluaran_pribadi::adaPpn(pemilik);
+    kartu_baris::tampilkanBagian(chip, adaPpn, "chipPpn");
+    auto* tekan = chip->findChild<QPushButton*>();
+    if (adaPpn) {
+        const QString ppn = json::teks(row, "ppn");
+        chip->setNama(QStringLiteral("1"), pengeluaran_pribadi::labelPpn(ppn));
+        {
+            const QSignalBlocker blok(chip); // the row's own mark: nothing is sent
+            chip->pilih(ppn == QLatin1String("1") ? QStringList{QStringLiteral("1")} : QStringList{});
+        }
+        const bool bisaDiubah = pengeluaran_pribadi::ppnBisaDiubah(pemilik);
+        chip->setAttribute(Qt::WA_TransparentForMouseEvents, !bisaDiubah);
+        chip->setProperty("kasoraHanyaBaca", bisaDiubah ? QVariant() : QVariant(true));
+        for (QWidget* c : chip->findChildren<QWidget*>())
+            c->setFocusPolicy(bisaDiubah ? Qt::StrongFocus : Qt::NoFocus);
+        if (bisaDiubah) {
+            // The mark sent is the one the chip shows now, after the click: never the one the row was drawn with.
+            const QString id = json::teks(row, "id");
+            kartu_baris::saatDitekan(tekan, [this, id, tekan] {
+                _ubahPpn(id, tekan->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+            });
+            aksi_kit::berjalan(layanan_).ikat(chip, kunciPengeluaran(id));
+        } else {
+            kartu_baris::saatDitekan(tekan, {});
+        }
+    } else {
+        kartu_baris::saatDitekan(tekan, {});
+    }
+
+    const struct {
+        const char* kunci;
+        const char* tipe;
+    } foto[] = {{"buktiTf", "tf"}, {"buktiInvoice", "invoice"}};
+    for (int i = 0; i < 2; ++i) {
+        auto* b = static_cast<QPushButton*>(alir->itemAt(i + 1)->widget());
+        const bool ada = !json::teks(row, foto[i].kunci).isEmpty();
         b->setIcon(ada ? ikon::icon(QStringLiteral("check_circle"), theme::c(theme::warna::sukses), 18)
                        : ikon::icon(QStringLiteral("camera_alt"), theme::c(theme::warna::tombolGaris), 18));
         b->setProperty("kasoraAdaFoto", ada);
-        alir->addWidget(b);
-        return b;
-    };
-    connect(tombolFoto(QStringLiteral("Bukti TF"), QStringLiteral("buktiTf"), QStringLiteral("tombolBuktiTf")),
-            &QPushButton::clicked, this, [this, row] { _unggahFoto(row, QStringLiteral("tf")); });
-    connect(tombolFoto(QStringLiteral("Invoice"), QStringLiteral("buktiInvoice"), QStringLiteral("tombolInvoice")),
-            &QPushButton::clicked, this, [this, row] { _unggahFoto(row, QStringLiteral("invoice")); });
-    l->addWidget(wadah);
-
-    auto* kartu = new NeuCard(isi);
-    kartu->setObjectName(QStringLiteral("kartuPengeluaran"));
-    return kartu;
+        kartu_baris::saatDitekan(b, [this, row, tipe = QString::fromLatin1(foto[i].tipe)] { _unggahFoto(row, tipe); });
+    }
 }
 
 QCoro::Task<> PengeluaranPribadiScreen::_unggahFoto(Json baris, QString tipe)

@@ -16,8 +16,8 @@
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/dokumen_lokal.h"
 #include "shared/widgets/halaman_daftar.h"
+#include "shared/widgets/kartu_baris.h"
 #include "shared/widgets/message_bar.h"
-#include "shared/widgets/neu_card.h"
 #include "shared/widgets/pilih_foto.h"
 #include "shared/widgets/tata_alir.h"
 #include "shared/widgets/teks_label.h"
@@ -60,7 +60,7 @@ PermintaanDanaListScreen::PermintaanDanaListScreen(Layanan& layanan, QWidget* pa
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(halaman_);
     halaman_->setMuat([this]() -> QCoro::Task<> { return controller_.muat(); });
-    halaman_->setPembuatKartu([this](const Json& baris, int) { return kartu(baris); });
+    halaman_->setKartuBaris([this](const Json& baris, int) { return kartu(baris); });
     // A request without its number is shown, its buttons disabled: nothing is sent with an empty number.
     halaman_->setPengenal("no");
     connect(&controller_, &PermintaanDanaController::berubah, this, &PermintaanDanaListScreen::tampilkan);
@@ -94,112 +94,143 @@ bool PermintaanDanaListScreen::sedangDiproses(const QString& no) const
     return aksi_kit::berjalan(layanan_).berjalan(kunciPd(no));
 }
 
-QWidget* PermintaanDanaListScreen::kartu(const Json& baris)
+namespace {
+
+// The card's small buttons, in the order they show; which of them a request offers follows its status.
+struct TombolPd {
+    const char* nama;
+    const char* teks;
+    const char* ikon;
+};
+const TombolPd kTombolPd[] = {
+    {"tombolRincian", "Rincian", "receipt_long"},
+    {"tombolDownloadPdf", "Download PDF", "picture_as_pdf"},
+    {"tombolEdit", "Edit", "edit"},
+    {"tombolUploadBuktiTf", "Upload Bukti TF", "upload"},
+    {"tombolHapus", "Hapus", "delete"},
+    {"tombolMintaKelengkapan", "Minta Kelengkapan", "assignment"},
+};
+
+QWidget* barisTombolPd()
+{
+    auto* wadah = new QWidget;
+    auto* alir = new TataAlir(wadah, 8, 8);
+    for (const TombolPd& t : kTombolPd) {
+        QPushButton* b = tombol::buat(QString::fromUtf8(t.teks), tombol::Gaya::Outlined, QString::fromLatin1(t.ikon));
+        b->setObjectName(QString::fromLatin1(t.nama));
+        b->setProperty(kPropAksi, qstrcmp(t.nama, "tombolRincian") != 0);
+        b->setFont(theme::huruf(12, 600));
+        b->setStyleSheet(QStringLiteral("padding: 6px 12px; border-radius: 10px;"));
+        alir->addWidget(b);
+    }
+    QPushButton* hapus = wadah->findChild<QPushButton*>(QStringLiteral("tombolHapus"));
+    hapus->setStyleSheet(
+        QStringLiteral("padding: 6px 12px; border-radius: 10px; color: %1;").arg(theme::css(theme::warna::galat)));
+    hapus->setIcon(ikon::icon(QStringLiteral("delete"), theme::c(theme::warna::galat), 18));
+    return wadah;
+}
+
+QWidget* barisJumlahPd()
+{
+    auto* w = new QWidget;
+    auto* jumlah = new QHBoxLayout(w);
+    jumlah->setContentsMargins(0, 0, 0, 0);
+    auto* diminta = teks(QString(), 14, 700, theme::css(theme::warna::primer));
+    diminta->setObjectName(QStringLiteral("dimintaPd"));
+    jumlah->addWidget(diminta, 1);
+    auto* setuju = teks(QString(), 12, 500, theme::css(theme::warna::sukses));
+    setuju->setObjectName(QStringLiteral("disetujuiPd"));
+    setuju->setWordWrap(false);
+    jumlah->addWidget(setuju, 0, Qt::AlignRight);
+    return w;
+}
+
+} // namespace
+
+KartuBaris PermintaanDanaListScreen::kartu(const Json& baris)
 {
     const QString no = json::teks(baris, "no");
     const QString status = json::teks(baris, "status");
 
-    auto* isi = new QWidget;
-    auto* l = new QVBoxLayout(isi);
-    l->setContentsMargins(16, 14, 16, 8);
-    l->setSpacing(6);
-
-    auto* atas = new QHBoxLayout;
-    auto* nomor = teks(no, 15, 700);
-    nomor->setObjectName(QStringLiteral("nomorPd"));
-    atas->addWidget(nomor, 1);
-    const QColor warna = permintaan_dana::warnaStatus(status);
-    QColor latar = warna;
-    latar.setAlphaF(0.12F);
-    auto* chip = new QLabel(teks_label::potong(format::atauStrip(status)));
-    chip->setObjectName(QStringLiteral("statusPd"));
-    chip->setTextFormat(Qt::PlainText);
-    chip->setFont(theme::huruf(11, 700));
-    chip->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 10px; padding: 3px 10px;")
-                            .arg(theme::css(warna.rgba()), theme::css(latar.rgba())));
-    atas->addWidget(chip, 0, Qt::AlignTop);
-    l->addLayout(atas);
-
+    KartuBaris k(no);
+    k.status(format::atauStrip(status), permintaan_dana::warnaStatus(status));
     const auto pemohon = json::teksOpsional(baris, "pemohon");
     const auto tanggal = json::teksOpsional(baris, "tanggal");
-    l->addWidget(teks(format::atauStrip(pemohon.value_or(QString())) + QStringLiteral(" · ") +
-                          format::atauStrip(tanggal.value_or(QString())),
-                      12, 400, theme::css(theme::warna::sekunder)));
+    k.baris(format::atauStrip(pemohon.value_or(QString())) + QStringLiteral(" · ") +
+            format::atauStrip(tanggal.value_or(QString())));
 
-    auto* jumlah = new QHBoxLayout;
     const Json* diminta = json::ambil(baris, "diminta");
-    auto* labelDiminta = teks(QStringLiteral("Diminta: ") + format::formatRupiah(diminta ? *diminta : Json(0)), 14, 700,
-                              theme::css(theme::warna::primer));
-    labelDiminta->setObjectName(QStringLiteral("dimintaPd"));
-    jumlah->addWidget(labelDiminta, 1);
+    const QString teksDiminta = QStringLiteral("Diminta: ") + format::formatRupiah(diminta ? *diminta : Json(0));
     const Json* disetujui = json::ambil(baris, "disetujui");
-    if (disetujui && json::angka(*disetujui) != 0) {
-        auto* labelSetuju = teks(QStringLiteral("Disetujui: ") + format::formatRupiah(*disetujui), 12, 500,
-                                 theme::css(theme::warna::sukses));
-        labelSetuju->setObjectName(QStringLiteral("disetujuiPd"));
-        labelSetuju->setWordWrap(false);
-        jumlah->addWidget(labelSetuju, 0, Qt::AlignRight);
-    }
-    l->addLayout(jumlah);
+    const QString teksSetuju = disetujui && json::angka(*disetujui) != 0
+                                   ? QStringLiteral("Disetujui: ") + format::formatRupiah(*disetujui)
+                                   : QString();
+    k.bagian(QStringLiteral("jumlahPd"), &barisJumlahPd, [teksDiminta, teksSetuju](QWidget* w) {
+        teks_label::setel(w->findChild<QLabel*>(QStringLiteral("dimintaPd")), teksDiminta);
+        auto* setuju = static_cast<QLabel*>(w->layout()->itemAt(1)->widget());
+        teks_label::setel(setuju, teksSetuju);
+        kartu_baris::tampilkanBagian(setuju, !teksSetuju.isEmpty(), "disetujuiPd");
+    });
 
     const bool adaBukti = !json::teks(baris, "buktiTfUrl").isEmpty();
-    if (adaBukti) {
-        auto* bukti =
-            teks(QStringLiteral("✓ Bukti transfer sudah diunggah"), 12, 600, theme::css(theme::warna::sukses));
-        bukti->setObjectName(QStringLiteral("buktiTfPd"));
-        l->addWidget(bukti);
-    }
+    if (adaBukti)
+        k.label(QStringLiteral("buktiTfPd"), QStringLiteral("✓ Bukti transfer sudah diunggah"), 12, 600,
+                QStringLiteral("color: %1;").arg(theme::css(theme::warna::sukses)));
 
-    auto* wadahTombol = new QWidget;
-    auto* alir = new TataAlir(wadahTombol, 8, 8);
-    auto tombolKecil = [&](const QString& label, const QString& ikon, const QString& nama) {
-        QPushButton* b = tombol::buat(label, tombol::Gaya::Outlined, ikon);
-        b->setObjectName(nama);
-        b->setProperty(kPropAksi, nama != QLatin1String("tombolRincian"));
-        b->setFont(theme::huruf(12, 600));
-        b->setStyleSheet(QStringLiteral("padding: 6px 12px; border-radius: 10px;"));
-        alir->addWidget(b);
-        return b;
-    };
     // The request's actions run under its key for the whole run: disabled while one runs (its dialog or page
-    // open included), and a press meanwhile does nothing.
-    AksiBerjalan& set = aksi_kit::berjalan(layanan_);
-    const QString kunci = kunciPd(no);
-    const Json row = baris;
-    connect(tombolKecil(QStringLiteral("Rincian"), QStringLiteral("receipt_long"), QStringLiteral("tombolRincian")),
-            &QPushButton::clicked, this, [this, row] { _rincian(row); });
-    aksi_kit::sambung(tombolKecil(QStringLiteral("Download PDF"), QStringLiteral("picture_as_pdf"),
-                                  QStringLiteral("tombolDownloadPdf")),
-                      set, kunci, [this, row] { return _downloadPdf(row); });
-    if (status == QLatin1String("Draft") || status == QLatin1String("Waiting Approval"))
-        aksi_kit::sambung(tombolKecil(QStringLiteral("Edit"), QStringLiteral("edit"), QStringLiteral("tombolEdit")),
-                          set, kunci, [this, row] { return _edit(row); });
-    if (status == QLatin1String("Approved") && !adaBukti)
-        aksi_kit::sambung(tombolKecil(QStringLiteral("Upload Bukti TF"), QStringLiteral("upload"),
-                                      QStringLiteral("tombolUploadBuktiTf")),
-                          set, kunci, [this, row] { return _uploadBuktiTf(row); });
-    if (status == QLatin1String("Draft")) {
-        QPushButton* hapus =
-            tombolKecil(QStringLiteral("Hapus"), QStringLiteral("delete"), QStringLiteral("tombolHapus"));
-        hapus->setStyleSheet(
-            QStringLiteral("padding: 6px 12px; border-radius: 10px; color: %1;").arg(theme::css(theme::warna::galat)));
-        hapus->setIcon(ikon::icon(QStringLiteral("delete"), theme::c(theme::warna::galat), 18));
-        aksi_kit::sambung(hapus, set, kunci, [this, row] { return _hapus(row); });
-    }
-    aksi_kit::sambung(tombolKecil(QStringLiteral("Minta Kelengkapan"), QStringLiteral("assignment"),
-                                  QStringLiteral("tombolMintaKelengkapan")),
-                      set, kunci, [this, row] { return _mintaKelengkapan(row); });
-    l->addWidget(wadahTombol);
+    // open included), and a press meanwhile does nothing. "Rincian" only reads.
+    const bool bolehEdit = status == QLatin1String("Draft") || status == QLatin1String("Waiting Approval");
+    const bool bolehBukti = status == QLatin1String("Approved") && !adaBukti;
+    const bool bolehHapus = status == QLatin1String("Draft");
+    k.bagian(QStringLiteral("tombolPd"), &barisTombolPd,
+             [this, row = baris, no, bolehEdit, bolehBukti, bolehHapus](QWidget* w) {
+                 QPointer<PermintaanDanaListScreen> diri(this);
+                 using Aksi = QCoro::Task<> (PermintaanDanaListScreen::*)(Json);
+                 const std::pair<bool, Aksi> aksi[] = {
+                     {true, nullptr},
+                     {true, &PermintaanDanaListScreen::_downloadPdf},
+                     {bolehEdit, &PermintaanDanaListScreen::_edit},
+                     {bolehBukti, &PermintaanDanaListScreen::_uploadBuktiTf},
+                     {bolehHapus, &PermintaanDanaListScreen::_hapus},
+                     {true, &PermintaanDanaListScreen::_mintaKelengkapan},
+                 };
+                 AksiBerjalan& set = aksi_kit::berjalan(layanan_);
+                 QPointer<AksiBerjalan> s(&set);
+                 const QString kunci = kunciPd(no);
+                 for (int i = 0; i < w->layout()->count(); ++i) {
+                     auto* b = static_cast<QPushButton*>(w->layout()->itemAt(i)->widget());
+                     const bool ada = aksi[i].first;
+                     const Aksi jalankan = aksi[i].second;
+                     kartu_baris::tampilkanBagian(b, ada, kTombolPd[i].nama);
+                     if (!jalankan) {
+                         kartu_baris::saatDitekan(b, [diri, row] {
+                             if (diri)
+                                 diri->_rincian(row);
+                         });
+                     } else if (!ada) {
+                         kartu_baris::saatDitekan(b, {});
+                     } else {
+                         set.ikat(b, kunci);
+                         kartu_baris::saatDitekan(b, [diri, s, kunci, row, jalankan] {
+                             if (diri && s)
+                                 aksi_kit::buka(*s, kunci, [diri, row, jalankan]() -> QCoro::Task<> {
+                                     return diri ? (diri->*jalankan)(row) : []() -> QCoro::Task<> {
+                                         co_return;
+                                     }();
+                                 });
+                         });
+                     }
+                 }
+             });
 
     QPointer<PermintaanDanaController> ctrl(&controller_);
-    auto* catatan = new KeteranganDok(layanan_, QStringLiteral("PD"), no, baris, [ctrl]() -> QCoro::Task<> {
+    keterangan_dok::catatanKartu(k, layanan_, QStringLiteral("PD"), no, baris, [ctrl]() -> QCoro::Task<> {
         if (ctrl)
             co_await ctrl->muat();
     });
-    auto* kartu = new NeuCard(isi, std::nullopt, std::nullopt, catatan);
-    kartu->setObjectName(QStringLiteral("kartuPd"));
-    kartu->setProperty(kPropNo, no);
-    return kartu;
+    k.nama(QStringLiteral("kartuPd"));
+    k.properti(kPropNo, no);
+    return k;
 }
 
 QCoro::Task<> PermintaanDanaListScreen::_rincian(Json baris)

@@ -4,6 +4,7 @@
 
 #include "core/json.h"
 #include "features/permintaandana/permintaandana_baris.h"
+#include "shared/widgets/kartu_baris.h"
 
 #include <QPointer>
 #include <QSet>
@@ -129,7 +130,7 @@ protected:
 
 private:
     void tampilkan();
-    QWidget* kartu(const Json& baris);
+    KartuBaris kartu(const Json& baris);
 
     Layanan& layanan_;
     PermintaanDanaController& controller_;

@@ -14,10 +14,12 @@
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/halaman_daftar.h"
+#include "shared/widgets/kartu_baris.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/lencana.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
+#include "shared/widgets/teks_label.h"
 #include "shared/widgets/tile_daftar.h"
 #include "shared/widgets/tombol.h"
 
@@ -160,6 +162,7 @@ PesanListScreen::PesanListScreen(Layanan& layanan, QWidget* parent)
     // Room at the end so that the floating button never covers the last card.
     halaman_->daftar()->setPadding(QMargins(0, 4, 0, 88));
     halaman_->setPembuatKartu([this](const Json& baris, int) { return kartuRuang(baris); });
+    halaman_->setPengisiKartu([this](const Json& baris, int, QWidget* w) { return isiRuang(baris, w); });
     halaman_->setPengenal("id"); // a room without its number opens nothing
     halaman_->setMuat([this]() { return muat(); });
 
@@ -226,37 +229,51 @@ void PesanListScreen::tampilkan()
 
 QWidget* PesanListScreen::kartuRuang(const Json& ruang)
 {
+    auto* ujung = new QWidget;
+    auto* lu = new QVBoxLayout(ujung);
+    lu->setContentsMargins(0, 0, 0, 0);
+    lu->setSpacing(4);
+    auto* jam = new QLabel;
+    jam->setTextFormat(Qt::PlainText);
+    jam->setFont(theme::huruf(11));
+    jam->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::warna::sekunder)));
+    lu->addWidget(jam, 0, Qt::AlignRight);
+    lu->addWidget(new Lencana, 0, Qt::AlignRight);
+
+    auto* tile = new TileDaftar(TileDaftar::avatarIkon(QString()), QString(), QString(), ujung);
+    auto* kartu = new NeuCard(tile);
+    kartu->setObjectName(QStringLiteral("kartuRuang"));
+    isiRuang(ruang, kartu);
+    return kartu;
+}
+
+bool PesanListScreen::isiRuang(const Json& ruang, QWidget* kartu)
+{
+    auto* tile = kartu_baris::isiBernama<TileDaftar>(kartu, QLatin1String("kartuRuang"));
+    if (!tile)
+        return false;
     const qint64 id = json::bulat(ruang, "id");
     const QString judul = json::teks(ruang, "judul");
     const qint64 belum = json::bulat(ruang, "belumDibaca");
     const Json* terakhir = json::ambil(ruang, "terakhir");
     const bool adaTerakhir = terakhir && terakhir->is_object();
 
-    auto* ujung = new QWidget;
-    auto* lu = new QVBoxLayout(ujung);
-    lu->setContentsMargins(0, 0, 0, 0);
-    lu->setSpacing(4);
-    if (adaTerakhir) {
-        auto* jam = new QLabel(pesan::jam(json::teks(*terakhir, "waktu")));
-        jam->setObjectName(QStringLiteral("jamRuang"));
-        jam->setTextFormat(Qt::PlainText);
-        jam->setFont(theme::huruf(11));
-        jam->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::warna::sekunder)));
-        lu->addWidget(jam, 0, Qt::AlignRight);
-    }
-    if (belum > 0) {
-        auto* badge = new Lencana(QString::number(belum));
-        badge->setObjectName(QStringLiteral("lencanaRuang"));
-        lu->addWidget(badge, 0, Qt::AlignRight);
-    }
-
-    auto* tile = new TileDaftar(TileDaftar::avatarIkon(pesan::ikonTipe(json::teks(ruang, "tipe"))), judul,
-                                pesan_list::ringkasan(ruang), ujung);
+    TileDaftar::setAvatarIkon(tile->findChild<QLabel*>(QStringLiteral("avatarIkon")),
+                              pesan::ikonTipe(json::teks(ruang, "tipe")));
+    tile->setTeks(judul, pesan_list::ringkasan(ruang));
     tile->setObjectName(QStringLiteral("ruang:") + QString::number(id));
     tile->labelJudul()->setFont(theme::huruf(15, belum >= 1 ? 800 : 600));
     tile->labelSubjudul()->setVisible(true);
-    connect(tile, &QAbstractButton::clicked, this, [this, id, judul] { buka(id, judul); });
-    return new NeuCard(tile);
+    kartu_baris::saatDitekan(tile, [this, id, judul] { buka(id, judul); });
+
+    QLayout* ujung = tile->layout()->itemAt(tile->layout()->count() - 1)->widget()->layout();
+    auto* jam = static_cast<QLabel*>(ujung->itemAt(0)->widget());
+    teks_label::setel(jam, adaTerakhir ? pesan::jam(json::teks(*terakhir, "waktu")) : QString());
+    kartu_baris::tampilkanBagian(jam, adaTerakhir, "jamRuang");
+    auto* badge = static_cast<Lencana*>(ujung->itemAt(1)->widget());
+    badge->setTeks(QString::number(belum));
+    kartu_baris::tampilkanBagian(badge, belum > 0, "lencanaRuang");
+    return true;
 }
 
 QCoro::Task<> PesanListScreen::buka(qint64 ruangId, QString judul)

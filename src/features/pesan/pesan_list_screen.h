@@ -74,6 +74,8 @@ protected:
 private:
     void tampilkan();
     QWidget* kartuRuang(const Json& ruang);
+    // Fills a room's card made for another room; false for a card of another shape.
+    bool isiRuang(const Json& ruang, QWidget* kartu);
     void tataTombol();
 
     Layanan& layanan_;

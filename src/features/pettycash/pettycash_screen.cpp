@@ -14,10 +14,12 @@
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/hitung_pilih.h"
+#include "shared/widgets/kartu_baris.h"
 #include "shared/widgets/kolom_pilihan.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
+#include "shared/widgets/teks_label.h"
 #include "shared/widgets/tile_daftar.h"
 #include "shared/widgets/tombol.h"
 #include "shared/widgets/tombol_melayang.h"
@@ -73,22 +75,6 @@ QColor hijau()
     return theme::c(theme::warna::sukses);
 }
 
-// The wallet icon in the status colour on a circle of the same colour at 15 %.
-QWidget* lingkaranStatus(const QColor& warna)
-{
-    auto* l = ikon::label(u"account_balance_wallet", 22, warna);
-    l->setObjectName(QStringLiteral("ikonStatus"));
-    l->setFixedSize(40, 40);
-    l->setAlignment(Qt::AlignCenter);
-    l->setStyleSheet(QStringLiteral("background: rgba(%1,%2,%3,%4); border-radius: 20px; color: rgba(%1,%2,%3,%5);")
-                         .arg(warna.red())
-                         .arg(warna.green())
-                         .arg(warna.blue())
-                         .arg(warna.alphaF() * 0.15)
-                         .arg(warna.alphaF()));
-    return l;
-}
-
 } // namespace
 
 PettyCashListScreen::PettyCashListScreen(Layanan& layanan, QWidget* parent)
@@ -108,6 +94,7 @@ PettyCashListScreen::PettyCashListScreen(Layanan& layanan, QWidget* parent)
     halaman_->setPengenal("noPettyCash");
     halaman_->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("pettycash:"));
     halaman_->setPembuatKartu([this](const Json& b, int) { return kartu(b); });
+    halaman_->setPengisiKartu([this](const Json& b, int, QWidget* w) { return isiKartu(b, w); });
     connect(halaman_->appBar(), &AppBar::kembali, this, [this] {
         if (Navigator* n = navigasi::dari(this))
             n->pop();
@@ -151,47 +138,79 @@ void PettyCashListScreen::tampilkan()
 
 QWidget* PettyCashListScreen::kartu(const Json& baris)
 {
-    const QString no = json::teks(baris, "noPettyCash");
-    const QString status = json::teks(baris, "status");
-    const QColor warna = pettycash::warnaStatus(status);
-
     auto* belakang = new QWidget;
     auto* bl = new QHBoxLayout(belakang);
     bl->setContentsMargins(0, 0, 0, 0);
     bl->setSpacing(4);
-    const Json* saldo = json::ambil(baris, "saldo");
-    auto* labelSaldo = new QLabel(format::formatRupiah(saldo ? *saldo : Json(0)));
+    auto* labelSaldo = new QLabel;
     labelSaldo->setObjectName(QStringLiteral("saldoPot"));
     labelSaldo->setTextFormat(Qt::PlainText);
     labelSaldo->setFont(theme::huruf(14, 700));
     labelSaldo->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::warna::primer)));
     bl->addWidget(labelSaldo);
-    if (status == QLatin1String("Draft") && json::bendera(baris, "bolehUbah")) {
-        auto* hapus = tombol::ikon(QStringLiteral("delete"), QStringLiteral("Hapus"));
-        hapus->setObjectName(QStringLiteral("tombolHapusPot"));
-        hapus->setIcon(ikon::icon(u"delete", merah(), 20));
-        const Json salinan = baris;
-        connect(hapus, &QToolButton::clicked, this, [this, salinan] { _hapusPot(salinan); });
-        bl->addWidget(hapus);
-    }
+    auto* hapus = tombol::ikon(QStringLiteral("delete"), QStringLiteral("Hapus"));
+    hapus->setIcon(ikon::icon(u"delete", merah(), 20));
+    bl->addWidget(hapus);
 
-    auto* ubin = TileDaftar::bungkus(
-        lingkaranStatus(warna), format::atauStrip(no),
-        format::atauStrip(json::teks(baris, "picNama")) + QStringLiteral(" · ") + format::atauStrip(status), belakang);
+    auto* ikonStatus = ikon::label(u"account_balance_wallet", 22, Qt::black);
+    ikonStatus->setObjectName(QStringLiteral("ikonStatus"));
+    ikonStatus->setFixedSize(40, 40);
+    ikonStatus->setAlignment(Qt::AlignCenter);
+    auto* ubin = TileDaftar::bungkus(ikonStatus, QString(), QString(), belakang);
     ubin->setObjectName(QStringLiteral("ubinPot"));
-    connect(ubin, &TileDaftar::clicked, this, [this, no] { _bukaDetail(no); });
 
     QPointer<PettyCashListScreen> diri(this);
-    auto* catatan = new KeteranganDok(layanan_, QStringLiteral("PC"), no, baris, [diri]() -> QCoro::Task<> {
-        // Not a capturing coroutine: the body only forwards to the controller's task.
-        return diri ? diri->pc_.muat() : []() -> QCoro::Task<> {
-            co_return;
-        }();
-    });
+    auto* catatan =
+        new KeteranganDok(layanan_, QStringLiteral("PC"), QString(), Json::object(), [diri]() -> QCoro::Task<> {
+            // Not a capturing coroutine: the body only forwards to the controller's task.
+            return diri ? diri->pc_.muat() : []() -> QCoro::Task<> {
+                co_return;
+            }();
+        });
     auto* card = new NeuCard(ubin, std::nullopt, std::nullopt, catatan);
     card->setObjectName(QStringLiteral("kartuPot"));
-    card->setProperty("noPettyCash", no);
+    isiKartu(baris, card);
     return card;
+}
+
+bool PettyCashListScreen::isiKartu(const Json& baris, QWidget* kartu)
+{
+    auto* ubin = kartu_baris::isiBernama<TileDaftar>(kartu, QLatin1String("kartuPot"));
+    auto* catatan = ubin ? qobject_cast<KeteranganDok*>(static_cast<NeuCard*>(kartu)->footer()) : nullptr;
+    if (!catatan)
+        return false;
+    const QString no = json::teks(baris, "noPettyCash");
+    const QString status = json::teks(baris, "status");
+    const QColor warna = pettycash::warnaStatus(status);
+
+    // The wallet icon in the status colour on a circle of the same colour at 15 %.
+    auto* ikonStatus = static_cast<QLabel*>(ubin->layout()->itemAt(0)->widget());
+    const QString gaya = QStringLiteral("background: rgba(%1,%2,%3,%4); border-radius: 20px; color: rgba(%1,%2,%3,%5);")
+                             .arg(warna.red())
+                             .arg(warna.green())
+                             .arg(warna.blue())
+                             .arg(warna.alphaF() * 0.15)
+                             .arg(warna.alphaF());
+    if (ikonStatus->styleSheet() != gaya)
+        ikonStatus->setStyleSheet(gaya);
+    ubin->setTeks(format::atauStrip(no),
+                  format::atauStrip(json::teks(baris, "picNama")) + QStringLiteral(" · ") + format::atauStrip(status));
+    kartu_baris::saatDitekan(ubin, [this, no] { _bukaDetail(no); });
+
+    const Json* saldo = json::ambil(baris, "saldo");
+    teks_label::setel(ubin->findChild<QLabel*>(QStringLiteral("saldoPot")),
+                      format::formatRupiah(saldo ? *saldo : Json(0)));
+    auto* hapus = ubin->findChild<QToolButton*>();
+    const bool bolehHapus = status == QLatin1String("Draft") && json::bendera(baris, "bolehUbah");
+    kartu_baris::tampilkanBagian(hapus, bolehHapus, "tombolHapusPot");
+    if (bolehHapus)
+        kartu_baris::saatDitekan(hapus, [this, salinan = baris] { _hapusPot(salinan); });
+    else
+        kartu_baris::saatDitekan(hapus, {});
+
+    catatan->isi(no, baris);
+    kartu->setProperty("noPettyCash", no);
+    return true;
 }
 
 void PettyCashListScreen::_bukaDetail(const QString& noPettyCash)

@@ -47,6 +47,8 @@ protected:
 private:
     void tampilkan();
     QWidget* kartu(const Json& baris);
+    // Fills a card kartu made for another pot with baris; false for a card of another shape.
+    bool isiKartu(const Json& baris, QWidget* kartu);
 
     Layanan& layanan_;
     PettyCashController& pc_;

@@ -96,6 +96,7 @@ SertifikatScreen::SertifikatScreen(Layanan& layanan, QWidget* parent)
     halaman_->setMuat([this] { return _muat(); });
     halaman_->setPengenal("id");
     halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });
+    halaman_->setPengisiKartu([this](const Json& r, int, QWidget* w) { return _isiKartu(r, w); });
 
     QToolButton* atur = halaman_->appBar()->tambahAksiIkon(QStringLiteral("settings"), QStringLiteral("Pengaturan"));
     atur->setObjectName(QStringLiteral("tombolPengaturan"));
@@ -250,56 +251,77 @@ QWidget* SertifikatScreen::_kartu(const Json& baris)
     auto* atas = new QWidget;
     auto* alir = new TataAlir(atas, 6, 4);
     alir->setContentsMargins(0, 0, 0, 0);
-    auto* nama = teks_label::teks(json::teks(baris, "namaPeserta"), 15, 700);
+    auto* nama = teks_label::teks(QString(), 15, 700);
     nama->setObjectName(QStringLiteral("namaPeserta"));
     nama->setWordWrap(false);
     alir->addWidget(nama);
-    alir->addWidget(sertifikat_screen::_lencana(json::teks(baris, "jenis")));
-    alir->addWidget(sertifikat_screen::lencanaStatus(json::teks(baris, "status")));
-    const QString kirim = json::teks(baris, "kirimTerakhir");
-    if (!kirim.isEmpty()) {
-        PilStatus* k = sertifikat_screen::_lencana(QStringLiteral("Kirim: ") + kirim);
-        k->setObjectName(QStringLiteral("lencanaKirim"));
-        alir->addWidget(k);
-    }
+    alir->addWidget(sertifikat_screen::_lencana(QString()));
+    alir->addWidget(sertifikat_screen::lencanaStatus(QString()));
+    alir->addWidget(sertifikat_screen::_lencana(QString()));
     kiri->addWidget(atas);
-    auto* kedua = teks_label::teks(sertifikat_screen::barisKedua(baris, ctrl_), 12, 400, teks_label::abu());
+    auto* kedua = teks_label::teks(QString(), 12, 400, teks_label::abu());
     kedua->setObjectName(QStringLiteral("barisKedua"));
     kiri->addWidget(kedua);
     h->addLayout(kiri, 1);
 
     auto* kanan = new QVBoxLayout;
     kanan->setSpacing(2);
-    const QString nomor = json::teks(baris, "nomorSertifikat");
-    auto* labelNomor = teks_label::teks(nomor.isEmpty() ? QStringLiteral("-") : nomor, 13, 600);
-    labelNomor->setObjectName(QStringLiteral("nomorSertifikat"));
-    labelNomor->setAlignment(Qt::AlignRight);
-    kanan->addWidget(labelNomor);
-    const QString blanko = json::teks(baris, "nomorBlanko");
-    if (!blanko.isEmpty()) {
-        auto* b = teks_label::teks(QStringLiteral("Blanko ") + blanko, 12, 400, teks_label::abu());
-        b->setObjectName(QStringLiteral("nomorBlanko"));
-        b->setAlignment(Qt::AlignRight);
-        kanan->addWidget(b);
+    for (const char* n : {"nomorSertifikat", "nomorBlanko", "jumlahFile"}) {
+        auto* l = teks_label::teks(QString(), qstrcmp(n, "nomorSertifikat") == 0 ? 13 : 12,
+                                   qstrcmp(n, "nomorSertifikat") == 0 ? 600 : 400,
+                                   qstrcmp(n, "nomorSertifikat") == 0 ? QString() : teks_label::abu());
+        l->setObjectName(QString::fromLatin1(n));
+        l->setAlignment(Qt::AlignRight);
+        kanan->addWidget(l);
     }
-    const qint64 file = json::bulat(baris, "jumlahFile");
-    auto* f = teks_label::teks(file > 0 ? QStringLiteral("%1 file").arg(file) : QStringLiteral("belum ada file"), 12,
-                               400, teks_label::abu());
-    f->setObjectName(QStringLiteral("jumlahFile"));
-    f->setAlignment(Qt::AlignRight);
-    kanan->addWidget(f);
     kanan->addStretch(1);
     h->addLayout(kanan);
 
     auto* kartu = new NeuCard(isi, QMargins(0, 0, 0, 8));
     kartu->setObjectName(QStringLiteral("kartuBaris"));
+    _isiKartu(baris, kartu);
+    return kartu;
+}
+
+bool SertifikatScreen::_isiKartu(const Json& baris, QWidget* kartu)
+{
+    QWidget* isi = kartu_baris::isiBernama(kartu, QLatin1String("kartuBaris"));
+    if (!isi || isi->objectName() != QLatin1String("kartuSertifikat"))
+        return false;
+    auto* h = static_cast<QHBoxLayout*>(isi->layout());
+    auto* kiri = h->itemAt(0)->layout();
+    QLayout* alir = kiri->itemAt(0)->widget()->layout();
+    teks_label::setel(static_cast<QLabel*>(alir->itemAt(0)->widget()), json::teks(baris, "namaPeserta"));
+    const QString jenis = json::teks(baris, "jenis");
+    static_cast<PilStatus*>(alir->itemAt(1)->widget())->setStatus(jenis, theme::c(theme::warna::tinta));
+    const QString status = json::teks(baris, "status");
+    const auto warna = sertifikat::warnaStatus(status);
+    static_cast<PilStatus*>(alir->itemAt(2)->widget())
+        ->setStatus(status, warna ? theme::c(*warna) : theme::c(theme::warna::tinta));
+    const QString kirim = json::teks(baris, "kirimTerakhir");
+    auto* lencanaKirim = static_cast<PilStatus*>(alir->itemAt(3)->widget());
+    lencanaKirim->setStatus(QStringLiteral("Kirim: ") + kirim, theme::c(theme::warna::tinta));
+    kartu_baris::tampilkanBagian(lencanaKirim, !kirim.isEmpty(), "lencanaKirim");
+    teks_label::setel(static_cast<QLabel*>(kiri->itemAt(1)->widget()), sertifikat_screen::barisKedua(baris, ctrl_));
+
+    QLayout* kanan = h->itemAt(1)->layout();
+    const QString nomor = json::teks(baris, "nomorSertifikat");
+    teks_label::setel(static_cast<QLabel*>(kanan->itemAt(0)->widget()), nomor.isEmpty() ? QStringLiteral("-") : nomor);
+    const QString blanko = json::teks(baris, "nomorBlanko");
+    auto* labelBlanko = static_cast<QLabel*>(kanan->itemAt(1)->widget());
+    teks_label::setel(labelBlanko, QStringLiteral("Blanko ") + blanko);
+    kartu_baris::tampilkanBagian(labelBlanko, !blanko.isEmpty(), "nomorBlanko");
+    const qint64 file = json::bulat(baris, "jumlahFile");
+    teks_label::setel(static_cast<QLabel*>(kanan->itemAt(2)->widget()),
+                      file > 0 ? QStringLiteral("%1 file").arg(file) : QStringLiteral("belum ada file"));
+
     const qint64 id = json::bulat(baris, "id");
     QPointer<SertifikatScreen> diri(this);
     kartu_baris::saatDiklik(kartu, [diri, id] {
         if (diri)
             emit diri->kartuDiklik(id);
     });
-    return kartu;
+    return true;
 }
 
 QCoro::Task<> SertifikatScreen::_ajukanAtauSetujui(std::vector<qint64> ids, bool setujui)

@@ -75,6 +75,8 @@ signals:
 private:
     void tampilkan();
     QWidget* _kartu(const Json& baris);
+    // Fills a card _kartu made for another certificate; false for a card of another shape.
+    bool _isiKartu(const Json& baris, QWidget* kartu);
 
     Layanan& layanan_;
     SertifikatController& ctrl_;

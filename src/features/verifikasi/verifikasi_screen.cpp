@@ -7,10 +7,10 @@
 #include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/halaman_daftar.h"
+#include "shared/widgets/kartu_baris.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
-#include "shared/widgets/pil_status.h"
 #include "shared/widgets/pilihan_kit.h"
 #include "shared/widgets/teks_label.h"
 #include "shared/widgets/tombol.h"
@@ -76,7 +76,7 @@ VerifikasiScreen::VerifikasiScreen(Layanan& layanan, QWidget* parent)
     halaman_->setMuat([this] { return ctrl_.muat(filter_); });
     halaman_->setKunci(&verifikasi::kunciBaris);
     halaman_->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("verifikasi:"));
-    halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });
+    halaman_->setKartuBaris([this](const Json& r, int) { return _kartu(r); });
 
     periode_ = teks_label::teks(QString(), 12, 400, teks_label::abu());
     periode_->setObjectName(QStringLiteral("periode"));
@@ -162,50 +162,48 @@ void VerifikasiScreen::_chipFilter(const QString& nilai)
     ctrl_.muat(nilai);
 }
 
-QWidget* VerifikasiScreen::_kartu(const Json& row)
+KartuBaris VerifikasiScreen::_kartu(const Json& row)
 {
     const Json& cek = json::objek(row, "cek");
     const QString status = json::teks(cek, "status");
-    auto* isi = new QWidget;
-    auto* v = new QVBoxLayout(isi);
-    v->setContentsMargins(16, 14, 16, 14);
-    v->setSpacing(6);
-    auto* atas = new QHBoxLayout;
-    atas->addWidget(teks_label::teksPilih(format::atauStrip(json::teks(row, "keterangan")), 15, 700), 1);
-    auto* pil = new PilStatus(status.isEmpty() ? QStringLiteral("Belum") : status, verifikasi::warnaTanda(status));
-    atas->addWidget(pil, 0, Qt::AlignTop);
-    v->addLayout(atas);
-    v->addWidget(teks_label::teks(format::atauStrip(json::teks(row, "sumberLabel")) + QStringLiteral(" · ") +
-                                      format::atauStrip(json::teks(row, "kategori")),
-                                  12, 400, teks_label::abu()));
-    v->addWidget(teks_label::teks(format::atauStrip(json::teks(row, "tanggal")), 12));
-    v->addWidget(teks_label::teksPilih(format::formatRupiah(json::angka(row, "nominal")), 15, 700,
-                                       theme::css(theme::warna::primer)));
+    KartuBaris k(format::atauStrip(json::teks(row, "keterangan")));
+    k.status(status.isEmpty() ? QStringLiteral("Belum") : status, verifikasi::warnaTanda(status));
+    k.baris(format::atauStrip(json::teks(row, "sumberLabel")) + QStringLiteral(" · ") +
+            format::atauStrip(json::teks(row, "kategori")));
+    k.baris(format::atauStrip(json::teks(row, "tanggal")));
+    k.jumlah(json::angka(row, "nominal"));
     const QString catatan = json::teks(cek, "catatan");
-    if (!catatan.isEmpty()) {
-        auto* c = teks_label::teks(QStringLiteral("Catatan: ") + catatan, 12, 400, teks_label::abu());
-        c->setObjectName(QStringLiteral("catatanTanda"));
-        v->addWidget(c);
-    }
-    auto* tombolBaris = new QHBoxLayout;
-    tombolBaris->setSpacing(8);
-    for (const QString& label : {kCocok, kTidakCocok}) {
-        auto* b = tombol::buat(label, tombol::Gaya::Outlined);
-        b->setObjectName(label == kCocok ? QStringLiteral("tombolCocok") : QStringLiteral("tombolTidakCocok"));
-        const QColor w = verifikasi::warnaTanda(label);
-        b->setStyleSheet(QStringLiteral("QPushButton { color: %1; border-color: %1; }").arg(w.name()));
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        if (!barisLengkap(row)) {
-            b->setEnabled(false);
-            b->setToolTip(verifikasi::pesanBarisTakLengkap());
-        }
-        connect(b, &QPushButton::clicked, this, [this, row, label] { _bukaTandai(row, label); });
-        tombolBaris->addWidget(b, 1);
-    }
-    v->addLayout(tombolBaris);
-    auto* kartu = new NeuCard(isi);
-    kartu->setProperty("kunciVerifikasi", verifikasi::kunciBaris(row));
-    return kartu;
+    if (!catatan.isEmpty())
+        k.label(QStringLiteral("catatanTanda"), QStringLiteral("Catatan: ") + catatan, 12, 400, teks_label::abu());
+    k.bagian(
+        QStringLiteral("tombolTanda"),
+        [] {
+            auto* w = new QWidget;
+            auto* h = new QHBoxLayout(w);
+            h->setContentsMargins(0, 0, 0, 0);
+            h->setSpacing(8);
+            for (const QString& label : {kCocok, kTidakCocok}) {
+                auto* b = tombol::buat(label, tombol::Gaya::Outlined);
+                b->setObjectName(label == kCocok ? QStringLiteral("tombolCocok") : QStringLiteral("tombolTidakCocok"));
+                b->setStyleSheet(QStringLiteral("QPushButton { color: %1; border-color: %1; }")
+                                     .arg(verifikasi::warnaTanda(label).name()));
+                b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+                h->addWidget(b, 1);
+            }
+            return w;
+        },
+        [this, row](QWidget* w) {
+            const bool lengkap = barisLengkap(row);
+            for (const QString& label : {kCocok, kTidakCocok}) {
+                auto* b = w->findChild<QPushButton*>(label == kCocok ? QStringLiteral("tombolCocok")
+                                                                     : QStringLiteral("tombolTidakCocok"));
+                b->setEnabled(lengkap);
+                b->setToolTip(lengkap ? QString() : verifikasi::pesanBarisTakLengkap());
+                kartu_baris::saatDitekan(b, [this, row, label] { _bukaTandai(row, label); });
+            }
+        });
+    k.properti("kunciVerifikasi", verifikasi::kunciBaris(row));
+    return k;
 }
 
 QCoro::Task<std::optional<QString>> VerifikasiScreen::simpan(Json row, QString status, QPointer<KolomTeks> kolom)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "shared/widgets/kartu_baris.h"
 
 #include <QColor>
 #include <QPointer>
@@ -47,7 +48,7 @@ public:
 
 private:
     void tampilkan();
-    QWidget* _kartu(const Json& row);
+    KartuBaris _kartu(const Json& row);
     QCoro::Task<std::optional<QString>> simpan(Json row, QString status, QPointer<KolomTeks> kolom);
 
     VerifikasiController& ctrl_;

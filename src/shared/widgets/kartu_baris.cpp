@@ -217,6 +217,8 @@ NeuCard* KartuBaris::buat(QWidget* parent)
     judul->setTextFormat(Qt::PlainText);
     judul->setWordWrap(true);
     judul->setFont(theme::huruf(15, 700));
+    if (judul_.isEmpty())
+        judul->hide(); // a card without a title starts with its first part
     atas->addWidget(judul, 1);
     if (status_)
         atas->addWidget(new PilStatus(status_->first, status_->second), 0, Qt::AlignTop);
@@ -288,7 +290,10 @@ namespace kartu_baris {
 
 void saatDiklik(QWidget* w, std::function<void()> klik)
 {
-    new PenangkapKlik(w, std::move(klik));
+    if (PenangkapKlik* ada = penangkap(w))
+        ada->setKlik(std::move(klik));
+    else
+        new PenangkapKlik(w, std::move(klik));
 }
 
 void tampilkanBagian(QWidget* w, bool ada, const char* nama)

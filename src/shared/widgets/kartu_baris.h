@@ -52,6 +52,7 @@ public:
     using BuatBagian = std::function<QWidget*()>;
     using IsiBagian = std::function<void(QWidget*)>;
 
+    // An empty title leaves the title line out (the card starts with its first part).
     explicit KartuBaris(QString judul);
     ~KartuBaris();
     KartuBaris(KartuBaris&& o) noexcept;
@@ -134,7 +135,7 @@ private:
 namespace kartu_baris {
 
 // Makes w clickable: klik runs on a left click released inside w (its buttons take their own clicks first), and
-// the pointer shows a hand over it.
+// the pointer shows a hand over it. A later call replaces what it runs (a card filled again for another row).
 void saatDiklik(QWidget* w, std::function<void()> klik);
 // What a press on b runs: connected once, replaced by each later call (a card filled again for another row gives
 // its buttons that row's action).

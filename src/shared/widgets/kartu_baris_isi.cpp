@@ -171,6 +171,7 @@ bool KartuBaris::isiUlang(QWidget* kartu)
     for (const auto& [n, v] : std::as_const(properti_))
         kartu->setProperty(n.constData(), v);
     teks_label::setel(judul, judul_);
+    judul->setVisible(!judul_.isEmpty());
     // The status pill is the one in the title's row (a part of the card may be a pill too).
     PilStatus* pil = nullptr;
     QLayout* atas = kolom->itemAt(0)->layout();

@@ -137,6 +137,18 @@ void BarisChip::pilih(const QStringList& kode)
     emit berubah(terpilih());
 }
 
+void BarisChip::setNama(const QString& kode, const QString& nama)
+{
+    for (std::size_t i = 0; i < opsi_.size(); ++i) {
+        if (opsi_[i].kode != kode || opsi_[i].nama == nama)
+            continue;
+        opsi_[i].nama = nama;
+        QAbstractButton* b = grup_->button(static_cast<int>(i));
+        b->setText(nama);
+        label_kit::tandai(b, label_kit::Jenis::Pilihan, nama);
+    }
+}
+
 Tab::Tab(QWidget* parent)
     : QTabWidget(parent)
 {

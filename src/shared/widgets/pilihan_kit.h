@@ -49,6 +49,8 @@ public:
     // The single choice (first chosen).
     std::optional<QString> kode() const;
     void pilih(const QStringList& kode);
+    // Gives the chip of kode another label (a list card filled again for another row).
+    void setNama(const QString& kode, const QString& nama);
 
 signals:
     void berubah(const QStringList& terpilih);

@@ -127,6 +127,15 @@ QWidget* TileDaftar::avatarIkon(const QString& namaIkon, QWidget* parent)
     return a;
 }
 
+void TileDaftar::setAvatarIkon(QWidget* avatar, const QString& namaIkon)
+{
+    auto* a = qobject_cast<QLabel*>(avatar);
+    if (!a || a->property("namaIkon").toString() == namaIkon)
+        return;
+    a->setText(ikon::glyph(namaIkon));
+    a->setProperty("namaIkon", namaIkon);
+}
+
 QSize TileDaftar::sizeHint() const
 {
     return layout() ? layout()->sizeHint() : QSize(200, 56);

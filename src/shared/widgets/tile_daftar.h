@@ -46,6 +46,8 @@ public:
 
     // A filled circle (40 px) with a Material icon in the primary colour, for the leading place.
     static QWidget* avatarIkon(const QString& namaIkon, QWidget* parent = nullptr);
+    // Gives such a circle another icon (a card filled again for another row).
+    static void setAvatarIkon(QWidget* avatar, const QString& namaIkon);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -73,7 +73,8 @@ struct Layar {
         QStringList out;
         if (NeuCard* k = kartu(id))
             for (QLabel* lb : k->findChildren<QLabel*>())
-                out << lb->text();
+                if (lb->isVisibleTo(k)) // a card filled again keeps the labels a row lacks, hidden
+                    out << lb->text();
         return out;
     }
     QPushButton* tombol(const QString& id) const
@@ -236,6 +237,34 @@ private slots:
         QTest::newRow("gagal tanpa pesan")
             << true << QByteArray(R"({"ok": false})") << QStringLiteral("Gagal menandai selesai|") + kMerah << 1 << 1;
     }
+    // A reload fills the cards made before with the new rows: no card is made, and a press acts on the row the
+    // card shows now, not on the one it was made for.
+    void kartuDiisiUlang()
+    {
+        LingkunganLayar l;
+        QVERIFY(l.siap());
+        Layar s(l);
+        QTRY_VERIFY(s.dimuat() && s.kartu(QStringLiteral("7")) && s.kartu(QStringLiteral("8")));
+        const QList<NeuCard*> awal = s.semuaKartu();
+        l.env.server.setel(QStringLiteral("daftar-perlu-dilengkapi-saya"),
+                           TestServer::Balasan::json(dari(R"({"ok": true, "data": [
+                               {"id": 8, "label": "PO", "refId": "PO-8", "catatan": "Faktur pajak"},
+                               {"id": 7, "label": "Request", "refId": "RQ-7"}]})")));
+        l.env.server.setel(QStringLiteral("tandai-dilengkapi"), TestServer::Balasan::json(dari(R"({"ok": true})")));
+        tes::tunggu(s.w->halaman()->muatUlang());
+        QTRY_VERIFY(s.kartu(QStringLiteral("8")) && s.teks(QStringLiteral("8")).contains(QStringLiteral("PO-8")));
+        for (NeuCard* k : s.semuaKartu())
+            QVERIFY(awal.contains(k));
+        QCOMPARE(s.semuaKartu().size(), 2);
+        QCOMPARE(s.teks(QStringLiteral("8")), (QStringList{"PO", "PO-8", "Faktur pajak", "Diminta: -"}));
+        const int muat = s.muatSaya();
+        s.tombol(QStringLiteral("8"))->click();
+        QTRY_COMPARE(l.env.server.jumlah(QStringLiteral("tandai-dilengkapi")), 1);
+        QCOMPARE(l.env.server.permintaanAksi(QStringLiteral("tandai-dilengkapi")).at(0).json(), dari(R"({"id": 8})"));
+        QTRY_COMPARE(s.muatSaya(), muat + 1);
+        QTRY_VERIFY(s.dimuat());
+    }
+
     // While one card's mark runs its button is disabled with a spinner and a second press posts nothing;
     // the other cards stay usable.
     void tandaiSelesai()

@@ -17,6 +17,7 @@
 #include "kit_tes.h"
 #include "lingkungan_api.h"
 #include "navigator_uji.h"
+#include "tunggu.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -198,6 +199,41 @@ private slots:
         QCOMPARE(MasukanScreen::_warnaStatus(u"LAIN"_s), MasukanScreen::_warnaStatus(u"BARU"_s));
         QVERIFY(MasukanScreen::_warnaStatus(u"DIKERJAKAN"_s) != MasukanScreen::_warnaStatus(u"BARU"_s));
         kit_tes::simpanGambar(&l.jendela.jendela, u"daftar_masukan"_s);
+    }
+
+    // A reload fills the cards made before with the rows in their new order: texts, chips, comments and buttons
+    // follow the suggestion each card shows now, what is typed in a comment field follows its suggestion, and a press
+    // acts on that suggestion.
+    void kartuDiisiUlang()
+    {
+        Layar l;
+        const QWidget* pertama = l.kartu(0);
+        const QWidget* kedua = l.kartu(1);
+        QTest::keyClicks(l.komentar(0)->lineEdit(), u"ketikan untuk satu"_s);
+        Json dibalik = daftar();
+        dibalik["data"] = Json::array({baris2(), baris1()});
+        l.env.server.setel(u"daftar-masukan"_s, Balasan::json(dibalik));
+        tes::tunggu(l.layar->_muat());
+        l.tungguMuat(2);
+        QVERIFY(l.kartu(0) == pertama || l.kartu(0) == kedua);
+        QVERIFY(l.kartu(1) == pertama || l.kartu(1) == kedua);
+        QCOMPARE(l.kartu(0)->property("kasoraIdMasukan").toLongLong(), 2);
+        QCOMPARE(l.chip(0), (QStringList{u"BARU"_s, u"PINDAH_KOLOM"_s}));
+        QCOMPARE(l.chip(1), (QStringList{u"DISETUJUI"_s, u"Ganti nama"_s, u"Prioritas tinggi"_s}));
+        QCOMPARE(l.teks(0, u"alasanMasukan"_s), u"<tidak ada>"_s);
+        QCOMPARE(l.teks(1, u"alasanMasukan"_s), u"Alasan: Biar sama dengan web"_s);
+        QCOMPARE(l.kartu(0)->findChildren<QLabel*>(u"komentarMasukan"_s).size(), 0);
+        QCOMPARE(l.kartu(1)->findChildren<QLabel*>(u"komentarMasukan"_s).size(), 2);
+        QVERIFY(!l.di<QPushButton>(0, u"tombolDukung"_s));
+        QVERIFY(l.di<QPushButton>(0, u"tombolHapus"_s));
+        QVERIFY(!l.di<QPushButton>(1, u"tombolHapus"_s));
+        QCOMPARE(l.komentar(0)->teks(), QString());
+        QCOMPARE(l.komentar(1)->teks(), u"ketikan untuk satu"_s);
+        l.env.server.setel(u"dukung-masukan"_s, Balasan::json({{"ok", true}}));
+        l.di<QPushButton>(1, u"tombolDukung"_s)->click();
+        QTRY_COMPARE(l.env.server.jumlah(u"dukung-masukan"_s), 1);
+        QCOMPARE(l.env.server.permintaanAksi(u"dukung-masukan"_s).first().json(), (Json{{"id", 1}}));
+        l.tungguMuat(3);
     }
 
     void keputusanHanyaUntukAdmin_data()

@@ -55,7 +55,7 @@ struct Daftar {
     {
         QStringList out;
         for (QPushButton* b : kartu(i)->findChildren<QPushButton*>())
-            if (b->property("kasoraAksiKartu").isValid())
+            if (b->property("kasoraAksiKartu").isValid() && b->isVisibleTo(kartu(i)))
                 out << b->text();
         return out;
     }
@@ -63,7 +63,8 @@ struct Daftar {
     {
         QStringList out;
         for (QLabel* b : kartu(i)->findChildren<QLabel*>())
-            out << b->text();
+            if (b->isVisibleTo(kartu(i))) // a card filled again keeps what a row lacks, hidden
+                out << b->text();
         return out;
     }
     int muat() const { return l.env.server.jumlah(QStringLiteral("daftar-permintaan-dana")); }
@@ -143,6 +144,35 @@ private slots:
         QCOMPARE(setuju ? setuju->text() : QString(), disetujui);
         // The notes block is the card's footer.
         QVERIFY(teks.contains(QStringLiteral("Menunggu persetujuan direktur")));
+    }
+
+    // A reload fills the cards made before with the new rows: their buttons follow the status of the request the card
+    // shows now, and a press acts on that request, never on the one the card was made for.
+    void kartuDiisiUlang()
+    {
+        Daftar d;
+        QVERIFY(d.l.siap());
+        d.buka(Json::array({pd("PD-1", "Draft"), pd("PD-2", "Approved", 1500000, 1250000)}));
+        QTRY_VERIFY(d.kartu(1));
+        const QWidget* pertama = d.kartu(0);
+        const QWidget* kedua = d.kartu(1);
+        d.setelDaftar(Json::array({pd("PD-2", "Approved", 1500000, 1250000), pd("PD-1", "Draft")}));
+        const int muat = d.muat();
+        tes::tunggu(d.s->halaman()->muatUlang());
+        QTRY_VERIFY(d.muat() > muat && d.kartu(1) && d.kartu(0)->property("kasoraNoPd") == QStringLiteral("PD-2"));
+        QVERIFY(d.kartu(0) == pertama || d.kartu(0) == kedua);
+        QVERIFY(d.kartu(1) == pertama || d.kartu(1) == kedua);
+        QCOMPARE(d.tombolKartu(0), (QStringList{"Rincian", "Download PDF", "Upload Bukti TF", "Minta Kelengkapan"}));
+        QCOMPARE(d.tombolKartu(1), (QStringList{"Rincian", "Download PDF", "Edit", "Hapus", "Minta Kelengkapan"}));
+        QVERIFY(d.teksKartu(0).contains(QStringLiteral("Disetujui: Rp1.250.000")));
+        QVERIFY(!d.teksKartu(1).contains(QStringLiteral("Disetujui: Rp1.250.000")));
+        d.l.env.server.setel(QStringLiteral("export-pdf-permintaan-dana"),
+                             Balasan::json({{"ok", false}, {"error", "PDF belum siap"}}));
+        QTest::mouseClick(d.tombol(0, "tombolDownloadPdf"), Qt::LeftButton);
+        QTRY_COMPARE(d.l.env.server.jumlah(QStringLiteral("export-pdf-permintaan-dana")), 1);
+        QCOMPARE(d.l.env.server.permintaanAksi(QStringLiteral("export-pdf-permintaan-dana"))[0].json(),
+                 Json({{"no", "PD-2"}}));
+        QTRY_VERIFY(!d.s->sedangDiproses(QStringLiteral("PD-2")));
     }
 
     // The PDF is written under a name made of safe characters inside the temporary documents folder, replacing
