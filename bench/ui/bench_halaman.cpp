@@ -15,6 +15,7 @@
 //   build/release/bench/ui/bench_ui_halaman --benchmark_filter=Halaman --benchmark_repetitions=3
 //   counters per run: cpu_med_ms, cpu_p99_ms, cpu_maks_ms, lebih_16ms (frames over 16 ms of CPU), frame
 #include "bench/utama_qt.h"
+#include "core/api_client.h"
 #include "core/json.h"
 #include "core/layanan.h"
 #include "features/approval/approval_screen.h"
@@ -36,6 +37,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -157,8 +159,10 @@ struct Layar {
         }
         }
         jendela.show();
-        // Opened, loaded and painted.
-        for (int k = 0; k < 20000 && jumlah() < kBaris; ++k)
+        // Opened, loaded and painted. A whole-run controller still holds the rows of the page opened before, so the
+        // page shows them at once: its own load is waited for too, or its answer would land inside a frame.
+        ApiClient& api = *lingkungan().env.api;
+        for (int k = 0; k < 20000 && (jumlah() < kBaris || api.kirimanBerjalan() > 0); ++k)
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
         for (int k = 0; k < 200; ++k)
             QCoreApplication::processEvents();
@@ -193,6 +197,9 @@ void BM_Halaman(benchmark::State& state, Halaman h, bool isiUlang, bool roda)
         return;
     }
     QScrollBar* sb = layar.daftar->verticalScrollBar();
+    // KASORA_BENCH_SEBUT=1: each frame over 16 ms is named with where the list was and when (the monotonic clock,
+    // which perf record -k mono shares: perf report --time <from>,<to> shows what the frame was spent on).
+    const bool sebut = !qEnvironmentVariableIsEmpty("KASORA_BENCH_SEBUT");
     std::vector<double> cpu;
     cpu.reserve(static_cast<std::size_t>(state.max_iterations));
     for (auto _ : state) {
@@ -203,9 +210,20 @@ void BM_Halaman(benchmark::State& state, Halaman h, bool isiUlang, bool roda)
                 QCoreApplication::processEvents();
             state.ResumeTiming();
         }
+        const int dari = sb->value();
+        timespec mulai{};
+        clock_gettime(CLOCK_MONOTONIC, &mulai);
         const double ms = layar.frame(roda);
         if (ms >= 0)
             cpu.push_back(ms);
+        if (sebut && ms > 16.0) {
+            timespec akhir{};
+            clock_gettime(CLOCK_MONOTONIC, &akhir);
+            std::fprintf(
+                stderr, "frame %zu over 16 ms: %.1f ms, scrolled from %d to %d of %d (monotonic %ld.%09ld-%ld.%09ld)\n",
+                cpu.size(), ms, dari, sb->value(), sb->maximum(), static_cast<long>(mulai.tv_sec), mulai.tv_nsec,
+                static_cast<long>(akhir.tv_sec), akhir.tv_nsec);
+        }
     }
     std::sort(cpu.begin(), cpu.end());
     const auto lebih = std::count_if(cpu.begin(), cpu.end(), [](double ms) { return ms > 16.0; });
