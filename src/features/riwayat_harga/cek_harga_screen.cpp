@@ -4,6 +4,7 @@
 #include "features/riwayat_harga/cek_harga_provider.h"
 #include "shared/format.h"
 #include "shared/warna.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/error_banner.h"
@@ -198,11 +199,13 @@ QCoro::Task<> CekHargaScreen::_bukaCatatan(Json baris)
     CekHargaController* ctrl = &ctrl_;
     const QString ref = json::teks(baris, "ref");
     // A refused note keeps the dialog open with the note as typed.
-    auto tugas = dialog_kit::jalankanForm(this, QStringLiteral("Catatan Harga"), isi,
-                                          [ctrl, ref, kolom] { return simpanCatatan(ctrl, ref, kolom); });
+    // One note per record at a time, for the whole run.
+    auto tugas = aksi_kit::jalankanFormHasil(
+        this, aksi_kit::berjalan(layanan_), QStringLiteral("catatan-harga:") + ref, QStringLiteral("Catatan Harga"),
+        isi, [ctrl, ref, kolom] { return aksi_kit::dariGalat(simpanCatatan(ctrl, ref, kolom)); },
+        QStringLiteral("Catatan tersimpan"));
     const bool jadi = co_await std::move(tugas);
     if (!diri || !jadi)
         co_return;
-    message_bar::tampilkan(this, QStringLiteral("Catatan tersimpan"), theme::c(theme::warna::sukses));
     _cari();
 }
