@@ -57,6 +57,7 @@ private slots:
     void angka();
     void bulatKetik_data();
     void bulatKetik();
+    void bulatRentang();
     void teksBanyakBarisDanMaks();
     void batasKetik_data();
     void batasKetik();
@@ -390,6 +391,35 @@ void TstKitForm::bulatKetik()
     QCOMPARE(!k.error().isEmpty(), ditolak);
     QCOMPARE(k.periksaIsi().has_value(), ditolak);
     QCOMPARE(k.nilai().has_value(), kirim != QLatin1String("null"));
+}
+
+// A range holds for what is typed: outside it the field refuses with the range, never a clamped or 0 value; a stored
+// value outside it is given back untouched.
+void TstKitForm::bulatRentang()
+{
+    KolomBulat k(QStringLiteral("Tanggal tagih"));
+    k.setRentang(1, 28);
+    k.setTersimpan(Json(31));
+    QVERIFY(!k.periksaIsi());
+    QCOMPARE(QString::fromStdString(k.kirim().dump()), QStringLiteral("31"));
+    k.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&k));
+    for (const char* salah : {"29", "0", "31"}) {
+        k.lineEdit()->setFocus();
+        k.lineEdit()->selectAll();
+        QTest::keyClick(k.lineEdit(), Qt::Key_Delete);
+        QTest::keyClicks(k.lineEdit(), QString::fromLatin1(salah));
+        QTest::keyClick(k.lineEdit(), Qt::Key_Return);
+        QCOMPARE(k.error(), QStringLiteral("Isi 1 sampai 28"));
+        QCOMPARE(k.periksaIsi(), std::optional<QString>(QStringLiteral("Isi 1 sampai 28")));
+        QVERIFY(k.kirim().is_null());
+    }
+    QTest::keyClick(k.lineEdit(), Qt::Key_Backspace);
+    QTest::keyClick(k.lineEdit(), Qt::Key_Backspace);
+    QTest::keyClicks(k.lineEdit(), QStringLiteral("28"));
+    QVERIFY(k.error().isEmpty());
+    QVERIFY(!k.periksaIsi());
+    QCOMPARE(QString::fromStdString(k.kirim().dump()), QStringLiteral("28"));
 }
 
 void TstKitForm::teksBanyakBarisDanMaks()

@@ -1,4 +1,5 @@
 #include "sapu.h"
+#include "sapu_angka.h"
 #include "sapu_geometri.h"
 #include "sapu_jangkau.h"
 
@@ -20,6 +21,7 @@
 #include "shared/widgets/dokumen_lokal.h"
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/halaman_daftar.h"
+#include "shared/widgets/kolom_bulat.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
@@ -815,13 +817,6 @@ const KetikRupiah kKetikRupiah[] = {
     {"1.50.000", -1, -1},
     {"12a", -1, -1},
 };
-// Typed decimals and what the kit's decimal field reads (-1: refused).
-struct KetikDesimal {
-    const char* teks;
-    double nilai;
-};
-const KetikDesimal kKetikDesimal[] = {{"2,5", 2.5}, {"2.5", 2.5}, {"1500", 1500}, {"1.500", -1}, {"12a", -1}};
-
 // A label that names money: such a field must be the kit's amount or decimal field.
 bool labelUang(const QString& label)
 {
@@ -863,31 +858,6 @@ QString ujiRupiah(KolomRupiah* k)
                          .arg(ditolak)
                          .arg(k->teks())
                          .arg(harap);
-    }
-    k->setTeks(awal);
-    k->setError(std::nullopt);
-    return salah.join(QStringLiteral("; "));
-}
-
-QString ujiDesimal(KolomAngka* k)
-{
-    QStringList salah;
-    const QString awal = k->teks();
-    for (const KetikDesimal& baris : kKetikDesimal) {
-        const QString teks = QString::fromUtf8(baris.teks);
-        ketikUlang(k->lineEdit(), teks);
-        const auto dibaca = k->nilaiAda();
-        const bool ditolak = k->periksaIsi().has_value();
-        emit k->lineEdit()->editingFinished();
-        const auto terlihat = k->nilaiAda();
-        const bool cocok = baris.nilai < 0 ? (!dibaca && ditolak)
-                                           : (dibaca && *dibaca == baris.nilai && !ditolak && terlihat == dibaca);
-        if (!cocok)
-            salah << QStringLiteral("\"%1\" dibaca %2, ditolak %3, tampil \"%4\"")
-                         .arg(teks)
-                         .arg(dibaca ? QString::number(*dibaca) : QStringLiteral("-"))
-                         .arg(ditolak)
-                         .arg(k->teks());
     }
     k->setTeks(awal);
     k->setError(std::nullopt);
@@ -1249,28 +1219,50 @@ struct Sapu::Impl {
     {
         if (!akar)
             return;
+        QString formAngka; // the form of the first number field under akar
         for (KolomTeks* k : akar->findChildren<KolomTeks*>()) {
             if (!k->isVisible() || !k->isEnabled() || (k->lineEdit() && k->lineEdit()->isReadOnly()))
                 continue;
             auto* rupiah = qobject_cast<KolomRupiah*>(k);
             auto* desimal = qobject_cast<KolomAngka*>(k);
-            if (!rupiah && !desimal) {
+            auto* bulat = qobject_cast<KolomBulat*>(k);
+            if (!rupiah && !desimal && !bulat) {
                 if (labelUang(k->label()))
                     salah << namaForm(k) + QStringLiteral(" \"") + k->label() +
                                  QStringLiteral("\": nominal diketik di kolom teks biasa, bukan kolom nominal kit");
+                else if (k->lineEdit() && angka::labelHitungan(k->label()))
+                    salah << namaForm(k) + QStringLiteral(" \"") + k->label() +
+                                 QStringLiteral("\": angka diketik di kolom teks biasa, bukan kolom angka kit");
                 continue;
             }
             const QString kunci = namaForm(k) + QLatin1Char('|') + k->label();
+            if (formAngka.isEmpty())
+                formAngka = namaForm(k);
             if (nominalDiuji.contains(kunci))
                 continue;
             nominalDiuji.append(kunci);
-            const QString galat = rupiah ? ujiRupiah(rupiah) : ujiDesimal(desimal);
+            const QString galat = rupiah  ? ujiRupiah(rupiah)
+                                  : bulat ? angka::ujiBulat(bulat)
+                                          : angka::ujiDesimal(desimal);
             if (!galat.isEmpty())
                 salah << kunci + QStringLiteral(": ") + galat;
         }
+        // The form's save, once per form: what it writes is what its number fields show.
+        if (formAngka.isEmpty() || simpanDiuji.contains(formAngka))
+            return;
+        simpanDiuji.insert(formAngka);
+        const angka::Alat alat{[this]() -> const QList<TestServer::Permintaan>& { return env.server.permintaan(); },
+                               [this](const TestServer::Permintaan& p) { return adalahTulisan(muatSasaran, p); },
+                               [this] {
+                                   tenang(40ms);
+                               }};
+        if (const QString galat = angka::ujiSimpan(akar, formAngka, alat); !galat.isEmpty())
+            salah << galat;
     }
 
     QStringList nominalDiuji;
+    QSet<QString> simpanDiuji; // forms whose save the number check pressed
+    QStringList muatSasaran;   // the loads of the target the number check opens
 };
 
 Sapu::Sapu()
@@ -1314,6 +1306,7 @@ Sapu::Sapu()
     for (Rute& x : jangkau::ruteSalah(d->layanan->apiClient()))
         r.push_back(std::move(x));
     d->fixture.insert(jangkau::contohSalah());
+    r.push_back(angka::ruteSalah(d->layanan->apiClient()));
     d->fixture.insert(QStringLiteral("daftar-sapu"),
                       *json::parse(std::string_view(R"({"ok": true, "data": [{"nama": "Kertas HVS"}]})")));
     d->fixture.insert(QStringLiteral("daftar-sapu-baris"),
@@ -1361,6 +1354,10 @@ std::vector<Sasaran> Sapu::temukan(int bagian, int bagianDari)
     std::vector<Rute> semua = rute::daftar(*d->layanan);
     for (std::size_t i = 0; i < semua.size(); ++i) {
         if (bagianDari > 1 && static_cast<int>(i % static_cast<std::size_t>(bagianDari)) != bagian)
+            continue;
+        // KASORA_SAPU_RUTE=<pattern>: only the routes whose pattern it matches (a quick local look at a few).
+        static const QRegularExpression hanyaRute(qEnvironmentVariable("KASORA_SAPU_RUTE"));
+        if (!hanyaRute.pattern().isEmpty() && !hanyaRute.match(semua[i].pola).hasMatch())
             continue;
         Sasaran s;
         s.pola = semua[i].pola;
@@ -1718,6 +1715,7 @@ QString Sapu::ujiNominal(const Sasaran& s)
                 dlg->reject();
     };
     QStringList salah;
+    d->muatSasaran = s.aksi;
     if (!d->bukaSasaran(s))
         return QStringLiteral("tidak tenang saat dibuka");
     d->periksaNominal(d->halaman(), salah);

@@ -116,9 +116,11 @@ public:
     // none.
     QString ujiGagalSetelahBaik(const Sasaran& s);
     // Opens s with good replies, then every button of its page in turn (each may open a sheet or push a form), and
-    // types the table of amounts into every amount field it meets: the kit's amount field reads each exactly or
-    // refuses it and shows what it sends; a field labelled as money that is not the kit's is reported. Each field
-    // (by form, label and name) is typed into once per run. What went wrong, or empty.
+    // types the table of amounts into every amount field it meets, and the tables of counts and decimals into
+    // every count and decimal field: the kit's field reads each exactly or refuses it and shows what it sends; a
+    // field labelled as money or as a count that is not the kit's is reported. Each field (by form, label and name)
+    // is typed into once per run. Each form's save is pressed once with its number fields refused (nothing may be
+    // written) and once with each holding a number of its own (a write must carry each). What went wrong, or empty.
     QString ujiNominal(const Sasaran& s);
     // The amount fields typed into so far, as "form|label".
     QStringList kolomNominalDiuji() const;

@@ -10,6 +10,17 @@
 using namespace Qt::StringLiterals;
 using sapu::Sasaran;
 
+namespace {
+// A route of the sweep's own (its faulty pages), outside the route table.
+Sasaran ruteSendiri(const QString& lokasi)
+{
+    Sasaran s;
+    s.lokasi = s.pola = lokasi;
+    s.jenis = u"rute"_s;
+    return s;
+}
+} // namespace
+
 Q_DECLARE_METATYPE(sapu::Sasaran)
 
 class TestSapuLayar : public QObject {
@@ -20,6 +31,7 @@ private slots:
     void ruteTersapu();
     void halamanKosongTertangkap();
     void barisTanpaPengenalTertangkap();
+    void angkaDiketikTertangkap();
     void aksiGandaDanMuatLamaTertangkap();
     void jangkauanTertangkap_data();
     void jangkauanTertangkap();
@@ -101,9 +113,7 @@ void TestSapuLayar::halamanKosongTertangkap()
 {
     if (bagian_ != 0)
         QSKIP("the sweep's self-checks run in its first part only");
-    Sasaran kosong;
-    kosong.lokasi = kosong.pola = u"/sapu/kosong"_s;
-    kosong.jenis = u"rute"_s;
+    Sasaran kosong = ruteSendiri(u"/sapu/kosong"_s);
     const auto varian = sapu::varianJahat(sapu_->contoh(u"daftar-backup"_s), {}, false);
     QVERIFY(!varian.empty());
     QCOMPARE(sapu_->uji(kosong, u"daftar-backup"_s, varian.front()), u"halaman kosong (hanya app bar)"_s);
@@ -116,9 +126,7 @@ void TestSapuLayar::aksiGandaDanMuatLamaTertangkap()
 {
     if (bagian_ != 0)
         QSKIP("the sweep's self-checks run in its first part only");
-    Sasaran salah;
-    salah.lokasi = salah.pola = u"/sapu/salah"_s;
-    salah.jenis = u"rute"_s;
+    Sasaran salah = ruteSendiri(u"/sapu/salah"_s);
     salah.aksi = QStringList{u"daftar-sapu"_s};
     // The press after reopening and the refresh must come while the first answer is still on its way; on a busy
     // machine that can miss, so each finding is looked for over a few tries (a check that never reports fails
@@ -185,9 +193,7 @@ void TestSapuLayar::barisTanpaPengenalTertangkap()
 {
     if (bagian_ != 0)
         QSKIP("the sweep's self-checks run in its first part only");
-    Sasaran daftar;
-    daftar.lokasi = daftar.pola = u"/sapu/daftar-salah"_s;
-    daftar.jenis = u"rute"_s;
+    Sasaran daftar = ruteSendiri(u"/sapu/daftar-salah"_s);
     daftar.aksi = QStringList{u"daftar-sapu-baris"_s};
     daftar.adaBaris = true;
     const auto varian = sapu::varianJahat(sapu_->contoh(u"daftar-sapu-baris"_s), {}, false, false);
@@ -213,6 +219,21 @@ void TestSapuLayar::barisTanpaPengenalTertangkap()
     QVERIFY2(diam.contains(u"daftar-sapu-baris: gagal setelah balasan yang baik, tetapi tidak ada pesan galat yang "
                            u"terlihat"_s),
              qPrintable(diam));
+}
+
+// The check of typed numbers itself: a form whose count field is the kit's but whose save reads the text by hand
+// (toInt makes "1.201" a 0), and whose other count is a plain text field, is reported for both.
+void TestSapuLayar::angkaDiketikTertangkap()
+{
+    if (bagian_ != 0)
+        QSKIP("the sweep's self-checks run in its first part only");
+    Sasaran form = ruteSendiri(u"/sapu/angka-salah"_s);
+    const QString salah = sapu_->ujiNominal(form);
+    QVERIFY2(salah.contains(u"\"Unit\": angka diketik di kolom teks biasa, bukan kolom angka kit"_s),
+             qPrintable(salah));
+    QVERIFY2(salah.contains(u"\"Peserta\": tampil 1201.0, tetapi tulisan tidak memuat angka itu: simpan-sapu-angka "_s
+                            u"{\"peserta\":0,\"unit\":0}"_s),
+             qPrintable(salah));
 }
 
 void TestSapuLayar::balasanJahat_data()
@@ -346,8 +367,9 @@ void TestSapuLayar::gagalSetelahBaikTerlihat()
     QVERIFY2(salah.isEmpty(), qPrintable(salah));
 }
 
-// Every amount field met on the screens of this part (and on the sheets and pages their buttons open) reads the
-// typed amounts exactly or refuses them, and no money is typed into a plain text field.
+// Every amount, decimal and count field met on the screens of this part (and on the sheets and pages their buttons
+// open) reads the typed numbers exactly or refuses them, no money or count is typed into a plain text field, and
+// each form's save writes nothing while a number is refused and what its fields show once they read.
 void TestSapuLayar::nominalDiketik()
 {
     QStringList gagal;

@@ -314,16 +314,17 @@ QCoro::Task<> AkuntansiScreen::_bukaFormAkun(Json akun)
     auto* form = new FormAkun(akun);
     QPointer<FormAkun> f(form);
     AkuntansiController* ctrl = &ctrl_; // lives for the whole run
-    dialog_kit::Simpan simpan = [ctrl, f] {
-        return simpanAkun(ctrl, f);
+    aksi_kit::SimpanHasil simpan = [ctrl, f] {
+        return aksi_kit::dariGalat(simpanAkun(ctrl, f));
     };
     const QString judul = form->edit() ? QStringLiteral("Ubah Akun") : QStringLiteral("Tambah Akun");
-    // A refused or failed save keeps the sheet open with everything typed and its message.
-    auto tugas = dialog_kit::jalankanForm(this, judul, form, std::move(simpan), dialog_kit::Bentuk::Lembar);
-    const bool tersimpan = co_await std::move(tugas);
-    if (!diri || !tersimpan)
-        co_return;
-    message_bar::sukses(this, QStringLiteral("Tersimpan"));
+    // The account's key (a new one has its own): the sheet opened again while its save runs cannot send it twice. A
+    // refused or failed save keeps the sheet open with everything typed and its message.
+    HalamanDaftar* coa = halaman(kCoa);
+    const QString kunci = coa->kunciAksi(form->edit() ? json::teks(akun, "kodeAkun") : QStringLiteral("baru"));
+    auto tugas = aksi_kit::jalankanFormHasil(this, coa->berjalan(), kunci, judul, form, std::move(simpan),
+                                             QStringLiteral("Tersimpan"), dialog_kit::Bentuk::Lembar);
+    co_await std::move(tugas);
 }
 
 QCoro::Task<> AkuntansiScreen::_bukaEditor(QString noJurnal)

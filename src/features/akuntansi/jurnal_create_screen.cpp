@@ -352,7 +352,7 @@ QCoro::Task<> JurnalCreateScreen::_muatExisting()
     loading_ = false;
     halaman_->setSibuk(false);
     if (!json::benar(reply, "ok")) {
-        halaman_->setError(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat jurnal")));
+        halaman_->setGagalMuat(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat jurnal")));
         co_return;
     }
     const Json& data = json::objek(reply, "data");

@@ -266,13 +266,6 @@ double totalPemakaian(const std::vector<Json>& rows)
     return total;
 }
 
-QString labelTanggal(const QString& isoTanggal)
-{
-    QStringList bagian = isoTanggal.split(QLatin1Char('-'));
-    std::reverse(bagian.begin(), bagian.end());
-    return bagian.join(QLatin1Char('/'));
-}
-
 Json formLaporan(const QString& kegiatan, const Tanggal& tanggal)
 {
     Json f = Json::object();

@@ -100,8 +100,6 @@ double totalPemakaian(const std::vector<Json>& rows);
 
 // The report's chosen dates: a set of yyyy-MM-dd texts, ascending.
 using Tanggal = std::set<QString>;
-// "dd/MM/yyyy" of a yyyy-MM-dd text: its parts in reverse order.
-QString labelTanggal(const QString& isoTanggal);
 // The "form" of "laporan-etoll-pdf": the trimmed activity and the dates, ascending.
 Json formLaporan(const QString& kegiatan, const Tanggal& tanggal);
 // The check of the report sheet: "Isi kegiatan dulu", "Pilih minimal 1 tanggal", or nothing.

@@ -1,5 +1,6 @@
 #include "features/etoll/etoll_transaksi_form.h"
 
+#include "shared/format.h"
 #include "shared/widgets/kolom_pilihan.h"
 #include "shared/widgets/kolom_rupiah_tersimpan.h"
 #include "shared/widgets/kolom_tanggal.h"
@@ -226,7 +227,7 @@ void FormLaporan::gambarChip()
         return;
     }
     for (const QString& t : tanggal_) {
-        auto* chip = tombol::buat(etoll::labelTanggal(t), tombol::Gaya::Outlined, QStringLiteral("close"));
+        auto* chip = tombol::buat(format::tanggalId(t), tombol::Gaya::Outlined, QStringLiteral("close"));
         chip->setObjectName(QStringLiteral("chipTanggal"));
         chip->setToolTip(QStringLiteral("Hapus tanggal"));
         connect(chip, &QPushButton::clicked, this, [this, t] { hapusTanggal(t); });

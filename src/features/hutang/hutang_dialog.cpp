@@ -254,13 +254,11 @@ QCoro::Task<bool> bukaBayar(QWidget* konteks, HutangController& ctrl, Json baris
     const dialog_kit::Simpan simpan = [f, c, jenis, no]() -> QCoro::Task<std::optional<QString>> {
         return f ? simpanBayar(f, c, jenis, no) : formHilang();
     };
-    auto tugas = dialog_kit::jalankanForm(k, QStringLiteral("Bayar Hutang, ") + no, form, simpan,
-                                          dialog_kit::Bentuk::Dialog, QStringLiteral("Bayar"));
+    auto tugas = aksi_kit::jalankanFormHasil(
+        k, QStringLiteral("Bayar Hutang, ") + no, form, [simpan] { return aksi_kit::dariGalat(simpan()); },
+        QStringLiteral("Pembayaran dicatat"), dialog_kit::Bentuk::Dialog, QStringLiteral("Bayar"));
     const bool tersimpan = co_await std::move(tugas);
-    if (!k || !tersimpan)
-        co_return false;
-    message_bar::sukses(k, QStringLiteral("Pembayaran dicatat"));
-    co_return true;
+    co_return k&& tersimpan;
 }
 
 QCoro::Task<bool> bukaSetorPph23(QWidget* konteks, HutangController& ctrl, Json baris)
@@ -273,12 +271,11 @@ QCoro::Task<bool> bukaSetorPph23(QWidget* konteks, HutangController& ctrl, Json 
     const dialog_kit::Simpan simpan = [f, c, no]() -> QCoro::Task<std::optional<QString>> {
         return f ? simpanSetor(f, c, no) : formHilang();
     };
-    auto tugas = dialog_kit::jalankanForm(k, QStringLiteral("Setor PPh 23"), form, simpan);
+    auto tugas = aksi_kit::jalankanFormHasil(
+        k, QStringLiteral("Setor PPh 23"), form, [simpan] { return aksi_kit::dariGalat(simpan()); },
+        QStringLiteral("PPh23 tersetor"));
     const bool tersimpan = co_await std::move(tugas);
-    if (!k || !tersimpan)
-        co_return false;
-    message_bar::sukses(k, QStringLiteral("PPh23 tersetor"));
-    co_return true;
+    co_return k&& tersimpan;
 }
 
 QCoro::Task<bool> bukaSertifikat(QWidget* konteks, HutangController& ctrl, Json baris)
@@ -292,12 +289,11 @@ QCoro::Task<bool> bukaSertifikat(QWidget* konteks, HutangController& ctrl, Json 
     const dialog_kit::Simpan simpan = [f, c, jenis, no]() -> QCoro::Task<std::optional<QString>> {
         return f ? simpanSertifikat(f, c, jenis, no) : formHilang();
     };
-    auto tugas = dialog_kit::jalankanForm(k, QStringLiteral("Status Sertifikat"), form, simpan);
+    auto tugas = aksi_kit::jalankanFormHasil(
+        k, QStringLiteral("Status Sertifikat"), form, [simpan] { return aksi_kit::dariGalat(simpan()); },
+        QStringLiteral("Status sertifikat diubah"));
     const bool tersimpan = co_await std::move(tugas);
-    if (!k || !tersimpan)
-        co_return false;
-    message_bar::sukses(k, QStringLiteral("Status sertifikat diubah"));
-    co_return true;
+    co_return k&& tersimpan;
 }
 
 QCoro::Task<bool> bukaAsesmen(QWidget* konteks, HutangController& ctrl, Json baris)
@@ -311,12 +307,11 @@ QCoro::Task<bool> bukaAsesmen(QWidget* konteks, HutangController& ctrl, Json bar
     const dialog_kit::Simpan simpan = [f, c, jenis, no]() -> QCoro::Task<std::optional<QString>> {
         return f ? simpanAsesmen(f, c, jenis, no) : formHilang();
     };
-    auto tugas = dialog_kit::jalankanForm(k, QStringLiteral("Tanggal Asesmen & Nama Peserta"), form, simpan);
+    auto tugas = aksi_kit::jalankanFormHasil(
+        k, QStringLiteral("Tanggal Asesmen & Nama Peserta"), form, [simpan] { return aksi_kit::dariGalat(simpan()); },
+        QStringLiteral("Tersimpan"));
     const bool tersimpan = co_await std::move(tugas);
-    if (!k || !tersimpan)
-        co_return false;
-    message_bar::sukses(k, QStringLiteral("Tersimpan"));
-    co_return true;
+    co_return k&& tersimpan;
 }
 
 } // namespace hutang_dialog

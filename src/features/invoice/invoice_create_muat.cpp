@@ -73,7 +73,7 @@ QCoro::Task<> InvoiceCreateScreen::_muatExisting()
         co_return;
     tumpuk_->setCurrentWidget(hal_);
     if (!json::benar(reply, "ok")) {
-        hal_->setError(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat invoice")));
+        hal_->setGagalMuat(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat invoice")));
         co_return;
     }
     const Json& data = json::larik(reply, "data");

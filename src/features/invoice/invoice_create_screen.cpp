@@ -61,6 +61,10 @@ KolomTanggal* kolomTanggal(const QString& label, const char* nama)
 
 } // namespace
 
+namespace {
+const QString kTotalTerlaluBesar = QStringLiteral("Total sebelum PPN terlalu besar: periksa unit dan harga satuan");
+} // namespace
+
 BarisItemInvoice::BarisItemInvoice(QWidget* parent)
     : QWidget(parent)
     , nama_(new KolomTeks(QStringLiteral("Nama kegiatan")))
@@ -272,20 +276,30 @@ void InvoiceCreateScreen::perbaruiItem()
     perbaruiTotal();
 }
 
-double InvoiceCreateScreen::totalSebelumPpn() const
+std::optional<double> InvoiceCreateScreen::totalSebelumPpn() const
 {
-    // In whole cents: the price plus each item's units times its unit price.
+    // In whole cents: the price plus each item's units times its unit price; nothing past the largest amount an
+    // amount field holds (a count of billions times a price, say), which no product of doubles would say.
     qint64 total = nominal::dariReal(harga_->nilaiReal()).value_or(0);
-    for (QWidget* w : item_->semuaBaris())
-        if (auto* b = qobject_cast<BarisItemInvoice*>(w))
-            total += b->unitBulat() * nominal::dariReal(b->hargaSatuanNilai()).value_or(0);
+    for (QWidget* w : item_->semuaBaris()) {
+        auto* b = qobject_cast<BarisItemInvoice*>(w);
+        if (!b)
+            continue;
+        qint64 baris = 0;
+        if (__builtin_mul_overflow(b->unitBulat(), nominal::dariReal(b->hargaSatuanNilai()).value_or(0), &baris) ||
+            __builtin_add_overflow(total, baris, &total))
+            return std::nullopt;
+    }
+    if (total > nominal::kMaksUtuh * 100 || total < -nominal::kMaksUtuh * 100)
+        return std::nullopt;
     return nominal::keReal(total);
 }
 
 void InvoiceCreateScreen::perbaruiTotal()
 {
     total_->setVisible(item_->jumlah() > 0);
-    total_->setText(QStringLiteral("Total sebelum PPN ") + format::formatRupiah(totalSebelumPpn()));
+    const auto total = totalSebelumPpn();
+    total_->setText(total ? QStringLiteral("Total sebelum PPN ") + format::formatRupiah(*total) : kTotalTerlaluBesar);
 }
 
 Json InvoiceCreateScreen::_formData() const
@@ -357,5 +371,7 @@ std::optional<QString> InvoiceCreateScreen::periksa() const
         return QStringLiteral("Minimal 1 nama peserta harus diisi");
     if (!(harga_->nilaiReal() > 0))
         return QStringLiteral("Harga harus lebih dari 0");
+    if (!totalSebelumPpn())
+        return kTotalTerlaluBesar;
     return std::nullopt;
 }

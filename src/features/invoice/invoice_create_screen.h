@@ -64,8 +64,9 @@ public:
     bool modeEdit() const { return !noInvoice_.isEmpty(); }
     // The invoice as the server takes it ("tambah-invoice", "ubah-invoice" and the preview's "form").
     Json _formData() const;
-    // Shown only while extra items exist: "Total sebelum PPN" and the price plus the items.
-    double totalSebelumPpn() const;
+    // Shown only while extra items exist: "Total sebelum PPN" and the price plus the items; nothing when it is past
+    // the largest amount (the line says so and the save is refused).
+    std::optional<double> totalSebelumPpn() const;
     bool memuat() const;
     HalamanForm* halaman() const { return hal_; }
     PratinjauPdf* pratinjau() const { return pratinjau_; }

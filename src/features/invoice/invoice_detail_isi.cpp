@@ -227,7 +227,7 @@ void InvoiceDetailScreen::_isi()
     }
 
     // 9. Details.
-    const QString tempo = invoice::tanggalJatuhTempo(json::teks(r, "jatuh_tempo"));
+    const QString tempo = format::tanggalId(json::teks(r, "jatuh_tempo"));
     const std::pair<const char*, QString> baris[] = {
         {"Kegiatan", json::teks(r, "kegiatan")},
         {"Marketing", json::teks(r, "marketing")},

@@ -237,7 +237,6 @@ QCoro::Task<> InvoiceDetailScreen::_bukaCatatPembayaran()
     const bool tercatat = co_await std::move(tugas);
     if (!diri || !tercatat)
         co_return;
-    message_bar::sukses(this, QStringLiteral("Pembayaran dicatat"));
     co_await _muat();
 }
 
@@ -253,7 +252,6 @@ QCoro::Task<> InvoiceDetailScreen::_bukaVoid()
     const bool batal = co_await std::move(tugas);
     if (!diri || !batal)
         co_return;
-    message_bar::sukses(this, QStringLiteral("Invoice di-Void"));
     if (Navigator* n = navigasi::dari(this))
         n->pop();
 }

@@ -1,5 +1,6 @@
 #include "features/invoice/invoice_dialog.h"
 
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/tombol.h"
@@ -88,8 +89,10 @@ QCoro::Task<bool> catatPembayaran(QWidget* konteks, double sisa, Kirim<double> k
     dialog_kit::Simpan simpan = [isi] {
         return isi->simpan();
     };
-    auto tugas = dialog_kit::jalankanForm(konteks, QStringLiteral("Catat Pembayaran"), isi, std::move(simpan),
-                                          dialog_kit::Bentuk::Dialog, QStringLiteral("Simpan"));
+    auto tugas = aksi_kit::jalankanFormHasil(
+        konteks, QStringLiteral("Catat Pembayaran"), isi,
+        [simpan = std::move(simpan)] { return aksi_kit::dariGalat(simpan()); }, QStringLiteral("Pembayaran dicatat"),
+        dialog_kit::Bentuk::Dialog, QStringLiteral("Simpan"));
     co_return co_await std::move(tugas);
 }
 
@@ -99,8 +102,10 @@ QCoro::Task<bool> voidInvoice(QWidget* konteks, Kirim<QString> kirim)
     dialog_kit::Simpan simpan = [isi] {
         return isi->simpan();
     };
-    auto tugas = dialog_kit::jalankanForm(konteks, QStringLiteral("Void Invoice"), isi, std::move(simpan),
-                                          dialog_kit::Bentuk::Dialog, QStringLiteral("Void"));
+    auto tugas = aksi_kit::jalankanFormHasil(
+        konteks, QStringLiteral("Void Invoice"), isi,
+        [simpan = std::move(simpan)] { return aksi_kit::dariGalat(simpan()); }, QStringLiteral("Invoice di-Void"),
+        dialog_kit::Bentuk::Dialog, QStringLiteral("Void"));
     tombolMerah(isi);
     co_return co_await std::move(tugas);
 }

@@ -181,13 +181,6 @@ Jumlah hitungJumlah(const Json& baris)
     return j;
 }
 
-QString tanggalJatuhTempo(const QString& teks)
-{
-    if (teks.size() >= 10 && teks.at(4) == QLatin1Char('-'))
-        return teks.mid(8, 2) + QLatin1Char('/') + teks.mid(5, 2) + QLatin1Char('/') + teks.left(4);
-    return teks;
-}
-
 QString namaFileBermeterai(const QString& noInvoice)
 {
     static const QRegularExpression bukanHurufAngka(QStringLiteral("[^A-Za-z0-9]+"));

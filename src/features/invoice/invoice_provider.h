@@ -81,8 +81,6 @@ struct Jumlah {
 };
 Jumlah hitungJumlah(const Json& baris);
 
-// A due date "yyyy-MM-dd..." as "dd/MM/yyyy"; any other text unchanged.
-QString tanggalJatuhTempo(const QString& teks);
 // "invoice_" + the number with every run of characters other than letters and digits made one "_" + ".pdf".
 QString namaFileBermeterai(const QString& noInvoice);
 // A document's file name: the server's name (or the default one) reduced to safe characters, always ending in

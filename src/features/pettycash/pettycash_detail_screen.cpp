@@ -1,11 +1,11 @@
 #include "features/pettycash/pettycash_detail_screen.h"
 
 #include "core/api_client.h"
-#include "core/daftar_muat.h"
 #include "core/hasil_aksi.h"
 #include "core/izin.h"
 #include "core/json_nilai.h"
 #include "core/layanan.h"
+#include "core/muat_layar.h"
 #include "features/pettycash/pettycash_bukti.h"
 #include "features/pettycash/pettycash_provider.h"
 #include "shared/format.h"
@@ -101,7 +101,8 @@ PettyCashDetailScreen::PettyCashDetailScreen(Layanan& layanan, QString noPettyCa
     , berjalan_(aksi_kit::berjalan(layanan))
     , noPettyCash_(std::move(noPettyCash))
 {
-    pemuat_ = new PemuatLayar(this);
+    muat_ = new MuatLayar(QStringLiteral("Gagal memuat data"), this);
+    muatPagu_ = new MuatLayar(QStringLiteral("Gagal memuat anggaran per pos"), this);
     setObjectName(QStringLiteral("pettyCashDetailScreen"));
     auto* kolom = new QVBoxLayout(this);
     kolom->setContentsMargins(0, 0, 0, 0);
@@ -144,7 +145,7 @@ PettyCashDetailScreen::PettyCashDetailScreen(Layanan& layanan, QString noPettyCa
     auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
     connect(f5, &QShortcut::activated, this, [this] { _muat(); });
     connect(&layanan_.izin(), &Izin::berubah, this, [this] {
-        if (!loading_ && !error_)
+        if (!muat_->loading() && !muat_->error())
             bangunBaris();
     });
     tampilkan();
@@ -205,13 +206,13 @@ QCoro::Task<> PettyCashDetailScreen::jalankan(QString kunci,
 
 void PettyCashDetailScreen::tampilkan()
 {
-    if (loading_) {
+    if (muat_->loading()) {
         tumpuk_->setCurrentIndex(0);
         fab_->tombol()->hide();
         return;
     }
-    if (error_) {
-        labelError_->setText(*error_);
+    if (const std::optional<QString>& error = muat_->error()) {
+        labelError_->setText(*error);
         tumpuk_->setCurrentIndex(1);
         fab_->tombol()->hide();
         return;
@@ -247,44 +248,38 @@ void PettyCashDetailScreen::bangunBaris()
     daftar_->setJumlah(static_cast<int>(baris_.size()), true);
 }
 
+bool PettyCashDetailScreen::memuat() const
+{
+    return muat_->loading();
+}
+
+const std::optional<QString>& PettyCashDetailScreen::error() const
+{
+    return muat_->error();
+}
+
 QCoro::Task<> PettyCashDetailScreen::_muat()
 {
     QPointer<PettyCashDetailScreen> diri(this);
-    loading_ = true;
+    muatPagu_->batalkan(); // the caps belong to this load: a newer load started meanwhile drops them
+    auto muat = muat_->muat(pc_.detail(noPettyCash_));
     tampilkan();
-    auto muat = pemuat_->ambil(pc_.detail(noPettyCash_));
-    const std::optional<Json> balasan = co_await std::move(muat);
-    if (!diri || !balasan)
+    const bool baik = co_await std::move(muat);
+    if (!diri || muat_->loading())
         co_return; // a newer load decides, or the screen is gone
-    const Json& reply = *balasan;
-    loading_ = false;
-    if (!json::benar(reply, "ok")) {
-        error_ = pettycash::pesanGagal(reply, QStringLiteral("Gagal memuat data"));
-        tampilkan();
-        co_return;
-    }
-    error_.reset();
-    detail_ = reply;
+    if (baik)
+        detail_ = muat_->data();
     tampilkan();
-    // The caps belong to this load: a newer load started meanwhile drops them.
-    auto muatPagu = pemuat_->ambil(pc_.cekPagu(noPettyCash_));
-    const std::optional<Json> balasanPagu = co_await std::move(muatPagu);
-    if (!diri || !balasanPagu)
+    if (!baik)
         co_return;
-    const Json& pagu = *balasanPagu;
-    if (!json::benar(pagu, "ok")) {
-        galatPagu_ = hasil_aksi::pesan(pagu, QStringLiteral("Gagal memuat anggaran per pos"));
-        if (!loading_ && !error_)
-            bangunBaris();
+    auto muatPagu = muatPagu_->muat(pc_.cekPagu(noPettyCash_));
+    const bool pagu = co_await std::move(muatPagu);
+    if (!diri || muatPagu_->loading())
         co_return;
-    }
-    galatPagu_.reset();
-    std::vector<Json> rows;
-    for (const Json& r : json::larik(pagu, "data"))
-        if (r.is_object())
-            rows.push_back(r);
-    pagu_ = std::move(rows);
-    if (!loading_ && !error_)
+    galatPagu_ = muatPagu_->error();
+    if (pagu)
+        pagu_ = muatPagu_->barisObjek();
+    if (!muat_->loading() && !muat_->error())
         bangunBaris();
 }
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 class AksiBerjalan;
-class PemuatLayar;
+class MuatLayar;
 class DaftarKartu;
 class Layanan;
 class LembarBukti;
@@ -46,8 +46,8 @@ public:
 
     const QString& noPettyCash() const { return noPettyCash_; }
     // State, for tests.
-    bool memuat() const { return loading_; }
-    const std::optional<QString>& error() const { return error_; }
+    bool memuat() const;
+    const std::optional<QString>& error() const;
     const Json& detailReply() const { return detail_; }
     const std::optional<std::vector<Json>>& pagu() const { return pagu_; }
     DaftarKartu* daftar() const { return daftar_; }
@@ -117,12 +117,11 @@ private:
     DaftarKartu* daftar_;
     TombolMelayang* fab_;
 
-    bool loading_ = true;
-    std::optional<QString> error_;
-    Json detail_ = Json::object();
+    Json detail_ = Json::object(); // the last good reply of muat_
     std::optional<std::vector<Json>> pagu_;
     std::optional<QString> galatPagu_; // the caps' load failed: its text, shown where the caps stand
     std::vector<Json> transaksi_;
     std::vector<Baris> baris_;
-    PemuatLayar* pemuat_ = nullptr; // the newest load decides what the screen shows
+    MuatLayar* muat_ = nullptr;     // the pot: the newest load decides what the screen shows
+    MuatLayar* muatPagu_ = nullptr; // its caps, loaded after it
 };

@@ -263,16 +263,17 @@ QCoro::Task<> PoDetailScreen::_bukaVoid()
     alasan->setObjectName(QStringLiteral("kolomAlasan"));
     l->addWidget(alasan);
     // A refused reason or a refused void keeps the dialog open with the reason as typed.
-    auto tugas = dialog_kit::jalankanForm(
+    // The PO's key is held by the button's control (aksi_kit::sambung): the form door without a key of its own.
+    auto tugas = aksi_kit::jalankanFormHasil(
         this, QStringLiteral("Void PO"), isi,
-        [diri, alasan]() -> QCoro::Task<std::optional<QString>> {
+        [diri, alasan]() -> QCoro::Task<HasilAksi> {
             if (!diri || !alasan)
-                return []() -> QCoro::Task<std::optional<QString>> {
-                    co_return QStringLiteral("Gagal membatalkan PO");
+                return []() -> QCoro::Task<HasilAksi> {
+                    co_return HasilAksi::gagal(QStringLiteral("Gagal membatalkan PO"));
                 }();
-            return diri->simpanVoid(alasan->teks());
+            return aksi_kit::dariGalat(diri->simpanVoid(alasan->teks()));
         },
-        dialog_kit::Bentuk::Dialog, QStringLiteral("Void"));
+        QStringLiteral("PO di-Void"), dialog_kit::Bentuk::Dialog, QStringLiteral("Void"));
     for (dialog_kit::Panel* p : dialog_kit::panelTerbuka())
         if (p->isAncestorOf(isi))
             if (auto* b = p->findChild<QPushButton*>(QStringLiteral("tombolSimpan")))
@@ -280,7 +281,6 @@ QCoro::Task<> PoDetailScreen::_bukaVoid()
     const bool jadi = co_await std::move(tugas);
     if (!diri || !jadi)
         co_return;
-    message_bar::sukses(this, QStringLiteral("PO di-Void"));
     co_await _muat();
 }
 
@@ -293,10 +293,13 @@ QCoro::Task<> PoDetailScreen::_kirimEmail()
     const bool ya = co_await std::move(tanya);
     if (!diri || !ya)
         co_return;
-    auto tugas = aksi_kit::dariGalat(ctrl_.kirimEmail(noPo_));
-    const HasilAksi hasil = co_await std::move(tugas);
-    if (diri)
-        aksi_kit::tampilkanHasil(this, hasil, QStringLiteral("PO terkirim ke email vendor"));
+    // The PO's key is held by the button's control (aksi_kit::sambung); the send runs under one of its own.
+    PoController* ctrl = &ctrl_;
+    auto tugas = aksi_kit::jalankanTanya(
+        this, aksi_kit::berjalan(layanan_), kunciAksi() + QStringLiteral(":email"),
+        [ctrl, no = noPo_] { return aksi_kit::pasti(aksi_kit::dariGalat(ctrl->kirimEmail(no))); },
+        QStringLiteral("PO terkirim ke email vendor"));
+    co_await std::move(tugas);
 }
 
 QCoro::Task<> PoDetailScreen::_cetakUlang()

@@ -243,7 +243,7 @@ QCoro::Task<> PoCreateScreen::_muatExisting()
     loading_ = false;
     halaman_->setSibuk(false);
     if (!json::benar(reply, "ok")) {
-        halaman_->setError(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat PO")));
+        halaman_->setGagalMuat(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat PO")));
         co_return;
     }
     const Json& po = json::objek(reply, "po");

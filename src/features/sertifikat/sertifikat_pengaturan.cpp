@@ -11,6 +11,7 @@
 #include "shared/warna.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/error_banner.h"
+#include "shared/widgets/kolom_bulat.h"
 #include "shared/widgets/kolom_pilihan.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/message_bar.h"
@@ -50,10 +51,11 @@ QLabel* judulBagian(const QString& teks)
 
 Json bodyNomor(const QString& teks)
 {
-    bool ok = false;
-    const qint64 n = teks.trimmed().toLongLong(&ok);
+    // Read as the sheet's whole-number field reads it ("1.200" is 1200); the sheet refuses an unreadable text at
+    // its field before sending.
+    const auto n = nominal::bacaBulat(teks.trimmed()).nilai;
     Json b = Json::object();
-    b["nomorTerakhir"] = ok ? n : qint64(-1);
+    b["nomorTerakhir"] = n.value_or(qint64(-1));
     return b;
 }
 
@@ -137,10 +139,9 @@ LembarPengaturan::LembarPengaturan(Layanan& layanan, Json pengaturan, std::vecto
 
     // The number sequence.
     auto* barisNomor = new QHBoxLayout;
-    nomor_ = new KolomTeks(QStringLiteral("Nomor urut terakhir yang sudah terpakai"));
+    nomor_ = new KolomBulat(QStringLiteral("Nomor urut terakhir yang sudah terpakai"));
     nomor_->setObjectName(QStringLiteral("kolomNomorTerakhir"));
-    nomor_->setTeks(QString::number(json::bulat(pengaturan_, "nomorTerakhir")));
-    nomor_->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
+    nomor_->setNilai(json::bulat(pengaturan_, "nomorTerakhir"));
     simpanNomor_ = tombol::buat(QStringLiteral("Simpan"), tombol::Gaya::Filled);
     simpanNomor_->setObjectName(QStringLiteral("tombolSimpanNomor"));
     barisNomor->addWidget(nomor_, 1);
@@ -151,6 +152,11 @@ LembarPengaturan::LembarPengaturan(Layanan& layanan, Json pengaturan, std::vecto
     l->addWidget(infoNomor_);
     berjalan_.ikat(simpanNomor_, kunciAtur(QStringLiteral("nomor")));
     connect(simpanNomor_, &QPushButton::clicked, this, [this] {
+        // A number the field cannot read is refused at the field, never sent as -1.
+        if (const auto salah = kolom_teks::periksaSemua(nomor_)) {
+            message_bar::galat(this, *salah);
+            return;
+        }
         jalan(QStringLiteral("atur-nomor-sertifikat"), pengaturan_sertifikat::bodyNomor(nomor_->teks()),
               QStringLiteral("nomor"));
     });

@@ -19,6 +19,7 @@ class PemuatLayar;
 class ErrorBanner;
 class KolomPilihan;
 class KolomAngka;
+class KolomBulat;
 class KolomTeks;
 class Layanan;
 class QLabel;
@@ -32,7 +33,8 @@ namespace pengaturan_sertifikat {
 // settings load shows its error on red and opens nothing. Completes when the sheet has closed.
 QCoro::Task<> buka(QWidget* layar, Layanan& layanan, SertifikatController& ctrl);
 
-// {"nomorTerakhir": the trimmed text as a whole number, or -1 when it is not one}.
+// {"nomorTerakhir": the trimmed text as a whole number (read as the kit's whole-number field reads it), or -1 when
+// it is not one}.
 Json bodyNomor(const QString& teks);
 // {"geserX", "geserY"}: each text read as the kit's decimal field reads it ("1,5", "-2", "1.5"), 0 when it cannot
 // be read (the sheet refuses such a text at its field before sending).
@@ -61,7 +63,7 @@ public:
         layar_ = layar;
     }
 
-    KolomTeks* kolomNomor() const { return nomor_; }
+    KolomBulat* kolomNomor() const { return nomor_; }
     QPushButton* tombolSimpanNomor() const { return simpanNomor_; }
     QLabel* labelNomor() const { return infoNomor_; }
     KolomPilihan* pilihWakil() const { return calon_; }
@@ -100,7 +102,7 @@ private:
     QPointer<QWidget> layar_;
 
     ErrorBanner* banner_;
-    KolomTeks* nomor_;
+    KolomBulat* nomor_;
     QPushButton* simpanNomor_;
     QLabel* infoNomor_;
     QWidget* wakil_;

@@ -7,7 +7,6 @@
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/pilihan_kit.h"
 
-#include <QIntValidator>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -70,6 +69,8 @@ FormTagihanRutin::FormTagihanRutin(const Json& kategori, const Json& baris, QWid
 
     tanggal_ = new KolomBulat(QStringLiteral("Tanggal tagih (1-28)"));
     tanggal_->setObjectName(QStringLiteral("kolomTanggal"));
+    // A day past the 28th would skip February; a stored day outside the range goes back as it came.
+    tanggal_->setRentang(1, 28);
     const Json* tanggalTagih = ada ? json::ambil(baris, "tanggalTagih") : nullptr;
     if (tanggalTagih && !tanggalTagih->is_null())
         tanggal_->setTersimpan(*tanggalTagih);

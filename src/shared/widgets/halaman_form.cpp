@@ -87,6 +87,12 @@ void HalamanForm::setSibuk(bool sibuk)
         AksiBerjalan::terapkan(simpan_, kunci_, true);
 }
 
+void HalamanForm::setGagalMuat(const std::optional<QString>& pesan)
+{
+    gagalMuat_ = pesan;
+    setError(pesan);
+}
+
 void HalamanForm::setSimpan(Simpan simpan)
 {
     simpanFn_ = std::move(simpan);
@@ -104,6 +110,10 @@ QCoro::Task<bool> HalamanForm::simpan()
     if (sibuk_ || !simpanFn_)
         co_return false;
     QPointer<HalamanForm> diri(this);
+    if (gagalMuat_) {
+        setError(gagalMuat_);
+        co_return false;
+    }
     setError(std::nullopt);
     // A field that cannot be saved as it stands (an amount the form cannot read, a text changed past its limit) is
     // refused at the field before anything is checked or sent.

@@ -46,6 +46,11 @@ public:
     void setSibuk(bool sibuk);
     bool sibuk() const { return sibuk_; }
 
+    // A load the form needs (the stored record, its lines) failed: its message shows in the banner and every save
+    // is refused with it, so what is stored is never replaced by a form that does not show it. Nothing lifts it.
+    void setGagalMuat(const std::optional<QString>& pesan);
+    std::optional<QString> gagalMuat() const { return gagalMuat_; }
+
     void setSimpan(Simpan simpan);
     // The save runs under kunci in berjalan (usually the whole-run set, aksi_kit::berjalan): the page opened again
     // while it runs finds its save button disabled and cannot send the same record again.
@@ -74,4 +79,5 @@ private:
     QPointer<AksiBerjalan> berjalan_;
     QString kunci_;
     bool sibuk_ = false;
+    std::optional<QString> gagalMuat_;
 };

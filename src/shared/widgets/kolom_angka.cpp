@@ -175,7 +175,7 @@ KolomAngka::KolomAngka(const QString& label, const QString& hint, bool bolehNega
 {
     setObjectName(QStringLiteral("kolomAngka"));
     lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { tersimpan_.reset(); });
+    tersimpan_.ikat(lineEdit());
     connect(lineEdit(), &QLineEdit::textChanged, this, [this] {
         if (!error().isEmpty() && (!diubah() || bacaan().galat.isEmpty()))
             setError(std::nullopt);
@@ -204,7 +204,7 @@ void KolomAngka::selesaiEdit()
 std::optional<double> KolomAngka::nilaiAda() const
 {
     if (!diubah())
-        return tersimpan_;
+        return tersimpan_.ada();
     const nominal::BacaanDesimal b = bacaan();
     if (!b.nilai)
         return std::nullopt;
@@ -218,7 +218,7 @@ double KolomAngka::nilai() const
 
 void KolomAngka::setNilai(double nilai)
 {
-    tersimpan_.reset();
+    tersimpan_.lupakan();
     const auto d = nominal::desimalDari(nilai);
     setTeks(d ? nominal::tulisDesimal(*d) : QString());
 }
@@ -226,10 +226,9 @@ void KolomAngka::setNilai(double nilai)
 void KolomAngka::setTersimpan(std::optional<double> nilai)
 {
     const auto d = nilai ? nominal::desimalDari(*nilai) : std::nullopt;
-    // Set before the text, so whoever listens to the change already reads the stored number.
-    tersimpan_ = d ? nilai : std::nullopt;
-    teksAwal_ = d ? nominal::tulisDesimal(*d) : QString();
-    setTeks(teksAwal_);
+    const QString teksNilai = d ? nominal::tulisDesimal(*d) : QString();
+    tersimpan_.simpan(d ? nilai : std::nullopt, teksNilai);
+    setTeks(teksNilai);
 }
 
 std::optional<QString> KolomAngka::periksaIsi()

@@ -10,8 +10,7 @@ KolomBulat::KolomBulat(const QString& label, const QString& hint, bool bolehNega
 {
     setObjectName(QStringLiteral("kolomBulat"));
     lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
-    // Any edit by the user ends the stored value.
-    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { tersimpan_.reset(); });
+    tersimpan_.ikat(lineEdit());
     connect(lineEdit(), &QLineEdit::textChanged, this, [this] {
         if (!error().isEmpty() && (!diubah() || bacaan().galat.isEmpty()))
             setError(std::nullopt);
@@ -19,15 +18,25 @@ KolomBulat::KolomBulat(const QString& label, const QString& hint, bool bolehNega
     connect(lineEdit(), &QLineEdit::editingFinished, this, [this] { selesaiEdit(); });
 }
 
+void KolomBulat::setRentang(qint64 min, qint64 max)
+{
+    rentang_ = std::pair{min, max};
+}
+
 nominal::BacaanBulat KolomBulat::bacaan() const
 {
-    return nominal::bacaBulat(teks(), bolehNegatif_);
+    nominal::BacaanBulat b = nominal::bacaBulat(teks(), bolehNegatif_);
+    if (rentang_ && b.nilai && (*b.nilai < rentang_->first || *b.nilai > rentang_->second)) {
+        b.nilai.reset();
+        b.galat = QStringLiteral("Isi %1 sampai %2").arg(rentang_->first).arg(rentang_->second);
+    }
+    return b;
 }
 
 std::optional<double> KolomBulat::nilaiReal() const
 {
     if (!diubah()) {
-        const Json& v = *tersimpan_;
+        const Json& v = tersimpan_.nilai();
         if (v.is_number())
             return json::angka(v);
         const auto b = nominal::bacaDesimal(json::teks(v), 18, true);
@@ -50,8 +59,7 @@ std::optional<qint64> KolomBulat::nilai() const
 
 void KolomBulat::setNilai(std::optional<qint64> nilai)
 {
-    tersimpan_.reset();
-    teksAwal_.clear();
+    tersimpan_.lupakan();
     setTeks(nilai ? QString::number(*nilai) : QString());
 }
 
@@ -61,19 +69,20 @@ void KolomBulat::setTersimpan(const Json& nilai)
         setNilai(std::nullopt);
         return;
     }
-    tersimpan_ = nilai;
-    teksAwal_ = json::teks(nilai);
-    setTeks(teksAwal_);
+    const QString teksNilai = json::teks(nilai);
+    tersimpan_.simpan(nilai, teksNilai);
+    setTeks(teksNilai);
 }
 
 Json KolomBulat::kirim() const
 {
     if (!diubah()) {
         // A stored count written as text that reads as one goes as the number it says; anything else as it came.
-        if (tersimpan_->is_string())
-            if (const auto n = nominal::bacaBulat(json::teks(*tersimpan_)).nilai)
+        const Json& v = tersimpan_.nilai();
+        if (v.is_string())
+            if (const auto n = nominal::bacaBulat(json::teks(v)).nilai)
                 return Json(*n);
-        return *tersimpan_;
+        return v;
     }
     const auto n = bacaan().nilai;
     return n ? Json(*n) : Json();

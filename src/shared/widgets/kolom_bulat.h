@@ -6,8 +6,10 @@
 
 #include "core/json.h"
 #include "shared/widgets/kolom_teks.h"
+#include "shared/widgets/nilai_tersimpan.h"
 
 #include <optional>
+#include <utility>
 
 class KolomBulat : public KolomTeks {
     Q_OBJECT
@@ -15,6 +17,12 @@ public:
     explicit KolomBulat(const QString& label, const QString& hint = {}, bool bolehNegatif = false,
                         QWidget* parent = nullptr);
 
+    // A typed number outside [min, max] is refused with a message naming the range ("Isi 1 sampai 28"); a stored
+    // value left untouched is given back whatever it is.
+    void setRentang(qint64 min, qint64 max);
+    std::optional<std::pair<qint64, qint64>> rentang() const { return rentang_; }
+    bool bolehNegatif() const { return bolehNegatif_; }
+    // The reading of the text, the range included.
     nominal::BacaanBulat bacaan() const;
     // The number typed; nothing while empty or unreadable, or while an untouched stored value is not whole.
     std::optional<qint64> nilai() const;
@@ -26,12 +34,12 @@ public:
     // The value to send: the stored value itself while untouched (a stored text of a whole number as that number);
     // else the number typed, or null when empty.
     Json kirim() const;
-    bool diubah() const { return !tersimpan_.has_value() || teks() != teksAwal_; }
+    bool diubah() const { return tersimpan_.diubah(); }
     std::optional<QString> periksaIsi() override;
 
 private:
     void selesaiEdit();
     bool bolehNegatif_;
-    std::optional<Json> tersimpan_;
-    QString teksAwal_;
+    std::optional<std::pair<qint64, qint64>> rentang_;
+    NilaiTersimpan<Json> tersimpan_;
 };

@@ -8,8 +8,7 @@
 KolomRupiahTersimpan::KolomRupiahTersimpan(const QString& label, nominal::Sen sen, const QString& hint, QWidget* parent)
     : KolomRupiah(label, sen, hint, parent)
 {
-    // Any edit by the user (not setTeks) ends the stored amount.
-    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { tersimpan_.reset(); });
+    tersimpan_.ikat(lineEdit());
 }
 
 QString KolomRupiahTersimpan::teksTersimpan(double nilai)
@@ -27,17 +26,16 @@ QString KolomRupiahTersimpan::teksTersimpan(double nilai)
 
 void KolomRupiahTersimpan::setTersimpan(std::optional<double> nilai)
 {
-    // Set before the text, so whoever listens to the change already reads the stored amount.
     const bool ada = nilai && std::isfinite(*nilai);
-    tersimpan_ = ada ? nilai : std::nullopt;
-    teksAwal_ = ada ? teksTersimpan(*nilai) : QString();
-    setTeks(teksAwal_);
+    const QString teksNilai = ada ? teksTersimpan(*nilai) : QString();
+    tersimpan_.simpan(ada ? nilai : std::nullopt, teksNilai);
+    setTeks(teksNilai);
 }
 
 double KolomRupiahTersimpan::nilaiReal() const
 {
     if (!diubah())
-        return *tersimpan_;
+        return tersimpan_.nilai();
     const auto sen = nilaiSen();
     return sen ? nominal::keReal(*sen) : 0.0;
 }
@@ -45,7 +43,7 @@ double KolomRupiahTersimpan::nilaiReal() const
 std::optional<double> KolomRupiahTersimpan::nilaiAda() const
 {
     if (!diubah())
-        return tersimpan_;
+        return tersimpan_.ada();
     const auto sen = nilaiSen();
     return sen ? std::optional<double>(nominal::keReal(*sen)) : std::nullopt;
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "shared/widgets/kolom_teks.h"
+#include "shared/widgets/nilai_tersimpan.h"
 
 #include <optional>
 
@@ -26,13 +27,11 @@ public:
     std::optional<double> nilaiAda() const;
     // The stored amount while untouched is never refused.
     std::optional<QString> periksaIsi() override;
-    bool diubah() const { return !tersimpan_.has_value() || teks() != teksAwal_; }
+    bool diubah() const { return tersimpan_.diubah(); }
 
     // "1.500,4" for 1500.4; "1.500" for 1500; negative or non-finite amounts give the empty text.
     static QString teksTersimpan(double nilai);
 
 private:
-    std::optional<double> tersimpan_;
-    // The text shown for the stored amount.
-    QString teksAwal_;
+    NilaiTersimpan<double> tersimpan_;
 };

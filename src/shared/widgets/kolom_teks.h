@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/nominal.h"
+#include "shared/widgets/nilai_tersimpan.h"
 
 #include <QString>
 #include <QWidget>
@@ -128,14 +129,13 @@ public:
     // Shows a stored number as it is (nothing or a non-finite one: the empty field) and keeps it as the value
     // until the user edits.
     void setTersimpan(std::optional<double> nilai);
-    bool diubah() const { return !tersimpan_.has_value() || teks() != teksAwal_; }
+    bool diubah() const { return tersimpan_.diubah(); }
     std::optional<QString> periksaIsi() override;
 
 private:
     void selesaiEdit();
     bool bolehNegatif_;
-    std::optional<double> tersimpan_;
-    QString teksAwal_;
+    NilaiTersimpan<double> tersimpan_;
 };
 
 namespace kolom_teks {

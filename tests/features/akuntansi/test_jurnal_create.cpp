@@ -366,7 +366,8 @@ private slots:
             Json::array({Json{{"kodeAkun", ""}, {"debit", 100}}, Json{{"kodeAkun", "1-1000"}, {"kredit", 100}}});
         QTest::newRow("kode kosong dengan jumlah")
             << ok(kodeKosong) << QString() << 2 << "Baris 1: pilih akun untuk jumlah yang diisi";
-        QTest::newRow("gagal dimuat") << gagal(nullptr) << "Gagal memuat jurnal" << 2 << "Belum diisi: Keterangan";
+        // A journal the form does not show is never replaced: the save names the failed load, not the empty fields.
+        QTest::newRow("gagal dimuat") << gagal(nullptr) << "Gagal memuat jurnal" << 2 << "Gagal memuat jurnal";
     }
     void editBeda()
     {

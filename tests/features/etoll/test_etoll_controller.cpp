@@ -291,7 +291,6 @@ private slots:
         QCOMPARE(etoll::periksaLaporan(QStringLiteral("K3"), {}),
                  std::optional<QString>(QStringLiteral("Pilih minimal 1 tanggal")));
         QCOMPARE(etoll::periksaLaporan(QStringLiteral("K3"), {QStringLiteral("2026-12-01")}), std::nullopt);
-        QCOMPARE(etoll::labelTanggal(QStringLiteral("2026-03-05")), QStringLiteral("05/03/2026"));
         QCOMPARE(etoll::iso(QDate(2025, 3, 5)), QStringLiteral("2025-03-05"));
     }
 };

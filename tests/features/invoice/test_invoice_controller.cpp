@@ -2,6 +2,7 @@
 // and the rules the invoice screens read the server's rows by.
 #include "features/invoice/invoice_provider.h"
 #include "lingkungan_invoice.h"
+#include "shared/format.h"
 
 #include <QtTest>
 
@@ -278,6 +279,8 @@ private slots:
                              << "07/03/2025";
         QTest::newRow("sudah d/m/y") << "07/03/2025"
                                      << "07/03/2025";
+        QTest::newRow("tanggal yang tidak ada") << "2025-13-45"
+                                                << "2025-13-45";
         QTest::newRow("tanpa nol") << "2025-3-7"
                                    << "2025-3-7";
         QTest::newRow("kosong") << ""
@@ -287,7 +290,7 @@ private slots:
     {
         QFETCH(QString, masuk);
         QFETCH(QString, tampil);
-        QCOMPARE(invoice::tanggalJatuhTempo(masuk), tampil);
+        QCOMPARE(format::tanggalId(masuk), tampil);
     }
 
     void namaFile_data()

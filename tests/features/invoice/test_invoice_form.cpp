@@ -340,6 +340,11 @@ private slots:
         buka(Json{{"noInvoice", "INV/7"}});
         QCOMPARE(s->halaman()->banner()->teks(), QStringLiteral("Gagal memuat invoice"));
         QCOMPARE(k("kolomKodeSip")->teks(), QString());
+        // The stored invoice is never replaced by a form that does not show it: the save names the failed load.
+        s->halaman()->setError(std::nullopt);
+        QVERIFY(!tes::tunggu(s->halaman()->simpan()));
+        QCOMPARE(s->halaman()->banner()->teks(), QStringLiteral("Gagal memuat invoice"));
+        QCOMPARE(l->env.server.jumlah(QStringLiteral("ubah-invoice")), 0);
     }
 
     void batasItemDanTotal()
@@ -361,6 +366,10 @@ private slots:
             QCOMPARE(total->text(), QStringLiteral("Total sebelum PPN Rp1.000"));
             QVERIFY(barisItem(0)->unit()->periksaIsi().has_value());
         }
+        // Units times a price past the largest amount are neither wrapped round nor saved.
+        barisItem(0)->unit()->lineEdit()->setText(QStringLiteral("999999999999999"));
+        QCOMPARE(total->text(), QStringLiteral("Total sebelum PPN terlalu besar: periksa unit dan harga satuan"));
+        QVERIFY(!barisItem(0)->unit()->periksaIsi().has_value());
         while (item()->jumlah() < 10)
             tambah->click();
         QVERIFY(!tambah->isEnabled());

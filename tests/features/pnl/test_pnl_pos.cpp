@@ -256,6 +256,37 @@ private slots:
         QTRY_VERIFY(!Layar::panel());
     }
 
+    // A section of 150 lines shows the first hundred and a button for the rest; once shown, the last line opens its
+    // form and saves like any other.
+    void seksiPanjang()
+    {
+        QStringList pos;
+        for (int i = 1; i <= 150; ++i)
+            pos << QStringLiteral(R"({"id":%1,"namaPos":"Pos %1","qty":1,"harga":%1})").arg(1000 + i);
+        const QByteArray baris = (QStringLiteral(R"("revenue":[],"cost":[)") + pos.join(u',') + u']').toUtf8();
+        Pos s;
+        QVERIFY(s.siap());
+        auto* d = s.bukaDetail(detail(QStringLiteral("Draft"), baris.constData()));
+        QVERIFY(d);
+        QVERIFY(Pos::tile(d, 1100));
+        QVERIFY(!Pos::tile(d, 1101));
+        auto* sisa = d->findChild<QPushButton*>(QStringLiteral("tombolSisaBaris"));
+        QVERIFY(sisa);
+        QCOMPARE(sisa->text(), QStringLiteral("Tampilkan 50 pos lainnya"));
+        Layar::klik(sisa);
+        QTRY_VERIFY(Pos::tile(d, 1150));
+        s.setel(QStringLiteral("ubah-pnl-pos"), R"({"ok":true})");
+        Layar::klik(Pos::tile(d, 1150));
+        QTRY_VERIFY(Layar::panel());
+        QCOMPARE(Layar::panel()->findChild<KolomTeks*>(QStringLiteral("kolomNamaPos"))->teks(),
+                 QStringLiteral("Pos 1150"));
+        Layar::simpanPanel();
+        QTRY_COMPARE(s.jumlah(QStringLiteral("ubah-pnl-pos")), 1);
+        QCOMPARE(
+            s.body(QStringLiteral("ubah-pnl-pos")),
+            QStringLiteral(R"({"noPnl":"PNL-7","idPos":1150,"form":{"namaPos":"Pos 1150","qty":1.0,"harga":1150.0}})"));
+    }
+
     // A name of spaces only is refused in the dialog, which stays open with what was typed; a refusal of the
     // server stays open the same way with the server's text.
     void namaKosongDanDitolak()

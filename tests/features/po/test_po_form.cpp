@@ -359,6 +359,15 @@ private slots:
         QCOMPARE(f->halaman()->banner()->teks(), QStringLiteral("Gagal memuat PO"));
         QVERIFY(f->halaman()->tombolSimpan()->isEnabled());
         QCOMPARE(f->items()->jumlah(), 1);
+        // A form that does not show the stored PO never replaces it, however complete it is made.
+        s.setel(QStringLiteral("ubah-po"), parse(R"({"ok":true})"));
+        f->vendor()->pilih(QStringLiteral("V-1"));
+        Form::isi(f, {{QStringLiteral("Kertas"), QStringLiteral("2"), QStringLiteral("50000")}});
+        Form::simpan(f);
+        QTRY_COMPARE(f->halaman()->banner()->teks(), QStringLiteral("Gagal memuat PO"));
+        QTest::qWait(50);
+        QCOMPARE(s.jumlah(QStringLiteral("ubah-po")), 0);
+        QCOMPARE(s.jumlah(QStringLiteral("buat-po")), 0);
     }
 
     // Without a connection a new PO is queued: the amber notice shows, the form closes with true and the list

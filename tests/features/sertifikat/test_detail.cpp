@@ -192,6 +192,14 @@ private slots:
             << satuHari << "Dimas (LSP)"
             << QStringList{"Training=Petugas P3K", "Tanggal=05/11/2026", "Email=eka@contoh.id",
                            "LSP=LSP Pengelasan Indonesia", "Bidang=Juru Las 3G"};
+        // Dates stored in another writing are shown as they are.
+        Json tulisanLain = rekam(106, "LSP", "Diajukan", "Gita");
+        tulisanLain.update(
+            Json{{"tanggalMulai", "31/01/2024"}, {"tanggalSelesai", "02/02/2024"}, {"kodeLsp", "LSP-X"}});
+        QTest::newRow("tanggal tersimpan dd/MM/yyyy")
+            << tulisanLain << "Gita (LSP)"
+            << QStringList{"Training=Petugas P3K", "Tanggal=31/01/2024 s/d 02/02/2024", "Email=eka@contoh.id",
+                           "LSP=LSP-X"};
         Json tanpaMulai = rekam(105, "LSP", "Diajukan", "Fajar");
         tanpaMulai.update(Json{{"tanggalMulai", ""}, {"tanggalSelesai", "2026-11-05"}, {"kodeLsp", "LSP-X"}});
         QTest::newRow("tanpa tanggal mulai, LSP tak dikenal")

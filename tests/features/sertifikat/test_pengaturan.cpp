@@ -5,6 +5,7 @@
 #include "shared/warna.h"
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/halaman_form.h"
+#include "shared/widgets/kolom_bulat.h"
 #include "shared/widgets/kolom_pilihan.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/tile_daftar.h"
@@ -73,6 +74,8 @@ private slots:
                                          << "" << true << R"({"nomorTerakhir":12})";
         QTest::newRow("nomor bukan bilangan") << "12a"
                                               << "" << true << R"({"nomorTerakhir":-1})";
+        QTest::newRow("nomor ribuan") << "1.200"
+                                      << "" << true << R"({"nomorTerakhir":1200})";
         QTest::newRow("nomor pecahan") << "1.5"
                                        << "" << true << R"({"nomorTerakhir":-1})";
         QTest::newRow("nomor kosong") << ""
@@ -172,6 +175,14 @@ private slots:
         QCOMPARE(t.l.env.server.jumlah(QStringLiteral("pengaturan-sertifikat")), 2);
         QCOMPARE(s->kolomNomor()->teks(), QStringLiteral("9"));
         QCOMPARE(t.l.body(QStringLiteral("atur-nomor-sertifikat")), QStringList{R"({"nomorTerakhir":9})"});
+
+        // A number the field cannot read is refused there; nothing is sent.
+        for (const char* salah : {"abc", "2,5", "12a", "-1"}) {
+            s->kolomNomor()->lineEdit()->setText(QString::fromLatin1(salah));
+            s->tombolSimpanNomor()->click();
+            QVERIFY(!s->kolomNomor()->error().isEmpty());
+            QCOMPARE(t.l.body(QStringLiteral("atur-nomor-sertifikat")).size(), 1);
+        }
 
         t.l.env.server.setel(QStringLiteral("atur-wakil-sertifikat"), Balasan::json({{"ok", true}}));
         QComboBox* calon = s->pilihWakil()->comboBox();

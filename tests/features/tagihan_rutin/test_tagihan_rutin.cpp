@@ -146,7 +146,8 @@ private slots:
         QCOMPARE(f->kategori()->comboBox()->count(), 3);
         QCOMPARE(f->kategori()->comboBox()->itemText(1), QStringLiteral("Operasional, Internet"));
         Layar::ketik(f->judul(), QStringLiteral(" Internet kantor "));
-        for (const char* salah : {"x", "15,5", "15a"}) {
+        // Each text is refused at the field (never read as day 0), the days past the 28th and before the 1st too.
+        for (const char* salah : {"abc", "15,5", "15.5", "15a", "0", "29", "1.200", "-1", "99999999999999999999"}) {
             Layar::ketik(f->tanggal(), QString::fromLatin1(salah));
             Layar::simpanPanel();
             QTRY_VERIFY(Layar::panel()->banner()->teks().startsWith(QStringLiteral("Tanggal tagih (1-28): ")));
@@ -177,6 +178,13 @@ private slots:
         QTest::newRow("flags as 1 and \"1\", a day as text, cents")
             << R"({"id":14,"judul":"Air","kodeKategori":"OP-NET","sumberDana":"KTR","tanggalTagih":"15","bulanTagih":0,"nominal":120000.25,"aktif":"1","nominalBerubah":1})"
             << R"({"id":14,"judul":"Air","vendor":"","nomorTagihan":"","kodeKategori":"OP-NET","sumberDana":"KTR","tanggalTagih":15,"bulanTagih":0,"nominal":120000.25,"aktif":"1","nominalBerubah":1})";
+        // A day the field would refuse if typed is the user's to change, not the form's.
+        QTest::newRow("stored days outside 1-28")
+            << R"({"id":15,"judul":"Gaji","kodeKategori":"OP-NET","sumberDana":"KTR","tanggalTagih":31,"bulanTagih":0,"nominal":0.5,"aktif":true})"
+            << R"({"id":15,"judul":"Gaji","vendor":"","nomorTagihan":"","kodeKategori":"OP-NET","sumberDana":"KTR","tanggalTagih":31,"bulanTagih":0,"nominal":0.5,"aktif":true,"nominalBerubah":false})";
+        QTest::newRow("stored day 0")
+            << R"({"id":16,"judul":"Pajak","kodeKategori":"OP-NET","sumberDana":"KTR","tanggalTagih":0,"bulanTagih":12,"nominal":0,"aktif":true})"
+            << R"({"id":16,"judul":"Pajak","vendor":"","nomorTagihan":"","kodeKategori":"OP-NET","sumberDana":"KTR","tanggalTagih":0,"bulanTagih":12,"nominal":0.0,"aktif":true,"nominalBerubah":false})";
     }
     // A stored bill saved untouched goes back as stored.
     void ubahTanpaSentuh()
@@ -207,14 +215,14 @@ private slots:
         QVERIFY(s.siap());
         auto* t = s.bukaLayar(parse(R"({"ok":true,"data":[]})"));
         QVERIFY(t);
-        s.setel(QStringLiteral("simpan-tagihan-rutin"), parse(R"({"ok":false,"error":"Tanggal 1-28"})"));
+        s.setel(QStringLiteral("simpan-tagihan-rutin"), parse(R"({"ok":false,"error":"Judul sudah dipakai"})"));
         Layar::klik(t->tombolTambah());
         QTRY_VERIFY(Tagihan::form());
-        Layar::ketik(Tagihan::form()->tanggal(), QStringLiteral("31"));
+        Layar::ketik(Tagihan::form()->tanggal(), QStringLiteral("28"));
         Layar::ketik(Tagihan::form()->nominal(), QStringLiteral("150000"));
         Layar::simpanPanel();
-        QTRY_COMPARE(Layar::panel()->banner()->teks(), QStringLiteral("Tanggal 1-28"));
-        QCOMPARE(Tagihan::form()->tanggal()->teks(), QStringLiteral("31"));
+        QTRY_COMPARE(Layar::panel()->banner()->teks(), QStringLiteral("Judul sudah dipakai"));
+        QCOMPARE(Tagihan::form()->tanggal()->teks(), QStringLiteral("28"));
         QCOMPARE(Tagihan::form()->nominal()->teks(), QStringLiteral("150.000"));
         QCOMPARE(s.jumlah(QStringLiteral("daftar-tagihan-rutin")), 1);
     }
