@@ -68,7 +68,7 @@ QCoro::Task<> EtollTransaksiScreen::_aksi(Json baris)
         lihat->setObjectName(QStringLiteral("tombolLihatStruk"));
         connect(lihat, &QPushButton::clicked, panel, [panel, i] { panel->tutup(QStringLiteral("lihat:%1").arg(i)); });
         h->addWidget(lihat, 1);
-        if (bolehTulis_ && json::teks(s, "status") != QLatin1String("TERVERIFIKASI")) {
+        if (bolehTulis() && json::teks(s, "status") != QLatin1String("TERVERIFIKASI")) {
             auto* hapus = tombol::ikon(QStringLiteral("delete"), QStringLiteral("Hapus struk"));
             hapus->setObjectName(QStringLiteral("tombolHapusStruk"));
             connect(hapus, &QToolButton::clicked, panel,
@@ -78,7 +78,7 @@ QCoro::Task<> EtollTransaksiScreen::_aksi(Json baris)
         panel->isi()->addWidget(barisStruk);
         ++i;
     }
-    if (bolehTulis_) {
+    if (bolehTulis()) {
         auto tambah = [panel](const QString& teks, const QString& ikon, const QString& nilai, const QString& nama) {
             auto* b = tombol::buat(teks, tombol::Gaya::Text, ikon);
             b->setObjectName(nama);
@@ -94,7 +94,7 @@ QCoro::Task<> EtollTransaksiScreen::_aksi(Json baris)
             tombol::setBahaya(tambah(QStringLiteral("Hapus catatan"), QStringLiteral("delete"), QStringLiteral("hapus"),
                                      QStringLiteral("tombolHapusTransaksi")));
     }
-    if (struk.empty() && !bolehTulis_)
+    if (struk.empty() && !bolehTulis())
         panel->isi()->addWidget(teks_label::teks(QStringLiteral("Belum ada struk."), 13, 400, teks_label::abu()));
     auto tugas = dialog_kit::tampilkan(panel);
     const QString pilihan = (co_await std::move(tugas)).toString();

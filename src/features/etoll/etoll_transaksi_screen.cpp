@@ -1,9 +1,9 @@
 #include "features/etoll/etoll_transaksi_screen.h"
 
-#include "core/daftar_muat.h"
 #include "core/hasil_aksi.h"
 #include "core/json_nilai.h"
 #include "core/layanan.h"
+#include "core/muat_layar.h"
 #include "features/etoll/etoll_provider.h"
 #include "features/etoll/etoll_transaksi_form.h"
 #include "features/profil/profil_ringkas.h"
@@ -106,7 +106,8 @@ EtollTransaksiScreen::EtollTransaksiScreen(Layanan& layanan, const Json& extra, 
                                  QStringLiteral("Belum ada transaksi tol. Catat manual, atau tempel kartu lewat app "
                                                 "HP Android.")))
 {
-    pemuat_ = new PemuatLayar(this);
+    muat_ = new MuatLayar(QStringLiteral("Gagal memuat transaksi"), this);
+    connect(muat_, &MuatLayar::berubah, this, &EtollTransaksiScreen::tampilkan);
     setObjectName(QStringLiteral("etollTransaksiScreen"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -169,6 +170,23 @@ QString EtollTransaksiScreen::kode() const
     return json::teks(kartu_, "kode");
 }
 
+const Json& EtollTransaksiScreen::balasan() const
+{
+    // A failed load withdraws the rows and every write: the page shows only its error.
+    static const Json kosong = Json::object();
+    return muat_->error() ? kosong : muat_->data();
+}
+
+std::vector<Json> EtollTransaksiScreen::data() const
+{
+    return muat_->error() ? std::vector<Json>() : muat_->barisObjek();
+}
+
+bool EtollTransaksiScreen::bolehTulis() const
+{
+    return json::bendera(balasan(), "bolehTulis");
+}
+
 Json EtollTransaksiScreen::kartuSekarang() const
 {
     return ctrl_.kartu(kode()).value_or(kartu_);
@@ -190,21 +208,26 @@ void EtollTransaksiScreen::gambarKepala()
 
 void EtollTransaksiScreen::tampilkan()
 {
+    const std::vector<Json> rows = data();
+    std::vector<Json> aktivitas;
+    for (const Json& r : json::larik(balasan(), "aktivitas"))
+        if (r.is_object())
+            aktivitas.push_back(r);
     periode_->setText(etoll::iso(dari_) + QStringLiteral(" s/d ") + etoll::iso(sampai_) + QStringLiteral(" · ") +
-                      QString::number(data_.size()) + QStringLiteral(" transaksi · pemakaian ") +
-                      format::formatRupiah(etoll::totalPemakaian(data_)));
-    fab_->tombol()->setVisible(bolehTulis_);
+                      QString::number(rows.size()) + QStringLiteral(" transaksi · pemakaian ") +
+                      format::formatRupiah(etoll::totalPemakaian(rows)));
+    fab_->tombol()->setVisible(bolehTulis());
 
     while (QLayoutItem* it = aktivitasIsi_->takeAt(0)) {
         if (QWidget* w = it->widget())
             w->deleteLater();
         delete it;
     }
-    aktivitasKotak_->setVisible(!aktivitas_.empty());
-    if (!aktivitas_.empty()) {
+    aktivitasKotak_->setVisible(!aktivitas.empty());
+    if (!aktivitas.empty()) {
         aktivitasIsi_->addWidget(teks_label::teks(QStringLiteral("Top up / pemakaian dari Petty Cash"), 14, 700));
         // The petty-cash lines sit above the list: the newest ones, and how many more there are.
-        batas_baris::tambah(aktivitasIsi_, aktivitas_, QStringLiteral("baris"), [this](const Json& a) {
+        batas_baris::tambah(aktivitasIsi_, aktivitas, QStringLiteral("baris"), [this](const Json& a) {
             auto* baris = new QWidget;
             baris->setObjectName(QStringLiteral("barisAktivitas"));
             auto* h = new QHBoxLayout(baris);
@@ -221,7 +244,7 @@ void EtollTransaksiScreen::tampilkan()
             aktivitasIsi_->addWidget(baris);
         });
     }
-    halaman_->tampilkan(memuat_, error_, data_);
+    halaman_->tampilkan(muat_->loading(), muat_->error(), rows);
 }
 
 // A transaction's card: made empty and filled by isiKartu, also again for other rows as the list scrolls.
@@ -277,29 +300,8 @@ bool EtollTransaksiScreen::isiKartu(const Json& baris, QWidget* w)
 
 QCoro::Task<> EtollTransaksiScreen::_muat()
 {
-    QPointer<EtollTransaksiScreen> self(this);
-    memuat_ = true;
-    tampilkan();
-    auto muat = pemuat_->ambil(ctrl_.daftarTransaksi(kode(), etoll::iso(dari_), etoll::iso(sampai_)));
-    const std::optional<Json> balasan = co_await std::move(muat);
-    if (!self || !balasan)
-        co_return; // a newer load decides, or the screen is gone
-    const Json& reply = *balasan;
-    memuat_ = false;
-    error_ = json::benar(reply, "ok")
-                 ? std::nullopt
-                 : std::optional<QString>(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat transaksi")));
-    data_.clear();
-    for (const Json& r : json::larik(reply, "data"))
-        if (r.is_object())
-            data_.push_back(r);
-    aktivitas_.clear();
-    for (const Json& r : json::larik(reply, "aktivitas"))
-        if (r.is_object())
-            aktivitas_.push_back(r);
-    operator_ = json::objek(reply, "operator");
-    bolehTulis_ = json::bendera(reply, "bolehTulis");
-    tampilkan();
+    auto muat = muat_->muat(ctrl_.daftarTransaksi(kode(), etoll::iso(dari_), etoll::iso(sampai_)));
+    co_await std::move(muat);
 }
 
 QCoro::Task<> EtollTransaksiScreen::_segarkanSemua()
@@ -345,7 +347,7 @@ QCoro::Task<> EtollTransaksiScreen::_pilihPeriode()
 QCoro::Task<> EtollTransaksiScreen::_form(std::optional<Json> baris)
 {
     QPointer<EtollTransaksiScreen> self(this);
-    auto* form = new FormTransaksi(baris, operator_);
+    auto* form = new FormTransaksi(baris, json::objek(balasan(), "operator"));
     QPointer<FormTransaksi> f(form);
     EtollController* ctrl = &ctrl_;
     const QString kodeKartu = kode();

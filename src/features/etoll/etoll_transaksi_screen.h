@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-class PemuatLayar;
+class MuatLayar;
 class EtollController;
 class FormLaporan;
 class FormTransaksi;
@@ -32,8 +32,9 @@ public:
     HalamanDaftar* halaman() const { return halaman_; }
     QDate dari() const { return dari_; }
     QDate sampai() const { return sampai_; }
-    bool bolehTulis() const { return bolehTulis_; }
-    const std::vector<Json>& data() const { return data_; }
+    // What the last load gave; nothing while its last answer is a failure (the page then shows only the error).
+    bool bolehTulis() const;
+    std::vector<Json> data() const;
 
     QCoro::Task<> _muat();
     QCoro::Task<> _pilihPeriode();
@@ -53,6 +54,8 @@ private:
     QCoro::Task<> lihatStruk(QString alamat);
     QCoro::Task<> unggah(qint64 id);
     QString kunciTulis(qint64 id) const;
+    // The last good reply, or an empty one while the last load failed.
+    const Json& balasan() const;
 
     Layanan& layanan_;
     EtollController& ctrl_;
@@ -60,12 +63,6 @@ private:
     bool kelola_;
     QDate dari_;
     QDate sampai_;
-    bool memuat_ = true;
-    std::optional<QString> error_;
-    std::vector<Json> data_;
-    std::vector<Json> aktivitas_;
-    Json operator_ = Json::object();
-    bool bolehTulis_ = false;
 
     HalamanDaftar* halaman_;
     QLabel* saldo_;
@@ -74,5 +71,5 @@ private:
     QWidget* aktivitasKotak_;
     QVBoxLayout* aktivitasIsi_;
     TombolMelayang* fab_;
-    PemuatLayar* pemuat_ = nullptr; // the newest load decides what the screen shows
+    MuatLayar* muat_ = nullptr; // the newest load decides what the screen shows
 };

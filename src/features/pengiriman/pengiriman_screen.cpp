@@ -2,9 +2,9 @@
 
 #include "core/antrean/lampiran_foto.h"
 #include "core/api_client.h"
-#include "core/daftar_muat.h"
 #include "core/hasil_aksi.h"
 #include "core/layanan.h"
+#include "core/muat_layar.h"
 #include "features/pengiriman/pengiriman_aturan.h"
 #include "features/pengiriman/pengiriman_form.h"
 #include "shared/format.h"
@@ -55,7 +55,8 @@ PengirimanScreen::PengirimanScreen(Layanan& layanan, QWidget* parent)
     , layanan_(layanan)
     , halaman_(new HalamanDaftar(QStringLiteral("Pengiriman Paket"), QStringLiteral("Belum ada pengiriman.")))
 {
-    pemuat_ = new PemuatLayar(this);
+    muat_ = new MuatLayar(QStringLiteral("Gagal memuat"), this);
+    connect(muat_, &MuatLayar::berubah, this, &PengirimanScreen::tampilkan);
     setObjectName(QStringLiteral("pengirimanScreen"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -81,26 +82,14 @@ PengirimanScreen::PengirimanScreen(Layanan& layanan, QWidget* parent)
 
 void PengirimanScreen::tampilkan()
 {
-    halaman_->tampilkan(memuat_, error_, data_);
+    // A failed load shows its error alone: the rows of an earlier answer go with it.
+    halaman_->tampilkan(muat_->loading(), muat_->error(), muat_->error() ? std::vector<Json>() : muat_->barisObjek());
 }
 
 QCoro::Task<> PengirimanScreen::_muat()
 {
-    QPointer<PengirimanScreen> self(this);
-    auto tugas = pemuat_->ambil(layanan_.apiClient().post(QStringLiteral("daftar-pengiriman"), Json::object()));
-    const std::optional<Json> balasan = co_await std::move(tugas);
-    if (!self || !balasan)
-        co_return; // a newer load decides, or the screen is gone
-    const Json& reply = *balasan;
-    memuat_ = false;
-    error_ = json::benar(reply, "ok")
-                 ? std::nullopt
-                 : std::optional<QString>(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat")));
-    data_.clear();
-    for (const Json& r : json::larik(reply, "data"))
-        if (r.is_object())
-            data_.push_back(r);
-    tampilkan();
+    auto tugas = muat_->muat(layanan_.apiClient().post(QStringLiteral("daftar-pengiriman"), Json::object()));
+    co_await std::move(tugas);
 }
 
 KartuBaris PengirimanScreen::_kartu(const Json& p)

@@ -15,7 +15,7 @@
 
 class ApiClient;
 class FormResi;
-class PemuatLayar;
+class MuatLayar;
 class HalamanDaftar;
 class Layanan;
 class TombolMelayang;
@@ -39,10 +39,7 @@ private:
     static QCoro::Task<std::optional<QString>> kirimResi(ApiClient* api, QPointer<FormResi> form, Json id);
 
     Layanan& layanan_;
-    bool memuat_ = true;
-    std::optional<QString> error_;
-    std::vector<Json> data_;
     HalamanDaftar* halaman_;
     TombolMelayang* fab_;
-    PemuatLayar* pemuat_ = nullptr; // the newest load decides what the screen shows
+    MuatLayar* muat_ = nullptr; // the newest load decides what the screen shows
 };
