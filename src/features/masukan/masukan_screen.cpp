@@ -1,11 +1,11 @@
 // The list "Masukan Menu": every suggestion sent from the sheet, with support, comments, delete and decisions.
 #include "features/masukan/masukan_screen.h"
-#include "core/daftar_muat.h"
 #include "core/hasil_aksi.h"
 #include "core/json_nilai.h"
 
 #include "core/api_client.h"
 #include "core/layanan.h"
+#include "core/muat_layar.h"
 #include "features/masukan/kartu_masukan.h"
 #include "features/masukan/masukan_dialog.h"
 #include "shared/navigasi.h"
@@ -42,7 +42,8 @@ MasukanScreen::MasukanScreen(Layanan& layanan, QWidget* parent)
     , pilihStatus_(new KolomPilihan(QStringLiteral("Status"), QStringLiteral("Semua")))
     , spinner_(new Spinner(24, 2.5))
 {
-    pemuat_ = new PemuatLayar(this);
+    muat_ = new MuatLayar(QStringLiteral("Gagal memuat"), this);
+    connect(muat_, &MuatLayar::berubah, this, &MasukanScreen::tampilkan);
     setObjectName(QStringLiteral("masukanScreen"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -111,36 +112,39 @@ void MasukanScreen::tampilkan()
                 kursorKomentar_ = e->cursorPosition();
         }
     }
-    spinner_->setVisible(loading_ && !rows_.empty());
-    halaman_->tampilkan(loading_, error_, rows_);
+    const std::vector<Json> baris = rows();
+    spinner_->setVisible(muat_->loading() && !baris.empty());
+    halaman_->tampilkan(muat_->loading(), muat_->error(), baris);
+}
+
+bool MasukanScreen::memuat() const
+{
+    return muat_->loading();
+}
+
+std::optional<QString> MasukanScreen::error() const
+{
+    return muat_->error();
+}
+
+bool MasukanScreen::admin() const
+{
+    return !muat_->error() && json::bendera(muat_->data(), "admin");
+}
+
+std::vector<Json> MasukanScreen::rows() const
+{
+    // A failed load shows its error alone: the rows of an earlier answer go with it.
+    return muat_->error() ? std::vector<Json>() : muat_->barisObjek();
 }
 
 QCoro::Task<> MasukanScreen::_muat()
 {
-    QPointer<MasukanScreen> diri(this);
-    loading_ = true;
-    tampilkan();
     Json body = Json::object();
     body["filter"]["status"] = json::s(filter_);
-    auto muat = pemuat_->ambil(layanan_.apiClient().post(QStringLiteral("daftar-masukan"), body));
-    const std::optional<Json> balasan = co_await std::move(muat);
     // A newer load (another filter, another action) answers for the screen.
-    if (!diri || !balasan)
-        co_return;
-    const Json& reply = *balasan;
-    loading_ = false;
-    if (json::benar(reply, "ok")) {
-        error_.reset();
-    } else {
-        const QString e = hasil_aksi::pesan(reply, QString());
-        error_ = e.isEmpty() ? QStringLiteral("Gagal memuat") : e;
-    }
-    admin_ = json::bendera(reply, "admin");
-    rows_.clear();
-    for (const Json& b : json::larik(reply, "data"))
-        if (b.is_object())
-            rows_.push_back(b);
-    tampilkan();
+    auto muat = muat_->muat(layanan_.apiClient().post(QStringLiteral("daftar-masukan"), body));
+    co_await std::move(muat);
 }
 
 QCoro::Task<bool> MasukanScreen::_aksi(QString aksi, Json body, std::optional<QString> pesanSukses)

@@ -15,7 +15,7 @@
 #include <optional>
 #include <vector>
 
-class PemuatLayar;
+class MuatLayar;
 class HalamanDaftar;
 class KolomPilihan;
 class Layanan;
@@ -78,11 +78,12 @@ public:
     // Sends the comment typed on a card; a comment whose post fails goes back into its field.
     QCoro::Task<> kirimKomentar(qint64 id);
 
-    bool memuat() const { return loading_; }
-    bool admin() const { return admin_; }
-    const std::optional<QString>& error() const { return error_; }
+    bool memuat() const;
+    // What the last load gave; nothing while its last answer is a failure (the page then shows only the error).
+    bool admin() const;
+    std::optional<QString> error() const;
     QString filter() const { return filter_; }
-    const std::vector<Json>& rows() const { return rows_; }
+    std::vector<Json> rows() const;
     HalamanDaftar* halaman() const { return halaman_; }
     // The text kept for a suggestion's comment field, and what was typed there now.
     QString komentar(qint64 id) const { return komentar_.value(id); }
@@ -107,15 +108,11 @@ private:
     HalamanDaftar* halaman_;
     KolomPilihan* pilihStatus_;
     Spinner* spinner_;
-    bool loading_ = true;
-    std::optional<QString> error_;
-    bool admin_ = false;
     QString filter_;
-    std::vector<Json> rows_;
     // The comment typed per suggestion id; it outlives the cards, which are made again at every load.
     QHash<qint64, QString> komentar_;
     // The comment field that had the focus when the cards were made again, and where its cursor stood.
     std::optional<qint64> fokusKomentar_;
     int kursorKomentar_ = 0;
-    PemuatLayar* pemuat_ = nullptr; // the newest load decides what the screen shows
+    MuatLayar* muat_ = nullptr; // the newest load decides what the screen shows
 };
