@@ -1,10 +1,10 @@
 #include "features/pesan/pesan_list_screen.h"
 
 #include "core/api_client.h"
-#include "core/daftar_muat.h"
 #include "core/hasil_aksi.h"
 #include "core/json_nilai.h"
 #include "core/layanan.h"
+#include "core/muat_layar.h"
 #include "features/pesan/pesan.h"
 #include "shared/ikon.h"
 #include "shared/navigasi.h"
@@ -136,7 +136,12 @@ PesanListScreen::PesanListScreen(Layanan& layanan, QWidget* parent)
     , layanan_(layanan)
     , halaman_(new HalamanDaftar(QStringLiteral("Pesan"), QStringLiteral("Belum ada percakapan"), this))
 {
-    pemuat_ = new PemuatLayar(this);
+    muat_ = new MuatLayar(QStringLiteral("Gagal memuat pesan"), this);
+    // Drawn when an answer decides: the start of a poll changes nothing on the page.
+    connect(muat_, &MuatLayar::berubah, this, [this] {
+        if (!muat_->loading())
+            tampilkan();
+    });
     setObjectName(QStringLiteral("pesanListScreen"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -200,31 +205,33 @@ void PesanListScreen::tataTombol()
 
 QCoro::Task<> PesanListScreen::muat()
 {
-    QPointer<PesanListScreen> self(this);
-    auto muat = pemuat_->ambil(layanan_.apiClient().post(QStringLiteral("daftar-ruang-pesan"), Json::object()));
-    const std::optional<Json> balasan = co_await std::move(muat);
-    if (!self || !balasan)
-        co_return; // a newer load decides, or the screen is gone
-    const Json& reply = *balasan;
-    loading_ = false;
-    if (json::benar(reply, "ok")) {
-        error_ = std::nullopt;
-        const Json& data = json::larik(reply, "data");
-        ruang_.assign(data.begin(), data.end());
-    } else {
-        error_ = hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat pesan"));
-    }
-    tampilkan();
+    auto muat = muat_->muat(layanan_.apiClient().post(QStringLiteral("daftar-ruang-pesan"), Json::object()));
+    co_await std::move(muat);
+}
+
+std::vector<Json> PesanListScreen::ruang() const
+{
+    return muat_->baris();
+}
+
+bool PesanListScreen::memuat() const
+{
+    return muat_->loading() && !muat_->adaData() && !muat_->error();
+}
+
+std::optional<QString> PesanListScreen::error() const
+{
+    return muat_->error();
 }
 
 void PesanListScreen::tampilkan()
 {
     std::vector<Json> terlihat;
-    for (const Json& r : ruang_) {
+    for (const Json& r : json::larik(muat_->data(), "data")) {
         if (pesan_list::ruangTerlihat(r, teksCari_))
             terlihat.push_back(r);
     }
-    halaman_->tampilkan(loading_, error_, std::move(terlihat));
+    halaman_->tampilkan(memuat(), muat_->error(), std::move(terlihat));
 }
 
 QWidget* PesanListScreen::kartuRuang(const Json& ruang)

@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-class PemuatLayar;
+class MuatLayar;
 class HalamanDaftar;
 class KolomTeks;
 class Layanan;
@@ -57,9 +57,10 @@ public:
 
     HalamanDaftar* halaman() const { return halaman_; }
     QTimer& timer() { return timer_; }
-    const std::vector<Json>& ruang() const { return ruang_; }
-    bool memuat() const { return loading_; }
-    const std::optional<QString>& error() const { return error_; }
+    std::vector<Json> ruang() const;
+    // Only the first load shows as loading: the polls that follow run unseen.
+    bool memuat() const;
+    std::optional<QString> error() const;
 
     // Reloads the rooms; a failed reply keeps the rows shown and sets the error.
     QCoro::Task<> muat();
@@ -82,10 +83,7 @@ private:
     HalamanDaftar* halaman_;
     KolomTeks* cari_;
     QPushButton* chatBaru_;
-    std::vector<Json> ruang_;
-    bool loading_ = true;
-    std::optional<QString> error_;
     QString teksCari_;
     QTimer timer_;
-    PemuatLayar* pemuat_ = nullptr; // the newest load decides what the screen shows
+    MuatLayar* muat_ = nullptr; // the newest load decides what the screen shows
 };

@@ -1,10 +1,10 @@
 #include "features/pesan/pesan_ruang_screen.h"
 
 #include "core/api_client.h"
-#include "core/daftar_muat.h"
 #include "core/hasil_aksi.h"
 #include "core/json_nilai.h"
 #include "core/layanan.h"
+#include "core/muat_layar.h"
 #include "features/pesan/gelembung_pesan.h"
 #include "features/pesan/pesan.h"
 #include "shared/ikon.h"
@@ -40,7 +40,7 @@ enum Area { kSpinner = 0, kKeterangan = 1, kDaftar = 2 };
 PesanRuangScreen::PesanRuangScreen(Layanan& layanan, qint64 ruangId, const QString& judulAwal, QWidget* parent)
     : QWidget(parent)
     , layanan_(layanan)
-    , pemuat_(new PemuatLayar(this))
+    , muat_(new MuatLayar(QStringLiteral("Gagal memuat pesan"), this))
     , ruangId_(ruangId)
     , judul_(judulAwal)
 {
@@ -122,10 +122,27 @@ PesanRuangScreen::PesanRuangScreen(Layanan& layanan, qint64 ruangId, const QStri
         if (kunci == kunciKirim())
             perbaruiInput();
     });
+    // A failed fetch decides here (a good one is merged by the fetch itself): its error shows while no message is.
+    connect(muat_, &MuatLayar::berubah, this, [this] {
+        if (muat_->loading() || !muat_->error())
+            return;
+        perbaruiArea();
+        emit diambil();
+    });
     perbaruiArea();
     perbaruiInput();
     timer_.start();
     ambil();
+}
+
+bool PesanRuangScreen::memuat() const
+{
+    return muat_->loading() && !muat_->adaData() && !muat_->error();
+}
+
+std::optional<QString> PesanRuangScreen::error() const
+{
+    return muat_->error();
 }
 
 PesanRuangScreen::~PesanRuangScreen() = default;
@@ -176,11 +193,12 @@ bool PesanRuangScreen::isiBaris(int i, QWidget* w)
 
 void PesanRuangScreen::perbaruiArea()
 {
-    if (loading_) {
+    if (memuat()) {
         area_->setCurrentIndex(kSpinner);
     } else if (pesan_.empty()) {
-        const bool galat = error_.has_value();
-        keterangan_->setText(galat ? *error_ : QString::fromUtf8(kKosong));
+        const std::optional<QString> error = muat_->error();
+        const bool galat = error.has_value();
+        keterangan_->setText(galat ? *error : QString::fromUtf8(kKosong));
         keterangan_->setStyleSheet(
             QStringLiteral("color: %1;").arg(theme::css(galat ? theme::warna::galat : theme::warna::sekunder)));
         area_->setCurrentIndex(kKeterangan);
@@ -211,23 +229,15 @@ QCoro::Task<> PesanRuangScreen::ambil()
     Json body = {{"ruangId", ruangId_}, {"setelahId", setelahId}};
     // Fetches overlap (a poll tick and the fetch after a send): the newest started one decides, so an older
     // reply never puts back an older read mark or the internal-note right.
-    auto tugas = pemuat_->ambil(layanan_.apiClient().post(QStringLiteral("isi-pesan"), std::move(body)));
+    auto tugas = muat_->muat(layanan_.apiClient().post(QStringLiteral("isi-pesan"), std::move(body)));
     ++mengambil_;
-    const std::optional<Json> balasan = co_await std::move(tugas);
+    const bool baik = co_await std::move(tugas);
     if (!self)
         co_return;
     --mengambil_;
-    if (!balasan)
-        co_return;
-    const Json& reply = *balasan;
-
-    if (!json::benar(reply, "ok")) {
-        loading_ = false;
-        error_ = hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat pesan"));
-        perbaruiArea();
-        emit diambil();
-        co_return;
-    }
+    if (!baik)
+        co_return; // a newer fetch decides, or this one failed (shown through the loader's change)
+    const Json& reply = muat_->data();
 
     // Only messages after the last one held when this fetch started, and never one already shown: two fetches
     // that overlap (a poll tick and the fetch after a send) may both carry the same messages.
@@ -240,8 +250,6 @@ QCoro::Task<> PesanRuangScreen::ambil()
         pesan_.push_back(m);
         ++tambah;
     }
-    loading_ = false;
-    error_ = std::nullopt;
     if (const Json* ruang = json::ambil(reply, "ruang"); ruang && ruang->is_object()) {
         judul_ = json::teksOpsional(*ruang, "judul").value_or(judul_);
         tipe_ = json::teks(*ruang, "tipe");

@@ -18,7 +18,7 @@ class BarisCentang;
 class DaftarKartu;
 class KolomTeks;
 class Layanan;
-class PemuatLayar;
+class MuatLayar;
 class QLabel;
 class QStackedWidget;
 class QToolButton;
@@ -39,11 +39,12 @@ public:
     QString tipeRuang() const { return tipe_; }
     const std::vector<Json>& pesan() const { return pesan_; }
     qint64 dibacaLawanSampai() const { return dibacaLawan_; }
-    bool memuat() const { return loading_; }
+    // Only the first fetch shows as loading: the polls that follow run unseen.
+    bool memuat() const;
     // A message of this room is on its way (sent from this screen or from one closed before).
     bool mengirim() const;
     bool bolehInternal() const { return bolehInternal_; }
-    const std::optional<QString>& error() const { return error_; }
+    std::optional<QString> error() const;
     QTimer& timer() { return timer_; }
     DaftarKartu* daftar() const { return daftar_; }
 
@@ -71,7 +72,7 @@ private:
     void aturTinggiInput();
 
     Layanan& layanan_;
-    PemuatLayar* pemuat_; // the room's fetches: the newest started decides
+    MuatLayar* muat_; // the room's fetches: the newest started decides
     qint64 ruangId_;
     AppBar* bar_;
     QStackedWidget* area_;
@@ -88,8 +89,6 @@ private:
     QString judul_;
     QString tipe_;
     qint64 dibacaLawan_ = 0;
-    std::optional<QString> error_;
-    bool loading_ = true;
     int mengambil_ = 0; // fetches on their way; a poll tick waits for them, so a slow server still gets answered
     QString kunciKirim() const;
     bool bolehInternal_ = false;

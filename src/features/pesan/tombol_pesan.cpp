@@ -1,8 +1,8 @@
 #include "features/pesan/tombol_pesan.h"
 
 #include "core/api_client.h"
-#include "core/daftar_muat.h"
 #include "core/layanan.h"
+#include "core/muat_layar.h"
 #include "features/pesan/pesan.h"
 #include "shared/navigasi.h"
 
@@ -11,7 +11,7 @@
 TombolPesan::TombolPesan(Layanan& layanan, QWidget* parent)
     : TombolLencana(QStringLiteral("chat_bubble_outline"), QStringLiteral("Pesan"), parent)
     , layanan_(layanan)
-    , pemuat_(new PemuatLayar(this))
+    , muat_(new MuatLayar(QStringLiteral("Gagal memuat jumlah pesan"), this))
 {
     setObjectName(QStringLiteral("tombolPesan"));
     timer_.setObjectName(QStringLiteral("pollJumlahPesan"));
@@ -25,15 +25,13 @@ TombolPesan::TombolPesan(Layanan& layanan, QWidget* parent)
 QCoro::Task<> TombolPesan::muat()
 {
     QPointer<TombolPesan> self(this);
-    // A poll tick and the load after the messages page closes may overlap: a late older count is dropped.
-    auto tugas = pemuat_->ambil(layanan_.apiClient().post(QStringLiteral("jumlah-pesan-belum-dibaca"), Json::object()));
-    const std::optional<Json> balasan = co_await std::move(tugas);
-    if (!self || !balasan)
+    // A poll tick and the load after the messages page closes may overlap: a late older count is dropped. The badge
+    // is quiet on a failure: it keeps the last good count and the next tick tries again.
+    auto tugas = muat_->muat(layanan_.apiClient().post(QStringLiteral("jumlah-pesan-belum-dibaca"), Json::object()));
+    const bool baik = co_await std::move(tugas);
+    if (!self || !baik)
         co_return;
-    const Json& reply = *balasan;
-    if (!json::benar(reply, "ok"))
-        co_return;
-    jumlah_ = json::bulat(reply, "jumlah");
+    jumlah_ = json::bulat(muat_->data(), "jumlah");
     setLencana(jumlah_ > 0 ? QString::number(jumlah_) : QString());
     emit jumlahBerubah(jumlah_);
 }

@@ -7,7 +7,7 @@
 #include <qcorotask.h>
 
 class Layanan;
-class PemuatLayar;
+class MuatLayar;
 
 class TombolPesan final : public TombolLencana {
     Q_OBJECT
@@ -28,7 +28,7 @@ private:
     QCoro::Task<> buka();
 
     Layanan& layanan_;
-    PemuatLayar* pemuat_; // the count's loads: the newest started decides
+    MuatLayar* muat_; // the count's loads: the newest started decides; a failure is not shown
     qint64 jumlah_ = 0;
     QTimer timer_;
 };
