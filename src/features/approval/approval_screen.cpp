@@ -6,6 +6,7 @@
 #include "features/approval/approval_kartu.h"
 #include "shared/navigasi.h"
 #include "shared/warna.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/dialog_kit.h"
@@ -353,50 +354,37 @@ QCoro::Task<> ApprovalListScreen::_setujuiLangsung(JenisApproval jenis, QString 
 
 QCoro::Task<> ApprovalListScreen::_konfirmasiTolak(JenisApproval jenis, QString id)
 {
-    QPointer<ApprovalListScreen> diri(this);
-    const std::shared_ptr<bool> hidup = hidup_;
     ApprovalController* c = &ctrl_;
     QPointer<FormAlasanTolak> form = new FormAlasanTolak;
-    auto tugas = dialog_kit::jalankanForm(
+    auto tugas = aksi_kit::jalankanFormHasil(
         this, QStringLiteral("Alasan Penolakan ") + id, form,
-        [c, form, jenis, id] { return simpanTolak(c, form, jenis, id); }, dialog_kit::Bentuk::Dialog,
-        QStringLiteral("Tolak"));
-    const bool jadi = co_await std::move(tugas);
-    if (!diri || !*hidup || !jadi)
-        co_return;
-    _tampilkanHasil(std::nullopt);
+        [c, form, jenis, id] { return aksi_kit::dariGalat(simpanTolak(c, form, jenis, id)); },
+        QStringLiteral("Berhasil"), dialog_kit::Bentuk::Dialog, QStringLiteral("Tolak"));
+    co_await std::move(tugas);
 }
 
 QCoro::Task<> ApprovalListScreen::_bukaApproveRequest(Json baris)
 {
-    QPointer<ApprovalListScreen> diri(this);
-    const std::shared_ptr<bool> hidup = hidup_;
     ApprovalController* c = &ctrl_;
     const QString no = json::teks(baris, "no");
     QPointer<FormApproveRequest> form = new FormApproveRequest(baris);
-    auto tugas = dialog_kit::jalankanForm(
-        this, QStringLiteral("Setujui ") + no, form, [c, form, no] { return simpanRequest(c, form, no); },
+    auto tugas = aksi_kit::jalankanFormHasil(
+        this, QStringLiteral("Setujui ") + no, form,
+        [c, form, no] { return aksi_kit::dariGalat(simpanRequest(c, form, no)); }, QStringLiteral("Berhasil"),
         dialog_kit::Bentuk::Dialog, QStringLiteral("Setujui"));
-    const bool jadi = co_await std::move(tugas);
-    if (!diri || !*hidup || !jadi)
-        co_return;
-    _tampilkanHasil(std::nullopt);
+    co_await std::move(tugas);
 }
 
 QCoro::Task<> ApprovalListScreen::_bukaApprovePermintaan(Json baris)
 {
-    QPointer<ApprovalListScreen> diri(this);
-    const std::shared_ptr<bool> hidup = hidup_;
     ApprovalController* c = &ctrl_;
     const QString no = json::teks(baris, "no");
     QPointer<FormApprovePermintaan> form = new FormApprovePermintaan(baris);
-    auto tugas = dialog_kit::jalankanForm(
-        this, QStringLiteral("Setujui ") + no, form, [c, form, no] { return simpanPermintaan(c, form, no); },
+    auto tugas = aksi_kit::jalankanFormHasil(
+        this, QStringLiteral("Setujui ") + no, form,
+        [c, form, no] { return aksi_kit::dariGalat(simpanPermintaan(c, form, no)); }, QStringLiteral("Berhasil"),
         dialog_kit::Bentuk::Dialog, QStringLiteral("Setujui"));
-    const bool jadi = co_await std::move(tugas);
-    if (!diri || !*hidup || !jadi)
-        co_return;
-    _tampilkanHasil(std::nullopt);
+    co_await std::move(tugas);
 }
 
 QCoro::Task<> ApprovalListScreen::_bukaApprovePot(Json baris)
@@ -409,13 +397,11 @@ QCoro::Task<> ApprovalListScreen::_bukaApprovePot(Json baris)
     if (!diri || !*hidup)
         co_return;
     QPointer<FormApprovePot> form = new FormApprovePot(baris, sumber);
-    auto tugas = dialog_kit::jalankanForm(
-        this, QStringLiteral("Setujui ") + no, form, [c, form, no] { return simpanPot(c, form, no); },
+    auto tugas = aksi_kit::jalankanFormHasil(
+        this, QStringLiteral("Setujui ") + no, form,
+        [c, form, no] { return aksi_kit::dariGalat(simpanPot(c, form, no)); }, QStringLiteral("Berhasil"),
         dialog_kit::Bentuk::Dialog, QStringLiteral("Setujui"));
-    const bool jadi = co_await std::move(tugas);
-    if (!diri || !*hidup || !jadi)
-        co_return;
-    _tampilkanHasil(std::nullopt);
+    co_await std::move(tugas);
 }
 
 void ApprovalListScreen::_tampilkanHasil(const std::optional<QString>& hasil)

@@ -11,6 +11,7 @@
 #include "shared/ikon.h"
 #include "shared/navigasi.h"
 #include "shared/warna.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/dokumen_lokal.h"
@@ -35,22 +36,22 @@
 QCoro::Task<> AsetDetailScreen::_bukaUbahKondisi()
 {
     auto* form = new FormKondisi(json::teks(aset_, "kondisi"));
-    auto tugas = dialog_kit::jalankanForm(this, QStringLiteral("Ubah Kondisi"), form,
-                                          [this, form] { return simpanKondisi(form->kondisi()); });
+    auto tugas = aksi_kit::jalankanFormHasil(
+        this, QStringLiteral("Ubah Kondisi"), form, [this, form] { return simpanKondisi(form->kondisi()); },
+        QStringLiteral("Kondisi diubah"));
     co_await std::move(tugas);
 }
 
-QCoro::Task<std::optional<QString>> AsetDetailScreen::simpanKondisi(QString kondisi)
+QCoro::Task<HasilAksi> AsetDetailScreen::simpanKondisi(QString kondisi)
 {
     QPointer<AsetDetailScreen> self(this);
-    auto tugas = controller_.ubahKondisi(kode(), kondisi);
-    const auto galat = co_await std::move(tugas);
-    if (!self || galat)
-        co_return galat;
-    aset_["kondisi"] = json::s(kondisi);
-    gambarKartu();
-    message_bar::sukses(this, QStringLiteral("Kondisi diubah"));
-    co_return std::nullopt;
+    auto tugas = aksi_kit::dariGalat(controller_.ubahKondisi(kode(), kondisi));
+    const HasilAksi hasil = co_await std::move(tugas);
+    if (self && hasil.ok()) {
+        aset_["kondisi"] = json::s(kondisi);
+        gambarKartu();
+    }
+    co_return hasil;
 }
 
 QCoro::Task<> AsetDetailScreen::_bukaPindah()
@@ -71,32 +72,31 @@ QCoro::Task<> AsetDetailScreen::_bukaPindah()
         }
     }
     auto* form = new FormPindah(users_, galatUser);
-    auto tugas = dialog_kit::jalankanForm(this, QStringLiteral("Pindah Pemegang / Lokasi"), form, [this, form] {
-        return simpanPindah(form->catatan(), form->lokasiBaru(), form->pemegangBaruId());
-    });
+    auto tugas = aksi_kit::jalankanFormHasil(
+        this, QStringLiteral("Pindah Pemegang / Lokasi"), form,
+        [this, form] { return simpanPindah(form->catatan(), form->lokasiBaru(), form->pemegangBaruId()); },
+        QStringLiteral("Aset dipindahkan"));
     co_await std::move(tugas);
 }
 
-QCoro::Task<std::optional<QString>> AsetDetailScreen::simpanPindah(QString keterangan, std::optional<QString> lokasi,
-                                                                   std::optional<QString> pemegang)
+QCoro::Task<HasilAksi> AsetDetailScreen::simpanPindah(QString keterangan, std::optional<QString> lokasi,
+                                                      std::optional<QString> pemegang)
 {
     QPointer<AsetDetailScreen> self(this);
-    auto tugas = controller_.ubahPemegangLokasi(keterangan, kode(), lokasi, pemegang);
-    const auto galat = co_await std::move(tugas);
-    if (!self || galat)
-        co_return galat;
-    message_bar::sukses(this, QStringLiteral("Aset dipindahkan"));
-    _muat();
-    co_return std::nullopt;
+    auto tugas = aksi_kit::dariGalat(controller_.ubahPemegangLokasi(keterangan, kode(), lokasi, pemegang));
+    const HasilAksi hasil = co_await std::move(tugas);
+    if (self && hasil.ok())
+        _muat();
+    co_return hasil;
 }
 
 QCoro::Task<> AsetDetailScreen::_bukaAjukanPelepasan()
 {
     QPointer<AsetDetailScreen> self(this);
     auto* form = new FormPelepasan;
-    auto tugas = dialog_kit::jalankanForm(
+    auto tugas = aksi_kit::jalankanFormHasil(
         this, QStringLiteral("Ajukan Pelepasan Aset"), form,
-        [this, form] { return simpanPelepasan(form->jenisPelepasan(), form->catatan(), form->nilai()); },
+        [this, form] { return simpanPelepasan(form->jenisPelepasan(), form->catatan(), form->nilai()); }, QString(),
         dialog_kit::Bentuk::Dialog, QStringLiteral("Ajukan"));
     const bool jadi = co_await std::move(tugas);
     if (!self || !jadi)
@@ -105,32 +105,30 @@ QCoro::Task<> AsetDetailScreen::_bukaAjukanPelepasan()
         n->pop(true);
 }
 
-QCoro::Task<std::optional<QString>> AsetDetailScreen::simpanPelepasan(QString jenis, QString keterangan, double nilai)
+QCoro::Task<HasilAksi> AsetDetailScreen::simpanPelepasan(QString jenis, QString keterangan, double nilai)
 {
-    QPointer<AsetDetailScreen> self(this);
     auto tugas = controller_.ajukanPelepasan(jenis, keterangan, kode(), nilai);
     const Json reply = co_await std::move(tugas);
-    if (!self)
-        co_return std::nullopt;
-    if (const auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal mengajukan pelepasan")))
-        co_return galat;
-    message_bar::sukses(this, json::bendera(reply, "perluApproval")
-                                  ? QStringLiteral("Diajukan, menunggu approval (nilai buku di atas ambang)")
-                                  : QStringLiteral("Aset langsung dilepas"));
-    co_return std::nullopt;
+    HasilAksi hasil = HasilAksi::dari(reply, QStringLiteral("Gagal mengajukan pelepasan"));
+    if (hasil.jenis == HasilAksi::Jenis::Ok)
+        hasil.pesan = json::bendera(reply, "perluApproval")
+                          ? QStringLiteral("Diajukan, menunggu approval (nilai buku di atas ambang)")
+                          : QStringLiteral("Aset langsung dilepas");
+    co_return hasil;
 }
 
 QCoro::Task<> AsetDetailScreen::_unggahDokumen(bool pdf)
 {
     auto* form = new FormUnggah;
-    auto tugas = dialog_kit::jalankanForm(
+    // The outcome names what was stored: a picker left without a file closes the form and says nothing.
+    auto tugas = aksi_kit::jalankanFormHasil(
         this, pdf ? QStringLiteral("Unggah PDF") : QStringLiteral("Unggah Foto"), form,
-        [this, form, pdf] { return simpanDokumen(pdf, form->kodeJenis(), form->catatan()); },
+        [this, form, pdf] { return simpanDokumen(pdf, form->kodeJenis(), form->catatan()); }, QString(),
         dialog_kit::Bentuk::Dialog, QStringLiteral("Pilih File"));
     co_await std::move(tugas);
 }
 
-QCoro::Task<std::optional<QString>> AsetDetailScreen::simpanDokumen(bool pdf, QString jenis, QString keterangan)
+QCoro::Task<HasilAksi> AsetDetailScreen::simpanDokumen(bool pdf, QString jenis, QString keterangan)
 {
     QPointer<AsetDetailScreen> self(this);
     QString path;
@@ -138,34 +136,34 @@ QCoro::Task<std::optional<QString>> AsetDetailScreen::simpanDokumen(bool pdf, QS
         auto pilih = dialog_kit::bukaFile(this, QStringLiteral("Pilih PDF"), QStringLiteral("PDF (*.pdf)"));
         const auto p = co_await std::move(pilih);
         if (!self || !p)
-            co_return std::nullopt;
+            co_return HasilAksi::sukses();
         path = *p;
     } else {
         auto pilih = pilih_foto::pilihSumberFoto(this);
         const auto f = co_await std::move(pilih);
         if (!self || !f)
-            co_return std::nullopt;
+            co_return HasilAksi::sukses();
         path = f->path;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        co_return QStringLiteral("Berkas tidak bisa dibaca: ") + file.errorString();
+        co_return HasilAksi::gagal(QStringLiteral("Berkas tidak bisa dibaca: ") + file.errorString());
     const QByteArray isi = file.readAll();
     file.close();
     // Labelled with the file's own type told from its bytes, whatever its name says.
     const QString mime =
         pdf ? (jenis_berkas::pdf(isi) ? QStringLiteral("application/pdf") : QString()) : jenis_berkas::mimeGambar(isi);
     if (mime.isEmpty())
-        co_return pdf ? QStringLiteral("Berkas bukan PDF.") : QStringLiteral("Berkas bukan foto JPG, PNG atau WEBP.");
+        co_return HasilAksi::gagal(pdf ? QStringLiteral("Berkas bukan PDF.")
+                                       : QStringLiteral("Berkas bukan foto JPG, PNG atau WEBP."));
     auto tugas = controller_.unggahDokumen(kode(), jenis, keterangan, isi, mime);
     const Json reply = co_await std::move(tugas);
-    if (!self)
-        co_return std::nullopt;
-    if (const auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal mengunggah")))
-        co_return galat;
-    message_bar::sukses(this, QStringLiteral("Dokumen tersimpan"));
-    _muat();
-    co_return std::nullopt;
+    HasilAksi hasil = HasilAksi::dari(reply, QStringLiteral("Gagal mengunggah"));
+    if (hasil.jenis == HasilAksi::Jenis::Ok)
+        hasil.pesan = QStringLiteral("Dokumen tersimpan");
+    if (self && hasil.ok())
+        _muat();
+    co_return hasil;
 }
 
 QCoro::Task<> AsetDetailScreen::_bukaDokumen(Json dok)

@@ -3,6 +3,7 @@
 // request. Closes with true after a disposal request went through.
 #pragma once
 
+#include "core/hasil_aksi.h"
 #include "core/json.h"
 
 #include <QByteArray>
@@ -41,11 +42,11 @@ public:
     QCoro::Task<> _hapusDokumen(Json dok);
 
 private:
-    QCoro::Task<std::optional<QString>> simpanKondisi(QString kondisi);
-    QCoro::Task<std::optional<QString>> simpanPindah(QString keterangan, std::optional<QString> lokasi,
-                                                     std::optional<QString> pemegang);
-    QCoro::Task<std::optional<QString>> simpanPelepasan(QString jenis, QString keterangan, double nilai);
-    QCoro::Task<std::optional<QString>> simpanDokumen(bool pdf, QString jenis, QString keterangan);
+    QCoro::Task<HasilAksi> simpanKondisi(QString kondisi);
+    QCoro::Task<HasilAksi> simpanPindah(QString keterangan, std::optional<QString> lokasi,
+                                        std::optional<QString> pemegang);
+    QCoro::Task<HasilAksi> simpanPelepasan(QString jenis, QString keterangan, double nilai);
+    QCoro::Task<HasilAksi> simpanDokumen(bool pdf, QString jenis, QString keterangan);
     void gambar();
     void bacaData();
     // Before the first reply decided: the sections wait.

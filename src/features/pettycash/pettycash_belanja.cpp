@@ -333,15 +333,15 @@ QCoro::Task<> PettyCashDetailScreen::_bukaTambahBelanja()
                                  json::larik(detail_, "kegiatan"), std::move(kartu));
     QPointer<FormBelanja> pf(form);
     const QString no = noPettyCash_;
-    auto tugas14 = dialog_kit::jalankanForm(
-        this, QStringLiteral("Tambah Belanja"), form, [pc, pf, no] { return simpanBelanja(pc, pf, no, QString()); },
-        dialog_kit::Bentuk::Lembar);
+    auto tugas14 = aksi_kit::jalankanFormHasil(
+        this, QStringLiteral("Tambah Belanja"), form,
+        [pc, pf, no] { return aksi_kit::dariGalat(simpanBelanja(pc, pf, no, QString())); },
+        QStringLiteral("Belanja tersimpan"), dialog_kit::Bentuk::Lembar);
     const bool simpan = co_await std::move(tugas14);
     if (pf)
         pf->hentikan();
     if (!diri || !simpan)
         co_return;
-    kabar(QStringLiteral("Belanja tersimpan"), true);
     co_await _muat();
 }
 
@@ -357,13 +357,13 @@ QCoro::Task<> PettyCashDetailScreen::_bukaEditBelanja(Json baris)
     QPointer<FormBelanja> pf(form);
     const QString no = noPettyCash_;
     const QString idBaris = json::teks(baris, "idBaris");
-    auto tugas15 = dialog_kit::jalankanForm(
+    auto tugas15 = aksi_kit::jalankanFormHasil(
         this, QStringLiteral("Ubah Belanja"), form,
-        [pc, pf, no, idBaris] { return simpanBelanja(pc, pf, no, idBaris); }, dialog_kit::Bentuk::Lembar);
+        [pc, pf, no, idBaris] { return aksi_kit::dariGalat(simpanBelanja(pc, pf, no, idBaris)); },
+        QStringLiteral("Belanja diubah"), dialog_kit::Bentuk::Lembar);
     const bool simpan = co_await std::move(tugas15);
     if (!diri || !simpan)
         co_return;
-    kabar(QStringLiteral("Belanja diubah"), true);
     co_await _muat();
 }
 

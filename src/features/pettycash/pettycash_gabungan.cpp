@@ -5,6 +5,7 @@
 #include "core/layanan.h"
 #include "features/pettycash/pettycash_detail_screen.h"
 #include "shared/warna.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/kolom_pilihan.h"
 #include "shared/widgets/kolom_teks.h"
@@ -160,12 +161,12 @@ QCoro::Task<> PettyCashDetailScreen::_bukaBelanjaGabungan()
     QPointer<FormBelanjaGabungan> pf(form);
     PettyCashController* pc = &pc_;
     const QString no = noPettyCash_;
-    auto tugas18 = dialog_kit::jalankanForm(
-        this, QStringLiteral("Belanja Gabungan"), form, [pc, pf, no] { return simpanGabungan(pc, pf, no); },
-        dialog_kit::Bentuk::Lembar);
+    auto tugas18 = aksi_kit::jalankanFormHasil(
+        this, QStringLiteral("Belanja Gabungan"), form,
+        [pc, pf, no] { return aksi_kit::dariGalat(simpanGabungan(pc, pf, no)); },
+        QStringLiteral("Belanja gabungan tersimpan"), dialog_kit::Bentuk::Lembar);
     const bool simpan = co_await std::move(tugas18);
     if (!diri || !simpan)
         co_return;
-    kabar(QStringLiteral("Belanja gabungan tersimpan"), true);
     co_await _muat();
 }

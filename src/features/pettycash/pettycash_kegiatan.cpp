@@ -1,4 +1,5 @@
 // The pot view's activities sheet and form, the allocation "Pilah Dana" and the top-up.
+#include "core/hasil_aksi.h"
 #include "core/layanan.h"
 #include "core/nominal.h"
 #include "features/pettycash/pettycash_detail_screen.h"
@@ -6,6 +7,7 @@
 #include "shared/format.h"
 #include "shared/ikon.h"
 #include "shared/warna.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/kolom_bulat.h"
 #include "shared/widgets/kolom_rupiah_tersimpan.h"
@@ -220,19 +222,23 @@ QCoro::Task<std::optional<QString>> simpanKegiatan(PettyCashController* pc, std:
 
 struct FormPilah {
     std::vector<std::pair<QString, QPointer<KolomRupiahTersimpan>>> kolom; // activity code, its field, in order
-    Json balasan;
 };
 
-QCoro::Task<std::optional<QString>> simpanPilah(PettyCashController* pc, std::shared_ptr<FormPilah> f, QString noPC)
+// The outcome names the total passed on.
+QCoro::Task<HasilAksi> simpanPilah(PettyCashController* pc, std::shared_ptr<FormPilah> f, QString noPC)
 {
     std::vector<pettycash::Bagian> items;
     for (const auto& [kode, kolom] : f->kolom)
         items.push_back({kode, kolom ? kolom->nilaiReal() : 0});
     auto tugas22 = pc->pilahDana(noPC, std::move(items));
-    f->balasan = co_await std::move(tugas22);
-    if (json::benar(f->balasan, "ok"))
-        co_return std::nullopt;
-    co_return pettycash::pesanGagal(f->balasan, QStringLiteral("Gagal"));
+    const Json balasan = co_await std::move(tugas22);
+    HasilAksi hasil = HasilAksi::dari(balasan, QStringLiteral("Gagal"));
+    if (hasil.jenis == HasilAksi::Jenis::Ok) {
+        const Json* total = json::ambil(balasan, "total");
+        hasil.pesan = QStringLiteral("Dana ") + format::formatRupiah(total ? *total : Json(0)) +
+                      QStringLiteral(" diteruskan ke Direktur Operasional");
+    }
+    co_return hasil;
 }
 
 // ---- top-up ----
@@ -321,12 +327,14 @@ QCoro::Task<bool> PettyCashDetailScreen::_bukaFormKegiatan(std::optional<Json> k
     PettyCashController* pc = &pc_;
     const QString no = noPettyCash_;
     const QString judul = kegiatan ? QStringLiteral("Ubah Kegiatan") : QStringLiteral("Tambah Kegiatan");
-    auto tugas25 =
-        dialog_kit::jalankanForm(this, judul, isi, [pc, f, no, kode] { return simpanKegiatan(pc, f, no, kode); });
+    const QString kunci = kunciPot() + QStringLiteral(":kegiatan:") + kode.value_or(QStringLiteral("baru"));
+    auto tugas25 = aksi_kit::jalankanFormHasil(
+        this, berjalan_, kunci, judul, isi,
+        [pc, f, no, kode] { return aksi_kit::dariGalat(simpanKegiatan(pc, f, no, kode)); },
+        QStringLiteral("Tersimpan"));
     const bool simpan = co_await std::move(tugas25);
     if (!diri || !simpan)
         co_return false;
-    kabar(QStringLiteral("Tersimpan"), true);
     co_await _muat();
     co_return true;
 }
@@ -370,16 +378,12 @@ QCoro::Task<> PettyCashDetailScreen::_bukaPilahDana()
         f->kolom.emplace_back(kode, kolom);
     }
     const QString no = noPettyCash_;
-    auto tugas26 = dialog_kit::jalankanForm(
-        this, QStringLiteral("Pilah Dana dari PNL"), isi, [pc, f, no] { return simpanPilah(pc, f, no); },
+    auto tugas26 = aksi_kit::jalankanFormHasil(
+        this, QStringLiteral("Pilah Dana dari PNL"), isi, [pc, f, no] { return simpanPilah(pc, f, no); }, QString(),
         dialog_kit::Bentuk::Dialog, QStringLiteral("Teruskan ke Direktur Operasional"));
     const bool simpan = co_await std::move(tugas26);
     if (!diri || !simpan)
         co_return;
-    const Json* total = json::ambil(f->balasan, "total");
-    kabar(QStringLiteral("Dana ") + format::formatRupiah(total ? *total : Json(0)) +
-              QStringLiteral(" diteruskan ke Direktur Operasional"),
-          true);
     co_await _muat();
 }
 
@@ -401,12 +405,11 @@ QCoro::Task<> PettyCashDetailScreen::_bukaTopUp()
     v->addWidget(f->keterangan);
     PettyCashController* pc = &pc_;
     const QString no = noPettyCash_;
-    auto tugas27 = dialog_kit::jalankanForm(
-        this, QStringLiteral("Top Up Saldo"), isi, [pc, f, no] { return simpanTopUp(pc, f, no); },
-        dialog_kit::Bentuk::Dialog, QStringLiteral("Top Up"));
+    auto tugas27 = aksi_kit::jalankanFormHasil(
+        this, QStringLiteral("Top Up Saldo"), isi, [pc, f, no] { return aksi_kit::dariGalat(simpanTopUp(pc, f, no)); },
+        QStringLiteral("Top up berhasil"), dialog_kit::Bentuk::Dialog, QStringLiteral("Top Up"));
     const bool simpan = co_await std::move(tugas27);
     if (!diri || !simpan)
         co_return;
-    kabar(QStringLiteral("Top up berhasil"), true);
     co_await _muat();
 }

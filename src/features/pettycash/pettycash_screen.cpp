@@ -70,11 +70,6 @@ QColor merah()
     return theme::c(theme::warna::galat);
 }
 
-QColor hijau()
-{
-    return theme::c(theme::warna::sukses);
-}
-
 } // namespace
 
 PettyCashListScreen::PettyCashListScreen(Layanan& layanan, QWidget* parent)
@@ -227,22 +222,23 @@ struct FormPot {
     QPointer<KolomPilihan> pic;
     std::optional<QString> picAwal;
     bool bebasPilih = false;
-    Json balasan;
 };
 
-QCoro::Task<std::optional<QString>> simpanPot(PettyCashController* pc, std::shared_ptr<FormPot> f)
+// The outcome names the new pot.
+QCoro::Task<HasilAksi> simpanPot(PettyCashController* pc, std::shared_ptr<FormPot> f)
 {
     const double deposit = f->deposit ? static_cast<double>(f->deposit->nilai().value_or(0)) : 0;
     if (deposit <= 0)
-        co_return QStringLiteral("Deposit awal harus lebih dari 0");
+        co_return HasilAksi::gagal(QStringLiteral("Deposit awal harus lebih dari 0"));
     std::optional<QString> pic = f->picAwal;
     if (f->bebasPilih && f->pic)
         pic = f->pic->kode();
     auto tugas8 = pc->buatPot(pic.value_or(QString()), deposit);
-    f->balasan = co_await std::move(tugas8);
-    if (json::benar(f->balasan, "ok"))
-        co_return std::nullopt;
-    co_return pettycash::pesanGagal(f->balasan, QStringLiteral("Gagal membuat pot"));
+    const Json balasan = co_await std::move(tugas8);
+    HasilAksi hasil = HasilAksi::dari(balasan, QStringLiteral("Gagal membuat pot"));
+    if (hasil.jenis == HasilAksi::Jenis::Ok)
+        hasil.pesan = QStringLiteral("Pot ") + json::teks(balasan, "noPettyCash") + QStringLiteral(" diajukan");
+    co_return hasil;
 }
 
 } // namespace
@@ -280,14 +276,10 @@ QCoro::Task<> PettyCashListScreen::_buatPot()
         f->pic->pilih(f->picAwal);
         v->addWidget(f->pic);
     }
-    auto tugas9 = dialog_kit::jalankanForm(
-        this, QStringLiteral("Buat Pot Petty Cash"), isi, [pc, f] { return simpanPot(pc, f); },
+    auto tugas9 = aksi_kit::jalankanFormHasil(
+        this, QStringLiteral("Buat Pot Petty Cash"), isi, [pc, f] { return simpanPot(pc, f); }, QString(),
         dialog_kit::Bentuk::Dialog, QStringLiteral("Ajukan"));
-    const bool simpan = co_await std::move(tugas9);
-    if (!diri || !simpan)
-        co_return;
-    message_bar::tampilkan(
-        this, QStringLiteral("Pot ") + json::teks(f->balasan, "noPettyCash") + QStringLiteral(" diajukan"), hijau());
+    co_await std::move(tugas9);
 }
 
 QCoro::Task<> PettyCashListScreen::_hapusPot(Json baris)

@@ -122,27 +122,18 @@ QCoro::Task<> PnlDetailScreen::_bukaFormPos(std::optional<Json> pos, QString tip
 {
     auto* form = new FormPos(pos, tipe);
     // A new line belongs to the PnL as much as a changed one: it runs under the PnL's key, so "Ajukan" waits for it.
-    const QString kunci = pos ? kunciPos(*pos) : kunciStatus();
     const qint64 id = pos ? json::bulat(*pos, "id") : 0;
     const bool baru = !pos;
     // A refused line (an empty name, or the server's refusal) keeps the dialog open with everything typed.
-    auto tugas = dialog_kit::jalankanForm(
-        this, baru ? QStringLiteral("Tambah Pos") : QStringLiteral("Ubah Pos"), form,
-        [this, form, kunci, id, baru]() -> QCoro::Task<std::optional<QString>> {
+    auto tugas =
+        _formPnl(baru ? QStringLiteral("Tambah Pos") : QStringLiteral("Ubah Pos"), form, [this, form, id, baru] {
             const QString nama = form->namaPos();
             if (nama.isEmpty())
-                return []() -> QCoro::Task<std::optional<QString>> {
-                    co_return QStringLiteral("Nama pos wajib diisi");
-                }();
-            const QString tipePos = form->tipePos();
-            const double qty = form->nilaiQty();
-            const double harga = form->nilaiHarga();
+                return aksi_kit::dariGalat(dialog_kit::langsung(QStringLiteral("Nama pos wajib diisi")));
             if (baru)
-                return _aksi(
-                    [this, tipePos, nama, qty, harga] { return ctrl_.tambahPos(noPnl_, tipePos, nama, qty, harga); },
-                    kunci, false);
-            return _aksi([this, id, nama, qty, harga] { return ctrl_.ubahPos(noPnl_, id, nama, qty, harga); }, kunci,
-                         false);
+                return aksi_kit::dariGalat(
+                    ctrl_.tambahPos(noPnl_, form->tipePos(), nama, form->nilaiQty(), form->nilaiHarga()));
+            return aksi_kit::dariGalat(ctrl_.ubahPos(noPnl_, id, nama, form->nilaiQty(), form->nilaiHarga()));
         });
     co_await std::move(tugas);
 }
@@ -151,12 +142,9 @@ QCoro::Task<> PnlDetailScreen::_bukaIsiRealisasi(Json pos)
 {
     auto* form = new FormRealisasi(pos);
     const qint64 id = json::bulat(pos, "id");
-    const QString kunci = kunciPos(pos);
-    auto tugas = dialog_kit::jalankanForm(
-        this, QStringLiteral("Realisasi, ") + json::teks(pos, "namaPos"), form, [this, form, id, kunci] {
-            const double nilai = form->nilai();
-            return _aksi([this, id, nilai] { return ctrl_.ubahRealisasi(noPnl_, id, nilai); }, kunci, false);
-        });
+    auto tugas = _formPnl(QStringLiteral("Realisasi, ") + json::teks(pos, "namaPos"), form, [this, form, id] {
+        return aksi_kit::dariGalat(ctrl_.ubahRealisasi(noPnl_, id, form->nilai()));
+    });
     co_await std::move(tugas);
 }
 

@@ -275,12 +275,10 @@ QCoro::Task<> PnlDetailScreen::_bukaEditHeader()
 {
     auto* form = new FormHeaderPnl(detail());
     // A refused change keeps the dialog open with everything typed; the server decides about an empty title.
-    auto tugas = dialog_kit::jalankanForm(this, QStringLiteral("Ubah Header PNL"), form, [this, form] {
+    auto tugas = _formPnl(QStringLiteral("Ubah Header PNL"), form, [this, form] {
         const QString judul = form->judul()->teks().trimmed();
         const QString klien = form->klien()->teks().trimmed();
-        const Json peserta = form->jumlahPeserta();
-        return _aksi([this, judul, klien, peserta] { return ctrl_.ubahHeader(noPnl_, judul, klien, peserta); },
-                     kunciStatus(), false);
+        return aksi_kit::dariGalat(ctrl_.ubahHeader(noPnl_, judul, klien, form->jumlahPeserta()));
     });
     co_await std::move(tugas);
 }
@@ -307,24 +305,22 @@ QCoro::Task<> PnlDetailScreen::_konfirmasiHapusPnl()
 QCoro::Task<> PnlDetailScreen::_bukaBukaKunci()
 {
     auto* form = new FormBukaKunci;
-    auto tugas = dialog_kit::jalankanForm(
-        this, QStringLiteral("Buka Kunci PNL"), form,
-        [this, form] {
-            const QString catatan = form->catatan()->teks().trimmed();
-            return _aksi([this, catatan] { return ctrl_.bukaKunci(noPnl_, catatan); }, kunciStatus(), false);
-        },
-        dialog_kit::Bentuk::Dialog, QStringLiteral("Buka Kunci"));
+    auto tugas = _formPnl(
+        QStringLiteral("Buka Kunci PNL"), form,
+        [this, form] { return aksi_kit::dariGalat(ctrl_.bukaKunci(noPnl_, form->catatan()->teks().trimmed())); },
+        QStringLiteral("Buka Kunci"));
     co_await std::move(tugas);
 }
 
-QCoro::Task<std::optional<QString>> PnlDetailScreen::_buatPot(QString picUserId)
+QCoro::Task<> PnlDetailScreen::_formPnl(QString judul, QWidget* isi, std::function<QCoro::Task<HasilAksi>()> simpan,
+                                        QString teksSimpan)
 {
     QPointer<PnlDetailScreen> diri(this);
-    auto tugas = ctrl_.buatPot(noPnl_, picUserId);
-    const std::optional<QString> hasil = co_await std::move(tugas);
-    if (diri)
-        _hasilAksi(hasil, false);
-    co_return hasil;
+    auto tugas =
+        aksi_kit::jalankanFormHasil(this, *berjalan_, kunciStatus(), std::move(judul), isi, std::move(simpan),
+                                    QStringLiteral("Berhasil"), dialog_kit::Bentuk::Dialog, std::move(teksSimpan));
+    if (co_await std::move(tugas) && diri)
+        _muat();
 }
 
 QCoro::Task<> PnlDetailScreen::_bukaBuatPot()
@@ -346,15 +342,17 @@ QCoro::Task<> PnlDetailScreen::_bukaBuatPot()
                                  [](const Json& r) { return FormBuatPot::opsiCalon(r); }, gagalCalon);
     if (!json::benar(reply, "ok"))
         form->pilihan()->setGagalMuat(hasil_aksi::pesan(reply, gagalCalon));
-    auto tugas = dialog_kit::jalankanForm(
+    // The button holds the PNL's key already: the keyless form door, under that key.
+    auto tugas = aksi_kit::jalankanFormHasil(
         this, QStringLiteral("Buat Pot Petty Cash"), form,
-        [this, form]() -> QCoro::Task<std::optional<QString>> {
+        [this, form] {
             const std::optional<QString> pic = form->picUserId();
             if (!pic)
-                return dialog_kit::langsung(
-                    form->pilihan()->pesanWajib(QStringLiteral("Pilih pemegang dana (PIC) dulu")));
-            return _buatPot(*pic);
+                return aksi_kit::dariGalat(dialog_kit::langsung(
+                    form->pilihan()->pesanWajib(QStringLiteral("Pilih pemegang dana (PIC) dulu"))));
+            return aksi_kit::dariGalat(ctrl_.buatPot(noPnl_, *pic));
         },
-        dialog_kit::Bentuk::Dialog, QStringLiteral("Buat Pot"));
-    co_await std::move(tugas);
+        QStringLiteral("Berhasil"), dialog_kit::Bentuk::Dialog, QStringLiteral("Buat Pot"));
+    if (co_await std::move(tugas) && diri)
+        _muat();
 }

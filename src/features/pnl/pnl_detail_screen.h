@@ -3,6 +3,7 @@
 // figures, the information rows, and the revenue and cost lines with their editing and realisation.
 #pragma once
 
+#include "core/hasil_aksi.h"
 #include "core/json.h"
 
 #include <QString>
@@ -50,9 +51,8 @@ public:
     QCoro::Task<> _bukaEditHeader();
     QCoro::Task<> _konfirmasiHapusPnl();
     QCoro::Task<> _bukaBukaKunci();
+    // The pot's dialog: the button holds the PNL's key from the press until it is closed.
     QCoro::Task<> _bukaBuatPot();
-    // The pot's post, from its dialog: the dialog holds the PNL's key from the press until it is closed.
-    QCoro::Task<std::optional<QString>> _buatPot(QString picUserId);
 
     // Budget lines and realisation.
     QCoro::Task<> _bukaFormPos(std::optional<Json> pos, QString tipe = QStringLiteral("cost"));
@@ -61,6 +61,11 @@ public:
     QCoro::Task<> _bukaIsiRealisasi(Json pos);
     // sumber: 0 invoices ("Dari Invoice"), 1 payables ("Dari Hutang"), 2 trainer fees ("Dari Fee Trainer").
     QCoro::Task<> _isiRealisasiOtomatis(int sumber);
+
+    // A form's save of this PNL through the runner's form door under the PNL's key (nothing opens while a write
+    // of it runs): "Berhasil" and a reload once saved; a refusal stays in the form.
+    QCoro::Task<> _formPnl(QString judul, QWidget* isi, std::function<QCoro::Task<HasilAksi>()> simpan,
+                           QString teksSimpan = QStringLiteral("Simpan"));
 
     // The key of the status controls in the set of running actions, and that of one line.
     QString kunciStatus() const;

@@ -3,6 +3,7 @@
 // client; the approver flag and the names of the certification bodies come from the register's state.
 #pragma once
 
+#include "core/hasil_aksi.h"
 #include "core/json.h"
 
 #include <QDate>
@@ -64,6 +65,9 @@ private:
     // Runs an action with the page busy; on success shows sukses on green, takes a replacing record's idBaru and
     // reloads. Answers nothing on success, else the error text (not shown).
     QCoro::Task<std::optional<QString>> kirimAksi(QString aksi, Json body, QString sukses);
+    // Posts an action under the key its caller holds; once it went through, takes a replacing record's idBaru and
+    // reloads. A form's save through the runner's form door.
+    QCoro::Task<HasilAksi> kirimHasil(QString aksi, Json body);
     // kirimAksi with its failure on a red message bar.
     QCoro::Task<> _jalankan(QString aksi, Json body, QString sukses);
     QCoro::Task<> _alasan(QString judul, QString teksYa, QString aksi, Json body, QString sukses);
@@ -71,7 +75,7 @@ private:
     QCoro::Task<> _bukaPdf();
     QCoro::Task<> _hapus();
     QCoro::Task<> _unggah();
-    QCoro::Task<std::optional<QString>> unggahDengan(QString jenis);
+    QCoro::Task<HasilAksi> unggahDengan(QString jenis);
     QCoro::Task<> _hapusFile(qint64 idFile);
     QCoro::Task<> _kirim();
     QCoro::Task<> _ubahKirim(Json kirim, QString status);

@@ -29,9 +29,15 @@ QCoro::Task<std::optional<QString>> selesaiTanpaPesan()
     co_return std::nullopt;
 }
 
-} // namespace
+QCoro::Task<HasilAksi> selesaiTanpaHasil()
+{
+    co_return HasilAksi::sukses();
+}
 
-namespace {
+QCoro::Task<> simpanKe(QCoro::Task<HasilAksi> tugas, std::shared_ptr<HasilAksi> hasil)
+{
+    *hasil = co_await std::move(tugas);
+}
 
 // Posts an action of the certificate and keeps the reply; a picked file that cannot be read leaves it empty.
 QCoro::Task<> kirimAksiSertifikat(ApiClient* api, QString aksi, Json body, std::shared_ptr<std::optional<Json>> hasil)
@@ -52,24 +58,18 @@ QCoro::Task<> unduhBerkasSertifikat(ApiClient* api, QString alamat, std::shared_
 
 } // namespace
 
-QCoro::Task<std::optional<QString>> DetailSertifikat::kirimAksi(QString aksi, Json body, QString sukses)
+QCoro::Task<HasilAksi> DetailSertifikat::kirimHasil(QString aksi, Json body)
 {
     QPointer<DetailSertifikat> diri(this);
-    ApiClient* api = &layanan_.apiClient();
     auto balasan = std::make_shared<std::optional<Json>>();
-    // Through the runner's door for a flow that shows its own outcome, in the whole-run set under the key.
-    auto buka = aksi_kit::buka(*berjalan_, kunciAksi(),
-                               [api, aksi, body, balasan] { return kirimAksiSertifikat(api, aksi, body, balasan); });
-    if (!co_await std::move(buka))
-        co_return QStringLiteral("Masih diproses, tunggu sebentar");
-    if (!diri)
-        co_return std::nullopt;
+    auto kirim = kirimAksiSertifikat(&layanan_.apiClient(), std::move(aksi), std::move(body), balasan);
+    co_await std::move(kirim);
     if (!*balasan)
-        co_return QStringLiteral("Berkas tidak bisa dibaca saat dikirim, pilih ulang");
+        co_return HasilAksi::gagal(QStringLiteral("Berkas tidak bisa dibaca saat dikirim, pilih ulang"));
     const Json& r = **balasan;
-    if (!json::benar(r, "ok"))
-        co_return hasil_aksi::pesan(r, QStringLiteral("Gagal"));
-    message_bar::sukses(this, sukses);
+    const HasilAksi hasil = HasilAksi::dari(r, QStringLiteral("Gagal"));
+    if (!diri || !hasil.ok())
+        co_return hasil;
     // A replacement answers the new record's id: the page goes on with it.
     if (const Json* baru = json::ambil(r, "idBaru"); baru && !baru->is_null()) {
         const qint64 id = json::bulat(*baru);
@@ -77,6 +77,23 @@ QCoro::Task<std::optional<QString>> DetailSertifikat::kirimAksi(QString aksi, Js
             _id = id;
     }
     _muat();
+    co_return hasil;
+}
+
+QCoro::Task<std::optional<QString>> DetailSertifikat::kirimAksi(QString aksi, Json body, QString sukses)
+{
+    QPointer<DetailSertifikat> diri(this);
+    auto hasil = std::make_shared<HasilAksi>();
+    // Through the runner's door for a flow that shows its own outcome, in the whole-run set under the key.
+    auto buka = aksi_kit::buka(*berjalan_, kunciAksi(),
+                               [this, aksi, body, hasil] { return simpanKe(kirimHasil(aksi, body), hasil); });
+    if (!co_await std::move(buka))
+        co_return QStringLiteral("Masih diproses, tunggu sebentar");
+    if (!diri)
+        co_return std::nullopt;
+    if (!hasil->ok())
+        co_return hasil->pesan;
+    message_bar::sukses(this, sukses);
     co_return std::nullopt;
 }
 
@@ -177,34 +194,39 @@ QCoro::Task<> DetailSertifikat::_unggah()
     auto* form = new FormUnggahArsip;
     QPointer<FormUnggahArsip> f(form);
     // "Pilih File" picks and sends; a refused file or upload keeps the dialog open with the kind chosen.
-    auto simpan = [diri, f]() -> QCoro::Task<std::optional<QString>> {
+    auto simpan = [diri, f] {
         if (!diri || !f)
-            return selesaiTanpaPesan();
+            return selesaiTanpaHasil();
         return diri->unggahDengan(f->kodeJenis());
     };
-    auto tugas = dialog_kit::jalankanForm(this, QStringLiteral("Unggah file arsip"), form, std::move(simpan),
-                                          dialog_kit::Bentuk::Dialog, QStringLiteral("Pilih File"));
+    // The outcome says "File diunggah" only when a file went: a picker left without one says nothing.
+    auto tugas = aksi_kit::jalankanFormHasil(this, *berjalan_, kunciAksi(), QStringLiteral("Unggah file arsip"), form,
+                                             std::move(simpan), QString(), dialog_kit::Bentuk::Dialog,
+                                             QStringLiteral("Pilih File"));
     co_await std::move(tugas);
 }
 
-QCoro::Task<std::optional<QString>> DetailSertifikat::unggahDengan(QString jenis)
+QCoro::Task<HasilAksi> DetailSertifikat::unggahDengan(QString jenis)
 {
     QPointer<DetailSertifikat> diri(this);
     auto pilih = sertifikat_berkas::pilihFile(this);
     const sertifikat_berkas::HasilPilih h = co_await std::move(pilih);
     if (!diri)
-        co_return std::nullopt;
+        co_return HasilAksi::sukses();
     if (!h.galat.isEmpty())
-        co_return h.galat;
+        co_return HasilAksi::gagal(h.galat);
     if (!h.file)
-        co_return std::nullopt; // nothing picked: nothing is sent
+        co_return HasilAksi::sukses(); // nothing picked: nothing is sent
     Json body = Json::object();
     body["id"] = _id;
     body["jenis"] = json::s(jenis);
     body["keterangan"] = json::s(h.file->nama);
     body["file"] = h.file->peta();
-    auto tugas = kirimAksi(QStringLiteral("unggah-file-sertifikat"), std::move(body), QStringLiteral("File diunggah"));
-    co_return co_await std::move(tugas);
+    auto tugas = kirimHasil(QStringLiteral("unggah-file-sertifikat"), std::move(body));
+    HasilAksi hasil = co_await std::move(tugas);
+    if (hasil.jenis == HasilAksi::Jenis::Ok)
+        hasil.pesan = QStringLiteral("File diunggah");
+    co_return hasil;
 }
 
 QCoro::Task<> DetailSertifikat::_hapusFile(qint64 idFile)
@@ -230,17 +252,17 @@ QCoro::Task<> DetailSertifikat::_kirim()
     auto* form = new FormKirim(data(), QDate::currentDate());
     QPointer<FormKirim> f(form);
     // A refused shipment keeps the sheet open with everything typed and picked.
-    auto simpan = [diri, f]() -> QCoro::Task<std::optional<QString>> {
+    auto simpan = [diri, f] {
         if (!diri || !f)
-            return selesaiTanpaPesan();
+            return selesaiTanpaHasil();
         Json body = Json::object();
         body["id"] = diri->_id;
         body["form"] = f->form();
-        return diri->kirimAksi(QStringLiteral("kirim-sertifikat"), std::move(body),
-                               QStringLiteral("Pengiriman dicatat"));
+        return diri->kirimHasil(QStringLiteral("kirim-sertifikat"), std::move(body));
     };
-    auto tugas = dialog_kit::jalankanForm(this, QStringLiteral("Catat Pengiriman"), form, std::move(simpan),
-                                          dialog_kit::Bentuk::Lembar, QStringLiteral("Catat Pengiriman"));
+    auto tugas = aksi_kit::jalankanFormHasil(this, *berjalan_, kunciAksi(), QStringLiteral("Catat Pengiriman"), form,
+                                             std::move(simpan), QStringLiteral("Pengiriman dicatat"),
+                                             dialog_kit::Bentuk::Lembar, QStringLiteral("Catat Pengiriman"));
     co_await std::move(tugas);
 }
 
