@@ -11,6 +11,7 @@
 #include "shared/widgets/label_kit.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/pilihan_kit.h"
+#include "shared/widgets/snackbar_hasil.h"
 #include "shared/widgets/tombol.h"
 #include "shared/widgets/tombol_memuat.h"
 
@@ -51,6 +52,8 @@ private slots:
     void rupiahTempel_data();
     void rupiahTempel();
     void formMenolakNominal();
+    void formHasilTulisan_data();
+    void formHasilTulisan();
     void rupiahTersimpan_data();
     void rupiahTersimpan();
     void angka_data();
@@ -84,6 +87,7 @@ private slots:
 };
 
 Q_DECLARE_METATYPE(nominal::Sen)
+Q_DECLARE_METATYPE(HasilAksi)
 
 namespace {
 // A choice field's load answered with reply after tundaMs.
@@ -98,6 +102,11 @@ QCoro::Task<std::optional<QString>> hitungSimpan(int* kali)
 {
     ++*kali;
     co_return std::nullopt;
+}
+
+QCoro::Task<HasilAksi> jawabHasil(HasilAksi hasil)
+{
+    co_return hasil;
 }
 } // namespace
 
@@ -198,6 +207,52 @@ void TstKitForm::rupiahTempel()
     QCOMPARE(k.teks(), QStringLiteral("42.000"));
     k.setNilaiSen(4200050);
     QCOMPARE(k.teks(), QStringLiteral("42.000,50"));
+}
+
+// A form page whose save answers the write's outcome shows it as the runner does: green with the page's text or
+// the outcome's own, amber when queued; a failure stays in the banner and the page is not left.
+void TstKitForm::formHasilTulisan_data()
+{
+    QTest::addColumn<HasilAksi>("hasil");
+    QTest::addColumn<QString>("teksSukses");
+    QTest::addColumn<QString>("bar");
+    QTest::addColumn<QString>("banner");
+    QTest::newRow("teks halaman") << HasilAksi::sukses() << QStringLiteral("Disimpan") << QStringLiteral("Disimpan")
+                                  << QString();
+    QTest::newRow("teks hasil") << HasilAksi::sukses(QStringLiteral("Aset A-1 tersimpan")) << QString()
+                                << QStringLiteral("Aset A-1 tersimpan") << QString();
+    QTest::newRow("diantrekan") << HasilAksi{HasilAksi::Jenis::Diantrekan, {}} << QStringLiteral("Disimpan")
+                                << QString::fromUtf8(snackbar_hasil::kTeksDiantrekan) << QString();
+    QTest::newRow("gagal") << HasilAksi::gagal(QStringLiteral("Nomor sudah dipakai")) << QStringLiteral("Disimpan")
+                           << QString() << QStringLiteral("Nomor sudah dipakai");
+}
+
+void TstKitForm::formHasilTulisan()
+{
+    QFETCH(HasilAksi, hasil);
+    QFETCH(QString, teksSukses);
+    QFETCH(QString, bar);
+    QFETCH(QString, banner);
+    QWidget jendela;
+    auto* hal = new HalamanForm(QStringLiteral("Uji"), QStringLiteral("Simpan"), &jendela);
+    hal->setSimpanHasil([hasil] { return jawabHasil(hasil); }, teksSukses);
+    jendela.show();
+    MessageBarHost* host = MessageBarHost::dari(hal);
+    host->bersihkan();
+    QSignalSpy tersimpan(hal, &HalamanForm::tersimpan);
+    QCOMPARE(QCoro::waitFor(hal->simpan()), hasil.ok());
+    QCOMPARE(tersimpan.size(), hasil.ok() ? 1 : 0);
+    const QList<MessageBarHost::Bar> terlihat = host->terlihat();
+    if (bar.isEmpty()) {
+        // Only the banner's own message may repeat as a bar (when the banner is out of view), never an outcome.
+        for (const MessageBarHost::Bar& b : terlihat)
+            QCOMPARE(b.teks, banner);
+    } else {
+        QCOMPARE(terlihat.size(), 1);
+        QCOMPARE(terlihat.front().teks, bar);
+    }
+    if (!banner.isEmpty())
+        QCOMPARE(hal->banner()->teks(), banner);
 }
 
 // The kit's form page refuses to save while an amount cannot be read, names the field and keeps everything; a

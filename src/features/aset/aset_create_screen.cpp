@@ -111,7 +111,7 @@ AsetCreateScreen::AsetCreateScreen(Layanan& layanan, QWidget* parent)
     kolom->addWidget(keteranganGaransi_);
     kolom->addStretch(1);
 
-    halaman_->setSimpan([this]() -> QCoro::Task<std::optional<QString>> { return _submit(); });
+    halaman_->setSimpanHasil([this] { return _submit(); }, QString());
     connect(halaman_, &HalamanForm::tersimpan, this, [this] {
         if (Navigator* n = navigasi::dari(this))
             n->pop(true);
@@ -236,19 +236,18 @@ Json AsetCreateScreen::formDariTransaksi() const
     return f;
 }
 
-QCoro::Task<std::optional<QString>> AsetCreateScreen::_submit()
+QCoro::Task<HasilAksi> AsetCreateScreen::_submit()
 {
-    QPointer<AsetCreateScreen> self(this);
     // The transaction comes first: picking it fills the name.
     if (dariTransaksi_ && !kandidatTerpilih())
-        co_return QStringLiteral("Pilih transaksi kandidat dulu");
+        co_return HasilAksi::gagal(QStringLiteral("Pilih transaksi kandidat dulu"));
     QList<QWidget*> wajib{nama_, kelompok_};
     if (!dariTransaksi_)
         wajib << tanggalPerolehan_;
     if (auto pesan = pesan_form::periksaWajib(wajib))
-        co_return pesan;
+        co_return HasilAksi::gagal(*pesan);
     if (bangunan(kelompok_->kode().value_or(QString())) && kodeMetode() != kGarisLurus)
-        co_return QStringLiteral("Bangunan wajib pakai metode garis lurus");
+        co_return HasilAksi::gagal(QStringLiteral("Bangunan wajib pakai metode garis lurus"));
     Json reply;
     if (dariTransaksi_) {
         auto tugas = controller_.buatDariTransaksi(formDariTransaksi());
@@ -256,14 +255,12 @@ QCoro::Task<std::optional<QString>> AsetCreateScreen::_submit()
     } else {
         const qint64 harga = harga_->nilaiSen().value_or(0);
         if (harga <= 0)
-            co_return QStringLiteral("Harga perolehan tidak valid");
+            co_return HasilAksi::gagal(QStringLiteral("Harga perolehan tidak valid"));
         auto tugas = controller_.buatManual(formManual());
         reply = co_await std::move(tugas);
     }
-    const HasilAksi hasil = HasilAksi::dari(reply, QStringLiteral("Gagal menyimpan aset"));
-    if (!self || !hasil.ok())
-        co_return hasil.galat();
-    aksi_kit::tampilkanHasil(this, hasil,
-                             QStringLiteral("Aset ") + json::teks(reply, "kodeAset") + QStringLiteral(" tersimpan"));
-    co_return std::nullopt;
+    HasilAksi hasil = HasilAksi::dari(reply, QStringLiteral("Gagal menyimpan aset"));
+    if (hasil.jenis == HasilAksi::Jenis::Ok)
+        hasil.pesan = QStringLiteral("Aset ") + json::teks(reply, "kodeAset") + QStringLiteral(" tersimpan");
+    co_return hasil;
 }

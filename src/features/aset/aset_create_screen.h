@@ -2,6 +2,7 @@
 // server offers ("/aset/buat"); it closes with true once the asset is made.
 #pragma once
 
+#include "core/hasil_aksi.h"
 #include "core/json.h"
 
 #include <QWidget>
@@ -50,7 +51,7 @@ public:
     // Loads the three option lists side by side.
     QCoro::Task<> _muat();
     // Checks the form in order and creates the asset; nothing when it went through, else the message.
-    QCoro::Task<std::optional<QString>> _submit();
+    QCoro::Task<HasilAksi> _submit();
 
 private:
     void setMode(bool dariTransaksi);

@@ -121,7 +121,7 @@ PermintaanDanaCreateScreen::PermintaanDanaCreateScreen(Layanan& layanan, const J
         wadahBaris->hide();
         return;
     }
-    hal_->setSimpan([this] { return _simpan(); });
+    hal_->setSimpanHasil([this] { return _simpan(); }, QString());
     // The save runs under the request's key for the whole run: the form opened again while it runs cannot send it
     // again.
     hal_->setBerjalan(aksi_kit::berjalan(layanan_), kunciSimpan());
@@ -309,25 +309,22 @@ QString PermintaanDanaCreateScreen::kunciSimpan() const
     return QStringLiteral("pd-simpan:") + no_.value_or(QStringLiteral("baru"));
 }
 
-QCoro::Task<std::optional<QString>> PermintaanDanaCreateScreen::_simpan()
+QCoro::Task<HasilAksi> PermintaanDanaCreateScreen::_simpan()
 {
-    QPointer<PermintaanDanaCreateScreen> diri(this);
     Json rincian = rincianTersimpan();
     if (rincian.empty())
-        co_return QStringLiteral("Isi minimal 1 rincian kebutuhan (keterangan + nominal)");
+        co_return HasilAksi::gagal(QStringLiteral("Isi minimal 1 rincian kebutuhan (keterangan + nominal)"));
     const bool edit = modeEdit();
     const QString aksi = edit ? QStringLiteral("ubah-permintaan-dana") : QStringLiteral("buat-permintaan-dana");
     auto tugas = layanan_.apiClient().post(aksi, bodySimpan(std::move(rincian)));
     const Json reply = co_await std::move(tugas);
     // A refusal keeps every line and the switch as they were, with its text in the banner.
-    const HasilAksi hasil = HasilAksi::dari(reply, QStringLiteral("Gagal menyimpan permintaan dana"));
-    if (!diri || !hasil.ok())
-        co_return hasil.galat();
-    aksi_kit::tampilkanHasil(this, hasil,
-                             edit ? QStringLiteral("Permintaan dana tersimpan")
-                                  : json::teks(reply, "noPermintaan") + QStringLiteral(" tersimpan (") +
-                                        json::teks(reply, "status") + QLatin1Char(')'));
-    co_return std::nullopt;
+    HasilAksi hasil = HasilAksi::dari(reply, QStringLiteral("Gagal menyimpan permintaan dana"));
+    if (hasil.jenis == HasilAksi::Jenis::Ok)
+        hasil.pesan = edit ? QStringLiteral("Permintaan dana tersimpan")
+                           : json::teks(reply, "noPermintaan") + QStringLiteral(" tersimpan (") +
+                                 json::teks(reply, "status") + QLatin1Char(')');
+    co_return hasil;
 }
 
 void PermintaanDanaCreateScreen::isiDariRincian(const Json& rincian)

@@ -2,6 +2,7 @@
 // with {"no", "rincian"}) and the list of requests with their actions ("/permintaandana/daftar").
 #pragma once
 
+#include "core/hasil_aksi.h"
 #include "core/json.h"
 #include "features/permintaandana/permintaandana_baris.h"
 #include "shared/widgets/kartu_baris.h"
@@ -87,7 +88,7 @@ private:
     void setError(std::optional<QString> error);
     // The form page's save (run by HalamanForm under kunciSimpan()): the checks, the post, and the outcome shown
     // through the kit; nothing when saved, else the banner's message.
-    QCoro::Task<std::optional<QString>> _simpan();
+    QCoro::Task<HasilAksi> _simpan();
     void perbaruiTombolHapus();
     void rincianBerubah();
     // The banner's word on sisa offered lines (bills or requests) that did not fit.

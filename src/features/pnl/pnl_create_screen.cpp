@@ -89,7 +89,7 @@ PnlCreateScreen::PnlCreateScreen(Layanan& layanan, QWidget* parent)
     halaman_->tambah(peserta_);
 
     segarkanTanggal();
-    halaman_->setSimpan([this] { return _submit(); });
+    halaman_->setSimpanHasil([this] { return _submit(); }, QString());
     connect(halaman_, &HalamanForm::tersimpan, this, [this] {
         if (Navigator* n = navigasi::dari(this))
             n->pop(true);
@@ -137,21 +137,19 @@ QCoro::Task<> PnlCreateScreen::_pilihTanggal(bool mulai)
     segarkanTanggal();
 }
 
-QCoro::Task<std::optional<QString>> PnlCreateScreen::_submit()
+QCoro::Task<HasilAksi> PnlCreateScreen::_submit()
 {
     QPointer<PnlCreateScreen> diri(this);
     const PnlFormBaru f = form();
     if (f.judul.trimmed().isEmpty())
-        co_return QStringLiteral("Judul PNL wajib diisi");
+        co_return HasilAksi::gagal(QStringLiteral("Judul PNL wajib diisi"));
     auto tugas = ctrl_.buat(f.json());
     const Json reply = co_await std::move(tugas);
     if (!diri)
-        co_return QStringLiteral("Gagal membuat PNL");
-    if (!json::benar(reply, "ok"))
-        co_return hasil_aksi::pesan(reply, QStringLiteral("Gagal membuat PNL"));
-    snackbar_hasil::tampilkanHasilAksi(this, reply,
-                                       QStringLiteral("PNL ") + json::teks(reply, "noPnl") +
-                                           QStringLiteral(" tersimpan sebagai Draft, lengkapi rincian budget "
-                                                          "lewat web"));
-    co_return std::nullopt;
+        co_return HasilAksi::gagal(QStringLiteral("Gagal membuat PNL"));
+    HasilAksi hasil = HasilAksi::dari(reply, QStringLiteral("Gagal membuat PNL"));
+    if (hasil.jenis == HasilAksi::Jenis::Ok)
+        hasil.pesan = QStringLiteral("PNL ") + json::teks(reply, "noPnl") +
+                      QStringLiteral(" tersimpan sebagai Draft, lengkapi rincian budget lewat web");
+    co_return hasil;
 }

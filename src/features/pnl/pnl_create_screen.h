@@ -3,6 +3,7 @@
 // PnL was created or queued.
 #pragma once
 
+#include "core/hasil_aksi.h"
 #include "core/json.h"
 #include "features/pnl/pnl_provider.h"
 #include "shared/widgets/kolom_bulat.h" // the participants field is handed out
@@ -41,7 +42,7 @@ public:
     // Picks the start (mulai true) or the end date on a calendar that opens on today.
     QCoro::Task<> _pilihTanggal(bool mulai);
     // What "Simpan" runs: nothing when the PnL was created or queued, else the message for the banner.
-    QCoro::Task<std::optional<QString>> _submit();
+    QCoro::Task<HasilAksi> _submit();
 
     // "Mulai: 5/3/2025" or "Mulai: Pilih tanggal".
     static QString teksTanggal(const QString& awalan, const std::optional<QDate>& d);

@@ -115,7 +115,7 @@ PoCreateScreen::PoCreateScreen(Layanan& layanan, const Json& extra, QWidget* par
     connect(vendor_, &KolomPilihan::dipilih, pratinjau_, &PratinjauPdf::jadwal);
     connect(ppn_, &BarisCentang::berubah, pratinjau_, &PratinjauPdf::jadwal);
 
-    halaman_->setSimpan([this] { return _submit(); });
+    halaman_->setSimpanHasil([this] { return _submit(); }, QString());
     connect(halaman_, &HalamanForm::tersimpan, this, [this] {
         if (Navigator* n = navigasi::dari(this))
             n->pop(true);
@@ -189,16 +189,16 @@ Json PoCreateScreen::itemsTersimpan() const
     return items;
 }
 
-QCoro::Task<std::optional<QString>> PoCreateScreen::_submit()
+QCoro::Task<HasilAksi> PoCreateScreen::_submit()
 {
     QPointer<PoCreateScreen> diri(this);
     // An edited PO without a stored vendor is refused like a new one, never saved with an empty vendor.
     const QString kodeVendor = vendor_->kode().value_or(QString());
     if (kodeVendor.isEmpty())
-        co_return vendor_->pesanWajib(QStringLiteral("Vendor wajib dipilih"));
+        co_return HasilAksi::gagal(vendor_->pesanWajib(QStringLiteral("Vendor wajib dipilih")));
     Json items = itemsTersimpan();
     if (items.empty())
-        co_return QStringLiteral("Isi minimal 1 item (deskripsi, qty, dan harga satuan harus valid)");
+        co_return HasilAksi::gagal(QStringLiteral("Isi minimal 1 item (deskripsi, qty, dan harga satuan harus valid)"));
     Json form = Json::object();
     form["kodeVendor"] = json::s(kodeVendor);
     form["requisition"] = json::s(requisition_->teks().trimmed());
@@ -211,14 +211,12 @@ QCoro::Task<std::optional<QString>> PoCreateScreen::_submit()
     auto tugas = edit ? ctrl_.ubah(*noPo_, std::move(form)) : ctrl_.buat(std::move(form));
     const Json reply = co_await std::move(tugas);
     if (!diri)
-        co_return QStringLiteral("Gagal menyimpan PO");
-    if (!json::benar(reply, "ok"))
-        co_return hasil_aksi::pesan(reply, QStringLiteral("Gagal menyimpan PO"));
-    const QString sukses =
-        edit ? QStringLiteral("PO tersimpan")
-             : QString(QStringLiteral("PO ") + json::teks(reply, "noPo") + QStringLiteral(" tersimpan"));
-    snackbar_hasil::tampilkanHasilAksi(this, reply, sukses);
-    co_return std::nullopt;
+        co_return HasilAksi::gagal(QStringLiteral("Gagal menyimpan PO"));
+    HasilAksi hasil = HasilAksi::dari(reply, QStringLiteral("Gagal menyimpan PO"));
+    if (hasil.jenis == HasilAksi::Jenis::Ok)
+        hasil.pesan = edit ? QStringLiteral("PO tersimpan")
+                           : QString(QStringLiteral("PO ") + json::teks(reply, "noPo") + QStringLiteral(" tersimpan"));
+    co_return hasil;
 }
 
 QCoro::Task<> PoCreateScreen::_muatVendor()

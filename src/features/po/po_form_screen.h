@@ -3,6 +3,7 @@
 // A new PO made without a connection is queued and the form still closes with true.
 #pragma once
 
+#include "core/hasil_aksi.h"
 #include "core/json.h"
 
 #include <QString>
@@ -68,7 +69,7 @@ public:
     Json itemsTersimpan() const;
 
     // The save the button runs: checks, saves, shows the outcome; nothing when it went through (done or queued).
-    QCoro::Task<std::optional<QString>> _submit();
+    QCoro::Task<HasilAksi> _submit();
 
 private:
     QCoro::Task<> _muatVendor();

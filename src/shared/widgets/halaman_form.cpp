@@ -98,6 +98,27 @@ void HalamanForm::setSimpan(Simpan simpan)
     simpanFn_ = std::move(simpan);
 }
 
+namespace {
+
+QCoro::Task<std::optional<QString>> simpanDenganHasil(QPointer<QWidget> konteks, HalamanForm::SimpanHasil simpan,
+                                                      QString teksSukses)
+{
+    auto kerja = simpan();
+    const HasilAksi hasil = co_await std::move(kerja);
+    if (hasil.ok() && konteks)
+        aksi_kit::tampilkanHasil(konteks, hasil, teksSukses);
+    co_return hasil.galat();
+}
+
+} // namespace
+
+void HalamanForm::setSimpanHasil(SimpanHasil simpan, QString teksSukses)
+{
+    setSimpan([this, simpan = std::move(simpan), teksSukses = std::move(teksSukses)] {
+        return simpanDenganHasil(this, simpan, teksSukses);
+    });
+}
+
 void HalamanForm::setBerjalan(AksiBerjalan& berjalan, const QString& kunci)
 {
     berjalan_ = &berjalan;

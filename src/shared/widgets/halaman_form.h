@@ -9,6 +9,8 @@
 //   hal->setPratinjau(new PratinjauPdf(...));        // optional: form and live preview side by side
 #pragma once
 
+#include "core/hasil_aksi.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -52,6 +54,11 @@ public:
     std::optional<QString> gagalMuat() const { return gagalMuat_; }
 
     void setSimpan(Simpan simpan);
+    // A save that answers the write's outcome (aksi_kit::dariGalat / dariBalasan): the page shows it as the runner
+    // does (teksSukses on green, or the text the outcome carries; amber when queued) before tersimpan(); a failure
+    // goes to the banner.
+    using SimpanHasil = std::function<QCoro::Task<HasilAksi>()>;
+    void setSimpanHasil(SimpanHasil simpan, QString teksSukses);
     // The save runs under kunci in berjalan (usually the whole-run set, aksi_kit::berjalan): the page opened again
     // while it runs finds its save button disabled and cannot send the same record again.
     void setBerjalan(AksiBerjalan& berjalan, const QString& kunci);
