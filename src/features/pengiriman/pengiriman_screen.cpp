@@ -294,30 +294,34 @@ QCoro::Task<std::optional<QString>> PengirimanScreen::kirimResi(ApiClient* api, 
     co_return hasil_aksi::galat(reply, QStringLiteral("Gagal"));
 }
 
-QCoro::Task<> PengirimanScreen::_batal(Json parcel)
-{
-    // The question and the post run under the parcel's key: a press meanwhile does nothing.
-    auto tugas = halaman_->bukaAksi(json::teks(parcel, "id"), [this, parcel] { return batalkan(parcel); });
-    co_await std::move(tugas);
-}
+namespace {
 
-QCoro::Task<> PengirimanScreen::batalkan(Json parcel)
+// Asks before a parcel is cancelled; nothing when the user declines.
+QCoro::Task<std::optional<HasilAksi>> tanyaBatal(QPointer<QWidget> layar, ApiClient* api, Json parcel)
 {
-    QPointer<PengirimanScreen> self(this);
-    auto tanya = dialog_kit::konfirmasi(this, QStringLiteral("Batalkan pengiriman?"),
+    auto tanya = dialog_kit::konfirmasi(layar, QStringLiteral("Batalkan pengiriman?"),
                                         QStringLiteral("Paket yang dibatalkan tidak bisa diaktifkan lagi."),
                                         QStringLiteral("Batalkan"), QStringLiteral("Tidak"), true);
     const bool ya = co_await std::move(tanya);
-    if (!self || !ya)
-        co_return;
+    if (!layar || !ya)
+        co_return std::nullopt;
     Json body = Json::object();
     const Json* id = json::ambil(parcel, "id");
     body["id"] = id ? *id : Json(nullptr);
-    auto tugas = layanan_.apiClient().post(QStringLiteral("batal-pengiriman"), std::move(body));
-    const HasilAksi hasil = HasilAksi::dari(co_await std::move(tugas), QStringLiteral("Gagal"));
-    if (!self)
-        co_return;
-    aksi_kit::tampilkanHasil(this, hasil, QStringLiteral("Dibatalkan"));
-    if (hasil.ok())
-        co_await _muat();
+    auto tugas = api->post(QStringLiteral("batal-pengiriman"), std::move(body));
+    co_return HasilAksi::dari(co_await std::move(tugas), QStringLiteral("Gagal"));
+}
+
+} // namespace
+
+QCoro::Task<> PengirimanScreen::_batal(Json parcel)
+{
+    // The question and the post run under the parcel's key: a press meanwhile does nothing.
+    QPointer<QWidget> layar(this);
+    ApiClient* api = &layanan_.apiClient();
+    auto tugas = aksi_kit::jalankanTanya(
+        this, halaman_->berjalan(), halaman_->kunciAksi(json::teks(parcel, "id")),
+        [layar, api, parcel] { return tanyaBatal(layar, api, parcel); }, QStringLiteral("Dibatalkan"),
+        [this] { return _muat(); });
+    co_await std::move(tugas);
 }

@@ -35,7 +35,6 @@ public:
 
 private:
     void tampilkan();
-    QCoro::Task<> batalkan(Json parcel);
     static QCoro::Task<std::optional<QString>> kirimResi(ApiClient* api, QPointer<FormResi> form, Json id);
 
     Layanan& layanan_;

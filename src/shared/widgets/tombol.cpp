@@ -140,7 +140,9 @@ QPushButton* buat(const QString& teks, Gaya gaya, const QString& namaIkon, QWidg
         b->setIconSize(QSize(18, 18));
     }
     setGaya(b, gaya);
-    label_kit::tandai(b, label_kit::Jenis::Tombol, teks);
+    // A button made without its text (a card filled later for each row) is offered with the text it shows then.
+    if (!teks.isEmpty())
+        label_kit::tandai(b, label_kit::Jenis::Tombol, teks);
     return b;
 }
 
