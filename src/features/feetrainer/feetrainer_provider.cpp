@@ -250,6 +250,11 @@ QCoro::Task<std::optional<QString>> FeeTrainerController::ubahTrainer(qint64 id,
 
 namespace feetrainer {
 
+QString kunciFee(const Json& baris)
+{
+    return json::pengenal(baris, "id").value_or(QString());
+}
+
 QColor warnaStatus(const QString& status)
 {
     if (status == QLatin1String("Selesai"))

@@ -84,6 +84,8 @@ namespace feetrainer {
 // anything else grey (words compared exactly).
 QColor warnaStatus(const QString& status);
 
+// A record's id as the text its running key is made of (its "id" as stored), or an empty text when it has none.
+QString kunciFee(const Json& baris);
 // A record's id as an integer: an integral JSON number, or a text of digits; nothing otherwise.
 std::optional<qint64> idDari(const Json& baris);
 // "kwitansi_<id>.pdf", the id in decimal.
