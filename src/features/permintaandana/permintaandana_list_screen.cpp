@@ -53,7 +53,8 @@ PermintaanDanaListScreen::PermintaanDanaListScreen(Layanan& layanan, QWidget* pa
     : QWidget(parent)
     , layanan_(layanan)
     , controller_(permintaanDanaControllerProvider(layanan))
-    , halaman_(new HalamanDaftar(QStringLiteral("Permintaan Dana"), QStringLiteral("Belum ada permintaan dana.")))
+    , halaman_(new HalamanDaftar(layanan, QStringLiteral("pd:"), QStringLiteral("Permintaan Dana"),
+                                 QStringLiteral("Belum ada permintaan dana.")))
 {
     setObjectName(QStringLiteral("permintaanDanaListScreen"));
     auto* l = new QVBoxLayout(this);
