@@ -68,8 +68,7 @@ QCoro::Task<> SertifikatController::muat()
         co_return;
     SertifikatState s = state_;
     s.loading = false;
-    s.error = json::benar(r, "ok") ? std::nullopt
-                                   : std::optional<QString>(hasil_aksi::pesan(r, QStringLiteral("Gagal memuat")));
+    s.error = hasil_aksi::galat(r, QStringLiteral("Gagal memuat"));
     s.data.clear();
     for (const Json& b : json::larik(r, "data"))
         if (b.is_object())
