@@ -40,12 +40,7 @@ std::optional<qint64> ruangDari(const Json& reply)
 {
     if (hasil_aksi::galat(reply, QString()))
         return std::nullopt;
-    const std::optional<QString> id = json::pengenal(reply, "ruangId");
-    bool angka = false;
-    const qint64 ruang = id ? id->toLongLong(&angka) : 0;
-    if (!angka || ruang <= 0)
-        return std::nullopt;
-    return ruang;
+    return json::nomor(reply, "ruangId");
 }
 
 KolomTeks* kolomCari(const QString& hint, QWidget* parent)

@@ -183,7 +183,7 @@ bool PesanListScreen::isiRuang(const Json& ruang, QWidget* kartu)
     auto* tile = kartu_baris::isiBernama<TileDaftar>(kartu, QLatin1String("kartuRuang"));
     if (!tile)
         return false;
-    const qint64 id = json::bulat(ruang, "id");
+    const std::optional<qint64> id = json::nomor(ruang, "id");
     const QString judul = json::teks(ruang, "judul");
     const qint64 belum = json::bulat(ruang, "belumDibaca");
     const Json* terakhir = json::ambil(ruang, "terakhir");
@@ -192,10 +192,14 @@ bool PesanListScreen::isiRuang(const Json& ruang, QWidget* kartu)
     TileDaftar::setAvatarIkon(tile->findChild<QLabel*>(QStringLiteral("avatarIkon")),
                               pesan::ikonTipe(json::teks(ruang, "tipe")));
     tile->setTeks(judul, pesan_list::ringkasan(ruang));
-    tile->setObjectName(QStringLiteral("ruang:") + QString::number(id));
+    tile->setObjectName(QStringLiteral("ruang:") + (id ? QString::number(*id) : QString()));
     tile->labelJudul()->setFont(theme::huruf(15, belum >= 1 ? 800 : 600));
     tile->labelSubjudul()->setVisible(true);
-    kartu_baris::saatDitekan(tile, [this, id, judul] { buka(id, judul); });
+    // A room without a number above 0 opens nothing (never room 0).
+    if (id)
+        kartu_baris::saatDitekan(tile, [this, no = *id, judul] { buka(no, judul); });
+    else
+        kartu_baris::saatDitekan(tile, {});
 
     QLayout* ujung = tile->layout()->itemAt(tile->layout()->count() - 1)->widget()->layout();
     auto* jam = static_cast<QLabel*>(ujung->itemAt(0)->widget());

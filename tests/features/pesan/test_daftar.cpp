@@ -298,6 +298,28 @@ private slots:
         QTRY_COMPARE(env->server.jumlah(QStringLiteral("daftar-ruang-pesan")), sebelum + 1);
     }
 
+    // A room opens by its number above 0, also written as text; one without such a number is shown but opens
+    // nothing (never room 0).
+    void ruangTanpaNomorTidakDibuka()
+    {
+        const Json daftar = {
+            {"ok", true},
+            {"data",
+             {{{"id", 0}, {"judul", "Nol"}}, {{"id", "abc"}, {"judul", "Huruf"}}, {{"id", "7"}, {"judul", "Tujuh"}}}}};
+        auto* s = bukaDaftar(daftar);
+        QTRY_VERIFY(tile(s, 7));
+        const auto tanpaNomor = s->findChildren<TileDaftar*>(QStringLiteral("ruang:"));
+        QCOMPARE(tanpaNomor.size(), 2);
+        for (TileDaftar* t : tanpaNomor)
+            QTest::mouseClick(t, Qt::LeftButton);
+        QTest::qWait(50);
+        QCOMPARE(nav->dorong.size(), 0);
+        QTest::mouseClick(tile(s, 7), Qt::LeftButton);
+        QTRY_COMPARE(nav->dorong.size(), 1);
+        QCOMPARE(nav->dorong[0].path, QStringLiteral("/pesan/7"));
+        QCOMPARE(nav->dorong[0].extra, Json("Tujuh"));
+    }
+
     void pilihUserMenyaring_data()
     {
         QTest::addColumn<QString>("cari");
