@@ -59,17 +59,16 @@ QCoro::Task<> EtollController::muat(bool kelola)
     if (kelola)
         tugasPilah.emplace(layanan_.apiClient().post(QStringLiteral("daftar-perlu-dipilah-etoll"), Json::object()));
     auto tugasKartu = layanan_.apiClient().post(QStringLiteral("daftar-etoll"), Json::object());
-    Json pilah = Json::object();
+    Json pilah = Json::object(); // outside manage mode: nothing to sort
     if (tugasPilah)
         pilah = co_await std::move(*tugasPilah);
-    else {
-        pilah["ok"] = true;
-        pilah["data"] = Json::array();
-    }
     const Json kartu = co_await std::move(tugasKartu);
     if (!self || !masihTerbaru(ke))
         co_return;
-    if (json::benar(pilah, "ok") && json::benar(kartu, "ok")) {
+    const QString cadangan = QStringLiteral("Gagal memuat e-Toll");
+    const std::optional<QString> galatPilah = tugasPilah ? hasil_aksi::galat(pilah, QString()) : std::nullopt;
+    const std::optional<QString> galatKartu = hasil_aksi::galat(kartu, cadangan);
+    if (!galatPilah && !galatKartu) {
         EtollState s;
         s.perluDipilah = objekSaja(pilah, "data");
         s.daftarKartu = objekSaja(kartu, "data");
@@ -80,7 +79,8 @@ QCoro::Task<> EtollController::muat(bool kelola)
         setState(std::move(s));
         co_return;
     }
-    gagal(hasil_aksi::pesan(pilah, hasil_aksi::pesan(kartu, QStringLiteral("Gagal memuat e-Toll"))));
+    // The sorting list's own text first, else the cards' (or the fallback).
+    gagal(galatPilah && !galatPilah->isEmpty() ? *galatPilah : galatKartu.value_or(cadangan));
 }
 
 QCoro::Task<Json> EtollController::rincian(QString kode)
