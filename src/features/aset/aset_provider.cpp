@@ -119,9 +119,12 @@ QCoro::Task<dokumen_lokal::Simpanan> AsetController::unduhDokumen(QString alamat
 
 QCoro::Task<Json> AsetController::hapusDokumen(qint64 id)
 {
+    // A document without its number is refused here, never posted as number 0.
+    if (id <= 0)
+        co_return Json{{"ok", false}, {"error", json::s(hasil_aksi::tanpaPengenal())}};
     Json body = Json::object();
     body["id"] = id;
-    return layanan_.apiClient().post(QStringLiteral("hapus-dokumen-aset"), std::move(body));
+    co_return co_await layanan_.apiClient().post(QStringLiteral("hapus-dokumen-aset"), std::move(body));
 }
 
 QCoro::Task<Json> AsetController::ajukanPelepasan(QString jenisPelepasan, QString keterangan, QString kodeAset,

@@ -142,33 +142,48 @@ QCoro::Task<HasilAksi> EtollController::catat(QString kode, Json form)
 
 QCoro::Task<HasilAksi> EtollController::ubah(qint64 id, Json form)
 {
+    // A transaction or receipt without its number is refused here, never posted as number 0.
+    if (id <= 0)
+        co_return HasilAksi::gagal(hasil_aksi::tanpaPengenal());
     Json body = Json::object();
     body["id"] = id;
     body["form"] = std::move(form);
-    return _tulis(QStringLiteral("ubah-transaksi-etoll"), std::move(body), QStringLiteral("Gagal mengubah transaksi"));
+    co_return co_await _tulis(QStringLiteral("ubah-transaksi-etoll"), std::move(body),
+                              QStringLiteral("Gagal mengubah transaksi"));
 }
 
 QCoro::Task<HasilAksi> EtollController::hapus(qint64 id)
 {
+    // A transaction or receipt without its number is refused here, never posted as number 0.
+    if (id <= 0)
+        co_return HasilAksi::gagal(hasil_aksi::tanpaPengenal());
     Json body = Json::object();
     body["id"] = id;
-    return _tulis(QStringLiteral("hapus-transaksi-etoll"), std::move(body),
-                  QStringLiteral("Gagal menghapus transaksi"));
+    co_return co_await _tulis(QStringLiteral("hapus-transaksi-etoll"), std::move(body),
+                              QStringLiteral("Gagal menghapus transaksi"));
 }
 
 QCoro::Task<HasilAksi> EtollController::unggahStruk(qint64 id, QString base64)
 {
+    // A transaction or receipt without its number is refused here, never posted as number 0.
+    if (id <= 0)
+        co_return HasilAksi::gagal(hasil_aksi::tanpaPengenal());
     Json body = Json::object();
     body["id"] = id;
     body["dataBase64"] = json::s(base64);
-    return _tulis(QStringLiteral("unggah-struk-etoll"), std::move(body), QStringLiteral("Gagal mengunggah struk"));
+    co_return co_await _tulis(QStringLiteral("unggah-struk-etoll"), std::move(body),
+                              QStringLiteral("Gagal mengunggah struk"));
 }
 
 QCoro::Task<HasilAksi> EtollController::hapusStruk(qint64 strukId)
 {
+    // A transaction or receipt without its number is refused here, never posted as number 0.
+    if (strukId <= 0)
+        co_return HasilAksi::gagal(hasil_aksi::tanpaPengenal());
     Json body = Json::object();
     body["strukId"] = strukId;
-    return _tulis(QStringLiteral("hapus-struk-etoll"), std::move(body), QStringLiteral("Gagal menghapus struk"));
+    co_return co_await _tulis(QStringLiteral("hapus-struk-etoll"), std::move(body),
+                              QStringLiteral("Gagal menghapus struk"));
 }
 
 QCoro::Task<Json> EtollController::laporan(QString kode, Json form)
