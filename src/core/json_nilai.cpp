@@ -43,6 +43,16 @@ std::optional<QString> pengenal(const Json& obj, std::string_view key)
     return v ? pengenal(*v) : std::nullopt;
 }
 
+std::optional<qint64> nomor(const Json& obj, std::string_view key)
+{
+    const std::optional<QString> id = pengenal(obj, key);
+    bool angka = false;
+    const qint64 n = id ? id->toLongLong(&angka) : 0;
+    if (!angka || n <= 0)
+        return std::nullopt;
+    return n;
+}
+
 std::optional<QString> pengenal(const Json& obj, std::initializer_list<std::string_view> keys, QChar pemisah)
 {
     QString gabungan;

@@ -20,6 +20,9 @@ bool bendera(const Json& obj, std::string_view key);
 // blank, fractional or structured value, so that a row without one is shown but never acted on.
 std::optional<QString> pengenal(const Json& v);
 std::optional<QString> pengenal(const Json& obj, std::string_view key);
+// A numbered identifier (a room, a certificate): a whole number above 0, also written as text; nothing for any
+// other value, so that nothing is opened or sent as number 0.
+std::optional<qint64> nomor(const Json& obj, std::string_view key);
 // A row named by several keys (a kind and a number): their identifiers joined by pemisah, or nothing when one of
 // them is missing.
 std::optional<QString> pengenal(const Json& obj, std::initializer_list<std::string_view> keys, QChar pemisah);

@@ -60,37 +60,43 @@ private slots:
 
     void cadanganBawaanGagal() { QCOMPARE(HasilAksi::dari(Json::object()).pesan, QStringLiteral("Gagal")); }
 
-    // A stored flag is set for true, 1 and "1" only; a row's identifier is present only when it names something.
+    // A stored flag is set for true, 1 and "1" only; a row's identifier is present only when it names something, and
+    // a numbered one only when it is a whole number above 0.
     void benderaDanPengenal_data()
     {
         QTest::addColumn<QByteArray>("nilai");
         QTest::addColumn<bool>("bendera");
         QTest::addColumn<QString>("pengenal"); // "-" when there is none
-        QTest::newRow("true") << QByteArray("true") << true << "-";
-        QTest::newRow("false") << QByteArray("false") << false << "-";
-        QTest::newRow("angka 1") << QByteArray("1") << true << "1";
-        QTest::newRow("angka 1.0") << QByteArray("1.0") << true << "1";
-        QTest::newRow("teks 1") << QByteArray(R"("1")") << true << "1";
-        QTest::newRow("angka 0") << QByteArray("0") << false << "0";
-        QTest::newRow("teks 0") << QByteArray(R"("0")") << false << "0";
-        QTest::newRow("angka 2") << QByteArray("2") << false << "2";
-        QTest::newRow("teks true") << QByteArray(R"("true")") << false << "true";
-        QTest::newRow("teks kosong") << QByteArray(R"("")") << false << "-";
-        QTest::newRow("teks spasi") << QByteArray(R"("  ")") << false << "-";
-        QTest::newRow("nomor") << QByteArray(R"("PO/2024/001")") << false << "PO/2024/001";
-        QTest::newRow("pecahan") << QByteArray("1.5") << false << "-";
-        QTest::newRow("null") << QByteArray("null") << false << "-";
-        QTest::newRow("larik") << QByteArray("[1]") << false << "-";
-        QTest::newRow("objek") << QByteArray(R"({"no":"x"})") << false << "-";
+        QTest::addColumn<qint64>("nomor");     // 0 when there is none
+        QTest::newRow("true") << QByteArray("true") << true << "-" << qint64(0);
+        QTest::newRow("false") << QByteArray("false") << false << "-" << qint64(0);
+        QTest::newRow("angka 1") << QByteArray("1") << true << "1" << qint64(1);
+        QTest::newRow("angka 1.0") << QByteArray("1.0") << true << "1" << qint64(1);
+        QTest::newRow("teks 1") << QByteArray(R"("1")") << true << "1" << qint64(1);
+        QTest::newRow("angka 0") << QByteArray("0") << false << "0" << qint64(0);
+        QTest::newRow("teks 0") << QByteArray(R"("0")") << false << "0" << qint64(0);
+        QTest::newRow("angka 2") << QByteArray("2") << false << "2" << qint64(2);
+        QTest::newRow("teks true") << QByteArray(R"("true")") << false << "true" << qint64(0);
+        QTest::newRow("teks kosong") << QByteArray(R"("")") << false << "-" << qint64(0);
+        QTest::newRow("teks spasi") << QByteArray(R"("  ")") << false << "-" << qint64(0);
+        QTest::newRow("nomor") << QByteArray(R"("PO/2024/001")") << false << "PO/2024/001" << qint64(0);
+        QTest::newRow("negatif") << QByteArray("-3") << false << "-3" << qint64(0);
+        QTest::newRow("pecahan") << QByteArray("1.5") << false << "-" << qint64(0);
+        QTest::newRow("null") << QByteArray("null") << false << "-" << qint64(0);
+        QTest::newRow("larik") << QByteArray("[1]") << false << "-" << qint64(0);
+        QTest::newRow("objek") << QByteArray(R"({"no":"x"})") << false << "-" << qint64(0);
     }
     void benderaDanPengenal()
     {
         QFETCH(QByteArray, nilai);
         QFETCH(bool, bendera);
         QFETCH(QString, pengenal);
+        QFETCH(qint64, nomor);
         const Json baris = json::parse(QByteArray(R"({"k":)") + nilai + '}').value();
         QCOMPARE(json::bendera(baris, "k"), bendera);
         QCOMPARE(json::pengenal(baris, "k").value_or(QStringLiteral("-")), pengenal);
+        QCOMPARE(json::nomor(baris, "k").value_or(0), nomor);
+        QVERIFY(!json::nomor(baris, "lain"));
         // Absent, or not an object at all: neither.
         QVERIFY(!json::bendera(baris, "lain"));
         QVERIFY(!json::pengenal(baris, "lain"));

@@ -53,8 +53,8 @@ QCoro::Task<> DirekturController::muat()
     const Json aset = co_await std::move(tAset);
     if (!self || !masihTerbaru(ke))
         co_return;
-    if (!json::benar(data, "ok")) {
-        gagal(hasil_aksi::pesan(data, QStringLiteral("Gagal memuat data direktur")));
+    if (const auto galat = hasil_aksi::galat(data, QStringLiteral("Gagal memuat data direktur"))) {
+        gagal(*galat);
         co_return;
     }
     DirekturState s;
@@ -63,15 +63,14 @@ QCoro::Task<> DirekturController::muat()
     s.perDivisi = daftar(data, "perDivisi");
     s.kategori = daftar(data, "kategori");
     s.menunggu = daftar(data, "menunggu");
-    if (json::benar(aset, "ok")) {
+    s.galatAset = hasil_aksi::galat(aset, QStringLiteral("Gagal memuat ringkasan aset"));
+    if (!s.galatAset) {
         const Json* nilai = json::ambil(aset, "nilaiAktif");
         if (nilai && nilai->is_number())
             s.nilaiAktif = json::angka(*nilai);
         const Json* jumlah = json::ambil(aset, "jumlahAktif");
         if (jumlah && jumlah->is_number())
             s.jumlahAktif = json::bulat(*jumlah);
-    } else {
-        s.galatAset = hasil_aksi::pesan(aset, QStringLiteral("Gagal memuat ringkasan aset"));
     }
     setState(std::move(s));
 }
@@ -95,8 +94,8 @@ QCoro::Task<> AuditLogController::muat()
     const Json reply = co_await layanan_.apiClient().post(QStringLiteral("daftar-audit-trail"), bodyFilter());
     if (!self || !masihTerbaru(ke))
         co_return;
-    if (!json::benar(reply, "ok")) {
-        gagal(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat log audit")));
+    if (const auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal memuat log audit"))) {
+        gagal(*galat);
         co_return;
     }
     AuditLogState s;
@@ -126,9 +125,9 @@ QCoro::Task<> EmailQueueController::muat()
     const Json reply = co_await layanan_.apiClient().post(QStringLiteral("daftar-email-queue"), bodyFilter());
     if (!self || !masihTerbaru(ke))
         co_return;
-    if (!json::benar(reply, "ok")) {
+    if (const auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal memuat antrean email"))) {
         // The row-status helper gagal(status) shares the name: the base's error is meant here.
-        MuatTerbaru<EmailQueueState>::gagal(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat antrean email")));
+        MuatTerbaru<EmailQueueState>::gagal(*galat);
         co_return;
     }
     EmailQueueState s;
@@ -173,8 +172,8 @@ QCoro::Task<> IntegritasController::jalankanCek()
     const Json reply = co_await layanan_.apiClient().post(QStringLiteral("cek-integritas-data"));
     if (!self || !masihTerbaru(ke))
         co_return;
-    if (!json::benar(reply, "ok")) {
-        gagal(hasil_aksi::pesan(reply, QStringLiteral("Gagal menjalankan pengecekan")));
+    if (const auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal menjalankan pengecekan"))) {
+        gagal(*galat);
         co_return;
     }
     IntegritasState s;
@@ -202,8 +201,8 @@ QCoro::Task<> IzinController::muat()
     const Json reply = co_await layanan_.apiClient().post(QStringLiteral("daftar-permission-matrix"));
     if (!self || !masihTerbaru(ke))
         co_return;
-    if (!json::benar(reply, "ok")) {
-        gagal(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat matrix izin")));
+    if (const auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal memuat matrix izin"))) {
+        gagal(*galat);
         co_return;
     }
     IzinState s;
@@ -250,16 +249,15 @@ QCoro::Task<> MasterDataController::muat()
     const Json divisi = co_await std::move(tDivisi);
     if (!self || !masihTerbaru(ke))
         co_return;
-    if (!json::benar(user, "ok")) {
-        gagal(hasil_aksi::pesan(user, QStringLiteral("Gagal memuat user")));
+    if (const auto galat = hasil_aksi::galat(user, QStringLiteral("Gagal memuat user"))) {
+        gagal(*galat);
         co_return;
     }
     MasterDataState s;
     s.semuaUser = daftar(user, "data");
-    if (json::benar(divisi, "ok"))
+    s.galatDivisi = hasil_aksi::galat(divisi, QStringLiteral("Gagal memuat divisi"));
+    if (!s.galatDivisi)
         s.daftarDivisi = daftar(divisi, "data");
-    else
-        s.galatDivisi = hasil_aksi::pesan(divisi, QStringLiteral("Gagal memuat divisi"));
     setState(std::move(s));
 }
 

@@ -20,13 +20,10 @@ QCoro::Task<> AdsController::muat()
         co_return;
     AdsState s;
     s.loading = false;
-    if (json::benar(reply, "ok")) {
+    s.error = hasil_aksi::galat(reply, QStringLiteral("Gagal memuat laporan Ads"));
+    if (!s.error)
         for (const Json& b : json::larik(reply, "data"))
             if (b.is_object())
                 s.data.push_back(b);
-    } else {
-        const QString e = hasil_aksi::pesan(reply, QString());
-        s.error = e.isEmpty() ? QStringLiteral("Gagal memuat laporan Ads") : e;
-    }
     setState(std::move(s));
 }

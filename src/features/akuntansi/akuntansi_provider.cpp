@@ -74,8 +74,8 @@ QCoro::Task<> AkuntansiController::muat()
         co_return;
 
     for (const Json* r : {&akun, &trial, &neraca, &labaRugi}) {
-        if (!json::benar(*r, "ok")) {
-            gagal(hasil_aksi::pesan(*r, QStringLiteral("Gagal memuat data akuntansi")));
+        if (const auto galat = hasil_aksi::galat(*r, QStringLiteral("Gagal memuat data akuntansi"))) {
+            gagal(*galat);
             co_return;
         }
     }
@@ -84,12 +84,12 @@ QCoro::Task<> AkuntansiController::muat()
     s.trialBalance = petaDari(trial);
     s.neraca = petaDari(neraca);
     s.labaRugi = petaDari(labaRugi);
-    if (json::benar(jurnal, "ok")) {
-        s.jurnal = barisDari(jurnal);
-    } else {
+    if (const auto galat = hasil_aksi::galat(jurnal, QStringLiteral("Gagal memuat jurnal"))) {
         // The journals held stay under the journal read's own error, never an empty list that hides it.
         s.jurnal = state().jurnal;
-        s.errorJurnal = hasil_aksi::pesan(jurnal, QStringLiteral("Gagal memuat jurnal"));
+        s.errorJurnal = *galat;
+    } else {
+        s.jurnal = barisDari(jurnal);
     }
     setState(std::move(s));
 }

@@ -1,7 +1,6 @@
 #include "features/akuntansi/buku_besar_screen.h"
 
-#include "core/daftar_muat.h"
-#include "core/hasil_aksi.h"
+#include "core/muat_layar.h"
 #include "features/akuntansi/akuntansi_provider.h"
 #include "shared/format.h"
 #include "shared/warna.h"
@@ -27,7 +26,6 @@ const QDate kAkhir(2035, 1, 1);
 BukuBesarScreen::BukuBesarScreen(Layanan& layanan, const Json& extra, QWidget* parent)
     : BukuBesarScreen(layanan, json::teks(extra, "kodeAkun"), json::teks(extra, "namaAkun"), parent)
 {
-    pemuat_ = new PemuatLayar(this);
 }
 
 BukuBesarScreen::BukuBesarScreen(Layanan& layanan, QString kodeAkun, QString namaAkun, QWidget* parent)
@@ -37,7 +35,9 @@ BukuBesarScreen::BukuBesarScreen(Layanan& layanan, QString kodeAkun, QString nam
     , namaAkun_(std::move(namaAkun))
     , halaman_(new HalamanDaftar(layanan, QStringLiteral("buku-besar:"), QStringLiteral("Buku Besar, ") + kodeAkun_,
                                  QStringLiteral("Tidak ada mutasi pada periode ini.")))
+    , muat_(new MuatLayar(QStringLiteral("Gagal memuat buku besar"), this))
 {
+    connect(muat_, &MuatLayar::berubah, this, &BukuBesarScreen::tampilkan);
     setObjectName(QStringLiteral("bukuBesarScreen"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -108,36 +108,22 @@ void BukuBesarScreen::ubahUjung(bool dari, const std::optional<QDate>& tanggal)
 
 QCoro::Task<> BukuBesarScreen::_muat()
 {
-    QPointer<BukuBesarScreen> diri(this);
-    const quint64 ke = pemuat_->mulai();
-    loading_ = true;
-    tampilkan();
-    auto tugas = ctrl_.bukuBesar(kodeAkun_, _iso(tanggalDari_), _iso(tanggalSampai_));
-    const Json reply = co_await std::move(tugas);
     // A range chosen later has its own load; this older answer is dropped.
-    if (!diri || !pemuat_->masihTerbaru(ke))
-        co_return;
-    loading_ = false;
-    if (json::benar(reply, "ok")) {
-        const Json& data = json::objek(reply, "data");
-        data_ = data.is_object() ? data : Json::object();
-        error_.reset();
-    } else {
-        error_ = hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat buku besar"));
-    }
-    tampilkan();
+    auto muat = muat_->muat(ctrl_.bukuBesar(kodeAkun_, _iso(tanggalDari_), _iso(tanggalSampai_)));
+    co_await std::move(muat);
 }
 
 void BukuBesarScreen::tampilkan()
 {
-    const bool adaData = !data_.empty();
-    saldoAwal_->setVisible(!loading_ && adaData);
+    const bool loading = muat_->loading();
+    const Json& data = json::objek(muat_->data(), "data");
+    saldoAwal_->setVisible(!loading && muat_->adaData());
     teks_label::setel(teksSaldoAwal_,
-                      QStringLiteral("Saldo Awal: ") + format::formatRupiah(json::angka(data_, "saldoAwal")));
+                      QStringLiteral("Saldo Awal: ") + format::formatRupiah(json::angka(data, "saldoAwal")));
     std::vector<Json> baris;
-    for (const Json& r : json::larik(data_, "baris"))
+    for (const Json& r : json::larik(data, "baris"))
         baris.push_back(r);
-    halaman_->tampilkan(loading_, error_, loading_ ? std::vector<Json>{} : std::move(baris));
+    halaman_->tampilkan(loading, muat_->error(), loading ? std::vector<Json>{} : std::move(baris));
 }
 
 // A movement's card: made empty and filled by isiKartu, also again for other rows as the list scrolls.

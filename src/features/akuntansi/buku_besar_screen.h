@@ -11,11 +11,11 @@
 
 #include <optional>
 
-class PemuatLayar;
 class AkuntansiController;
 class HalamanDaftar;
 class KolomTanggal;
 class Layanan;
+class MuatLayar;
 class NeuCard;
 class QLabel;
 
@@ -52,10 +52,7 @@ private:
     KolomTanggal* sampai_;
     NeuCard* saldoAwal_;
     QLabel* teksSaldoAwal_;
-    bool loading_ = true;
-    std::optional<QString> error_;
-    Json data_ = Json::object();
+    MuatLayar* muat_; // loading, the error and the last good reply; the newest load decides
     QDate tanggalDari_;
     QDate tanggalSampai_;
-    PemuatLayar* pemuat_ = nullptr; // the newest load decides what the screen shows
 };

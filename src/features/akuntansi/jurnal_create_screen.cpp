@@ -351,8 +351,8 @@ QCoro::Task<> JurnalCreateScreen::_muatExisting()
         co_return;
     loading_ = false;
     halaman_->setSibuk(false);
-    if (!json::benar(reply, "ok")) {
-        halaman_->setGagalMuat(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat jurnal")));
+    if (const auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal memuat jurnal"))) {
+        halaman_->setGagalMuat(*galat);
         co_return;
     }
     const Json& data = json::objek(reply, "data");

@@ -1,10 +1,10 @@
 #include "features/akuntansi/jurnal_otomatis_screen.h"
 
 #include "core/api_client.h"
-#include "core/daftar_muat.h"
 #include "core/hasil_aksi.h"
 #include "core/json_nilai.h"
 #include "core/layanan.h"
+#include "core/muat_layar.h"
 #include "shared/warna.h"
 #include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/dialog_kit.h"
@@ -41,7 +41,13 @@ JurnalOtomatisScreen::JurnalOtomatisScreen(Layanan& layanan, QWidget* parent)
                                  QStringLiteral("Belum ada peta akun.")))
     , berjalan_(&aksi_kit::berjalan(layanan))
 {
-    pemuat_ = new PemuatLayar(this);
+    muat_ = new MuatLayar(QStringLiteral("Gagal memuat"), this);
+    muatAkun_ = new MuatLayar(QStringLiteral("Gagal memuat akun"), this);
+    connect(muat_, &MuatLayar::berubah, this, &JurnalOtomatisScreen::tampilkan);
+    connect(muatAkun_, &MuatLayar::berubah, this, [this] {
+        if (!muatAkun_->loading())
+            bacaAkun();
+    });
     setObjectName(QStringLiteral("jurnalOtomatisScreen"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -91,49 +97,45 @@ QString JurnalOtomatisScreen::pesanSinkron(const Json& reply)
 
 QCoro::Task<> JurnalOtomatisScreen::_muat()
 {
-    QPointer<JurnalOtomatisScreen> diri(this);
-    const quint64 ke = pemuat_->mulai();
+    // The map and the accounts are asked for at once; of each, the newest started load decides.
     ApiClient& api = layanan_.apiClient();
-    auto tPeta = api.post(QStringLiteral("daftar-peta-akun"), Json::object());
-    auto tAkun = api.post(QStringLiteral("daftar-akun"), Json::object());
-    const Json peta = co_await std::move(tPeta);
-    const Json akun = co_await std::move(tAkun);
-    if (!diri || !pemuat_->masihTerbaru(ke))
-        co_return;
-    loading_ = false;
-    error_ = json::benar(peta, "ok") ? std::nullopt
-                                     : std::optional<QString>(hasil_aksi::pesan(peta, QStringLiteral("Gagal memuat")));
-    ringkasanData_ = peta.is_object() ? peta : Json::object();
-    rows_.clear();
-    for (const Json& r : json::larik(peta, "data"))
-        rows_.push_back(r);
+    auto peta = muat_->muat(api.post(QStringLiteral("daftar-peta-akun"), Json::object()));
+    auto akun = muatAkun_->muat(api.post(QStringLiteral("daftar-akun"), Json::object()));
+    co_await std::move(peta);
+    co_await std::move(akun);
+}
+
+void JurnalOtomatisScreen::bacaAkun()
+{
     akunAktif_.clear();
     namaAkun_ = Json::object();
-    gagalAkun_ = json::benar(akun, "ok")
-                     ? std::nullopt
-                     : std::optional<QString>(hasil_aksi::pesan(akun, QStringLiteral("Gagal memuat akun")));
-    for (const Json& a : json::larik(akun, "data")) {
-        const QString kode = json::teks(a, "kodeAkun");
-        if (kode.isEmpty())
-            continue;
-        namaAkun_[json::s(kode)] = json::s(json::teks(a, "namaAkun"));
-        const Json* aktif = json::ambil(a, "isAktif");
-        if (aktif && !aktif->is_null() && !json::bendera(*aktif))
-            continue; // only an account marked inactive is left out (false, 0, "0"); a missing mark counts as active
-        akunAktif_.push_back({kode, kode + QLatin1Char(' ') + json::teks(a, "namaAkun")});
+    // While the accounts' last load failed the choices offer none (no account of an older load is picked).
+    if (!muatAkun_->error()) {
+        for (const Json& a : json::larik(muatAkun_->data(), "data")) {
+            const QString kode = json::teks(a, "kodeAkun");
+            if (kode.isEmpty())
+                continue;
+            namaAkun_[json::s(kode)] = json::s(json::teks(a, "namaAkun"));
+            const Json* aktif = json::ambil(a, "isAktif");
+            if (aktif && !aktif->is_null() && !json::bendera(*aktif))
+                continue; // only an account marked inactive is left out (false, 0, "0"); a missing mark is active
+            akunAktif_.push_back({kode, kode + QLatin1Char(' ') + json::teks(a, "namaAkun")});
+        }
     }
     tampilkan();
 }
 
 void JurnalOtomatisScreen::tampilkan()
 {
-    const std::optional<QString> mulai = json::teksOpsional(ringkasanData_, "mulai");
+    const Json& ringkasan = muat_->data();
+    const std::optional<QString> mulai = json::teksOpsional(ringkasan, "mulai");
     ringkasan_->setText(teks_label::potong(QStringLiteral("Jurnal Draft dibuat sendiri dari transaksi mulai ") +
                                            (mulai && !mulai->isEmpty() ? *mulai : QStringLiteral("-")) +
-                                           QStringLiteral(". Saat ini ") + angka(ringkasanData_, "draft") +
-                                           QStringLiteral(" Draft, ") + angka(ringkasanData_, "posted") +
+                                           QStringLiteral(". Saat ini ") + angka(ringkasan, "draft") +
+                                           QStringLiteral(" Draft, ") + angka(ringkasan, "posted") +
                                            QStringLiteral(" Posted. Koreksi akun lewat peta di bawah.")));
-    halaman_->tampilkan(loading_, error_, loading_ ? std::vector<Json>{} : rows_);
+    const bool loading = muat_->loading();
+    halaman_->tampilkan(loading, muat_->error(), loading ? std::vector<Json>{} : muat_->baris());
 }
 
 // A map line's card: made once and filled by isiKartu, also again for other lines as the list scrolls; its choice
@@ -179,7 +181,7 @@ bool JurnalOtomatisScreen::isiKartu(const Json& baris, QWidget* w)
     }
     pilihan->setelUlang(akunAktif_, kode.isEmpty() ? std::nullopt : std::optional<QString>(kode), label);
     // The accounts could not be loaded: the choice says so.
-    pilihan->setGagalMuat(gagalAkun_);
+    pilihan->setGagalMuat(muatAkun_->error());
     return true;
 }
 

@@ -12,10 +12,10 @@
 #include <optional>
 #include <vector>
 
-class PemuatLayar;
 class AksiBerjalan;
 class HalamanDaftar;
 class Layanan;
+class MuatLayar;
 class QLabel;
 class QPushButton;
 
@@ -42,6 +42,8 @@ public:
 
 private:
     void tampilkan();
+    // Reads the accounts' reply into the choices and the names (none while its load failed), then shows the page.
+    void bacaAkun();
     QWidget* kartu(const Json& baris);
     // Fills a card kartu made (for another row) with baris; false for any other widget.
     bool isiKartu(const Json& baris, QWidget* w);
@@ -52,12 +54,8 @@ private:
     QPushButton* sinkron_;
     QPushButton* posting_;
     AksiBerjalan* berjalan_;
-    bool loading_ = true;
-    std::optional<QString> error_;
-    Json ringkasanData_ = Json::object();
-    std::vector<Json> rows_;
-    std::vector<OpsiPilihan> akunAktif_;
-    std::optional<QString> gagalAkun_; // the accounts' load failed: its text, shown at every choice
-    Json namaAkun_ = Json::object();   // every account's name by code, inactive ones included
-    PemuatLayar* pemuat_ = nullptr;    // the newest load decides what the screen shows
+    MuatLayar* muat_ = nullptr;          // the summary with the map rows: loading, the error and the last good reply
+    MuatLayar* muatAkun_ = nullptr;      // the accounts; a failed load shows at every choice
+    std::vector<OpsiPilihan> akunAktif_; // the active accounts of the last good load, as choices
+    Json namaAkun_ = Json::object();     // every account's name by code, inactive ones included
 };

@@ -156,15 +156,18 @@ QCoro::Task<> AsetCreateScreen::_muat()
     halaman_->setSibuk(false);
 
     // A list that failed says so under its field rather than looking empty.
-    if (json::benar(rKelompok, "ok"))
+    if (const auto galat = hasil_aksi::galat(rKelompok, QStringLiteral("Gagal memuat kelompok penyusutan")))
+        kelompok_->setError(*galat);
+    else
         kelompok_->setOpsi(KolomPilihan::dariBaris(json::larik(rKelompok, "data"), "kode_kelompok", "nama_kelompok"));
+    if (const auto galat = hasil_aksi::galat(rUser, QStringLiteral("Gagal memuat daftar pengguna")))
+        pemegang_->setError(*galat);
     else
-        kelompok_->setError(hasil_aksi::pesan(rKelompok, QStringLiteral("Gagal memuat kelompok penyusutan")));
-    if (json::benar(rUser, "ok"))
         pemegang_->setOpsi(KolomPilihan::dariBaris(json::larik(rUser, "data"), "id", "nama"));
-    else
-        pemegang_->setError(hasil_aksi::pesan(rUser, QStringLiteral("Gagal memuat daftar pengguna")));
-    if (json::benar(rKandidat, "ok")) {
+    if (const auto galat = hasil_aksi::galat(rKandidat, QStringLiteral("Gagal memuat transaksi kandidat"))) {
+        tanpaKandidat_->setText(*galat);
+        tanpaKandidat_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::warna::galat)));
+    } else {
         kandidatBaris_ = dataDari(rKandidat);
         std::vector<OpsiPilihan> opsi;
         for (size_t i = 0; i < kandidatBaris_.size(); ++i) {
@@ -174,9 +177,6 @@ QCoro::Task<> AsetCreateScreen::_muat()
                                                     format::formatRupiah(nominal ? *nominal : Json(0))});
         }
         kandidat_->setOpsi(opsi);
-    } else {
-        tanpaKandidat_->setText(hasil_aksi::pesan(rKandidat, QStringLiteral("Gagal memuat transaksi kandidat")));
-        tanpaKandidat_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::warna::galat)));
     }
     setMode(dariTransaksi_);
 }

@@ -63,12 +63,11 @@ QCoro::Task<> AsetDetailScreen::_bukaPindah()
         const Json reply = co_await std::move(tugas);
         if (!self)
             co_return;
-        if (json::benar(reply, "ok")) {
+        galatUser = hasil_aksi::galat(reply, QStringLiteral("Gagal memuat daftar pengguna"));
+        if (!galatUser) {
             for (const Json& u : json::larik(reply, "data"))
                 if (u.is_object())
                     users_.push_back(u);
-        } else {
-            galatUser = hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat daftar pengguna"));
         }
     }
     auto* form = new FormPindah(users_, galatUser);

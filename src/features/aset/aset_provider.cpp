@@ -39,15 +39,15 @@ QCoro::Task<> AsetController::muat()
     const Json reply = co_await layanan_.apiClient().post(QStringLiteral("daftar-aset"), Json::object());
     if (!self || !masihTerbaru(ke))
         co_return;
-    if (json::benar(reply, "ok")) {
-        AsetState s;
-        for (const Json& r : json::larik(reply, "data"))
-            if (r.is_object())
-                s.rows.push_back(r);
-        setState(std::move(s));
+    if (const auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal memuat aset"))) {
+        gagal(*galat);
         co_return;
     }
-    gagal(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat aset")));
+    AsetState s;
+    for (const Json& r : json::larik(reply, "data"))
+        if (r.is_object())
+            s.rows.push_back(r);
+    setState(std::move(s));
 }
 
 QCoro::Task<Json> AsetController::buat(QString aksi, Json form)
@@ -119,9 +119,12 @@ QCoro::Task<dokumen_lokal::Simpanan> AsetController::unduhDokumen(QString alamat
 
 QCoro::Task<Json> AsetController::hapusDokumen(qint64 id)
 {
+    // A document without its number is refused here, never posted as number 0.
+    if (id <= 0)
+        co_return Json{{"ok", false}, {"error", json::s(hasil_aksi::tanpaPengenal())}};
     Json body = Json::object();
     body["id"] = id;
-    return layanan_.apiClient().post(QStringLiteral("hapus-dokumen-aset"), std::move(body));
+    co_return co_await layanan_.apiClient().post(QStringLiteral("hapus-dokumen-aset"), std::move(body));
 }
 
 QCoro::Task<Json> AsetController::ajukanPelepasan(QString jenisPelepasan, QString keterangan, QString kodeAset,

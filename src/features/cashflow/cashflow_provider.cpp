@@ -35,8 +35,8 @@ QCoro::Task<> CashflowController::muat()
     const Json reply = co_await std::move(tugas);
     if (!self || !masihTerbaru(ke))
         co_return;
-    if (!json::benar(reply, "ok")) {
-        gagal(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat cashflow")));
+    if (const auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal memuat cashflow"))) {
+        gagal(*galat);
         co_return;
     }
     CashflowState s;

@@ -1,5 +1,6 @@
 #include "features/cashflow/cashflow_screen.h"
 
+#include "core/hasil_aksi.h"
 #include "core/izin.h"
 #include "core/json_nilai.h"
 #include "core/layanan.h"
@@ -321,11 +322,13 @@ QCoro::Task<> CashflowScreen::_bukaCatatSetoran()
     const Json reply = co_await std::move(tugasSumber);
     if (!diri)
         co_return;
+    const QString cadangan = QStringLiteral("Gagal memuat daftar sumber dana");
+    const std::optional<QString> galat = hasil_aksi::galat(reply, cadangan);
     std::vector<OpsiPilihan> sumber;
-    if (json::benar(reply, "ok"))
+    if (!galat)
         sumber = KolomPilihan::dariBaris(json::larik(reply, "data"));
     if (sumber.empty()) {
-        message_bar::galat(this, QStringLiteral("Gagal memuat daftar sumber dana"));
+        message_bar::galat(this, hasil_aksi::pesan(reply, cadangan));
         co_return;
     }
     CashflowController* ctrl = &ctrl_;

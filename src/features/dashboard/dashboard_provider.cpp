@@ -43,8 +43,8 @@ QCoro::Task<> DashboardController::muat()
     if (!self || !masihTerbaru(ke))
         co_return;
 
-    if (!json::benar(reply, "ok")) {
-        gagal(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat dashboard")));
+    if (const auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal memuat dashboard"))) {
+        gagal(*galat);
         co_return;
     }
 

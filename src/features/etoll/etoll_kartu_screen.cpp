@@ -121,8 +121,8 @@ QCoro::Task<> EtollKartuScreen::_lihatRincian(Json kartu)
     const Json reply = co_await std::move(tugas);
     if (!self)
         co_return;
-    if (!json::benar(reply, "ok")) {
-        message_bar::galat(this, hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat rincian")));
+    if (const auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal memuat rincian"))) {
+        message_bar::galat(this, *galat);
         co_return;
     }
     auto* panel = new dialog_kit::Panel(this, QStringLiteral("Riwayat, ") + json::teks(kartu, "kendaraan"),

@@ -59,17 +59,16 @@ QCoro::Task<> EtollController::muat(bool kelola)
     if (kelola)
         tugasPilah.emplace(layanan_.apiClient().post(QStringLiteral("daftar-perlu-dipilah-etoll"), Json::object()));
     auto tugasKartu = layanan_.apiClient().post(QStringLiteral("daftar-etoll"), Json::object());
-    Json pilah = Json::object();
+    Json pilah = Json::object(); // outside manage mode: nothing to sort
     if (tugasPilah)
         pilah = co_await std::move(*tugasPilah);
-    else {
-        pilah["ok"] = true;
-        pilah["data"] = Json::array();
-    }
     const Json kartu = co_await std::move(tugasKartu);
     if (!self || !masihTerbaru(ke))
         co_return;
-    if (json::benar(pilah, "ok") && json::benar(kartu, "ok")) {
+    const QString cadangan = QStringLiteral("Gagal memuat e-Toll");
+    const std::optional<QString> galatPilah = tugasPilah ? hasil_aksi::galat(pilah, QString()) : std::nullopt;
+    const std::optional<QString> galatKartu = hasil_aksi::galat(kartu, cadangan);
+    if (!galatPilah && !galatKartu) {
         EtollState s;
         s.perluDipilah = objekSaja(pilah, "data");
         s.daftarKartu = objekSaja(kartu, "data");
@@ -80,7 +79,8 @@ QCoro::Task<> EtollController::muat(bool kelola)
         setState(std::move(s));
         co_return;
     }
-    gagal(hasil_aksi::pesan(pilah, hasil_aksi::pesan(kartu, QStringLiteral("Gagal memuat e-Toll"))));
+    // The sorting list's own text first, else the cards' (or the fallback).
+    gagal(galatPilah && !galatPilah->isEmpty() ? *galatPilah : galatKartu.value_or(cadangan));
 }
 
 QCoro::Task<Json> EtollController::rincian(QString kode)
@@ -142,33 +142,48 @@ QCoro::Task<HasilAksi> EtollController::catat(QString kode, Json form)
 
 QCoro::Task<HasilAksi> EtollController::ubah(qint64 id, Json form)
 {
+    // A transaction or receipt without its number is refused here, never posted as number 0.
+    if (id <= 0)
+        co_return HasilAksi::gagal(hasil_aksi::tanpaPengenal());
     Json body = Json::object();
     body["id"] = id;
     body["form"] = std::move(form);
-    return _tulis(QStringLiteral("ubah-transaksi-etoll"), std::move(body), QStringLiteral("Gagal mengubah transaksi"));
+    co_return co_await _tulis(QStringLiteral("ubah-transaksi-etoll"), std::move(body),
+                              QStringLiteral("Gagal mengubah transaksi"));
 }
 
 QCoro::Task<HasilAksi> EtollController::hapus(qint64 id)
 {
+    // A transaction or receipt without its number is refused here, never posted as number 0.
+    if (id <= 0)
+        co_return HasilAksi::gagal(hasil_aksi::tanpaPengenal());
     Json body = Json::object();
     body["id"] = id;
-    return _tulis(QStringLiteral("hapus-transaksi-etoll"), std::move(body),
-                  QStringLiteral("Gagal menghapus transaksi"));
+    co_return co_await _tulis(QStringLiteral("hapus-transaksi-etoll"), std::move(body),
+                              QStringLiteral("Gagal menghapus transaksi"));
 }
 
 QCoro::Task<HasilAksi> EtollController::unggahStruk(qint64 id, QString base64)
 {
+    // A transaction or receipt without its number is refused here, never posted as number 0.
+    if (id <= 0)
+        co_return HasilAksi::gagal(hasil_aksi::tanpaPengenal());
     Json body = Json::object();
     body["id"] = id;
     body["dataBase64"] = json::s(base64);
-    return _tulis(QStringLiteral("unggah-struk-etoll"), std::move(body), QStringLiteral("Gagal mengunggah struk"));
+    co_return co_await _tulis(QStringLiteral("unggah-struk-etoll"), std::move(body),
+                              QStringLiteral("Gagal mengunggah struk"));
 }
 
 QCoro::Task<HasilAksi> EtollController::hapusStruk(qint64 strukId)
 {
+    // A transaction or receipt without its number is refused here, never posted as number 0.
+    if (strukId <= 0)
+        co_return HasilAksi::gagal(hasil_aksi::tanpaPengenal());
     Json body = Json::object();
     body["strukId"] = strukId;
-    return _tulis(QStringLiteral("hapus-struk-etoll"), std::move(body), QStringLiteral("Gagal menghapus struk"));
+    co_return co_await _tulis(QStringLiteral("hapus-struk-etoll"), std::move(body),
+                              QStringLiteral("Gagal menghapus struk"));
 }
 
 QCoro::Task<Json> EtollController::laporan(QString kode, Json form)

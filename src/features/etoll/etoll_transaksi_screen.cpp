@@ -86,8 +86,8 @@ QCoro::Task<std::optional<QString>> cetakLaporan(EtollController* ctrl, QPointer
         co_return pesan;
     auto tugas = ctrl->laporan(kodeKartu, etoll::formLaporan(form->kegiatan(), form->daftarTanggal()));
     const Json reply = co_await std::move(tugas);
-    if (!json::benar(reply, "ok"))
-        co_return hasil_aksi::pesan(reply, QStringLiteral("Gagal membuat laporan"));
+    if (auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal membuat laporan")))
+        co_return galat;
     *laporan = reply;
     co_return std::nullopt;
 }

@@ -237,11 +237,9 @@ QCoro::Task<> FeeTrainerCreateScreen::_muatNama()
     const Json reply = co_await std::move(tugas);
     if (!diri)
         co_return;
-    const bool ok = json::benar(reply, "ok");
-    nama_->setGagalSaran(
-        ok ? std::nullopt
-           : std::optional<QString>(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat nama trainer"))));
-    if (ok)
+    const std::optional<QString> galat = hasil_aksi::galat(reply, QStringLiteral("Gagal memuat nama trainer"));
+    nama_->setGagalSaran(galat);
+    if (!galat)
         saranNama_ = json::daftarTeks(reply, "data");
 }
 

@@ -33,15 +33,16 @@ QCoro::Task<> FeeTrainerController::muat()
     Json reply = co_await api.post(QStringLiteral("daftar-feetrainer"), Json::object());
     if (!self || !masihTerbaru(ke))
         co_return;
-    if (!json::benar(reply, "ok")) {
+    // A refused list is asked again from the submissions' list; its failure leaves the first reply's error.
+    if (hasil_aksi::galat(reply, QString())) {
         Json cadangan = co_await api.post(QStringLiteral("daftar-pengajuan-feetrainer"), Json::object());
         if (!self || !masihTerbaru(ke))
             co_return;
-        if (json::benar(cadangan, "ok"))
+        if (!hasil_aksi::galat(cadangan, QString()))
             reply = std::move(cadangan);
     }
-    if (!json::benar(reply, "ok")) {
-        gagal(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat fee trainer")));
+    if (const auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal memuat fee trainer"))) {
+        gagal(*galat);
         co_return;
     }
     FeeTrainerState s;

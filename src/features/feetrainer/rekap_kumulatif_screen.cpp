@@ -1,8 +1,7 @@
 #include "features/feetrainer/rekap_kumulatif_screen.h"
 
-#include "core/daftar_muat.h"
-#include "core/hasil_aksi.h"
 #include "core/layanan.h"
+#include "core/muat_layar.h"
 #include "features/feetrainer/feetrainer_provider.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/halaman_daftar.h"
@@ -28,7 +27,8 @@ RekapKumulatifScreen::RekapKumulatifScreen(Layanan& layanan, QWidget* parent)
                          "per tahun."),
           12, 400, teks_label::abu()))
 {
-    pemuat_ = new PemuatLayar(this);
+    muat_ = new MuatLayar(QStringLiteral("Gagal memuat rekap"), this);
+    connect(muat_, &MuatLayar::berubah, this, &RekapKumulatifScreen::tampilkan);
     setObjectName(QStringLiteral("rekapKumulatifScreen"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -44,38 +44,26 @@ RekapKumulatifScreen::RekapKumulatifScreen(Layanan& layanan, QWidget* parent)
 
 RekapKumulatifScreen::~RekapKumulatifScreen() = default;
 
+std::optional<qint64> RekapKumulatifScreen::tahun() const
+{
+    // The year of the last good reply, when it names one as a number.
+    const Json* tahun = json::ambil(muat_->data(), "tahun");
+    if (tahun && tahun->is_number())
+        return json::bulat(*tahun);
+    return std::nullopt;
+}
+
 void RekapKumulatifScreen::tampilkan()
 {
-    halaman_->appBar()->setJudul(tahun_ ? kJudul + QLatin1Char(' ') + QString::number(*tahun_) : kJudul);
-    halaman_->tampilkan(loading_, error_, rows_);
+    const std::optional<qint64> th = tahun();
+    halaman_->appBar()->setJudul(th ? kJudul + QLatin1Char(' ') + QString::number(*th) : kJudul);
+    halaman_->tampilkan(muat_->loading(), muat_->error(), muat_->barisObjek());
 }
 
 QCoro::Task<> RekapKumulatifScreen::_muat()
 {
-    QPointer<RekapKumulatifScreen> diri(this);
-    const quint64 ke = pemuat_->mulai();
-    loading_ = true;
-    tampilkan();
-    auto tugas = ctrl_.rekapKumulatif();
-    const Json reply = co_await std::move(tugas);
-    if (!diri || !pemuat_->masihTerbaru(ke))
-        co_return;
-    loading_ = false;
-    if (json::benar(reply, "ok")) {
-        error_.reset();
-        const Json* tahun = json::ambil(reply, "tahun");
-        if (tahun && tahun->is_number())
-            tahun_ = json::bulat(*tahun);
-        else
-            tahun_.reset();
-        rows_.clear();
-        for (const Json& r : json::larik(reply, "data"))
-            if (r.is_object())
-                rows_.push_back(r);
-    } else {
-        error_ = hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat rekap"));
-    }
-    tampilkan();
+    auto muat = muat_->muat(ctrl_.rekapKumulatif());
+    co_await std::move(muat);
 }
 
 KartuBaris RekapKumulatifScreen::_kartu(const Json& baris)

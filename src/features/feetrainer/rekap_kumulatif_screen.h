@@ -11,10 +11,10 @@
 #include <optional>
 #include <vector>
 
-class PemuatLayar;
 class FeeTrainerController;
 class HalamanDaftar;
 class Layanan;
+class MuatLayar;
 class QLabel;
 
 class RekapKumulatifScreen final : public QWidget {
@@ -25,7 +25,8 @@ public:
 
     HalamanDaftar* halaman() const { return halaman_; }
     QLabel* catatan() const { return catatan_; }
-    std::optional<qint64> tahun() const { return tahun_; }
+    // The year the last good reply names, if any.
+    std::optional<qint64> tahun() const;
 
     // "daftar-rekap-kumulatif"; when loads overlap, the newest started one decides.
     QCoro::Task<> _muat();
@@ -37,9 +38,5 @@ private:
     FeeTrainerController& ctrl_;
     HalamanDaftar* halaman_;
     QLabel* catatan_;
-    bool loading_ = true;
-    std::optional<QString> error_;
-    std::optional<qint64> tahun_;
-    std::vector<Json> rows_;
-    PemuatLayar* pemuat_ = nullptr; // the newest load decides what the screen shows
+    MuatLayar* muat_ = nullptr; // loading, the error and the last good reply; the newest load decides
 };

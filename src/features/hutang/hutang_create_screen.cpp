@@ -317,10 +317,8 @@ QCoro::Task<> HutangCreateScreen::_muat()
     const Json kurs = co_await c->kursHariIni();
     if (!diri)
         co_return;
-    galatKurs_.reset();
-    if (!json::benar(kurs, "ok"))
-        galatKurs_ = hasil_aksi::pesan(kurs, QStringLiteral("Gagal memuat kurs"));
-    if (json::benar(kurs, "ok")) {
+    galatKurs_ = hasil_aksi::galat(kurs, QStringLiteral("Gagal memuat kurs"));
+    if (!galatKurs_) {
         const Json* nilai = json::ambil(kurs, "nilai");
         if (nilai && (nilai->is_number() || nilai->is_string()) && !json::teks(*nilai).trimmed().isEmpty())
             nilaiKurs_ = json::angka(*nilai);

@@ -1,5 +1,6 @@
 #include "features/hutang/hutang_dialog.h"
 
+#include "core/hasil_aksi.h"
 #include "features/hutang/hutang_provider.h"
 #include "shared/ikon.h"
 #include "shared/warna.h"
@@ -239,15 +240,15 @@ QCoro::Task<bool> bukaBayar(QWidget* konteks, HutangController& ctrl, Json baris
     const Json reply = co_await c->daftarKategori();
     if (!k)
         co_return false;
-    const Json kategori = json::benar(reply, "ok") ? json::objek(reply, "data") : Json::object();
-    auto* form = new FormBayarHutang(baris, kategori);
     // A failed category list says so at its field, which loads it again on "Coba lagi".
     const QString gagalKategori = QStringLiteral("Gagal memuat kategori");
+    const std::optional<QString> galat = hasil_aksi::galat(reply, gagalKategori);
+    auto* form = new FormBayarHutang(baris, galat ? Json::object() : json::objek(reply, "data"));
     form->kategori()->setMuatOpsi([c] { return c->daftarKategori(); },
                                   [](const Json& r) { return KolomPilihan::dariKategori(json::objek(r, "data")); },
                                   gagalKategori);
-    if (!json::benar(reply, "ok"))
-        form->kategori()->setGagalMuat(hasil_aksi::pesan(reply, gagalKategori));
+    if (galat)
+        form->kategori()->setGagalMuat(*galat);
     QPointer<FormBayarHutang> f(form);
     const QString jenis = json::teks(baris, "jenis");
     const QString no = json::teks(baris, "noInvoice");

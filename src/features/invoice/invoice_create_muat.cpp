@@ -72,8 +72,8 @@ QCoro::Task<> InvoiceCreateScreen::_muatExisting()
     if (!diri)
         co_return;
     tumpuk_->setCurrentWidget(hal_);
-    if (!json::benar(reply, "ok")) {
-        hal_->setGagalMuat(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat invoice")));
+    if (const auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal memuat invoice"))) {
+        hal_->setGagalMuat(*galat);
         co_return;
     }
     const Json& data = json::larik(reply, "data");

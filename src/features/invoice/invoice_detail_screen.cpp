@@ -164,9 +164,11 @@ QCoro::Task<> InvoiceDetailScreen::_bukaDokumen(Dokumen jenis)
     if (!diri)
         co_return;
     setBusy(false);
-    const QString data = json::teks(reply, "data");
-    if (!json::benar(reply, "ok") || data.isEmpty()) {
-        message_bar::galat(this, hasil_aksi::pesan(reply, QStringLiteral("Gagal membuat PDF")));
+    const QString cadangan = QStringLiteral("Gagal membuat PDF");
+    const std::optional<QString> galat = hasil_aksi::galat(reply, cadangan);
+    const QString data = galat ? QString() : json::teks(reply, "data");
+    if (data.isEmpty()) {
+        message_bar::galat(this, hasil_aksi::pesan(reply, cadangan));
         co_return;
     }
     const auto isi = QByteArray::fromBase64Encoding(data.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);

@@ -29,8 +29,8 @@ QCoro::Task<> InvoiceController::muat()
     const Json reply = co_await layanan_.apiClient().post(QStringLiteral("daftar-invoice"));
     if (!self || !masihTerbaru(ke))
         co_return;
-    if (!json::benar(reply, "ok")) {
-        gagal(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat invoice")));
+    if (const auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal memuat invoice"))) {
+        gagal(*galat);
         co_return;
     }
     InvoiceState s;

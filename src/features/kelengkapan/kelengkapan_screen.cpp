@@ -1,8 +1,7 @@
 #include "features/kelengkapan/kelengkapan_screen.h"
 
-#include "core/daftar_muat.h"
-#include "core/hasil_aksi.h"
 #include "core/layanan.h"
+#include "core/muat_layar.h"
 #include "features/kelengkapan/kelengkapan_provider.h"
 #include "shared/format.h"
 #include "shared/ikon.h"
@@ -41,7 +40,11 @@ KelengkapanScreen::KelengkapanScreen(Layanan& layanan, QWidget* parent)
     : QWidget(parent)
     , ctrl_(kelengkapanControllerProvider(layanan))
 {
-    pemuat_ = new PemuatLayar(this);
+    muatSemua_ = new MuatLayar(QStringLiteral("Gagal memuat, khusus Finance/Admin"), this);
+    connect(muatSemua_, &MuatLayar::berubah, this, [this] {
+        if (semua_)
+            tampilkan();
+    });
     setObjectName(QStringLiteral("kelengkapanScreen"));
     halaman_ =
         new HalamanDaftar(layanan, QStringLiteral("kelengkapan:"), QStringLiteral("Kelengkapan Dokumen"), kKosongSaya);
@@ -75,7 +78,7 @@ void KelengkapanScreen::tampilkan()
 {
     if (semua_) {
         halaman_->setKalimatKosong(kKosongSemua);
-        halaman_->tampilkan(semuaMemuat_, semuaError_, semuaRows_);
+        halaman_->tampilkan(muatSemua_->loading(), muatSemua_->error(), muatSemua_->baris());
     } else {
         const KelengkapanState& s = ctrl_.state();
         halaman_->setKalimatKosong(kKosongSaya);
@@ -98,24 +101,8 @@ void KelengkapanScreen::gantiTampilan()
 
 QCoro::Task<> KelengkapanScreen::_muatSemua()
 {
-    QPointer<KelengkapanScreen> diri(this);
-    const quint64 ke = pemuat_->mulai();
-    semuaMemuat_ = true;
-    if (semua_)
-        tampilkan();
-    const Json reply = co_await ctrl_.daftarSemuaAktif();
-    if (!diri || !pemuat_->masihTerbaru(ke))
-        co_return;
-    semuaMemuat_ = false;
-    if (json::benar(reply, "ok")) {
-        const Json& data = json::larik(reply, "data");
-        semuaRows_.assign(data.begin(), data.end());
-        semuaError_.reset();
-    } else {
-        semuaError_ = hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat, khusus Finance/Admin"));
-    }
-    if (semua_)
-        tampilkan();
+    auto muat = muatSemua_->muat(ctrl_.daftarSemuaAktif());
+    co_await std::move(muat);
 }
 
 KartuBaris KelengkapanScreen::_kartu(const Json& row, bool tampilTarget)

@@ -12,10 +12,10 @@
 #include <optional>
 #include <vector>
 
-class PemuatLayar;
 class HalamanDaftar;
 class KelengkapanController;
 class Layanan;
+class MuatLayar;
 class QToolButton;
 
 class KelengkapanScreen : public QWidget {
@@ -45,8 +45,5 @@ private:
     HalamanDaftar* halaman_;
     QToolButton* tombolLihat_;
     bool semua_ = false;
-    bool semuaMemuat_ = false;
-    std::optional<QString> semuaError_;
-    std::vector<Json> semuaRows_;
-    PemuatLayar* pemuat_ = nullptr; // the newest load decides what the screen shows
+    MuatLayar* muatSemua_ = nullptr; // the full view's loading, error and last good reply; the newest load decides
 };

@@ -76,16 +76,17 @@ QCoro::Task<> bukaDiskusiDokumen(QWidget* konteks, Layanan& layanan, QString ref
     const Json reply = co_await layanan.apiClient().post(QStringLiteral("buka-diskusi-dokumen"), std::move(body));
     if (!k)
         co_return;
-    if (!json::benar(reply, "ok")) {
-        message_bar::tampilkan(k, hasil_aksi::pesan(reply, QStringLiteral("Gagal membuka diskusi")),
-                               theme::c(theme::warna::galat));
+    // A good reply that names no room opens none.
+    const std::optional<qint64> ruang = pesan::ruangDari(reply);
+    if (!ruang) {
+        const QString cadangan = QStringLiteral("Gagal membuka diskusi");
+        message_bar::galat(k, hasil_aksi::galat(reply, cadangan).value_or(cadangan));
         co_return;
     }
     Navigator* nav = navigasi::dari(k);
     if (!nav)
         co_return;
-    co_await nav->push(pesan::ruteRuang(json::bulat(reply, "ruangId")),
-                       json::dariTeks(QStringLiteral("Diskusi ") + refId));
+    co_await nav->push(pesan::ruteRuang(*ruang), json::dariTeks(QStringLiteral("Diskusi ") + refId));
 }
 
 void sambungDiskusi(QAbstractButton* tombol, QWidget* konteks, Layanan& layanan, QString refTipe, QString refId)

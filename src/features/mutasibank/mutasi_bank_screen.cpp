@@ -151,17 +151,18 @@ QCoro::Task<> MutasiBankScreen::_muatInvoice()
     const Json reply = co_await std::move(tugas);
     if (!diri || !pemuat_->masihTerbaru(ke))
         co_return;
-    if (json::benar(reply, "ok")) {
+    const std::optional<QString> galat = hasil_aksi::galat(reply, QStringLiteral("Gagal memuat daftar invoice"));
+    if (!galat) {
         invoice_ = mutasi_bank::invoiceBelumLunas(reply);
         invoiceDimuat_ = true;
         banner_->setTeks(std::nullopt);
     } else if (!invoiceDimuat_) {
         // Without the invoices no entry can get a suggestion: say so instead of listing them as unmatched.
         banner_->setTeks(QStringLiteral("Daftar invoice belum lunas tidak bisa dimuat, jadi belum ada saran: ") +
-                         hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat daftar invoice")));
+                         *galat);
     } else {
         // The invoices loaded before (with what was recorded here) stay.
-        _pesan(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat daftar invoice")), false);
+        _pesan(*galat, false);
     }
     gambar();
 }

@@ -93,15 +93,15 @@ QCoro::Task<> PengeluaranPribadiController::muat()
         co_await layanan_.apiClient().post(QStringLiteral("daftar-pengeluaran-pribadi"), std::move(body));
     if (!self || !masihTerbaru(ke))
         co_return;
-    if (json::benar(reply, "ok")) {
-        PengeluaranPribadiState s;
-        s.pemilik = json::teks(reply, "pemilik");
-        for (const Json& baris : json::larik(reply, "data"))
-            s.data.push_back(baris);
-        setState(std::move(s));
+    if (const auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal memuat data"))) {
+        gagal(*galat);
         co_return;
     }
-    gagal(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat data")));
+    PengeluaranPribadiState s;
+    s.pemilik = json::teks(reply, "pemilik");
+    for (const Json& baris : json::larik(reply, "data"))
+        s.data.push_back(baris);
+    setState(std::move(s));
 }
 
 QCoro::Task<std::optional<QString>> PengeluaranPribadiController::unggahFoto(QString id, QString tipe,

@@ -103,12 +103,10 @@ QCoro::Task<> PengeluaranPribadiScreen::_muatKategori()
     const Json reply = co_await controller_.daftarKategori();
     if (!diri)
         co_return;
-    if (!json::benar(reply, "ok")) {
-        // Said in the add sheet, at the field that needs them.
-        galatKategori_ = hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat kategori"));
+    // A failure is said in the add sheet, at the field that needs them.
+    galatKategori_ = hasil_aksi::galat(reply, QStringLiteral("Gagal memuat kategori"));
+    if (galatKategori_)
         co_return;
-    }
-    galatKategori_.reset();
     kategori_ = json::objek(reply, "data");
 }
 

@@ -271,9 +271,9 @@ QCoro::Task<> PermintaanDanaCreateScreen::_isiTagihanRutin(bool lapor)
         co_await layanan_.apiClient().post(QStringLiteral("daftar-tagihan-rutin-untuk-pd"), std::move(body));
     if (!diri)
         co_return;
-    if (!json::benar(reply, "ok")) {
+    if (const auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal memuat Tagihan Rutin"))) {
         if (lapor)
-            setError(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat Tagihan Rutin")));
+            setError(*galat);
         co_return;
     }
     const std::vector<Json> baru = tagihanBelumAda(reply);
@@ -293,8 +293,8 @@ QCoro::Task<> PermintaanDanaCreateScreen::_pilihRequest()
     const Json reply = co_await layanan_.apiClient().post(QStringLiteral("daftar-request-untuk-pd"), std::move(body));
     if (!diri)
         co_return;
-    if (!json::benar(reply, "ok")) {
-        setError(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat Request")));
+    if (const auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal memuat Request"))) {
+        setError(*galat);
         co_return;
     }
     const std::vector<Json> terpilih =

@@ -243,8 +243,8 @@ QCoro::Task<> PermintaanDanaListScreen::_rincian(Json baris)
     const Json reply = co_await controller_.rincian(no);
     if (!diri)
         co_return;
-    if (!json::benar(reply, "ok")) {
-        message_bar::galat(this, hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat rincian")));
+    if (const auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal memuat rincian"))) {
+        message_bar::galat(this, *galat);
         co_return;
     }
     auto* panel = new dialog_kit::Panel(this, QString(), dialog_kit::Bentuk::Lembar);
@@ -297,13 +297,15 @@ QCoro::Task<> PermintaanDanaListScreen::_downloadPdf(Json baris)
     Json body = permintaan_dana::bodyNo(no);
     const Json reply = co_await api.post(QStringLiteral("export-pdf-permintaan-dana"), std::move(body));
     std::optional<QByteArray> file;
-    const QString url = json::teks(reply, "url");
-    if (json::benar(reply, "ok") && !url.isEmpty())
+    const QString cadangan = QStringLiteral("Gagal mengunduh PDF");
+    const std::optional<QString> galat = hasil_aksi::galat(reply, cadangan);
+    const QString url = galat ? QString() : json::teks(reply, "url");
+    if (!url.isEmpty())
         file = co_await api.unduhFile(url);
     if (!diri)
         co_return;
     if (!file) {
-        message_bar::galat(this, hasil_aksi::pesan(reply, QStringLiteral("Gagal mengunduh PDF")));
+        message_bar::galat(this, hasil_aksi::pesan(reply, cadangan));
         co_return;
     }
     // The number becomes part of a file name: only safe characters, and always inside the documents folder.
@@ -325,8 +327,8 @@ QCoro::Task<> PermintaanDanaListScreen::_edit(Json baris)
     const Json reply = co_await controller_.rincian(no);
     if (!diri)
         co_return;
-    if (!json::benar(reply, "ok")) {
-        message_bar::galat(this, hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat rincian")));
+    if (const auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal memuat rincian"))) {
+        message_bar::galat(this, *galat);
         co_return;
     }
     Navigator* nav = navigasi::dari(this);

@@ -30,14 +30,14 @@ QCoro::Task<> PermintaanDanaController::muat()
     const Json reply = co_await layanan_.apiClient().post(QStringLiteral("daftar-permintaan-dana"), std::move(body));
     if (!self || !masihTerbaru(ke))
         co_return;
-    if (json::benar(reply, "ok")) {
-        PermintaanDanaState s;
-        for (const Json& baris : json::larik(reply, "data"))
-            s.data.push_back(baris);
-        setState(std::move(s));
+    if (const auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal memuat permintaan dana"))) {
+        gagal(*galat);
         co_return;
     }
-    gagal(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat permintaan dana")));
+    PermintaanDanaState s;
+    for (const Json& baris : json::larik(reply, "data"))
+        s.data.push_back(baris);
+    setState(std::move(s));
 }
 
 QCoro::Task<std::optional<QString>> PermintaanDanaController::hapus(QString no)

@@ -1,6 +1,10 @@
 #include "features/pesan/pesan.h"
 
+#include "core/hasil_aksi.h"
+#include "core/json_nilai.h"
 #include "shared/ikon.h"
+#include "shared/warna.h"
+#include "shared/widgets/kolom_teks.h"
 
 namespace pesan {
 
@@ -30,6 +34,20 @@ QString ikonTipe(const QString& tipe)
 QString ruteRuang(qint64 ruangId)
 {
     return QStringLiteral("/pesan/") + QString::number(ruangId);
+}
+
+std::optional<qint64> ruangDari(const Json& reply)
+{
+    if (hasil_aksi::galat(reply, QString()))
+        return std::nullopt;
+    return json::nomor(reply, "ruangId");
+}
+
+KolomTeks* kolomCari(const QString& hint, QWidget* parent)
+{
+    auto* k = new KolomTeks(QString(), hint, 1, parent);
+    k->tambahAkhiran(ikon::label(u"search", 20, theme::c(theme::warna::sekunder)));
+    return k;
 }
 
 QString judulDariExtra(const Json& extra)

@@ -6,6 +6,11 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
+
+class KolomTeks;
+class QWidget;
+
 namespace pesan {
 
 // The short time of a message: "HH:mm" for today, "dd/MM HH:mm" for other days; a text under 16 characters
@@ -18,7 +23,13 @@ QString ikonTipe(const QString& tipe);
 
 // "/pesan/<id>"
 QString ruteRuang(qint64 ruangId);
+// The room a good reply opens: its `ruangId`, a whole number above 0 (also written as text). Nothing when the
+// reply failed or names no such room, so that no room is ever opened as 0.
+std::optional<qint64> ruangDari(const Json& reply);
 // The initial title a room route is given: a non-empty text extra as it stands, else "Pesan".
 QString judulDariExtra(const Json& extra);
+
+// A search field with the search glyph at its end.
+KolomTeks* kolomCari(const QString& hint, QWidget* parent);
 
 } // namespace pesan

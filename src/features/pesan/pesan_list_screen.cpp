@@ -30,6 +30,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace pesan_list {
 
 bool ruangTerlihat(const Json& ruang, const QString& cari)
@@ -37,14 +39,6 @@ bool ruangTerlihat(const Json& ruang, const QString& cari)
     if (cari.isEmpty())
         return true;
     return json::teks(ruang, "judul").toLower().contains(cari.toLower());
-}
-
-bool userTerlihat(const Json& user, const QString& cari)
-{
-    if (cari.isEmpty())
-        return true;
-    const QString teks = json::teks(user, "nama") + QLatin1Char(' ') + json::teks(user, "role");
-    return teks.toLower().contains(cari.toLower());
 }
 
 QString ringkasan(const Json& ruang)
@@ -58,76 +52,6 @@ QString ringkasan(const Json& ruang)
 }
 
 } // namespace pesan_list
-
-namespace {
-
-KolomTeks* buatKolomCari(const QString& hint, QWidget* parent)
-{
-    auto* k = new KolomTeks(QString(), hint, 1, parent);
-    k->tambahAkhiran(ikon::label(u"search", 20, theme::c(theme::warna::sekunder)));
-    return k;
-}
-
-} // namespace
-
-// ---- PilihUser ----
-
-PilihUser::PilihUser(std::vector<Json> user, QWidget* parent)
-    : QWidget(parent)
-    , user_(std::move(user))
-    , cari_(buatKolomCari(QStringLiteral("Cari nama"), this))
-{
-    setObjectName(QStringLiteral("pilihUser"));
-    cari_->lineEdit()->setObjectName(QStringLiteral("cariUser"));
-    auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(8);
-    l->addWidget(cari_);
-    auto* gulir = new QScrollArea(this);
-    gulir->setWidgetResizable(true);
-    gulir->setFrameShape(QFrame::NoFrame);
-    gulir->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* wadah = new QWidget(gulir);
-    wadah->setObjectName(QStringLiteral("wadahDaftarPesan"));
-    wadah->setStyleSheet(QStringLiteral("QWidget#wadahDaftarPesan { background: transparent; }"));
-    daftar_ = new QVBoxLayout(wadah);
-    daftar_->setContentsMargins(0, 0, 0, 0);
-    daftar_->setSpacing(0);
-    gulir->setWidget(wadah);
-    gulir->viewport()->setAutoFillBackground(false);
-    l->addWidget(gulir, 1);
-    connect(cari_, &KolomTeks::berubah, this, [this] { bangun(); });
-    bangun();
-    cari_->lineEdit()->setFocus();
-}
-
-void PilihUser::bangun()
-{
-    while (QLayoutItem* it = daftar_->takeAt(0)) {
-        if (QWidget* w = it->widget())
-            w->deleteLater();
-        delete it;
-    }
-    terlihat_.clear();
-    const QString cari = cari_->teks();
-    for (std::size_t i = 0; i < user_.size(); ++i) {
-        const Json& u = user_[i];
-        if (!pesan_list::userTerlihat(u, cari))
-            continue;
-        const int indeks = static_cast<int>(i);
-        terlihat_.push_back(indeks);
-        auto* tile = new TileDaftar(TileDaftar::avatarIkon(QStringLiteral("person")), json::teks(u, "nama"),
-                                    json::teks(u, "role"), nullptr);
-        tile->setObjectName(QStringLiteral("user:") + QString::number(indeks));
-        // A person without an account number is shown, but cannot be chosen.
-        if (json::pengenal(u, "userId"))
-            connect(tile, &QAbstractButton::clicked, this, [this, indeks] { emit dipilih(indeks); });
-        else
-            tile->setEnabled(false);
-        daftar_->addWidget(tile);
-    }
-    daftar_->addStretch(1);
-}
 
 // ---- PesanListScreen ----
 
@@ -154,7 +78,7 @@ PesanListScreen::PesanListScreen(Layanan& layanan, QWidget* parent)
             nav->bisaPop() ? nav->pop() : nav->go(QStringLiteral("/dashboard"));
     });
 
-    cari_ = buatKolomCari(QStringLiteral("Cari percakapan"), this);
+    cari_ = pesan::kolomCari(QStringLiteral("Cari percakapan"), this);
     cari_->lineEdit()->setObjectName(QStringLiteral("cariPercakapan"));
     connect(cari_, &KolomTeks::berubah, this, [this](const QString& t) {
         teksCari_ = t;
@@ -260,7 +184,7 @@ bool PesanListScreen::isiRuang(const Json& ruang, QWidget* kartu)
     auto* tile = kartu_baris::isiBernama<TileDaftar>(kartu, QLatin1String("kartuRuang"));
     if (!tile)
         return false;
-    const qint64 id = json::bulat(ruang, "id");
+    const std::optional<qint64> id = json::nomor(ruang, "id");
     const QString judul = json::teks(ruang, "judul");
     const qint64 belum = json::bulat(ruang, "belumDibaca");
     const Json* terakhir = json::ambil(ruang, "terakhir");
@@ -269,10 +193,14 @@ bool PesanListScreen::isiRuang(const Json& ruang, QWidget* kartu)
     TileDaftar::setAvatarIkon(tile->findChild<QLabel*>(QStringLiteral("avatarIkon")),
                               pesan::ikonTipe(json::teks(ruang, "tipe")));
     tile->setTeks(judul, pesan_list::ringkasan(ruang));
-    tile->setObjectName(QStringLiteral("ruang:") + QString::number(id));
+    tile->setObjectName(QStringLiteral("ruang:") + (id ? QString::number(*id) : QString()));
     tile->labelJudul()->setFont(theme::huruf(15, belum >= 1 ? 800 : 600));
     tile->labelSubjudul()->setVisible(true);
-    kartu_baris::saatDitekan(tile, [this, id, judul] { buka(id, judul); });
+    // A room without a number above 0 opens nothing (never room 0).
+    if (id)
+        kartu_baris::saatDitekan(tile, [this, no = *id, judul] { buka(no, judul); });
+    else
+        kartu_baris::saatDitekan(tile, {});
 
     QLayout* ujung = tile->layout()->itemAt(tile->layout()->count() - 1)->widget()->layout();
     auto* jam = static_cast<QLabel*>(ujung->itemAt(0)->widget());
@@ -299,35 +227,23 @@ QCoro::Task<> PesanListScreen::buka(qint64 ruangId, QString judul)
 QCoro::Task<> PesanListScreen::chatBaru()
 {
     QPointer<PesanListScreen> self(this);
-    const Json reply = co_await layanan_.apiClient().post(QStringLiteral("pilihan-user-pesan"), Json::object());
-    if (!self)
-        co_return;
-    if (!json::benar(reply, "ok")) {
-        message_bar::tampilkan(this, hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat daftar user")),
-                               theme::c(theme::warna::tinta));
-        co_return;
-    }
-    const Json& data = json::larik(reply, "data");
-    std::vector<Json> user(data.begin(), data.end());
-
+    // The sheet opens at once and loads the people itself: its spinner, then the list, or the error with
+    // "Coba lagi".
     auto* panel = new dialog_kit::Panel(this, QString(), dialog_kit::Bentuk::Lembar);
-    auto* pilih = new PilihUser(user);
+    auto* pilih = new PilihUserMuat(layanan_.apiClient());
     pilih->setMinimumHeight(std::max(200, window()->height() * 3 / 4 - 60));
     panel->isi()->addWidget(pilih);
     QPointer<dialog_kit::Panel> p(panel);
-    connect(pilih, &PilihUser::dipilih, panel, [p](int i) {
+    auto dipilih = std::make_shared<Json>();
+    connect(pilih, &PilihUserMuat::dipilih, panel, [p, dipilih](const Json& user) {
+        *dipilih = user;
         if (p)
-            p->tutup(i);
+            p->tutup(true);
     });
     const QVariant jawaban = co_await dialog_kit::tampilkan(panel);
-    if (!self || !jawaban.isValid())
+    if (!self || !jawaban.isValid() || !dipilih->is_object())
         co_return;
-    bool ok = false;
-    const int indeks = jawaban.toInt(&ok);
-    if (!ok || indeks < 0 || static_cast<std::size_t>(indeks) >= user.size())
-        co_return;
-    const Json dipilih = user[static_cast<std::size_t>(indeks)];
-    const Json* id = json::ambil(dipilih, "userId");
+    const Json* id = json::ambil(*dipilih, "userId");
     if (!id || !json::pengenal(*id))
         co_return;
 
@@ -336,14 +252,12 @@ QCoro::Task<> PesanListScreen::chatBaru()
     const Json hasil = co_await layanan_.apiClient().post(QStringLiteral("buka-chat-pribadi"), std::move(body));
     if (!self)
         co_return;
-    if (!json::benar(hasil, "ok")) {
-        message_bar::tampilkan(this, hasil_aksi::pesan(hasil, QStringLiteral("Gagal membuka chat")),
-                               theme::c(theme::warna::tinta));
+    // A good reply that names no room opens none.
+    const std::optional<qint64> ruang = pesan::ruangDari(hasil);
+    if (!ruang) {
+        const QString cadangan = QStringLiteral("Gagal membuka chat");
+        message_bar::galat(this, hasil_aksi::galat(hasil, cadangan).value_or(cadangan));
         co_return;
     }
-    if (!json::pengenal(hasil, "ruangId")) {
-        message_bar::tampilkan(this, QStringLiteral("Gagal membuka chat"), theme::c(theme::warna::tinta));
-        co_return;
-    }
-    buka(json::bulat(hasil, "ruangId"), json::teks(dipilih, "nama"));
+    buka(*ruang, json::teks(*dipilih, "nama"));
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "features/pesan/pilih_user.h"
 
 #include <QString>
 #include <QTimer>
@@ -21,32 +22,9 @@ class QVBoxLayout;
 namespace pesan_list {
 // The row's `judul` (missing: ""), lower-cased, contains the search text lower-cased; an empty text finds all.
 bool ruangTerlihat(const Json& ruang, const QString& cari);
-// `nama` + " " + `role`, lower-cased, contains the search text lower-cased; an empty text finds all.
-bool userTerlihat(const Json& user, const QString& cari);
 // The card's second line: "Belum ada pesan" without `terakhir`, else "<dari>: <isi>" ("<isi>" when dari is empty).
 QString ringkasan(const Json& ruang);
 } // namespace pesan_list
-
-// The user chooser of a new chat: a search field over the users; a tap answers the row's index.
-class PilihUser final : public QWidget {
-    Q_OBJECT
-public:
-    explicit PilihUser(std::vector<Json> user, QWidget* parent = nullptr);
-    // Indexes of the rows shown now, in the given order.
-    const std::vector<int>& terlihat() const { return terlihat_; }
-    KolomTeks* kolomCari() const { return cari_; }
-
-signals:
-    void dipilih(int indeks);
-
-private:
-    void bangun();
-
-    std::vector<Json> user_;
-    std::vector<int> terlihat_;
-    KolomTeks* cari_;
-    QVBoxLayout* daftar_;
-};
 
 class PesanListScreen final : public QWidget {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "features/pettycash/pettycash_belanja.h"
 
+#include "core/hasil_aksi.h"
 #include "core/json_nilai.h"
 #include "core/layanan.h"
 #include "core/nominal.h"
@@ -245,7 +246,7 @@ QCoro::Task<> FormBelanja::mintaSaran()
     QPointer<FormBelanja> diri(this);
     auto tugas11 = pc_.sarankanKategori(keterangan_->teks());
     const Json reply = co_await std::move(tugas11);
-    if (!diri || berhenti_ || !json::benar(reply, "ok"))
+    if (!diri || berhenti_ || hasil_aksi::galat(reply, QString()))
         co_return;
     const QString mode = json::teks(reply, "mode");
     const auto kode = json::teksOpsional(reply, "kode");

@@ -1,5 +1,6 @@
 #include "features/pettycash/pettycash_bukti.h"
 
+#include "core/hasil_aksi.h"
 #include "core/layanan.h"
 #include "features/pettycash/pettycash_detail_screen.h"
 #include "features/pettycash/pettycash_provider.h"
@@ -99,8 +100,8 @@ QCoro::Task<> PettyCashDetailScreen::_bukaDaftarBukti(QString idBaris)
     const Json reply = co_await pc_.daftarBukti(idBaris);
     if (!diri)
         co_return;
-    if (!json::benar(reply, "ok")) {
-        kabar(pettycash::pesanGagal(reply, QStringLiteral("Gagal memuat bukti")), false);
+    if (const auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal memuat bukti"))) {
+        kabar(*galat, false);
         co_return;
     }
     std::vector<Json> rows;

@@ -160,7 +160,7 @@ QCoro::Task<> ubahDariLembar(QPointer<PettyCashDetailScreen> layar, QPointer<Lem
         co_return;
     auto tugas19 = pc->daftarKegiatan(layar->noPettyCash());
     const Json reply = co_await std::move(tugas19);
-    if (lembar && json::benar(reply, "ok"))
+    if (lembar && !hasil_aksi::galat(reply, QString()))
         lembar->ganti(barisKegiatan(reply));
 }
 
@@ -269,8 +269,8 @@ QCoro::Task<> PettyCashDetailScreen::_bukaKelolaKegiatan()
     const Json reply = co_await pc->daftarKegiatan(noPettyCash_);
     if (!diri)
         co_return;
-    if (!json::benar(reply, "ok")) {
-        kabar(pettycash::pesanGagal(reply, QStringLiteral("Gagal memuat kegiatan")), false);
+    if (const auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal memuat kegiatan"))) {
+        kabar(*galat, false);
         co_return;
     }
     auto* panel = new dialog_kit::Panel(this, QStringLiteral("Kelola Kegiatan"), dialog_kit::Bentuk::Lembar);
@@ -346,8 +346,8 @@ QCoro::Task<> PettyCashDetailScreen::_bukaPilahDana()
     const Json reply = co_await pc->daftarKegiatan(noPettyCash_);
     if (!diri)
         co_return;
-    if (!json::benar(reply, "ok")) {
-        kabar(pettycash::pesanGagal(reply, QStringLiteral("Gagal memuat pos")), false);
+    if (const auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal memuat pos"))) {
+        kabar(*galat, false);
         co_return;
     }
     auto f = std::make_shared<FormPilah>();

@@ -58,15 +58,15 @@ QCoro::Task<> PettyCashController::muat()
     const Json reply = co_await std::move(tugas);
     if (!diri || !masihTerbaru(ke))
         co_return;
-    if (json::benar(reply, "ok")) {
-        PettyCashListState s;
-        for (const Json& b : json::larik(reply, "data"))
-            if (b.is_object())
-                s.data.push_back(b);
-        setState(std::move(s));
-    } else {
-        gagal(pesanGagal(reply, QStringLiteral("Gagal memuat pot")));
+    if (const auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal memuat pot"))) {
+        gagal(*galat);
+        co_return;
     }
+    PettyCashListState s;
+    for (const Json& b : json::larik(reply, "data"))
+        if (b.is_object())
+            s.data.push_back(b);
+    setState(std::move(s));
 }
 
 QCoro::Task<Json> PettyCashController::buatPot(QString picUserId, double depositAwal)
@@ -197,8 +197,8 @@ QCoro::Task<QStringList> PettyCashController::sarankanJudulTraining(QString teks
 {
     auto tugas = kirim(QStringLiteral("saran-judul-training"), Json{{"teks", json::s(teks)}});
     const Json reply = co_await std::move(tugas);
-    if (!json::benar(reply, "ok"))
-        co_return QStringList{};
+    if (hasil_aksi::galat(reply, QString()))
+        co_return QStringList{}; // no suggestions; the field works without them
     co_return json::daftarTeks(reply, "data");
 }
 
@@ -207,7 +207,7 @@ QCoro::Task<std::vector<Json>> PettyCashController::daftarKartuEtollPilihan()
     auto tugas = kirim(QStringLiteral("daftar-kartu-etoll-pilihan"), std::nullopt);
     const Json reply = co_await std::move(tugas);
     std::vector<Json> kartu;
-    if (!json::benar(reply, "ok"))
+    if (hasil_aksi::galat(reply, QString()))
         co_return kartu;
     for (const Json& k : json::larik(reply, "data"))
         if (k.is_object())

@@ -1,5 +1,6 @@
 #include "features/pettycash/pettycash_screen.h"
 
+#include "core/hasil_aksi.h"
 #include "core/izin.h"
 #include "core/json_nilai.h"
 #include "core/layanan.h"
@@ -250,8 +251,8 @@ QCoro::Task<> PettyCashListScreen::_buatPot()
     const Json reply = co_await pc->daftarUserAktif();
     if (!diri)
         co_return;
-    if (!json::benar(reply, "ok")) {
-        message_bar::tampilkan(this, pettycash::pesanGagal(reply, QStringLiteral("Gagal memuat daftar PIC")), merah());
+    if (const auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal memuat daftar PIC"))) {
+        message_bar::tampilkan(this, *galat, merah());
         co_return;
     }
     auto f = std::make_shared<FormPot>();

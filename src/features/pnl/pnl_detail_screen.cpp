@@ -330,18 +330,20 @@ QCoro::Task<> PnlDetailScreen::_bukaBuatPot()
     const Json reply = co_await std::move(calonTugas);
     if (!diri)
         co_return;
-    std::vector<Json> calon;
-    for (const Json& c : json::larik(reply, "data"))
-        if (c.is_object())
-            calon.push_back(c);
-    auto* form = new FormBuatPot(calon, json::teks(detail(), "pic"));
     // A failed candidates' list says so at its field, which loads it again on "Coba lagi".
     const QString gagalCalon = QStringLiteral("Gagal memuat calon PIC");
+    const std::optional<QString> galat = hasil_aksi::galat(reply, gagalCalon);
+    std::vector<Json> calon;
+    if (!galat)
+        for (const Json& c : json::larik(reply, "data"))
+            if (c.is_object())
+                calon.push_back(c);
+    auto* form = new FormBuatPot(calon, json::teks(detail(), "pic"));
     PnlController* c = &ctrl_;
     form->pilihan()->setMuatOpsi([c] { return c->daftarCalonPic(); },
                                  [](const Json& r) { return FormBuatPot::opsiCalon(r); }, gagalCalon);
-    if (!json::benar(reply, "ok"))
-        form->pilihan()->setGagalMuat(hasil_aksi::pesan(reply, gagalCalon));
+    if (galat)
+        form->pilihan()->setGagalMuat(*galat);
     // The button holds the PNL's key already: the keyless form door, under that key.
     auto tugas = aksi_kit::jalankanFormHasil(
         this, QStringLiteral("Buat Pot Petty Cash"), form,

@@ -309,9 +309,11 @@ QCoro::Task<> PoDetailScreen::_cetakUlang()
     const Json reply = co_await std::move(tugas);
     if (!diri)
         co_return;
-    const QString url = json::teks(reply, "url");
-    if (!json::benar(reply, "ok") || url.isEmpty()) {
-        message_bar::galat(this, hasil_aksi::pesan(reply, QStringLiteral("Gagal membuat PDF")));
+    const QString cadangan = QStringLiteral("Gagal membuat PDF");
+    const std::optional<QString> galat = hasil_aksi::galat(reply, cadangan);
+    const QString url = galat ? QString() : json::teks(reply, "url");
+    if (url.isEmpty()) {
+        message_bar::galat(this, hasil_aksi::pesan(reply, cadangan));
         co_return;
     }
     // Whatever the address answers with 200 (an HTML page, an empty body) is kept only when it is a PDF.

@@ -224,7 +224,7 @@ QCoro::Task<> PoCreateScreen::_muatVendor()
     QPointer<PoCreateScreen> diri(this);
     auto tugas = vendor_->muatOpsi();
     const std::optional<Json> reply = co_await std::move(tugas);
-    if (!diri || !reply || !json::benar(*reply, "ok"))
+    if (!diri || !reply || hasil_aksi::galat(*reply, QString()))
         co_return;
     pratinjau_->jadwal();
 }
@@ -240,8 +240,8 @@ QCoro::Task<> PoCreateScreen::_muatExisting()
         co_return;
     loading_ = false;
     halaman_->setSibuk(false);
-    if (!json::benar(reply, "ok")) {
-        halaman_->setGagalMuat(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat PO")));
+    if (const auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal memuat PO"))) {
+        halaman_->setGagalMuat(*galat);
         co_return;
     }
     const Json& po = json::objek(reply, "po");

@@ -177,7 +177,7 @@ QCoro::Task<> BagianBudget::_muatCalonPic()
         co_return;
     QPointer<BagianBudget> diri(this);
     const Json reply = co_await ctrl_.daftarCalonPic();
-    if (!diri || !json::benar(reply, "ok"))
+    if (!diri || hasil_aksi::galat(reply, QString()))
         co_return;
     setCalonPic(json::larik(reply, "data"));
 }

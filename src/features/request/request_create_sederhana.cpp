@@ -45,7 +45,7 @@ namespace {
 QCoro::Task<QStringList> saranJudulTraining(RequestCreateController& ctrl, QString teks)
 {
     const Json reply = co_await ctrl.saranJudulTraining(std::move(teks));
-    co_return json::benar(reply, "ok") ? json::daftarTeks(reply, "data") : QStringList{};
+    co_return hasil_aksi::galat(reply, QString()) ? QStringList{} : json::daftarTeks(reply, "data");
 }
 
 } // namespace

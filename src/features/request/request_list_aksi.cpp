@@ -256,9 +256,8 @@ QCoro::Task<> RequestListScreen::_bukaUbahKategori(Json r)
     const Json reply = co_await ctrl_.daftarKategori();
     if (!diri)
         co_return;
-    if (!json::benar(reply, "ok")) {
-        message_bar::tampilkan(this, hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat kategori")),
-                               theme::c(theme::warna::galat));
+    if (const auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal memuat kategori"))) {
+        message_bar::galat(this, *galat);
         co_return;
     }
     std::vector<OpsiPilihan> opsi;

@@ -73,8 +73,8 @@ QCoro::Task<> RequestListController::muat()
     const Json reply = co_await layanan_.apiClient().post(QStringLiteral("daftar-request"), std::move(body));
     if (!self || !masihTerbaru(ke))
         co_return;
-    if (!json::benar(reply, "ok")) {
-        gagal(hasil_aksi::pesan(reply, QStringLiteral("Gagal memuat request")));
+    if (const auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal memuat request"))) {
+        gagal(*galat);
         co_return;
     }
     RequestListState s;

@@ -30,14 +30,13 @@ QCoro::Task<> CekHargaController::cari(QString keyword)
     if (!self || !masihTerbaru(ke))
         co_return;
     CekHargaState s;
-    if (json::benar(reply, "ok")) {
+    s.error = hasil_aksi::galat(reply, QStringLiteral("Gagal mencari histori harga"));
+    if (!s.error) {
         s.ditemukan = json::bulat(reply, "ditemukan", 0);
         const Json& ringkasan = json::objek(reply, "ringkasan");
         s.ringkasan = ringkasan.is_object() ? ringkasan : Json::object();
         for (const Json& r : json::larik(reply, "data"))
             s.rows.push_back(r);
-    } else {
-        s.error = hasil_aksi::pesan(reply, QStringLiteral("Gagal mencari histori harga"));
     }
     setState(std::move(s));
 }

@@ -191,13 +191,10 @@ QCoro::Task<> DetailSertifikat::_muat()
     const Json r = co_await std::move(tugas);
     if (!diri || !pemuat_->masihTerbaru(ke))
         co_return;
-    if (json::benar(r, "ok")) {
-        _error.reset();
+    // A failure keeps the data already shown under the banner.
+    _error = hasil_aksi::galat(r, QStringLiteral("Gagal memuat"));
+    if (!_error)
         _hasil = r;
-    } else {
-        // The data already shown stays under the banner.
-        _error = hasil_aksi::pesan(r, QStringLiteral("Gagal memuat"));
-    }
     gambar();
 }
 

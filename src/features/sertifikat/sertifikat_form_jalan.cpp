@@ -163,11 +163,9 @@ QCoro::Task<> SertifikatForm::muatOutline()
     if (!diri)
         co_return;
     // An empty editor after a failed load would look like a title without an outline: say so.
-    const bool ok = json::benar(r, "ok");
-    galatOutline_->setText(ok ? QString()
-                              : QStringLiteral("Outline tersimpan tidak bisa dimuat: ") +
-                                    hasil_aksi::pesan(r, QStringLiteral("Gagal memuat")));
-    galatOutline_->setVisible(!ok);
+    const std::optional<QString> galat = hasil_aksi::galat(r, QStringLiteral("Gagal memuat"));
+    galatOutline_->setText(galat ? QStringLiteral("Outline tersimpan tidak bisa dimuat: ") + *galat : QString());
+    galatOutline_->setVisible(galat.has_value());
     outlines_.clear();
     for (const Json& o : json::larik(r, "data"))
         if (o.is_object())
@@ -189,8 +187,8 @@ QCoro::Task<> SertifikatForm::_ambilPeserta()
     if (!diri)
         co_return;
     tombolPeserta_->setMemuat(false);
-    if (!json::benar(r, "ok")) {
-        hal_->setError(hasil_aksi::pesan(r, QStringLiteral("Gagal")));
+    if (const auto galat = hasil_aksi::galat(r, QStringLiteral("Gagal"))) {
+        hal_->setError(*galat);
         co_return;
     }
     hal_->setError(sertifikat_form::pesertaKosong(r)

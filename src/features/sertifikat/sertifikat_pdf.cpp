@@ -230,8 +230,8 @@ QCoro::Task<> HalamanPdfSertifikat::_unduh()
         co_return;
     _sibuk = false;
     unduh_->setMemuat(false);
-    if (!json::benar(r, "ok")) {
-        message_bar::galat(this, hasil_aksi::pesan(r, QStringLiteral("Gagal")));
+    if (const auto galat = hasil_aksi::galat(r, QStringLiteral("Gagal"))) {
+        message_bar::galat(this, *galat);
         co_return;
     }
     co_await sertifikat_pdf::bukaPdfBase64(this, json::teks(r, "pdf"), json::teks(r, "namaFile"));

@@ -99,8 +99,8 @@ QCoro::Task<> buka(QWidget* layar, Layanan& layanan, SertifikatController& ctrl)
     const Json pengaturan = co_await std::move(tugas);
     if (!jaga)
         co_return;
-    if (!json::benar(pengaturan, "ok")) {
-        message_bar::galat(jaga, hasil_aksi::pesan(pengaturan, QStringLiteral("Gagal")));
+    if (const auto galat = hasil_aksi::galat(pengaturan, QStringLiteral("Gagal"))) {
+        message_bar::galat(jaga, *galat);
         co_return;
     }
     auto tugasOutline = layanan.apiClient().post(QStringLiteral("daftar-outline-sertifikat"), Json::object());
@@ -356,7 +356,7 @@ QCoro::Task<> LembarPengaturan::ubahPengaturan(QPointer<LembarPengaturan> diri, 
     if (!diri)
         co_return;
     diri->banner_->setTeks(hasil_aksi::galat(hasil, QStringLiteral("Gagal")));
-    if (diri->pemuat_->masihTerbaru(ke) && json::benar(segar, "ok")) {
+    if (diri->pemuat_->masihTerbaru(ke) && !hasil_aksi::galat(segar, QString())) {
         diri->pengaturan_ = segar;
         diri->tampilkanPengaturan();
     }

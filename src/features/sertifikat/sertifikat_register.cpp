@@ -68,8 +68,7 @@ QCoro::Task<> SertifikatController::muat()
         co_return;
     SertifikatState s = state_;
     s.loading = false;
-    s.error = json::benar(r, "ok") ? std::nullopt
-                                   : std::optional<QString>(hasil_aksi::pesan(r, QStringLiteral("Gagal memuat")));
+    s.error = hasil_aksi::galat(r, QStringLiteral("Gagal memuat"));
     s.data.clear();
     for (const Json& b : json::larik(r, "data"))
         if (b.is_object())
@@ -174,9 +173,11 @@ Json bodyDaftar(const SertifikatState& s)
 IdBulk idBulk(const std::vector<Json>& data, bool bolehSetujui)
 {
     IdBulk hasil;
+    // A row without a usable id is left out: nothing is sent as certificate 0.
     auto tambah = [](std::vector<qint64>& ke, const Json& r) {
-        if (ke.size() < static_cast<size_t>(kMaksBulk))
-            ke.push_back(json::bulat(r, "id"));
+        const std::optional<qint64> id = json::nomor(r, "id");
+        if (id && ke.size() < static_cast<size_t>(kMaksBulk))
+            ke.push_back(*id);
     };
     for (const Json& r : data) {
         const QString jenis = json::teks(r, "jenis");

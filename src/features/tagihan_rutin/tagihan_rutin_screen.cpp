@@ -1,10 +1,10 @@
 #include "features/tagihan_rutin/tagihan_rutin_screen.h"
 
 #include "core/api_client.h"
-#include "core/daftar_muat.h"
 #include "core/hasil_aksi.h"
 #include "core/json_nilai.h"
 #include "core/layanan.h"
+#include "core/muat_layar.h"
 #include "features/tagihan_rutin/tagihan_rutin_form.h"
 #include "shared/format.h"
 #include "shared/warna.h"
@@ -98,7 +98,9 @@ TagihanRutinScreen::TagihanRutinScreen(Layanan& layanan, QWidget* parent)
     , halaman_(new HalamanDaftar(layanan, QStringLiteral("tagihan-rutin:"), QStringLiteral("Tagihan Rutin"),
                                  QStringLiteral("Belum ada tagihan rutin.")))
 {
-    pemuat_ = new PemuatLayar(this);
+    muat_ = new MuatLayar(QStringLiteral("Gagal memuat"), this);
+    muatKategori_ = new MuatLayar(tagihan_rutin::kGagalKategori, this);
+    connect(muat_, &MuatLayar::berubah, this, &TagihanRutinScreen::tampilkan);
     setObjectName(QStringLiteral("tagihanRutinScreen"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -130,10 +132,10 @@ QPushButton* TagihanRutinScreen::tombolTambah() const
 
 void TagihanRutinScreen::tampilkan()
 {
-    if (loading_)
+    if (muat_->loading())
         halaman_->tampilkan(true, std::nullopt, {});
     else
-        halaman_->tampilkan(false, error_, tagihan_rutin::kelompok(rows_));
+        halaman_->tampilkan(false, muat_->error(), tagihan_rutin::kelompok(muat_->baris()));
 }
 
 KartuBaris TagihanRutinScreen::kartu(const Json& baris)
@@ -189,32 +191,18 @@ KartuBaris TagihanRutinScreen::kartu(const Json& baris)
     return k;
 }
 
+const Json& TagihanRutinScreen::kategori() const
+{
+    return json::objek(muatKategori_->data(), "data");
+}
+
 QCoro::Task<> TagihanRutinScreen::_muat()
 {
-    QPointer<TagihanRutinScreen> diri(this);
-    const quint64 ke = pemuat_->mulai();
-    // Both lists are asked for at once.
-    auto tugasTagihan = layanan_.apiClient().post(QStringLiteral("daftar-tagihan-rutin"));
-    auto tugasKategori = layanan_.apiClient().post(QStringLiteral("daftar-kategori"));
-    const Json tagihan = co_await std::move(tugasTagihan);
-    const Json kategori = co_await std::move(tugasKategori);
-    if (!diri || !pemuat_->masihTerbaru(ke))
-        co_return; // the screen is gone, or a newer load decides
-    loading_ = false;
-    error_ = json::benar(tagihan, "ok")
-                 ? std::nullopt
-                 : std::optional<QString>(hasil_aksi::pesan(tagihan, QStringLiteral("Gagal memuat")));
-    rows_.clear();
-    for (const Json& r : json::larik(tagihan, "data"))
-        rows_.push_back(r);
-    if (json::benar(kategori, "ok")) {
-        const Json& map = json::objek(kategori, "data");
-        kategori_ = map.is_object() ? map : Json::object();
-        gagalKategori_.reset();
-    } else {
-        gagalKategori_ = hasil_aksi::pesan(kategori, tagihan_rutin::kGagalKategori);
-    }
-    tampilkan();
+    // Both lists are asked for at once; of each, the newest started load decides.
+    auto tagihan = muat_->muat(layanan_.apiClient().post(QStringLiteral("daftar-tagihan-rutin")));
+    auto kategori = muatKategori_->muat(layanan_.apiClient().post(QStringLiteral("daftar-kategori")));
+    co_await std::move(tagihan);
+    co_await std::move(kategori);
 }
 
 namespace {
@@ -234,14 +222,14 @@ QCoro::Task<> TagihanRutinScreen::_form(Json baris)
 {
     QPointer<TagihanRutinScreen> diri(this);
     const bool baru = !baris.is_object();
-    QPointer<FormTagihanRutin> form = new FormTagihanRutin(kategori_, baru ? Json() : baris);
+    QPointer<FormTagihanRutin> form = new FormTagihanRutin(kategori(), baru ? Json() : baris);
     // The categories' failed load shows at their field, which loads them again on "Coba lagi".
     ApiClient* apiKategori = &layanan_.apiClient();
     form->kategori()->setMuatOpsi([apiKategori] { return apiKategori->post(QStringLiteral("daftar-kategori")); },
                                   [](const Json& r) { return KolomPilihan::dariKategori(json::objek(r, "data")); },
                                   tagihan_rutin::kGagalKategori);
-    if (gagalKategori_)
-        form->kategori()->setGagalMuat(*gagalKategori_);
+    if (muatKategori_->error())
+        form->kategori()->setGagalMuat(*muatKategori_->error());
     ApiClient* api = &layanan_.apiClient();
     // The form and its save run under the bill's key in the whole-run set (the new bill has one of its own), so
     // the screen opened again while the save runs cannot send it again.

@@ -11,9 +11,9 @@
 #include <optional>
 #include <vector>
 
-class PemuatLayar;
 class HalamanDaftar;
 class Layanan;
+class MuatLayar;
 class QPushButton;
 class TombolMelayang;
 
@@ -37,7 +37,8 @@ public:
 
     HalamanDaftar* halaman() const { return halaman_; }
     QPushButton* tombolTambah() const;
-    const Json& kategori() const { return kategori_; }
+    // The categories map of the last good load (an empty object before it).
+    const Json& kategori() const;
 
     QCoro::Task<> _muat();
     // The sheet for a new bill (null) or a stored one; a refused save keeps it open as entered.
@@ -51,10 +52,6 @@ private:
     Layanan& layanan_;
     HalamanDaftar* halaman_;
     TombolMelayang* fab_;
-    bool loading_ = true;
-    std::optional<QString> error_;
-    std::vector<Json> rows_;
-    Json kategori_ = Json::object();
-    std::optional<QString> gagalKategori_; // the categories' load failed: its text
-    PemuatLayar* pemuat_ = nullptr;        // the newest load decides what the screen shows
+    MuatLayar* muat_ = nullptr;         // the bills: loading, the error and the last good reply
+    MuatLayar* muatKategori_ = nullptr; // the categories; a failed load shows at the form's category field
 };

@@ -7,6 +7,7 @@
 #include "shared/widgets/tile_daftar.h"
 
 #include <QCalendarWidget>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace std::chrono_literals;
@@ -179,6 +180,45 @@ private slots:
         QTRY_COMPARE(saldo->text(), QStringLiteral("Saldo Awal: Rp222"));
         QVERIFY(l.tenang());
         QCOMPARE(saldo->text(), QStringLiteral("Saldo Awal: Rp222"));
+    }
+
+    // Both ways of making the page load the ledger of their account (from a route's extra, and from the code and
+    // name themselves): a failed load shows its error, and "Muat ulang" loads it again.
+    void keduaPembuatMemuat_data()
+    {
+        QTest::addColumn<bool>("lewatExtra");
+        QTest::newRow("dari extra") << true;
+        QTest::newRow("dari kode dan nama") << false;
+    }
+    void keduaPembuatMemuat()
+    {
+        QFETCH(bool, lewatExtra);
+        LingkunganAkuntansi l;
+        QVERIFY(l.siap());
+        l.nav->daftar(QStringLiteral("/uji/buku-besar"), [&l, lewatExtra](const Json&) {
+            l.bukuBesar = lewatExtra
+                              ? new BukuBesarScreen(*l.layanan, extra())
+                              : new BukuBesarScreen(*l.layanan, QStringLiteral("1-1000"), QStringLiteral("Kas Kantor"));
+            return l.bukuBesar.data();
+        });
+        l.setel(QStringLiteral("buku-besar"), gagal(nullptr));
+        l.nav->go(QStringLiteral("/uji/buku-besar"));
+        l.jendela->show();
+        QTRY_VERIFY(l.bukuBesar);
+        HalamanDaftar* h = l.bukuBesar->halaman();
+        auto* banner = h->findChild<ErrorBanner*>();
+        QTRY_COMPARE(banner->teks(), QStringLiteral("Gagal memuat buku besar"));
+        QVERIFY(l.bodyTerakhir(QStringLiteral("buku-besar")).startsWith(QStringLiteral(R"({"kodeAkun":"1-1000",)")));
+        QVERIFY(!l.bukuBesar->kartuSaldoAwal()->isVisible());
+
+        l.setel(QStringLiteral("buku-besar"), ok(Json{{"saldoAwal", 5}}));
+        h->findChild<QToolButton*>(QStringLiteral("tombolMuatUlang"))->click();
+        QTRY_VERIFY(l.bukuBesar->kartuSaldoAwal()->isVisible());
+        QVERIFY(banner->kosong());
+        QCOMPARE(l.env.server.jumlah(QStringLiteral("buku-besar")), 2);
+        QCOMPARE(l.bukuBesar->findChild<QLabel*>(QStringLiteral("saldoAwal"))->text(),
+                 QStringLiteral("Saldo Awal: Rp5"));
+        QCOMPARE(l.bukuBesar->findChild<QLabel*>(QStringLiteral("namaAkun"))->text(), QStringLiteral("Kas Kantor"));
     }
 };
 

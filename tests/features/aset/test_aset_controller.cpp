@@ -1,6 +1,7 @@
 // The asset controller against the test server (every action's exact body, loads keeping the rows, reloads after
 // writes that went through), and the register's rules: warranty days, tags, search and filters, typed numbers,
 // the picture type and the name a downloaded document is saved under.
+#include "core/hasil_aksi.h"
 #include "core/temp_files.h"
 #include "features/aset/aset_provider.h"
 #include "fixture_antrean.h"
@@ -130,6 +131,21 @@ private slots:
         const auto p = l.env.server.permintaanAksi(aksi);
         QCOMPARE(p.size(), 1);
         QCOMPARE(QString::fromUtf8(p[0].isi), body);
+    }
+
+    // A document without its number is refused without anything posted.
+    void hapusDokumenTanpaNomor()
+    {
+        LingkunganLayanan l;
+        QVERIFY(l.siap());
+        l.env.server.setel(QStringLiteral("hapus-dokumen-aset"), Balasan::json({{"ok", true}}));
+        auto& c = asetControllerProvider(*l.layanan);
+        for (qint64 id : {qint64(0), qint64(-4)}) {
+            const Json reply = tes::tunggu(c.hapusDokumen(id));
+            QCOMPARE(hasil_aksi::galat(reply, QStringLiteral("Gagal")),
+                     std::optional<QString>(hasil_aksi::tanpaPengenal()));
+        }
+        QCOMPARE(l.env.server.jumlah(QStringLiteral("hapus-dokumen-aset")), 0);
     }
 
     // A failed load keeps the rows loaded before and says why; a good one replaces them.

@@ -373,20 +373,27 @@ private slots:
     void sumberGagal_data()
     {
         QTest::addColumn<QString>("balasan");
-        QTest::newRow("refused") << R"({"ok":false,"error":"Server sibuk"})";
-        QTest::newRow("empty list") << R"({"ok":true,"data":[]})";
-        QTest::newRow("rows without code") << R"({"ok":true,"data":[{"nama":"Kas"}]})";
+        QTest::addColumn<QString>("pesan");
+        QTest::newRow("refused") << R"({"ok":false,"error":"Server sibuk"})"
+                                 << "Server sibuk";
+        QTest::newRow("refused without text") << R"({"ok":false,"error":""})"
+                                              << "Gagal memuat daftar sumber dana";
+        QTest::newRow("empty list") << R"({"ok":true,"data":[]})"
+                                    << "Gagal memuat daftar sumber dana";
+        QTest::newRow("rows without code") << R"({"ok":true,"data":[{"nama":"Kas"}]})"
+                                           << "Gagal memuat daftar sumber dana";
     }
-    // Without any fund source the dialog does not open.
+    // Without any fund source the dialog does not open; a refused load says the server's reason.
     void sumberGagal()
     {
         QFETCH(QString, balasan);
+        QFETCH(QString, pesan);
         Layar t;
         QVERIFY(t.siap());
         QVERIFY(t.buka(dataCashflow(1)));
         t.setel(QStringLiteral("daftar-sumber-dana"), parse(balasan));
         QTest::mouseClick(t.s->tombolSetoran(), Qt::LeftButton);
-        QTRY_VERIFY(t.pesan().contains(QStringLiteral("Gagal memuat daftar sumber dana")));
+        QTRY_VERIFY(t.pesan().contains(pesan));
         QVERIFY(!Layar::panel());
         QVERIFY(t.s->tombolSetoran()->isEnabled());
     }

@@ -173,6 +173,33 @@ private slots:
         QCOMPARE(tes::tunggu(tulis(c)).jenis, HasilAksi::Jenis::Diantrekan);
     }
 
+    // A transaction or receipt without its number (0 or below, as a row without one reads) is refused without
+    // anything posted.
+    void tanpaNomorTidakDikirim_data()
+    {
+        QTest::addColumn<Tulis>("tulis");
+        QTest::addColumn<QString>("aksi");
+        QTest::newRow("ubah transaksi") << Tulis([](EtollController& c) { return c.ubah(0, Json::object()); })
+                                        << "ubah-transaksi-etoll";
+        QTest::newRow("hapus transaksi") << Tulis([](EtollController& c) { return c.hapus(-1); })
+                                         << "hapus-transaksi-etoll";
+        QTest::newRow("unggah struk") << Tulis([](EtollController& c) { return c.unggahStruk(0, "QUJD"); })
+                                      << "unggah-struk-etoll";
+        QTest::newRow("hapus struk") << Tulis([](EtollController& c) { return c.hapusStruk(0); })
+                                     << "hapus-struk-etoll";
+    }
+    void tanpaNomorTidakDikirim()
+    {
+        QFETCH(Tulis, tulis);
+        QFETCH(QString, aksi);
+        LingkunganLayanan l;
+        QVERIFY(l.siap());
+        l.env.server.setel(aksi, Balasan::json(ok()));
+        auto& c = etollControllerProvider(*l.layanan);
+        QCOMPARE(tes::tunggu(tulis(c)).galat(), std::optional<QString>(hasil_aksi::tanpaPengenal()));
+        QCOMPARE(l.env.server.jumlah(aksi), 0);
+    }
+
     void bacaan()
     {
         LingkunganLayanan l;

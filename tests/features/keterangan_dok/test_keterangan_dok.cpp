@@ -367,6 +367,17 @@ private slots:
                                      << "Gagal membuka diskusi";
         QTest::newRow("pesan server") << R"({"ok":false,"error":"Tidak berhak"})"
                                       << "Tidak berhak";
+        // A good reply that names no room opens none (never room 0).
+        QTest::newRow("tanpa ruangId") << R"({"ok":true})"
+                                       << "Gagal membuka diskusi";
+        QTest::newRow("ruangId null") << R"({"ok":true,"ruangId":null})"
+                                      << "Gagal membuka diskusi";
+        QTest::newRow("ruangId 0") << R"({"ok":true,"ruangId":0})"
+                                   << "Gagal membuka diskusi";
+        QTest::newRow("ruangId bukan angka") << R"({"ok":true,"ruangId":"abc"})"
+                                             << "Gagal membuka diskusi";
+        QTest::newRow("ok teks") << R"({"ok":"true","ruangId":5})"
+                                 << "Gagal membuka diskusi";
     }
     void bukaDiskusiGagal()
     {

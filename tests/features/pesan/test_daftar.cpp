@@ -298,6 +298,28 @@ private slots:
         QTRY_COMPARE(env->server.jumlah(QStringLiteral("daftar-ruang-pesan")), sebelum + 1);
     }
 
+    // A room opens by its number above 0, also written as text; one without such a number is shown but opens
+    // nothing (never room 0).
+    void ruangTanpaNomorTidakDibuka()
+    {
+        const Json daftar = {
+            {"ok", true},
+            {"data",
+             {{{"id", 0}, {"judul", "Nol"}}, {{"id", "abc"}, {"judul", "Huruf"}}, {{"id", "7"}, {"judul", "Tujuh"}}}}};
+        auto* s = bukaDaftar(daftar);
+        QTRY_VERIFY(tile(s, 7));
+        const auto tanpaNomor = s->findChildren<TileDaftar*>(QStringLiteral("ruang:"));
+        QCOMPARE(tanpaNomor.size(), 2);
+        for (TileDaftar* t : tanpaNomor)
+            QTest::mouseClick(t, Qt::LeftButton);
+        QTest::qWait(50);
+        QCOMPARE(nav->dorong.size(), 0);
+        QTest::mouseClick(tile(s, 7), Qt::LeftButton);
+        QTRY_COMPARE(nav->dorong.size(), 1);
+        QCOMPARE(nav->dorong[0].path, QStringLiteral("/pesan/7"));
+        QCOMPARE(nav->dorong[0].extra, Json("Tujuh"));
+    }
+
     void pilihUserMenyaring_data()
     {
         QTest::addColumn<QString>("cari");
@@ -319,6 +341,26 @@ private slots:
         QCOMPARE(p.terlihat(), terlihat);
     }
 
+    // The sheet of a new chat, open now, with its people loaded (or its error shown).
+    PilihUserMuat* lembar()
+    {
+        for (dialog_kit::Panel* p : dialog_kit::panelTerbuka())
+            if (auto* l = p->findChild<PilihUserMuat*>())
+                return l;
+        return nullptr;
+    }
+
+    // Waits for the people loaded in the open sheet and taps the person at indeks.
+    bool pilihOrang(int indeks)
+    {
+        TileDaftar* t = nullptr;
+        const QString nama = QStringLiteral("user:") + QString::number(indeks);
+        if (!QTest::qWaitFor([&] { return lembar() && (t = lembar()->findChild<TileDaftar*>(nama)); }, 5000))
+            return false;
+        t->click();
+        return true;
+    }
+
     void chatBaru()
     {
         auto* s = bukaDaftar(daftarContoh());
@@ -335,13 +377,58 @@ private slots:
         tes::tunggu(s->chatBaru());
         QCOMPARE(env->server.jumlah(QStringLiteral("buka-chat-pribadi")), 0);
         QCOMPARE(nav->dorong.size(), 0);
-        // The second user chosen.
-        dialog_kit::setNextAnswer(1);
-        tes::tunggu(s->chatBaru());
+        // The second user chosen in the sheet.
+        auto tugas = s->chatBaru();
+        QVERIFY(pilihOrang(1));
+        tes::tunggu(std::move(tugas));
         QCOMPARE(env->server.permintaanAksi(QStringLiteral("buka-chat-pribadi"))[0].json(), (Json{{"userId", "u-5"}}));
         QTRY_COMPARE(nav->dorong.size(), 1);
         QCOMPARE(nav->dorong[0].path, QStringLiteral("/pesan/41"));
         QCOMPARE(nav->dorong[0].extra, Json("Dewi"));
+    }
+
+    // The people's failed load shows in the sheet, with the server's text or the fallback, and "Coba lagi" loads
+    // them again; the sheet stays open meanwhile and nothing is sent.
+    void chatBaruDaftarGagal_data()
+    {
+        QTest::addColumn<QString>("balasan");
+        QTest::addColumn<QString>("pesan");
+        QTest::newRow("tanpa pesan") << R"({"ok":false})"
+                                     << "Gagal memuat daftar user";
+        QTest::newRow("pesan kosong") << R"({"ok":false,"error":""})"
+                                      << "Gagal memuat daftar user";
+        QTest::newRow("pesan server") << R"({"ok":false,"error":"Akses ditolak"})"
+                                      << "Akses ditolak";
+        QTest::newRow("ok teks") << R"({"ok":"true","data":[{"userId":1,"nama":"A"}]})"
+                                 << "Gagal memuat daftar user";
+    }
+    void chatBaruDaftarGagal()
+    {
+        QFETCH(QString, balasan);
+        QFETCH(QString, pesan);
+        auto* s = bukaDaftar(daftarContoh());
+        QTRY_VERIFY(!s->memuat());
+        env->server.setel(QStringLiteral("pilihan-user-pesan"),
+                          TestServer::Balasan::json(json::parse(balasan.toUtf8()).value()));
+        env->server.setel(QStringLiteral("buka-chat-pribadi"),
+                          TestServer::Balasan::json({{"ok", true}, {"ruangId", 8}}));
+        auto tugas = s->chatBaru();
+        ErrorBanner* banner = nullptr;
+        QTRY_VERIFY(lembar() && (banner = lembar()->findChild<ErrorBanner*>()));
+        QCOMPARE(banner->teks(), pesan);
+        QVERIFY(!lembar()->findChild<PilihUser*>());
+        QCOMPARE(teksBar(s), QStringList{});
+        env->server.setel(QStringLiteral("pilihan-user-pesan"),
+                          TestServer::Balasan::json({{"ok", true}, {"data", {{{"userId", 3}, {"nama", "Rina"}}}}}));
+        auto* coba = lembar()->findChild<QPushButton*>(QStringLiteral("tombolCobaLagi"));
+        QVERIFY(coba && coba->isVisible());
+        coba->click();
+        QVERIFY(pilihOrang(0));
+        tes::tunggu(std::move(tugas));
+        QCOMPARE(env->server.jumlah(QStringLiteral("pilihan-user-pesan")), 2);
+        QCOMPARE(env->server.permintaanAksi(QStringLiteral("buka-chat-pribadi"))[0].json(), (Json{{"userId", 3}}));
+        QTRY_COMPARE(nav->dorong.size(), 1);
+        QCOMPARE(nav->dorong[0].path, QStringLiteral("/pesan/8"));
     }
 
     // "Chat baru" pressed again while the room is asked for, also on the list opened again, asks for nothing more.
@@ -357,8 +444,8 @@ private slots:
             QStringLiteral("buka-chat-pribadi"),
             TestServer::Balasan::json({{"ok", true}, {"ruangId", 41}}).denganTunda(std::chrono::milliseconds(4000)));
         auto* tombol = s->findChild<QPushButton*>(QStringLiteral("tombolChatBaru"));
-        dialog_kit::setNextAnswer(0);
         tombol->click();
+        QVERIFY(pilihOrang(0));
         QTRY_COMPARE(env->server.jumlah(QStringLiteral("buka-chat-pribadi")), 1);
         QVERIFY(!tombol->isEnabled());
         delete s;
@@ -374,37 +461,59 @@ private slots:
         dialog_kit::bersihkanJawaban();
     }
 
+    // The room that could not be opened, or that a good reply does not name, says so in red and opens nothing.
     void chatBaruGagal_data()
     {
-        QTest::addColumn<bool>("daftarGagal");
-        QTest::addColumn<QString>("error"); // empty: the reply carries none
+        QTest::addColumn<QString>("balasan");
         QTest::addColumn<QString>("pesan");
-        QTest::newRow("daftar user") << true << ""
-                                     << "Gagal memuat daftar user";
-        QTest::newRow("daftar user, pesan server") << true << "Akses ditolak"
-                                                   << "Akses ditolak";
-        QTest::newRow("buka chat") << false << ""
+        QTest::newRow("tanpa pesan") << R"({"ok":false})"
+                                     << "Gagal membuka chat";
+        QTest::newRow("pesan server") << R"({"ok":false,"error":"Tidak berhak"})"
+                                      << "Tidak berhak";
+        QTest::newRow("tanpa ruangId") << R"({"ok":true})"
+                                       << "Gagal membuka chat";
+        QTest::newRow("ruangId null") << R"({"ok":true,"ruangId":null})"
+                                      << "Gagal membuka chat";
+        QTest::newRow("ruangId 0") << R"({"ok":true,"ruangId":0})"
                                    << "Gagal membuka chat";
+        QTest::newRow("ruangId pecahan") << R"({"ok":true,"ruangId":4.5})"
+                                         << "Gagal membuka chat";
+        QTest::newRow("ruangId bukan angka") << R"({"ok":true,"ruangId":"abc"})"
+                                             << "Gagal membuka chat";
     }
     void chatBaruGagal()
     {
-        QFETCH(bool, daftarGagal);
-        QFETCH(QString, error);
+        QFETCH(QString, balasan);
         QFETCH(QString, pesan);
-        Json gagal = {{"ok", false}};
-        if (!error.isEmpty())
-            gagal["error"] = error.toStdString();
         auto* s = bukaDaftar(daftarContoh());
         QTRY_VERIFY(!s->memuat());
         env->server.setel(QStringLiteral("pilihan-user-pesan"),
-                          TestServer::Balasan::json(
-                              daftarGagal ? gagal : Json{{"ok", true}, {"data", {{{"userId", 1}, {"nama", "A"}}}}}));
-        env->server.setel(QStringLiteral("buka-chat-pribadi"), TestServer::Balasan::json(gagal));
-        dialog_kit::setNextAnswer(0);
-        tes::tunggu(s->chatBaru());
+                          TestServer::Balasan::json({{"ok", true}, {"data", {{{"userId", 1}, {"nama", "A"}}}}}));
+        env->server.setel(QStringLiteral("buka-chat-pribadi"),
+                          TestServer::Balasan::json(json::parse(balasan.toUtf8()).value()));
+        auto tugas = s->chatBaru();
+        QVERIFY(pilihOrang(0));
+        tes::tunggu(std::move(tugas));
+        QCOMPARE(env->server.jumlah(QStringLiteral("buka-chat-pribadi")), 1);
         QCOMPARE(teksBar(s), QStringList{pesan});
+        QCOMPARE(MessageBarHost::dari(s)->terlihat()[0].warna, theme::c(theme::warna::galat));
         QCOMPARE(nav->dorong.size(), 0);
-        dialog_kit::bersihkanJawaban();
+    }
+
+    // A room named as text opens as that room.
+    void chatBaruRuangTeks()
+    {
+        auto* s = bukaDaftar(daftarContoh());
+        QTRY_VERIFY(!s->memuat());
+        env->server.setel(QStringLiteral("pilihan-user-pesan"),
+                          TestServer::Balasan::json({{"ok", true}, {"data", {{{"userId", 1}, {"nama", "A"}}}}}));
+        env->server.setel(QStringLiteral("buka-chat-pribadi"),
+                          TestServer::Balasan::json({{"ok", true}, {"ruangId", "52"}}));
+        auto tugas = s->chatBaru();
+        QVERIFY(pilihOrang(0));
+        tes::tunggu(std::move(tugas));
+        QTRY_COMPARE(nav->dorong.size(), 1);
+        QCOMPARE(nav->dorong[0].path, QStringLiteral("/pesan/52"));
     }
 };
 

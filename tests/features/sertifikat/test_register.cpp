@@ -149,6 +149,15 @@ private slots:
             banyak.push_back(baris(i, "QOR", "Direncanakan"));
         QTest::newRow("150 direncanakan")
             << banyak << true << std::vector<qint64>{} << std::vector<qint64>{} << urut(1, 100);
+        // Rows without a usable id are left out, never sent as 0; an id written as text counts.
+        Json tanpaId =
+            Json::array({Json{{"jenis", "QOR"}, {"status", "Terbit"}},
+                         Json{{"id", nullptr}, {"jenis", "QOR"}, {"status", "Menunggu Persetujuan"}},
+                         Json{{"id", "abc"}, {"jenis", "QOR"}, {"status", "Direncanakan"}},
+                         Json{{"id", 0}, {"jenis", "QOR"}, {"status", "Direncanakan"}},
+                         Json{{"id", "9"}, {"jenis", "QOR"}, {"status", "Direncanakan"}}, baris(8, "QOR", "Terbit")});
+        QTest::newRow("tanpa id") << tanpaId << true << std::vector<qint64>{8} << std::vector<qint64>{}
+                                  << std::vector<qint64>{9};
     }
     void idBulk()
     {

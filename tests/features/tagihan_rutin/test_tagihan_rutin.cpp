@@ -110,25 +110,36 @@ private slots:
                                       "Tanpa kategori(1)=7", "3"}));
     }
 
-    // An estimated amount shows "≈ " and "perkiraan"; a failed load shows its error and no cards, not the
-    // empty sentence.
+    // An estimated amount shows "≈ " and "perkiraan"; a failed reload shows its error over the bills of the last
+    // good load; a failed first load shows its error and no cards, not the empty sentence.
     void layarDanGagal()
     {
-        Tagihan s;
-        QVERIFY(s.siap());
-        auto* t = s.bukaLayar(parse(R"({"ok":true,"data":[{"id":1,"judul":"Listrik","nominal":750000,
-            "nominalBerubah":true,"aktif":true,"tanggalTagih":20,"sumberDana":"KTR"}]})"));
-        QVERIFY(t);
-        QWidget* k = t->halaman()->daftar()->widgetBaris(1);
-        QVERIFY(k);
-        QCOMPARE(k->findChild<QLabel*>(QStringLiteral("nominalTagihan"))->text(), QStringLiteral("≈ Rp750.000"));
-        QVERIFY(k->findChild<QLabel*>(QStringLiteral("perkiraanTagihan")));
+        {
+            Tagihan s;
+            QVERIFY(s.siap());
+            auto* t = s.bukaLayar(parse(R"({"ok":true,"data":[{"id":1,"judul":"Listrik","nominal":750000,
+                "nominalBerubah":true,"aktif":true,"tanggalTagih":20,"sumberDana":"KTR"}]})"));
+            QVERIFY(t);
+            QWidget* k = t->halaman()->daftar()->widgetBaris(1);
+            QVERIFY(k);
+            QCOMPARE(k->findChild<QLabel*>(QStringLiteral("nominalTagihan"))->text(), QStringLiteral("≈ Rp750.000"));
+            QVERIFY(k->findChild<QLabel*>(QStringLiteral("perkiraanTagihan")));
 
-        s.setel(QStringLiteral("daftar-tagihan-rutin"), parse(R"({"ok":false})"));
-        tes::tunggu(t->_muat());
-        QCOMPARE(t->findChild<ErrorBanner*>()->teks(), QStringLiteral("Gagal memuat"));
-        QVERIFY(t->halaman()->baris().empty());
-        QVERIFY(!t->findChild<QLabel*>(QStringLiteral("kalimatKosong"))->isVisibleTo(t));
+            s.setel(QStringLiteral("daftar-tagihan-rutin"), parse(R"({"ok":false})"));
+            tes::tunggu(t->_muat());
+            QCOMPARE(t->findChild<ErrorBanner*>()->teks(), QStringLiteral("Gagal memuat"));
+            QCOMPARE(t->halaman()->baris().size(), std::size_t{2});
+            QCOMPARE(json::teks(t->halaman()->baris()[1], "judul"), QStringLiteral("Listrik"));
+        }
+        {
+            Tagihan g;
+            QVERIFY(g.siap());
+            auto* gagal = g.bukaLayar(parse(R"({"ok":false,"error":"Server sibuk"})"));
+            QVERIFY(gagal);
+            QCOMPARE(gagal->findChild<ErrorBanner*>()->teks(), QStringLiteral("Server sibuk"));
+            QVERIFY(gagal->halaman()->baris().empty());
+            QVERIFY(!gagal->findChild<QLabel*>(QStringLiteral("kalimatKosong"))->isVisibleTo(gagal));
+        }
     }
 
     // A new bill goes with id 0, month 0, "KTR", active and not estimated; an empty amount goes as 0. A day the
