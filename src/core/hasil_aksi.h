@@ -13,7 +13,8 @@ struct HasilAksi {
     enum class Jenis { Ok, Diantrekan, Gagal, Peringatan };
 
     Jenis jenis = Jenis::Gagal;
-    QString pesan; // the failure or warning text, or a success text made from the reply (shown in place of the caller's)
+    QString
+        pesan; // the failure or warning text, or a success text made from the reply (shown in place of the caller's)
 
     // Only `ok` exactly true is success (absent, false or the text "true" are failures); with `_diantrekan`
     // exactly true as well the write waits in the offline queue. A failure carries the reply's `error` as text,

@@ -72,7 +72,9 @@ QCoro::Task<std::optional<HasilAksi>> mintaPembalik(QPointer<QWidget> konteks, A
     isian.label = QStringLiteral("Keterangan (opsional)");
     isian.maks = 0;
     isian.kosong = dialog_alasan::Isian::Kosong::Kirim;
-    dialog_alasan::KirimHasil kirim = [ctrl, no](QString ket) { return buatPembalik(ctrl, no, std::move(ket)); };
+    dialog_alasan::KirimHasil kirim = [ctrl, no](QString ket) {
+        return buatPembalik(ctrl, no, std::move(ket));
+    };
     auto minta = dialog_alasan::mintaAksi(konteks, QStringLiteral("Buat Jurnal Pembalik"), QStringLiteral("Buat"),
                                           std::move(kirim), std::move(isian));
     co_return co_await std::move(minta);
@@ -358,21 +360,27 @@ QCoro::Task<> AkuntansiScreen::_bukaDetailJurnal(Json jurnal)
         QString sukses;
         AkuntansiController* c = &ctrl_;
         if (aksi == kPosting) {
-            tugas = [c, no] { return aksi_kit::pasti(aksi_kit::dariGalat(c->postingJurnal(no))); };
+            tugas = [c, no] {
+                return aksi_kit::pasti(aksi_kit::dariGalat(c->postingJurnal(no)));
+            };
             sukses = QStringLiteral("Jurnal diposting");
         } else if (aksi == kHapus) {
-            tugas = [this, c, no] { return tanyaHapusJurnal(this, c, no); };
+            tugas = [this, c, no] {
+                return tanyaHapusJurnal(this, c, no);
+            };
             sukses = QStringLiteral("Jurnal dihapus");
         } else if (aksi == kPembalik) {
             // The note's dialog runs the reversal: a refusal keeps it open with the note as typed.
-            tugas = [this, c, no] { return mintaPembalik(this, c, no); };
+            tugas = [this, c, no] {
+                return mintaPembalik(this, c, no);
+            };
         } else {
             continue;
         }
         // One press, one write: the journal's key runs on the whole-run set, so the sheet's buttons (and a sheet
         // opened again for it) wait for the answer.
-        auto jalan = aksi_kit::jalankanTanya(this, aksi_kit::berjalan(layanan_), kunciJurnal(no), std::move(tugas),
-                                             sukses);
+        auto jalan =
+            aksi_kit::jalankanTanya(this, aksi_kit::berjalan(layanan_), kunciJurnal(no), std::move(tugas), sukses);
         const std::optional<HasilAksi> hasil = co_await std::move(jalan);
         if (!diri)
             co_return;

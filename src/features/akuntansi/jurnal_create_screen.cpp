@@ -291,7 +291,8 @@ QCoro::Task<HasilAksi> JurnalCreateScreen::_submit()
         const auto senD = akuntansi::senBaris(b->debit());
         const auto senK = akuntansi::senBaris(b->kredit());
         if (!senD || !senK)
-            co_return HasilAksi::gagal(QStringLiteral("Baris %1: %2").arg(i + 1).arg(nominal::contoh(nominal::Sen::Boleh)));
+            co_return HasilAksi::gagal(
+                QStringLiteral("Baris %1: %2").arg(i + 1).arg(nominal::contoh(nominal::Sen::Boleh)));
         // A stored line left as it was goes back as it came, also one of zero amounts.
         if (std::optional<Json> r = b->utuh()) {
             kirim.push_back(std::move(*r));

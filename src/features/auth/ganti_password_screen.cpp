@@ -143,7 +143,9 @@ QCoro::Task<> GantiPasswordScreen::_submit()
     QPointer<GantiPasswordScreen> self(this);
     // In the whole-run set: the page closed and opened again while the change waits cannot send it again. The door
     // shows the change that went through; a refusal comes back to the page's banner.
-    aksi_kit::SimpanHasil simpan = [api = &api_, body] { return kirimSandiKe(api, body); };
+    aksi_kit::SimpanHasil simpan = [api = &api_, body] {
+        return kirimSandiKe(api, body);
+    };
     auto kirim = aksi_kit::jalankanSimpan(this, berjalan_, kKunciSandi, std::move(simpan),
                                           QStringLiteral("Password berhasil diganti"));
     const HasilAksi hasil = co_await std::move(kirim);

@@ -60,8 +60,9 @@ FeeTrainerListScreen::FeeTrainerListScreen(Layanan& layanan, QWidget* parent)
     accSemua_ = bar->tambahAksiIkon(QStringLiteral("checklist"), QStringLiteral("ACC Semua Pengajuan"));
     accSemua_->setObjectName(QStringLiteral("tombolAccSemua"));
     accSemua_->hide();
-    aksi_kit::pasang(accSemua_, this, aksi_kit::berjalan(layanan), QStringLiteral("feetrainer-acc-semua"),
-                     [this] { return _accSemua(); }, QStringLiteral("Berhasil"));
+    aksi_kit::pasang(
+        accSemua_, this, aksi_kit::berjalan(layanan), QStringLiteral("feetrainer-acc-semua"),
+        [this] { return _accSemua(); }, QStringLiteral("Berhasil"));
     auto* rekap = bar->tambahAksiIkon(QStringLiteral("assessment"), QStringLiteral("Rekap PPh 21 Trainer"));
     rekap->setObjectName(QStringLiteral("tombolRekapPph"));
     connect(rekap, &QToolButton::clicked, this, [this] { _buka(QStringLiteral("/feetrainer/rekap")); });

@@ -177,7 +177,8 @@ HutangCreateScreen::HutangCreateScreen(Layanan& layanan, const Json& baris, QWid
     // The save runs under the payable's key for the whole run: the page opened again while it runs cannot send it
     // again.
     hal_->setBerjalan(aksi_kit::berjalan(layanan_),
-                      QStringLiteral("hutang-simpan:") + (edit_ ? json::teks(baris, "noInvoice") : QStringLiteral("baru")));
+                      QStringLiteral("hutang-simpan:") +
+                          (edit_ ? json::teks(baris, "noInvoice") : QStringLiteral("baru")));
     connect(hal_, &HalamanForm::tersimpan, this, [this] {
         if (Navigator* n = navigasi::dari(this))
             n->pop(true);

@@ -172,8 +172,9 @@ void InvoiceDetailScreen::_isi()
                                                     : QStringLiteral("Coba lagi e-Meterai"),
                                    tombol::Gaya::Raised, QStringLiteral("verified_user"));
             b->setObjectName(QStringLiteral("tombolMeterai"));
-            aksi_kit::pasang(b, this, *berjalan_, kunci_, [this] { return _bubuhkanEmeterai(); }, QString(),
-                             [this] { return _sesudahEmeterai(); });
+            aksi_kit::pasang(
+                b, this, *berjalan_, kunci_, [this] { return _bubuhkanEmeterai(); }, QString(),
+                [this] { return _sesudahEmeterai(); });
             kolomIsi_->addWidget(b);
             if (statusMeterai == QLatin1String("GAGAL")) {
                 const QString p = json::teks(emeterai, "pesan");

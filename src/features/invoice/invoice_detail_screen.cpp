@@ -21,7 +21,6 @@
 #include "shared/widgets/tombol.h"
 
 #include <QFrame>
-#include <utility>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -31,6 +30,7 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 InvoiceDetailScreen::InvoiceDetailScreen(Layanan& layanan, QString noInvoice, QWidget* parent)
     : QWidget(parent)
@@ -208,9 +208,10 @@ QCoro::Task<> InvoiceDetailScreen::_simpanDanBuka(QByteArray isi, QString nama)
 QCoro::Task<std::optional<HasilAksi>> InvoiceDetailScreen::_kirimEmail(QString jenis, QString label)
 {
     QPointer<InvoiceDetailScreen> diri(this);
-    auto tanya = dialog_kit::konfirmasi(
-        this, QStringLiteral("Kirim %1 ke Email?").arg(label),
-        QStringLiteral("PDF akan dikirim ke alamat email klien yang tercatat di invoice ini."), QStringLiteral("Kirim"));
+    auto tanya =
+        dialog_kit::konfirmasi(this, QStringLiteral("Kirim %1 ke Email?").arg(label),
+                               QStringLiteral("PDF akan dikirim ke alamat email klien yang tercatat di invoice ini."),
+                               QStringLiteral("Kirim"));
     const bool ya = co_await std::move(tanya);
     if (!diri || !ya)
         co_return std::nullopt;

@@ -43,7 +43,9 @@ QCoro::Task<> bukaMintaKelengkapan(QWidget* konteks, Layanan& layanan, QString r
     // (also from a screen opened again) does nothing. The door shows the request sent.
     QPointer<QWidget> k(konteks);
     Layanan* l = &layanan;
-    aksi_kit::TugasTanya tugas = [k, l, refTipe, refId] { return mintaDanKirim(k, l, refTipe, refId); };
+    aksi_kit::TugasTanya tugas = [k, l, refTipe, refId] {
+        return mintaDanKirim(k, l, refTipe, refId);
+    };
     auto jalan = aksi_kit::jalankanTanya(konteks, aksi_kit::berjalan(layanan), kunciMinta(refTipe, refId),
                                          std::move(tugas), QStringLiteral("Permintaan kelengkapan terkirim"));
     co_await std::move(jalan);

@@ -249,12 +249,10 @@ void KeteranganDok::isi(QString noDokumen, Json data)
             x->setCursor(Qt::PointingHandCursor);
             const Json id = json::ambil(c, "id") ? *json::ambil(c, "id") : Json();
             // A note without its number is shown, but cannot be deleted.
-            if (json::pengenal(id))
-            {
+            if (json::pengenal(id)) {
                 set.ikat(x, kunci);
                 connect(x, &QToolButton::clicked, this, [this, id] { hapus(id); });
-            }
-            else
+            } else
                 x->setEnabled(false);
             lb->addWidget(x, 0, Qt::AlignTop);
         }
@@ -289,8 +287,8 @@ QCoro::Task<std::optional<HasilAksi>> KeteranganDok::mintaCatatan()
     isian.maks = 500;
     Layanan* layanan = &layanan_;
     dialog_alasan::KirimHasil kirim = [layanan, jenis = jenis_, no = noDokumen_](QString isi) {
-        return aksi_kit::dariGalat(kirimCatatan(
-            *layanan, Json{{"jenis", json::s(jenis)}, {"noDokumen", json::s(no)}, {"isi", json::s(isi)}}));
+        return aksi_kit::dariGalat(
+            kirimCatatan(*layanan, Json{{"jenis", json::s(jenis)}, {"noDokumen", json::s(no)}, {"isi", json::s(isi)}}));
     };
     // A refusal keeps the dialog open with the note as typed and the message; a blank note sends nothing.
     auto minta = dialog_alasan::mintaAksi(this, keterangan_dok::judulCatatan(noDokumen_), QStringLiteral("Simpan"),
@@ -329,7 +327,8 @@ QCoro::Task<std::optional<HasilAksi>> KeteranganDok::tanyaHapus(Json idCatatan)
         co_return std::nullopt;
     Json body = Json::object();
     body["id"] = idCatatan;
-    auto tugas = aksi_kit::dariBalasan(layanan_.apiClient().post(QStringLiteral("hapus-catatan-dokumen"), std::move(body)),
-                                       QStringLiteral("Gagal menghapus"));
+    auto tugas =
+        aksi_kit::dariBalasan(layanan_.apiClient().post(QStringLiteral("hapus-catatan-dokumen"), std::move(body)),
+                              QStringLiteral("Gagal menghapus"));
     co_return co_await std::move(tugas);
 }

@@ -207,8 +207,9 @@ QCoro::Task<> MasukanScreen::_ubahStatus(Json baris)
     // The dialog and its post run under the suggestion's key: a press meanwhile does nothing; the door shows the
     // outcome.
     const QString id = json::pengenal(baris, "id").value_or(QString());
-    auto tugas = aksi_kit::jalankanTanya(this, halaman_->berjalan(), halaman_->kunciAksi(id),
-                                         [this, baris] { return putuskan(baris); }, QStringLiteral("Status disimpan"));
+    auto tugas = aksi_kit::jalankanTanya(
+        this, halaman_->berjalan(), halaman_->kunciAksi(id), [this, baris] { return putuskan(baris); },
+        QStringLiteral("Status disimpan"));
     co_await std::move(tugas);
 }
 

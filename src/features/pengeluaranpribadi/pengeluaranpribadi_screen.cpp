@@ -238,7 +238,9 @@ QCoro::Task<> PengeluaranPribadiScreen::_unggahFoto(Json baris, QString tipe)
     pilih_foto::KirimFoto kirim = [c, id, tipe](pilih_foto::FotoTerbaca f) {
         return aksi_kit::dariGalat(c->uploadFile(id, tipe, QString::fromLatin1(f.isi.toBase64())));
     };
-    aksi_kit::TugasTanya tugas = [konteks, kirim] { return pilih_foto::unggah(konteks, kirim); };
+    aksi_kit::TugasTanya tugas = [konteks, kirim] {
+        return pilih_foto::unggah(konteks, kirim);
+    };
     auto jalan = aksi_kit::jalankanTanya(this, aksi_kit::berjalan(layanan_), kunciPengeluaran(id), std::move(tugas),
                                          QStringLiteral("File terunggah"));
     co_await std::move(jalan);
@@ -273,9 +275,9 @@ QCoro::Task<> PengeluaranPribadiScreen::_tambah()
     // The new expense's save runs through the form door under its key: saved (or queued) closes the sheet and the
     // door shows it, orange when a photo failed after the save; a refusal stays in the sheet with everything typed.
     const QString judul = QStringLiteral("Tambah Pengeluaran Pribadi");
-    auto tugas = aksi_kit::jalankanFormHasil(this, aksi_kit::berjalan(layanan_), kunciPengeluaran(QStringLiteral("baru")),
-                                             judul, form, std::move(simpan), QStringLiteral("Tersimpan"),
-                                             dialog_kit::Bentuk::Lembar);
+    auto tugas =
+        aksi_kit::jalankanFormHasil(this, aksi_kit::berjalan(layanan_), kunciPengeluaran(QStringLiteral("baru")), judul,
+                                    form, std::move(simpan), QStringLiteral("Tersimpan"), dialog_kit::Bentuk::Lembar);
     co_await std::move(tugas);
 }
 

@@ -217,7 +217,8 @@ KartuBaris PermintaanDanaListScreen::kartu(const Json& baris)
                          kartu_baris::saatDitekan(b, [diri, s, kunci, row, tulis, sukses] {
                              if (diri && s)
                                  aksi_kit::jalankanTanya(
-                                     diri, *s, kunci, [diri, row, tulis] { return (diri.data()->*tulis)(row); }, sukses);
+                                     diri, *s, kunci, [diri, row, tulis] { return (diri.data()->*tulis)(row); },
+                                     sukses);
                          });
                      } else if (!jalankan) {
                          kartu_baris::saatDitekan(b, [diri, row] {

@@ -184,8 +184,9 @@ QWidget* PoDetailScreen::buatIsi()
     if (aksi.contains(QStringLiteral("hapus"))) {
         auto* hapus = buatTombol(QStringLiteral("Hapus PO"), QStringLiteral("delete"), "tombolHapus", true);
         // The delete runs through the runner's door on the PO's key; once deleted the page closes.
-        aksi_kit::pasang(hapus, this, aksi_kit::berjalan(layanan_), kunciAksi(), [this] { return _konfirmasiHapus(); },
-                         QStringLiteral("PO dihapus"), [this] { return _tutupSesudahHapus(); });
+        aksi_kit::pasang(
+            hapus, this, aksi_kit::berjalan(layanan_), kunciAksi(), [this] { return _konfirmasiHapus(); },
+            QStringLiteral("PO dihapus"), [this] { return _tutupSesudahHapus(); });
         v->addWidget(hapus);
     }
 

@@ -358,8 +358,11 @@ QCoro::Task<> RequestCreateScreen::_submit()
     // refusal comes back to the page's banner with everything typed.
     QPointer<RequestCreateScreen> diri(this);
     setSibuk(true);
-    aksi_kit::SimpanHasil kirim = [this, form = std::move(form)] { return _kirim(form); };
-    auto simpan = aksi_kit::jalankanSimpan(this, aksi_kit::berjalan(layanan_), kunciSimpan(), std::move(kirim), QString());
+    aksi_kit::SimpanHasil kirim = [this, form = std::move(form)] {
+        return _kirim(form);
+    };
+    auto simpan =
+        aksi_kit::jalankanSimpan(this, aksi_kit::berjalan(layanan_), kunciSimpan(), std::move(kirim), QString());
     const HasilAksi hasilSimpan = co_await std::move(simpan);
     if (!diri)
         co_return;

@@ -347,7 +347,9 @@ QCoro::Task<> HalamanOutline::_hapus(QString kunci)
     QPointer<HalamanOutline> diri(this);
     // The fields wait with the save button; the door shows the delete that went through, a refusal goes to the banner.
     form_->setSibuk(true);
-    aksi_kit::SimpanHasil hapus = [api = &layanan_.apiClient(), id = id_] { return hapusOutline(api, id); };
+    aksi_kit::SimpanHasil hapus = [api = &layanan_.apiClient(), id = id_] {
+        return hapusOutline(api, id);
+    };
     auto tugas = aksi_kit::jalankanSimpan(this, aksi_kit::berjalan(layanan_), std::move(kunci), std::move(hapus),
                                           QStringLiteral("Outline dihapus"));
     const HasilAksi hasil = co_await std::move(tugas);

@@ -188,10 +188,12 @@ SertifikatScreen::SertifikatScreen(Layanan& layanan, QWidget* parent)
     // One bulk decision at a time for the whole run (its question included); the ids are taken at the press.
     connect(tombolPdf_, &QPushButton::clicked, this, [this] { _bukaPdf(); });
     // Through the runner's door, which shows the outcome; the list reloads after.
-    aksi_kit::pasang(tombolSetujui_, this, berjalan_, kBulk, [this] { return _ajukanAtauSetujui(idSetujui_, true); },
-                     QString(), [this] { return _muat(); });
-    aksi_kit::pasang(tombolAjukan_, this, berjalan_, kBulk, [this] { return _ajukanAtauSetujui(idAjukan_, false); },
-                     QString(), [this] { return _muat(); });
+    aksi_kit::pasang(
+        tombolSetujui_, this, berjalan_, kBulk, [this] { return _ajukanAtauSetujui(idSetujui_, true); }, QString(),
+        [this] { return _muat(); });
+    aksi_kit::pasang(
+        tombolAjukan_, this, berjalan_, kBulk, [this] { return _ajukanAtauSetujui(idAjukan_, false); }, QString(),
+        [this] { return _muat(); });
 
     tambah_ = new TombolMelayang(this, QStringLiteral("Tambah Sertifikat"), QStringLiteral("add"));
     tambah_->tombol()->setObjectName(QStringLiteral("tombolTambahSertifikat"));
