@@ -645,7 +645,7 @@ void TstKitRakit::aksiPeringatan()
     QTRY_VERIFY(!dialog_kit::panelTerbuka().isEmpty());
     dialog_kit::panelTerbuka().last()->findChild<QPushButton*>(QStringLiteral("tombolSimpan"))->click();
     QTRY_VERIFY(form->selesai);
-    QVERIFY(form->hasil->value());
+    QVERIFY(*form->hasil);
     QVERIFY(dialog_kit::panelTerbuka().isEmpty());
     b = bar(jendela_.get());
     QCOMPARE(b.size(), 1);
@@ -688,7 +688,7 @@ void TstKitRakit::aksiSimpanSendiri()
         jendela_.get(), set, kunci, [&j] { return j.kirim(QStringLiteral("x")); },
         QStringLiteral("Password berhasil diganti")));
     QTRY_VERIFY(hasil->selesai);
-    const HasilAksi h = hasil->hasil->value();
+    const HasilAksi h = *hasil->hasil;
     QCOMPARE(h.ok(), ok);
     if (!ok)
         QCOMPARE(h.pesan, pesan);
@@ -718,13 +718,13 @@ void TstKitRakit::aksiSimpanSatuKali()
     auto kedua = kit_tes::mulai(aksi_kit::jalankanSimpan(
         jendela_.get(), set, QStringLiteral("sandi"), [&g, ok] { return g.tahan(ok); }, QStringLiteral("Diganti")));
     QVERIFY(kedua->selesai);
-    QCOMPARE(kedua->hasil->value().pesan, aksi_kit::teksMasihBerjalan());
-    QVERIFY(!kedua->hasil->value().ok());
+    QCOMPARE(kedua->hasil->pesan, aksi_kit::teksMasihBerjalan());
+    QVERIFY(!kedua->hasil->ok());
     QCOMPARE(g.dipanggil, 1);
     QVERIFY(bar(jendela_.get()).isEmpty());
     emit g.lepas();
     QTRY_VERIFY(pertama->selesai);
-    QVERIFY(pertama->hasil->value().ok());
+    QVERIFY(pertama->hasil->ok());
     QVERIFY(simpan->isEnabled());
     QCOMPARE(bar(jendela_.get()).size(), 1);
 }

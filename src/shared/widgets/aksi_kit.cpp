@@ -336,7 +336,8 @@ QCoro::Task<HasilAksi> jalankanSimpan(QWidget* konteks, AksiBerjalan& berjalan, 
         auto kerja = simpan();
         hasil = co_await std::move(kerja);
     }
-    if (hasil.ok() && diri)
+    // A form dismissed meanwhile (a sheet closed while its save ran) says nothing: the write went through all the same.
+    if (hasil.ok() && diri && diri->isVisible())
         tampilkanHasil(diri, hasil, teksSukses);
     co_return hasil;
 }

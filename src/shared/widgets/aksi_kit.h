@@ -152,11 +152,12 @@ QCoro::Task<bool> jalankanFormHasil(QWidget* konteks, QString judul, QWidget* is
 // ---- The door of a form with its own banner ----
 
 // The save of a form that keeps its own banner and save button (the password page, the request page, the feedback
-// sheet, a reason dialog): runs simpan under kunci on berjalan, so a second press, or the form opened again while the
-// save waits, sends nothing. A save that went through or was queued shows as the other doors show it (teksSukses or
-// the outcome's text on green, amber when queued, orange with a warning; nothing when konteks is gone); a refusal is
-// not shown but answered, for the form's own banner, and the form keeps everything typed. A key that runs already
-// (or an empty key) answers a refusal without running simpan.
+// sheet, the outline page's delete): runs simpan under kunci on berjalan, so a second press, or the form opened again
+// while the save waits, sends nothing. A save that went through or was queued shows as the other doors show it
+// (teksSukses or the outcome's text on green, amber when queued, orange with a warning; nothing when konteks is gone
+// or no longer shown, as a sheet dismissed meanwhile); a refusal is not shown but answered, for the form's own
+// banner, and the form keeps everything typed. A key that runs already (or an empty key) answers a refusal without
+// running simpan.
 QCoro::Task<HasilAksi> jalankanSimpan(QWidget* konteks, AksiBerjalan& berjalan, QString kunci, SimpanHasil simpan,
                                       QString teksSukses);
 // The text of that refusal while the same save still runs.

@@ -428,7 +428,8 @@ private slots:
         QTRY_COMPARE(d.muat(), sebelum + 1);
     }
 
-    // A refused reason action keeps the dialog open with the reason and the message; nothing is reloaded.
+    // A refused reason action keeps the dialog open with the reason and the message; nothing is reloaded, and
+    // closing the dialog then shows nothing.
     void alasanDitolak()
     {
         Detail d;
@@ -444,8 +445,11 @@ private slots:
         QTRY_COMPARE(d.panel()->banner()->teks(), QStringLiteral("Sertifikat sedang dikirim"));
         QCOMPARE(d.panel()->findChild<KolomTeks*>(QStringLiteral("kolomAlasan"))->teks(), QStringLiteral("salah"));
         QCOMPARE(d.muat(), sebelum);
-        QVERIFY(!d.s()->sibuk());
+        // The open dialog holds the certificate's key: no other action starts until it is closed.
+        QVERIFY(d.s()->sibuk());
         d.panel()->tutup(QVariant());
+        QTRY_VERIFY(!d.s()->sibuk());
+        QVERIFY(!d.l.pesan().contains(QStringLiteral("Sertifikat sedang dikirim")));
     }
 
     // After a replacement the page shows the new record (its title, status and buttons).
