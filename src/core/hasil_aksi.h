@@ -1,5 +1,5 @@
-// HasilAksi: the outcome of a server write as screens read it (done, kept in the offline queue, or failed with
-// a text), made in one place from the reply map.
+// HasilAksi: the outcome of a server write as screens read it (done, kept in the offline queue, done with a
+// warning, or failed with a text), made in one place from the reply map.
 #pragma once
 
 #include "core/json.h"

@@ -1,5 +1,5 @@
 // Running a user's action: one click, one write (its buttons disabled while it runs), then the outcome as the
-// green, amber or red message bar.
+// green, amber, orange or red message bar.
 #pragma once
 
 #include "core/hasil_aksi.h"
