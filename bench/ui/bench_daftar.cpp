@@ -9,6 +9,7 @@
 //   counters: cpu_med_ms, cpu_p99_ms, cpu_maks_ms (per frame), lebih_16ms (frames over 16 ms of CPU),
 //             sela_maks_ms (longest pass between frames), kartu_hidup (row widgets alive at the end)
 #include "bench/utama_qt.h"
+#include "core/layanan.h"
 #include "shared/theme.h"
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/halaman_daftar.h"
@@ -80,7 +81,9 @@ QWidget* kartu(const Json& b, int)
 }
 
 struct Layar {
-    HalamanDaftar halaman{QStringLiteral("Request"), QStringLiteral("Belum ada request")};
+    Layanan layanan;
+    HalamanDaftar halaman{layanan, QStringLiteral("request:"), QStringLiteral("Request"),
+                          QStringLiteral("Belum ada request")};
     QImage kanvas;
     Layar()
     {

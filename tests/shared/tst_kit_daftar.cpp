@@ -1,4 +1,5 @@
 // The list page: lazy cards over thousands of rows, its states, refresh by F5 and the app bar, running actions.
+#include "core/layanan.h"
 #include "kit_tes.h"
 #include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/app_bar.h"
@@ -128,7 +129,8 @@ private slots:
 
 void TstKitDaftar::lazyLimaRibu()
 {
-    HalamanDaftar h(QStringLiteral("Request"), QStringLiteral("Belum ada request"));
+    Layanan layanan;
+    HalamanDaftar h(layanan, QStringLiteral("rq:"), QStringLiteral("Request"), QStringLiteral("Belum ada request"));
     h.setPembuatKartu(kartuContoh);
     h.resize(480, 700);
     h.show();
@@ -181,7 +183,8 @@ void TstKitDaftar::keadaan()
     QFETCH(int, jumlah);
     QFETCH(QString, terlihat);
     QFETCH(bool, banner);
-    HalamanDaftar h(QStringLiteral("Request"), QStringLiteral("Belum ada request"));
+    Layanan layanan;
+    HalamanDaftar h(layanan, QStringLiteral("rq:"), QStringLiteral("Request"), QStringLiteral("Belum ada request"));
     h.setPembuatKartu(kartuContoh);
     h.resize(480, 600);
     h.show();
@@ -201,7 +204,8 @@ void TstKitDaftar::keadaan()
 void TstKitDaftar::muatUlangF5DanTombol()
 {
     Halaman ctl;
-    HalamanDaftar h(QStringLiteral("Request"), QStringLiteral("Belum ada request"));
+    Layanan layanan;
+    HalamanDaftar h(layanan, QStringLiteral("rq:"), QStringLiteral("Request"), QStringLiteral("Belum ada request"));
     h.setMuat([&ctl] { return ctl.muat(); });
     h.resize(480, 600);
     h.show(); // opening loads once
@@ -229,7 +233,8 @@ void TstKitDaftar::muatUlangF5DanTombol()
 // its answer replaces them, also with none.
 void TstKitDaftar::muatUlangTetapTampil()
 {
-    HalamanDaftar h(QStringLiteral("Request"), QStringLiteral("Belum ada request"));
+    Layanan layanan;
+    HalamanDaftar h(layanan, QStringLiteral("rq:"), QStringLiteral("Request"), QStringLiteral("Belum ada request"));
     h.setPembuatKartu(kartuContoh);
     h.resize(480, 600);
     h.show();
@@ -252,7 +257,8 @@ void TstKitDaftar::muatUlangTetapTampil()
 
 void TstKitDaftar::aksiBerjalan()
 {
-    HalamanDaftar h(QStringLiteral("Request"), QStringLiteral("Belum ada request"));
+    Layanan layanan;
+    HalamanDaftar h(layanan, QStringLiteral("rq:"), QStringLiteral("Request"), QStringLiteral("Belum ada request"));
     h.setPembuatKartu(kartuContoh);
     h.setKunci([](const Json& b) { return json::teks(b, "noRequest"); });
     h.resize(480, 600);
@@ -303,7 +309,8 @@ void TstKitDaftar::barisTanpaPengenal()
     baris["judul"] = "Baris";
     if (!nomor.isEmpty())
         baris["noRequest"] = json::parse(nomor).value();
-    HalamanDaftar h(QStringLiteral("Request"), QStringLiteral("Belum ada request"));
+    Layanan layanan;
+    HalamanDaftar h(layanan, QStringLiteral("rq:"), QStringLiteral("Request"), QStringLiteral("Belum ada request"));
     int diklik = 0;
     h.setPembuatKartu([&diklik](const Json& b, int i) {
         QWidget* kartu = kartuContoh(b, i);
@@ -354,7 +361,9 @@ void TstKitDaftar::barisTanpaPengenal()
 
 void TstKitDaftar::gambar()
 {
-    HalamanDaftar h(QStringLiteral("Request Pembayaran"), QStringLiteral("Belum ada request"));
+    Layanan layanan;
+    HalamanDaftar h(layanan, QStringLiteral("rq:"), QStringLiteral("Request Pembayaran"),
+                    QStringLiteral("Belum ada request"));
     h.setPembuatKartu(kartuContoh);
     h.resize(480, 560);
     h.show();
@@ -595,10 +604,10 @@ void TstKitDaftar::kartuDiisiUlang()
 {
     using namespace kartu_isi;
     QFETCH(bool, perHalaman);
-    AksiBerjalan set;
-    HalamanDaftar h(QStringLiteral("Request"), QStringLiteral("Belum ada request"));
+    Layanan layanan;
+    AksiBerjalan& set = aksi_kit::berjalan(layanan);
+    HalamanDaftar h(layanan, QStringLiteral("rq:"), QStringLiteral("Request"), QStringLiteral("Belum ada request"));
     h.setKunci([](const Json& b) { return json::teks(b, "noRequest"); });
-    h.setBerjalan(set, QStringLiteral("rq:"));
     int dibuat = 0;
     QStringList disetujui; // the rows whose "Setujui" was pressed, as each card's action saw them
     const auto isi = [&set](const Json& baris, QWidget* w) {
@@ -820,10 +829,10 @@ void TstKitDaftar::kartuBarisDipakaiUlang_data()
 void TstKitDaftar::kartuBarisDipakaiUlang()
 {
     QFETCH(bool, perHalaman);
-    AksiBerjalan set;
-    HalamanDaftar h(QStringLiteral("Kartu"), QStringLiteral("Belum ada kartu"));
+    Layanan layanan;
+    AksiBerjalan& set = aksi_kit::berjalan(layanan);
+    HalamanDaftar h(layanan, QStringLiteral("k:"), QStringLiteral("Kartu"), QStringLiteral("Belum ada kartu"));
     h.setKunci([](const Json& b) { return json::teks(b, "no"); });
-    h.setBerjalan(set, QStringLiteral("k:"));
     int dibuat = 0;
     QStringList ditekan;
     h.setKartuBaris([&](const Json& baris, int) { return kartu_bernama::kartu(baris, set, dibuat, ditekan); });

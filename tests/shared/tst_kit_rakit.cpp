@@ -1,6 +1,7 @@
 // The kit's building blocks for cards, forms, actions and hubs: each made, driven as a user would, and checked
 // for what it promises (one click one write, outcome bars, form save and busy state, row limits, tab counts,
 // switches that follow only the server, sections with sums, period presets, the floating button's room).
+#include "core/layanan.h"
 #include "kit_tes.h"
 #include "shared/navigasi.h"
 #include "shared/warna.h"
@@ -368,17 +369,18 @@ void TstKitRakit::aksiKonteksHilang()
     QVERIFY(!set.berjalan(QStringLiteral("X")));
 }
 
-// A list's row action runs in the whole-run set: the list closed and opened again while it runs shows the row's
-// buttons disabled and sends nothing on a press; the answer enables them again.
+// A list page's rows run in the whole-run set of the services it is made with, never in one of its own: the list
+// closed and opened again from the same services while a row's action runs shows the row's buttons disabled and
+// sends nothing on a press; the answer enables them again.
 void TstKitRakit::aksiDaftarDibukaUlang()
 {
-    AksiBerjalan seluruh; // lives for the whole run, as aksi_kit::berjalan's does
+    Layanan layanan; // lives for the whole run, as main's does
+    AksiBerjalan& seluruh = aksi_kit::berjalan(layanan);
     Gerbang g;
     const Json ok = Json{{"ok", true}};
-    auto buatDaftar = [this, &seluruh] {
-        auto* h = new HalamanDaftar(QStringLiteral("Daftar"), QStringLiteral("Kosong."));
+    auto buatDaftar = [this, &layanan](const QString& awalan = QStringLiteral("uji:")) {
+        auto* h = new HalamanDaftar(layanan, awalan, QStringLiteral("Daftar"), QStringLiteral("Kosong."));
         h->setKunci([](const Json& r) { return json::teks(r, "no"); });
-        h->setBerjalan(seluruh, QStringLiteral("uji:"));
         h->setPembuatKartu([](const Json& r, int) {
             auto* b = tombol::buat(QStringLiteral("Setujui ") + json::teks(r, "no"), tombol::Gaya::Filled);
             b->setObjectName(QStringLiteral("tombolSetujui"));
@@ -404,6 +406,14 @@ void TstKitRakit::aksiDaftarDibukaUlang()
     QTRY_VERIFY(tombolBaris(baru, 0) && tombolBaris(baru, 1));
     QVERIFY(!tombolBaris(baru, 0)->isEnabled());
     QVERIFY(tombolBaris(baru, 1)->isEnabled()); // another document stays usable
+    // A detail screen that keys a document alike holds its row too; a list of another kind of document is free.
+    QVERIFY(seluruh.mulai(QStringLiteral("uji:B")));
+    QVERIFY(!tombolBaris(baru, 1)->isEnabled());
+    seluruh.selesai(QStringLiteral("uji:B"));
+    QVERIFY(tombolBaris(baru, 1)->isEnabled());
+    HalamanDaftar* lain = buatDaftar(QStringLiteral("lain:"));
+    QTRY_VERIFY(tombolBaris(lain, 0));
+    QVERIFY(tombolBaris(lain, 0)->isEnabled());
     auto lagi = kit_tes::mulai(aksi_kit::jalankanTanya(
         baru, baru->berjalan(), baru->kunciAksi(QStringLiteral("A")), [&g, ok] { return aksi_kit::pasti(g.tahan(ok)); },
         QStringLiteral("Disetujui")));

@@ -743,9 +743,10 @@ private:
 // without identifiers and of flags catch them.
 class DaftarSalah : public HalamanDaftar {
 public:
-    explicit DaftarSalah(ApiClient& api)
-        : HalamanDaftar(QStringLiteral("Daftar Sapu"), QStringLiteral("Belum ada baris"))
-        , api_(api)
+    explicit DaftarSalah(Layanan& layanan)
+        : HalamanDaftar(layanan, QStringLiteral("daftar-sapu:"), QStringLiteral("Daftar Sapu"),
+                        QStringLiteral("Belum ada baris"))
+        , api_(layanan.apiClient())
     {
         setPembuatKartu([this](const Json& baris, int) {
             auto* isi = new QWidget;
@@ -1301,9 +1302,9 @@ Sapu::Sapu()
                      return new HalamanSalah(d->layanan->apiClient());
                  }});
     r.push_back({kDaftarSalah, [this](const RuteCocok&) {
-                     return new DaftarSalah(d->layanan->apiClient());
+                     return new DaftarSalah(*d->layanan);
                  }});
-    for (Rute& x : jangkau::ruteSalah(d->layanan->apiClient()))
+    for (Rute& x : jangkau::ruteSalah(*d->layanan))
         r.push_back(std::move(x));
     d->fixture.insert(jangkau::contohSalah());
     r.push_back(angka::ruteSalah(d->layanan->apiClient()));

@@ -2,6 +2,7 @@
 
 #include "app/router.h"
 #include "core/api_client.h"
+#include "core/layanan.h"
 #include "shared/navigasi.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/halaman_daftar.h"
@@ -161,9 +162,9 @@ QWidget* kartuTulisGanda(ApiClient* api, const QString& teks, const QString& tom
 // Rows only from a statement the user picks: each incoming line's "Catat" posts on every press.
 class MutasiSalah : public HalamanDaftar {
 public:
-    explicit MutasiSalah(ApiClient& api)
-        : HalamanDaftar(u"Mutasi Sapu"_s, u"Belum ada mutasi, pilih file"_s)
-        , api_(&api)
+    explicit MutasiSalah(Layanan& layanan)
+        : HalamanDaftar(layanan, u"mutasi-sapu:"_s, u"Mutasi Sapu"_s, u"Belum ada mutasi, pilih file"_s)
+        , api_(&layanan.apiClient())
     {
         auto* pilih = new QPushButton(u"Pilih File"_s);
         pilih->setObjectName(u"tombolPilihFile"_s);
@@ -238,9 +239,9 @@ private:
 // A list whose card itself opens the sweep's faulty page (whose "Kirim" posts on every press).
 class KartuSalah : public HalamanDaftar {
 public:
-    explicit KartuSalah(ApiClient& api)
-        : HalamanDaftar(u"Kartu Sapu"_s, u"Belum ada kartu"_s)
-        , api_(&api)
+    explicit KartuSalah(Layanan& layanan)
+        : HalamanDaftar(layanan, u"kartu-sapu:"_s, u"Kartu Sapu"_s, u"Belum ada kartu"_s)
+        , api_(&layanan.apiClient())
     {
         setPembuatKartu([this](const Json& baris, int) {
             QWidget* kartu = kartuTulisGanda(api_, json::teks(baris, "nama"), {}, {}, {}, this);
@@ -315,18 +316,19 @@ private:
 
 } // namespace
 
-std::vector<Rute> ruteSalah(ApiClient& api)
+std::vector<Rute> ruteSalah(Layanan& layanan)
 {
-    ApiClient* a = &api;
+    ApiClient* a = &layanan.apiClient();
+    Layanan* l = &layanan;
     std::vector<Rute> r;
-    r.push_back({kMutasiSalah, [a](const RuteCocok&) {
-                     return new MutasiSalah(*a);
+    r.push_back({kMutasiSalah, [l](const RuteCocok&) {
+                     return new MutasiSalah(*l);
                  }});
     r.push_back({kStatusSalah, [a](const RuteCocok&) {
                      return new StatusSalah(*a);
                  }});
-    r.push_back({kKartuSalah, [a](const RuteCocok&) {
-                     return new KartuSalah(*a);
+    r.push_back({kKartuSalah, [l](const RuteCocok&) {
+                     return new KartuSalah(*l);
                  }});
     r.push_back({kCariSalah, [a](const RuteCocok&) {
                      return new CariSalah(*a);

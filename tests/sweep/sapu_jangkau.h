@@ -14,6 +14,7 @@
 #include <vector>
 
 class ApiClient;
+class Layanan;
 class QWidget;
 struct Rute;
 
@@ -51,7 +52,7 @@ bool siapkan(const Persiapan& p, QWidget* akar);
 bool dapatDiklik(const QWidget* w);
 
 // The faulty pages (routes "/sapu/jangkau/..."), and their good replies.
-std::vector<Rute> ruteSalah(ApiClient& api);
+std::vector<Rute> ruteSalah(Layanan& layanan);
 QHash<QString, Json> contohSalah();
 
 // The routes of the faulty pages.

@@ -25,9 +25,10 @@ using format::atauStrip;
 
 namespace {
 
-HalamanDaftar* pasangHalaman(QWidget* layar, const QString& judul, const QString& kosong)
+HalamanDaftar* pasangHalaman(QWidget* layar, Layanan& layanan, const QString& awalan, const QString& judul,
+                             const QString& kosong)
 {
-    auto* h = new HalamanDaftar(judul, kosong);
+    auto* h = new HalamanDaftar(layanan, awalan, judul, kosong);
     h->setKembaliOtomatis();
     auto* l = new QVBoxLayout(layar);
     l->setContentsMargins(0, 0, 0, 0);
@@ -44,7 +45,8 @@ AuditLogScreen::AuditLogScreen(Layanan& layanan, QWidget* parent)
     , ctrl_(auditLogControllerProvider(layanan))
 {
     setObjectName(QStringLiteral("auditLogScreen"));
-    halaman_ = pasangHalaman(this, QStringLiteral("Log Audit"), QStringLiteral("Tidak ada log 30 hari terakhir."));
+    halaman_ = pasangHalaman(this, layanan, QStringLiteral("audit:"), QStringLiteral("Log Audit"),
+                             QStringLiteral("Tidak ada log 30 hari terakhir."));
     halaman_->setMuat([this] { return ctrl_.muat(); });
     halaman_->setPembuatKartu([](const Json& r, int) {
         auto* k = admin_kartu::ringkas(judul(r), baris(r));
@@ -89,11 +91,10 @@ EmailQueueScreen::EmailQueueScreen(Layanan& layanan, QWidget* parent)
     , ctrl_(emailQueueControllerProvider(layanan))
 {
     setObjectName(QStringLiteral("emailQueueScreen"));
-    halaman_ =
-        pasangHalaman(this, QStringLiteral("Antrean Email"), QStringLiteral("Tidak ada email 30 hari terakhir."));
+    halaman_ = pasangHalaman(this, layanan, QStringLiteral("email:"), QStringLiteral("Antrean Email"),
+                             QStringLiteral("Tidak ada email 30 hari terakhir."));
     halaman_->setMuat([this] { return ctrl_.muat(); });
     halaman_->setPengenal("id");
-    halaman_->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("email:"));
     halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });
     halaman_->setPengisiKartu([this](const Json& r, int, QWidget* w) { return _isiKartu(r, w); });
     connect(&ctrl_, &EmailQueueController::berubah, this, &EmailQueueScreen::tampilkan);

@@ -65,7 +65,7 @@ DirekturScreen::DirekturScreen(Layanan& layanan, QWidget* parent)
 {
     setObjectName(QStringLiteral("direkturScreen"));
     // An overview with nothing in it is an empty page, without a sentence.
-    halaman_ = new HalamanDaftar(QStringLiteral("Pantau Keuangan"), QString());
+    halaman_ = new HalamanDaftar(layanan, QStringLiteral("direktur:"), QStringLiteral("Pantau Keuangan"), QString());
     halaman_->setMuat([this] { return ctrl_.muat(); });
     halaman_->setKembaliOtomatis();
     halaman_->setPembuatKartu([this](const Json& r, int) { return buatBaris(r); });

@@ -23,9 +23,9 @@ using format::atauStrip;
 
 namespace {
 
-HalamanDaftar* pasangHalamanIntegritas(QWidget* layar, const QString& judul)
+HalamanDaftar* pasangHalamanIntegritas(QWidget* layar, Layanan& layanan, const QString& judul)
 {
-    auto* h = new HalamanDaftar(judul, QString());
+    auto* h = new HalamanDaftar(layanan, QStringLiteral("integritas:"), judul, QString());
     h->setKembaliOtomatis();
     auto* l = new QVBoxLayout(layar);
     l->setContentsMargins(0, 0, 0, 0);
@@ -46,7 +46,7 @@ IntegritasScreen::IntegritasScreen(Layanan& layanan, QWidget* parent)
     , ctrl_(integritasControllerProvider(layanan))
 {
     setObjectName(QStringLiteral("integritasScreen"));
-    halaman_ = pasangHalamanIntegritas(this, QStringLiteral("Integritas Data"));
+    halaman_ = pasangHalamanIntegritas(this, layanan, QStringLiteral("Integritas Data"));
     halaman_->setMuat([this] { return ctrl_.jalankanCek(); });
     halaman_->setPembuatKartu([this](const Json& r, int) { return buatBaris(r); });
     halaman_->setPengisiKartu([](const Json& r, int, QWidget* w) { return isiBaris(r, w); });

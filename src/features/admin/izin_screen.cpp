@@ -24,7 +24,8 @@ IzinScreen::IzinScreen(Layanan& layanan, QWidget* parent)
 {
     setObjectName(QStringLiteral("izinScreen"));
     // An empty matrix is an empty list, without a sentence.
-    halaman_ = new HalamanDaftar(QStringLiteral("Izin / Permission Matrix"), QString());
+    halaman_ =
+        new HalamanDaftar(layanan, QStringLiteral("izin:"), QStringLiteral("Izin / Permission Matrix"), QString());
     halaman_->setKembaliOtomatis();
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);

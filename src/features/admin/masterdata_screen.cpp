@@ -51,14 +51,14 @@ MasterDataScreen::MasterDataScreen(Layanan& layanan, QWidget* parent)
     , ctrl_(masterDataControllerProvider(layanan))
 {
     setObjectName(QStringLiteral("masterDataScreen"));
-    halaman_ = new HalamanDaftar(QStringLiteral("Master Data: User"), QStringLiteral("Belum ada user."));
+    halaman_ = new HalamanDaftar(layanan, QStringLiteral("user:"), QStringLiteral("Master Data: User"),
+                                 QStringLiteral("Belum ada user."));
     halaman_->setMuat([this] { return ctrl_.muat(); });
     halaman_->setKembaliOtomatis();
     // Every write on an account (its sheet, its password, its switch) runs under "user:<id>" (a new account
     // under "user:baru") in the whole-run set: one at a time per account, and the list opened again while one
     // runs shows the account's controls disabled.
     halaman_->setPengenal("id");
-    halaman_->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("user:"));
     halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });
     halaman_->setPengisiKartu([this](const Json& r, int, QWidget* w) { return _isiKartu(r, w); });
     cari_ = new KolomCari(QStringLiteral("Cari nama / email / username"));

@@ -17,7 +17,8 @@
 AdsScreen::AdsScreen(Layanan& layanan, QWidget* parent)
     : QWidget(parent)
     , ads_(layanan.kontroler<AdsController>())
-    , halaman_(new HalamanDaftar(QStringLiteral("Evaluasi Ads Training"), QStringLiteral("Belum ada data Ads.")))
+    , halaman_(new HalamanDaftar(layanan, QStringLiteral("ads:"), QStringLiteral("Evaluasi Ads Training"),
+                                 QStringLiteral("Belum ada data Ads.")))
 {
     setObjectName(QStringLiteral("adsScreen"));
     auto* l = new QVBoxLayout(this);

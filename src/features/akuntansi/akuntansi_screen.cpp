@@ -130,23 +130,25 @@ AkuntansiScreen::AkuntansiScreen(Layanan& layanan, QWidget* parent)
     tab_->setObjectName(QStringLiteral("tabAkuntansi"));
     tab_->tabBar()->setUsesScrollButtons(true);
     tab_->tabBar()->setElideMode(Qt::ElideNone);
-    const std::array<std::pair<QString, QString>, kJumlahTab> tabs{{
-        {QStringLiteral("COA"), QStringLiteral("Belum ada akun.")},
-        {QStringLiteral("Jurnal"), QStringLiteral("Belum ada jurnal.")},
-        {QStringLiteral("Trial Balance"), QStringLiteral("Belum ada data trial balance.")},
-        {QStringLiteral("Neraca"), QStringLiteral("Belum ada data neraca.")},
-        {QStringLiteral("Laba Rugi"), QStringLiteral("Belum ada data laba rugi.")},
+    // Each tab: its title, its empty sentence, and the prefix of its rows' keys in the whole-run set.
+    const std::array<std::array<QString, 3>, kJumlahTab> tabs{{
+        {QStringLiteral("COA"), QStringLiteral("Belum ada akun."), QStringLiteral("akun:")},
+        {QStringLiteral("Jurnal"), QStringLiteral("Belum ada jurnal."), QStringLiteral("jurnal:")},
+        {QStringLiteral("Trial Balance"), QStringLiteral("Belum ada data trial balance."),
+         QStringLiteral("trial-balance:")},
+        {QStringLiteral("Neraca"), QStringLiteral("Belum ada data neraca."), QStringLiteral("neraca:")},
+        {QStringLiteral("Laba Rugi"), QStringLiteral("Belum ada data laba rugi."), QStringLiteral("laba-rugi:")},
     }};
     for (int i = 0; i < kJumlahTab; ++i) {
-        auto* h = new HalamanDaftar(tabs[static_cast<std::size_t>(i)].first, tabs[static_cast<std::size_t>(i)].second);
+        const auto& [judul, kosong, awalan] = tabs[static_cast<std::size_t>(i)];
+        auto* h = new HalamanDaftar(layanan, awalan, judul, kosong);
         h->appBar()->hide(); // the hub's own bar stands above the tabs
         h->setMuat([this, i] { return muatPertama(i); });
         halaman_[static_cast<std::size_t>(i)] = h;
-        tab_->addTab(h, tabs[static_cast<std::size_t>(i)].first);
+        tab_->addTab(h, judul);
     }
     halaman(kCoa)->setObjectName(QStringLiteral("tabCoa"));
     halaman(kCoa)->setPengenal("kodeAkun");
-    halaman(kCoa)->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("akun:"));
     halaman(kCoa)->setPembuatKartu([this](const Json& r, int) { return _kartuAkun(r); });
     halaman(kCoa)->setPengisiKartu([this](const Json& r, int, QWidget* w) { return _isiKartuAkun(r, w); });
     halaman(kJurnal)->setObjectName(QStringLiteral("tabJurnal"));

@@ -35,7 +35,7 @@ BukuBesarScreen::BukuBesarScreen(Layanan& layanan, QString kodeAkun, QString nam
     , ctrl_(akuntansiControllerProvider(layanan))
     , kodeAkun_(std::move(kodeAkun))
     , namaAkun_(std::move(namaAkun))
-    , halaman_(new HalamanDaftar(QStringLiteral("Buku Besar, ") + kodeAkun_,
+    , halaman_(new HalamanDaftar(layanan, QStringLiteral("buku-besar:"), QStringLiteral("Buku Besar, ") + kodeAkun_,
                                  QStringLiteral("Tidak ada mutasi pada periode ini.")))
 {
     setObjectName(QStringLiteral("bukuBesarScreen"));

@@ -37,7 +37,8 @@ QString angka(const Json& reply, std::string_view kunci)
 JurnalOtomatisScreen::JurnalOtomatisScreen(Layanan& layanan, QWidget* parent)
     : QWidget(parent)
     , layanan_(layanan)
-    , halaman_(new HalamanDaftar(QStringLiteral("Jurnal Otomatis"), QStringLiteral("Belum ada peta akun.")))
+    , halaman_(new HalamanDaftar(layanan, QStringLiteral("peta-akun:"), QStringLiteral("Jurnal Otomatis"),
+                                 QStringLiteral("Belum ada peta akun.")))
     , berjalan_(&aksi_kit::berjalan(layanan))
 {
     pemuat_ = new PemuatLayar(this);
@@ -48,7 +49,6 @@ JurnalOtomatisScreen::JurnalOtomatisScreen(Layanan& layanan, QWidget* parent)
     halaman_->setKembaliOtomatis();
     halaman_->setMuat([this] { return _muat(); });
     halaman_->setPengenal("kunci");
-    halaman_->setBerjalan(*berjalan_, QStringLiteral("peta-akun:"));
     halaman_->setPembuatKartu([this](const Json& r, int) { return kartu(r); });
     halaman_->setPengisiKartu([this](const Json& r, int, QWidget* w) { return isiKartu(r, w); });
 

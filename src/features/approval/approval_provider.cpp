@@ -71,20 +71,35 @@ ApprovalController& approvalControllerProvider(Layanan& layanan)
     return layanan.kontroler<ApprovalController>();
 }
 
-void ApprovalController::reset()
+QString ApprovalController::kunciAksi(JenisApproval jenis, const QString& id)
 {
-    berjalan_.clear();
-    MuatTerbaru<ApprovalState>::reset();
-}
-
-QString ApprovalController::kunci(JenisApproval jenis, const QString& id)
-{
-    return QString::number(static_cast<int>(jenis)) + QLatin1Char('|') + id;
-}
-
-bool ApprovalController::sedangDiputuskan(JenisApproval jenis, const QString& id) const
-{
-    return berjalan_.contains(kunci(jenis, id));
+    if (id.isEmpty())
+        return {};
+    const char* jenisTeks = "";
+    switch (jenis) {
+    case JenisApproval::Request:
+        jenisTeks = "request";
+        break;
+    case JenisApproval::Po:
+        jenisTeks = "po";
+        break;
+    case JenisApproval::Pnl:
+        jenisTeks = "pnl";
+        break;
+    case JenisApproval::Permintaan:
+        jenisTeks = "permintaan";
+        break;
+    case JenisApproval::Pot:
+        jenisTeks = "pot";
+        break;
+    case JenisApproval::Pelepasan:
+        jenisTeks = "pelepasan";
+        break;
+    case JenisApproval::BuktiInvoice:
+        jenisTeks = "bukti-invoice";
+        break;
+    }
+    return QStringLiteral("approval:%1:%2").arg(QLatin1String(jenisTeks), id);
 }
 
 QString ApprovalController::idBaris(JenisApproval jenis, const Json& baris)
@@ -161,43 +176,27 @@ QCoro::Task<> ApprovalController::muat()
     setState(std::move(s));
 }
 
-QCoro::Task<std::optional<QString>> ApprovalController::_putuskan(JenisApproval jenis, QString id, QString aksi,
-                                                                  Json body, QString cadangan,
-                                                                  std::optional<QString> keputusan)
+QCoro::Task<HasilAksi> ApprovalController::_putuskan(QString id, QString aksi, Json body, QString cadangan,
+                                                     std::optional<QString> keputusan)
 {
     // Nothing names the document: the server could not tell which one is meant.
     if (id.trimmed().isEmpty())
-        co_return hasil_aksi::tanpaPengenal();
-    const QString k = kunci(jenis, id);
-    if (berjalan_.contains(k))
-        co_return QStringLiteral("Keputusan untuk dokumen ini sedang diproses");
+        co_return HasilAksi::gagal(hasil_aksi::tanpaPengenal());
     QPointer<ApprovalController> self(this);
     const quint64 g = generasi();
-    berjalan_.insert(k);
-    emit keputusanBerubah(jenis, id);
-
     ApiClient& api = layanan_.apiClient();
     auto tugas = keputusan ? api.postKeputusanBisaDiantrekan(aksi, std::move(body), id, *keputusan)
                            : api.post(aksi, std::move(body));
-    const Json reply = co_await std::move(tugas);
-    std::optional<QString> hasil;
-    if (json::benar(reply, "ok")) {
-        if (self && masihGenerasi(g))
-            co_await muat();
-    } else {
-        hasil = hasil_aksi::pesan(reply, cadangan);
-    }
-    if (self && masihGenerasi(g)) {
-        berjalan_.remove(k);
-        emit keputusanBerubah(jenis, id);
-    }
+    const HasilAksi hasil = HasilAksi::dari(co_await std::move(tugas), cadangan);
+    // A decision of the previous session reloads nothing for the next one.
+    if (hasil.ok() && self && masihGenerasi(g))
+        co_await muat();
     co_return hasil;
 }
 
-QCoro::Task<std::optional<QString>> ApprovalController::approveRequest(QString noRQ,
-                                                                       std::optional<ItemDisetujui> itemDisetujui,
-                                                                       QString judulTraining, QString kodeKategori,
-                                                                       QString sumberDana, double jumlahDisetujui)
+QCoro::Task<HasilAksi> ApprovalController::approveRequest(QString noRQ, std::optional<ItemDisetujui> itemDisetujui,
+                                                          QString judulTraining, QString kodeKategori,
+                                                          QString sumberDana, double jumlahDisetujui)
 {
     Json body = Json::object();
     body["noRQ"] = json::s(noRQ);
@@ -212,104 +211,99 @@ QCoro::Task<std::optional<QString>> ApprovalController::approveRequest(QString n
             peta[json::s(idItem)] = jumlah;
         body["itemDisetujui"] = std::move(peta);
     }
-    return _putuskan(JenisApproval::Request, noRQ, QStringLiteral("approve-request"), std::move(body),
+    return _putuskan(noRQ, QStringLiteral("approve-request"), std::move(body),
                      QStringLiteral("Gagal menyetujui request"), QStringLiteral("setuju"));
 }
 
-QCoro::Task<std::optional<QString>> ApprovalController::rejectRequest(QString noRQ, QString alasan)
+QCoro::Task<HasilAksi> ApprovalController::rejectRequest(QString noRQ, QString alasan)
 {
-    return _putuskan(JenisApproval::Request, noRQ, QStringLiteral("reject-request"),
-                     bodyTeks({{"noRQ", noRQ}, {"alasan", alasan}}), QStringLiteral("Gagal menolak request"),
-                     QStringLiteral("tolak"));
+    return _putuskan(noRQ, QStringLiteral("reject-request"), bodyTeks({{"noRQ", noRQ}, {"alasan", alasan}}),
+                     QStringLiteral("Gagal menolak request"), QStringLiteral("tolak"));
 }
 
-QCoro::Task<std::optional<QString>> ApprovalController::approvePo(QString noPo)
+QCoro::Task<HasilAksi> ApprovalController::approvePo(QString noPo)
 {
-    return _putuskan(JenisApproval::Po, noPo, QStringLiteral("approve-po"), bodyTeks({{"noPo", noPo}}),
+    return _putuskan(noPo, QStringLiteral("approve-po"), bodyTeks({{"noPo", noPo}}),
                      QStringLiteral("Gagal menyetujui PO"));
 }
 
-QCoro::Task<std::optional<QString>> ApprovalController::rejectPo(QString noPo, QString alasan)
+QCoro::Task<HasilAksi> ApprovalController::rejectPo(QString noPo, QString alasan)
 {
-    return _putuskan(JenisApproval::Po, noPo, QStringLiteral("reject-po"),
-                     bodyTeks({{"noPo", noPo}, {"alasan", alasan}}), QStringLiteral("Gagal menolak PO"));
+    return _putuskan(noPo, QStringLiteral("reject-po"), bodyTeks({{"noPo", noPo}, {"alasan", alasan}}),
+                     QStringLiteral("Gagal menolak PO"));
 }
 
-QCoro::Task<std::optional<QString>> ApprovalController::setujuiPnl(QString noPnl)
+QCoro::Task<HasilAksi> ApprovalController::setujuiPnl(QString noPnl)
 {
     Json body = bodyTeks({{"noPnl", noPnl}});
     body["form"] = formCatatan(QString());
-    return _putuskan(JenisApproval::Pnl, noPnl, QStringLiteral("setujui-pnl"), std::move(body),
-                     QStringLiteral("Gagal menyetujui PNL"));
+    return _putuskan(noPnl, QStringLiteral("setujui-pnl"), std::move(body), QStringLiteral("Gagal menyetujui PNL"));
 }
 
-QCoro::Task<std::optional<QString>> ApprovalController::tolakPnl(QString noPnl, QString alasan)
+QCoro::Task<HasilAksi> ApprovalController::tolakPnl(QString noPnl, QString alasan)
 {
     Json body = bodyTeks({{"noPnl", noPnl}});
     body["form"] = formCatatan(alasan);
-    return _putuskan(JenisApproval::Pnl, noPnl, QStringLiteral("tolak-pnl"), std::move(body),
-                     QStringLiteral("Gagal menolak PNL"));
+    return _putuskan(noPnl, QStringLiteral("tolak-pnl"), std::move(body), QStringLiteral("Gagal menolak PNL"));
 }
 
-QCoro::Task<std::optional<QString>> ApprovalController::approvePermintaan(QString no, QString pemilikTransfer,
-                                                                          double jumlahDisetujui)
+QCoro::Task<HasilAksi> ApprovalController::approvePermintaan(QString no, QString pemilikTransfer,
+                                                             double jumlahDisetujui)
 {
     Json body = bodyTeks({{"no", no}});
     body["jumlahDisetujui"] = jumlahDisetujui;
     body["pemilikTransfer"] = json::s(pemilikTransfer);
-    return _putuskan(JenisApproval::Permintaan, no, QStringLiteral("approve-permintaan-dana"), std::move(body),
+    return _putuskan(no, QStringLiteral("approve-permintaan-dana"), std::move(body),
                      QStringLiteral("Gagal menyetujui permintaan dana"));
 }
 
-QCoro::Task<std::optional<QString>> ApprovalController::rejectPermintaan(QString no, QString alasan)
+QCoro::Task<HasilAksi> ApprovalController::rejectPermintaan(QString no, QString alasan)
 {
-    return _putuskan(JenisApproval::Permintaan, no, QStringLiteral("reject-permintaan-dana"),
-                     bodyTeks({{"no", no}, {"alasan", alasan}}), QStringLiteral("Gagal menolak permintaan dana"));
+    return _putuskan(no, QStringLiteral("reject-permintaan-dana"), bodyTeks({{"no", no}, {"alasan", alasan}}),
+                     QStringLiteral("Gagal menolak permintaan dana"));
 }
 
-QCoro::Task<std::optional<QString>> ApprovalController::approvePot(QString noPC, QString sumberDana,
-                                                                   double jumlahDisetujui)
+QCoro::Task<HasilAksi> ApprovalController::approvePot(QString noPC, QString sumberDana, double jumlahDisetujui)
 {
     Json body = bodyTeks({{"noPC", noPC}});
     body["jumlahDisetujui"] = jumlahDisetujui;
     body["sumberDana"] = json::s(sumberDana);
-    return _putuskan(JenisApproval::Pot, noPC, QStringLiteral("approve-pot"), std::move(body),
-                     QStringLiteral("Gagal menyetujui pot"));
+    return _putuskan(noPC, QStringLiteral("approve-pot"), std::move(body), QStringLiteral("Gagal menyetujui pot"));
 }
 
-QCoro::Task<std::optional<QString>> ApprovalController::rejectPot(QString noPC, QString alasan)
+QCoro::Task<HasilAksi> ApprovalController::rejectPot(QString noPC, QString alasan)
 {
-    return _putuskan(JenisApproval::Pot, noPC, QStringLiteral("reject-pot"),
-                     bodyTeks({{"noPC", noPC}, {"alasan", alasan}}), QStringLiteral("Gagal menolak pot"));
+    return _putuskan(noPC, QStringLiteral("reject-pot"), bodyTeks({{"noPC", noPC}, {"alasan", alasan}}),
+                     QStringLiteral("Gagal menolak pot"));
 }
 
-QCoro::Task<std::optional<QString>> ApprovalController::approvePelepasan(QString idPelepasan)
+QCoro::Task<HasilAksi> ApprovalController::approvePelepasan(QString idPelepasan)
 {
     Json body = bodyTeks({{"idPelepasan", idPelepasan}});
     body["setuju"] = true;
     body["catatan"] = "";
-    return _putuskan(JenisApproval::Pelepasan, idPelepasan, QStringLiteral("approve-pelepasan"), std::move(body),
+    return _putuskan(idPelepasan, QStringLiteral("approve-pelepasan"), std::move(body),
                      QStringLiteral("Gagal menyetujui pelepasan aset"));
 }
 
-QCoro::Task<std::optional<QString>> ApprovalController::tolakPelepasan(QString idPelepasan, QString alasan)
+QCoro::Task<HasilAksi> ApprovalController::tolakPelepasan(QString idPelepasan, QString alasan)
 {
     Json body = bodyTeks({{"idPelepasan", idPelepasan}});
     body["setuju"] = false;
     body["catatan"] = json::s(alasan);
-    return _putuskan(JenisApproval::Pelepasan, idPelepasan, QStringLiteral("approve-pelepasan"), std::move(body),
+    return _putuskan(idPelepasan, QStringLiteral("approve-pelepasan"), std::move(body),
                      QStringLiteral("Gagal menolak pelepasan aset"));
 }
 
-QCoro::Task<std::optional<QString>> ApprovalController::approveBuktiInvoice(QString noInvoice)
+QCoro::Task<HasilAksi> ApprovalController::approveBuktiInvoice(QString noInvoice)
 {
-    return _putuskan(JenisApproval::BuktiInvoice, noInvoice, QStringLiteral("approve-bukti-pembayaran"),
-                     bodyTeks({{"noInvoice", noInvoice}}), QStringLiteral("Gagal menyetujui bukti pembayaran"));
+    return _putuskan(noInvoice, QStringLiteral("approve-bukti-pembayaran"), bodyTeks({{"noInvoice", noInvoice}}),
+                     QStringLiteral("Gagal menyetujui bukti pembayaran"));
 }
 
-QCoro::Task<std::optional<QString>> ApprovalController::tolakBuktiInvoice(QString noInvoice, QString alasan)
+QCoro::Task<HasilAksi> ApprovalController::tolakBuktiInvoice(QString noInvoice, QString alasan)
 {
-    return _putuskan(JenisApproval::BuktiInvoice, noInvoice, QStringLiteral("tolak-bukti-pembayaran"),
+    return _putuskan(noInvoice, QStringLiteral("tolak-bukti-pembayaran"),
                      bodyTeks({{"noInvoice", noInvoice}, {"alasan", alasan}}),
                      QStringLiteral("Gagal menolak bukti pembayaran"));
 }

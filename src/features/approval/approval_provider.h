@@ -3,10 +3,10 @@
 #pragma once
 
 #include "core/daftar_muat.h"
+#include "core/hasil_aksi.h"
 #include "core/json.h"
 
 #include <QObject>
-#include <QSet>
 #include <QString>
 #include <qcorotask.h>
 
@@ -51,48 +51,42 @@ public:
     // only the newest started one sets the lists.
     QCoro::Task<> muat();
 
-    // The decisions answer nothing on success (after the queues were reloaded), else the text to show.
-    // While one runs for a document, another on the same document answers at once without posting.
-    QCoro::Task<std::optional<QString>> approveRequest(QString noRQ, std::optional<ItemDisetujui> itemDisetujui,
-                                                       QString judulTraining, QString kodeKategori, QString sumberDana,
-                                                       double jumlahDisetujui);
-    QCoro::Task<std::optional<QString>> rejectRequest(QString noRQ, QString alasan);
-    QCoro::Task<std::optional<QString>> approvePo(QString noPo);
-    QCoro::Task<std::optional<QString>> rejectPo(QString noPo, QString alasan);
-    QCoro::Task<std::optional<QString>> setujuiPnl(QString noPnl);
-    QCoro::Task<std::optional<QString>> tolakPnl(QString noPnl, QString alasan);
-    QCoro::Task<std::optional<QString>> approvePermintaan(QString no, QString pemilikTransfer, double jumlahDisetujui);
-    QCoro::Task<std::optional<QString>> rejectPermintaan(QString no, QString alasan);
-    QCoro::Task<std::optional<QString>> approvePot(QString noPC, QString sumberDana, double jumlahDisetujui);
-    QCoro::Task<std::optional<QString>> rejectPot(QString noPC, QString alasan);
-    QCoro::Task<std::optional<QString>> approvePelepasan(QString idPelepasan);
-    QCoro::Task<std::optional<QString>> tolakPelepasan(QString idPelepasan, QString alasan);
-    QCoro::Task<std::optional<QString>> approveBuktiInvoice(QString noInvoice);
-    QCoro::Task<std::optional<QString>> tolakBuktiInvoice(QString noInvoice, QString alasan);
+    // The decisions answer their outcome (the queues reloaded first when it went through). They post every time
+    // they are called: the inbox runs each under the document's key (kunciAksi) on the whole-run set of running
+    // actions, which keeps a second decision on the document from starting while one runs.
+    QCoro::Task<HasilAksi> approveRequest(QString noRQ, std::optional<ItemDisetujui> itemDisetujui,
+                                          QString judulTraining, QString kodeKategori, QString sumberDana,
+                                          double jumlahDisetujui);
+    QCoro::Task<HasilAksi> rejectRequest(QString noRQ, QString alasan);
+    QCoro::Task<HasilAksi> approvePo(QString noPo);
+    QCoro::Task<HasilAksi> rejectPo(QString noPo, QString alasan);
+    QCoro::Task<HasilAksi> setujuiPnl(QString noPnl);
+    QCoro::Task<HasilAksi> tolakPnl(QString noPnl, QString alasan);
+    QCoro::Task<HasilAksi> approvePermintaan(QString no, QString pemilikTransfer, double jumlahDisetujui);
+    QCoro::Task<HasilAksi> rejectPermintaan(QString no, QString alasan);
+    QCoro::Task<HasilAksi> approvePot(QString noPC, QString sumberDana, double jumlahDisetujui);
+    QCoro::Task<HasilAksi> rejectPot(QString noPC, QString alasan);
+    QCoro::Task<HasilAksi> approvePelepasan(QString idPelepasan);
+    QCoro::Task<HasilAksi> tolakPelepasan(QString idPelepasan, QString alasan);
+    QCoro::Task<HasilAksi> approveBuktiInvoice(QString noInvoice);
+    QCoro::Task<HasilAksi> tolakBuktiInvoice(QString noInvoice, QString alasan);
 
     // "daftar-sumber-dana": the reply map unchanged.
     QCoro::Task<Json> daftarSumberDana();
 
-    // Whether a decision on this document is under way.
-    bool sedangDiputuskan(JenisApproval jenis, const QString& id) const;
+    // The key of a decision (and of its dialog) on the document in the whole-run set of running actions
+    // (aksi_kit::berjalan): "approval:<kind>:<id>"; empty for a row without its identifier.
+    static QString kunciAksi(JenisApproval jenis, const QString& id);
 
     // The identifier of a row that its decisions send (a disposal's "id" written as text); empty when the row
     // has none, and then the row is shown but cannot be decided.
     static QString idBaris(JenisApproval jenis, const Json& baris);
 
-signals:
-    // A decision on the document started or ended.
-    void keputusanBerubah(JenisApproval jenis, const QString& id);
-
 private:
-    void reset() override;
-    static QString kunci(JenisApproval jenis, const QString& id);
-    // Posts one decision (through postKeputusanBisaDiantrekan when keputusan is given); "ok" true reloads
-    // the queues and answers nothing; otherwise the reply's error or the fallback.
-    QCoro::Task<std::optional<QString>> _putuskan(JenisApproval jenis, QString id, QString aksi, Json body,
-                                                  QString cadangan, std::optional<QString> keputusan = {});
-
-    QSet<QString> berjalan_; // the documents whose decision runs; a decision of an older generation leaves it alone
+    // Posts one decision (through postKeputusanBisaDiantrekan when keputusan is given); one that went through
+    // reloads the queues (unless the session ended meanwhile) before its outcome is answered.
+    QCoro::Task<HasilAksi> _putuskan(QString id, QString aksi, Json body, QString cadangan,
+                                     std::optional<QString> keputusan = {});
 };
 
 ApprovalController& approvalControllerProvider(Layanan& layanan);

@@ -5,13 +5,11 @@
 #include "features/approval/approval_dialog.h"
 #include "features/approval/approval_kartu.h"
 #include "shared/navigasi.h"
-#include "shared/warna.h"
 #include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/error_banner.h"
-#include "shared/widgets/message_bar.h"
 #include "shared/widgets/pilihan_kit.h"
 #include "shared/widgets/spinner.h"
 
@@ -30,25 +28,19 @@ namespace {
 enum HalamanTumpuk { kSpinner = 0, kIsi = 1 };
 enum HalamanIsi { kDaftar = 0, kKosong = 1 };
 
-QString kunciLayar(JenisApproval jenis, const QString& id)
-{
-    return QString::number(static_cast<int>(jenis)) + QLatin1Char('|') + id;
-}
-
 JenisApproval jenisKe(int i)
 {
     return static_cast<JenisApproval>(i);
 }
 
-// The dialogs' saves: each reads its form and runs the decision; a message keeps the dialog open.
-QCoro::Task<std::optional<QString>> simpanTolak(ApprovalController* c, QPointer<FormAlasanTolak> f, JenisApproval jenis,
-                                                QString id)
+// The dialogs' saves: each reads its form and runs the decision; a refusal keeps the dialog open with its text.
+QCoro::Task<HasilAksi> simpanTolak(ApprovalController* c, QPointer<FormAlasanTolak> f, JenisApproval jenis, QString id)
 {
     if (!f)
-        co_return QStringLiteral("Dialog sudah ditutup");
+        co_return HasilAksi::gagal(QStringLiteral("Dialog sudah ditutup"));
     const QString alasan = f->alasan();
     if (alasan.isEmpty())
-        co_return QStringLiteral("Alasan penolakan wajib diisi");
+        co_return HasilAksi::gagal(QStringLiteral("Alasan penolakan wajib diisi"));
     switch (jenis) {
     case JenisApproval::Request:
         co_return co_await c->rejectRequest(id, alasan);
@@ -65,36 +57,36 @@ QCoro::Task<std::optional<QString>> simpanTolak(ApprovalController* c, QPointer<
     case JenisApproval::BuktiInvoice:
         co_return co_await c->tolakBuktiInvoice(id, alasan);
     }
-    co_return std::nullopt;
+    co_return HasilAksi::gagal(hasil_aksi::tanpaPengenal());
 }
 
-QCoro::Task<std::optional<QString>> simpanRequest(ApprovalController* c, QPointer<FormApproveRequest> f, QString no)
+QCoro::Task<HasilAksi> simpanRequest(ApprovalController* c, QPointer<FormApproveRequest> f, QString no)
 {
     if (!f)
-        co_return QStringLiteral("Dialog sudah ditutup");
+        co_return HasilAksi::gagal(QStringLiteral("Dialog sudah ditutup"));
     if (auto pesan = f->periksa())
-        co_return pesan;
+        co_return HasilAksi::gagal(*pesan);
     FormApproveRequest::Isian isi = f->isian();
     co_return co_await c->approveRequest(no, std::move(isi.itemDisetujui), isi.judulTraining, isi.kodeKategori,
                                          isi.sumberDana, isi.jumlahDisetujui);
 }
 
-QCoro::Task<std::optional<QString>> simpanPermintaan(ApprovalController* c, QPointer<FormApprovePermintaan> f,
-                                                     QString no)
+QCoro::Task<HasilAksi> simpanPermintaan(ApprovalController* c, QPointer<FormApprovePermintaan> f, QString no)
 {
     if (!f)
-        co_return QStringLiteral("Dialog sudah ditutup");
+        co_return HasilAksi::gagal(QStringLiteral("Dialog sudah ditutup"));
     co_return co_await c->approvePermintaan(no, f->pemilikTransfer(), f->jumlahDisetujui());
 }
 
-QCoro::Task<std::optional<QString>> simpanPot(ApprovalController* c, QPointer<FormApprovePot> f, QString no)
+QCoro::Task<HasilAksi> simpanPot(ApprovalController* c, QPointer<FormApprovePot> f, QString no)
 {
     if (!f)
-        co_return QStringLiteral("Dialog sudah ditutup");
+        co_return HasilAksi::gagal(QStringLiteral("Dialog sudah ditutup"));
     co_return co_await c->approvePot(no, f->sumberDana(), f->jumlahDisetujui());
 }
 
-QCoro::Task<std::optional<QString>> setujuiLangsung(ApprovalController* c, JenisApproval jenis, QString id)
+// The decisions approved with one press; nothing for the kinds approved through their dialogs.
+QCoro::Task<std::optional<HasilAksi>> setujuiLangsung(ApprovalController* c, JenisApproval jenis, QString id)
 {
     switch (jenis) {
     case JenisApproval::Po:
@@ -108,7 +100,7 @@ QCoro::Task<std::optional<QString>> setujuiLangsung(ApprovalController* c, Jenis
     case JenisApproval::Request:
     case JenisApproval::Permintaan:
     case JenisApproval::Pot:
-        break; // approved through their dialogs
+        break;
     }
     co_return std::nullopt;
 }
@@ -153,7 +145,6 @@ ApprovalListScreen::ApprovalListScreen(Layanan& layanan, QWidget* parent)
     });
 
     connect(&ctrl_, &ApprovalController::berubah, this, &ApprovalListScreen::tampilkan);
-    connect(&ctrl_, &ApprovalController::keputusanBerubah, this, &ApprovalListScreen::segarkanTombol);
     tampilkan();
 }
 
@@ -253,14 +244,15 @@ QWidget* ApprovalListScreen::kartu(JenisApproval jenis, int i, QWidget* lama)
     if (i < 0 || static_cast<size_t>(i) >= antrean.size())
         return nullptr;
     const Json& baris = antrean[static_cast<size_t>(i)];
+    const QString id = ApprovalController::idBaris(jenis, baris);
     QPointer<ApprovalListScreen> diri(this);
-    auto tolak = [diri, jenis, baris] {
+    auto tolak = [diri, jenis, id] {
         if (diri)
-            diri->_tolak(jenis, baris);
+            diri->_tolak(jenis, id);
     };
-    auto setujui = [diri, jenis, baris] {
+    auto setujui = [diri, jenis, id] {
         if (diri)
-            diri->_setujui(jenis, baris);
+            diri->_setujui(jenis, id);
     };
     QWidget* w = lama;
     if (!w)
@@ -268,88 +260,62 @@ QWidget* ApprovalListScreen::kartu(JenisApproval jenis, int i, QWidget* lama)
     else if (!approval_kartu::isiUlang(w, jenis, baris, std::move(tolak), std::move(setujui)))
         return nullptr;
     w->setProperty("kasoraJenis", static_cast<int>(jenis));
-    const QString id = ApprovalController::idBaris(jenis, baris);
-    const bool kunci = terkunci(jenis, id);
+    // Nothing of the row the card showed before stays: its key, the buttons its decision disabled.
+    AksiBerjalan::lepasSemua(w);
     for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
-        b->setEnabled(!kunci && !id.isEmpty());
+        b->setEnabled(!id.isEmpty());
         b->setToolTip(id.isEmpty() ? QStringLiteral("Dokumen ini tidak punya nomor") : QString());
     }
+    // Disabled while the document's decision or dialog runs, on this inbox or on one opened before.
+    if (!id.isEmpty())
+        aksi_kit::berjalan(layanan_).ikat(w, ApprovalController::kunciAksi(jenis, id));
     return w;
 }
 
-bool ApprovalListScreen::terkunci(JenisApproval jenis, const QString& id) const
+const Json* ApprovalListScreen::barisSekarang(JenisApproval jenis, const QString& id) const
 {
-    return ctrl_.sedangDiputuskan(jenis, id) || membuka_.contains(kunciLayar(jenis, id));
+    for (const Json& baris : ctrl_.state().antrean(jenis))
+        if (ApprovalController::idBaris(jenis, baris) == id)
+            return &baris;
+    return nullptr;
 }
 
-void ApprovalListScreen::segarkanTombol(JenisApproval jenis, const QString& id)
+void ApprovalListScreen::_tolak(JenisApproval jenis, const QString& id)
 {
-    DaftarKartu* d = daftar(jenis);
-    const bool kunci = terkunci(jenis, id);
-    for (int i : d->barisTerbuat()) {
-        QWidget* w = d->widgetBaris(i);
-        if (!w || w->property("kasoraNomor").toString() != id)
-            continue;
-        for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
-            b->setEnabled(!kunci && !id.isEmpty());
-    }
-}
-
-void ApprovalListScreen::_tolak(JenisApproval jenis, const Json& baris)
-{
-    const QString id = ApprovalController::idBaris(jenis, baris);
-    if (id.isEmpty() || terkunci(jenis, id))
+    if (!barisSekarang(jenis, id))
         return;
-    _kunciSelama(jenis, id, _konfirmasiTolak(jenis, id));
+    aksi_kit::buka(aksi_kit::berjalan(layanan_), ApprovalController::kunciAksi(jenis, id),
+                   [this, jenis, id] { return _konfirmasiTolak(jenis, id); });
 }
 
-void ApprovalListScreen::_setujui(JenisApproval jenis, const Json& baris)
+void ApprovalListScreen::_setujui(JenisApproval jenis, const QString& id)
 {
-    const QString id = ApprovalController::idBaris(jenis, baris);
-    if (id.isEmpty() || terkunci(jenis, id))
+    const Json* baris = barisSekarang(jenis, id);
+    if (!baris)
         return;
+    AksiBerjalan& berjalan = aksi_kit::berjalan(layanan_);
+    const QString kunci = ApprovalController::kunciAksi(jenis, id);
     switch (jenis) {
     case JenisApproval::Request:
-        _kunciSelama(jenis, id, _bukaApproveRequest(baris));
+        aksi_kit::buka(berjalan, kunci, [this, b = *baris] { return _bukaApproveRequest(b); });
         break;
     case JenisApproval::Permintaan:
-        _kunciSelama(jenis, id, _bukaApprovePermintaan(baris));
+        aksi_kit::buka(berjalan, kunci, [this, b = *baris] { return _bukaApprovePermintaan(b); });
         break;
     case JenisApproval::Pot:
-        _kunciSelama(jenis, id, _bukaApprovePot(baris));
+        aksi_kit::buka(berjalan, kunci, [this, b = *baris] { return _bukaApprovePot(b); });
         break;
     case JenisApproval::Po:
     case JenisApproval::Pnl:
     case JenisApproval::Pelepasan:
-    case JenisApproval::BuktiInvoice:
-        _setujuiLangsung(jenis, id);
+    case JenisApproval::BuktiInvoice: {
+        ApprovalController* c = &ctrl_;
+        aksi_kit::jalankanTanya(
+            this, berjalan, kunci, [c, jenis, id] { return setujuiLangsung(c, jenis, id); },
+            QStringLiteral("Berhasil"));
         break;
     }
-}
-
-QCoro::Task<> ApprovalListScreen::_kunciSelama(JenisApproval jenis, QString id, QCoro::Task<> langkah)
-{
-    QPointer<ApprovalListScreen> diri(this);
-    const std::shared_ptr<bool> hidup = hidup_;
-    const QString k = kunciLayar(jenis, id);
-    membuka_.insert(k);
-    segarkanTombol(jenis, id);
-    co_await std::move(langkah);
-    if (!diri || !*hidup)
-        co_return;
-    membuka_.remove(k);
-    segarkanTombol(jenis, id);
-}
-
-QCoro::Task<> ApprovalListScreen::_setujuiLangsung(JenisApproval jenis, QString id)
-{
-    QPointer<ApprovalListScreen> diri(this);
-    const std::shared_ptr<bool> hidup = hidup_;
-    auto tugas = setujuiLangsung(&ctrl_, jenis, id);
-    const std::optional<QString> hasil = co_await std::move(tugas);
-    if (!diri || !*hidup)
-        co_return;
-    _tampilkanHasil(hasil);
+    }
 }
 
 QCoro::Task<> ApprovalListScreen::_konfirmasiTolak(JenisApproval jenis, QString id)
@@ -358,8 +324,8 @@ QCoro::Task<> ApprovalListScreen::_konfirmasiTolak(JenisApproval jenis, QString 
     QPointer<FormAlasanTolak> form = new FormAlasanTolak;
     auto tugas = aksi_kit::jalankanFormHasil(
         this, QStringLiteral("Alasan Penolakan ") + id, form,
-        [c, form, jenis, id] { return aksi_kit::dariGalat(simpanTolak(c, form, jenis, id)); },
-        QStringLiteral("Berhasil"), dialog_kit::Bentuk::Dialog, QStringLiteral("Tolak"));
+        [c, form, jenis, id] { return simpanTolak(c, form, jenis, id); }, QStringLiteral("Berhasil"),
+        dialog_kit::Bentuk::Dialog, QStringLiteral("Tolak"));
     co_await std::move(tugas);
 }
 
@@ -369,9 +335,8 @@ QCoro::Task<> ApprovalListScreen::_bukaApproveRequest(Json baris)
     const QString no = json::teks(baris, "no");
     QPointer<FormApproveRequest> form = new FormApproveRequest(baris);
     auto tugas = aksi_kit::jalankanFormHasil(
-        this, QStringLiteral("Setujui ") + no, form,
-        [c, form, no] { return aksi_kit::dariGalat(simpanRequest(c, form, no)); }, QStringLiteral("Berhasil"),
-        dialog_kit::Bentuk::Dialog, QStringLiteral("Setujui"));
+        this, QStringLiteral("Setujui ") + no, form, [c, form, no] { return simpanRequest(c, form, no); },
+        QStringLiteral("Berhasil"), dialog_kit::Bentuk::Dialog, QStringLiteral("Setujui"));
     co_await std::move(tugas);
 }
 
@@ -381,9 +346,8 @@ QCoro::Task<> ApprovalListScreen::_bukaApprovePermintaan(Json baris)
     const QString no = json::teks(baris, "no");
     QPointer<FormApprovePermintaan> form = new FormApprovePermintaan(baris);
     auto tugas = aksi_kit::jalankanFormHasil(
-        this, QStringLiteral("Setujui ") + no, form,
-        [c, form, no] { return aksi_kit::dariGalat(simpanPermintaan(c, form, no)); }, QStringLiteral("Berhasil"),
-        dialog_kit::Bentuk::Dialog, QStringLiteral("Setujui"));
+        this, QStringLiteral("Setujui ") + no, form, [c, form, no] { return simpanPermintaan(c, form, no); },
+        QStringLiteral("Berhasil"), dialog_kit::Bentuk::Dialog, QStringLiteral("Setujui"));
     co_await std::move(tugas);
 }
 
@@ -398,16 +362,7 @@ QCoro::Task<> ApprovalListScreen::_bukaApprovePot(Json baris)
         co_return;
     QPointer<FormApprovePot> form = new FormApprovePot(baris, sumber);
     auto tugas = aksi_kit::jalankanFormHasil(
-        this, QStringLiteral("Setujui ") + no, form,
-        [c, form, no] { return aksi_kit::dariGalat(simpanPot(c, form, no)); }, QStringLiteral("Berhasil"),
-        dialog_kit::Bentuk::Dialog, QStringLiteral("Setujui"));
+        this, QStringLiteral("Setujui ") + no, form, [c, form, no] { return simpanPot(c, form, no); },
+        QStringLiteral("Berhasil"), dialog_kit::Bentuk::Dialog, QStringLiteral("Setujui"));
     co_await std::move(tugas);
-}
-
-void ApprovalListScreen::_tampilkanHasil(const std::optional<QString>& hasil)
-{
-    if (hasil)
-        message_bar::tampilkan(this, *hasil, theme::c(theme::warna::galat));
-    else
-        message_bar::tampilkan(this, QStringLiteral("Berhasil"), theme::c(theme::warna::sukses));
 }

@@ -5,7 +5,6 @@
 #include "core/json.h"
 #include "features/approval/approval_provider.h"
 
-#include <QSet>
 #include <QString>
 #include <QWidget>
 #include <qcorotask.h>
@@ -32,8 +31,6 @@ public:
     AppBar* appBar() const { return appBar_; }
     // The list of a kind's tab page.
     DaftarKartu* daftar(JenisApproval jenis) const;
-    // Whether the card of a document has its buttons disabled (its decision or dialog is under way).
-    bool terkunci(JenisApproval jenis, const QString& id) const;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -52,27 +49,25 @@ private:
     // Makes the card of row i, or with lama fills that card (made for another row) instead; nullptr when lama
     // cannot show row i.
     QWidget* kartu(JenisApproval jenis, int i, QWidget* lama);
-    // Enables or disables the buttons of a document's card as its lock says.
-    void segarkanTombol(JenisApproval jenis, const QString& id);
 
-    void _tolak(JenisApproval jenis, const Json& baris);
-    void _setujui(JenisApproval jenis, const Json& baris);
-    // Runs a step that shows dialogs or posts, holding the card's lock meanwhile.
-    QCoro::Task<> _kunciSelama(JenisApproval jenis, QString id, QCoro::Task<> langkah);
-    QCoro::Task<> _setujuiLangsung(JenisApproval jenis, QString id);
+    // A card's presses act on the document's row as the queue holds it now (nothing when it left the queue). Every
+    // decision runs under the document's key in the whole-run
+    // set (ApprovalController::kunciAksi): a direct approval through the runner's action door, a decision with a
+    // dialog held by the key from the press until the dialog is closed and its decision answered. So a second
+    // press, on this inbox or on one opened again meanwhile, sends nothing and opens nothing.
+    void _tolak(JenisApproval jenis, const QString& id);
+    void _setujui(JenisApproval jenis, const QString& id);
+    const Json* barisSekarang(JenisApproval jenis, const QString& id) const;
     QCoro::Task<> _konfirmasiTolak(JenisApproval jenis, QString id);
     QCoro::Task<> _bukaApproveRequest(Json baris);
     QCoro::Task<> _bukaApprovePermintaan(Json baris);
     QCoro::Task<> _bukaApprovePot(Json baris);
-    // "Berhasil" on green for none, else the text on red.
-    void _tampilkanHasil(const std::optional<QString>& hasil);
 
     Layanan& layanan_;
     ApprovalController& ctrl_;
     AppBar* appBar_;
     Tab* tab_;
     std::array<Halaman, kJumlahJenisApproval> halaman_;
-    QSet<QString> membuka_; // documents whose dialog flow runs on this screen
     bool sudahTampil_ = false;
     // False from the start of the destructor: a dialog deleted with the window resumes its flow while the
     // screen's own members are already gone, before any QPointer to it is cleared.

@@ -48,7 +48,8 @@ AsetListScreen::AsetListScreen(Layanan& layanan, QWidget* parent)
     : QWidget(parent)
     , layanan_(layanan)
     , controller_(asetControllerProvider(layanan))
-    , halaman_(new HalamanDaftar(QStringLiteral("Aset"), QStringLiteral("Tidak ada aset.")))
+    , halaman_(new HalamanDaftar(layanan, QStringLiteral("aset:"), QStringLiteral("Aset"),
+                                 QStringLiteral("Tidak ada aset.")))
 {
     setObjectName(QStringLiteral("asetListScreen"));
     auto* l = new QVBoxLayout(this);

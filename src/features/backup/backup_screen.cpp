@@ -28,7 +28,8 @@ const QRgb kBiruTeks = theme::warna::infoTeks;
 BackupScreen::BackupScreen(Layanan& layanan, QWidget* parent)
     : QWidget(parent)
     , layanan_(layanan)
-    , halaman_(new HalamanDaftar(QStringLiteral("Backup Database"), QStringLiteral("Belum ada file backup.")))
+    , halaman_(new HalamanDaftar(layanan, QStringLiteral("backup:"), QStringLiteral("Backup Database"),
+                                 QStringLiteral("Belum ada file backup.")))
     , catatan_(new QLabel(QStringLiteral("Unduh file backup tetap lewat web, daftar di sini cuma untuk memantau.")))
 {
     muat_ = new MuatLayar(QStringLiteral("Gagal memuat daftar backup"), this);

@@ -84,7 +84,8 @@ CashflowScreen::CashflowScreen(Layanan& layanan, QWidget* parent)
     : QWidget(parent)
     , layanan_(layanan)
     , ctrl_(cashflowControllerProvider(layanan))
-    , halaman_(new HalamanDaftar(QStringLiteral("Cashflow"), QStringLiteral("Belum ada data cashflow.")))
+    , halaman_(new HalamanDaftar(layanan, QStringLiteral("setoran:"), QStringLiteral("Cashflow"),
+                                 QStringLiteral("Belum ada data cashflow.")))
 {
     setObjectName(QStringLiteral("cashflowScreen"));
     hitung_ = new HitungPilih(halaman_, layanan_.izin().punya(QStringLiteral("HITUNG_PILIH")));
@@ -97,7 +98,6 @@ CashflowScreen::CashflowScreen(Layanan& layanan, QWidget* parent)
         return json::teks(b, "_jenis") == QLatin1String("setoran") ? json::teks(json::objek(b, "isi"), "id")
                                                                    : QString();
     });
-    halaman_->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("setoran:"));
     halaman_->setPembuatKartu([this](const Json& b, int) { return buatBaris(b); });
     halaman_->setPengisiKartu([this](const Json& b, int, QWidget* w) { return isiBaris(b, w); });
 

@@ -26,12 +26,11 @@ ClosingListScreen::ClosingListScreen(Layanan& layanan, QWidget* parent)
     , ctrl_(closingControllerProvider(layanan))
 {
     setObjectName(QStringLiteral("closingListScreen"));
-    halaman_ = new HalamanDaftar(QStringLiteral("Verifikasi Closing Petty Cash"),
+    halaman_ = new HalamanDaftar(layanan, QStringLiteral("closing:"), QStringLiteral("Verifikasi Closing Petty Cash"),
                                  QStringLiteral("Tidak ada pot menunggu verifikasi closing."));
     halaman_->setMuat([this] { return ctrl_.muat(); });
     halaman_->setKembaliOtomatis();
     halaman_->setPengenal("no");
-    halaman_->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("closing:"));
     halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });
     halaman_->setPengisiKartu([this](const Json& r, int, QWidget* w) { return _isiKartu(r, w); });
     auto* l = new QVBoxLayout(this);

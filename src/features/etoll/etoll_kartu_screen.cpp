@@ -31,7 +31,8 @@ EtollKartuScreen::EtollKartuScreen(Layanan& layanan, bool kelola, QWidget* paren
     , layanan_(layanan)
     , ctrl_(etollControllerProvider(layanan))
     , kelola_(kelola)
-    , halaman_(new HalamanDaftar(kelola ? QStringLiteral("Kelola Kartu e-Toll") : QStringLiteral("Kartu e-Toll Saya"),
+    , halaman_(new HalamanDaftar(layanan, QStringLiteral("etoll-kartu:"),
+                                 kelola ? QStringLiteral("Kelola Kartu e-Toll") : QStringLiteral("Kartu e-Toll Saya"),
                                  QStringLiteral("Belum ada kartu e-Toll.")))
 {
     setObjectName(kelola ? QStringLiteral("etollKelolaScreen") : QStringLiteral("etollKartuScreen"));
@@ -43,7 +44,6 @@ EtollKartuScreen::EtollKartuScreen(Layanan& layanan, bool kelola, QWidget* paren
     halaman_->setPengenal("kode");
     // A card's sheets run under "etoll-kartu:<kode>" (a new card's under "etoll-kartu:baru") in the whole-run set,
     // so the list opened again while a save runs shows the card's buttons disabled.
-    halaman_->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("etoll-kartu:"));
     halaman_->setKartuBaris([this](const Json& r, int) { return kartu(r); });
     connect(&ctrl_, &EtollController::berubah, this, &EtollKartuScreen::tampilkan);
 

@@ -27,7 +27,7 @@ EtollListScreen::EtollListScreen(Layanan& layanan, QWidget* parent)
     : QWidget(parent)
     , layanan_(layanan)
     , ctrl_(etollControllerProvider(layanan))
-    , halaman_(new HalamanDaftar(QStringLiteral("Pemilahan e-Toll"),
+    , halaman_(new HalamanDaftar(layanan, QStringLiteral("etoll-pilah:"), QStringLiteral("Pemilahan e-Toll"),
                                  QStringLiteral("Tidak ada transaksi e-Toll yang perlu dipilah.")))
 {
     setObjectName(QStringLiteral("etollListScreen"));
@@ -37,7 +37,6 @@ EtollListScreen::EtollListScreen(Layanan& layanan, QWidget* parent)
     halaman_->setKembaliOtomatis();
     halaman_->setMuat([this]() -> QCoro::Task<> { return ctrl_.muat(true); });
     halaman_->setPengenal("idBaris");
-    halaman_->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("etoll-pilah:"));
     halaman_->setKartuBaris([this](const Json& r, int) { return _kartu(r); });
     auto* kelola =
         halaman_->appBar()->tambahAksiIkon(QStringLiteral("credit_card"), QStringLiteral("Kelola Kartu e-Toll"));

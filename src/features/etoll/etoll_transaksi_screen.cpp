@@ -102,7 +102,7 @@ EtollTransaksiScreen::EtollTransaksiScreen(Layanan& layanan, const Json& extra, 
     , kelola_(json::benar(extra, "kelola"))
     , dari_(QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1))
     , sampai_(QDate::currentDate())
-    , halaman_(new HalamanDaftar(QString(),
+    , halaman_(new HalamanDaftar(layanan, QStringLiteral("etoll-transaksi:"), QString(),
                                  QStringLiteral("Belum ada transaksi tol. Catat manual, atau tempel kartu lewat app "
                                                 "HP Android.")))
 {
@@ -118,7 +118,6 @@ EtollTransaksiScreen::EtollTransaksiScreen(Layanan& layanan, const Json& extra, 
     // A transaction's actions run under "etoll-transaksi:<id>", a new one's save under
     // "etoll-transaksi:baru:<card>" in the whole-run set, so the page opened again while one runs shows its
     // buttons disabled.
-    halaman_->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("etoll-transaksi:"));
     halaman_->setPembuatKartu([this](const Json& r, int) { return kartu(r); });
     halaman_->setPengisiKartu([this](const Json& r, int, QWidget* w) { return isiKartu(r, w); });
     auto* cetak = halaman_->appBar()->tambahAksiIkon(QStringLiteral("print"), QStringLiteral("Cetak laporan"));

@@ -40,7 +40,8 @@ FeeTrainerListScreen::FeeTrainerListScreen(Layanan& layanan, QWidget* parent)
     : QWidget(parent)
     , layanan_(layanan)
     , ctrl_(feeTrainerControllerProvider(layanan))
-    , halaman_(new HalamanDaftar(QStringLiteral("Fee Trainer"), QStringLiteral("Belum ada data fee trainer.")))
+    , halaman_(new HalamanDaftar(layanan, QStringLiteral("feetrainer:"), QStringLiteral("Fee Trainer"),
+                                 QStringLiteral("Belum ada data fee trainer.")))
 {
     pemuat_ = new PemuatLayar(this);
     setObjectName(QStringLiteral("feeTrainerListScreen"));
@@ -48,8 +49,7 @@ FeeTrainerListScreen::FeeTrainerListScreen(Layanan& layanan, QWidget* parent)
     halaman_->setMuat([this] { return ctrl_.muat(); });
     halaman_->setKunci(feetrainer::kunciFee);
     // The rows' actions run in the whole-run set: a list opened again while one runs shows it running.
-    const QString awalan = QStringLiteral("feetrainer:");
-    halaman_->setBerjalan(aksi_kit::berjalan(layanan), awalan);
+    const QString awalan = halaman_->awalan();
     connect(&halaman_->berjalan(), &AksiBerjalan::berubah, this, [this, awalan](const QString& k) {
         if (k.startsWith(awalan))
             segarkanPutar(k.mid(awalan.size()));

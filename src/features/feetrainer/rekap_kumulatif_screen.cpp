@@ -21,7 +21,8 @@ const QString kJudul = QStringLiteral("Rekap PPh 21 Trainer");
 RekapKumulatifScreen::RekapKumulatifScreen(Layanan& layanan, QWidget* parent)
     : QWidget(parent)
     , ctrl_(feeTrainerControllerProvider(layanan))
-    , halaman_(new HalamanDaftar(kJudul, QStringLiteral("Belum ada transaksi kena pajak tahun ini.")))
+    , halaman_(new HalamanDaftar(layanan, QStringLiteral("rekap-kumulatif:"), kJudul,
+                                 QStringLiteral("Belum ada transaksi kena pajak tahun ini.")))
     , catatan_(teks_label::teks(
           QStringLiteral("Ambang batas: \u26A0\uFE0F mendekati di atas Rp50jt, \U0001F6A8 lewat di atas Rp60jt PPh 21 "
                          "per tahun."),

@@ -20,7 +20,8 @@ TrainerMasterScreen::TrainerMasterScreen(Layanan& layanan, QWidget* parent)
     : QWidget(parent)
     , layanan_(layanan)
     , ctrl_(feeTrainerControllerProvider(layanan))
-    , halaman_(new HalamanDaftar(QStringLiteral("Kelola Data Trainer"), QString())) // no sentence for no trainers
+    , halaman_(new HalamanDaftar(layanan, QStringLiteral("trainer:"), QStringLiteral("Kelola Data Trainer"),
+                                 QString())) // no sentence for no trainers
 {
     muat_ = new MuatLayar(QStringLiteral("Gagal memuat trainer"), this);
     connect(muat_, &MuatLayar::berubah, this, &TrainerMasterScreen::tampilkan);
@@ -34,7 +35,6 @@ TrainerMasterScreen::TrainerMasterScreen(Layanan& layanan, QWidget* parent)
     // A trainer's save runs under "trainer:<id>" (a new one under "trainer:baru") in the whole-run set, so the
     // list opened again while it runs shows its buttons disabled.
     halaman_->setPengenal("id");
-    halaman_->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("trainer:"));
 
     fab_ = new TombolMelayang(this, QStringLiteral("Tambah"), QStringLiteral("add"));
     fab_->tombol()->setObjectName(QStringLiteral("tombolTambahTrainer"));

@@ -65,11 +65,11 @@ HistoryListScreen::HistoryListScreen(Layanan& layanan, QWidget* parent)
     , ctrl_(historyControllerProvider(layanan))
 {
     setObjectName(QStringLiteral("historyListScreen"));
-    halaman_ = new HalamanDaftar(history_list_screen::judul(izin_.kunci()), QStringLiteral("Belum ada pengajuan."));
+    halaman_ = new HalamanDaftar(layanan, QStringLiteral("riwayat:"), history_list_screen::judul(izin_.kunci()),
+                                 QStringLiteral("Belum ada pengajuan."));
     halaman_->setMuat([this] { return ctrl_.muat(); });
     halaman_->setKembaliOtomatis();
     halaman_->setKunci(&kunci);
-    halaman_->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("riwayat:"));
     halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });
     halaman_->setPengisiKartu([this](const Json& r, int, QWidget* w) { return _isiKartu(r, w); });
     auto* l = new QVBoxLayout(this);

@@ -78,7 +78,8 @@ HutangListScreen::HutangListScreen(Layanan& layanan, QWidget* parent)
     : QWidget(parent)
     , layanan_(layanan)
     , ctrl_(hutangControllerProvider(layanan))
-    , halaman_(new HalamanDaftar(QStringLiteral("Hutang (Sertifikat/LSP)"), QStringLiteral("Tidak ada data hutang.")))
+    , halaman_(new HalamanDaftar(layanan, QStringLiteral("hutang:"), QStringLiteral("Hutang (Sertifikat/LSP)"),
+                                 QStringLiteral("Tidak ada data hutang.")))
 {
     pemuat_ = new PemuatLayar(this);
     setObjectName(QStringLiteral("hutangListScreen"));
@@ -87,7 +88,6 @@ HutangListScreen::HutangListScreen(Layanan& layanan, QWidget* parent)
     halaman_->setKunci([](const Json& r) {
         return json::ambil(r, "_grup") ? QStringLiteral("grup:") + json::teks(r, "_grup") : hutang::kunci(r);
     });
-    halaman_->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("hutang:"));
     halaman_->setPembuatKartu(
         [this](const Json& r, int) { return json::ambil(r, "_grup") ? _grup(r) : _kartu(r).buat(); });
     // The debts' cards are filled again for other debts; a group's tile is made anew (few rows are groups).

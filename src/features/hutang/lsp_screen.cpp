@@ -133,7 +133,8 @@ Json FormLsp::formData() const
 LspScreen::LspScreen(Layanan& layanan, QWidget* parent)
     : QWidget(parent)
     , ctrl_(hutangControllerProvider(layanan))
-    , halaman_(new HalamanDaftar(QStringLiteral("Kelola LSP"), QStringLiteral("Belum ada LSP.")))
+    , halaman_(new HalamanDaftar(layanan, QStringLiteral("lsp:"), QStringLiteral("Kelola LSP"),
+                                 QStringLiteral("Belum ada LSP.")))
 {
     muat_ = new MuatLayar(QStringLiteral("Gagal memuat LSP"), this);
     connect(muat_, &MuatLayar::berubah, this, &LspScreen::tampilkan);
@@ -143,7 +144,6 @@ LspScreen::LspScreen(Layanan& layanan, QWidget* parent)
     halaman_->setPengenal("kode");
     // A partner's save runs under "lsp:<kode>" (a new one under "lsp:baru") in the whole-run set, so the list
     // opened again while it runs shows its buttons disabled.
-    halaman_->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("lsp:"));
     halaman_->setKartuBaris([this](const Json& r, int) { return _kartu(r); });
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);

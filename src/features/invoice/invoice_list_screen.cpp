@@ -33,7 +33,8 @@ InvoiceListScreen::InvoiceListScreen(Layanan& layanan, QWidget* parent)
     : QWidget(parent)
     , layanan_(layanan)
     , ctrl_(invoiceControllerProvider(layanan))
-    , halaman_(new HalamanDaftar(QStringLiteral("Invoice"), QStringLiteral("Tidak ada invoice.")))
+    , halaman_(new HalamanDaftar(layanan, QStringLiteral("invoice:"), QStringLiteral("Invoice"),
+                                 QStringLiteral("Tidak ada invoice.")))
 {
     pemuat_ = new PemuatLayar(this);
     setObjectName(QStringLiteral("invoiceListScreen"));

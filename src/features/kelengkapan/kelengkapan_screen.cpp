@@ -43,13 +43,13 @@ KelengkapanScreen::KelengkapanScreen(Layanan& layanan, QWidget* parent)
 {
     pemuat_ = new PemuatLayar(this);
     setObjectName(QStringLiteral("kelengkapanScreen"));
-    halaman_ = new HalamanDaftar(QStringLiteral("Kelengkapan Dokumen"), kKosongSaya);
+    halaman_ =
+        new HalamanDaftar(layanan, QStringLiteral("kelengkapan:"), QStringLiteral("Kelengkapan Dokumen"), kKosongSaya);
     halaman_->setKembaliOtomatis();
     halaman_->setMuat([this] { return semua_ ? _muatSemua() : ctrl_.muat(); });
     halaman_->setKunci(&kunci);
     // "Tandai Selesai" runs in the whole-run set: a list opened again while it runs shows the card running.
-    const QString awalan = QStringLiteral("kelengkapan:");
-    halaman_->setBerjalan(aksi_kit::berjalan(layanan), awalan);
+    const QString awalan = halaman_->awalan();
     connect(&halaman_->berjalan(), &AksiBerjalan::berubah, this, [this, awalan](const QString& k) {
         if (k.startsWith(awalan))
             buatUlangKartu(k.mid(awalan.size()));

@@ -38,7 +38,8 @@ QString nomor(qint64 id)
 MasukanScreen::MasukanScreen(Layanan& layanan, QWidget* parent)
     : QWidget(parent)
     , layanan_(layanan)
-    , halaman_(new HalamanDaftar(QStringLiteral("Masukan Menu"), QStringLiteral("Belum ada masukan.")))
+    , halaman_(new HalamanDaftar(layanan, QStringLiteral("masukan:"), QStringLiteral("Masukan Menu"),
+                                 QStringLiteral("Belum ada masukan.")))
     , pilihStatus_(new KolomPilihan(QStringLiteral("Status"), QStringLiteral("Semua")))
     , spinner_(new Spinner(24, 2.5))
 {
@@ -70,7 +71,6 @@ MasukanScreen::MasukanScreen(Layanan& layanan, QWidget* parent)
     halaman_->setPengenal("id");
     // A suggestion's actions run under "masukan:<id>" in the whole-run set, so the list opened again while one
     // runs shows that card's buttons disabled.
-    halaman_->setBerjalan(aksi_kit::berjalan(layanan_), QStringLiteral("masukan:"));
     halaman_->setKartuBaris([this](const Json& baris, int) { return kartu_masukan::kartu(*this, baris); });
     connect(halaman_->appBar(), &AppBar::kembali, this, [this] {
         if (Navigator* n = navigasi::dari(this))

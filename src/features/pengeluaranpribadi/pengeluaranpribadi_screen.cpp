@@ -39,7 +39,8 @@ PengeluaranPribadiScreen::PengeluaranPribadiScreen(Layanan& layanan, QWidget* pa
     : QWidget(parent)
     , layanan_(layanan)
     , controller_(pengeluaranPribadiControllerProvider(layanan))
-    , halaman_(new HalamanDaftar(QStringLiteral("Pengeluaran Pribadi"), QStringLiteral("Belum ada pengeluaran.")))
+    , halaman_(new HalamanDaftar(layanan, QStringLiteral("pengeluaran-pribadi:"), QStringLiteral("Pengeluaran Pribadi"),
+                                 QStringLiteral("Belum ada pengeluaran.")))
     , tambah_(tombol::buat(QStringLiteral("Tambah"), tombol::Gaya::Raised, QStringLiteral("add"), this))
 {
     setObjectName(QStringLiteral("pengeluaranPribadiScreen"));

@@ -53,7 +53,8 @@ QColor warnaStatus(const QString& status)
 PengirimanScreen::PengirimanScreen(Layanan& layanan, QWidget* parent)
     : QWidget(parent)
     , layanan_(layanan)
-    , halaman_(new HalamanDaftar(QStringLiteral("Pengiriman Paket"), QStringLiteral("Belum ada pengiriman.")))
+    , halaman_(new HalamanDaftar(layanan, QStringLiteral("kiriman:"), QStringLiteral("Pengiriman Paket"),
+                                 QStringLiteral("Belum ada pengiriman.")))
 {
     muat_ = new MuatLayar(QStringLiteral("Gagal memuat"), this);
     connect(muat_, &MuatLayar::berubah, this, &PengirimanScreen::tampilkan);
@@ -64,7 +65,6 @@ PengirimanScreen::PengirimanScreen(Layanan& layanan, QWidget* parent)
     halaman_->setKembaliOtomatis();
     halaman_->setMuat([this]() -> QCoro::Task<> { return _muat(); });
     halaman_->setPengenal("id");
-    halaman_->setBerjalan(aksi_kit::berjalan(layanan_), QStringLiteral("kiriman:"));
     halaman_->setKartuBaris([this](const Json& r, int) { return _kartu(r); });
     halaman_->tambahKepala(teks_label::teks(
         QStringLiteral(

@@ -53,7 +53,10 @@ PermintaanDanaListScreen::PermintaanDanaListScreen(Layanan& layanan, QWidget* pa
     : QWidget(parent)
     , layanan_(layanan)
     , controller_(permintaanDanaControllerProvider(layanan))
-    , halaman_(new HalamanDaftar(QStringLiteral("Permintaan Dana"), QStringLiteral("Belum ada permintaan dana.")))
+    // The cards bind their action buttons to the request's key ("pd:" + no) themselves, so that "Rincian" stays
+    // usable while one runs; the page's own row keys are of another prefix, which no write runs under.
+    , halaman_(new HalamanDaftar(layanan, QStringLiteral("permintaan-dana:"), QStringLiteral("Permintaan Dana"),
+                                 QStringLiteral("Belum ada permintaan dana.")))
 {
     setObjectName(QStringLiteral("permintaanDanaListScreen"));
     auto* l = new QVBoxLayout(this);

@@ -134,7 +134,8 @@ void PilihUser::bangun()
 PesanListScreen::PesanListScreen(Layanan& layanan, QWidget* parent)
     : QWidget(parent)
     , layanan_(layanan)
-    , halaman_(new HalamanDaftar(QStringLiteral("Pesan"), QStringLiteral("Belum ada percakapan"), this))
+    , halaman_(new HalamanDaftar(layanan, QStringLiteral("ruang:"), QStringLiteral("Pesan"),
+                                 QStringLiteral("Belum ada percakapan"), this))
 {
     muat_ = new MuatLayar(QStringLiteral("Gagal memuat pesan"), this);
     // Drawn when an answer decides: the start of a poll changes nothing on the page.

@@ -76,7 +76,8 @@ PettyCashListScreen::PettyCashListScreen(Layanan& layanan, QWidget* parent)
     : QWidget(parent)
     , layanan_(layanan)
     , pc_(layanan.kontroler<PettyCashController>())
-    , halaman_(new HalamanDaftar(QStringLiteral("Petty Cash"), QStringLiteral("Belum ada pot.")))
+    , halaman_(new HalamanDaftar(layanan, QStringLiteral("pettycash:"), QStringLiteral("Petty Cash"),
+                                 QStringLiteral("Belum ada pot.")))
 {
     setObjectName(QStringLiteral("pettyCashListScreen"));
     Izin& izin = layanan_.izin();
@@ -87,7 +88,6 @@ PettyCashListScreen::PettyCashListScreen(Layanan& layanan, QWidget* parent)
 
     halaman_->setMuat([this] { return pc_.muat(); });
     halaman_->setPengenal("noPettyCash");
-    halaman_->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("pettycash:"));
     halaman_->setPembuatKartu([this](const Json& b, int) { return kartu(b); });
     halaman_->setPengisiKartu([this](const Json& b, int, QWidget* w) { return isiKartu(b, w); });
     connect(halaman_->appBar(), &AppBar::kembali, this, [this] {

@@ -21,7 +21,8 @@ PnlListScreen::PnlListScreen(Layanan& layanan, QWidget* parent)
     : QWidget(parent)
     , layanan_(layanan)
     , ctrl_(pnlControllerProvider(layanan))
-    , halaman_(new HalamanDaftar(QStringLiteral("PNL"), QStringLiteral("Belum ada PNL.")))
+    , halaman_(
+          new HalamanDaftar(layanan, QStringLiteral("pnl:"), QStringLiteral("PNL"), QStringLiteral("Belum ada PNL.")))
 {
     setObjectName(QStringLiteral("pnlListScreen"));
     auto* l = new QVBoxLayout(this);

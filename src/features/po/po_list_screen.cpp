@@ -21,7 +21,8 @@ PoListScreen::PoListScreen(Layanan& layanan, QWidget* parent)
     : QWidget(parent)
     , layanan_(layanan)
     , ctrl_(poControllerProvider(layanan))
-    , halaman_(new HalamanDaftar(QStringLiteral("Purchase Order"), QStringLiteral("Belum ada PO.")))
+    , halaman_(new HalamanDaftar(layanan, QStringLiteral("po:"), QStringLiteral("Purchase Order"),
+                                 QStringLiteral("Belum ada PO.")))
 {
     setObjectName(QStringLiteral("poListScreen"));
     auto* l = new QVBoxLayout(this);

@@ -157,11 +157,11 @@ RequestListScreen::RequestListScreen(Layanan& layanan, QWidget* parent)
     , ctrl_(layanan.kontroler<RequestListController>())
 {
     setObjectName(QStringLiteral("requestListScreen"));
-    halaman_ = new HalamanDaftar(QStringLiteral("Daftar Request"), QStringLiteral("Tidak ada request."));
+    halaman_ = new HalamanDaftar(layanan, QStringLiteral("request:"), QStringLiteral("Daftar Request"),
+                                 QStringLiteral("Tidak ada request."));
     halaman_->setKembaliOtomatis();
     halaman_->setMuat([this] { return ctrl_.muat(); });
     halaman_->setPengenal("no");
-    halaman_->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("request:"));
     halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });
     halaman_->setPengisiKartu([this](const Json& r, int, QWidget* w) { return _isiKartu(r, w); });
 

@@ -84,7 +84,8 @@ SertifikatScreen::SertifikatScreen(Layanan& layanan, QWidget* parent)
     : QWidget(parent)
     , layanan_(layanan)
     , ctrl_(layanan.kontroler<SertifikatController>())
-    , halaman_(new HalamanDaftar(QStringLiteral("Sertifikat"), QStringLiteral("Belum ada sertifikat.")))
+    , halaman_(new HalamanDaftar(layanan, QStringLiteral("sertifikat:"), QStringLiteral("Sertifikat"),
+                                 QStringLiteral("Belum ada sertifikat.")))
     , berjalan_(aksi_kit::berjalan(layanan))
 {
     setObjectName(QStringLiteral("sertifikatScreen"));

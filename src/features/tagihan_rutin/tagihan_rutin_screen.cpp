@@ -95,7 +95,8 @@ constexpr char kKunciBaru[] = "baru"; // the key of the bill being added
 TagihanRutinScreen::TagihanRutinScreen(Layanan& layanan, QWidget* parent)
     : QWidget(parent)
     , layanan_(layanan)
-    , halaman_(new HalamanDaftar(QStringLiteral("Tagihan Rutin"), QStringLiteral("Belum ada tagihan rutin.")))
+    , halaman_(new HalamanDaftar(layanan, QStringLiteral("tagihan-rutin:"), QStringLiteral("Tagihan Rutin"),
+                                 QStringLiteral("Belum ada tagihan rutin.")))
 {
     pemuat_ = new PemuatLayar(this);
     setObjectName(QStringLiteral("tagihanRutinScreen"));
@@ -111,7 +112,6 @@ TagihanRutinScreen::TagihanRutinScreen(Layanan& layanan, QWidget* parent)
     halaman_->setKembaliOtomatis();
     halaman_->setMuat([this] { return _muat(); });
     halaman_->setPengenal("id");
-    halaman_->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("tagihan-rutin:"));
     halaman_->setKartuBaris([this](const Json& r, int) { return kartu(r); });
     fab_ = new TombolMelayang(this, QStringLiteral("Tambah"), QStringLiteral("add"));
     fab_->tombol()->setObjectName(QStringLiteral("tombolTambahTagihan"));

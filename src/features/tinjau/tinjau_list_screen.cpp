@@ -30,12 +30,11 @@ TinjauListScreen::TinjauListScreen(Layanan& layanan, QWidget* parent)
     , ctrl_(tinjauControllerProvider(layanan))
 {
     setObjectName(QStringLiteral("tinjauListScreen"));
-    halaman_ = new HalamanDaftar(QStringLiteral("Tinjau Kategori"),
+    halaman_ = new HalamanDaftar(layanan, QStringLiteral("tinjau:"), QStringLiteral("Tinjau Kategori"),
                                  QStringLiteral("Tidak ada transaksi berkategori \"Lainnya\"."));
     halaman_->setMuat([this] { return ctrl_.muat(); });
     halaman_->setKembaliOtomatis();
     halaman_->setPengenal("idBaris");
-    halaman_->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("tinjau:"));
     halaman_->setPembuatKartu([this](const Json& r, int) { return _kartu(r); });
     halaman_->setPengisiKartu([this](const Json& r, int, QWidget* w) { return _isiKartu(r, w); });
     auto* l = new QVBoxLayout(this);

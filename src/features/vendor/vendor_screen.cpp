@@ -58,7 +58,8 @@ Json FormVendor::form() const
 VendorScreen::VendorScreen(Layanan& layanan, QWidget* parent)
     : QWidget(parent)
     , layanan_(layanan)
-    , halaman_(new HalamanDaftar(QStringLiteral("Kelola Vendor"), QStringLiteral("Belum ada vendor.")))
+    , halaman_(new HalamanDaftar(layanan, QStringLiteral("vendor:"), QStringLiteral("Kelola Vendor"),
+                                 QStringLiteral("Belum ada vendor.")))
 {
     muat_ = new MuatLayar(QStringLiteral("Gagal memuat vendor"), this);
     connect(muat_, &MuatLayar::berubah, this, &VendorScreen::tampilkan);
@@ -71,7 +72,6 @@ VendorScreen::VendorScreen(Layanan& layanan, QWidget* parent)
     // A vendor's save runs under "vendor:<kode>" (a new one under "vendor:baru") in the whole-run set, so the
     // list opened again while it runs shows its buttons disabled.
     halaman_->setPengenal("kode");
-    halaman_->setBerjalan(aksi_kit::berjalan(layanan_), QStringLiteral("vendor:"));
     halaman_->setKartuBaris([this](const Json& r, int) { return kartu(r); });
     fab_ = new TombolMelayang(this, QStringLiteral("Tambah"), QStringLiteral("add"));
     fab_->tombol()->setObjectName(QStringLiteral("tombolTambahVendor"));

@@ -71,11 +71,11 @@ VerifikasiScreen::VerifikasiScreen(Layanan& layanan, QWidget* parent)
     , ctrl_(verifikasiControllerProvider(layanan))
 {
     setObjectName(QStringLiteral("verifikasiScreen"));
-    halaman_ = new HalamanDaftar(QStringLiteral("Verifikasi Pengeluaran"), QStringLiteral("Tidak ada data."));
+    halaman_ = new HalamanDaftar(layanan, QStringLiteral("verifikasi:"), QStringLiteral("Verifikasi Pengeluaran"),
+                                 QStringLiteral("Tidak ada data."));
     halaman_->setKembaliOtomatis();
     halaman_->setMuat([this] { return ctrl_.muat(filter_); });
     halaman_->setKunci(&verifikasi::kunciBaris);
-    halaman_->setBerjalan(aksi_kit::berjalan(layanan), QStringLiteral("verifikasi:"));
     halaman_->setKartuBaris([this](const Json& r, int) { return _kartu(r); });
 
     periode_ = teks_label::teks(QString(), 12, 400, teks_label::abu());

@@ -28,7 +28,8 @@ enum Halaman { kDaftar = 0, kSpinner = 1, kKosong = 2 };
 const QMargins kMarginBaris(16, 6, 16, 6);
 } // namespace
 
-HalamanDaftar::HalamanDaftar(const QString& judul, const QString& kalimatKosong, QWidget* parent)
+HalamanDaftar::HalamanDaftar(Layanan& layanan, QString awalan, const QString& judul, const QString& kalimatKosong,
+                             QWidget* parent)
     : QWidget(parent)
     , appBar_(new AppBar(judul, this))
     , banner_(new ErrorBanner(std::nullopt, this))
@@ -37,9 +38,16 @@ HalamanDaftar::HalamanDaftar(const QString& judul, const QString& kalimatKosong,
     , spinner_(new Spinner(36, 3))
     , kosong_(new QLabel(kalimatKosong))
     , daftar_(new DaftarKartu)
+    , berjalan_(aksi_kit::berjalan(layanan))
+    , awalan_(std::move(awalan))
 {
     setObjectName(QStringLiteral("halamanDaftar"));
-    setBerjalan(*new AksiBerjalan(this), QString()); // the page's own, until a screen gives the whole-run set
+    // Without a prefix the page would take every key of the run for one of its rows.
+    Q_ASSERT(!awalan_.isEmpty());
+    connect(&berjalan_, &AksiBerjalan::berubah, this, [this](const QString& kunci) {
+        if (kunci.startsWith(awalan_))
+            segarkanAksi(kunci.mid(awalan_.size()));
+    });
     tombolMuat_ = appBar_->tambahAksiIkon(QStringLiteral("refresh"), QStringLiteral("Muat ulang (F5)"));
     tombolMuat_->setObjectName(QStringLiteral("tombolMuatUlang"));
     connect(tombolMuat_, &QToolButton::clicked, this, [this] { muatUlang(); });
@@ -257,24 +265,12 @@ void HalamanDaftar::terapkanAksi(QWidget* kartu, const QString& nomor)
 
 bool HalamanDaftar::sedangBerjalan(const QString& nomor) const
 {
-    return berjalan_->berjalan(awalan_ + nomor);
-}
-
-void HalamanDaftar::setBerjalan(AksiBerjalan& berjalan, const QString& awalan)
-{
-    if (berjalan_)
-        disconnect(berjalan_, &AksiBerjalan::berubah, this, nullptr);
-    berjalan_ = &berjalan;
-    awalan_ = awalan;
-    connect(berjalan_, &AksiBerjalan::berubah, this, [this](const QString& kunci) {
-        if (kunci.startsWith(awalan_))
-            segarkanAksi(kunci.mid(awalan_.size()));
-    });
+    return berjalan_.berjalan(awalan_ + nomor);
 }
 
 QCoro::Task<bool> HalamanDaftar::bukaAksi(QString nomor, std::function<QCoro::Task<>()> buka)
 {
-    return aksi_kit::buka(*berjalan_, kunciAksi(nomor), std::move(buka)); // nothing runs under an empty key
+    return aksi_kit::buka(berjalan_, kunciAksi(nomor), std::move(buka)); // nothing runs under an empty key
 }
 
 void HalamanDaftar::segarkanAksi(const QString& nomor)

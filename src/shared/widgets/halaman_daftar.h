@@ -1,5 +1,6 @@
 // HalamanDaftar: the list page of every list screen: app bar with refresh (F5 too), spinner, ErrorBanner,
-// the fixed empty sentence and one card per row, made lazily; a card's buttons are disabled while its action runs.
+// the fixed empty sentence and one card per row, made lazily; a card's buttons are disabled while its action runs,
+// the running state being that of the whole run (aksi_kit::berjalan).
 #pragma once
 
 #include "core/hasil_aksi.h"
@@ -17,6 +18,7 @@
 
 class AksiBerjalan;
 class AppBar;
+class Layanan;
 class DaftarKartu;
 class ErrorBanner;
 class QLabel;
@@ -43,7 +45,12 @@ public:
     // The number of a row, for the set of running actions; empty for a row without its identifier.
     using Kunci = std::function<QString(const Json& baris)>;
 
-    HalamanDaftar(const QString& judul, const QString& kalimatKosong, QWidget* parent = nullptr);
+    // The rows' actions run on the whole-run set of layanan (aksi_kit::berjalan) under "<awalan><number>", the
+    // prefix naming the kind of document ("po:", "invoice:"): a list closed and opened again, or a second list or a
+    // detail screen of the same document that keys it alike, finds a running row's action running and shows its
+    // buttons disabled. The page keeps no running set of its own.
+    HalamanDaftar(Layanan& layanan, QString awalan, const QString& judul, const QString& kalimatKosong,
+                  QWidget* parent = nullptr);
     ~HalamanDaftar() override;
 
     AppBar* appBar() const { return appBar_; }
@@ -79,17 +86,16 @@ public:
     // Runs the load unless one is running (opening, F5 and the refresh button come here).
     QCoro::Task<> muatUlang();
 
-    // The set of rows whose action is running: their cards' buttons stay disabled. With setBerjalan the rows'
-    // actions are those of the whole-run set (aksi_kit::berjalan) under "<awalan><number>", so a list closed and
-    // opened again shows a running row's buttons disabled.
-    void setBerjalan(AksiBerjalan& berjalan, const QString& awalan);
+    // Whether the action of the row nomor runs (its card's buttons stay disabled meanwhile).
     bool sedangBerjalan(const QString& nomor) const;
     // The set of running actions and a row's key in it, for the kit's doors: a row's action is
     // aksi_kit::jalankanTanya(this, halaman->berjalan(), halaman->kunciAksi(no), ...), its form
     // aksi_kit::jalankanFormHasil under the same key. A row without its number has no key (empty), and the
     // doors run nothing under an empty key.
-    AksiBerjalan& berjalan() const { return *berjalan_; }
+    AksiBerjalan& berjalan() const { return berjalan_; }
     QString kunciAksi(const QString& nomor) const { return nomor.isEmpty() ? QString() : awalan_ + nomor; }
+    // The prefix of the rows' keys in the whole-run set.
+    const QString& awalan() const { return awalan_; }
     // A row's control that opens a dialog or sheet (aksi_kit::buka): buka runs only when the row's action is free
     // and holds it until buka ends (the dialog closed, its post answered); false when it did not run (also for a
     // row without a number).
@@ -124,6 +130,6 @@ private:
     bool sudahTampil_ = false;
     bool kembaliOtomatis_ = false;
     std::optional<QString> error_;
-    AksiBerjalan* berjalan_ = nullptr; // the page's own set, or the whole-run one (setBerjalan)
-    QString awalan_;
+    AksiBerjalan& berjalan_; // the whole-run set
+    const QString awalan_;
 };

@@ -3,6 +3,7 @@
 // the decisions in flight, and the reset at sign-out.
 #include "features/approval/approval_provider.h"
 #include "fixture_antrean.h"
+#include "shared/widgets/aksi_kit.h"
 #include "tugas_latar.h"
 #include "tunggu.h"
 
@@ -16,7 +17,7 @@ using Balasan = TestServer::Balasan;
 
 namespace {
 
-using Keputusan = std::function<QCoro::Task<std::optional<QString>>(ApprovalController&)>;
+using Keputusan = std::function<QCoro::Task<HasilAksi>(ApprovalController&)>;
 
 struct KasusKeputusan {
     const char* nama;
@@ -201,7 +202,7 @@ private slots:
             reply["error"] = "Dokumen sudah diputuskan";
         e.env.server.setel(QLatin1String(kasus.aksi), Balasan::json(reply));
 
-        const std::optional<QString> hasil = tes::tunggu(kasus.jalankan(e.c()));
+        const std::optional<QString> hasil = tes::tunggu(kasus.jalankan(e.c())).galat();
 
         const auto kiriman = e.env.server.permintaanAksi(QLatin1String(kasus.aksi));
         QCOMPARE(kiriman.size(), 1);
@@ -325,7 +326,7 @@ private slots:
         QCOMPARE(e.c().state().error, QString::fromLatin1(api_client::kTanpaKoneksi));
         const auto hasil =
             tes::tunggu(e.c().approveRequest(QStringLiteral("RQ-1"), std::nullopt, {}, {}, QStringLiteral("KTR"), 1.0));
-        QCOMPARE(hasil, QString::fromLatin1(api_client::kTanpaKoneksi));
+        QCOMPARE(hasil.galat(), QString::fromLatin1(api_client::kTanpaKoneksi));
         QCOMPARE(e.store->jumlahMenunggu(QStringLiteral("budi")), 0);
     }
 
@@ -360,7 +361,7 @@ private slots:
         auto muatLama = tes::mulaiVoid(e.c().muat());
         QTRY_COMPARE(e.env.server.jumlah(QStringLiteral("daftar-po")), 1);
         const auto hasil = tes::tunggu(e.c().approvePo(QStringLiteral("PO-LAMA")));
-        QCOMPARE(hasil, std::nullopt);
+        QCOMPARE(hasil.galat(), std::nullopt);
         QCOMPARE(e.pertama(), e.semuaTag("baru"));
         QVERIFY(!*muatLama);
         QTRY_VERIFY(*muatLama);
@@ -378,7 +379,9 @@ private slots:
         QCOMPARE(e.pertama().front(), QStringLiteral("daftar-request-baru"));
     }
 
-    // While a decision on a document runs, a second one on it posts nothing; another document is free.
+    // The decisions post every time they are called; the inbox keys each by kind and document in the whole-run
+    // set. While one runs under a document's key a second on it posts nothing; another document, or the same
+    // number of another kind, is free. A row without its identifier has no key.
     void keputusanBerjalan()
     {
         Env e;
@@ -386,23 +389,36 @@ private slots:
         e.setelSemua("a");
         e.env.server.setel(QStringLiteral("approve-po"), Balasan::json(Json({{"ok", true}})).denganTunda(300ms));
         e.env.server.setel(QStringLiteral("reject-po"), Balasan::json(Json({{"ok", true}})));
-        QSignalSpy spy(&e.c(), &ApprovalController::keputusanBerubah);
+        e.env.server.setel(QStringLiteral("tolak-pnl"), Balasan::json(Json({{"ok", true}})));
+        AksiBerjalan& set = aksi_kit::berjalan(*e.layanan);
+        ApprovalController* c = &e.c();
+        const auto jalan = [&set](JenisApproval jenis, const QString& id, std::function<QCoro::Task<HasilAksi>()> f) {
+            return aksi_kit::jalankanTanya(
+                nullptr, set, ApprovalController::kunciAksi(jenis, id), [f] { return aksi_kit::pasti(f()); },
+                QString());
+        };
+        const QString po1 = QStringLiteral("PO-1");
+        QCOMPARE(ApprovalController::kunciAksi(JenisApproval::Po, po1), QStringLiteral("approval:po:PO-1"));
+        QCOMPARE(ApprovalController::kunciAksi(JenisApproval::Po, QString()), QString());
 
-        auto pertama = tes::mulai(e.c().approvePo(QStringLiteral("PO-1")));
-        QVERIFY(e.c().sedangDiputuskan(JenisApproval::Po, QStringLiteral("PO-1")));
-        QVERIFY(!e.c().sedangDiputuskan(JenisApproval::Pnl, QStringLiteral("PO-1")));
-        QCOMPARE(spy.count(), 1);
-        const auto kedua = tes::tunggu(e.c().rejectPo(QStringLiteral("PO-1"), QStringLiteral("x")));
-        QCOMPARE(kedua, QStringLiteral("Keputusan untuk dokumen ini sedang diproses"));
+        auto pertama = tes::mulai(jalan(JenisApproval::Po, po1, [c, po1] { return c->approvePo(po1); }));
+        QVERIFY(set.berjalan(ApprovalController::kunciAksi(JenisApproval::Po, po1)));
+        const auto kedua =
+            tes::tunggu(jalan(JenisApproval::Po, po1, [c, po1] { return c->rejectPo(po1, QStringLiteral("x")); }));
+        QVERIFY(!kedua);
         QCOMPARE(e.env.server.jumlah(QStringLiteral("reject-po")), 0);
-        QCOMPARE(tes::tunggu(e.c().rejectPo(QStringLiteral("PO-2"), QStringLiteral("x"))), std::nullopt);
+        const QString po2 = QStringLiteral("PO-2");
+        QVERIFY(tes::tunggu(jalan(JenisApproval::Po, po2, [c, po2] { return c->rejectPo(po2, QStringLiteral("x")); })));
+        QVERIFY(
+            tes::tunggu(jalan(JenisApproval::Pnl, po1, [c, po1] { return c->tolakPnl(po1, QStringLiteral("x")); })));
+        QCOMPARE(e.env.server.jumlah(QStringLiteral("reject-po")), 1);
+        QCOMPARE(e.env.server.jumlah(QStringLiteral("tolak-pnl")), 1);
 
         QTRY_VERIFY(pertama->selesai);
-        QCOMPARE(*pertama->hasil, std::nullopt);
+        QVERIFY(pertama->hasil->has_value() && (*pertama->hasil)->ok());
         QCOMPARE(e.env.server.jumlah(QStringLiteral("approve-po")), 1);
-        QVERIFY(!e.c().sedangDiputuskan(JenisApproval::Po, QStringLiteral("PO-1")));
-        // The first decision stays marked until its reload has ended.
-        QVERIFY(spy.count() >= 4);
+        QVERIFY(!set.berjalan(ApprovalController::kunciAksi(JenisApproval::Po, po1)));
+        QCOMPARE(e.env.server.jumlah(QStringLiteral("daftar-request")), 3); // each decision reloaded the queues
     }
 
     // Signing out empties the queues; a load of the previous session that answers later is dropped.

@@ -3,6 +3,7 @@
 #include "app/rute.h"
 #include "core/layanan.h"
 #include "lingkungan_approval.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/foto_terproteksi.h"
@@ -265,7 +266,7 @@ private slots:
         QCOMPARE(l.l.env.server.permintaan().size(), sebelum);
         // The controller refuses an empty identifier by itself too.
         const auto hasil = tes::tunggu(l.c().approvePo(QString()));
-        QCOMPARE(hasil.value_or(QString()), QStringLiteral("Data ini tidak punya nomor, tidak bisa diproses"));
+        QCOMPARE(hasil.galat(), QStringLiteral("Data ini tidak punya nomor, tidak bisa diproses"));
         QCOMPARE(l.l.env.server.jumlah(QStringLiteral("approve-po")), 0);
     }
 
@@ -346,9 +347,76 @@ private slots:
         QVERIFY(!l.tombol(JenisApproval::Po, "tombolSetujui", 0)->isEnabled());
         QVERIFY(l.tombol(JenisApproval::Po, "tombolSetujui", 1)->isEnabled());
         QTRY_COMPARE(l.l.env.server.jumlah(QStringLiteral("approve-po")), 1);
-        QTRY_VERIFY(!l.c().sedangDiputuskan(JenisApproval::Po, QStringLiteral("PO-1")));
+        QTRY_VERIFY(!aksi_kit::berjalan(*l.l.layanan)
+                         .berjalan(ApprovalController::kunciAksi(JenisApproval::Po, QStringLiteral("PO-1"))));
         // The decision finished after its screen had gone: no message on the new one.
         QVERIFY(l.pesan().isEmpty());
+    }
+
+    // A decision pressed, the inbox closed while its write waits, opened again and the same decision pressed: one
+    // write. While a decision's dialog is open a second press, on its card or on both its buttons, opens nothing.
+    void satuKeputusanSetelahDibukaUlang_data()
+    {
+        QTest::addColumn<JenisApproval>("jenis");
+        QTest::addColumn<QString>("tombol");
+        QTest::addColumn<QString>("aksi");
+        QTest::addColumn<bool>("dialog");
+        QTest::addColumn<QString>("alasan"); // typed in the dialog's reason field, if any
+        using J = JenisApproval;
+        QTest::newRow("setujui po langsung") << J::Po << "tombolSetujui"
+                                             << "approve-po" << false << QString();
+        QTest::newRow("setujui bukti langsung") << J::BuktiInvoice << "tombolSetujui"
+                                                << "approve-bukti-pembayaran" << false << QString();
+        QTest::newRow("tolak po lewat dialog") << J::Po << "tombolTolak"
+                                               << "reject-po" << true << "Mahal";
+        QTest::newRow("tolak request lewat dialog") << J::Request << "tombolTolak"
+                                                    << "reject-request" << true << "Tidak perlu";
+        QTest::newRow("setujui permintaan lewat dialog") << J::Permintaan << "tombolSetujui"
+                                                         << "approve-permintaan-dana" << true << QString();
+    }
+    void satuKeputusanSetelahDibukaUlang()
+    {
+        QFETCH(JenisApproval, jenis);
+        QFETCH(QString, tombol);
+        QFETCH(QString, aksi);
+        QFETCH(bool, dialog);
+        QFETCH(QString, alasan);
+        Layar l;
+        QVERIFY(l.siap());
+        l.setelAksi(aksi, tes_approval::okSaja(), 1500ms); // the first answer is held back
+        l.buka();
+        QTRY_VERIFY_WITH_TIMEOUT(l.dimuat(), 30000);
+        QTRY_VERIFY(l.kartu(jenis));
+        const QByteArray nama = tombol.toLatin1();
+        QPushButton* b = l.tombol(jenis, nama.constData());
+        QTest::mouseClick(b, Qt::LeftButton);
+        if (dialog) {
+            QTRY_VERIFY(Layar::panel());
+            QVERIFY(!b->isEnabled());
+            // A press that reaches the card anyway opens no second dialog.
+            emit b->clicked();
+            emit l.tombol(jenis, "tombolTolak")->clicked();
+            emit l.tombol(jenis, "tombolSetujui")->clicked();
+            QCOMPARE(dialog_kit::panelTerbuka().size(), 1);
+            if (!alasan.isEmpty())
+                Layar::ketik(Layar::panel()->findChild<KolomTeks*>(QStringLiteral("kolomAlasan")), alasan);
+            Layar::simpan();
+        }
+        QTRY_COMPARE(l.l.env.server.jumlah(aksi), 1);
+        delete l.s.data(); // the inbox closed while the write waits
+
+        l.buka();
+        QTRY_VERIFY(l.kartu(jenis));
+        QPushButton* lagi = l.tombol(jenis, nama.constData());
+        QVERIFY(!lagi->isEnabled());
+        QTest::mouseClick(lagi, Qt::LeftButton);
+        emit lagi->clicked();
+        QVERIFY(dialog_kit::panelTerbuka().isEmpty());
+        const QString kunci =
+            ApprovalController::kunciAksi(jenis, ApprovalController::idBaris(jenis, tes_approval::contoh(jenis)));
+        QTRY_VERIFY_WITH_TIMEOUT(!aksi_kit::berjalan(*l.l.layanan).berjalan(kunci), 10000);
+        QCOMPARE(l.l.env.server.jumlah(aksi), 1);
+        QVERIFY(l.pesan().isEmpty()); // the outcome went with the inbox it was pressed on
     }
 
     // "Keluar" signs out through the queue-checking sign-out.

@@ -125,6 +125,15 @@ template <class T> QCoro::Task<> buang(QCoro::Task<T> tugas)
     co_await std::move(tugas);
 }
 
+// The inbox's approval of PO-1: through the runner under the document's key in the whole-run set.
+QCoro::Task<> setujuiPo(LingkunganLayanan& l)
+{
+    ApprovalController* c = &k<ApprovalController>(l);
+    return buang(aksi_kit::jalankanTanya(
+        nullptr, k<AksiBerjalan>(l), ApprovalController::kunciAksi(JenisApproval::Po, QStringLiteral("PO-1")),
+        [c] { return aksi_kit::pasti(c->approvePo(QStringLiteral("PO-1"))); }, QString()));
+}
+
 using Langkah = std::function<QCoro::Task<>(LingkunganLayanan&)>;
 using Periksa = std::function<bool(LingkunganLayanan&)>;
 
@@ -450,14 +459,10 @@ private slots:
             << Langkah()
             << Periksa([](LingkunganLayanan& l) { return l.env.server.jumlah(QStringLiteral("daftar-akun")) == 0; });
         QTest::newRow("keputusan PO, tanda Sari tetap")
-            << QStringLiteral("approve-po") << ok << Langkah([](LingkunganLayanan& l) {
-                   return buang(k<ApprovalController>(l).approvePo(QStringLiteral("PO-1")));
-               })
-            << Langkah([](LingkunganLayanan& l) {
-                   return buang(k<ApprovalController>(l).approvePo(QStringLiteral("PO-1")));
-               })
+            << QStringLiteral("approve-po") << ok << Langkah(setujuiPo) << Langkah(setujuiPo)
             << Periksa([](LingkunganLayanan& l) {
-                   return k<ApprovalController>(l).sedangDiputuskan(JenisApproval::Po, QStringLiteral("PO-1")) &&
+                   return k<AksiBerjalan>(l).berjalan(
+                              ApprovalController::kunciAksi(JenisApproval::Po, QStringLiteral("PO-1"))) &&
                           l.env.server.jumlah(QStringLiteral("daftar-request")) == 0;
                });
         QTest::newRow("foto profil") << QStringLiteral("ubah-foto-profil")
