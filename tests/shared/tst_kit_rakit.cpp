@@ -10,6 +10,7 @@
 #include "shared/widgets/batas_baris.h"
 #include "shared/widgets/bilah_kemajuan.h"
 #include "shared/widgets/daftar_kartu.h"
+#include "shared/widgets/dialog_alasan.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/editor_baris.h"
 #include "shared/widgets/error_banner.h"
@@ -24,6 +25,7 @@
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/pil_status.h"
+#include "shared/widgets/pilih_foto.h"
 #include "shared/widgets/pilih_periode.h"
 #include "shared/widgets/pilihan_kit.h"
 #include "shared/widgets/pilihan_segmen.h"
@@ -36,12 +38,15 @@
 #include "shared/widgets/tombol_melayang.h"
 #include "shared/widgets/tombol_memuat.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -83,6 +88,29 @@ public:
     }
 signals:
     void lepas();
+};
+
+// An outcome answered at once.
+QCoro::Task<HasilAksi> segera(HasilAksi h)
+{
+    co_return h;
+}
+
+QCoro::Task<> hitung(int* n)
+{
+    ++*n;
+    co_return;
+}
+
+// An outcome answered at once, for the doors' tasks; counts the calls and keeps what each was given.
+struct Jawab {
+    HasilAksi hasil;
+    QStringList diberi;
+    QCoro::Task<HasilAksi> kirim(QString isi)
+    {
+        diberi << isi;
+        co_return hasil;
+    }
 };
 
 // A navigator with a stack of names, for the app bar's own back arrow.
@@ -138,6 +166,15 @@ private slots:
     void aksiFormHasilBar_data();
     void aksiFormHasilBar();
     void aksiSetDikosongkan();
+    void aksiPeringatan();
+    void aksiSimpanSendiri_data();
+    void aksiSimpanSendiri();
+    void aksiSimpanSatuKali();
+    void alasanSebagaiTugas_data();
+    void alasanSebagaiTugas();
+    void alasanDitolakLaluBatal();
+    void unggahFoto_data();
+    void unggahFoto();
     void batasBaris_data();
     void batasBaris();
     void konfirmasiBahaya();
@@ -587,6 +624,265 @@ void TstKitRakit::aksiIkatUlang()
     set.selesai(QStringLiteral("R/9"));
     for (int i = 0; i < 300; i += 2)
         QVERIFY(baris[static_cast<std::size_t>(i)]->isEnabled());
+}
+
+// Went through with a warning: an orange bar for 8 s from the door, and what follows a write runs as after any
+// write that went through (the form closes, the list reloads).
+void TstKitRakit::aksiPeringatan()
+{
+    AksiBerjalan set;
+    int sesudah = 0;
+    const HasilAksi peringatan = HasilAksi::peringatan(QStringLiteral("Tersimpan, foto invoice gagal diunggah"));
+    QVERIFY(peringatan.ok());
+    QVERIFY(!peringatan.galat());
+    auto hasil = kit_tes::mulai(aksi_kit::jalankanTanya(
+        jendela_.get(), set, QStringLiteral("PP/1"), [peringatan] { return aksi_kit::pasti(segera(peringatan)); },
+        QStringLiteral("Tersimpan"), [&sesudah] { return hitung(&sesudah); }));
+    QTRY_VERIFY(hasil->selesai);
+    QCOMPARE(sesudah, 1);
+    auto b = bar(jendela_.get());
+    QCOMPARE(b.size(), 1);
+    QCOMPARE(b.front().teks, QStringLiteral("Tersimpan, foto invoice gagal diunggah"));
+    QCOMPARE(b.front().warna.rgba(), theme::warna::peringatan);
+    QCOMPARE(b.front().durasi, 8000ms);
+
+    // The form door closes the form on it and shows the same orange bar.
+    MessageBarHost::dari(jendela_.get())->bersihkan();
+    auto* isi = new QWidget;
+    auto form = kit_tes::mulai(aksi_kit::jalankanFormHasil(
+        jendela_.get(), set, QStringLiteral("PP/baru"), QStringLiteral("Tambah"), isi,
+        [peringatan] { return segera(peringatan); }, QStringLiteral("Tersimpan")));
+    QTRY_VERIFY(!dialog_kit::panelTerbuka().isEmpty());
+    dialog_kit::panelTerbuka().last()->findChild<QPushButton*>(QStringLiteral("tombolSimpan"))->click();
+    QTRY_VERIFY(form->selesai);
+    QVERIFY(*form->hasil);
+    QVERIFY(dialog_kit::panelTerbuka().isEmpty());
+    b = bar(jendela_.get());
+    QCOMPARE(b.size(), 1);
+    QCOMPARE(b.front().warna.rgba(), theme::warna::peringatan);
+}
+
+// The door of a form with its own banner: what went through shows as the other doors show it, a refusal is handed
+// back for the banner and shows no bar, and no key means nothing is sent.
+void TstKitRakit::aksiSimpanSendiri_data()
+{
+    QTest::addColumn<QString>("kunci");
+    QTest::addColumn<QByteArray>("balasan");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("pesan");   // what the form's banner gets (refusals)
+    QTest::addColumn<QString>("teksBar"); // empty: no bar
+    QTest::addColumn<QRgb>("warna");
+    QTest::newRow("tersimpan") << "sandi" << QByteArray(R"({"ok":true})") << true << ""
+                               << "Password berhasil diganti" << theme::warna::sukses;
+    QTest::newRow("antre") << "sandi" << QByteArray(R"({"ok":true,"_diantrekan":true})") << true << ""
+                           << "Tersimpan, akan dikirim saat online" << theme::warna::antre;
+    QTest::newRow("ditolak ke banner") << "sandi" << QByteArray(R"({"ok":false,"error":"Password lama salah"})")
+                                       << false << "Password lama salah"
+                                       << "" << QRgb(0);
+    QTest::newRow("tanpa kunci tidak dikirim")
+        << "" << QByteArray(R"({"ok":true})") << false << "Data ini tidak punya nomor, tidak bisa diproses"
+        << "" << QRgb(0);
+}
+
+void TstKitRakit::aksiSimpanSendiri()
+{
+    QFETCH(QString, kunci);
+    QFETCH(QByteArray, balasan);
+    QFETCH(bool, ok);
+    QFETCH(QString, pesan);
+    QFETCH(QString, teksBar);
+    QFETCH(QRgb, warna);
+    AksiBerjalan set;
+    Jawab j{HasilAksi::dari(json::parse(balasan).value()), {}};
+    auto hasil = kit_tes::mulai(aksi_kit::jalankanSimpan(
+        jendela_.get(), set, kunci, [&j] { return j.kirim(QStringLiteral("x")); },
+        QStringLiteral("Password berhasil diganti")));
+    QTRY_VERIFY(hasil->selesai);
+    const HasilAksi h = *hasil->hasil;
+    QCOMPARE(h.ok(), ok);
+    if (!ok)
+        QCOMPARE(h.pesan, pesan);
+    QCOMPARE(j.diberi.size(), kunci.isEmpty() ? 0 : 1);
+    const auto b = bar(jendela_.get());
+    QCOMPARE(b.size(), teksBar.isEmpty() ? 0 : 1);
+    if (!teksBar.isEmpty()) {
+        QCOMPARE(b.front().teks, teksBar);
+        QCOMPARE(b.front().warna.rgba(), warna);
+    }
+    QVERIFY(!set.berjalan(kunci));
+}
+
+// A second press, or the form opened again, while the save runs sends nothing and says why in the banner; the key's
+// buttons are disabled until the answer is in.
+void TstKitRakit::aksiSimpanSatuKali()
+{
+    AksiBerjalan set;
+    Gerbang g;
+    auto* simpan = tombol::buat(QStringLiteral("Simpan"), tombol::Gaya::Filled);
+    isi_->addWidget(simpan);
+    set.ikat(simpan, QStringLiteral("sandi"));
+    const Json ok = Json{{"ok", true}};
+    auto pertama = kit_tes::mulai(aksi_kit::jalankanSimpan(
+        jendela_.get(), set, QStringLiteral("sandi"), [&g, ok] { return g.tahan(ok); }, QStringLiteral("Diganti")));
+    QVERIFY(!simpan->isEnabled());
+    auto kedua = kit_tes::mulai(aksi_kit::jalankanSimpan(
+        jendela_.get(), set, QStringLiteral("sandi"), [&g, ok] { return g.tahan(ok); }, QStringLiteral("Diganti")));
+    QVERIFY(kedua->selesai);
+    QCOMPARE(kedua->hasil->pesan, aksi_kit::teksMasihBerjalan());
+    QVERIFY(!kedua->hasil->ok());
+    QCOMPARE(g.dipanggil, 1);
+    QVERIFY(bar(jendela_.get()).isEmpty());
+    emit g.lepas();
+    QTRY_VERIFY(pertama->selesai);
+    QVERIFY(pertama->hasil->ok());
+    QVERIFY(simpan->isEnabled());
+    QCOMPARE(bar(jendela_.get()).size(), 1);
+}
+
+// A reason dialog as the action door's task: cancelled, it sends and shows nothing; confirmed, the write gets the
+// trimmed reason and the door shows its outcome.
+void TstKitRakit::alasanSebagaiTugas_data()
+{
+    QTest::addColumn<QVariant>("jawaban");
+    QTest::addColumn<QByteArray>("balasan");
+    QTest::addColumn<QStringList>("dikirim");
+    QTest::addColumn<QString>("teksBar");
+    QTest::addColumn<QRgb>("warna");
+    QTest::newRow("batal") << QVariant() << QByteArray(R"({"ok":true})") << QStringList() << "" << QRgb(0);
+    QTest::newRow("alasan kosong") << QVariant(QStringLiteral("  ")) << QByteArray(R"({"ok":true})") << QStringList()
+                                   << "" << QRgb(0);
+    QTest::newRow("ditolak server") << QVariant(QStringLiteral(" Salah nama ")) << QByteArray(R"({"ok":true})")
+                                    << QStringList{QStringLiteral("Salah nama")} << "Ditolak" << theme::warna::sukses;
+    QTest::newRow("antre") << QVariant(QStringLiteral("Salah nama")) << QByteArray(R"({"ok":true,"_diantrekan":true})")
+                           << QStringList{QStringLiteral("Salah nama")} << "Tersimpan, akan dikirim saat online"
+                           << theme::warna::antre;
+}
+
+void TstKitRakit::alasanSebagaiTugas()
+{
+    QFETCH(QVariant, jawaban);
+    QFETCH(QByteArray, balasan);
+    QFETCH(QStringList, dikirim);
+    QFETCH(QString, teksBar);
+    QFETCH(QRgb, warna);
+    AksiBerjalan set;
+    Jawab j{HasilAksi::dari(json::parse(balasan).value()), {}};
+    QWidget* w = jendela_.get();
+    dialog_kit::setNextAnswer(jawaban);
+    auto hasil = kit_tes::mulai(aksi_kit::jalankanTanya(
+        w, set, QStringLiteral("SRT/1"),
+        [w, &j] {
+            return dialog_alasan::mintaAksi(w, QStringLiteral("Tolak"), QStringLiteral("Tolak"),
+                                            [&j](QString a) { return j.kirim(std::move(a)); });
+        },
+        QStringLiteral("Ditolak")));
+    QTRY_VERIFY(hasil->selesai);
+    QCOMPARE(j.diberi, dikirim);
+    QCOMPARE(hasil->hasil->has_value(), !dikirim.isEmpty());
+    const auto b = bar(w);
+    QCOMPARE(b.size(), teksBar.isEmpty() ? 0 : 1);
+    if (!teksBar.isEmpty()) {
+        QCOMPARE(b.front().teks, teksBar);
+        QCOMPARE(b.front().warna.rgba(), warna);
+    }
+}
+
+// A refused write keeps the dialog open with the reason and the message, and shows no bar; cancelled then, the door
+// shows nothing at all and the key is free again.
+void TstKitRakit::alasanDitolakLaluBatal()
+{
+    AksiBerjalan set;
+    Jawab j{HasilAksi::gagal(QStringLiteral("Sertifikat sudah terbit")), {}};
+    QWidget* w = jendela_.get();
+    dialog_kit::setNextAnswer(QStringLiteral("Salah nama"));
+    auto hasil = kit_tes::mulai(aksi_kit::jalankanTanya(
+        w, set, QStringLiteral("SRT/1"),
+        [w, &j] {
+            return dialog_alasan::mintaAksi(w, QStringLiteral("Cabut"), QStringLiteral("Cabut"),
+                                            [&j](QString a) { return j.kirim(std::move(a)); });
+        },
+        QStringLiteral("Dicabut")));
+    QTRY_VERIFY(!dialog_kit::panelTerbuka().isEmpty());
+    dialog_kit::Panel* p = dialog_kit::panelTerbuka().last();
+    QTRY_COMPARE(p->banner()->teks(), QStringLiteral("Sertifikat sudah terbit"));
+    QCOMPARE(p->findChild<KolomTeks*>()->teks(), QStringLiteral("Salah nama"));
+    QVERIFY(set.berjalan(QStringLiteral("SRT/1")));
+    QVERIFY(!hasil->selesai);
+    p->tutup(QVariant());
+    QTRY_VERIFY(hasil->selesai);
+    QVERIFY(!hasil->hasil->has_value());
+    QVERIFY(bar(w).isEmpty());
+    QCOMPARE(j.diberi.size(), 1);
+    QVERIFY(!set.berjalan(QStringLiteral("SRT/1")));
+}
+
+// A photo upload as the door's task: the picked file is read and sent with its real type; a file that is gone or
+// is no picture is refused with its message before anything is sent; no file picked, nothing at all.
+void TstKitRakit::unggahFoto_data()
+{
+    QTest::addColumn<QString>("berkas"); // "png", "teks", "hilang", "" (none picked)
+    QTest::addColumn<bool>("dikirim");
+    QTest::addColumn<QString>("teksBar");
+    QTest::addColumn<QRgb>("warna");
+    QTest::newRow("foto png") << "png" << true << "File terunggah" << theme::warna::sukses;
+    QTest::newRow("bukan foto") << "teks" << false
+                                << "Berkas \"struk.jpg\" bukan foto JPG, PNG atau WEBP, pilih foto lain"
+                                << theme::warna::galat;
+    QTest::newRow("sudah hilang") << "hilang" << false << "Foto \"struk.jpg\" tidak bisa dibaca lagi, pilih foto lain"
+                                  << theme::warna::galat;
+    QTest::newRow("tidak memilih") << "" << false << "" << QRgb(0);
+}
+
+void TstKitRakit::unggahFoto()
+{
+    QFETCH(QString, berkas);
+    QFETCH(bool, dikirim);
+    QFETCH(QString, teksBar);
+    QFETCH(QRgb, warna);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("struk.jpg")); // the name says JPG, the bytes decide
+    QByteArray png;
+    if (berkas == QLatin1String("png") || berkas == QLatin1String("teks")) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        if (berkas == QLatin1String("png")) {
+            QImage gambar(4, 4, QImage::Format_RGB32);
+            gambar.fill(Qt::red);
+            QBuffer buf(&png);
+            buf.open(QIODevice::WriteOnly);
+            gambar.save(&buf, "PNG");
+            f.write(png);
+        } else {
+            f.write("bukan gambar");
+        }
+    }
+    dialog_kit::setNextAnswer(berkas.isEmpty() ? QVariant() : QVariant(path));
+    AksiBerjalan set;
+    QList<pilih_foto::FotoTerbaca> terkirim;
+    QWidget* w = jendela_.get();
+    auto hasil = kit_tes::mulai(aksi_kit::jalankanTanya(
+        w, set, QStringLiteral("PP/7"),
+        [w, &terkirim] {
+            return pilih_foto::unggah(w, [&terkirim](pilih_foto::FotoTerbaca f) {
+                terkirim << f;
+                return segera(HasilAksi::sukses());
+            });
+        },
+        QStringLiteral("File terunggah")));
+    QTRY_VERIFY(hasil->selesai);
+    QCOMPARE(terkirim.size(), dikirim ? 1 : 0);
+    if (dikirim) {
+        QCOMPARE(terkirim.front().mime, QStringLiteral("image/png"));
+        QCOMPARE(terkirim.front().isi, png);
+        QCOMPARE(terkirim.front().file.path, path);
+    }
+    const auto b = bar(w);
+    QCOMPARE(b.size(), teksBar.isEmpty() ? 0 : 1);
+    if (!teksBar.isEmpty()) {
+        QCOMPARE(b.front().teks, teksBar);
+        QCOMPARE(b.front().warna.rgba(), warna);
+    }
 }
 
 void TstKitRakit::batasBaris_data()

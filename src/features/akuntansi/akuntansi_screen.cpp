@@ -48,16 +48,47 @@ QCoro::Task<std::optional<QString>> simpanAkun(AkuntansiController* ctrl, QPoint
     co_return co_await std::move(tugas);
 }
 
-// The reversing journal of a posted one; its number lands in noBaru when it was made.
-QCoro::Task<std::optional<QString>> buatPembalik(AkuntansiController* ctrl, QString noJurnal, QString keterangan,
-                                                 std::shared_ptr<QString> noBaru)
+// The key of a journal's writes (posting, delete, reversal) on the whole-run set.
+QString kunciJurnal(const QString& no)
+{
+    return QStringLiteral("jurnal-aksi:") + no;
+}
+
+// The reversing journal of a posted one; the outcome names the new journal.
+QCoro::Task<HasilAksi> buatPembalik(AkuntansiController* ctrl, QString noJurnal, QString keterangan)
 {
     auto tugas = ctrl->jurnalPembalik(std::move(noJurnal), std::move(keterangan));
-    const Json hasil = co_await std::move(tugas);
-    if (!json::benar(hasil, "ok"))
-        co_return hasil_aksi::pesan(hasil, QStringLiteral("Gagal membuat jurnal pembalik"));
-    *noBaru = json::teks(hasil, "noJurnal");
-    co_return std::nullopt;
+    const Json balasan = co_await std::move(tugas);
+    HasilAksi hasil = HasilAksi::dari(balasan, QStringLiteral("Gagal membuat jurnal pembalik"));
+    if (hasil.jenis == HasilAksi::Jenis::Ok)
+        hasil.pesan = QStringLiteral("Jurnal pembalik ") + json::teks(balasan, "noJurnal") + QStringLiteral(" dibuat");
+    co_return hasil;
+}
+
+// The reversal as the door's task: its note (optional), then the write.
+QCoro::Task<std::optional<HasilAksi>> mintaPembalik(QPointer<QWidget> konteks, AkuntansiController* ctrl, QString no)
+{
+    dialog_alasan::Isian isian;
+    isian.label = QStringLiteral("Keterangan (opsional)");
+    isian.maks = 0;
+    isian.kosong = dialog_alasan::Isian::Kosong::Kirim;
+    dialog_alasan::KirimHasil kirim = [ctrl, no](QString ket) {
+        return buatPembalik(ctrl, no, std::move(ket));
+    };
+    auto minta = dialog_alasan::mintaAksi(konteks, QStringLiteral("Buat Jurnal Pembalik"), QStringLiteral("Buat"),
+                                          std::move(kirim), std::move(isian));
+    co_return co_await std::move(minta);
+}
+
+// The delete as the door's task: confirmed first.
+QCoro::Task<std::optional<HasilAksi>> tanyaHapusJurnal(QPointer<QWidget> konteks, AkuntansiController* ctrl, QString no)
+{
+    auto tanya = dialog_kit::konfirmasiHapus(konteks, QStringLiteral("Hapus Jurnal?"), QString());
+    const bool ya = co_await std::move(tanya);
+    if (!konteks || !ya)
+        co_return std::nullopt;
+    auto tugas = aksi_kit::dariGalat(ctrl->hapusJurnal(std::move(no)));
+    co_return co_await std::move(tugas);
 }
 
 } // namespace
@@ -308,6 +339,13 @@ QCoro::Task<> AkuntansiScreen::_bukaDetailJurnal(Json jurnal)
         balik->setObjectName(QStringLiteral("tombolJurnalPembalik"));
         panel->tambahTombolAksi(balik);
     }
+    // The journal's writes disable its buttons while they run, here and on a sheet opened again for it.
+    for (QPushButton* b : panel->findChildren<QPushButton*>()) {
+        const QString nama = b->objectName();
+        if (nama == QLatin1String("tombolHapusJurnal") || nama == QLatin1String("tombolEditJurnal") ||
+            nama == QLatin1String("tombolPostingJurnal") || nama == QLatin1String("tombolJurnalPembalik"))
+            aksi_kit::berjalan(layanan_).ikat(b, kunciJurnal(no));
+    }
     panel->tampil();
 
     while (true) {
@@ -320,53 +358,38 @@ QCoro::Task<> AkuntansiScreen::_bukaDetailJurnal(Json jurnal)
             co_return;
         }
         const QString aksi = k.nilai.toString();
-        std::optional<QString> galat;
+        aksi_kit::TugasTanya tugas;
         QString sukses;
+        AkuntansiController* c = &ctrl_;
         if (aksi == kPosting) {
-            // One press, one write: the sheet's buttons wait for the answer.
-            panel->setSibuk(true);
-            auto tugas = ctrl_.postingJurnal(no);
-            galat = co_await std::move(tugas);
+            tugas = [c, no] {
+                return aksi_kit::pasti(aksi_kit::dariGalat(c->postingJurnal(no)));
+            };
             sukses = QStringLiteral("Jurnal diposting");
         } else if (aksi == kHapus) {
-            auto tanya = dialog_kit::konfirmasiHapus(this, QStringLiteral("Hapus Jurnal?"), QString());
-            const bool ya = co_await std::move(tanya);
-            if (!diri)
-                co_return;
-            if (!ya || !p)
-                continue;
-            panel->setSibuk(true);
-            auto tugas = ctrl_.hapusJurnal(no);
-            galat = co_await std::move(tugas);
+            tugas = [this, c, no] {
+                return tanyaHapusJurnal(this, c, no);
+            };
             sukses = QStringLiteral("Jurnal dihapus");
         } else if (aksi == kPembalik) {
             // The note's dialog runs the reversal: a refusal keeps it open with the note as typed.
-            dialog_alasan::Isian isian;
-            isian.label = QStringLiteral("Keterangan (opsional)");
-            isian.maks = 0;
-            isian.kosong = dialog_alasan::Isian::Kosong::Kirim;
-            auto noBaru = std::make_shared<QString>();
-            dialog_alasan::Kirim kirim = [ctrl = &ctrl_, no, noBaru](QString ket) {
-                return buatPembalik(ctrl, no, std::move(ket), noBaru);
+            tugas = [this, c, no] {
+                return mintaPembalik(this, c, no);
             };
-            auto minta = dialog_alasan::minta(this, QStringLiteral("Buat Jurnal Pembalik"), QStringLiteral("Buat"),
-                                              std::move(kirim), std::move(isian));
-            const bool dibuat = co_await std::move(minta);
-            if (!diri)
-                co_return;
-            if (!dibuat)
-                continue;
-            sukses = QStringLiteral("Jurnal pembalik ") + *noBaru + QStringLiteral(" dibuat");
         } else {
             continue;
         }
-        if (p) {
-            p->setSibuk(false);
-            p->tutup(QVariant());
-        }
+        // One press, one write: the journal's key runs on the whole-run set, so the sheet's buttons (and a sheet
+        // opened again for it) wait for the answer.
+        auto jalan =
+            aksi_kit::jalankanTanya(this, aksi_kit::berjalan(layanan_), kunciJurnal(no), std::move(tugas), sukses);
+        const std::optional<HasilAksi> hasil = co_await std::move(jalan);
         if (!diri)
             co_return;
-        aksi_kit::tampilkanHasil(this, galat ? HasilAksi::gagal(*galat) : HasilAksi::sukses(), sukses);
+        if (!hasil)
+            continue;
+        if (p)
+            p->tutup(QVariant());
         co_return;
     }
 }

@@ -173,7 +173,7 @@ JurnalCreateScreen::JurnalCreateScreen(Layanan& layanan, std::optional<QString> 
     halaman_->tambah(teks_label::teks(QStringLiteral("Baris Jurnal"), 15, 700));
     halaman_->tambah(baris_);
     halaman_->tambah(kartu_);
-    halaman_->setSimpan([this] { return _submit(); });
+    halaman_->setSimpanHasil([this] { return _submit(); }, QStringLiteral("Jurnal tersimpan"));
     // The save runs in the whole-run set under the journal's key: the editor closed and opened again for the same
     // journal while it runs cannot save it again.
     halaman_->setBerjalan(aksi_kit::berjalan(layanan),
@@ -276,11 +276,10 @@ void JurnalCreateScreen::perbaruiBalance()
     kartu_->setWarna(campur);
 }
 
-QCoro::Task<std::optional<QString>> JurnalCreateScreen::_submit()
+QCoro::Task<HasilAksi> JurnalCreateScreen::_submit()
 {
-    QPointer<JurnalCreateScreen> diri(this);
     if (auto pesan = pesan_form::periksaWajib({ket_, tanggal_}))
-        co_return pesan;
+        co_return HasilAksi::gagal(*pesan);
     const QString keterangan = ket_->teks().trimmed();
     Json kirim = Json::array();
     qint64 debit = 0;
@@ -292,7 +291,8 @@ QCoro::Task<std::optional<QString>> JurnalCreateScreen::_submit()
         const auto senD = akuntansi::senBaris(b->debit());
         const auto senK = akuntansi::senBaris(b->kredit());
         if (!senD || !senK)
-            co_return QStringLiteral("Baris %1: %2").arg(i + 1).arg(nominal::contoh(nominal::Sen::Boleh));
+            co_return HasilAksi::gagal(
+                QStringLiteral("Baris %1: %2").arg(i + 1).arg(nominal::contoh(nominal::Sen::Boleh)));
         // A stored line left as it was goes back as it came, also one of zero amounts.
         if (std::optional<Json> r = b->utuh()) {
             kirim.push_back(std::move(*r));
@@ -304,7 +304,7 @@ QCoro::Task<std::optional<QString>> JurnalCreateScreen::_submit()
         if (!kode) {
             // An amount without its account is never dropped silently: the totals would not be what was typed.
             if (*senD != 0 || *senK != 0)
-                co_return QStringLiteral("Baris %1: pilih akun untuk jumlah yang diisi").arg(i + 1);
+                co_return HasilAksi::gagal(QStringLiteral("Baris %1: pilih akun untuk jumlah yang diisi").arg(i + 1));
             continue;
         }
         if (*senD <= 0 && *senK <= 0)
@@ -322,22 +322,17 @@ QCoro::Task<std::optional<QString>> JurnalCreateScreen::_submit()
         kredit += *senK;
     }
     if (kirim.size() < 2)
-        co_return QStringLiteral("Jurnal minimal 2 baris (1 Debit + 1 Kredit)");
+        co_return HasilAksi::gagal(QStringLiteral("Jurnal minimal 2 baris (1 Debit + 1 Kredit)"));
     if (debit != kredit)
-        co_return QStringLiteral("Total Debit harus sama dengan total Kredit");
+        co_return HasilAksi::gagal(QStringLiteral("Total Debit harus sama dengan total Kredit"));
 
     Json form = Json::object();
     form["tanggal"] = json::s(tanggal_->kirim());
     form["keterangan"] = json::s(keterangan);
     form["baris"] = std::move(kirim);
     auto tugas = _modeEdit() ? ctrl_.ubahJurnal(*noJurnal_, std::move(form)) : ctrl_.buatJurnal(std::move(form));
-    const Json reply = co_await std::move(tugas);
-    if (!diri)
-        co_return QStringLiteral("Gagal menyimpan jurnal");
-    if (!json::benar(reply, "ok"))
-        co_return hasil_aksi::pesan(reply, QStringLiteral("Gagal menyimpan jurnal"));
-    message_bar::sukses(this, QStringLiteral("Jurnal tersimpan"));
-    co_return std::nullopt;
+    // The page's door shows the save.
+    co_return HasilAksi::dari(co_await std::move(tugas), QStringLiteral("Gagal menyimpan jurnal"));
 }
 
 QCoro::Task<> JurnalCreateScreen::_muatExisting()

@@ -3,6 +3,7 @@
 // is sent only balanced, and a line with an amount but no account is refused by its number, never dropped.
 #pragma once
 
+#include "core/hasil_aksi.h"
 #include "core/json.h"
 
 #include <QString>
@@ -75,7 +76,7 @@ public:
     double _totalDebit() const;
     double _totalKredit() const;
     // Checks and saves; nothing when saved, else the message the form shows.
-    QCoro::Task<std::optional<QString>> _submit();
+    QCoro::Task<HasilAksi> _submit();
 
 private:
     struct Ringkasan {

@@ -180,21 +180,13 @@ QCoro::Task<> AsetDetailScreen::_bukaDokumen(Json dok)
     co_await std::move(buka);
 }
 
-QCoro::Task<> AsetDetailScreen::_hapusDokumen(Json dok)
+QCoro::Task<std::optional<HasilAksi>> AsetDetailScreen::_hapusDokumen(Json dok)
 {
     QPointer<AsetDetailScreen> self(this);
     auto tanya = dialog_kit::konfirmasiHapus(this, QStringLiteral("Hapus dokumen ini?"), QString());
     const bool ya = co_await std::move(tanya);
     if (!self || !ya)
-        co_return;
-    auto tugas = controller_.hapusDokumen(json::bulat(dok, "id"));
-    const Json reply = co_await std::move(tugas);
-    if (!self)
-        co_return;
-    if (const auto galat = hasil_aksi::galat(reply, QStringLiteral("Gagal"))) {
-        message_bar::galat(this, *galat);
-        co_return;
-    }
-    message_bar::sukses(this, QStringLiteral("Dokumen dihapus"));
-    _muat();
+        co_return std::nullopt;
+    auto tugas = aksi_kit::dariBalasan(controller_.hapusDokumen(json::bulat(dok, "id")), QStringLiteral("Gagal"));
+    co_return co_await std::move(tugas);
 }

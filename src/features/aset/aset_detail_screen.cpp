@@ -253,7 +253,9 @@ void AsetDetailScreen::gambarDokumen()
             auto* t = tombol::ikon(QStringLiteral("delete"), QStringLiteral("Hapus dokumen"));
             t->setObjectName(QStringLiteral("tombolHapusDokumen"));
             t->setIcon(ikon::icon(u"delete", theme::c(theme::warna::galat)));
-            aksi_kit::sambung(t, aksi_kit::berjalan(layanan_), kunciAksi(), [this, d] { return _hapusDokumen(d); });
+            aksi_kit::pasang(
+                t, this, aksi_kit::berjalan(layanan_), kunciAksi(), [this, d] { return _hapusDokumen(d); },
+                QStringLiteral("Dokumen dihapus"), [this] { return _muat(); });
             hapus = t;
         }
         auto* tile = TileDaftar::bungkus(TileDaftar::avatarIkon(QStringLiteral("description")),

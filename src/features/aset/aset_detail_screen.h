@@ -39,7 +39,7 @@ public:
     QCoro::Task<> _bukaAjukanPelepasan();
     QCoro::Task<> _unggahDokumen(bool pdf);
     QCoro::Task<> _bukaDokumen(Json dok);
-    QCoro::Task<> _hapusDokumen(Json dok);
+    QCoro::Task<std::optional<HasilAksi>> _hapusDokumen(Json dok);
 
 private:
     QCoro::Task<HasilAksi> simpanKondisi(QString kondisi);

@@ -10,7 +10,6 @@
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/kolom_teks.h"
-#include "shared/widgets/snackbar_hasil.h"
 #include "shared/widgets/tombol_memuat.h"
 
 #include <QLabel>
@@ -37,10 +36,10 @@ KolomTeks* buatIsianRahasia(const QString& nama, const QString& label, QWidget* 
 
 const QString kKunciSandi = QStringLiteral("profil:ganti-password");
 
-QCoro::Task<> kirimSandiKe(ApiClient* api, Json body, std::shared_ptr<Json> balasan)
+QCoro::Task<HasilAksi> kirimSandiKe(ApiClient* api, Json body)
 {
     auto kirim = api->post(QStringLiteral("ganti-password"), std::move(body));
-    *balasan = co_await std::move(kirim);
+    co_return HasilAksi::dari(co_await std::move(kirim), QStringLiteral("Gagal mengganti password"));
 }
 
 } // namespace
@@ -142,26 +141,23 @@ QCoro::Task<> GantiPasswordScreen::_submit()
     render();
     const Json body{{"pwLama", json::s(lama)}, {"pwBaru", json::s(baru)}};
     QPointer<GantiPasswordScreen> self(this);
-    // In the whole-run set: the page closed and opened again while the change waits cannot send it again.
-    auto balasan = std::make_shared<Json>();
-    auto kirim = aksi_kit::buka(berjalan_, kKunciSandi,
-                                [api = &api_, body, balasan] { return kirimSandiKe(api, body, balasan); });
-    const bool terkirim = co_await std::move(kirim);
+    // In the whole-run set: the page closed and opened again while the change waits cannot send it again. The door
+    // shows the change that went through; a refusal comes back to the page's banner.
+    aksi_kit::SimpanHasil simpan = [api = &api_, body] {
+        return kirimSandiKe(api, body);
+    };
+    auto kirim = aksi_kit::jalankanSimpan(this, berjalan_, kKunciSandi, std::move(simpan),
+                                          QStringLiteral("Password berhasil diganti"));
+    const HasilAksi hasil = co_await std::move(kirim);
     if (!self)
         co_return;
     busy_ = false;
-    if (!terkirim) {
-        render();
-        co_return;
-    }
-    const Json& reply = *balasan;
-    if (json::benar(reply, "ok")) {
+    if (hasil.ok()) {
         lama_->clear();
         baru_->clear();
         ulang_->clear();
-        snackbar_hasil::tampilkanHasilAksi(this, reply, QStringLiteral("Password berhasil diganti"));
     } else {
-        error_ = hasil_aksi::pesan(reply, QStringLiteral("Gagal mengganti password"));
+        error_ = hasil.pesan;
     }
     render();
 }

@@ -155,27 +155,14 @@ QCoro::Task<> EtollTransaksiScreen::lihatStruk(QString alamat)
 
 QCoro::Task<> EtollTransaksiScreen::unggah(qint64 id)
 {
-    QPointer<EtollTransaksiScreen> self(this);
-    auto pilih = pilih_foto::pilihSumberFoto(this);
-    const auto file = co_await std::move(pilih);
-    if (!self || !file)
-        co_return;
-    QFile f(file->path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        message_bar::galat(this, QStringLiteral("Foto tidak bisa dibaca: ") + file->nama);
-        co_return;
-    }
-    const QByteArray isi = f.readAll();
-    if (pilih_foto::jenisMime(isi).isEmpty()) {
-        message_bar::galat(this, QStringLiteral("Berkas ini bukan foto JPG, PNG atau WEBP"));
-        co_return;
-    }
+    // Picked, read and sent as the door's task: a file that is gone or no picture is refused before anything goes.
     EtollController* ctrl = &ctrl_;
+    QPointer<QWidget> konteks(this);
+    pilih_foto::KirimFoto kirim = [ctrl, id](pilih_foto::FotoTerbaca f) {
+        return ctrl->unggahStruk(id, QString::fromLatin1(f.isi.toBase64()));
+    };
     auto tugas = aksi_kit::jalankanTanya(
-        this, halaman_->berjalan(), kunciTulis(id),
-        [ctrl, id, base64 = QString::fromLatin1(isi.toBase64())] {
-            return aksi_kit::pasti(ctrl->unggahStruk(id, base64));
-        },
+        this, halaman_->berjalan(), kunciTulis(id), [konteks, kirim] { return pilih_foto::unggah(konteks, kirim); },
         QStringLiteral("Struk tersimpan"), [this] { return _muat(); });
     co_await std::move(tugas);
 }

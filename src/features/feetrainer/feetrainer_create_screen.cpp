@@ -98,7 +98,7 @@ FeeTrainerCreateScreen::FeeTrainerCreateScreen(Layanan& layanan, const Json& rec
     perbaruiBaris();
     perbaruiBukti();
 
-    hal_->setSimpan([this] { return _submit(); });
+    hal_->setSimpanHasil([this] { return _submit(); }, QStringLiteral("Fee Trainer tersimpan"));
     hal_->setBerjalan(aksi_kit::berjalan(layanan_),
                       QStringLiteral("feetrainer:") +
                           (_modeEdit() ? json::teks(record_, "id") : QStringLiteral("baru")));
@@ -324,27 +324,21 @@ Json FeeTrainerCreateScreen::bodyPratinjau() const
     return body;
 }
 
-QCoro::Task<std::optional<QString>> FeeTrainerCreateScreen::_submit()
+QCoro::Task<HasilAksi> FeeTrainerCreateScreen::_submit()
 {
     QList<QWidget*> wajib{nama_, kegiatan_, tanggal_};
     if (status_->kode().value_or(QString()) == kSelesai)
         wajib << tanggalBayar_;
     if (auto pesan = pesan_form::periksaWajib(wajib))
-        co_return pesan;
+        co_return HasilAksi::gagal(*pesan);
     if (!(fee_->nilaiReal() > 0))
-        co_return QStringLiteral("Fee harus lebih dari 0");
+        co_return HasilAksi::gagal(QStringLiteral("Fee harus lebih dari 0"));
     if (_modeEdit() && !id_)
-        co_return QStringLiteral("Data fee trainer ini tanpa id yang sah, muat ulang daftar");
-    QPointer<FeeTrainerCreateScreen> diri(this);
+        co_return HasilAksi::gagal(QStringLiteral("Data fee trainer ini tanpa id yang sah, muat ulang daftar"));
     Json form = _formData();
     auto tugas = _modeEdit() ? ctrl_.ubah(*id_, std::move(form)) : ctrl_.tambah(std::move(form));
-    const Json reply = co_await std::move(tugas);
-    if (!diri)
-        co_return QStringLiteral("Gagal menyimpan");
-    if (!json::benar(reply, "ok"))
-        co_return hasil_aksi::pesan(reply, QStringLiteral("Gagal menyimpan"));
-    message_bar::sukses(this, QStringLiteral("Fee Trainer tersimpan"));
-    co_return std::nullopt;
+    // The page's door shows the save.
+    co_return HasilAksi::dari(co_await std::move(tugas), QStringLiteral("Gagal menyimpan"));
 }
 
 QCoro::Task<> FeeTrainerCreateScreen::_unggahBukti()

@@ -3,6 +3,7 @@
 // closes with true after a save.
 #pragma once
 
+#include "core/hasil_aksi.h"
 #include "core/json.h"
 
 #include <QDate>
@@ -63,7 +64,7 @@ public:
     QStringList saranUntuk(const QString& teks) const;
 
     // Checks in order and saves; nothing when saved, else the message for the banner.
-    QCoro::Task<std::optional<QString>> _submit();
+    QCoro::Task<HasilAksi> _submit();
     // Asks for a photo and uploads it as the payment proof.
     QCoro::Task<> _unggahBukti();
 

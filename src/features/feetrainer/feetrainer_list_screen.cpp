@@ -60,8 +60,9 @@ FeeTrainerListScreen::FeeTrainerListScreen(Layanan& layanan, QWidget* parent)
     accSemua_ = bar->tambahAksiIkon(QStringLiteral("checklist"), QStringLiteral("ACC Semua Pengajuan"));
     accSemua_->setObjectName(QStringLiteral("tombolAccSemua"));
     accSemua_->hide();
-    aksi_kit::sambung(accSemua_, aksi_kit::berjalan(layanan), QStringLiteral("feetrainer-acc-semua"),
-                      [this] { return _accSemua(); });
+    aksi_kit::pasang(
+        accSemua_, this, aksi_kit::berjalan(layanan), QStringLiteral("feetrainer-acc-semua"),
+        [this] { return _accSemua(); }, QStringLiteral("Berhasil"));
     auto* rekap = bar->tambahAksiIkon(QStringLiteral("assessment"), QStringLiteral("Rekap PPh 21 Trainer"));
     rekap->setObjectName(QStringLiteral("tombolRekapPph"));
     connect(rekap, &QToolButton::clicked, this, [this] { _buka(QStringLiteral("/feetrainer/rekap")); });
@@ -234,7 +235,7 @@ QCoro::Task<> FeeTrainerListScreen::_tolak(Json baris)
     co_await std::move(tugas);
 }
 
-QCoro::Task<> FeeTrainerListScreen::_accSemua()
+QCoro::Task<std::optional<HasilAksi>> FeeTrainerListScreen::_accSemua()
 {
     QPointer<FeeTrainerListScreen> diri(this);
     auto tanya = dialog_kit::konfirmasi(
@@ -243,15 +244,9 @@ QCoro::Task<> FeeTrainerListScreen::_accSemua()
         QStringLiteral("ACC Semua"));
     const bool ya = co_await std::move(tanya);
     if (!diri || !ya)
-        co_return;
-    auto tugas = ctrl_.setujuiSemua();
-    const std::optional<QString> galat = co_await std::move(tugas);
-    if (!diri)
-        co_return;
-    if (galat)
-        message_bar::galat(this, *galat);
-    else
-        message_bar::sukses(this, QStringLiteral("Berhasil"));
+        co_return std::nullopt;
+    auto tugas = aksi_kit::dariGalat(ctrl_.setujuiSemua());
+    co_return co_await std::move(tugas);
 }
 
 QCoro::Task<> FeeTrainerListScreen::_bukaForm(Json baris)

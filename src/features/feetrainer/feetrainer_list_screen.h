@@ -42,7 +42,7 @@ public:
     QCoro::Task<> _aksi(Json baris, Aksi aksi);
     QCoro::Task<> _tolak(Json baris);
     QCoro::Task<> _lihatKwitansi(Json baris);
-    QCoro::Task<> _accSemua();
+    QCoro::Task<std::optional<HasilAksi>> _accSemua();
     // The fee form: without a record for a new fee, with the record's map for an edit; reloads after a save.
     QCoro::Task<> _bukaForm(Json baris);
     QCoro::Task<> _buka(QString path);

@@ -7,6 +7,7 @@
 #include "shared/format.h"
 #include "shared/navigasi.h"
 #include "shared/warna.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/editor_baris.h"
 #include "shared/widgets/halaman_form.h"
@@ -172,7 +173,12 @@ HutangCreateScreen::HutangCreateScreen(Layanan& layanan, const Json& baris, QWid
     if (edit_)
         _isiDariExisting(baris);
     ikutiJenis();
-    hal_->setSimpan([this] { return _submit(); });
+    hal_->setSimpanHasil([this] { return _submit(); }, QStringLiteral("Hutang tersimpan"));
+    // The save runs under the payable's key for the whole run: the page opened again while it runs cannot send it
+    // again.
+    hal_->setBerjalan(aksi_kit::berjalan(layanan_),
+                      QStringLiteral("hutang-simpan:") +
+                          (edit_ ? json::teks(baris, "noInvoice") : QStringLiteral("baru")));
     connect(hal_, &HalamanForm::tersimpan, this, [this] {
         if (Navigator* n = navigasi::dari(this))
             n->pop(true);
@@ -388,20 +394,14 @@ Json HutangCreateScreen::formData() const
     return f;
 }
 
-QCoro::Task<std::optional<QString>> HutangCreateScreen::_submit()
+QCoro::Task<HasilAksi> HutangCreateScreen::_submit()
 {
     if (const std::optional<QString> salah = periksa())
-        co_return salah;
-    QPointer<HutangCreateScreen> diri(this);
+        co_return HasilAksi::gagal(*salah);
     const QString jenis = kodeJenis();
     Json form = formData();
     auto tugas =
         edit_ ? ctrl_.ubahHutang(jenis, noInvoiceLama_, std::move(form)) : ctrl_.tambahHutang(jenis, std::move(form));
-    const Json reply = co_await std::move(tugas);
-    if (!diri)
-        co_return std::nullopt;
-    if (!json::benar(reply, "ok"))
-        co_return hasil_aksi::pesan(reply, QStringLiteral("Gagal menyimpan hutang"));
-    message_bar::tampilkan(this, QStringLiteral("Hutang tersimpan"), theme::c(theme::warna::sukses));
-    co_return std::nullopt;
+    // The page's door shows the save.
+    co_return HasilAksi::dari(co_await std::move(tugas), QStringLiteral("Gagal menyimpan hutang"));
 }

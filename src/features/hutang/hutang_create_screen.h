@@ -2,6 +2,7 @@
 // its list row ("/hutang/form"); it closes with true after a save.
 #pragma once
 
+#include "core/hasil_aksi.h"
 #include "core/json.h"
 #include "shared/widgets/kolom_bulat.h" // the participants field is handed out
 
@@ -96,7 +97,7 @@ private:
     void _isiDariExisting(const Json& r);
     void ikutiJenis();
     QCoro::Task<> _muat();
-    QCoro::Task<std::optional<QString>> _submit();
+    QCoro::Task<HasilAksi> _submit();
     Json rincianData() const;
 
     Layanan& layanan_;

@@ -47,22 +47,20 @@ const QStringList& jenisKegiatan()
 
 } // namespace invoice
 
-QCoro::Task<std::optional<QString>> InvoiceCreateScreen::_submit()
+QCoro::Task<HasilAksi> InvoiceCreateScreen::_submit()
 {
-    QPointer<InvoiceCreateScreen> diri(this);
     if (const std::optional<QString> salah = periksa())
-        co_return salah;
+        co_return HasilAksi::gagal(*salah);
+    const bool edit = modeEdit();
     Json form = _formData();
-    auto tugas = modeEdit() ? ctrl_.ubah(noInvoice_, std::move(form)) : ctrl_.tambah(std::move(form));
+    auto tugas = edit ? ctrl_.ubah(noInvoice_, std::move(form)) : ctrl_.tambah(std::move(form));
     const Json reply = co_await std::move(tugas);
-    if (!diri)
-        co_return std::nullopt;
-    if (!json::benar(reply, "ok"))
-        co_return hasil_aksi::pesan(reply, QStringLiteral("Gagal menyimpan invoice"));
-    const QString teks = modeEdit() ? QStringLiteral("Invoice tersimpan")
-                                    : QStringLiteral("Invoice %1 tersimpan").arg(json::teks(reply, "noInvoice"));
-    message_bar::tampilkan(this, teks, theme::c(theme::warna::sukses));
-    co_return std::nullopt;
+    // The page's door shows it (green with the invoice's number, amber when queued).
+    HasilAksi hasil = HasilAksi::dari(reply, QStringLiteral("Gagal menyimpan invoice"));
+    if (hasil.jenis == HasilAksi::Jenis::Ok)
+        hasil.pesan = edit ? QStringLiteral("Invoice tersimpan")
+                           : QStringLiteral("Invoice %1 tersimpan").arg(json::teks(reply, "noInvoice"));
+    co_return hasil;
 }
 
 QCoro::Task<> InvoiceCreateScreen::_muatExisting()

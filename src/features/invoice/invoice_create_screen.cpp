@@ -7,6 +7,7 @@
 #include "shared/format.h"
 #include "shared/navigasi.h"
 #include "shared/warna.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/editor_baris.h"
 #include "shared/widgets/halaman_form.h"
@@ -133,7 +134,11 @@ InvoiceCreateScreen::InvoiceCreateScreen(Layanan& layanan, const Json& extra, QW
     l->addWidget(tumpuk_);
 
     bangunIsi();
-    hal_->setSimpan([this] { return _submit(); });
+    hal_->setSimpanHasil([this] { return _submit(); }, QString());
+    // The save runs under the invoice's key for the whole run: the page opened again while it runs cannot send it
+    // again.
+    hal_->setBerjalan(aksi_kit::berjalan(layanan_),
+                      QStringLiteral("invoice-simpan:") + (modeEdit() ? noInvoice_ : QStringLiteral("baru")));
     connect(hal_, &HalamanForm::tersimpan, this, [this] {
         if (Navigator* n = navigasi::dari(this))
             n->pop(true);

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include "core/hasil_aksi.h"
 #include "core/json.h"
 #include "shared/widgets/kolom_bulat.h"            // unit() hands the field out
 #include "shared/widgets/kolom_rupiah_tersimpan.h" // hargaSatuan() hands the field out
@@ -76,7 +77,7 @@ private:
     void perbaruiItem();
     void perbaruiTotal();
     QCoro::Task<> _muatExisting();
-    QCoro::Task<std::optional<QString>> _submit();
+    QCoro::Task<HasilAksi> _submit();
     std::optional<QString> periksa() const;
 
     Layanan& layanan_;

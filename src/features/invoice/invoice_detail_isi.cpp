@@ -172,7 +172,9 @@ void InvoiceDetailScreen::_isi()
                                                     : QStringLiteral("Coba lagi e-Meterai"),
                                    tombol::Gaya::Raised, QStringLiteral("verified_user"));
             b->setObjectName(QStringLiteral("tombolMeterai"));
-            aksi_kit::sambung(b, *berjalan_, kunci_, [this] { return _bubuhkanEmeterai(); });
+            aksi_kit::pasang(
+                b, this, *berjalan_, kunci_, [this] { return _bubuhkanEmeterai(); }, QString(),
+                [this] { return _sesudahEmeterai(); });
             kolomIsi_->addWidget(b);
             if (statusMeterai == QLatin1String("GAGAL")) {
                 const QString p = json::teks(emeterai, "pesan");
@@ -200,12 +202,16 @@ void InvoiceDetailScreen::_isi()
     email->setContentsMargins(0, 0, 0, 0);
     auto* emailInv = tombol::buat(QStringLiteral("Email Invoice"), tombol::Gaya::Outlined, QStringLiteral("send"));
     emailInv->setObjectName(QStringLiteral("tombolEmailInvoice"));
-    aksi_kit::sambung(emailInv, *berjalan_, kunci_,
-                      [this] { return _kirimEmail(QStringLiteral("invoice"), QStringLiteral("Invoice")); });
+    aksi_kit::pasang(
+        emailInv, this, *berjalan_, kunci_,
+        [this] { return _kirimEmail(QStringLiteral("invoice"), QStringLiteral("Invoice")); },
+        QStringLiteral("Invoice terkirim ke email"));
     auto* emailKw = tombol::buat(QStringLiteral("Email Kwitansi"), tombol::Gaya::Outlined, QStringLiteral("send"));
     emailKw->setObjectName(QStringLiteral("tombolEmailKwitansi"));
-    aksi_kit::sambung(emailKw, *berjalan_, kunci_,
-                      [this] { return _kirimEmail(QStringLiteral("kwitansi"), QStringLiteral("Kwitansi")); });
+    aksi_kit::pasang(
+        emailKw, this, *berjalan_, kunci_,
+        [this] { return _kirimEmail(QStringLiteral("kwitansi"), QStringLiteral("Kwitansi")); },
+        QStringLiteral("Kwitansi terkirim ke email"));
     email->addWidget(emailInv);
     email->addWidget(emailKw);
     auto* wEmail = new QWidget;

@@ -30,6 +30,7 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 InvoiceDetailScreen::InvoiceDetailScreen(Layanan& layanan, QString noInvoice, QWidget* parent)
     : QWidget(parent)
@@ -206,22 +207,19 @@ QCoro::Task<> InvoiceDetailScreen::_simpanDanBuka(QByteArray isi, QString nama)
     co_await dokumen_lokal::bukaDokumenLokal(this, *path);
 }
 
-QCoro::Task<> InvoiceDetailScreen::_kirimEmail(QString jenis, QString label)
+QCoro::Task<std::optional<HasilAksi>> InvoiceDetailScreen::_kirimEmail(QString jenis, QString label)
 {
     QPointer<InvoiceDetailScreen> diri(this);
-    const bool ya = co_await dialog_kit::konfirmasi(
-        this, QStringLiteral("Kirim %1 ke Email?").arg(label),
-        QStringLiteral("PDF akan dikirim ke alamat email klien yang tercatat di invoice ini."),
-        QStringLiteral("Kirim"));
+    auto tanya =
+        dialog_kit::konfirmasi(this, QStringLiteral("Kirim %1 ke Email?").arg(label),
+                               QStringLiteral("PDF akan dikirim ke alamat email klien yang tercatat di invoice ini."),
+                               QStringLiteral("Kirim"));
+    const bool ya = co_await std::move(tanya);
     if (!diri || !ya)
-        co_return;
-    const std::optional<QString> galat = co_await ctrl_.kirimEmail(noInvoice_, jenis);
-    if (!diri)
-        co_return;
-    if (galat)
-        message_bar::galat(this, *galat);
-    else
-        message_bar::sukses(this, QStringLiteral("%1 terkirim ke email").arg(label));
+        co_return std::nullopt;
+    // One press, one e-mail: the invoice's key runs in the door until the answer is in.
+    auto tugas = aksi_kit::dariGalat(ctrl_.kirimEmail(noInvoice_, jenis));
+    co_return co_await std::move(tugas);
 }
 
 QCoro::Task<> InvoiceDetailScreen::_bukaCatatPembayaran()
@@ -258,10 +256,10 @@ QCoro::Task<> InvoiceDetailScreen::_bukaVoid()
         n->pop();
 }
 
-QCoro::Task<> InvoiceDetailScreen::_bubuhkanEmeterai()
+QCoro::Task<std::optional<HasilAksi>> InvoiceDetailScreen::_bubuhkanEmeterai()
 {
     if (busy_)
-        co_return;
+        co_return std::nullopt;
     QPointer<InvoiceDetailScreen> diri(this);
     const bool ulang = !json::teks(emeterai_.value_or(Json::object()), "serialNumber").isEmpty();
     auto tanya =
@@ -274,22 +272,31 @@ QCoro::Task<> InvoiceDetailScreen::_bubuhkanEmeterai()
                                        QStringLiteral("Bubuhkan"));
     const bool ya = co_await std::move(tanya);
     if (!diri || !ya || busy_)
-        co_return;
+        co_return std::nullopt;
     setBusy(true);
-    const Json reply = co_await ctrl_.bubuhkanEmeterai(noInvoice_);
+    auto kirim = ctrl_.bubuhkanEmeterai(noInvoice_);
+    const Json reply = co_await std::move(kirim);
+    HasilAksi hasil = HasilAksi::dari(reply, QStringLiteral("e-Meterai gagal"));
     if (!diri)
-        co_return;
+        co_return hasil;
     setBusy(false);
-    const bool ok = json::benar(reply, "ok");
-    if (ok)
-        message_bar::sukses(
-            this, QStringLiteral("e-Meterai berhasil dibubuhkan (SN %1)").arg(json::teks(reply, "serialNumber")));
-    else
-        message_bar::galat(this, hasil_aksi::pesan(reply, QStringLiteral("e-Meterai gagal")));
+    if (hasil.jenis == HasilAksi::Jenis::Ok) {
+        hasil.pesan = QStringLiteral("e-Meterai berhasil dibubuhkan (SN %1)").arg(json::teks(reply, "serialNumber"));
+        urlBermeterai_ = json::teks(reply, "url");
+    } else if (!hasil.ok()) {
+        _muat(); // a refusal may have kept a serial number: "Coba lagi" shows with it
+    }
+    co_return hasil;
+}
+
+QCoro::Task<> InvoiceDetailScreen::_sesudahEmeterai()
+{
+    QPointer<InvoiceDetailScreen> diri(this);
+    const QString url = std::exchange(urlBermeterai_, QString());
     co_await _muat();
-    if (!diri || !ok)
+    if (!diri || url.isEmpty())
         co_return;
-    co_await _bukaInvoiceBermeterai(json::teks(reply, "url"));
+    co_await _bukaInvoiceBermeterai(url);
 }
 
 QCoro::Task<> InvoiceDetailScreen::_edit()

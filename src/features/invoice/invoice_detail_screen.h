@@ -2,6 +2,7 @@
 // void, edit, the electronic stamp and the completeness request.
 #pragma once
 
+#include "core/hasil_aksi.h"
 #include "core/json.h"
 #include "shared/warna.h"
 
@@ -53,10 +54,11 @@ private:
     QCoro::Task<> _bukaDokumen(Dokumen jenis);
     QCoro::Task<> _bukaInvoiceBermeterai(QString link);
     QCoro::Task<> _simpanDanBuka(QByteArray isi, QString nama);
-    QCoro::Task<> _kirimEmail(QString jenis, QString label);
+    QCoro::Task<std::optional<HasilAksi>> _kirimEmail(QString jenis, QString label);
     QCoro::Task<> _bukaCatatPembayaran();
     QCoro::Task<> _bukaVoid();
-    QCoro::Task<> _bubuhkanEmeterai();
+    QCoro::Task<std::optional<HasilAksi>> _bubuhkanEmeterai();
+    QCoro::Task<> _sesudahEmeterai();
     QCoro::Task<> _edit();
     QCoro::Task<> _mintaKelengkapan();
 
@@ -77,5 +79,6 @@ private:
     QVBoxLayout* kolomIsi_;
     AksiBerjalan* berjalan_; // the whole-run set: this invoice's actions run under kunci_
     QString kunci_;
+    QString urlBermeterai_; // the stamped PDF of the e-Meterai just put on, opened after the reload
     QPointer<QProgressBar> bilah_;
 };

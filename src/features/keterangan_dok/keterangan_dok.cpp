@@ -185,9 +185,7 @@ KeteranganDok::KeteranganDok(Layanan& layanan, QString jenis, QString noDokumen,
     // The document's notes and discussion run one at a time for the whole run: a second press while the dialog is
     // open or its post runs (also on a list opened again) does nothing. The buttons act on the document the block
     // shows when they are pressed (a list fills the block again for other rows).
-    connect(catatan_, &QAbstractButton::clicked, this, [this] {
-        aksi_kit::buka(aksi_kit::berjalan(layanan_), kunciCatatan(jenis_, noDokumen_), [this] { return tambah(); });
-    });
+    connect(catatan_, &QAbstractButton::clicked, this, [this] { tambah(); });
     lt->addWidget(catatan_);
     diskusi_ = tombol::buat(QStringLiteral("Diskusi"), tombol::Gaya::Text, QStringLiteral("forum"), tombol);
     connect(diskusi_, &QAbstractButton::clicked, this, [this] {
@@ -252,9 +250,10 @@ void KeteranganDok::isi(QString noDokumen, Json data)
             x->setCursor(Qt::PointingHandCursor);
             const Json id = json::ambil(c, "id") ? *json::ambil(c, "id") : Json();
             // A note without its number is shown, but cannot be deleted.
-            if (json::pengenal(id))
-                aksi_kit::sambung(x, set, kunci, [this, id] { return hapus(id); });
-            else
+            if (json::pengenal(id)) {
+                set.ikat(x, kunci);
+                connect(x, &QToolButton::clicked, this, [this, id] { hapus(id); });
+            } else
                 x->setEnabled(false);
             lb->addWidget(x, 0, Qt::AlignTop);
         }
@@ -272,53 +271,65 @@ void KeteranganDok::isi(QString noDokumen, Json data)
         set.ikat(diskusi_, kunci);
 }
 
-void KeteranganDok::kabar(const QString& teks, bool ok)
-{
-    message_bar::tampilkan(this, teks, theme::c(ok ? theme::warna::sukses : theme::warna::galat));
-}
-
 QCoro::Task<> KeteranganDok::tambah()
 {
-    QPointer<KeteranganDok> self(this);
+    // Through the runner's door under the document's key; the door shows the note saved, then the owner reloads.
+    auto jalan = aksi_kit::jalankanTanya(
+        this, aksi_kit::berjalan(layanan_), kunciCatatan(jenis_, noDokumen_), [this] { return mintaCatatan(); },
+        QStringLiteral("Catatan tersimpan"), [this] { return sesudahTulis(); });
+    co_await std::move(jalan);
+}
+
+QCoro::Task<std::optional<HasilAksi>> KeteranganDok::mintaCatatan()
+{
     dialog_alasan::Isian isian;
     isian.label = QStringLiteral("Catatan");
     isian.baris = 4;
     isian.maks = 500;
     Layanan* layanan = &layanan_;
-    dialog_alasan::Kirim kirim = [layanan, jenis = jenis_, no = noDokumen_](QString isi) {
-        return kirimCatatan(*layanan,
-                            Json{{"jenis", json::s(jenis)}, {"noDokumen", json::s(no)}, {"isi", json::s(isi)}});
+    dialog_alasan::KirimHasil kirim = [layanan, jenis = jenis_, no = noDokumen_](QString isi) {
+        return aksi_kit::dariGalat(
+            kirimCatatan(*layanan, Json{{"jenis", json::s(jenis)}, {"noDokumen", json::s(no)}, {"isi", json::s(isi)}}));
     };
     // A refusal keeps the dialog open with the note as typed and the message; a blank note sends nothing.
-    auto minta = dialog_alasan::minta(this, keterangan_dok::judulCatatan(noDokumen_), QStringLiteral("Simpan"),
-                                      std::move(kirim), std::move(isian));
-    const bool tersimpan = co_await std::move(minta);
-    if (!self || !tersimpan)
-        co_return;
-    kabar(QStringLiteral("Catatan tersimpan"), true);
+    auto minta = dialog_alasan::mintaAksi(this, keterangan_dok::judulCatatan(noDokumen_), QStringLiteral("Simpan"),
+                                          std::move(kirim), std::move(isian));
+    co_return co_await std::move(minta);
+}
+
+QCoro::Task<> KeteranganDok::sesudahTulis()
+{
     // The reload may remove this block with its card: the callback runs from a copy.
-    if (onBerubah_) {
-        const Berubah berubah = onBerubah_;
-        co_await berubah();
-    }
+    if (!onBerubah_)
+        co_return;
+    const Berubah berubah = onBerubah_;
+    co_await berubah();
 }
 
 QCoro::Task<> KeteranganDok::hapus(Json idCatatan)
 {
     QPointer<KeteranganDok> self(this);
-    const bool ya = co_await dialog_kit::konfirmasi(this, QStringLiteral("Hapus catatan ini?"), QString(),
-                                                    QStringLiteral("Hapus"), QStringLiteral("Batal"));
+    auto jalan = aksi_kit::jalankanTanya(
+        this, aksi_kit::berjalan(layanan_), kunciCatatan(jenis_, noDokumen_),
+        [this, idCatatan] { return tanyaHapus(idCatatan); }, QString(), [this] { return sesudahTulis(); });
+    const std::optional<HasilAksi> hasil = co_await std::move(jalan);
+    // A refusal reloads too: the note may be gone already.
+    if (self && hasil && !hasil->ok())
+        co_await sesudahTulis();
+}
+
+QCoro::Task<std::optional<HasilAksi>> KeteranganDok::tanyaHapus(Json idCatatan)
+{
+    QPointer<KeteranganDok> self(this);
+    auto tanya = dialog_kit::konfirmasi(this, QStringLiteral("Hapus catatan ini?"), QString(), QStringLiteral("Hapus"),
+                                        QStringLiteral("Batal"));
+    const bool ya = co_await std::move(tanya);
     if (!ya || !self || !json::pengenal(idCatatan))
-        co_return;
+        co_return std::nullopt;
     Json body = Json::object();
     body["id"] = idCatatan;
-    const Json reply = co_await layanan_.apiClient().post(QStringLiteral("hapus-catatan-dokumen"), std::move(body));
-    if (!self)
-        co_return;
-    if (!json::benar(reply, "ok"))
-        kabar(hasil_aksi::pesan(reply, QStringLiteral("Gagal menghapus")), false);
-    if (onBerubah_) {
-        const Berubah berubah = onBerubah_;
-        co_await berubah();
-    }
+    auto tugas =
+        aksi_kit::dariBalasan(layanan_.apiClient().post(QStringLiteral("hapus-catatan-dokumen"), std::move(body)),
+                              QStringLiteral("Gagal menghapus"));
+    co_return co_await std::move(tugas);
 }

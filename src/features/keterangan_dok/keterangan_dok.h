@@ -3,6 +3,7 @@
 // Any feature's list card may include this header.
 #pragma once
 
+#include "core/hasil_aksi.h"
 #include "core/json.h"
 #include "shared/widgets/kartu_baris.h"
 
@@ -72,14 +73,17 @@ public:
     QString jenis() const { return jenis_; }
     QString noDokumen() const { return noDokumen_; }
 
-    // The add-note dialog, which posts "tambah-catatan-dokumen" and stays open with the note as typed and the
-    // message when it is refused.
+    // The add-note dialog through the runner's door under the document's key: posts "tambah-catatan-dokumen" and
+    // stays open with the note as typed and the message when it is refused; the door shows the note saved.
     QCoro::Task<> tambah();
-    // The delete confirmation and "hapus-catatan-dokumen".
+    // The delete confirmation and "hapus-catatan-dokumen", through the same door.
     QCoro::Task<> hapus(Json idCatatan);
 
 private:
-    void kabar(const QString& teks, bool ok);
+    QCoro::Task<std::optional<HasilAksi>> mintaCatatan();
+    QCoro::Task<std::optional<HasilAksi>> tanyaHapus(Json idCatatan);
+    // After a note written or deleted: the owner's reload.
+    QCoro::Task<> sesudahTulis();
 
     Layanan& layanan_;
     QVBoxLayout* kolom_;

@@ -126,21 +126,15 @@ QString kunciHalaman(const QString& lokasi)
 
 QCoro::Task<bool> bukaFormMasukan(QWidget* konteks, Layanan& layanan, QString lokasi)
 {
-    QPointer<QWidget> halaman(konteks);
     // Read once, before the sheet is shown, so the sheet is never among its own choices.
     const QStringList labels = bagianDiLayar(akarLabel(konteks));
     auto* panel = new dialog_kit::Panel(konteks, QStringLiteral("Beri Masukan"), dialog_kit::Bentuk::Lembar);
     panel->setObjectName(QStringLiteral("lembarMasukan"));
     auto* form = new FormMasukan(layanan.apiClient(), aksi_kit::berjalan(layanan), lokasi, labels, panel);
     panel->isi()->addWidget(form);
+    // The sheet's send goes through the runner's door, which shows what went through.
     const QVariant hasil = co_await dialog_kit::tampilkan(panel);
-    const bool terkirim = hasil.isValid() && hasil.toBool();
-    if (terkirim && halaman && halaman->isVisible()) {
-        const bool antre = hasil.toString() == QLatin1String(FormMasukan::kDiantrekan);
-        aksi_kit::tampilkanHasil(halaman, antre ? HasilAksi{HasilAksi::Jenis::Diantrekan, {}} : HasilAksi::sukses(),
-                                 QStringLiteral("Masukan terkirim. Lihat statusnya di menu Masukan Menu."));
-    }
-    co_return terkirim;
+    co_return hasil.isValid() && hasil.toBool();
 }
 
 } // namespace masukan_screen
@@ -284,22 +278,23 @@ QCoro::Task<> FormMasukan::kirimSekarang()
     }
     QPointer<FormMasukan> diri(this);
     setError(std::nullopt);
-    // The runner shows no bar here: a failure stays in the sheet's error line, and the page says the outcome once
-    // the sheet has closed.
-    aksi_kit::TugasTanya kirim = [api = &api_, body = body()] {
-        return aksi_kit::pasti(aksi_kit::dariBalasan(api->post(QStringLiteral("kirim-masukan"), body),
-                                                     QStringLiteral("Gagal mengirim, coba lagi")));
+    // The door shows a send that went through (or was queued); a refusal comes back to the sheet's error line with
+    // everything typed.
+    aksi_kit::SimpanHasil kirim = [api = &api_, body = body()] {
+        return aksi_kit::dariBalasan(api->post(QStringLiteral("kirim-masukan"), body),
+                                     QStringLiteral("Gagal mengirim, coba lagi"));
     };
-    auto tugas = aksi_kit::jalankanTanya(nullptr, *berjalan_, kunciKirim(), std::move(kirim), QString());
-    const std::optional<HasilAksi> hasil = co_await std::move(tugas);
+    auto tugas = aksi_kit::jalankanSimpan(this, *berjalan_, kunciKirim(), std::move(kirim),
+                                          QStringLiteral("Masukan terkirim. Lihat statusnya di menu Masukan Menu."));
+    const HasilAksi hasil = co_await std::move(tugas);
     // A sheet dismissed meanwhile drops the reply; the suggestion has reached the server all the same.
-    if (!diri || !panel_ || panel_->tertutup() || !hasil)
+    if (!diri || !panel_ || panel_->tertutup())
         co_return;
-    if (hasil->ok()) {
-        panel_->tutup(hasil->diantrekan() ? QVariant(QString::fromLatin1(kDiantrekan)) : QVariant(true));
+    if (hasil.ok()) {
+        panel_->tutup(hasil.diantrekan() ? QVariant(QString::fromLatin1(kDiantrekan)) : QVariant(true));
         co_return;
     }
-    setError(hasil->pesan);
+    setError(hasil.pesan);
 }
 
 QCoro::Task<> FormMasukan::pilihFoto()

@@ -204,27 +204,28 @@ QCoro::Task<> MasukanScreen::kirimKomentar(qint64 id)
 
 QCoro::Task<> MasukanScreen::_ubahStatus(Json baris)
 {
-    // The dialog and its post run under the suggestion's key: a press meanwhile does nothing.
-    auto tugas =
-        halaman_->bukaAksi(json::pengenal(baris, "id").value_or(QString()), [this, baris] { return putuskan(baris); });
+    // The dialog and its post run under the suggestion's key: a press meanwhile does nothing; the door shows the
+    // outcome.
+    const QString id = json::pengenal(baris, "id").value_or(QString());
+    auto tugas = aksi_kit::jalankanTanya(
+        this, halaman_->berjalan(), halaman_->kunciAksi(id), [this, baris] { return putuskan(baris); },
+        QStringLiteral("Status disimpan"));
     co_await std::move(tugas);
 }
 
-QCoro::Task<> MasukanScreen::putuskan(Json baris)
+QCoro::Task<std::optional<HasilAksi>> MasukanScreen::putuskan(Json baris)
 {
     QPointer<MasukanScreen> diri(this);
     auto tugas = masukan_dialog::mintaKeputusan(this, {json::teks(baris, "status"), json::teks(baris, "balasan")});
     const std::optional<masukan_dialog::Keputusan> k = co_await std::move(tugas);
     if (!diri || !k)
-        co_return;
+        co_return std::nullopt;
     Json body = Json::object();
     body["id"] = json::bulat(baris, "id");
     body["status"] = json::s(k->status);
     body["balasan"] = json::s(k->balasan);
     auto kerja = kirim(QStringLiteral("status-masukan"), body);
-    const HasilAksi hasil = co_await std::move(kerja);
-    if (diri)
-        aksi_kit::tampilkanHasil(this, hasil, QStringLiteral("Status disimpan"));
+    co_return co_await std::move(kerja);
 }
 
 QCoro::Task<> MasukanScreen::_lihatFoto(QString alamat)

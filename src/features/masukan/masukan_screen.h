@@ -101,7 +101,7 @@ protected:
 private:
     // Posts a card action, puts a refused comment back into its field and reloads; answers the outcome.
     QCoro::Task<HasilAksi> kirim(QString aksi, Json body);
-    QCoro::Task<> putuskan(Json baris);
+    QCoro::Task<std::optional<HasilAksi>> putuskan(Json baris);
     void tampilkan();
 
     Layanan& layanan_;

@@ -15,7 +15,6 @@
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/pilihan_kit.h"
-#include "shared/widgets/snackbar_hasil.h"
 #include "shared/widgets/tata_alir.h"
 #include "shared/widgets/teks_label.h"
 #include "shared/widgets/tombol.h"
@@ -28,9 +27,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// The orange of a save whose photos did not all arrive.
-const QRgb kOranye = theme::warna::peringatan;
 
 QLabel* teks(const QString& isi, int ukuran, int bobot = 400, const QString& warnaCss = {})
 {
@@ -227,31 +223,26 @@ void PengeluaranPribadiScreen::isiKendali(QWidget* w, const Json& row, const QSt
                        : ikon::icon(QStringLiteral("camera_alt"), theme::c(theme::warna::tombolGaris), 18));
         b->setProperty("kasoraAdaFoto", ada);
         kartu_baris::saatDitekan(b, [this, row, tipe = QString::fromLatin1(foto[i].tipe)] { _unggahFoto(row, tipe); });
+        // An upload (or a mark) of the expense still running keeps its photo buttons disabled.
+        aksi_kit::berjalan(layanan_).ikat(b, kunciPengeluaran(json::teks(row, "id")));
     }
 }
 
 QCoro::Task<> PengeluaranPribadiScreen::_unggahFoto(Json baris, QString tipe)
 {
-    QPointer<PengeluaranPribadiScreen> diri(this);
-    const std::optional<pilih_foto::FileFoto> foto = co_await pilih_foto::pilihSumberFoto(this);
-    if (!diri || !foto)
-        co_return;
-    QFile f(foto->path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        message_bar::tampilkan(this, QStringLiteral("Foto tidak bisa dibaca: ") + f.errorString(),
-                               theme::c(theme::warna::galat));
-        co_return;
-    }
-    const QString base64 = QString::fromLatin1(f.readAll().toBase64());
-    f.close();
+    // Picked, read and sent under the expense's key: its buttons wait, and the door shows the outcome.
     const QString id = json::teks(baris, "id");
-    const std::optional<QString> error = co_await controller_.uploadFile(id, tipe, base64);
-    if (!diri)
-        co_return;
-    if (error)
-        message_bar::tampilkan(this, *error, theme::c(theme::warna::galat));
-    else
-        message_bar::tampilkan(this, QStringLiteral("File terunggah"), theme::c(theme::warna::sukses));
+    PengeluaranPribadiController* c = &controller_;
+    QPointer<QWidget> konteks(this);
+    pilih_foto::KirimFoto kirim = [c, id, tipe](pilih_foto::FotoTerbaca f) {
+        return aksi_kit::dariGalat(c->uploadFile(id, tipe, QString::fromLatin1(f.isi.toBase64())));
+    };
+    aksi_kit::TugasTanya tugas = [konteks, kirim] {
+        return pilih_foto::unggah(konteks, kirim);
+    };
+    auto jalan = aksi_kit::jalankanTanya(this, aksi_kit::berjalan(layanan_), kunciPengeluaran(id), std::move(tugas),
+                                         QStringLiteral("File terunggah"));
+    co_await std::move(jalan);
 }
 
 QString PengeluaranPribadiScreen::kunciPengeluaran(const QString& id)
@@ -277,45 +268,49 @@ QCoro::Task<> PengeluaranPribadiScreen::_tambah()
     form->setMuatKategori([c] { return c->daftarKategori(); }, galatKategori_);
     QPointer<FormPengeluaranPribadi> pf(form);
     QPointer<PengeluaranPribadiScreen> diri(this);
-    dialog_kit::Simpan simpan = [diri, pf]() -> QCoro::Task<std::optional<QString>> {
+    aksi_kit::SimpanHasil simpan = [diri, pf]() -> QCoro::Task<HasilAksi> {
         return diri ? diri->_simpanForm(pf) : PengeluaranPribadiScreen::tanpaAksi();
     };
+    // The new expense's save runs through the form door under its key: saved (or queued) closes the sheet and the
+    // door shows it, orange when a photo failed after the save; a refusal stays in the sheet with everything typed.
     const QString judul = QStringLiteral("Tambah Pengeluaran Pribadi");
-    co_await dialog_kit::jalankanForm(this, judul, form, std::move(simpan), dialog_kit::Bentuk::Lembar);
+    auto tugas =
+        aksi_kit::jalankanFormHasil(this, aksi_kit::berjalan(layanan_), kunciPengeluaran(QStringLiteral("baru")), judul,
+                                    form, std::move(simpan), QStringLiteral("Tersimpan"), dialog_kit::Bentuk::Lembar);
+    co_await std::move(tugas);
 }
 
-QCoro::Task<std::optional<QString>> PengeluaranPribadiScreen::_simpanForm(QPointer<FormPengeluaranPribadi> form)
+QCoro::Task<HasilAksi> PengeluaranPribadiScreen::_simpanForm(QPointer<FormPengeluaranPribadi> form)
 {
-    QPointer<PengeluaranPribadiScreen> diri(this);
     if (!form)
-        co_return std::nullopt;
+        co_return HasilAksi::sukses();
     const QString keterangan = form->keterangan()->teks().trimmed();
     const double nominal = static_cast<double>(form->nominal()->nilai().value_or(0));
-    if (keterangan.isEmpty() || nominal <= 0) {
-        const QString pesan = QStringLiteral("Lengkapi keterangan dan nominal dulu");
-        message_bar::tampilkan(this, pesan, theme::c(theme::warna::galat), std::chrono::seconds(4));
-        co_return pesan; // the sheet stays open with everything typed
-    }
+    if (keterangan.isEmpty() || nominal <= 0)
+        co_return HasilAksi::gagal(QStringLiteral("Lengkapi keterangan dan nominal dulu")); // the sheet keeps it all
     const QString kode = form->kodeKategori();
     const std::optional<bool> ppn = form->ppn();
     const std::optional<pilih_foto::FileFoto> fotoTf = form->fotoTf();
     const std::optional<pilih_foto::FileFoto> fotoInvoice = form->fotoInvoice();
-    const Json reply = co_await controller_.simpan(keterangan, nominal, kode, ppn, fotoTf, fotoInvoice);
-    if (!diri)
-        co_return std::nullopt;
-    if (!json::benar(reply, "ok")) {
-        snackbar_hasil::tampilkanHasilAksi(this, reply, QStringLiteral("Tersimpan"));
-        co_return hasil_aksi::pesan(reply, QStringLiteral("Gagal menyimpan"));
+    // A photo picked earlier that can no longer be read is refused here, before anything is sent.
+    for (const auto* foto : {&fotoTf, &fotoInvoice}) {
+        if (*foto) {
+            if (const std::optional<QString> galat = pilih_foto::periksa(**foto))
+                co_return HasilAksi::gagal(*galat);
+        }
     }
-    // Saved (or queued): the sheet closes, so the same expense is never offered for saving again.
-    if (const auto pesan = json::teksOpsional(reply, "_pesanFotoGagal"))
-        message_bar::tampilkan(this, *pesan, QColor::fromRgba(kOranye), std::chrono::seconds(8));
-    else
-        snackbar_hasil::tampilkanHasilAksi(this, reply, QStringLiteral("Tersimpan"));
-    co_return std::nullopt;
+    auto tugas = controller_.simpan(keterangan, nominal, kode, ppn, fotoTf, fotoInvoice);
+    const Json reply = co_await std::move(tugas);
+    HasilAksi hasil = HasilAksi::dari(reply, QStringLiteral("Gagal menyimpan"));
+    // Saved (or queued), but a photo failed after it: the sheet closes all the same and the door says so in orange.
+    if (hasil.ok()) {
+        if (const auto pesan = json::teksOpsional(reply, "_pesanFotoGagal"))
+            hasil = HasilAksi::peringatan(*pesan);
+    }
+    co_return hasil;
 }
 
-QCoro::Task<std::optional<QString>> PengeluaranPribadiScreen::tanpaAksi()
+QCoro::Task<HasilAksi> PengeluaranPribadiScreen::tanpaAksi()
 {
-    co_return std::nullopt;
+    co_return HasilAksi::sukses();
 }

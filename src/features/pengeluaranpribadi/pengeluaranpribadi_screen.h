@@ -33,14 +33,14 @@ public:
     // The add sheet; completes when it is closed.
     QCoro::Task<> _tambah();
     // The sheet's save: checks, saves and shows the outcome; a message keeps the sheet open as typed.
-    QCoro::Task<std::optional<QString>> _simpanForm(QPointer<FormPengeluaranPribadi> form);
+    QCoro::Task<HasilAksi> _simpanForm(QPointer<FormPengeluaranPribadi> form);
     QCoro::Task<> _unggahFoto(Json baris, QString tipe);
     // Sends the VAT mark ppn ("1" or "0") for the expense id, in the whole-run set under its key.
     QCoro::Task<> _ubahPpn(QString id, QString ppn);
     static QString kunciPengeluaran(const QString& id);
     QCoro::Task<> _muatKategori();
     // A save that has nothing to do (the screen is gone).
-    static QCoro::Task<std::optional<QString>> tanpaAksi();
+    static QCoro::Task<HasilAksi> tanpaAksi();
 
 protected:
     void showEvent(QShowEvent* e) override;

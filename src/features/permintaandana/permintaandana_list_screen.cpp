@@ -189,13 +189,21 @@ KartuBaris PermintaanDanaListScreen::kartu(const Json& baris)
              [this, row = baris, no, bolehEdit, bolehBukti, bolehHapus](QWidget* w) {
                  QPointer<PermintaanDanaListScreen> diri(this);
                  using Aksi = QCoro::Task<> (PermintaanDanaListScreen::*)(Json);
-                 const std::pair<bool, Aksi> aksi[] = {
-                     {true, nullptr},
-                     {true, &PermintaanDanaListScreen::_downloadPdf},
-                     {bolehEdit, &PermintaanDanaListScreen::_edit},
-                     {bolehBukti, &PermintaanDanaListScreen::_uploadBuktiTf},
-                     {bolehHapus, &PermintaanDanaListScreen::_hapus},
-                     {true, &PermintaanDanaListScreen::_mintaKelengkapan},
+                 // A write (the proof upload, the delete) goes through the runner's door, which shows its outcome.
+                 using Tulis = QCoro::Task<std::optional<HasilAksi>> (PermintaanDanaListScreen::*)(Json);
+                 struct AksiPd {
+                     bool first;
+                     Aksi second;
+                     Tulis tulis;
+                     const char* sukses;
+                 };
+                 const AksiPd aksi[] = {
+                     {true, nullptr, nullptr, ""},
+                     {true, &PermintaanDanaListScreen::_downloadPdf, nullptr, ""},
+                     {bolehEdit, &PermintaanDanaListScreen::_edit, nullptr, ""},
+                     {bolehBukti, nullptr, &PermintaanDanaListScreen::_uploadBuktiTf, "Bukti transfer tersimpan"},
+                     {bolehHapus, nullptr, &PermintaanDanaListScreen::_hapus, "Dihapus"},
+                     {true, &PermintaanDanaListScreen::_mintaKelengkapan, nullptr, ""},
                  };
                  AksiBerjalan& set = aksi_kit::berjalan(layanan_);
                  QPointer<AksiBerjalan> s(&set);
@@ -204,8 +212,18 @@ KartuBaris PermintaanDanaListScreen::kartu(const Json& baris)
                      auto* b = static_cast<QPushButton*>(w->layout()->itemAt(i)->widget());
                      const bool ada = aksi[i].first;
                      const Aksi jalankan = aksi[i].second;
+                     const Tulis tulis = aksi[i].tulis;
                      kartu_baris::tampilkanBagian(b, ada, kTombolPd[i].nama);
-                     if (!jalankan) {
+                     if (ada && tulis) {
+                         set.ikat(b, kunci);
+                         const QString sukses = QString::fromUtf8(aksi[i].sukses);
+                         kartu_baris::saatDitekan(b, [diri, s, kunci, row, tulis, sukses] {
+                             if (diri && s)
+                                 aksi_kit::jalankanTanya(
+                                     diri, *s, kunci, [diri, row, tulis] { return (diri.data()->*tulis)(row); },
+                                     sukses);
+                         });
+                     } else if (!jalankan) {
                          kartu_baris::saatDitekan(b, [diri, row] {
                              if (diri)
                                  diri->_rincian(row);
@@ -345,30 +363,19 @@ QCoro::Task<> PermintaanDanaListScreen::_edit(Json baris)
     }
 }
 
-QCoro::Task<> PermintaanDanaListScreen::_uploadBuktiTf(Json baris)
+QCoro::Task<std::optional<HasilAksi>> PermintaanDanaListScreen::_uploadBuktiTf(Json baris)
 {
-    QPointer<PermintaanDanaListScreen> diri(this);
+    // Picked, read and sent as the door's task; a file that can no longer be read is refused before anything goes.
     const QString no = json::teks(baris, "no");
-    const std::optional<pilih_foto::FileFoto> foto = co_await pilih_foto::pilihSumberFoto(this);
-    if (!diri || !foto)
-        co_return;
-    QFile f(foto->path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        message_bar::galat(this, QStringLiteral("Foto tidak bisa dibaca: ") + f.errorString());
-        co_return;
-    }
-    const QString base64 = QString::fromLatin1(f.readAll().toBase64());
-    f.close();
-    const std::optional<QString> error = co_await controller_.uploadBuktiTf(no, base64);
-    if (!diri)
-        co_return;
-    if (error)
-        message_bar::galat(this, *error);
-    else
-        message_bar::sukses(this, QStringLiteral("Bukti transfer tersimpan"));
+    PermintaanDanaController* c = &controller_;
+    pilih_foto::KirimFoto kirim = [c, no](pilih_foto::FotoTerbaca f) {
+        return aksi_kit::dariGalat(c->uploadBuktiTf(no, QString::fromLatin1(f.isi.toBase64())));
+    };
+    auto tugas = pilih_foto::unggah(this, std::move(kirim));
+    co_return co_await std::move(tugas);
 }
 
-QCoro::Task<> PermintaanDanaListScreen::_hapus(Json baris)
+QCoro::Task<std::optional<HasilAksi>> PermintaanDanaListScreen::_hapus(Json baris)
 {
     QPointer<PermintaanDanaListScreen> diri(this);
     const QString no = json::teks(baris, "no");
@@ -377,14 +384,9 @@ QCoro::Task<> PermintaanDanaListScreen::_hapus(Json baris)
     const QString teksYa = QStringLiteral("Hapus");
     const bool ya = co_await dialog_kit::konfirmasi(this, judul, pesan, teksYa);
     if (!diri || !ya)
-        co_return;
-    const std::optional<QString> error = co_await controller_.hapus(no);
-    if (!diri)
-        co_return;
-    if (error)
-        message_bar::galat(this, *error);
-    else
-        message_bar::sukses(this, QStringLiteral("Dihapus"));
+        co_return std::nullopt;
+    auto tugas = aksi_kit::dariGalat(controller_.hapus(no));
+    co_return co_await std::move(tugas);
 }
 
 QCoro::Task<> PermintaanDanaListScreen::_mintaKelengkapan(Json baris)

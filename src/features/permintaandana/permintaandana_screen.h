@@ -119,8 +119,8 @@ public:
     QCoro::Task<> _rincian(Json baris);
     QCoro::Task<> _downloadPdf(Json baris);
     QCoro::Task<> _edit(Json baris);
-    QCoro::Task<> _uploadBuktiTf(Json baris);
-    QCoro::Task<> _hapus(Json baris);
+    QCoro::Task<std::optional<HasilAksi>> _uploadBuktiTf(Json baris);
+    QCoro::Task<std::optional<HasilAksi>> _hapus(Json baris);
     QCoro::Task<> _mintaKelengkapan(Json baris);
 
     // Where the last downloaded PDF was written (for tests).

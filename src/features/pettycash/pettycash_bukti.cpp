@@ -138,24 +138,31 @@ QCoro::Task<std::optional<HasilAksi>> tanyaHapusBukti(QPointer<QWidget> konteks,
     co_return co_await std::move(kirim);
 }
 
-// Picks a photo and uploads it for a ledger line; nothing when no photo was picked.
-QCoro::Task<std::optional<HasilAksi>> pilihUnggahBukti(QPointer<QWidget> layar, PettyCashController* pc,
-                                                       QString idBaris)
+// Uploads a picked photo for a ledger line.
+QCoro::Task<HasilAksi> kirimBuktiBaris(PettyCashController* pc, QString idBaris, QString path)
 {
-    auto pilih = pilih_foto::pilihSumberFoto(layar);
-    const auto foto = co_await std::move(pilih);
-    if (!layar || !foto)
-        co_return std::nullopt;
     try {
-        auto kirim = pc->uploadBukti(idBaris, foto->path);
+        auto kirim = pc->uploadBukti(idBaris, path);
         co_return HasilAksi::dari(co_await std::move(kirim));
     } catch (const std::exception&) {
-        // Nothing was sent or queued: either the photo cannot be read, or it (or the item) could not be written
-        // into the offline queue.
-        co_return HasilAksi::gagal(QFile(foto->path).open(QIODevice::ReadOnly)
+        // Nothing was sent or queued: either the photo went away after it was read, or it (or the item) could not
+        // be written into the offline queue.
+        co_return HasilAksi::gagal(QFile(path).open(QIODevice::ReadOnly)
                                        ? QStringLiteral("Bukti gagal disimpan ke antrean offline, coba lagi nanti")
                                        : QStringLiteral("Foto tidak bisa dibaca, pilih foto lain"));
     }
+}
+
+// Picks a photo and uploads it for a ledger line (a photo that can no longer be read is refused first); nothing
+// when no photo was picked.
+QCoro::Task<std::optional<HasilAksi>> pilihUnggahBukti(QPointer<QWidget> layar, PettyCashController* pc,
+                                                       QString idBaris)
+{
+    pilih_foto::KirimFoto kirim = [pc, idBaris](pilih_foto::FotoTerbaca f) {
+        return kirimBuktiBaris(pc, idBaris, f.file.path);
+    };
+    auto tugas = pilih_foto::unggah(layar, std::move(kirim));
+    co_return co_await std::move(tugas);
 }
 
 } // namespace

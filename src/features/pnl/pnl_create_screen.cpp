@@ -4,6 +4,7 @@
 #include "core/layanan.h"
 #include "shared/navigasi.h"
 #include "shared/warna.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/halaman_form.h"
 #include "shared/widgets/kolom_bulat.h"
 #include "shared/widgets/kolom_pilihan.h"
@@ -90,6 +91,8 @@ PnlCreateScreen::PnlCreateScreen(Layanan& layanan, QWidget* parent)
 
     segarkanTanggal();
     halaman_->setSimpanHasil([this] { return _submit(); }, QString());
+    // The save runs under one key for the whole run: the page opened again while it runs cannot send it again.
+    halaman_->setBerjalan(aksi_kit::berjalan(layanan_), QStringLiteral("pnl-simpan:baru"));
     connect(halaman_, &HalamanForm::tersimpan, this, [this] {
         if (Navigator* n = navigasi::dari(this))
             n->pop(true);

@@ -113,40 +113,16 @@ QCoro::Task<> PnlDetailScreen::_muat()
     co_await std::move(tugas);
 }
 
-namespace {
-
-// Runs an operation of the PnL and keeps its answer for the caller.
-QCoro::Task<> jalankanOperasiPnl(QCoro::Task<std::optional<QString>> tugas,
-                                 std::shared_ptr<std::optional<QString>> hasil)
+QCoro::Task<std::optional<QString>> PnlDetailScreen::_aksi(Operasi operasi, QString kunci)
 {
-    *hasil = co_await std::move(tugas);
-}
-
-} // namespace
-
-QCoro::Task<std::optional<QString>> PnlDetailScreen::_aksi(Operasi operasi, QString kunci, bool pesanGalat)
-{
-    QPointer<PnlDetailScreen> diri(this);
-    auto hasil = std::make_shared<std::optional<QString>>();
-    // Through the runner's door for a flow that shows its own outcome: in the whole-run set under the key.
-    auto buka =
-        aksi_kit::buka(*berjalan_, std::move(kunci), [operasi, hasil] { return jalankanOperasiPnl(operasi(), hasil); });
-    if (!co_await std::move(buka))
-        co_return QStringLiteral("Masih diproses, tunggu sebentar");
-    if (diri)
-        _hasilAksi(*hasil, pesanGalat);
-    co_return *hasil;
-}
-
-void PnlDetailScreen::_hasilAksi(const std::optional<QString>& hasil, bool pesanGalat)
-{
-    if (hasil) {
-        if (pesanGalat)
-            message_bar::galat(this, *hasil);
-        return;
-    }
-    message_bar::sukses(this, QStringLiteral("Berhasil"));
-    _muat();
+    // Through the runner's door, in the whole-run set under the key: "Berhasil" and a reload, or the red failure.
+    auto tugas = aksi_kit::jalankanTanya(
+        this, *berjalan_, std::move(kunci), [operasi] { return aksi_kit::pasti(aksi_kit::dariGalat(operasi())); },
+        QStringLiteral("Berhasil"), [this] { return _muat(); });
+    const std::optional<HasilAksi> hasil = co_await std::move(tugas);
+    if (!hasil)
+        co_return aksi_kit::teksMasihBerjalan();
+    co_return hasil->galat();
 }
 
 QWidget* PnlDetailScreen::_isi()

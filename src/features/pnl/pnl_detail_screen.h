@@ -38,12 +38,10 @@ public:
     const Json& detail() const;
 
     QCoro::Task<> _muat();
-    // The action runner: runs operasi as the action kunci (nothing happens while kunci runs already; its buttons
-    // are disabled meanwhile), then "Berhasil" and a reload, or the error text on red (only with pesanGalat; a
-    // dialog shows it itself). Answers the operation's answer.
-    QCoro::Task<std::optional<QString>> _aksi(Operasi operasi, QString kunci, bool pesanGalat = true);
-    // What follows a write of this PNL: "Berhasil" and a reload, or the error text on red (only with pesanGalat).
-    void _hasilAksi(const std::optional<QString>& hasil, bool pesanGalat);
+    // Runs operasi through the runner's door as the action kunci (nothing happens while kunci runs already; its
+    // buttons are disabled meanwhile): the door shows "Berhasil" and reloads, or the error text on red. Answers the
+    // operation's answer (or that it still runs).
+    QCoro::Task<std::optional<QString>> _aksi(Operasi operasi, QString kunci);
 
     QCoro::Task<> _ajukan();
     QCoro::Task<> _terbitkan();

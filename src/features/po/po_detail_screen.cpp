@@ -183,7 +183,10 @@ QWidget* PoDetailScreen::buatIsi()
     }
     if (aksi.contains(QStringLiteral("hapus"))) {
         auto* hapus = buatTombol(QStringLiteral("Hapus PO"), QStringLiteral("delete"), "tombolHapus", true);
-        aksi_kit::sambung(hapus, aksi_kit::berjalan(layanan_), kunciAksi(), [this] { return _konfirmasiHapus(); });
+        // The delete runs through the runner's door on the PO's key; once deleted the page closes.
+        aksi_kit::pasang(
+            hapus, this, aksi_kit::berjalan(layanan_), kunciAksi(), [this] { return _konfirmasiHapus(); },
+            QStringLiteral("PO dihapus"), [this] { return _tutupSesudahHapus(); });
         v->addWidget(hapus);
     }
 
@@ -218,7 +221,7 @@ QCoro::Task<> PoDetailScreen::_muat()
     co_await std::move(tugas);
 }
 
-QCoro::Task<> PoDetailScreen::_konfirmasiHapus()
+QCoro::Task<std::optional<HasilAksi>> PoDetailScreen::_konfirmasiHapus()
 {
     QPointer<PoDetailScreen> diri(this);
     auto tanya = dialog_kit::konfirmasiHapus(this, QStringLiteral("Hapus PO?"),
@@ -226,19 +229,17 @@ QCoro::Task<> PoDetailScreen::_konfirmasiHapus()
                                                  QStringLiteral(" (Draft) akan dihapus. Lanjutkan?"));
     const bool ya = co_await std::move(tanya);
     if (!diri || !ya)
-        co_return;
-    // The PO's buttons stay disabled (its key held by aksi_kit::sambung) from the press to the answer.
-    auto tugas = ctrl_.hapus(noPo_);
-    const auto hasil = co_await std::move(tugas);
-    if (!diri)
-        co_return;
-    if (hasil) {
-        message_bar::galat(this, *hasil);
-        co_return;
-    }
-    message_bar::sukses(this, QStringLiteral("PO dihapus"));
+        co_return std::nullopt;
+    // The PO's buttons stay disabled (its key runs in the door) from the press to the answer.
+    auto tugas = aksi_kit::dariGalat(ctrl_.hapus(noPo_));
+    co_return co_await std::move(tugas);
+}
+
+QCoro::Task<> PoDetailScreen::_tutupSesudahHapus()
+{
     if (Navigator* n = navigasi::dari(this))
         n->pop();
+    co_return;
 }
 
 QCoro::Task<std::optional<QString>> PoDetailScreen::simpanVoid(QString alasan)

@@ -2,6 +2,7 @@
 // status allows: edit, delete, void with a reason, e-mail to the vendor and reprint of its PDF.
 #pragma once
 
+#include "core/hasil_aksi.h"
 #include "core/json.h"
 
 #include <QList>
@@ -39,7 +40,8 @@ public:
     QString pdfTerakhir() const { return pdfTerakhir_; }
 
     QCoro::Task<> _muat();
-    QCoro::Task<> _konfirmasiHapus();
+    QCoro::Task<std::optional<HasilAksi>> _konfirmasiHapus();
+    QCoro::Task<> _tutupSesudahHapus();
     QCoro::Task<> _bukaVoid();
     QCoro::Task<> _kirimEmail();
     QCoro::Task<> _cetakUlang();

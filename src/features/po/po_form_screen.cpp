@@ -6,6 +6,7 @@
 #include "core/layanan.h"
 #include "features/po/po_provider.h"
 #include "shared/navigasi.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/editor_baris.h"
 #include "shared/widgets/halaman_form.h"
 #include "shared/widgets/kolom_pilihan.h"
@@ -116,6 +117,9 @@ PoCreateScreen::PoCreateScreen(Layanan& layanan, const Json& extra, QWidget* par
     connect(ppn_, &BarisCentang::berubah, pratinjau_, &PratinjauPdf::jadwal);
 
     halaman_->setSimpanHasil([this] { return _submit(); }, QString());
+    // The save runs under the PO's key for the whole run: the page opened again while it runs cannot send it again.
+    halaman_->setBerjalan(aksi_kit::berjalan(layanan_),
+                          QStringLiteral("po-simpan:") + noPo_.value_or(QStringLiteral("baru")));
     connect(halaman_, &HalamanForm::tersimpan, this, [this] {
         if (Navigator* n = navigasi::dari(this))
             n->pop(true);

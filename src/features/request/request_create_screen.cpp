@@ -23,7 +23,6 @@
 #include "shared/widgets/pesan_form.h"
 #include "shared/widgets/pilih_foto.h"
 #include "shared/widgets/pilihan_kit.h"
-#include "shared/widgets/snackbar_hasil.h"
 #include "shared/widgets/tombol.h"
 #include "shared/widgets/tombol_memuat.h"
 
@@ -355,9 +354,24 @@ QCoro::Task<> RequestCreateScreen::_submit()
         co_return;
     }
 
-    auto simpan = aksi_kit::buka(aksi_kit::berjalan(layanan_), kunciSimpan(),
-                                 [this, form = std::move(form)] { return _kirim(form); });
-    co_await std::move(simpan);
+    // The save runs under the request's key on the whole-run set; the door shows the save that went through and a
+    // refusal comes back to the page's banner with everything typed.
+    QPointer<RequestCreateScreen> diri(this);
+    setSibuk(true);
+    aksi_kit::SimpanHasil kirim = [this, form = std::move(form)] {
+        return _kirim(form);
+    };
+    auto simpan =
+        aksi_kit::jalankanSimpan(this, aksi_kit::berjalan(layanan_), kunciSimpan(), std::move(kirim), QString());
+    const HasilAksi hasilSimpan = co_await std::move(simpan);
+    if (!diri)
+        co_return;
+    setSibuk(false);
+    if (!hasilSimpan.ok()) {
+        setError(hasilSimpan.pesan);
+        co_return;
+    }
+    tutup(true);
 }
 
 QString RequestCreateScreen::kunciSimpan() const
@@ -365,38 +379,32 @@ QString RequestCreateScreen::kunciSimpan() const
     return QStringLiteral("request-simpan:") + (modeEdit_ ? json::teks(existing_, "no") : QStringLiteral("baru"));
 }
 
-QCoro::Task<> RequestCreateScreen::_kirim(Json form)
+QCoro::Task<HasilAksi> RequestCreateScreen::_kirim(Json form)
 {
-    QPointer<RequestCreateScreen> diri(this);
-    setSibuk(true);
+    // Read before the wait: the page may be gone when the answer comes.
+    RequestCreateController* c = &ctrl_;
+    const bool edit = modeEdit_;
+    const QString no = json::teks(existing_, "no");
     Json reply;
     std::optional<QString> galat;
     try {
-        if (modeEdit_)
-            reply = co_await ctrl_.editRequest(json::teks(existing_, "no"), std::move(form));
+        if (edit)
+            reply = co_await c->editRequest(no, std::move(form));
         else
-            reply = co_await ctrl_.buatRequest(std::move(form));
+            reply = co_await c->buatRequest(std::move(form));
     } catch (const LampiranGagalDibaca&) {
         galat = QStringLiteral("Salah satu file lampiran tidak bisa dibaca. Pilih ulang filenya lalu simpan lagi.");
     } catch (const std::exception& e) {
         galat = QStringLiteral("Gagal menyimpan request: ") + QString::fromUtf8(e.what());
     }
-    if (!diri)
-        co_return;
-    setSibuk(false);
-    if (galat) {
-        setError(galat);
-        co_return;
-    }
-    if (!json::benar(reply, "ok")) {
-        setError(hasil_aksi::pesan(reply, QStringLiteral("Gagal menyimpan request")));
-        co_return;
-    }
-    const QString teks = modeEdit_ ? QStringLiteral("Request tersimpan")
-                                   : QStringLiteral("Request %1 tersimpan (%2)")
-                                         .arg(json::teks(reply, "noRequest"), json::teks(reply, "status"));
-    snackbar_hasil::tampilkanHasilAksi(this, reply, teks);
-    tutup(true);
+    if (galat)
+        co_return HasilAksi::gagal(*galat);
+    HasilAksi hasil = HasilAksi::dari(reply, QStringLiteral("Gagal menyimpan request"));
+    if (hasil.jenis == HasilAksi::Jenis::Ok)
+        hasil.pesan = edit ? QStringLiteral("Request tersimpan")
+                           : QStringLiteral("Request %1 tersimpan (%2)")
+                                 .arg(json::teks(reply, "noRequest"), json::teks(reply, "status"));
+    co_return hasil;
 }
 
 void RequestCreateScreen::tutup(bool hasil)

@@ -2,6 +2,7 @@
 // closes with true after a good or queued save.
 #pragma once
 
+#include "core/hasil_aksi.h"
 #include "core/json.h"
 #include "features/request/request_baris.h"
 #include "features/request/request_form.h"
@@ -75,7 +76,7 @@ private:
     void setError(std::optional<QString> e);
     void setSibuk(bool ya);
     // Posts the checked form (under kunciSimpan()) and shows its outcome: amber when it was queued.
-    QCoro::Task<> _kirim(Json form);
+    QCoro::Task<HasilAksi> _kirim(Json form);
     void isiDariExisting();
     void tutup(bool hasil);
 

@@ -4,6 +4,7 @@
 
 #include "shared/ikon.h"
 #include "shared/warna.h"
+#include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/dialog_alasan.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/halaman_daftar.h"
@@ -227,26 +228,25 @@ QCoro::Task<> RequestListScreen::_konfirmasiKlaim(Json r)
 QCoro::Task<> RequestListScreen::_tolakKlaim(Json r)
 {
     const QString no = json::teks(r, "no");
-    QPointer<RequestListScreen> diri(this);
+    QPointer<QWidget> konteks(this);
     RequestListController* c = &ctrl_;
-    // The row's action is held while the dialog is open and its post runs. The reason is required; a blank one or
-    // a refusal keeps the dialog open with the reason as typed and the message.
-    auto buka = [this, diri, c, no]() -> QCoro::Task<> {
+    // The row's action runs while the dialog is open and its post runs; the door shows the outcome. The reason is
+    // required; a blank one or a refusal keeps the dialog open with the reason as typed and the message.
+    aksi_kit::TugasTanya tugas = [konteks, c, no] {
         dialog_alasan::Isian isian;
         isian.baris = 2;
         isian.maks = 0;
         isian.kosong = dialog_alasan::Isian::Kosong::Tolak;
         isian.pesanKosong = QStringLiteral("Wajib diisi");
-        dialog_alasan::Kirim kirim = [c, no](QString alasan) {
-            return c->tolakKlaim(no, std::move(alasan));
+        dialog_alasan::KirimHasil kirim = [c, no](QString alasan) {
+            return aksi_kit::dariGalat(c->tolakKlaim(no, std::move(alasan)));
         };
-        auto tugas = dialog_alasan::minta(this, QStringLiteral("Tolak pengajuan dibayar"), QStringLiteral("Tolak"),
-                                          std::move(kirim), std::move(isian));
-        const bool terkirim = co_await std::move(tugas);
-        if (terkirim && diri)
-            message_bar::sukses(this, QStringLiteral("Berhasil"));
+        return dialog_alasan::mintaAksi(konteks, QStringLiteral("Tolak pengajuan dibayar"), QStringLiteral("Tolak"),
+                                        std::move(kirim), std::move(isian));
     };
-    co_await halaman_->bukaAksi(no, std::move(buka));
+    auto jalan = aksi_kit::jalankanTanya(this, halaman_->berjalan(), halaman_->kunciAksi(no), std::move(tugas),
+                                         QStringLiteral("Berhasil"));
+    co_await std::move(jalan);
 }
 
 QCoro::Task<> RequestListScreen::_bukaUbahKategori(Json r)

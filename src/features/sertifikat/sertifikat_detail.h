@@ -62,16 +62,16 @@ public:
     QCoro::Task<> _muat();
 
 private:
-    // Runs an action with the page busy; on success shows sukses on green, takes a replacing record's idBaru and
-    // reloads. Answers nothing on success, else the error text (not shown).
-    QCoro::Task<std::optional<QString>> kirimAksi(QString aksi, Json body, QString sukses);
     // Posts an action under the key its caller holds; once it went through, takes a replacing record's idBaru and
-    // reloads. A form's save through the runner's form door.
+    // reloads. The task of a door (a form's save, an action, a reason dialog's write).
     QCoro::Task<HasilAksi> kirimHasil(QString aksi, Json body);
-    // kirimAksi with its failure on a red message bar.
+    // An action through the runner's door under the certificate's key (sukses on green, or the red failure).
     QCoro::Task<> _jalankan(QString aksi, Json body, QString sukses);
+    // The same with a reason asked first (dialog_alasan::mintaAksi); nothing when the dialog is cancelled.
     QCoro::Task<> _alasan(QString judul, QString teksYa, QString aksi, Json body, QString sukses);
+    // The edit form, opened under the certificate's key so that no delete runs while it is open.
     QCoro::Task<> _ubah();
+    QCoro::Task<> bukaFormUbah();
     QCoro::Task<> _bukaPdf();
     QCoro::Task<> _hapus();
     QCoro::Task<> _unggah();

@@ -24,19 +24,9 @@
 
 namespace {
 
-QCoro::Task<std::optional<QString>> selesaiTanpaPesan()
-{
-    co_return std::nullopt;
-}
-
 QCoro::Task<HasilAksi> selesaiTanpaHasil()
 {
     co_return HasilAksi::sukses();
-}
-
-QCoro::Task<> simpanKe(QCoro::Task<HasilAksi> tugas, std::shared_ptr<HasilAksi> hasil)
-{
-    *hasil = co_await std::move(tugas);
 }
 
 // Posts an action of the certificate and keeps the reply; a picked file that cannot be read leaves it empty.
@@ -80,67 +70,58 @@ QCoro::Task<HasilAksi> DetailSertifikat::kirimHasil(QString aksi, Json body)
     co_return hasil;
 }
 
-QCoro::Task<std::optional<QString>> DetailSertifikat::kirimAksi(QString aksi, Json body, QString sukses)
-{
-    QPointer<DetailSertifikat> diri(this);
-    auto hasil = std::make_shared<HasilAksi>();
-    // Through the runner's door for a flow that shows its own outcome, in the whole-run set under the key.
-    auto buka = aksi_kit::buka(*berjalan_, kunciAksi(),
-                               [this, aksi, body, hasil] { return simpanKe(kirimHasil(aksi, body), hasil); });
-    if (!co_await std::move(buka))
-        co_return QStringLiteral("Masih diproses, tunggu sebentar");
-    if (!diri)
-        co_return std::nullopt;
-    if (!hasil->ok())
-        co_return hasil->pesan;
-    message_bar::sukses(this, sukses);
-    co_return std::nullopt;
-}
-
 QCoro::Task<> DetailSertifikat::_jalankan(QString aksi, Json body, QString sukses)
 {
-    if (sibuk())
-        co_return;
+    // Through the runner's door, in the whole-run set under the certificate's key; the door shows the outcome.
     QPointer<DetailSertifikat> diri(this);
-    auto tugas = kirimAksi(std::move(aksi), std::move(body), std::move(sukses));
-    const std::optional<QString> galat = co_await std::move(tugas);
-    if (diri && galat)
-        message_bar::galat(this, *galat);
+    aksi_kit::TugasTanya tugas = [diri, aksi, body] {
+        return aksi_kit::pasti(diri ? diri->kirimHasil(aksi, body) : selesaiTanpaHasil());
+    };
+    auto jalan = aksi_kit::jalankanTanya(this, *berjalan_, kunciAksi(), std::move(tugas), std::move(sukses));
+    co_await std::move(jalan);
 }
 
 QCoro::Task<> DetailSertifikat::_alasan(QString judul, QString teksYa, QString aksi, Json body, QString sukses)
 {
-    if (sibuk())
-        co_return;
     QPointer<DetailSertifikat> diri(this);
-    // The reason goes last into the body; a refused action keeps the dialog open with the reason.
-    auto kirim = [diri, aksi, body, sukses](QString alasan) -> QCoro::Task<std::optional<QString>> {
+    // The reason goes last into the body; a refused action keeps the dialog open with the reason. The dialog and its
+    // write run under the certificate's key, and the door shows the outcome.
+    dialog_alasan::KirimHasil kirim = [diri, aksi, body](QString alasan) {
         if (!diri)
-            return selesaiTanpaPesan();
+            return selesaiTanpaHasil();
         Json b = body;
         b["alasan"] = json::s(alasan);
-        return diri->kirimAksi(aksi, std::move(b), sukses);
+        return diri->kirimHasil(aksi, std::move(b));
     };
-    auto tugas = dialog_alasan::minta(this, std::move(judul), std::move(teksYa), std::move(kirim));
-    co_await std::move(tugas);
+    aksi_kit::TugasTanya tugas = [diri, judul, teksYa, kirim] {
+        return dialog_alasan::mintaAksi(diri, judul, teksYa, kirim);
+    };
+    auto jalan = aksi_kit::jalankanTanya(this, *berjalan_, kunciAksi(), std::move(tugas), std::move(sukses));
+    co_await std::move(jalan);
 }
 
 QCoro::Task<> DetailSertifikat::_ubah()
 {
+    if (!_hasil)
+        co_return;
+    // The form is open under the certificate's key: a delete cannot start meanwhile (nor "Ubah" once a delete
+    // runs), so no deleted certificate's page or form is left on screen. The form's door shows its save.
+    auto tugas = aksi_kit::buka(*berjalan_, kunciAksi(), [this] { return bukaFormUbah(); });
+    co_await std::move(tugas);
+}
+
+QCoro::Task<> DetailSertifikat::bukaFormUbah()
+{
     QPointer<DetailSertifikat> diri(this);
     Navigator* n = navigasi::dari(this);
-    if (!n || !_hasil || sibuk())
+    if (!n)
         co_return;
     Json extra = Json::object();
     extra["sertifikat"] = data();
     auto tugas = n->push(QStringLiteral("/sertifikat/form"), std::move(extra));
-    const Json hasil = co_await std::move(tugas);
-    if (!diri)
-        co_return;
-    // The form closes with the save reply, or with nothing when it was left unsaved.
-    if (json::benar(hasil, "ok"))
-        message_bar::sukses(this, sertifikat_form::pesanSimpan(hasil, false));
-    _muat();
+    co_await std::move(tugas);
+    if (diri)
+        _muat();
 }
 
 QCoro::Task<> DetailSertifikat::_bukaPdf()

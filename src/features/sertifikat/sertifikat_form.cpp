@@ -65,7 +65,8 @@ SertifikatForm::SertifikatForm(Layanan& layanan, const Json& extra, QWidget* par
     l->addWidget(hal_);
     bangun();
 
-    hal_->setSimpan([this] { return _simpan(); });
+    // The page's door shows the save (green, or orange when the outline failed after it).
+    hal_->setSimpanHasil([this] { return _simpan(); }, QString());
     // The save runs under the certificate's key for the whole run: the form opened again while it runs cannot send
     // it again.
     hal_->setBerjalan(aksi_kit::berjalan(layanan_), QStringLiteral("sertifikat-simpan:") +

@@ -4,6 +4,7 @@
 // good save (the register shows its message and reloads) and with nothing otherwise.
 #pragma once
 
+#include "core/hasil_aksi.h"
 #include "core/json.h"
 #include "features/sertifikat/sertifikat_form_aturan.h"
 
@@ -82,7 +83,7 @@ public:
     // "Ambil peserta dari PNL / kode SIP": adds the participants without a certificate to the names.
     QCoro::Task<> _ambilPeserta();
     // Saves; nothing when saved, else the message for the banner.
-    QCoro::Task<std::optional<QString>> _simpan();
+    QCoro::Task<HasilAksi> _simpan();
 
 private:
     void bangun();

@@ -200,22 +200,24 @@ QCoro::Task<> SertifikatForm::_ambilPeserta()
         kodeSip_->setTeks(json::teks(r, "kodeSip"));
 }
 
-QCoro::Task<std::optional<QString>> SertifikatForm::_simpan()
+QCoro::Task<HasilAksi> SertifikatForm::_simpan()
 {
     QPointer<SertifikatForm> diri(this);
     const sertifikat_form::NilaiForm n = nilai();
+    const bool banyak = banyak_;
     // The outline's fate is decided now, against the outlines loaded when the form opened; one the user did not
     // change stays as stored.
     const sertifikat_form::KeputusanOutline outline =
         sertifikat_form::keputusanOutline(n.jenis, n.judulTraining, outline_, outlines_);
     auto tugas = ctrl_.simpanForm(sertifikat_form::formData(n), banyak_, outline, QPointer<QObject>(this));
     const HasilSimpanForm h = co_await std::move(tugas);
-    if (!diri)
-        co_return std::nullopt;
-    if (!json::benar(h.reply, "ok"))
-        co_return hasil_aksi::pesan(h.reply, QStringLiteral("Gagal menyimpan"));
+    const HasilAksi hasil = HasilAksi::dari(h.reply, QStringLiteral("Gagal menyimpan"));
+    if (!hasil.ok())
+        co_return hasil;
+    if (diri)
+        hasil_ = h.reply;
+    // Saved, but the outline failed: one orange bar from the page's door says both.
     if (h.galatOutline)
-        message_bar::galat(this, QStringLiteral("Sertifikat tersimpan, outline gagal: ") + *h.galatOutline);
-    hasil_ = h.reply;
-    co_return std::nullopt;
+        co_return HasilAksi::peringatan(QStringLiteral("Sertifikat tersimpan, outline gagal: ") + *h.galatOutline);
+    co_return HasilAksi::sukses(sertifikat_form::pesanSimpan(h.reply, banyak));
 }

@@ -264,7 +264,10 @@ HalamanOutline::HalamanOutline(Layanan& layanan, const Json& extra, QWidget* par
         hapus_->setToolTip(QStringLiteral("Hapus outline"));
         tombol::setBahaya(hapus_);
         form_->appBar()->tambahAksi(hapus_);
-        aksi_kit::sambung(hapus_, berjalan, kunci, [this] { return _hapus(); });
+        // The delete runs on the outline's key through the runner (aksi_kit::jalankanSimpan): disabled while the
+        // save or the delete runs, here and on the page opened again.
+        berjalan.ikat(hapus_, kunci);
+        connect(hapus_, &QPushButton::clicked, this, [this, kunci] { _hapus(kunci); });
     }
 
     judul_ = new KolomTeks(QStringLiteral("Judul training (sama dengan judul di sertifikat)"));
@@ -304,9 +307,8 @@ HalamanOutline::HalamanOutline(Layanan& layanan, const Json& extra, QWidget* par
         },
         QStringLiteral("Pratinjau halaman outline"));
     form_->setPratinjau(pratinjau_);
-    form_->setSimpan([this] { return _simpan(); });
+    form_->setSimpanHasil([this] { return _simpan(); }, QStringLiteral("Outline tersimpan"));
     connect(form_, &HalamanForm::tersimpan, this, [this] {
-        message_bar::sukses(this, QStringLiteral("Outline tersimpan"));
         if (Navigator* n = navigasi::dari(this))
             n->pop(true);
     });
@@ -319,39 +321,45 @@ QStringList HalamanOutline::saranSekarang() const
     return modelSaran_->stringList();
 }
 
-QCoro::Task<std::optional<QString>> HalamanOutline::_simpan()
+QCoro::Task<HasilAksi> HalamanOutline::_simpan()
 {
-    QPointer<HalamanOutline> diri(this);
     Json body = Json::object();
     body["judul"] = json::s(judul_->teks());
     body["materi"] = json::s(_materi);
     auto tugas = layanan_.apiClient().post(QStringLiteral("simpan-outline-sertifikat"), std::move(body));
-    const Json r = co_await std::move(tugas);
-    if (!diri)
-        co_return std::nullopt;
-    co_return hasil_aksi::galat(r, QStringLiteral("Gagal"));
+    co_return HasilAksi::dari(co_await std::move(tugas), QStringLiteral("Gagal"));
 }
 
-QCoro::Task<> HalamanOutline::_hapus()
+namespace {
+QCoro::Task<HasilAksi> hapusOutline(ApiClient* api, qint64 id)
+{
+    Json body = Json::object();
+    body["id"] = id;
+    auto tugas = api->post(QStringLiteral("hapus-outline-sertifikat"), std::move(body));
+    co_return HasilAksi::dari(co_await std::move(tugas), QStringLiteral("Gagal"));
+}
+} // namespace
+
+QCoro::Task<> HalamanOutline::_hapus(QString kunci)
 {
     if (form_->sibuk())
         co_return;
     QPointer<HalamanOutline> diri(this);
-    // The fields wait with the save button; the delete button waits on the outline's key (aksi_kit::sambung).
+    // The fields wait with the save button; the door shows the delete that went through, a refusal goes to the banner.
     form_->setSibuk(true);
-    Json body = Json::object();
-    body["id"] = id_;
-    auto tugas = layanan_.apiClient().post(QStringLiteral("hapus-outline-sertifikat"), std::move(body));
-    const Json r = co_await std::move(tugas);
+    aksi_kit::SimpanHasil hapus = [api = &layanan_.apiClient(), id = id_] {
+        return hapusOutline(api, id);
+    };
+    auto tugas = aksi_kit::jalankanSimpan(this, aksi_kit::berjalan(layanan_), std::move(kunci), std::move(hapus),
+                                          QStringLiteral("Outline dihapus"));
+    const HasilAksi hasil = co_await std::move(tugas);
     if (!diri)
         co_return;
     form_->setSibuk(false);
-    const HasilAksi hasil = HasilAksi::dari(r, QStringLiteral("Gagal"));
     if (!hasil.ok()) {
         form_->setError(hasil.pesan);
         co_return;
     }
-    aksi_kit::tampilkanHasil(this, hasil, QStringLiteral("Outline dihapus"));
     if (Navigator* n = navigasi::dari(this))
         n->pop(true);
 }

@@ -2,6 +2,7 @@
 // "Buka / Unduh") and the training-outline page (the numbered materials printed on the back of a soft-copy).
 #pragma once
 
+#include "core/hasil_aksi.h"
 #include "core/json.h"
 
 #include <QString>
@@ -93,8 +94,8 @@ public:
     QString materi() const { return _materi; }
     QStringList saranSekarang() const;
 
-    QCoro::Task<std::optional<QString>> _simpan();
-    QCoro::Task<> _hapus();
+    QCoro::Task<HasilAksi> _simpan();
+    QCoro::Task<> _hapus(QString kunci);
 
 private:
     Layanan& layanan_;

@@ -188,8 +188,13 @@ SertifikatScreen::SertifikatScreen(Layanan& layanan, QWidget* parent)
     halaman_->tambahKepala(bulk_);
     // One bulk decision at a time for the whole run (its question included); the ids are taken at the press.
     connect(tombolPdf_, &QPushButton::clicked, this, [this] { _bukaPdf(); });
-    aksi_kit::sambung(tombolSetujui_, berjalan_, kBulk, [this] { return _ajukanAtauSetujui(idSetujui_, true); });
-    aksi_kit::sambung(tombolAjukan_, berjalan_, kBulk, [this] { return _ajukanAtauSetujui(idAjukan_, false); });
+    // Through the runner's door, which shows the outcome; the list reloads after.
+    aksi_kit::pasang(
+        tombolSetujui_, this, berjalan_, kBulk, [this] { return _ajukanAtauSetujui(idSetujui_, true); }, QString(),
+        [this] { return _muat(); });
+    aksi_kit::pasang(
+        tombolAjukan_, this, berjalan_, kBulk, [this] { return _ajukanAtauSetujui(idAjukan_, false); }, QString(),
+        [this] { return _muat(); });
 
     tambah_ = new TombolMelayang(this, QStringLiteral("Tambah Sertifikat"), QStringLiteral("add"));
     tambah_->tombol()->setObjectName(QStringLiteral("tombolTambahSertifikat"));
@@ -325,10 +330,10 @@ bool SertifikatScreen::_isiKartu(const Json& baris, QWidget* kartu)
     return true;
 }
 
-QCoro::Task<> SertifikatScreen::_ajukanAtauSetujui(std::vector<qint64> ids, bool setujui)
+QCoro::Task<std::optional<HasilAksi>> SertifikatScreen::_ajukanAtauSetujui(std::vector<qint64> ids, bool setujui)
 {
     if (ids.empty())
-        co_return;
+        co_return std::nullopt;
     QPointer<SertifikatScreen> diri(this);
     const QString n = QString::number(ids.size());
     auto tanya = setujui ? dialog_kit::konfirmasi(
@@ -341,22 +346,13 @@ QCoro::Task<> SertifikatScreen::_ajukanAtauSetujui(std::vector<qint64> ids, bool
                                                   QStringLiteral("Ajukan"), QStringLiteral("Batal"));
     const bool ya = co_await std::move(tanya);
     if (!diri || !ya)
-        co_return;
+        co_return std::nullopt;
     auto tugas = ctrl_.ajukanAtauSetujui(std::move(ids), setujui, QDate::currentDate());
     const Json r = co_await std::move(tugas);
-    if (!diri)
-        co_return;
-    _pesan(r, sertifikat::pesanBulk(r, setujui));
-}
-
-void SertifikatScreen::_pesan(const Json& reply, const QString& teks)
-{
-    if (json::benar(reply, "ok")) {
-        message_bar::sukses(this, teks);
-        _muat();
-    } else {
-        message_bar::galat(this, hasil_aksi::pesan(reply, QStringLiteral("Gagal")));
-    }
+    HasilAksi hasil = HasilAksi::dari(r, QStringLiteral("Gagal"));
+    if (hasil.jenis == HasilAksi::Jenis::Ok)
+        hasil.pesan = sertifikat::pesanBulk(r, setujui);
+    co_return hasil;
 }
 
 QCoro::Task<> SertifikatScreen::_pengaturan()
@@ -378,8 +374,9 @@ QCoro::Task<> SertifikatScreen::_form(Json baris, bool banyak)
         extra["banyak"] = true;
     auto tugas = n->push(QStringLiteral("/sertifikat/form"), std::move(extra));
     const Json hasil = co_await std::move(tugas);
+    // The form's own door showed the save; the list takes it in.
     if (diri && json::benar(hasil, "ok"))
-        _pesan(hasil, sertifikat_form::pesanSimpan(hasil, banyak));
+        _muat();
 }
 
 QCoro::Task<> SertifikatScreen::_bukaPdf()

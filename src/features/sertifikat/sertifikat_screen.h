@@ -57,9 +57,8 @@ public:
 
     QCoro::Task<> _muat();
     // Asks, then submits (setujui false) or approves the certificates; the outcome as a message bar.
-    QCoro::Task<> _ajukanAtauSetujui(std::vector<qint64> ids, bool setujui);
+    QCoro::Task<std::optional<HasilAksi>> _ajukanAtauSetujui(std::vector<qint64> ids, bool setujui);
     // The outcome of an action: teks on green and a reload, or the error on red.
-    void _pesan(const Json& reply, const QString& teks);
     QCoro::Task<> _pengaturan();
     // The certificate form ("/sertifikat/form"): new without a row, the row edited, or many participants; a good
     // save shows its message and reloads.

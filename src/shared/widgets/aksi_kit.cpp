@@ -189,6 +189,11 @@ void tampilkanHasil(QWidget* konteks, const HasilAksi& hasil, const QString& tek
         if (const QString t = hasil.pesan.isEmpty() ? teksSukses : hasil.pesan; !t.isEmpty())
             message_bar::tampilkan(konteks, t, theme::c(theme::warna::sukses));
         break;
+    case HasilAksi::Jenis::Peringatan:
+        // Went through, but the user must read what did not (a photo that failed after the save).
+        message_bar::tampilkan(konteks, hasil.pesan.isEmpty() ? teksSukses : hasil.pesan,
+                               theme::c(theme::warna::peringatan), 8000ms);
+        break;
     case HasilAksi::Jenis::Gagal:
         message_bar::tampilkan(konteks, hasil.pesan, theme::c(theme::warna::galat));
         break;
@@ -308,6 +313,33 @@ QCoro::Task<HasilAksi> dariBalasan(QCoro::Task<Json> tugas, QString cadangan)
 {
     const Json reply = co_await std::move(tugas);
     co_return HasilAksi::dari(reply, cadangan);
+}
+
+QString teksMasihBerjalan()
+{
+    return QStringLiteral("Masih diproses, tunggu jawabannya dulu");
+}
+
+QCoro::Task<HasilAksi> jalankanSimpan(QWidget* konteks, AksiBerjalan& berjalan, QString kunci, SimpanHasil simpan,
+                                      QString teksSukses)
+{
+    if (!simpan)
+        co_return HasilAksi::gagal(QStringLiteral("Gagal"));
+    if (kunci.isEmpty())
+        co_return HasilAksi::gagal(hasil_aksi::tanpaPengenal());
+    if (!berjalan.mulai(kunci))
+        co_return HasilAksi::gagal(teksMasihBerjalan());
+    QPointer<QWidget> diri(konteks);
+    HasilAksi hasil;
+    {
+        PeganganKunci pegang(berjalan, kunci);
+        auto kerja = simpan();
+        hasil = co_await std::move(kerja);
+    }
+    // A form dismissed meanwhile (a sheet closed while its save ran) says nothing: the write went through all the same.
+    if (hasil.ok() && diri && diri->isVisible())
+        tampilkanHasil(diri, hasil, teksSukses);
+    co_return hasil;
 }
 
 QCoro::Task<bool> buka(AksiBerjalan& berjalan, QString kunci, std::function<QCoro::Task<>()> buka)

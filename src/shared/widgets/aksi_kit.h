@@ -1,5 +1,5 @@
 // Running a user's action: one click, one write (its buttons disabled while it runs), then the outcome as the
-// green, amber or red message bar.
+// green, amber, orange or red message bar.
 #pragma once
 
 #include "core/hasil_aksi.h"
@@ -77,11 +77,15 @@ private:
 
 namespace aksi_kit {
 
-// A feature sends a write through one of two doors, and neither shows an outcome of its own: the door shows it
-// (green with the caller's text or the text the outcome carries, amber when queued, red failure; nothing on a
-// screen closed meanwhile).
+// A feature sends a write through one of these doors, and none shows an outcome of its own: the door shows it
+// (green with the caller's text or the text the outcome carries, amber when queued, orange when it went through
+// with a warning, red failure; nothing on a screen closed meanwhile).
 //   - an action (a row's or a button's): jalankanTanya, or pasang, which binds it to a button;
-//   - a form's save (a dialog or a sheet): jalankanFormHasil.
+//   - a form's save (a dialog or a sheet): jalankanFormHasil;
+//   - the save of a form that keeps its own banner and save button (a page or dialog of its own): jalankanSimpan,
+//     which shows a save that went through and hands a refusal back to the form's banner.
+// Tasks for the action door that recur: dialog_alasan::mintaAksi (a reason, then the write) and pilih_foto::unggah
+// (a photo picked, read and sent).
 // The rest of this namespace feeds them (the whole-run set, the readings of a reply) or holds a key for a control
 // that only opens something (buka, sambung) or loads into a form (sambungMuat); none of these sends a write itself.
 
@@ -96,8 +100,8 @@ QCoro::Task<HasilAksi> dariGalat(QCoro::Task<std::optional<QString>> tugas);
 QCoro::Task<HasilAksi> dariBalasan(QCoro::Task<Json> tugas, QString cadangan);
 
 // The outcome as a message bar in konteks's window: queued → amber "Tersimpan, akan dikirim saat online" for
-// 4 s; ok → teksSukses on green (nothing when it is empty); failure → its text on red. The doors call it; a
-// feature never does for a write.
+// 4 s; ok → teksSukses on green (nothing when it is empty); went through with a warning → the warning on orange
+// for 8 s; failure → its text on red. The doors call it; a feature never does for a write.
 void tampilkanHasil(QWidget* konteks, const HasilAksi& hasil, const QString& teksSukses);
 
 // ---- The action door ----
@@ -144,6 +148,20 @@ QCoro::Task<bool> jalankanFormHasil(QWidget* konteks, AksiBerjalan& berjalan, QS
 QCoro::Task<bool> jalankanFormHasil(QWidget* konteks, QString judul, QWidget* isi, SimpanHasil simpan,
                                     QString teksSukses, dialog_kit::Bentuk bentuk = dialog_kit::Bentuk::Dialog,
                                     QString teksSimpan = QStringLiteral("Simpan"));
+
+// ---- The door of a form with its own banner ----
+
+// The save of a form that keeps its own banner and save button (the password page, the request page, the feedback
+// sheet, the outline page's delete): runs simpan under kunci on berjalan, so a second press, or the form opened again
+// while the save waits, sends nothing. A save that went through or was queued shows as the other doors show it
+// (teksSukses or the outcome's text on green, amber when queued, orange with a warning; nothing when konteks is gone
+// or no longer shown, as a sheet dismissed meanwhile); a refusal is not shown but answered, for the form's own
+// banner, and the form keeps everything typed. A key that runs already (or an empty key) answers a refusal without
+// running simpan.
+QCoro::Task<HasilAksi> jalankanSimpan(QWidget* konteks, AksiBerjalan& berjalan, QString kunci, SimpanHasil simpan,
+                                      QString teksSukses);
+// The text of that refusal while the same save still runs.
+QString teksMasihBerjalan();
 
 // ---- Holding a key for a control that opens something (no write of its own) ----
 

@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace dialog_alasan {
 
 QCoro::Task<bool> minta(QWidget* konteks, QString judul, QString teksYa, Kirim kirim, int maks)
@@ -90,6 +92,33 @@ QCoro::Task<bool> minta(QWidget* konteks, QString judul, QString teksYa, Kirim k
         if (!panel->isVisible())
             panel->tampil();
     }
+}
+
+namespace {
+// The dialog's write: keeps the outcome for the door and hands a refusal back to the dialog.
+QCoro::Task<std::optional<QString>> kirimDenganHasil(KirimHasil kirim, QString alasan,
+                                                     std::shared_ptr<std::optional<HasilAksi>> hasil)
+{
+    auto kerja = kirim(std::move(alasan));
+    HasilAksi h = co_await std::move(kerja);
+    const std::optional<QString> galat = h.galat();
+    *hasil = std::move(h);
+    co_return galat;
+}
+} // namespace
+
+QCoro::Task<std::optional<HasilAksi>> mintaAksi(QWidget* konteks, QString judul, QString teksYa, KirimHasil kirim,
+                                                Isian isian)
+{
+    auto hasil = std::make_shared<std::optional<HasilAksi>>();
+    Kirim k = [kirim = std::move(kirim), hasil](QString alasan) {
+        return kirimDenganHasil(kirim, std::move(alasan), hasil);
+    };
+    auto tugas = minta(konteks, std::move(judul), std::move(teksYa), std::move(k), std::move(isian));
+    const bool jadi = co_await std::move(tugas);
+    if (!jadi || !*hasil || !(*hasil)->ok())
+        co_return std::nullopt;
+    co_return **hasil;
 }
 
 } // namespace dialog_alasan

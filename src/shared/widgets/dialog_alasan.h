@@ -2,6 +2,8 @@
 // and runs the action with it, in one kit dialog that stays open with the text as typed when the action is refused.
 #pragma once
 
+#include "core/hasil_aksi.h"
+
 #include <QString>
 #include <qcorotask.h>
 
@@ -37,5 +39,14 @@ struct Isian {
 };
 // minta with its own field and blank rule; a refusal keeps the dialog open with the text as typed either way.
 QCoro::Task<bool> minta(QWidget* konteks, QString judul, QString teksYa, Kirim kirim, Isian isian);
+
+// The write of a reason dialog that answers its outcome (aksi_kit::dariGalat / dariBalasan).
+using KirimHasil = std::function<QCoro::Task<HasilAksi>(QString alasan)>;
+// A reason dialog as a task of the runner's action door (aksi_kit::jalankanTanya / pasang): asks the reason, then
+// runs the write with it; a refusal stays in the dialog with the reason as typed. Answers the outcome of the write
+// that went through (done, queued or with a warning), for the door to show; nothing when the dialog was cancelled
+// (also after a refusal), so the door shows nothing.
+QCoro::Task<std::optional<HasilAksi>> mintaAksi(QWidget* konteks, QString judul, QString teksYa, KirimHasil kirim,
+                                                Isian isian = {});
 
 } // namespace dialog_alasan

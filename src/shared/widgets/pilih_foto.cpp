@@ -8,6 +8,7 @@
 #include "shared/widgets/tombol.h"
 
 #include <QDragEnterEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QPainter>
@@ -43,6 +44,43 @@ bool diterima(const QString& namaFile)
 QString jenisMime(const QByteArray& isi)
 {
     return jenis_berkas::mimeGambar(isi);
+}
+
+Bacaan baca(const FileFoto& file)
+{
+    const QString nama = file.nama.isEmpty() ? QFileInfo(file.path).fileName() : file.nama;
+    QFile f(file.path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {std::nullopt, QStringLiteral("Foto \"%1\" tidak bisa dibaca lagi, pilih foto lain").arg(nama)};
+    QByteArray isi = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return {std::nullopt, QStringLiteral("Foto \"%1\" tidak bisa dibaca lagi, pilih foto lain").arg(nama)};
+    const QString mime = jenisMime(isi);
+    if (mime.isEmpty())
+        return {std::nullopt, QStringLiteral("Berkas \"%1\" bukan foto JPG, PNG atau WEBP, pilih foto lain").arg(nama)};
+    return {FotoTerbaca{file, std::move(isi), mime}, {}};
+}
+
+std::optional<QString> periksa(const FileFoto& file)
+{
+    Bacaan b = baca(file);
+    if (b.foto)
+        return std::nullopt;
+    return b.galat;
+}
+
+QCoro::Task<std::optional<HasilAksi>> unggah(QWidget* konteks, KirimFoto kirim)
+{
+    QPointer<QWidget> diri(konteks);
+    auto pilih = pilihSumberFoto(konteks);
+    const std::optional<FileFoto> file = co_await std::move(pilih);
+    if (!diri || !file || !kirim)
+        co_return std::nullopt;
+    Bacaan b = baca(*file);
+    if (!b.foto)
+        co_return HasilAksi::gagal(b.galat);
+    auto tugas = kirim(std::move(*b.foto));
+    co_return co_await std::move(tugas);
 }
 
 QCoro::Task<std::optional<FileFoto>> pilihSumberFoto(QWidget* konteks)

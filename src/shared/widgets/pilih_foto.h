@@ -1,11 +1,14 @@
 // pilih_foto: the "Pilih foto" dialog (a drop zone and the image file dialog) that answers one JPG, PNG or WEBP file.
 #pragma once
 
+#include "core/hasil_aksi.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QWidget>
 #include <qcorotask.h>
 
+#include <functional>
 #include <optional>
 
 namespace pilih_foto {
@@ -23,6 +26,29 @@ bool diterima(const QString& namaFile);
 QString jenisMime(const QByteArray& isi);
 // Opens the dialog; answers the chosen file, or nothing when the user closed it without one.
 QCoro::Task<std::optional<FileFoto>> pilihSumberFoto(QWidget* konteks);
+
+// A picked photo as it is sent: its bytes, read now, and their real media type.
+struct FotoTerbaca {
+    FileFoto file;
+    QByteArray isi;
+    QString mime;
+};
+// Reads a picked photo for sending: the bytes and their type, or the refusal to show (the file can no longer be
+// read, or its bytes are no JPG, PNG or WEBP), in Indonesian.
+struct Bacaan {
+    std::optional<FotoTerbaca> foto;
+    QString galat;
+};
+Bacaan baca(const FileFoto& file);
+// The refusal of a photo picked earlier (a form's) that can no longer be read as a picture; nothing when it can.
+std::optional<QString> periksa(const FileFoto& file);
+
+// The upload of a picked photo (its bytes as the server takes them), answering the write's outcome.
+using KirimFoto = std::function<QCoro::Task<HasilAksi>(FotoTerbaca foto)>;
+// A photo upload as a task of the runner's action door (aksi_kit::jalankanTanya / pasang): picks a photo (nothing
+// when none was picked or konteks went away), reads it, and sends it through kirim; a file that can no longer be
+// read, or is no picture, is refused with its message and nothing is sent.
+QCoro::Task<std::optional<HasilAksi>> unggah(QWidget* konteks, KirimFoto kirim);
 
 } // namespace pilih_foto
 

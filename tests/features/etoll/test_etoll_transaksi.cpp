@@ -303,7 +303,8 @@ private slots:
         dialog_kit::setNextAnswer(QStringLiteral("unggah"));
         dialog_kit::setNextAnswer(palsu);
         h.aksi(1);
-        QTRY_VERIFY(h.l.pesan().contains(QStringLiteral("Berkas ini bukan foto JPG, PNG atau WEBP")));
+        QTRY_VERIFY(h.l.pesan().contains(
+            QStringLiteral("Berkas \"bukan.jpg\" bukan foto JPG, PNG atau WEBP, pilih foto lain")));
         QCOMPARE(h.l.env.server.jumlah("unggah-struk-etoll"), 0);
         const QString foto = h.l.foto(QStringLiteral("struk.jpg"));
         dialog_kit::setNextAnswer(QStringLiteral("unggah"));

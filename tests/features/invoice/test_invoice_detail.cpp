@@ -560,6 +560,42 @@ private slots:
         QCOMPARE(l->env.server.jumlah(QStringLiteral("detail-invoice")), 1);
     }
 
+    // One press, one e-mail: a press while its question is open or its send runs, and one on the page opened again
+    // meanwhile, sends nothing.
+    void emailSekaliPerTekan()
+    {
+        Balasan tahan = Balasan::json({{"ok", true}});
+        tahan.perilaku = Balasan::Perilaku::Tahan;
+        l->env.server.setel(QStringLiteral("kirim-email-invoice"), tahan);
+        buka(detail());
+        tombol("tombolEmailInvoice")->click();
+        QTRY_VERIFY(panelSatu());
+        tombol("tombolEmailInvoice")->click();
+        tombol("tombolEmailKwitansi")->click();
+        QCOMPARE(dialog_kit::panelTerbuka().size(), 1);
+        klikYa(QStringLiteral("Kirim Invoice ke Email?"));
+        QTRY_COMPARE(l->env.server.jumlah(QStringLiteral("kirim-email-invoice")), 1);
+        QVERIFY(!tombol("tombolEmailInvoice")->isEnabled());
+        tombol("tombolEmailInvoice")->click();
+        QCOMPARE(dialog_kit::panelTerbuka().size(), 0);
+
+        QPointer<InvoiceDetailScreen> lama = s;
+        l->nav->pop(Json());
+        QTRY_VERIFY(!lama);
+        l->nav->push(QString(QStringLiteral("/invoice/") + QString::fromLatin1(QUrl::toPercentEncoding(kNo))), nullptr);
+        QVERIFY(s);
+        QTRY_VERIFY(!s->memuat());
+        QVERIFY(!tombol("tombolEmailInvoice")->isEnabled());
+        tombol("tombolEmailInvoice")->click();
+        QTest::qWait(50);
+        QCOMPARE(dialog_kit::panelTerbuka().size(), 0);
+
+        QCOMPARE(l->env.server.lepasTertahan(), 1);
+        QTRY_VERIFY(tombol("tombolEmailInvoice")->isEnabled());
+        QVERIFY(l->tenang());
+        QCOMPARE(l->env.server.jumlah(QStringLiteral("kirim-email-invoice")), 1);
+    }
+
     void editMemuatUlangSetelahTersimpan()
     {
         buka(detail());

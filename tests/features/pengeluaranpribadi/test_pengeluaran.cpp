@@ -298,8 +298,9 @@ private slots:
         QVERIFY(!f->rincian()->isEnabled());
         Layar::isi(f, QStringLiteral("   "), QStringLiteral("150000"));
         QTest::mouseClick(s.simpanLembar(), Qt::LeftButton);
-        QTRY_COMPARE(s.l.pesan(), QStringList{QStringLiteral("Lengkapi keterangan dan nominal dulu")});
-        QCOMPARE(dialog_kit::panelTerbuka().size(), 1);
+        QTRY_COMPARE(dialog_kit::panelTerbuka().size(), 1);
+        QTRY_COMPARE(dialog_kit::panelTerbuka().last()->banner()->teks(),
+                     QStringLiteral("Lengkapi keterangan dan nominal dulu"));
         QCOMPARE(f->nominal()->teks(), QStringLiteral("150.000"));
         QCOMPARE(s.l.env.server.jumlah(QStringLiteral("simpan-pengeluaran-pribadi")), 0);
 
@@ -362,7 +363,8 @@ private slots:
         QTRY_VERIFY(f->fotoTf().has_value());
 
         QTest::mouseClick(s.simpanLembar(), Qt::LeftButton);
-        QTRY_VERIFY(s.l.pesan().contains(QStringLiteral("Periode ditutup")));
+        QTRY_COMPARE(s.l.env.server.jumlah(QStringLiteral("simpan-pengeluaran-pribadi")), 1);
+        QTRY_COMPARE(dialog_kit::panelTerbuka().last()->banner()->teks(), QStringLiteral("Periode ditutup"));
         QCOMPARE(dialog_kit::panelTerbuka().size(), 1);
         QCOMPARE(f->keterangan()->teks(), QStringLiteral("Makan siang"));
         QVERIFY(f->fotoTf().has_value());
@@ -375,10 +377,38 @@ private slots:
                            "Coba unggah ulang lewat daftar.");
         QTRY_VERIFY(s.l.pesan().contains(oranye));
         QCOMPARE(s.l.warnaPesan()[s.l.pesan().indexOf(oranye)], QColor::fromRgba(0xFFEA580C));
+        QCOMPARE(s.l.pesan().size(), 1); // one orange bar, no green one beside it
         const auto simpan = s.l.env.server.permintaanAksi(QStringLiteral("simpan-pengeluaran-pribadi"));
         QCOMPARE(simpan.size(), 2);
         QVERIFY(!simpan[1].json()["form"].contains("ppn"));
         QCOMPARE(s.muat(), awal + 1);
+    }
+
+    // A photo picked in the sheet that can no longer be read is refused in the sheet, before anything is sent; the
+    // sheet keeps everything typed.
+    void lembarFotoTakTerbaca()
+    {
+        Layar s;
+        QVERIFY(s.l.siap());
+        s.buka(QStringLiteral("UMUM"), Json::array());
+        QTRY_COMPARE(s.muat(), 1);
+        FormPengeluaranPribadi* f = s.bukaLembar();
+        QVERIFY(f);
+        Layar::isi(f, QStringLiteral("Makan siang"), QStringLiteral("85000"));
+        const QString foto = s.l.foto(QStringLiteral("hilang.jpg"));
+        dialog_kit::setNextAnswer(foto);
+        QTest::mouseClick(f->tombolFotoTf(), Qt::LeftButton);
+        QTRY_VERIFY(f->fotoTf().has_value());
+        QVERIFY(QFile::remove(foto));
+        QTest::mouseClick(s.simpanLembar(), Qt::LeftButton);
+        QTRY_COMPARE(dialog_kit::panelTerbuka().last()->banner()->teks(),
+                     QStringLiteral("Foto \"hilang.jpg\" tidak bisa dibaca lagi, pilih foto lain"));
+        QCOMPARE(dialog_kit::panelTerbuka().size(), 1);
+        QCOMPARE(f->keterangan()->teks(), QStringLiteral("Makan siang"));
+        QVERIFY(s.l.tenang());
+        QCOMPARE(s.l.env.server.jumlah(QStringLiteral("simpan-pengeluaran-pribadi")), 0);
+        QCOMPARE(s.l.env.server.jumlah(QStringLiteral("upload-file-pengeluaran-pribadi")), 0);
+        QVERIFY(s.l.pesan().isEmpty());
     }
 
     // Without a connection the sheet closes with the queued message and three items wait.
@@ -528,9 +558,22 @@ private slots:
                        {"mimeType", "image/jpeg"},
                        {"dataBase64", isiFile(foto).toBase64().toStdString()}}));
         QTRY_VERIFY(s.kartu(0));
+        // While an upload runs, the card's photo buttons wait for its answer: a second press sends nothing.
+        Balasan tahan = Balasan::json({{"ok", true}});
+        tahan.perilaku = Balasan::Perilaku::Tahan;
+        s.l.env.server.setel(QStringLiteral("upload-file-pengeluaran-pribadi"), tahan);
         dialog_kit::setNextAnswer(foto);
         QTest::mouseClick(s.kartu(0)->findChild<QPushButton*>(QStringLiteral("tombolBuktiTf")), Qt::LeftButton);
+        QTRY_COMPARE(s.l.env.server.jumlah(QStringLiteral("upload-file-pengeluaran-pribadi")), 2);
+        for (const char* nama : {"tombolBuktiTf", "tombolInvoice"})
+            QVERIFY2(!s.kartu(0)->findChild<QPushButton*>(QLatin1String(nama))->isEnabled(), nama);
+        dialog_kit::setNextAnswer(foto);
+        QTest::mouseClick(s.kartu(0)->findChild<QPushButton*>(QStringLiteral("tombolInvoice")), Qt::LeftButton);
+        QCOMPARE(s.l.env.server.lepasTertahan(), 1);
         QTRY_VERIFY(s.l.pesan().contains(QStringLiteral("File terunggah")));
+        QVERIFY(s.l.tenang());
+        QCOMPARE(s.l.env.server.jumlah(QStringLiteral("upload-file-pengeluaran-pribadi")), 2);
+        dialog_kit::bersihkanJawaban();
     }
 
     void daftarGagalDanKosong()

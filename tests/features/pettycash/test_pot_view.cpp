@@ -356,7 +356,14 @@ private slots:
         l.setel("upload-bukti", ok());
         Layar s(l);
         QTRY_VERIFY(termuat(l, s));
-        const QString foto = l.berkas(QStringLiteral("nota.webp"), QByteArrayLiteral("WEBP"));
+        // JPEG bytes under another name: what is sent is read from the bytes, and a file that is no picture is
+        // refused before anything is sent.
+        const QString foto = l.berkas(QStringLiteral("nota.webp"));
+        dialog_kit::setNextAnswer(l.berkas(QStringLiteral("palsu.jpg"), QByteArrayLiteral("WEBP")));
+        tes::tunggu(s.w._tambahBukti(QStringLiteral("11")));
+        QVERIFY(
+            bar(&s.w).contains(QStringLiteral("Berkas \"palsu.jpg\" bukan foto JPG, PNG atau WEBP, pilih foto lain")));
+        QCOMPARE(l.jumlah("upload-bukti"), 0);
         dialog_kit::setNextAnswer(foto);
         tes::tunggu(s.w._tambahBukti(QStringLiteral("11")));
         QVERIFY(bar(&s.w).contains(QStringLiteral("Bukti berhasil diunggah")));
@@ -381,7 +388,7 @@ private slots:
         // A photo that cannot be read sends and queues nothing.
         dialog_kit::setNextAnswer(QDir(l.env.rumah.akar()).filePath(QStringLiteral("hilang.jpg")));
         tes::tunggu(s.w._tambahBukti(QStringLiteral("11")));
-        QVERIFY(bar(&s.w).contains(QStringLiteral("Foto tidak bisa dibaca, pilih foto lain")));
+        QVERIFY(bar(&s.w).contains(QStringLiteral("Foto \"hilang.jpg\" tidak bisa dibaca lagi, pilih foto lain")));
         QCOMPARE(l.store->milikUser(QStringLiteral("budi")).size(), std::size_t(1));
 
         // A readable photo that cannot be written into the queue says so, not that the photo is unreadable.

@@ -428,7 +428,8 @@ private slots:
         QTRY_COMPARE(d.muat(), sebelum + 1);
     }
 
-    // A refused reason action keeps the dialog open with the reason and the message; nothing is reloaded.
+    // A refused reason action keeps the dialog open with the reason and the message; nothing is reloaded, and
+    // closing the dialog then shows nothing.
     void alasanDitolak()
     {
         Detail d;
@@ -444,8 +445,11 @@ private slots:
         QTRY_COMPARE(d.panel()->banner()->teks(), QStringLiteral("Sertifikat sedang dikirim"));
         QCOMPARE(d.panel()->findChild<KolomTeks*>(QStringLiteral("kolomAlasan"))->teks(), QStringLiteral("salah"));
         QCOMPARE(d.muat(), sebelum);
-        QVERIFY(!d.s()->sibuk());
+        // The open dialog holds the certificate's key: no other action starts until it is closed.
+        QVERIFY(d.s()->sibuk());
         d.panel()->tutup(QVariant());
+        QTRY_VERIFY(!d.s()->sibuk());
+        QVERIFY(!d.l.pesan().contains(QStringLiteral("Sertifikat sedang dikirim")));
     }
 
     // After a replacement the page shows the new record (its title, status and buttons).
@@ -548,8 +552,8 @@ private slots:
         QVERIFY(d.tombol(QStringLiteral("Hapus"))->isEnabled());
     }
 
-    // "Ubah" hands the certificate to the form and reloads when it closes, saying "Sertifikat tersimpan" after a
-    // save; "PDF Sertifikat" opens its PDF page.
+    // "Ubah" hands the certificate to the form, under the certificate's key, and reloads when it closes; "PDF
+    // Sertifikat" opens its PDF page.
     void ubahDanPdf()
     {
         Json data = rekam(42, "QOR", "Direncanakan");
@@ -565,13 +569,15 @@ private slots:
         d.l.nav->pop(true);
         QTRY_COMPARE(d.muat(), sebelum + 1);
         QVERIFY(!d.l.pesan().contains(QStringLiteral("Sertifikat tersimpan"))); // closed without a save
-        // A save closes the form with its reply: the page says so and reloads.
+        // A save closes the form with its reply: the page reloads (the form's door said it was saved).
         d.tombol(QStringLiteral("Ubah"))->click();
         QTRY_COMPARE(d.l.nav->riwayat.back(), QStringLiteral("push /sertifikat/form"));
+        // While the form is open no other action of the certificate (a delete) can start.
+        QVERIFY(!d.tombol(QStringLiteral("Hapus"))->isEnabled());
         d.l.nav->pop(Json{{"ok", true}, {"id", 42}});
         QTRY_COMPARE(d.muat(), sebelum + 2);
-        QTRY_VERIFY(d.l.pesan().contains(QStringLiteral("Sertifikat tersimpan")));
-        QCOMPARE(d.l.warnaPesan().back(), theme::c(theme::warna::sukses));
+        QTRY_VERIFY(d.tombol(QStringLiteral("Hapus"))->isEnabled());
+        QVERIFY(!d.l.pesan().contains(QStringLiteral("Sertifikat tersimpan")));
 
         d.tombol(QStringLiteral("PDF Sertifikat"))->click();
         QTRY_VERIFY(d.l.pdf);

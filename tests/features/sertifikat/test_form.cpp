@@ -758,7 +758,7 @@ private slots:
     }
 
     // A failed save keeps the page, everything typed and the message; a failed outline call after a good save
-    // says so in red and still closes with the green message.
+    // closes the page all the same with one orange bar that says both.
     void gagal_data()
     {
         QTest::addColumn<Json>("simpan");
@@ -771,8 +771,7 @@ private slots:
             << j(R"({"ok":false})") << j(R"({"ok":true})") << "Gagal menyimpan" << QStringList{};
         QTest::newRow("outline gagal") << j(R"({"ok":true})") << j(R"({"ok":false,"error":"Judul terlalu panjang"})")
                                        << ""
-                                       << QStringList{"Sertifikat tersimpan, outline gagal: Judul terlalu panjang",
-                                                      "Sertifikat tersimpan"};
+                                       << QStringList{"Sertifikat tersimpan, outline gagal: Judul terlalu panjang"};
     }
     void gagal()
     {
@@ -805,7 +804,7 @@ private slots:
         }
         QTRY_VERIFY(!f.form);
         QTRY_COMPARE(f.l.pesan(), pesan);
-        QCOMPARE(f.l.warnaPesan().front(), theme::c(theme::warna::galat));
+        QCOMPARE(f.l.warnaPesan().front(), theme::c(theme::warna::peringatan));
     }
 
     // "Simpan" is disabled while a save runs: a second click sends nothing.
