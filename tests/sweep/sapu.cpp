@@ -1627,6 +1627,8 @@ std::vector<Sasaran> Sapu::jangkauan(const QString& pola, const QString& lokasi)
     // Per tab: the first row's card when the card itself opens something (first as the samples show it), and what
     // the first row's other controls open: a sheet with an empty choice field (a save that needs a choice), and on
     // a tab not shown first, each sheet or page that loads something (one per kind and set of loads).
+    // Per tab, what opens the first row's record: its card, else the first of its controls that opens a sheet or
+    // a page (a tile whose click is its own signal).
     std::map<int, Sasaran> kartu;
     std::vector<Sasaran> dibuka;
     for (const int t : tab) {
@@ -1668,6 +1670,8 @@ std::vector<Sasaran> Sapu::jangkauan(const QString& pola, const QString& lokasi)
                 r.jenis = QStringLiteral("lembar");
             else
                 continue;
+            if (!kartu.contains(t))
+                kartu.emplace(t, r);
             r.pilih = r.jenis == QLatin1String("lembar") && Impl::adaPilihanKosong(dialog_kit::panelTerbuka().last());
             if (!r.pilih && (t < 0 || r.aksi.isEmpty()))
                 continue;
@@ -2481,6 +2485,12 @@ QString Sapu::ujiSatuKlik(const Sasaran& s)
         tungguTulisan(awal);
         dialog_kit::bersihkanJawaban();
         const std::vector<Tulisan> tulis = tulisanSejak(awal);
+        if (s.jangkauan()) {
+            QStringList dikirim;
+            for (const Tulisan& x : tulis)
+                dikirim << x.aksi;
+            qInfo().noquote() << label << "ditekan dua kali pada" << s.nama() << "mengirim:" << dikirim.join(u", "_s);
+        }
         for (std::size_t a = 0; a < tulis.size(); ++a)
             for (std::size_t b = a + 1; b < tulis.size(); ++b)
                 if (tulis[a].aksi == tulis[b].aksi && tulis[a].isi == tulis[b].isi)
