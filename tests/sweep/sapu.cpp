@@ -1119,17 +1119,17 @@ struct Sapu::Impl {
         return out;
     }
 
-    bool klik(int pembuka)
+    bool klik(int pembuka, std::chrono::milliseconds batas = 30s)
     {
         // A control's key may still be let go of by what the case before left (a page popped, an answer landed
         // late on a busy machine, where sixteen parts share the cores): the control is looked for again for a
-        // while.
+        // while (batas).
         if (pembuka < 0)
             return false;
         QList<QWidget*> k = kontrolBarisPertama();
         QElapsedTimer t;
         t.start();
-        while (pembuka >= k.size() && t.elapsed() < 30000) {
+        while (pembuka >= k.size() && t.elapsed() < batas.count()) {
             QTest::qWait(20);
             k = kontrolBarisPertama();
         }
@@ -1626,9 +1626,9 @@ std::vector<Sasaran> Sapu::jangkauan(const QString& pola, const QString& lokasi)
     }
     // Per tab: the first row's card when the card itself opens something (first as the samples show it), and what
     // the first row's other controls open: a sheet with an empty choice field (a save that needs a choice), and on
-    // a tab not shown first, each sheet or page that loads something (one per kind and set of loads).
-    // Per tab, what opens the first row's record: its card, else the first of its controls that opens a sheet or
-    // a page (a tile whose click is its own signal).
+    // a tab not shown first, each sheet or page that loads something (one per kind and set of loads). What opens
+    // the first row's record, for its statuses: its card, else the first of its controls that opens a sheet or a
+    // page (a tile whose click is its own signal).
     std::map<int, Sasaran> kartu;
     std::vector<Sasaran> dibuka;
     for (const int t : tab) {
@@ -2542,8 +2542,10 @@ QString Sapu::ujiSatuKlik(const Sasaran& s)
             d->pilihTab(s.tab);
         }
         if (s.pembuka >= 0) {
+            // The row's control that opens the target is rightly disabled while the write runs: once the page has
+            // settled it is looked for only briefly.
             d->tenang(40ms);
-            d->klik(s.pembuka);
+            d->klik(s.pembuka, 3s);
         }
         if (s.persiapan) {
             d->tenang(40ms);
