@@ -2443,7 +2443,10 @@ QString Sapu::ujiSatuKlik(const Sasaran& s)
     QList<bool> aktif;
     for (QWidget* w : kontrolAksi(akar, true, semuaBaris, centang)) {
         nama << namaKontrol(w);
-        aktif << w->isEnabled();
+        // Signing out, pressed on the route as it stands, is not pressed again by each reach (every tab shows the
+        // same app bar): each press would end the run's session once more.
+        const bool keluar = w->objectName() == QLatin1String("tombolKeluar") || nama.last() == QLatin1String("Keluar");
+        aktif << (w->isEnabled() && !(s.jangkauan() && keluar));
     }
     if (s.jangkauan())
         qInfo().noquote() << "ditekan pada" << s.nama() << ":" << nama.join(u", "_s);
