@@ -51,6 +51,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -106,6 +107,12 @@ QString Sasaran::nama() const
         n += QStringLiteral(" [status ") + status + QLatin1Char(']');
     if (persiapan)
         n += QStringLiteral(" [baris dari berkas/pencarian]");
+    if (tab >= 0)
+        n += QStringLiteral(" [tab %1]").arg(tab);
+    if (pilih)
+        n += QStringLiteral(" [pilihan diisi]");
+    if (centang)
+        n += QStringLiteral(" [centang]");
     return n;
 }
 
@@ -943,7 +950,7 @@ struct Sapu::Impl {
     void pasangStatus(const Sasaran& s)
     {
         timpa.clear();
-        if (!s.persiapan && !s.kartu && s.status.isEmpty())
+        if (!s.jangkauan())
             return;
         // The user's permissions as the sample profile gives them (the profile screen swept with hostile replies
         // may have left others), so that the controls they show are there to press.
@@ -953,7 +960,7 @@ struct Sapu::Impl {
             izin << json::teks(k);
         layanan->izin().setKunci(izin);
         for (const jangkau::Status& st : jangkau::daftarStatus())
-            if (!s.status.isEmpty() && st.pola == s.pola && st.nama == s.status)
+            if (!s.status.isEmpty() && st.pola == s.pola && st.nama == s.status && st.tab == s.tab)
                 timpa.insert(st.aksi, jangkau::terapkan(fixture.value(st.aksi), st));
     }
 
@@ -1113,17 +1120,17 @@ struct Sapu::Impl {
         return out;
     }
 
-    bool klik(int pembuka)
+    bool klik(int pembuka, std::chrono::milliseconds batas = 30s)
     {
         // A control's key may still be let go of by what the case before left (a page popped, an answer landed
         // late on a busy machine, where sixteen parts share the cores): the control is looked for again for a
-        // while.
+        // while (batas).
         if (pembuka < 0)
             return false;
         QList<QWidget*> k = kontrolBarisPertama();
         QElapsedTimer t;
         t.start();
-        while (pembuka >= k.size() && t.elapsed() < 30000) {
+        while (pembuka >= k.size() && t.elapsed() < batas.count()) {
             QTest::qWait(20);
             k = kontrolBarisPertama();
         }
@@ -1153,6 +1160,86 @@ struct Sapu::Impl {
     {
         router->go(lokasi);
         return tenang(40ms, 60s); // a page settles within the minute, as in uji()
+    }
+
+    // The tab strip of the page shown (the first with more than one tab), or none.
+    QTabBar* tabHalaman() const
+    {
+        QWidget* h = halaman();
+        if (!h)
+            return nullptr;
+        for (QTabBar* t : h->findChildren<QTabBar*>())
+            if (t->isVisible() && t->count() > 1)
+                return t;
+        return nullptr;
+    }
+
+    // Shows tab i of the page's tab strip, as a click on it would, and lets what it loads land; false when there is
+    // no such tab to choose.
+    bool pilihTab(int i)
+    {
+        if (i < 0)
+            return true;
+        QPointer<QTabBar> t = tabHalaman();
+        if (!t || i >= t->count() || !t->isTabEnabled(i) || !t->isTabVisible(i))
+            return false;
+        t->setCurrentIndex(i);
+        tenang(40ms);
+        return t && t->currentIndex() == i;
+    }
+
+    // Opens s's route and chooses its tab; true when both went.
+    bool bukaDasar(const Sasaran& s)
+    {
+        const bool jadi = bukaRute(s.lokasi);
+        return s.tab < 0 ? jadi : pilihTab(s.tab);
+    }
+
+    // Whether a choice field under akar is empty while it offers options: a save that needs it cannot go.
+    static bool adaPilihanKosong(QWidget* akar)
+    {
+        if (!akar)
+            return false;
+        for (QComboBox* c : akar->findChildren<QComboBox*>())
+            if (c->isVisible() && c->isEnabled() && pilihanPertama(c) >= 0)
+                return true;
+        return false;
+    }
+
+    // The index of the first real option of an empty choice field (one that stands for a value, never the row that
+    // stands for none), or -1 when the field has a choice or offers nothing.
+    static int pilihanPertama(const QComboBox* c)
+    {
+        if (c->count() == 0 || (c->currentIndex() >= 0 && c->currentData().isValid()))
+            return -1;
+        for (int i = 0; i < c->count(); ++i)
+            if (c->itemData(i).isValid())
+                return i;
+        return c->currentIndex() < 0 ? 0 : -1;
+    }
+
+    // Gives every empty choice field under akar its first real option, as a user picking one would; a field that an
+    // earlier pick enables (a category's detail under its group) is picked in the next round. How many were picked.
+    int isiPilihan(QWidget* akar)
+    {
+        QPointer<QWidget> a(akar);
+        int n = 0;
+        for (int putaran = 0; a && putaran < 4; ++putaran) {
+            int kali = 0;
+            for (QComboBox* c : a->findChildren<QComboBox*>()) {
+                if (!c->isVisible() || !c->isEnabled())
+                    continue;
+                if (const int i = pilihanPertama(c); i >= 0) {
+                    c->setCurrentIndex(i);
+                    ++kali;
+                }
+            }
+            if (kali == 0)
+                break;
+            n += kali;
+            tenang(40ms);
+        }
+        return n;
     }
 
     // Opens a target with good replies; true when it settled.
@@ -1428,6 +1515,62 @@ std::vector<Sasaran> Sapu::temukan(int bagian, int bagianDari)
 
 namespace {
 QWidget* wadahSasaran(const Sasaran& s, QWidget* halaman);
+
+// Which checkable controls (check boxes, switches, checkable buttons and chips) are pressed: on a route as it
+// stands they are left to a reach of their own, which presses them only.
+enum class Centang { Lewati, Juga, Saja };
+
+// Whether a click cannot reach w: it or a parent below akar lets the mouse through (a chip shown read-only).
+bool tembusMouse(const QWidget* w, const QWidget* akar)
+{
+    for (const QWidget* p = w; p && p != akar; p = p->parentWidget())
+        if (p->testAttribute(Qt::WA_TransparentForMouseEvents))
+            return true;
+    return false;
+}
+
+// The controls a user may press in akar, in a fixed order: every enabled button outside its lists (the back
+// arrow aside) and, of each list, the buttons of its first row and the row itself when it opens something. With
+// nonaktif the disabled ones too, so that a control keeps its place while another is disabled (two controls may
+// bear the same name). With semuaBaris those of every row shown (a page whose body is a list of parts of one
+// record, such as its header, its status block and its lines). centang says what becomes of checkable controls.
+QList<QWidget*> kontrolAksi(QWidget* akar, bool nonaktif = false, bool semuaBaris = false,
+                            Centang centang = Centang::Lewati)
+{
+    QList<QWidget*> out;
+    if (!akar)
+        return out;
+    for (QWidget* w : akar->findChildren<QWidget*>()) {
+        if (!w->isVisible() || (!nonaktif && !w->isEnabled()) || w->objectName() == QLatin1String("appBarKembali"))
+            continue;
+        DaftarKartu* daftar = nullptr;
+        for (QWidget* p = w->parentWidget(); p && p != akar; p = p->parentWidget())
+            if (auto* d = qobject_cast<DaftarKartu*>(p)) {
+                daftar = d;
+                break;
+            }
+        auto* b = qobject_cast<QAbstractButton*>(w);
+        // Chips, segments and check boxes mostly pick what is shown; a chip or box that writes is pressed by the
+        // reach that presses them (and by the reaches into other states).
+        const bool dicentang = b && b->isCheckable();
+        if (dicentang && (centang == Centang::Lewati || tembusMouse(w, akar)))
+            continue;
+        if (!dicentang && centang == Centang::Saja)
+            continue;
+        const bool tombol = b != nullptr;
+        if (!daftar) {
+            if (tombol)
+                out.append(w);
+            continue;
+        }
+        QWidget* pertama = daftar->widgetBaris(0);
+        if (!semuaBaris && (!pertama || !(pertama == w || pertama->isAncestorOf(w))))
+            continue;
+        if (tombol || jangkau::dapatDiklik(w))
+            out.append(w);
+    }
+    return out;
+}
 } // namespace
 
 std::vector<Sasaran> Sapu::temukanJangkauan(int bagian, int bagianDari)
@@ -1436,6 +1579,10 @@ std::vector<Sasaran> Sapu::temukanJangkauan(int bagian, int bagianDari)
     const std::vector<Rute> semua = rute::daftar(*d->layanan);
     for (std::size_t i = 0; i < semua.size(); ++i) {
         if (bagianDari > 1 && static_cast<int>(i % static_cast<std::size_t>(bagianDari)) != bagian)
+            continue;
+        // KASORA_SAPU_RUTE=<pattern>, as for the targets.
+        static const QRegularExpression hanyaRute(qEnvironmentVariable("KASORA_SAPU_RUTE"));
+        if (!hanyaRute.pattern().isEmpty() && !hanyaRute.match(semua[i].pola).hasMatch())
             continue;
         QStringList bagianJalur = semua[i].pola.split(QLatin1Char('/'));
         for (QString& b : bagianJalur)
@@ -1459,24 +1606,96 @@ std::vector<Sasaran> Sapu::jangkauan(const QString& pola, const QString& lokasi)
         t.persiapan = true;
         calon.push_back(t);
     }
-    // The first row's card, when the card itself opens something: first as the samples show it.
-    std::optional<Sasaran> kartu;
     d->bersihkan();
     d->skrip.clear();
     d->timpa.clear();
+    // The tabs of the page's tab strip besides the one shown first, each with its controls and its list's first
+    // row; and the checkable controls of the route as it stands.
+    // A page that never falls quiet (one that polls) is left as it stands: each opening would wait a minute.
+    std::vector<int> tab;
     if (d->bukaRute(lokasi)) {
+        tab.push_back(-1);
+        if (QTabBar* t = d->tabHalaman())
+            for (int i = 0; i < t->count(); ++i)
+                if (i != t->currentIndex() && t->isTabEnabled(i) && t->isTabVisible(i))
+                    tab.push_back(i);
+        if (!kontrolAksi(d->halaman(), false, false, Centang::Saja).isEmpty()) {
+            Sasaran t = dasar;
+            t.centang = true;
+            calon.push_back(t);
+        }
+    }
+    // Per tab: the first row's card when the card itself opens something (first as the samples show it), and what
+    // the first row's other controls open: a sheet with an empty choice field (a save that needs a choice), and on
+    // a tab not shown first, each sheet or page that loads something (one per kind and set of loads). What opens
+    // the first row's record, for its statuses: its card, else the first of its controls that opens a sheet or a
+    // page (a tile whose click is its own signal).
+    std::map<int, Sasaran> kartu;
+    std::vector<Sasaran> dibuka;
+    for (const int t : tab) {
+        Sasaran dt = dasar;
+        dt.tab = t;
+        if (t >= 0) {
+            if (!d->bersihkan())
+                continue;
+            d->bukaRute(lokasi);
+            if (!d->pilihTab(t))
+                continue;
+            calon.push_back(dt);
+        }
         const qsizetype tanpaKartu = d->kontrolBarisPertama(false).size();
         if (d->kontrolBarisPertama().size() > tanpaKartu) {
-            kartu = dasar;
-            kartu->pembuka = static_cast<int>(tanpaKartu);
-            kartu->kartu = true;
-            calon.push_back(*kartu);
+            Sasaran k = dt;
+            k.pembuka = static_cast<int>(tanpaKartu);
+            k.kartu = true;
+            kartu.emplace(t, k);
+            calon.push_back(k);
+        }
+        for (int j = 0; j < tanpaKartu; ++j) {
+            if (!d->bersihkan())
+                break;
+            d->bukaRute(lokasi);
+            if (!d->pilihTab(t))
+                break;
+            const int kedalaman = d->router->kedalaman();
+            const qsizetype sebelum = d->env.server.permintaan().size();
+            if (!d->klik(j))
+                continue;
+            d->tenang(40ms);
+            Sasaran r = dt;
+            r.pembuka = j;
+            r.aksi = d->aksiSejak(sebelum);
+            if (d->router->kedalaman() > kedalaman)
+                r.jenis = QStringLiteral("halaman");
+            else if (!dialog_kit::panelTerbuka().isEmpty())
+                r.jenis = QStringLiteral("lembar");
+            else
+                continue;
+            if (!kartu.contains(t))
+                kartu.emplace(t, r);
+            r.pilih = r.jenis == QLatin1String("lembar") && Impl::adaPilihanKosong(dialog_kit::panelTerbuka().last());
+            if (!r.pilih && (t < 0 || r.aksi.isEmpty()))
+                continue;
+            const bool sudah = std::any_of(dibuka.begin(), dibuka.end(), [&r](const Sasaran& o) {
+                return o.tab == r.tab && o.jenis == r.jenis && o.pilih == r.pilih && o.aksi == r.aksi;
+            });
+            if (sudah)
+                continue;
+            dibuka.push_back(r);
+            calon.push_back(r);
         }
     }
     for (const jangkau::Status& st : jangkau::daftarStatus()) {
-        if (st.pola != pola || (st.kartu && !kartu))
+        if (st.pola != pola)
             continue;
-        Sasaran t = st.kartu ? *kartu : dasar;
+        Sasaran t = dasar;
+        t.tab = st.tab;
+        if (st.kartu) {
+            const auto k = kartu.find(st.tab);
+            if (k == kartu.end())
+                continue;
+            t = k->second;
+        }
         t.status = st.nama;
         calon.push_back(t);
     }
@@ -1488,7 +1707,8 @@ std::vector<Sasaran> Sapu::jangkauan(const QString& pola, const QString& lokasi)
             continue;
         d->pasangStatus(t);
         const qsizetype awal = d->env.server.permintaan().size();
-        d->bukaRute(t.lokasi);
+        if (!d->bukaDasar(t) && t.tab >= 0)
+            continue;
         if (t.pembuka >= 0) {
             const int kedalaman = d->router->kedalaman();
             if (!d->klik(t.pembuka))
@@ -1506,11 +1726,31 @@ std::vector<Sasaran> Sapu::jangkauan(const QString& pola, const QString& lokasi)
             if (p && jangkau::siapkan(*p, wadahSasaran(t, d->halaman())))
                 d->tenang(40ms);
         }
+        // What picking a choice loads (the options of a field that depends on it) is a load too.
+        if (t.pilih && d->isiPilihan(wadahSasaran(t, d->halaman())) == 0)
+            continue;
         t.aksi = d->aksiSejak(awal);
         out.push_back(t);
     }
     d->timpa.clear();
     d->layanan->izin().setKunci(izinAwal);
+    d->bersihkan();
+    return out;
+}
+
+std::vector<Sasaran> Sapu::jangkauanCentang(const std::vector<Sasaran>& semua)
+{
+    std::vector<Sasaran> out;
+    for (const Sasaran& s : semua) {
+        // A route's own checkable controls are found with its other reaches (jangkauan()).
+        if (s.pembuka < 0 || s.jangkauan() || !d->bukaSasaran(s))
+            continue;
+        if (kontrolAksi(wadahSasaran(s, d->halaman()), false, false, Centang::Saja).isEmpty())
+            continue;
+        Sasaran t = s;
+        t.centang = true;
+        out.push_back(t);
+    }
     d->bersihkan();
     return out;
 }
@@ -1954,44 +2194,6 @@ QWidget* wadahSasaran(const Sasaran& s, QWidget* halaman)
     return halaman;
 }
 
-// The controls a user may press in akar, in a fixed order: every enabled button outside its lists (the back
-// arrow aside) and, of each list, the buttons of its first row and the row itself when it opens something. With
-// nonaktif the disabled ones too, so that a control keeps its place while another is disabled (two controls may
-// bear the same name). With semuaBaris those of every row shown (a page whose body is a list of parts of one
-// record, such as its header, its status block and its lines).
-QList<QWidget*> kontrolAksi(QWidget* akar, bool nonaktif = false, bool semuaBaris = false)
-{
-    QList<QWidget*> out;
-    if (!akar)
-        return out;
-    for (QWidget* w : akar->findChildren<QWidget*>()) {
-        if (!w->isVisible() || (!nonaktif && !w->isEnabled()) || w->objectName() == QLatin1String("appBarKembali"))
-            continue;
-        DaftarKartu* daftar = nullptr;
-        for (QWidget* p = w->parentWidget(); p && p != akar; p = p->parentWidget())
-            if (auto* d = qobject_cast<DaftarKartu*>(p)) {
-                daftar = d;
-                break;
-            }
-        auto* b = qobject_cast<QAbstractButton*>(w);
-        // Chips, segments and tabs pick what is shown: they load, never write.
-        if (b && b->isCheckable())
-            continue;
-        const bool tombol = b != nullptr;
-        if (!daftar) {
-            if (tombol)
-                out.append(w);
-            continue;
-        }
-        QWidget* pertama = daftar->widgetBaris(0);
-        if (!semuaBaris && (!pertama || !(pertama == w || pertama->isAncestorOf(w))))
-            continue;
-        if (tombol || jangkau::dapatDiklik(w))
-            out.append(w);
-    }
-    return out;
-}
-
 QString namaKontrol(QWidget* w)
 {
     QString teks;
@@ -2096,7 +2298,9 @@ QString Sapu::ujiSatuKlik(const Sasaran& s)
     const QStringList izinAwal = d->layanan->izin().kunci();
     d->pasangStatus(s);
     // A further reach presses what its state shows, the same for one row of each list as for seven.
-    d->lainRingkas = s.persiapan || s.kartu || !s.status.isEmpty();
+    d->lainRingkas = s.jangkauan();
+    // Checkable controls: pressed by the reaches (only them by their own), left out of a route as it stands.
+    const Centang centang = s.centang ? Centang::Saja : s.jangkauan() ? Centang::Juga : Centang::Lewati;
     // A record's page reached in a status (or through its card) is often one list of its parts: every row counts.
     const bool semuaBaris = s.kartu || !s.status.isEmpty();
     const auto lepasStatus = qScopeGuard([this, izinAwal] {
@@ -2110,10 +2314,10 @@ QString Sapu::ujiSatuKlik(const Sasaran& s)
         if (!s.persiapan)
             return;
         // The rows bring controls of their own.
-        const qsizetype sebelum = kontrolAksi(wadahSasaran(s, d->halaman())).size();
+        const qsizetype sebelum = kontrolAksi(wadahSasaran(s, d->halaman()), false, false, centang).size();
         const jangkau::Persiapan* p = jangkau::persiapanUntuk(s.pola);
         const bool jadi = p && jangkau::siapkan(*p, wadahSasaran(s, d->halaman())) && d->tenang(40ms);
-        if (periksa && (!jadi || kontrolAksi(wadahSasaran(s, d->halaman())).size() <= sebelum))
+        if (periksa && (!jadi || kontrolAksi(wadahSasaran(s, d->halaman()), false, false, centang).size() <= sebelum))
             tanpaBaris = true;
     };
     if (d->gambarUnggah.isEmpty()) {
@@ -2177,7 +2381,9 @@ QString Sapu::ujiSatuKlik(const Sasaran& s)
         lambat = false;
         if (!d->bersihkan())
             return nullptr;
-        d->bukaRute(s.lokasi); // a page that polls never falls quiet; its controls are pressed all the same
+        // A page that polls never falls quiet; its controls are pressed all the same.
+        if (!d->bukaDasar(s) && s.tab >= 0)
+            return nullptr;
         if (s.pembuka >= 0) {
             const int kedalaman = d->router->kedalaman();
             if (!d->klik(s.pembuka))
@@ -2191,6 +2397,9 @@ QString Sapu::ujiSatuKlik(const Sasaran& s)
                 return nullptr;
         }
         siapkan(true);
+        // A sheet behind a choice: its empty choice fields get their first real option, so that its save can go.
+        if (s.pilih)
+            d->isiPilihan(wadahSasaran(s, d->halaman()));
         return wadahSasaran(s, d->halaman());
     };
     auto jawabDialog = [&] {
@@ -2202,7 +2411,7 @@ QString Sapu::ujiSatuKlik(const Sasaran& s)
     };
     // The control at index i of a freshly opened target, when it is the same one (by its name) and usable.
     auto kontrolKe = [&](int i, const QString& nama) -> QWidget* {
-        const QList<QWidget*> k = kontrolAksi(wadahSasaran(s, d->halaman()), true, semuaBaris);
+        const QList<QWidget*> k = kontrolAksi(wadahSasaran(s, d->halaman()), true, semuaBaris, centang);
         return i < k.size() && k[i]->isEnabled() && namaKontrol(k[i]) == nama ? k[i] : nullptr;
     };
 
@@ -2233,11 +2442,14 @@ QString Sapu::ujiSatuKlik(const Sasaran& s)
     }
     QStringList nama;
     QList<bool> aktif;
-    for (QWidget* w : kontrolAksi(akar, true, semuaBaris)) {
+    for (QWidget* w : kontrolAksi(akar, true, semuaBaris, centang)) {
         nama << namaKontrol(w);
-        aktif << w->isEnabled();
+        // Signing out, pressed on the route as it stands, is not pressed again by each reach (every tab shows the
+        // same app bar): each press would end the run's session once more.
+        const bool keluar = w->objectName() == QLatin1String("tombolKeluar") || nama.last() == QLatin1String("Keluar");
+        aktif << (w->isEnabled() && !(s.jangkauan() && keluar));
     }
-    if (s.persiapan || s.kartu || !s.status.isEmpty())
+    if (s.jangkauan())
         qInfo().noquote() << "ditekan pada" << s.nama() << ":" << nama.join(u", "_s);
     for (int i = 0; i < nama.size(); ++i) {
         if (!aktif[i])
@@ -2253,10 +2465,23 @@ QString Sapu::ujiSatuKlik(const Sasaran& s)
         const int kedalaman = d->router->kedalaman();
         const qsizetype awal = d->env.server.permintaan().size();
         QPointer<QWidget> kontrol(w);
+        auto* bisaDicentang = qobject_cast<QAbstractButton*>(w);
+        const bool dicentang = bisaDicentang && bisaDicentang->isCheckable();
         lambat = true;
         jawabDialog();
         tekan(w);
         QTest::qWait(30);
+        // A checkable control that writes is disabled while its write runs: a second press would act on a mark
+        // the server has not taken yet.
+        if (dicentang) {
+            QElapsedTimer t;
+            t.start();
+            while (tulisanSejak(awal).empty() && t.elapsed() < 300)
+                QTest::qWait(2);
+            const std::vector<Tulisan> berjalan = tulisanSejak(awal);
+            if (!berjalan.empty() && kontrol && kontrol->isVisible() && kontrol->isEnabled())
+                gagal << label + u" tetap aktif selama "_s + berjalan.front().aksi + u" berjalan"_s;
+        }
         // A sheet or page opened in between covers the control, as it would for a user.
         if (kontrol && kontrol->isVisible() && d->router->kedalaman() == kedalaman &&
             dialog_kit::panelTerbuka().size() == panelAwal)
@@ -2264,6 +2489,12 @@ QString Sapu::ujiSatuKlik(const Sasaran& s)
         tungguTulisan(awal);
         dialog_kit::bersihkanJawaban();
         const std::vector<Tulisan> tulis = tulisanSejak(awal);
+        if (s.jangkauan()) {
+            QStringList dikirim;
+            for (const Tulisan& x : tulis)
+                dikirim << x.aksi;
+            qInfo().noquote() << label << "ditekan dua kali pada" << s.nama() << "mengirim:" << dikirim.join(u", "_s);
+        }
         for (std::size_t a = 0; a < tulis.size(); ++a)
             for (std::size_t b = a + 1; b < tulis.size(); ++b)
                 if (tulis[a].aksi == tulis[b].aksi && tulis[a].isi == tulis[b].isi)
@@ -2310,13 +2541,23 @@ QString Sapu::ujiSatuKlik(const Sasaran& s)
         d->bersihkan();
         // Opened again as fast as a user would: the control is pressed as soon as it is there.
         d->router->go(s.lokasi);
-        if (s.pembuka >= 0) {
+        if (s.tab >= 0) {
             d->tenang(40ms);
-            d->klik(s.pembuka);
+            d->pilihTab(s.tab);
+        }
+        if (s.pembuka >= 0) {
+            // The row's control that opens the target is rightly disabled while the write runs: once the page has
+            // settled it is looked for only briefly.
+            d->tenang(40ms);
+            d->klik(s.pembuka, 3s);
         }
         if (s.persiapan) {
             d->tenang(40ms);
             siapkan(false); // the row whose write runs may now be disabled
+        }
+        if (s.pilih) {
+            d->tenang(40ms);
+            d->isiPilihan(wadahSasaran(s, d->halaman()));
         }
         lambat = true;
         // The screen knows the write still runs: it keeps the control disabled (or hidden), as the first screen

@@ -33,6 +33,14 @@ struct Sasaran {
     QString status;
     bool persiapan = false;
     bool kartu = false;
+    // More reaches: the tab of the page's tab strip shown first (>= 0: another one, chosen before anything else is
+    // pressed); every empty choice field of the sheet given its first real option before its controls are pressed;
+    // only the checkable controls (check boxes, switches, checkable buttons and chips) pressed.
+    int tab = -1;
+    bool pilih = false;
+    bool centang = false;
+    // Whether it is a reach of the one-click check rather than a target as the route shows it.
+    bool jangkauan() const { return persiapan || kartu || !status.isEmpty() || tab >= 0 || pilih || centang; }
     QString nama() const;
 };
 
@@ -91,6 +99,9 @@ public:
     std::vector<Sasaran> temukanJangkauan(int bagian, int bagianDari);
     // The same for one route (the sweep's own faulty pages).
     std::vector<Sasaran> jangkauan(const QString& pola, const QString& lokasi);
+    // The targets of semua opened from a route's first row that show checkable controls, each once more with only
+    // those pressed.
+    std::vector<Sasaran> jangkauanCentang(const std::vector<Sasaran>& semua);
 
     // Opens s with aksi answered by v (everything else answered well); what went wrong, or empty.
     QString uji(const Sasaran& s, const QString& aksi, const Varian& v);

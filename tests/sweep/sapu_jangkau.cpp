@@ -4,11 +4,14 @@
 #include "core/api_client.h"
 #include "core/layanan.h"
 #include "shared/navigasi.h"
+#include "shared/widgets/app_bar.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/kartu_baris.h"
+#include "shared/widgets/kolom_pilihan.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/neu_card.h"
+#include "shared/widgets/pilihan_kit.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -55,8 +58,12 @@ const std::vector<Status>& daftarStatus()
         // A PnL opened from its card: the sample is a draft.
         for (const char* st : {"Disetujui", "Terbit", "Selesai"})
             v.push_back({u"/pnl"_s, u"detail-pnl"_s, QString::fromUtf8(st), {{"/data/status", status(st)}}, true});
-        // The sweep's own faulty page: its button shows for a draft only.
+        // A journal opened from its card on the hub's "Jurnal" tab: the sample is a draft.
+        v.push_back({u"/akuntansi"_s, u"detail-jurnal"_s, u"Posted"_s, {{"/data/status", status("Posted")}}, true, 1});
+        // The sweep's own faulty pages: a button that shows for a draft only; one in the sheet of a posted record
+        // whose card sits on a tab not shown first.
         v.push_back({kStatusSalah, u"detail-sapu-status"_s, u"Draft"_s, {{"/data/status", status("Draft")}}});
+        v.push_back({kTabSalah, u"detail-sapu-tab"_s, u"Posted"_s, {{"/data/status", status("Posted")}}, true, 1});
         return v;
     }();
     return semua;
@@ -314,6 +321,131 @@ private:
     QVBoxLayout* hasil_;
 };
 
+// A list whose card opens a sheet: the record's sheet, whose "Balik" shows for a posted record only; the rows'
+// action sheet, whose "Simpan" waits for a category to be picked. Each posts on every press.
+class DaftarBukaLembar : public HalamanDaftar {
+public:
+    enum class Lembar { Rekaman, Kategori };
+    DaftarBukaLembar(ApiClient& api, const QString& aksiMuat, Lembar lembar)
+        : HalamanDaftar(u"Daftar Sapu"_s, u"Belum ada baris"_s)
+        , api_(&api)
+        , aksiMuat_(aksiMuat)
+    {
+        setPembuatKartu([this, lembar](const Json& baris, int) {
+            const QString no = json::teks(baris, "no");
+            if (lembar == Lembar::Rekaman) {
+                QWidget* kartu = kartuTulisGanda(api_, json::teks(baris, "nama"), {}, {}, {}, this);
+                kartu_baris::saatDiklik(kartu, [this, no] { bukaRekaman(no); });
+                return kartu;
+            }
+            auto* isi = new QWidget;
+            auto* v = new QVBoxLayout(isi);
+            v->addWidget(new QLabel(json::teks(baris, "nama")));
+            auto* perbaiki = new QPushButton(u"Perbaiki"_s);
+            v->addWidget(perbaiki);
+            QObject::connect(perbaiki, &QPushButton::clicked, this, [this, no] { bukaKategori(no); });
+            return static_cast<QWidget*>(new NeuCard(isi));
+        });
+        setMuat([this] { return muat(); });
+    }
+
+private:
+    QCoro::Task<> muat()
+    {
+        QPointer<DaftarBukaLembar> diri(this);
+        tampilkan(true, std::nullopt, {});
+        auto tugas = api_->post(aksiMuat_);
+        const Json r = co_await std::move(tugas);
+        if (!diri)
+            co_return;
+        std::vector<Json> baris;
+        for (const Json& b : json::larik(r, "data"))
+            baris.push_back(b);
+        tampilkan(false, std::nullopt, std::move(baris));
+    }
+    QCoro::Task<> bukaRekaman(QString no)
+    {
+        QPointer<DaftarBukaLembar> diri(this);
+        auto tugas = api_->post(u"detail-sapu-tab"_s, bodyNo(no));
+        const Json r = co_await std::move(tugas);
+        if (!diri)
+            co_return;
+        const QString status = json::teks(json::objek(r, "data"), "status");
+        auto* panel = new dialog_kit::Panel(this, u"Rekaman Sapu"_s, dialog_kit::Bentuk::Lembar);
+        panel->isi()->addWidget(kartuTulisGanda(api_, u"Status: "_s + status,
+                                                status == QLatin1String("Posted") ? u"Balik"_s : QString(),
+                                                u"balik-sapu"_s, no, panel));
+        panel->tampil();
+    }
+    void bukaKategori(const QString& no)
+    {
+        auto* panel = new dialog_kit::Panel(this, u"Perbaiki Kategori Sapu"_s, dialog_kit::Bentuk::Lembar);
+        auto* kategori = new KolomPilihan(u"Kategori"_s);
+        kategori->setOpsi({{u"ATK"_s, u"Alat Tulis"_s}, {u"KNS"_s, u"Konsumsi"_s}});
+        auto* simpan = new QPushButton(u"Simpan"_s);
+        simpan->setEnabled(false);
+        QObject::connect(kategori, &KolomPilihan::dipilih, simpan,
+                         [simpan](const std::optional<QString>& kode) { simpan->setEnabled(kode.has_value()); });
+        ApiClient* api = api_;
+        QObject::connect(simpan, &QPushButton::clicked, panel, [api, no, kategori] {
+            Json body = bodyNo(no);
+            body["kode"] = kategori->kode().value_or(QString()).toStdString();
+            kirimSapu(api, u"perbaiki-sapu"_s, std::move(body));
+        });
+        panel->isi()->addWidget(kategori);
+        panel->isi()->addWidget(simpan);
+        panel->tampil();
+    }
+
+    ApiClient* api_;
+    QString aksiMuat_;
+};
+
+// A page of two tabs: the second holds a button that posts on every press, and a list whose card opens a record
+// (see DaftarBukaLembar).
+class TabSalah : public QWidget {
+public:
+    explicit TabSalah(ApiClient& api)
+    {
+        auto* v = new QVBoxLayout(this);
+        auto* tab = new Tab;
+        tab->addTab(new QLabel(u"Ringkasan sapu"_s), u"Ringkasan"_s);
+        auto* rincian = new QWidget;
+        auto* r = new QVBoxLayout(rincian);
+        r->addWidget(kartuTulisGanda(&api, u"Setoran"_s, u"Setor"_s, u"setor-sapu"_s, u"T-1"_s, this));
+        auto* daftar = new DaftarBukaLembar(api, u"daftar-sapu-tab"_s, DaftarBukaLembar::Lembar::Rekaman);
+        daftar->appBar()->hide();
+        r->addWidget(daftar, 1);
+        tab->addTab(rincian, u"Rincian"_s);
+        v->addWidget(tab);
+    }
+};
+
+// A card whose "PPN" chip writes the mark it was drawn with (a copy taken when the card was made), so every press
+// sends the same body, and nothing is disabled while it runs.
+class CentangSalah : public QWidget {
+public:
+    explicit CentangSalah(ApiClient& api)
+    {
+        auto* v = new QVBoxLayout(this);
+        auto* chip = new QPushButton(u"PPN"_s);
+        chip->setCheckable(true);
+        chip->setChecked(ppnDigambar_);
+        ApiClient* a = &api;
+        QObject::connect(chip, &QPushButton::clicked, this, [this, a] {
+            Json body = bodyNo(u"P-1"_s);
+            body["ppn"] = ppnDigambar_ ? "0" : "1";
+            kirimSapu(a, u"ppn-sapu"_s, std::move(body));
+        });
+        v->addWidget(new QLabel(u"Pengeluaran sapu"_s));
+        v->addWidget(chip);
+        v->addStretch();
+    }
+
+private:
+    bool ppnDigambar_ = false;
+};
+
 } // namespace
 
 std::vector<Rute> ruteSalah(Layanan& layanan)
@@ -333,6 +465,15 @@ std::vector<Rute> ruteSalah(Layanan& layanan)
     r.push_back({kCariSalah, [a](const RuteCocok&) {
                      return new CariSalah(*a);
                  }});
+    r.push_back({kTabSalah, [a](const RuteCocok&) {
+                     return new TabSalah(*a);
+                 }});
+    r.push_back({kPilihSalah, [a](const RuteCocok&) {
+                     return new DaftarBukaLembar(*a, u"daftar-sapu-pilih"_s, DaftarBukaLembar::Lembar::Kategori);
+                 }});
+    r.push_back({kCentangSalah, [a](const RuteCocok&) {
+                     return new CentangSalah(*a);
+                 }});
     return r;
 }
 
@@ -342,6 +483,11 @@ QHash<QString, Json> contohSalah()
     c.insert(u"detail-sapu-status"_s, *json::parse(std::string_view(R"({"ok": true, "data": {"status": "Aktif"}})")));
     c.insert(u"daftar-sapu-kartu"_s,
              *json::parse(std::string_view(R"({"ok": true, "data": [{"no": "K-1", "nama": "Kartu Sapu"}]})")));
+    c.insert(u"daftar-sapu-tab"_s,
+             *json::parse(std::string_view(R"({"ok": true, "data": [{"no": "J-1", "nama": "Jurnal Sapu"}]})")));
+    c.insert(u"detail-sapu-tab"_s, *json::parse(std::string_view(R"({"ok": true, "data": {"status": "Draft"}})")));
+    c.insert(u"daftar-sapu-pilih"_s,
+             *json::parse(std::string_view(R"({"ok": true, "data": [{"no": "R-1", "nama": "Transaksi Sapu"}]})")));
     c.insert(u"cari-sapu"_s,
              *json::parse(std::string_view(R"({"ok": true, "data": [{"no": "C-1", "nama": "Kertas"}]})")));
     return c;

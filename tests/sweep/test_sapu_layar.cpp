@@ -89,6 +89,8 @@ void TestSapuLayar::initTestCase()
     // fault being fixed (the hostile replies still reach them).
     lewatiAksi_ = qEnvironmentVariable("KASORA_SAPU_AKSI_LEWATI").split(u'|', Qt::SkipEmptyParts);
     jangkauan_ = sapu_->temukanJangkauan(bagian_, bagianDari_);
+    for (Sasaran& s : sapu_->jangkauanCentang(sasaran_))
+        jangkauan_.push_back(std::move(s));
     for (const Sasaran& s : jangkauan_)
         qInfo().noquote() << "jangkauan" << s.nama() << "memuat" << s.aksi.join(u", "_s);
 }
@@ -148,8 +150,10 @@ void TestSapuLayar::aksiGandaDanMuatLamaTertangkap()
 }
 
 // The further reach of the one-click check itself: a faulty control that shows only for a draft, only in rows read
-// from a picked statement, only for a typed search, or only on the page a list's card opens, is reported through
-// that reach, and the target opened as it stands does not press it.
+// from a picked statement, only for a typed search, only on the page a list's card opens, only on a tab not shown
+// first (a button, and the sheet of a posted record whose card is there), only in a sheet whose save waits for a
+// category to be picked, or that is a checkable chip, is reported through that reach, and the target opened as it
+// stands does not press it.
 void TestSapuLayar::jangkauanTertangkap_data()
 {
     QTest::addColumn<QString>("pola");
@@ -162,6 +166,13 @@ void TestSapuLayar::jangkauanTertangkap_data()
                                << u"\"Simpan\" ditekan dua kali: simpan-sapu dikirim dua kali"_s;
     QTest::newRow("kartu") << sapu::jangkau::kKartuSalah
                            << u"\"Kirim\" ditekan dua kali: kirim-sapu dikirim dua kali"_s;
+    QTest::newRow("tab") << sapu::jangkau::kTabSalah
+                         << u"\"Setor\" ditekan dua kali: setor-sapu dikirim dua kali|"_s
+                            u"\"Balik\" ditekan dua kali: balik-sapu dikirim dua kali"_s;
+    QTest::newRow("pilihan") << sapu::jangkau::kPilihSalah
+                             << u"\"Simpan\" ditekan dua kali: perbaiki-sapu dikirim dua kali"_s;
+    QTest::newRow("centang") << sapu::jangkau::kCentangSalah
+                             << u"\"PPN\" ditekan dua kali: ppn-sapu dikirim dua kali"_s;
 }
 
 void TestSapuLayar::jangkauanTertangkap()
@@ -169,21 +180,32 @@ void TestSapuLayar::jangkauanTertangkap()
     if (bagian_ != 0)
         QSKIP("the sweep's self-checks run in its first part only");
     QFETCH(QString, pola);
+    // Each finding the reach must report ("|"-separated).
     QFETCH(QString, harap);
+    const QStringList semuaHarap = harap.split(u'|');
+    const auto tertangkap = [&semuaHarap](const QString& klik) {
+        return std::all_of(semuaHarap.begin(), semuaHarap.end(),
+                           [&klik](const QString& h) { return klik.contains(h); });
+    };
     const std::vector<Sasaran> jangkauan = sapu_->jangkauan(pola, pola);
-    QCOMPARE(jangkauan.size(), std::size_t(1));
+    QVERIFY(!jangkauan.empty());
     // The press after reopening must come while the first answer is on its way: looked for over a few tries.
     QString klik;
-    for (int coba = 0; coba < 5 && !klik.contains(harap); ++coba)
-        klik += sapu_->ujiSatuKlik(jangkauan.front()) + u'\n';
-    QVERIFY2(klik.contains(harap), qPrintable(jangkauan.front().nama() + u": "_s + klik));
-    // Opened as it stands, the route shows no such control.
+    for (int coba = 0; coba < 5 && !tertangkap(klik); ++coba)
+        for (const Sasaran& s : jangkauan)
+            klik += s.nama() + u": "_s + sapu_->ujiSatuKlik(s) + u'\n';
+    QVERIFY2(tertangkap(klik), qPrintable(klik));
+    // Opened as it stands, the route shows no such control (its loads are those its reaches learnt).
     Sasaran apaAdanya;
     apaAdanya.lokasi = apaAdanya.pola = pola;
     apaAdanya.jenis = u"rute"_s;
-    apaAdanya.aksi = jangkauan.front().aksi;
+    for (const Sasaran& s : jangkauan)
+        for (const QString& a : s.aksi)
+            if (!apaAdanya.aksi.contains(a))
+                apaAdanya.aksi << a;
     const QString biasa = sapu_->ujiSatuKlik(apaAdanya);
-    QVERIFY2(!biasa.contains(harap.section(u':', 1)), qPrintable(biasa));
+    for (const QString& h : semuaHarap)
+        QVERIFY2(!biasa.contains(h.section(u':', 1)), qPrintable(biasa));
 }
 
 // The checks of rows without identifiers, of flags and of failed loads themselves: a list whose row button posts an
