@@ -326,9 +326,9 @@ private:
 class DaftarBukaLembar : public HalamanDaftar {
 public:
     enum class Lembar { Rekaman, Kategori };
-    DaftarBukaLembar(ApiClient& api, const QString& aksiMuat, Lembar lembar)
-        : HalamanDaftar(u"Daftar Sapu"_s, u"Belum ada baris"_s)
-        , api_(&api)
+    DaftarBukaLembar(Layanan& layanan, const QString& aksiMuat, Lembar lembar)
+        : HalamanDaftar(layanan, u"daftar-sapu:"_s, u"Daftar Sapu"_s, u"Belum ada baris"_s)
+        , api_(&layanan.apiClient())
         , aksiMuat_(aksiMuat)
     {
         setPembuatKartu([this, lembar](const Json& baris, int) {
@@ -405,15 +405,16 @@ private:
 // (see DaftarBukaLembar).
 class TabSalah : public QWidget {
 public:
-    explicit TabSalah(ApiClient& api)
+    explicit TabSalah(Layanan& layanan)
     {
+        ApiClient& api = layanan.apiClient();
         auto* v = new QVBoxLayout(this);
         auto* tab = new Tab;
         tab->addTab(new QLabel(u"Ringkasan sapu"_s), u"Ringkasan"_s);
         auto* rincian = new QWidget;
         auto* r = new QVBoxLayout(rincian);
         r->addWidget(kartuTulisGanda(&api, u"Setoran"_s, u"Setor"_s, u"setor-sapu"_s, u"T-1"_s, this));
-        auto* daftar = new DaftarBukaLembar(api, u"daftar-sapu-tab"_s, DaftarBukaLembar::Lembar::Rekaman);
+        auto* daftar = new DaftarBukaLembar(layanan, u"daftar-sapu-tab"_s, DaftarBukaLembar::Lembar::Rekaman);
         daftar->appBar()->hide();
         r->addWidget(daftar, 1);
         tab->addTab(rincian, u"Rincian"_s);
@@ -465,11 +466,11 @@ std::vector<Rute> ruteSalah(Layanan& layanan)
     r.push_back({kCariSalah, [a](const RuteCocok&) {
                      return new CariSalah(*a);
                  }});
-    r.push_back({kTabSalah, [a](const RuteCocok&) {
-                     return new TabSalah(*a);
+    r.push_back({kTabSalah, [l](const RuteCocok&) {
+                     return new TabSalah(*l);
                  }});
-    r.push_back({kPilihSalah, [a](const RuteCocok&) {
-                     return new DaftarBukaLembar(*a, u"daftar-sapu-pilih"_s, DaftarBukaLembar::Lembar::Kategori);
+    r.push_back({kPilihSalah, [l](const RuteCocok&) {
+                     return new DaftarBukaLembar(*l, u"daftar-sapu-pilih"_s, DaftarBukaLembar::Lembar::Kategori);
                  }});
     r.push_back({kCentangSalah, [a](const RuteCocok&) {
                      return new CentangSalah(*a);
