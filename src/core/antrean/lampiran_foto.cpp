@@ -1,5 +1,10 @@
 #include "core/antrean/lampiran_foto.h"
 
+#include "core/api_client.h"
+#include "core/jenis_berkas.h"
+
+#include <QFile>
+
 Json LampiranFoto::keJson() const
 {
     // Payload: path, a NUL, the media type (both UTF-8). Paths never hold NUL.
@@ -20,4 +25,19 @@ std::optional<LampiranFoto> LampiranFoto::dariJson(const Json& v)
     if (nul < 0)
         return std::nullopt;
     return LampiranFoto{QString::fromUtf8(p.left(nul)), QString::fromUtf8(p.mid(nul + 1))};
+}
+
+LampiranFoto LampiranFoto::gambar(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw LampiranGagalDibaca("Lampiran tidak bisa dibaca: " + path.toStdString());
+    // The longest signature told apart (a RIFF WEBP) is twelve bytes.
+    const QByteArray awal = f.read(16);
+    if (f.error() != QFileDevice::NoError)
+        throw LampiranGagalDibaca("Lampiran tidak bisa dibaca: " + path.toStdString());
+    const QString mime = jenis_berkas::mimeGambar(awal);
+    if (mime.isEmpty())
+        throw LampiranGagalDibaca("Lampiran bukan foto JPG, PNG atau WEBP: " + path.toStdString());
+    return LampiranFoto{path, mime};
 }

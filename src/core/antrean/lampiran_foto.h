@@ -18,6 +18,10 @@ struct LampiranFoto {
     Json keJson() const;
     // The marker held by v, or nothing when v is not a marker.
     static std::optional<LampiranFoto> dariJson(const Json& v);
+    // The marker of the picture at path with its real media type, told from the file's first bytes
+    // (jenis_berkas::mimeGambar): "image/jpeg", "image/png" or "image/webp", whatever the file's name says.
+    // Throws LampiranGagalDibaca when the file cannot be read or its bytes are none of these pictures.
+    static LampiranFoto gambar(const QString& path);
 
     bool operator==(const LampiranFoto&) const = default;
 };

@@ -36,12 +36,12 @@ Json bodySimpan(const QString& keterangan, double nominal, const QString& kodeKa
     return body;
 }
 
-Json bodyFoto(const Json& id, const QString& tipe, Json data)
+Json bodyFoto(const Json& id, const QString& tipe, const QString& mimeType, Json data)
 {
     Json body = Json::object();
     body["id"] = id;
     body["tipe"] = json::s(tipe);
-    body["mimeType"] = "image/jpeg";
+    body["mimeType"] = json::s(mimeType);
     body["dataBase64"] = std::move(data);
     return body;
 }
@@ -107,11 +107,11 @@ QCoro::Task<> PengeluaranPribadiController::muat()
 QCoro::Task<std::optional<QString>> PengeluaranPribadiController::unggahFoto(QString id, QString tipe,
                                                                              pilih_foto::FileFoto foto)
 {
-    Json body = pengeluaran_pribadi::bodyFoto(json::dariTeks(id), tipe,
-                                              LampiranFoto{foto.path, QStringLiteral("image/jpeg")}.keJson());
     std::optional<QString> sebab;
     Json reply;
     try {
+        const LampiranFoto lampiran = LampiranFoto::gambar(foto.path);
+        Json body = pengeluaran_pribadi::bodyFoto(json::dariTeks(id), tipe, lampiran.mimeType, lampiran.keJson());
         reply = co_await layanan_.apiClient().post(QStringLiteral("upload-file-pengeluaran-pribadi"), std::move(body));
     } catch (const LampiranGagalDibaca&) {
         sebab = kFileTakTerbaca;
@@ -128,12 +128,13 @@ QCoro::Task<std::optional<QString>> PengeluaranPribadiController::unggahFoto(QSt
 QCoro::Task<std::optional<QString>> PengeluaranPribadiController::antrekanFoto(QString idAksi, QString tipe,
                                                                                pilih_foto::FileFoto foto)
 {
-    // The expense's id is known only once the queued expense is sent: the sender fills it from its reply.
-    Json body =
-        pengeluaran_pribadi::bodyFoto(json::dariTeks(QStringLiteral("@hasil:") + idAksi + QStringLiteral(":id")), tipe,
-                                      LampiranFoto{foto.path, QStringLiteral("image/jpeg")}.keJson());
     std::optional<QString> sebab;
     try {
+        // The expense's id is known only once the queued expense is sent: the sender fills it from its reply.
+        const LampiranFoto lampiran = LampiranFoto::gambar(foto.path);
+        Json body =
+            pengeluaran_pribadi::bodyFoto(json::dariTeks(QStringLiteral("@hasil:") + idAksi + QStringLiteral(":id")),
+                                          tipe, lampiran.mimeType, lampiran.keJson());
         co_await layanan_.apiClient().antreanTambahItemSusulan(QStringLiteral("upload-file-pengeluaran-pribadi"),
                                                                idAksi, std::move(body));
     } catch (const LampiranGagalDibaca&) {
@@ -198,10 +199,11 @@ QCoro::Task<Json> PengeluaranPribadiController::simpan(QString keterangan, doubl
 }
 
 QCoro::Task<std::optional<QString>> PengeluaranPribadiController::uploadFile(QString id, QString tipe,
-                                                                             QString dataBase64)
+                                                                             pilih_foto::FotoTerbaca foto)
 {
     QPointer<PengeluaranPribadiController> self(this);
-    Json body = pengeluaran_pribadi::bodyFoto(json::dariTeks(id), tipe, json::dariTeks(dataBase64));
+    Json body = pengeluaran_pribadi::bodyFoto(json::dariTeks(id), tipe, foto.mime,
+                                              json::dariTeks(QString::fromLatin1(foto.isi.toBase64())));
     const Json reply =
         co_await layanan_.apiClient().post(QStringLiteral("upload-file-pengeluaran-pribadi"), std::move(body));
     const auto hasil = hasil_aksi::galat(reply, QStringLiteral("Gagal mengunggah file"));

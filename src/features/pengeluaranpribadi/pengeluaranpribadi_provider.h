@@ -38,8 +38,9 @@ public:
     QCoro::Task<Json> simpan(QString keterangan, double nominal, QString kodeKategori, std::optional<bool> ppn,
                              std::optional<pilih_foto::FileFoto> fotoTf,
                              std::optional<pilih_foto::FileFoto> fotoInvoice);
-    // "upload-file-pengeluaran-pribadi"; on success the list is reloaded.
-    QCoro::Task<std::optional<QString>> uploadFile(QString id, QString tipe, QString dataBase64);
+    // "upload-file-pengeluaran-pribadi" with the read photo as Base64 under its real media type; on success the
+    // list is reloaded.
+    QCoro::Task<std::optional<QString>> uploadFile(QString id, QString tipe, pilih_foto::FotoTerbaca foto);
     // "set-ppn-pengeluaran-tumi"; on success the list is reloaded.
     QCoro::Task<std::optional<QString>> setPpn(QString id, QString ppn);
     // "daftar-kategori": the reply as it came.
@@ -57,8 +58,8 @@ PengeluaranPribadiController& pengeluaranPribadiControllerProvider(Layanan& laya
 namespace pengeluaran_pribadi {
 // {"form": {"keterangan", "nominal", "kodeKategori"[, "ppn": "1"/"0"]}}
 Json bodySimpan(const QString& keterangan, double nominal, const QString& kodeKategori, std::optional<bool> ppn);
-// {"id", "tipe", "mimeType": "image/jpeg", "dataBase64": data}
-Json bodyFoto(const Json& id, const QString& tipe, Json data);
+// {"id", "tipe", "mimeType": the picture's media type, "dataBase64": data}
+Json bodyFoto(const Json& id, const QString& tipe, const QString& mimeType, Json data);
 // "Bukti TF" for "tf", "Invoice" for "invoice".
 QString namaFoto(const QString& tipe);
 // "Pengeluaran tersimpan, tapi foto gagal diunggah, <lines joined by "; ">. Coba unggah ulang lewat daftar."

@@ -235,7 +235,7 @@ QCoro::Task<> PengeluaranPribadiScreen::_unggahFoto(Json baris, QString tipe)
     PengeluaranPribadiController* c = &controller_;
     QPointer<QWidget> konteks(this);
     pilih_foto::KirimFoto kirim = [c, id, tipe](pilih_foto::FotoTerbaca f) {
-        return aksi_kit::dariGalat(c->uploadFile(id, tipe, QString::fromLatin1(f.isi.toBase64())));
+        return aksi_kit::dariGalat(c->uploadFile(id, tipe, std::move(f)));
     };
     aksi_kit::TugasTanya tugas = [konteks, kirim] {
         return pilih_foto::unggah(konteks, kirim);

@@ -369,7 +369,7 @@ QCoro::Task<std::optional<HasilAksi>> PermintaanDanaListScreen::_uploadBuktiTf(J
     const QString no = json::teks(baris, "no");
     PermintaanDanaController* c = &controller_;
     pilih_foto::KirimFoto kirim = [c, no](pilih_foto::FotoTerbaca f) {
-        return aksi_kit::dariGalat(c->uploadBuktiTf(no, QString::fromLatin1(f.isi.toBase64())));
+        return aksi_kit::dariGalat(c->uploadBuktiTf(no, std::move(f)));
     };
     auto tugas = pilih_foto::unggah(this, std::move(kirim));
     co_return co_await std::move(tugas);

@@ -51,14 +51,14 @@ QCoro::Task<std::optional<QString>> PermintaanDanaController::hapus(QString no)
     co_return hasil;
 }
 
-QCoro::Task<std::optional<QString>> PermintaanDanaController::uploadBuktiTf(QString no, QString dataBase64)
+QCoro::Task<std::optional<QString>> PermintaanDanaController::uploadBuktiTf(QString no, pilih_foto::FotoTerbaca foto)
 {
     QPointer<PermintaanDanaController> self(this);
     Json body = Json::object();
     body["no"] = json::s(no);
     Json file = Json::object();
-    file["mimeType"] = "image/jpeg";
-    file["dataBase64"] = json::s(dataBase64);
+    file["mimeType"] = json::s(foto.mime);
+    file["dataBase64"] = foto.isi.toBase64().toStdString();
     body["file"] = std::move(file);
     const Json reply =
         co_await layanan_.apiClient().post(QStringLiteral("upload-bukti-tf-permintaan-dana"), std::move(body));

@@ -3,6 +3,7 @@
 
 #include "core/daftar_muat.h"
 #include "core/json.h"
+#include "shared/widgets/pilih_foto.h"
 
 #include <QColor>
 #include <QObject>
@@ -32,8 +33,9 @@ public:
     QCoro::Task<> muat();
     // "hapus-permintaan-dana"; on success the list is reloaded before answering.
     QCoro::Task<std::optional<QString>> hapus(QString no);
-    // "upload-bukti-tf-permintaan-dana" with the picture as Base64 JPEG; on success the list is reloaded first.
-    QCoro::Task<std::optional<QString>> uploadBuktiTf(QString no, QString dataBase64);
+    // "upload-bukti-tf-permintaan-dana" with the read picture as Base64 under its real media type; on success the
+    // list is reloaded first.
+    QCoro::Task<std::optional<QString>> uploadBuktiTf(QString no, pilih_foto::FotoTerbaca foto);
     // "rincian-permintaan-dana": the reply as it came.
     QCoro::Task<Json> rincian(QString no);
 

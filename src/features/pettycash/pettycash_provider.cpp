@@ -125,8 +125,8 @@ QCoro::Task<Json> PettyCashController::daftarBukti(QString idBaris)
 
 QCoro::Task<Json> PettyCashController::uploadBukti(QString idBaris, QString path)
 {
-    const LampiranFoto foto{path, QStringLiteral("image/jpeg")};
-    Json form{{"idBaris", json::s(idBaris)}, {"mimeType", "image/jpeg"}, {"dataBase64", foto.keJson()}};
+    const LampiranFoto foto = LampiranFoto::gambar(path);
+    Json form{{"idBaris", json::s(idBaris)}, {"mimeType", json::s(foto.mimeType)}, {"dataBase64", foto.keJson()}};
     return layanan_.apiClient().postBisaDiantrekan(QStringLiteral("upload-bukti"), Json{{"form", std::move(form)}});
 }
 

@@ -65,7 +65,9 @@ public:
     QCoro::Task<Json> cekPagu(QString noPC);
     QCoro::Task<std::optional<QString>> ajukanClosing(QString noPC);
     QCoro::Task<Json> daftarBukti(QString idBaris);
-    // Queueable: sent now, or kept in the offline queue with a copy of the photo.
+    // Queueable: sent now, or kept in the offline queue with a copy of the photo; "mimeType" is the picture's real
+    // type told from its bytes. Throws LampiranGagalDibaca (nothing sent) when the file cannot be read or is no
+    // JPG, PNG or WEBP.
     QCoro::Task<Json> uploadBukti(QString idBaris, QString path);
     QCoro::Task<std::optional<QString>> hapusBukti(QString idReceipt);
 

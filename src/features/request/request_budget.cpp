@@ -140,8 +140,9 @@ void BagianBudget::tampilkanFile(bool ada, const QString& mime, const QString& p
 {
     tombolFotoPnl_->setText(ada ? QStringLiteral("File terpilih, ganti?") : labelFilePnl_->text());
     tombolFotoPnl_->setIcon(ikon);
-    tombolFilePnl_->setText(!ada || mime == kMimeJpeg ? QStringLiteral("atau pilih file Excel / PDF")
-                                                      : QStringLiteral("File: ") + QFileInfo(path).fileName());
+    tombolFilePnl_->setText(!ada || mime.startsWith(QLatin1String("image/"))
+                                ? QStringLiteral("atau pilih file Excel / PDF")
+                                : QStringLiteral("File: ") + QFileInfo(path).fileName());
 }
 
 QCoro::Task<> BagianBudget::_isiPicSetelahMuat(QString pic)

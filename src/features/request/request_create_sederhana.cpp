@@ -167,8 +167,14 @@ QCoro::Task<> RequestCreateScreen::_pilihFile()
     const auto foto = co_await pilih_foto::pilihSumberFoto(this);
     if (!diri || !foto)
         co_return;
+    // The photo's real type (a budget sends it as its PNL file under that type).
+    const pilih_foto::Bacaan b = pilih_foto::baca(*foto);
+    if (!b.foto) {
+        setError(b.galat);
+        co_return;
+    }
     fileUtama_ = foto->path;
-    mimeUtama_ = kMimeJpeg;
+    mimeUtama_ = b.foto->mime;
     perbaruiFile();
 }
 

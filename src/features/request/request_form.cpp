@@ -1,6 +1,7 @@
 #include "features/request/request_form.h"
 
 #include "core/antrean/lampiran_foto.h"
+#include "core/api_client.h"
 #include "core/json_nilai.h"
 #include "core/nominal.h"
 
@@ -14,11 +15,11 @@ double angka(const std::optional<double>& n)
     return n.value_or(0);
 }
 
-Json petaFoto(const QString& path, const QString& mime)
+Json petaLampiran(const LampiranFoto& lampiran)
 {
     Json m = Json::object();
-    m["mime"] = json::dariTeks(mime);
-    m["base64"] = LampiranFoto{path, mime}.keJson();
+    m["mime"] = json::dariTeks(lampiran.mimeType);
+    m["base64"] = lampiran.keJson();
     return m;
 }
 
@@ -83,7 +84,7 @@ std::variant<QString, Json> susun(const Isian& in)
         form["jumlahPeserta"] = in.jumlahPeserta;
         form["subList"] = std::move(sub);
         if (in.fileUtama)
-            form["pnl"] = petaFoto(*in.fileUtama, in.mimeUtama);
+            form["pnl"] = petaLampiran(LampiranFoto{*in.fileUtama, in.mimeUtama});
         return form;
     }
 
@@ -141,14 +142,21 @@ std::variant<QString, Json> susun(const Isian& in)
     if (in.fileUtama) {
         QStringList semua{*in.fileUtama};
         semua += in.fotoTambahan;
-        if (semua.size() == 1) {
-            form["invoice"] = petaFoto(semua.front(), kMimeJpeg);
-        } else {
-            Json daftar = Json::array();
-            for (const QString& p : std::as_const(semua))
-                daftar.push_back(petaFoto(p, kMimeJpeg));
-            form["invoiceList"] = std::move(daftar);
+        // Each photo goes with the type its bytes tell; one that cannot be read or is no picture stops the save.
+        Json daftar = Json::array();
+        for (const QString& p : std::as_const(semua)) {
+            try {
+                daftar.push_back(petaLampiran(LampiranFoto::gambar(p)));
+            } catch (const LampiranGagalDibaca&) {
+                return QStringLiteral("Foto \"%1\" tidak bisa dibaca atau bukan foto JPG, PNG atau WEBP. Pilih "
+                                      "ulang fotonya lalu simpan lagi.")
+                    .arg(QFileInfo(p).fileName());
+            }
         }
+        if (daftar.size() == 1)
+            form["invoice"] = std::move(daftar.front());
+        else
+            form["invoiceList"] = std::move(daftar);
     }
     return form;
 }

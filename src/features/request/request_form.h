@@ -57,7 +57,8 @@ struct Isian {
 bool pakaiItem(const QString& jenis);
 // The label of the single amount field: "Estimasi Harga", or "Nominal" for a kind outside the four.
 QString labelNominal(const QString& jenis);
-// The checks in order; the first that fails answers its message, else the form map to send.
+// The checks in order; the first that fails answers its message, else the form map to send. The receipt photos
+// go with the type their bytes tell; one that cannot be read or is no JPG, PNG or WEBP is such a failure.
 std::variant<QString, Json> susun(const Isian& isian);
 
 // The request map of the list as the form's starting values (edit mode).

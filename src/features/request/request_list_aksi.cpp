@@ -136,21 +136,14 @@ QCoro::Task<std::optional<FotoMap>> RequestListScreen::_ambilFoto(QWidget* konte
     const auto foto = co_await pilih_foto::pilihSumberFoto(konteks);
     if (!k || !foto)
         co_return std::nullopt;
-    QFile f(foto->path);
-    QByteArray isi;
-    bool ok = f.open(QIODevice::ReadOnly);
-    if (ok) {
-        isi = f.readAll();
-        ok = f.error() == QFileDevice::NoError;
-    }
-    if (!ok) {
-        message_bar::tampilkan(k, QStringLiteral("Foto \"%1\" tidak bisa dibaca. Pilih foto lain.").arg(foto->nama),
-                               theme::c(theme::warna::galat));
+    const pilih_foto::Bacaan b = pilih_foto::baca(*foto);
+    if (!b.foto) {
+        message_bar::tampilkan(k, b.galat, theme::c(theme::warna::galat));
         co_return std::nullopt;
     }
     Json m = Json::object();
-    m["mime"] = "image/jpeg";
-    m["base64"] = isi.toBase64().toStdString();
+    m["mime"] = json::s(b.foto->mime);
+    m["base64"] = b.foto->isi.toBase64().toStdString();
     co_return m;
 }
 

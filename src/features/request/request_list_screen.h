@@ -76,8 +76,8 @@ public:
     QCoro::Task<> _konfirmasiKlaim(Json r);
     QCoro::Task<> _tolakKlaim(Json r);
     QCoro::Task<> _bukaUbahKategori(Json r);
-    // The photo dialog, the file read whole: {"mime": "image/jpeg", "base64": ...}; nothing when cancelled or
-    // when the file cannot be read (then a red message says so).
+    // The photo dialog, the file read whole: {"mime": its real type, e.g. "image/png", "base64": ...}; nothing
+    // when cancelled or when the file cannot be read or is no JPG, PNG or WEBP (then a red message says so).
     static QCoro::Task<std::optional<FotoMap>> _ambilFoto(QWidget* konteks);
 
 private:

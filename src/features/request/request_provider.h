@@ -44,7 +44,7 @@ struct RequestListState {
     std::vector<Json> data;
 };
 
-// A photo sent inline: {"mime": "image/jpeg", "base64": the whole file as Base64}.
+// A photo sent inline: {"mime": its media type, e.g. "image/jpeg", "base64": the whole file as Base64}.
 using FotoMap = Json;
 
 // Lives for the whole run (Layanan::kontroler<RequestListController>()), so the list survives leaving the screen;

@@ -82,6 +82,43 @@ private slots:
         }
     }
 
+    // A picture's marker carries the type its first bytes tell, whatever its name says; a file that is missing, too
+    // short or no such picture is refused before anything is sent or queued.
+    void lampiranGambar_data()
+    {
+        QTest::addColumn<QString>("nama");
+        QTest::addColumn<QByteArray>("isi"); // nothing: the file is not there
+        QTest::addColumn<QString>("mime");   // empty: refused
+        QTest::newRow("jpeg") << "a.jpg" << QByteArray("\xff\xd8\xff\xe0-jpeg", 9) << "image/jpeg";
+        QTest::newRow("png") << "b.png" << QByteArray("\x89PNG\r\n\x1a\n-png", 12) << "image/png";
+        QTest::newRow("webp") << "c.webp" << QByteArrayLiteral("RIFF\x10\0\0\0WEBPVP8 -webp") << "image/webp";
+        QTest::newRow("png bernama jpg") << "d.jpg" << QByteArray("\x89PNG\r\n\x1a\n", 8) << "image/png";
+        QTest::newRow("webp bernama jpeg") << "e.jpeg" << QByteArrayLiteral("RIFF\0\0\0\0WEBP") << "image/webp";
+        QTest::newRow("jpeg bernama png") << "f.png" << QByteArray("\xff\xd8\xff", 3) << "image/jpeg";
+        QTest::newRow("riff bukan webp") << "g.webp" << QByteArrayLiteral("RIFF\0\0\0\0WAVEfmt ") << "";
+        QTest::newRow("webp terpotong") << "h.webp" << QByteArrayLiteral("RIFF\0\0\0\0WEB") << "";
+        QTest::newRow("pdf") << "i.jpg" << QByteArrayLiteral("%PDF-1.7") << "";
+        QTest::newRow("kosong") << "j.png" << QByteArray("") << "";
+        QTest::newRow("tidak ada") << "k.jpg" << QByteArray() << "";
+    }
+    void lampiranGambar()
+    {
+        QFETCH(QString, nama);
+        QFETCH(QByteArray, isi);
+        QFETCH(QString, mime);
+        LingkunganAntrean l;
+        QVERIFY(l.siap());
+        const QString path = isi.isNull() ? QDir(l.env.rumah.akar()).filePath(nama) : l.berkas(nama, isi);
+        QCOMPARE(QFileInfo::exists(path), !isi.isNull());
+        if (mime.isEmpty()) {
+            QVERIFY_THROWS_EXCEPTION(LampiranGagalDibaca, LampiranFoto::gambar(path));
+            return;
+        }
+        const LampiranFoto foto = LampiranFoto::gambar(path);
+        QCOMPARE(foto, (LampiranFoto{path, mime}));
+        QCOMPARE(LampiranFoto::dariJson(foto.keJson()), std::optional<LampiranFoto>(foto));
+    }
+
     void dikirimDenganKunciDanToken()
     {
         LingkunganAntrean l;

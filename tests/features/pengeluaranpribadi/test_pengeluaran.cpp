@@ -239,6 +239,65 @@ private slots:
             QCOMPARE(it.status, StatusAntrean::terkirim);
     }
 
+    // A photo goes with the type its bytes tell, whatever its name says: sent at once, or queued and sent later.
+    void fotoDenganJenisAsli_data()
+    {
+        QTest::addColumn<bool>("diantrekan");
+        QTest::addColumn<QByteArray>("isi");
+        QTest::addColumn<QString>("mime");
+        const QByteArray jpeg("\xff\xd8\xff\xe0-jpeg", 9);
+        const QByteArray png("\x89PNG\r\n\x1a\n-png", 12);
+        const QByteArray webp = QByteArrayLiteral("RIFF\x10\0\0\0WEBPVP8 -webp");
+        for (const bool antre : {false, true}) {
+            const char* cara = antre ? "antre" : "online";
+            QTest::addRow("jpeg %s", cara) << antre << jpeg << "image/jpeg";
+            QTest::addRow("png %s", cara) << antre << png << "image/png";
+            QTest::addRow("webp %s", cara) << antre << webp << "image/webp";
+        }
+    }
+    void fotoDenganJenisAsli()
+    {
+        QFETCH(bool, diantrekan);
+        QFETCH(QByteArray, isi);
+        QFETCH(QString, mime);
+        LingkunganDana l;
+        QVERIFY(l.siap());
+        const QString path = QDir(l.env.rumah.akar()).filePath(QStringLiteral("nota.jpg"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(isi) == isi.size());
+        f.close();
+        l.env.server.setel(QStringLiteral("simpan-pengeluaran-pribadi"), Balasan::json({{"ok", true}, {"id", 55}}));
+        l.env.server.setel(QStringLiteral("daftar-pengeluaran-pribadi"),
+                           Balasan::json({{"ok", true}, {"data", Json::array()}}));
+        l.env.server.setel(QStringLiteral("upload-file-pengeluaran-pribadi"), Balasan::json({{"ok", true}}));
+        if (diantrekan)
+            l.env.server.hentikan();
+        auto& c = pengeluaranPribadiControllerProvider(*l.layanan);
+        const Json reply = tes::tunggu(c.simpan(QStringLiteral("Parkir"), 10000, QStringLiteral("OP-TOL"), std::nullopt,
+                                                std::nullopt, pilih_foto::FileFoto{path, QStringLiteral("nota.jpg")}));
+        QVERIFY(json::benar(reply, "ok"));
+        QVERIFY(!reply.contains("_pesanFotoGagal"));
+        QCOMPARE(json::benar(reply, "_diantrekan"), diantrekan);
+        if (diantrekan) {
+            const std::vector<AntreanItem> items = l.store->milikUser(QStringLiteral("budi"));
+            QCOMPARE(items.size(), 2u);
+            QCOMPARE(items[1].body["mimeType"], Json(json::s(mime)));
+            QVERIFY(l.env.server.mulaiLagi());
+            l.env.server.setel(QStringLiteral("simpan-pengeluaran-pribadi"), Balasan::json({{"ok", true}, {"id", 55}}));
+            l.env.server.setel(QStringLiteral("upload-file-pengeluaran-pribadi"), Balasan::json({{"ok", true}}));
+            AntreanSyncService sync(*l.env.api, *l.store, *l.env.session);
+            tes::tunggu(sync.sinkronkan());
+        }
+        const auto unggah = l.env.server.permintaanAksi(QStringLiteral("upload-file-pengeluaran-pribadi"));
+        QCOMPARE(unggah.size(), 1);
+        Json kiriman = unggah[0].json();
+        kiriman.erase("dibuatOfflinePada"); // a queued write says when it was made
+        QCOMPARE(kiriman, Json({{"id", diantrekan ? Json(55) : Json("55")},
+                                {"tipe", "invoice"},
+                                {"mimeType", json::s(mime)},
+                                {"dataBase64", isi.toBase64().toStdString()}}));
+    }
+
     // A queued expense whose photo file cannot be read stays queued; the photo is named in the message.
     void antreFotoTakTerbaca()
     {

@@ -1,6 +1,7 @@
 // PettyCashController against the test server: the exact request of every operation, the state of the pot
 // list, fixed failure texts, and the queued receipt upload over a real queue box.
 #include "core/antrean/antrean_store.h"
+#include "core/api_client.h"
 #include "features/pettycash/pettycash_provider.h"
 #include "lingkungan_pettycash.h"
 
@@ -313,34 +314,74 @@ private slots:
                  (QStringList{QStringLiteral("K3 Umum"), QStringLiteral("K3 Listrik")}));
     }
 
-    // A receipt sent online carries the photo as Base64 with the JPEG type, whatever the file is.
+    // The receipts of both uploads: the file's name says one thing, its bytes tell the type it goes with.
+    static void jenisFoto()
+    {
+        QTest::addColumn<QString>("nama");
+        QTest::addColumn<QByteArray>("isi");
+        QTest::addColumn<QString>("mime");
+        QTest::addColumn<QString>("ekstensi");
+        QTest::newRow("jpeg") << "nota.png" << QByteArray("\xff\xd8\xff\xe0JPEGDATA", 12) << "image/jpeg"
+                              << ".jpg";
+        QTest::newRow("png") << "nota.jpg" << QByteArray("\x89PNG\r\n\x1a\nPNGDATA", 15) << "image/png"
+                             << ".png";
+        QTest::newRow("webp") << "nota.jpeg" << QByteArrayLiteral("RIFF\x20\0\0\0WEBPVP8 WEBPDATA") << "image/webp"
+                              << ".webp";
+    }
+
+    // A receipt sent online carries the photo as Base64 with the type its bytes tell.
+    void uploadBuktiOnline_data() { jenisFoto(); }
     void uploadBuktiOnline()
     {
+        QFETCH(QString, nama);
+        QFETCH(QByteArray, isi);
+        QFETCH(QString, mime);
         LingkunganPc l;
         QVERIFY(l.siap());
         PettyCashController c(*l.layanan);
         l.setel("upload-bukti", pc_tes::ok());
-        const QString path = l.berkas(QStringLiteral("nota.png"), QByteArrayLiteral("PNGDATA"));
+        const QString path = l.berkas(nama, isi);
         const Json r = tes::tunggu(c.uploadBukti(QStringLiteral("12"), path));
         QVERIFY(json::benar(r, "ok"));
         const auto req = l.env.server.permintaanAksi(QStringLiteral("upload-bukti"));
         QCOMPARE(req.size(), 1);
         QVERIFY(req[0].adaHeader("X-Idempotency-Key"));
-        QCOMPARE(teks(req[0].json()),
-                 teks(Json{{"form",
-                            {{"idBaris", "12"},
-                             {"mimeType", "image/jpeg"},
-                             {"dataBase64", QByteArrayLiteral("PNGDATA").toBase64().toStdString()}}}}));
+        QCOMPARE(
+            teks(req[0].json()),
+            teks(Json{
+                {"form",
+                 {{"idBaris", "12"}, {"mimeType", json::s(mime)}, {"dataBase64", isi.toBase64().toStdString()}}}}));
         QCOMPARE(l.store->semua().size(), std::size_t(0));
     }
 
-    // Without a connection the receipt is kept in the queue with a copy of the photo and sent later unchanged.
-    void uploadBuktiDiantrekan()
+    // A file that is no JPG, PNG or WEBP (whatever its name) is refused: nothing is sent or queued.
+    void uploadBuktiBukanGambar()
     {
         LingkunganPc l;
         QVERIFY(l.siap());
         PettyCashController c(*l.layanan);
-        const QString path = l.berkas(QStringLiteral("nota.jpg"), QByteArrayLiteral("JPEGDATA"));
+        l.setel("upload-bukti", pc_tes::ok());
+        const QString path = l.berkas(QStringLiteral("nota.jpg"), QByteArrayLiteral("%PDF-1.7"));
+        QVERIFY_THROWS_EXCEPTION(LampiranGagalDibaca, tes::tunggu(c.uploadBukti(QStringLiteral("12"), path)));
+        l.env.server.hentikan();
+        QVERIFY_THROWS_EXCEPTION(LampiranGagalDibaca, tes::tunggu(c.uploadBukti(QStringLiteral("12"), path)));
+        QCOMPARE(l.env.server.jumlah(QStringLiteral("upload-bukti")), 0);
+        QCOMPARE(l.store->semua().size(), std::size_t(0));
+    }
+
+    // Without a connection the receipt is kept in the queue with a copy of the photo (named by its real type) and
+    // sent later unchanged, under the type its bytes tell.
+    void uploadBuktiDiantrekan_data() { jenisFoto(); }
+    void uploadBuktiDiantrekan()
+    {
+        QFETCH(QString, nama);
+        QFETCH(QByteArray, isi);
+        QFETCH(QString, mime);
+        QFETCH(QString, ekstensi);
+        LingkunganPc l;
+        QVERIFY(l.siap());
+        PettyCashController c(*l.layanan);
+        const QString path = l.berkas(nama, isi);
         l.env.server.hentikan(); // connecting is refused
         const Json r = tes::tunggu(c.uploadBukti(QStringLiteral("12"), path));
         QVERIFY(json::benar(r, "ok"));
@@ -352,12 +393,12 @@ private slots:
         QCOMPARE(it.idAksi, json::teks(r, "idAksi"));
         QCOMPARE(it.status, StatusAntrean::menunggu);
         QCOMPARE(it.lampiran.size(), 1);
-        QVERIFY(it.lampiran.front().endsWith(QStringLiteral(".jpg")));
+        QVERIFY2(it.lampiran.front().endsWith(ekstensi), qPrintable(it.lampiran.front()));
         QFile salinan(it.lampiran.front());
         QVERIFY(salinan.open(QIODevice::ReadOnly));
-        QCOMPARE(salinan.readAll(), QByteArrayLiteral("JPEGDATA"));
+        QCOMPARE(salinan.readAll(), isi);
         QCOMPARE(teks(it.body),
-                 teks(Json{{"form", {{"idBaris", "12"}, {"mimeType", "image/jpeg"}, {"dataBase64", "@lampiran:0"}}}}));
+                 teks(Json{{"form", {{"idBaris", "12"}, {"mimeType", json::s(mime)}, {"dataBase64", "@lampiran:0"}}}}));
 
         // Back online, the resend fills the photo in again under the same key.
         QVERIFY(l.env.server.mulaiLagi());
@@ -367,8 +408,9 @@ private slots:
         const auto req = l.env.server.permintaanAksi(QStringLiteral("upload-bukti"));
         QCOMPARE(req.size(), 1);
         QCOMPARE(req[0].headerNilai("X-Idempotency-Key").value_or(QByteArray()), it.idAksi.toUtf8());
-        const Json form = json::objek(req[0].json(), "form");
-        QCOMPARE(json::teks(form, "dataBase64"), QString::fromLatin1(QByteArrayLiteral("JPEGDATA").toBase64()));
+        QCOMPARE(
+            teks(json::objek(req[0].json(), "form")),
+            teks(Json{{"idBaris", "12"}, {"mimeType", json::s(mime)}, {"dataBase64", isi.toBase64().toStdString()}}));
     }
 };
 

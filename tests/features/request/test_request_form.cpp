@@ -53,7 +53,19 @@ struct Layar {
         k->setTeks(QString());
         QTest::keyClicks(k->lineEdit(), s);
     }
-    QString foto(int i) const { return env.berkas(QStringLiteral("foto%1.jpg").arg(i)); }
+    // Photo i, named .jpg: a PNG for photo 1, a JPEG for the others.
+    static QByteArray isiFoto(int i)
+    {
+        return (i == 1 ? QByteArray("\x89PNG\r\n\x1A\n", 8) : QByteArray("\xFF\xD8\xFF", 3)) + "isi";
+    }
+    QString foto(int i) const
+    {
+        const QString path = QDir(env.env.rumah.akar()).filePath(QStringLiteral("foto%1.jpg").arg(i));
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(isiFoto(i));
+        return path;
+    }
     void tambahFoto(int n)
     {
         for (int i = 0; i < n; ++i) {
@@ -97,7 +109,7 @@ struct Layar {
     {
         for (int i = 0; i < 10; ++i)
             teks.replace(QStringLiteral("\"B64:%1\"").arg(i),
-                         QStringLiteral("\"%1\"").arg(QString::fromLatin1(QByteArrayLiteral("isi").toBase64())));
+                         QStringLiteral("\"%1\"").arg(QString::fromLatin1(isiFoto(i).toBase64())));
         return teks;
     }
     // Edit mode of a budget loads its cash holders and budget lines; wait until both replies are in.
@@ -256,7 +268,7 @@ private slots:
             << R"({"jenis":"REIMBURSE","judul":"Makan tim","keterangan":"rapat","submit":true,"kodeKategori":"",
                   "sumberDana":"KTR","nominal":80500.0,"judulTraining":"",
                   "items":[{"keterangan":"Makan","nominal":75500.0},{"keterangan":"Parkir","nominal":5000.0}],
-                  "invoiceList":[{"mime":"image/jpeg","base64":"B64:0"},{"mime":"image/jpeg","base64":"B64:1"},
+                  "invoiceList":[{"mime":"image/jpeg","base64":"B64:0"},{"mime":"image/png","base64":"B64:1"},
                                  {"mime":"image/jpeg","base64":"B64:2"}]})";
         QTest::newRow("beli satu foto dan link")
             << R"({"jenis": "BELI", "judul": "Printer", "estimasi": "2.500.000", "linkBeli": " toko.example/printer ",
@@ -273,7 +285,7 @@ private slots:
                   "estimasi": "900.000"})"
             << R"({"jenis":"BELI","judul":"Kursi","keterangan":"","submit":true,"kodeKategori":"","sumberDana":"KTR",
                   "nominal":900000.0,"judulTraining":"","perluPo":false,
-                  "invoiceList":[{"mime":"image/jpeg","base64":"B64:0"},{"mime":"image/jpeg","base64":"B64:1"}]})";
+                  "invoiceList":[{"mime":"image/jpeg","base64":"B64:0"},{"mime":"image/png","base64":"B64:1"}]})";
     }
     void bodyPerJenis()
     {
@@ -366,14 +378,27 @@ private slots:
         QCOMPARE(s.teks("kolomVendor")->teks(), QStringLiteral("CV Dingin"));
     }
 
+    // A photo that went away after it was picked, or whose bytes are no picture, stops the save with its name.
+    void lampiranTakTerbaca_data()
+    {
+        QTest::addColumn<bool>("dihapus");
+        QTest::newRow("dihapus") << true;
+        QTest::newRow("bukan foto") << false;
+    }
     void lampiranTakTerbaca()
     {
+        QFETCH(bool, dihapus);
         LingkunganLayar l;
         QVERIFY(l.siap());
         l.env.server.setel(QStringLiteral("buat-request"), TestServer::Balasan::json(Json{{"ok", true}}));
         Layar s(l);
         s.isi(dariTeks(R"({"jenis": "REIMBURSE", "judul": "Taksi", "items": [["Taksi", "85.000"]], "foto": 2})"));
-        QVERIFY(QFile::remove(s.foto(1)));
+        if (dihapus) {
+            QVERIFY(QFile::remove(s.foto(1)));
+        } else {
+            QFile f(s.foto(1));
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write("%PDF-1.7") == 8);
+        }
         QSignalSpy tutup(&s.w, &RequestCreateScreen::ditutup);
         s.tombol("tombolSimpan")->click();
         QTRY_VERIFY(s.w.error().has_value());
@@ -419,11 +444,15 @@ private slots:
         QCOMPARE(daftar.size(), std::size_t(2));
         QCOMPARE(json::teks(daftar[0], "base64"), QStringLiteral("@lampiran:0"));
         QCOMPARE(json::teks(daftar[1], "base64"), QStringLiteral("@lampiran:1"));
+        // Queued, each photo keeps the type its bytes tell (photo 1 is a PNG named .jpg).
+        QCOMPARE(json::teks(daftar[0], "mime"), QStringLiteral("image/jpeg"));
+        QCOMPARE(json::teks(daftar[1], "mime"), QStringLiteral("image/png"));
         QCOMPARE(it.lampiran.size(), 2);
-        for (const QString& salinan : it.lampiran) {
-            QFile f(salinan);
+        for (int i = 0; i < 2; ++i) {
+            QFile f(it.lampiran[i]);
             QVERIFY(f.open(QIODevice::ReadOnly));
-            QCOMPARE(f.readAll(), QByteArrayLiteral("isi"));
+            QCOMPARE(f.readAll(), Layar::isiFoto(i));
+            QVERIFY(it.lampiran[i].endsWith(i == 1 ? QStringLiteral(".png") : QStringLiteral(".jpg")));
         }
     }
 

@@ -59,6 +59,16 @@ public:
     QList<std::pair<QString, Json>> dorong;
 };
 
+// Picture bytes: the signature of a JPEG or PNG, then the given text.
+QByteArray jpeg(const char* isi)
+{
+    return QByteArray("\xFF\xD8\xFF", 3) + isi;
+}
+QByteArray png(const char* isi)
+{
+    return QByteArray("\x89PNG\r\n\x1A\n", 8) + isi;
+}
+
 struct Layar {
     explicit Layar(LingkunganLayar& l, const char* daftar = kDaftar, const QStringList& izin = {})
         : env(l)
@@ -124,7 +134,15 @@ struct Layar {
             out << b.teks;
         return out;
     }
-    QString foto(const QString& nama) const { return env.berkas(nama); }
+    // A photo file with the given bytes (a JPEG by default).
+    QString foto(const QString& nama, const QByteArray& isi = jpeg("isi")) const
+    {
+        const QString path = QDir(env.env.rumah.akar()).filePath(nama);
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(isi);
+        return path;
+    }
     Json kiriman(const QString& aksi) const
     {
         const auto p = env.env.server.permintaanAksi(aksi);
@@ -366,12 +384,7 @@ private slots:
         QVERIFY(!p->tertutup());
         QCOMPARE(l.env.server.jumlah(QStringLiteral("tandai-dibeli")), 0);
 
-        const QString f1 = s.foto(QStringLiteral("struk1.jpg"));
-        QFile(f1).remove();
-        QFile a(f1);
-        QVERIFY(a.open(QIODevice::WriteOnly));
-        a.write("struk-1");
-        a.close();
+        const QString f1 = s.foto(QStringLiteral("struk1.jpg"), jpeg("struk-1"));
         dialog_kit::setNextAnswer(f1);
         struk->click();
         QTRY_COMPARE(struk->text(), QStringLiteral("1 foto struk, tambah lagi?"));
@@ -379,11 +392,8 @@ private slots:
         struk->click();
         QTRY_COMPARE(struk->text(), QStringLiteral("2 foto struk, tambah lagi?"));
         const QString g1 = s.foto(QStringLiteral("garansi1.jpg"));
-        QString g2 = QDir(l.env.rumah.akar()).filePath(QStringLiteral("garansi2.jpg"));
-        QFile b(g2);
-        QVERIFY(b.open(QIODevice::WriteOnly));
-        b.write("garansi-2");
-        b.close();
+        // A PNG named .jpg goes as a PNG.
+        const QString g2 = s.foto(QStringLiteral("garansi2.jpg"), png("garansi-2"));
         dialog_kit::setNextAnswer(g1);
         garansi->click();
         QTRY_COMPARE(garansi->text(), QStringLiteral("Garansi terpilih"));
@@ -392,13 +402,13 @@ private slots:
         harga->setTeks(QStringLiteral("2.450.000"));
         simpan->click();
         QTRY_COMPARE(l.env.server.jumlah(QStringLiteral("tandai-dibeli")), 1);
-        const Json foto1 = Json{{"mime", "image/jpeg"}, {"base64", json::s(b64("struk-1"))}};
+        const Json foto1 = Json{{"mime", "image/jpeg"}, {"base64", json::s(b64(jpeg("struk-1")))}};
         Json harapan = Json::object();
         harapan["noRQ"] = "RQ-2";
         harapan["form"] = Json::object();
         harapan["form"]["hargaFinal"] = 2450000.0;
         harapan["form"]["strukList"] = Json::array({foto1, foto1});
-        harapan["form"]["garansi"] = Json{{"mime", "image/jpeg"}, {"base64", json::s(b64("garansi-2"))}};
+        harapan["form"]["garansi"] = Json{{"mime", "image/png"}, {"base64", json::s(b64(png("garansi-2")))}};
         QCOMPARE(json::q(json::dump(s.kiriman(QStringLiteral("tandai-dibeli")))), json::q(json::dump(harapan)));
         QTRY_VERIFY(s.bar().contains(QStringLiteral("Berhasil")));
     }
@@ -527,7 +537,13 @@ private slots:
         // A photo that cannot be read says so and sends nothing.
         dialog_kit::setNextAnswer(QDir(l.env.rumah.akar()).filePath(QStringLiteral("hilang.jpg")));
         s.tombol(QStringLiteral("RQ-8"), QStringLiteral("Tandai Dibayar"))->click();
-        QTRY_VERIFY(s.bar().contains(QStringLiteral("Foto \"hilang.jpg\" tidak bisa dibaca. Pilih foto lain.")));
+        QTRY_VERIFY(s.bar().contains(QStringLiteral("Foto \"hilang.jpg\" tidak bisa dibaca lagi, pilih foto lain")));
+        QCOMPARE(l.env.server.jumlah(QStringLiteral("tandai-dibayar")), 0);
+        // Nor is a file that is no picture, whatever its name says.
+        dialog_kit::setNextAnswer(s.foto(QStringLiteral("palsu.jpg"), QByteArrayLiteral("bukan foto")));
+        s.tombol(QStringLiteral("RQ-8"), QStringLiteral("Tandai Dibayar"))->click();
+        QTRY_VERIFY(
+            s.bar().contains(QStringLiteral("Berkas \"palsu.jpg\" bukan foto JPG, PNG atau WEBP, pilih foto lain")));
         QCOMPARE(l.env.server.jumlah(QStringLiteral("tandai-dibayar")), 0);
 
         dialog_kit::setNextAnswer(s.foto(QStringLiteral("bukti.jpg")));
@@ -535,7 +551,7 @@ private slots:
         QTRY_COMPARE(l.env.server.jumlah(QStringLiteral("tandai-dibayar")), 1);
         Json harapan = Json::object();
         harapan["noRQ"] = "RQ-8";
-        harapan["bukti"] = Json{{"mime", "image/jpeg"}, {"base64", json::s(b64("isi"))}};
+        harapan["bukti"] = Json{{"mime", "image/jpeg"}, {"base64", json::s(b64(jpeg("isi")))}};
         QCOMPARE(s.kiriman(QStringLiteral("tandai-dibayar")), harapan);
     }
 
