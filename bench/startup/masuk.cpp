@@ -207,7 +207,9 @@ std::optional<QString> jalankanProgram(const QString& program, const QStringList
     p.setProcessEnvironment(env);
     p.start(program, argumen);
     if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        std::fprintf(stderr, "%s %s failed\n%s%s", qPrintable(program), qPrintable(argumen.join(QLatin1Char(' '))),
+        std::fprintf(stderr, "%s %s failed (%s, exit code %d)\n%s%s", qPrintable(program),
+                     qPrintable(argumen.join(QLatin1Char(' '))),
+                     p.exitStatus() == QProcess::CrashExit ? "crashed" : "ended", p.exitCode(),
                      p.readAllStandardOutput().constData(), p.readAllStandardError().constData());
         return std::nullopt;
     }
