@@ -288,10 +288,6 @@ BENCHMARK(BM_Compaction)->Name("Compaction/10kLive10kDead")->Unit(benchmark::kMi
 // AES-256-CBC over state.range(0) bytes on one path, one direction (the round keys expanded once, a chain per run).
 void BM_Aes(benchmark::State& state, AesEngine::Jalur jalur, bool enkripsi)
 {
-    if (jalur == AesEngine::Jalur::aesNi && !aesni::tersedia()) {
-        state.SkipWithError("no AES instructions on this processor");
-        return;
-    }
     const auto n = static_cast<std::size_t>(state.range(0));
     std::vector<std::uint8_t> key(32), iv(16), data(n);
     for (std::size_t i = 0; i < key.size(); ++i)
@@ -306,21 +302,19 @@ void BM_Aes(benchmark::State& state, AesEngine::Jalur jalur, bool enkripsi)
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(n));
 }
-BENCHMARK_CAPTURE(BM_Aes, aesni_decrypt, AesEngine::Jalur::aesNi, false)
-    ->Name("Aes/aesni/decrypt")
-    ->Arg(1024)
-    ->Arg(1 << 20);
-BENCHMARK_CAPTURE(BM_Aes, libcrypto_decrypt, AesEngine::Jalur::libcrypto, false)
-    ->Name("Aes/libcrypto/decrypt")
-    ->Arg(1024)
-    ->Arg(1 << 20);
-BENCHMARK_CAPTURE(BM_Aes, aesni_encrypt, AesEngine::Jalur::aesNi, true)
-    ->Name("Aes/aesni/encrypt")
-    ->Arg(1024)
-    ->Arg(1 << 20);
-BENCHMARK_CAPTURE(BM_Aes, libcrypto_encrypt, AesEngine::Jalur::libcrypto, true)
-    ->Name("Aes/libcrypto/encrypt")
-    ->Arg(1024)
-    ->Arg(1 << 20);
+
+// The processor's path is listed only where it has the instructions; libcrypto's always.
+const bool kAesTerdaftar = [] {
+    for (const auto& [nama, jalur] :
+         {std::pair{"aesni", AesEngine::Jalur::aesNi}, std::pair{"libcrypto", AesEngine::Jalur::libcrypto}}) {
+        if (jalur == AesEngine::Jalur::aesNi && !aesni::tersedia())
+            continue;
+        for (bool enkripsi : {false, true}) {
+            const std::string judul = std::string("Aes/") + nama + (enkripsi ? "/encrypt" : "/decrypt");
+            benchmark::RegisterBenchmark(judul.c_str(), BM_Aes, jalur, enkripsi)->Arg(1024)->Arg(1 << 20);
+        }
+    }
+    return true;
+}();
 
 BENCHMARK_MAIN();

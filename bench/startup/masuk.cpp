@@ -4,9 +4,9 @@
 // demo user signs in; the fresh dashboard is read at fixed times after its loads settled; then every route of the
 // route table is opened once (a parameter gets a plain value, as the screen sweep does), each read once its loads
 // settled, and the user goes back to the dashboard, read again at fixed times. Every figure is read at fixed times
-// after the loads settled, before and after the router hands freed heap back (1.5 s after the last navigation), and
-// the goals are judged on the largest of them, so no figure rides on when the heap is trimmed. The minimal Qt window
-// (kasora-bench-jendela-minimal beside this program) is started in every round as the reference.
+// after the loads settled, before and after the router asks again for freed heap to be handed back (1.5 s after the
+// last navigation), and the goals are judged on the largest of them, so no figure rides on when the heap is trimmed.
+// The minimal Qt window (kasora-bench-jendela-minimal beside this program) is started in every round as the reference.
 // Goals: under 60 MB after every route, the fresh dashboard at most 1.5x the minimal window.
 //
 //   xvfb-run -a -s '-screen 0 1920x1080x24' taskset -c 2,3 build/release/bench/startup/kasora-bench-masuk [rounds]
