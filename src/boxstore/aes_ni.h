@@ -25,9 +25,10 @@ public:
     void proses(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) noexcept;
 
 private:
-    alignas(16) std::uint8_t putaran_[15 * 16];
-    alignas(16) std::uint8_t rantai_[16];
-    bool enkripsi_;
+    // Unread where the file is built without the instructions (another processor, the fuzzer's build).
+    [[maybe_unused]] alignas(16) std::uint8_t putaran_[15 * 16];
+    [[maybe_unused]] alignas(16) std::uint8_t rantai_[16];
+    [[maybe_unused]] bool enkripsi_;
 };
 
 } // namespace kopa::aesni
