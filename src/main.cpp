@@ -8,8 +8,17 @@
 #include <QApplication>
 #include <qcorotask.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 int main(int argc, char** argv)
 {
+#if defined(__GLIBC__)
+    // One heap for every thread, before any thread exists: each further arena keeps its own free pages (64 MB of
+    // address space, megabytes resident) that no trim on another thread's arena returns.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kasora"));
 

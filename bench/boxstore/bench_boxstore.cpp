@@ -13,6 +13,11 @@
 //   Sqlite/Inserts10k/WalFull (write-ahead log, one sync per commit). Target: at least as fast as both.
 // KASORA_QUICK=1 (CI): 200 entries instead of 10,000, only to show that every figure is still reported.
 // - Compaction: a box with 10,000 live and 10,000 dead entries; reports the bytes written.
+// - Aes/<path>/<direction>/<size>: AES-256-CBC over one value of 1 KB (a frame's value) and over 1 MB, on the
+//   processor's AES instructions (aesni; reported as skipped on a processor without them) and through libcrypto,
+//   in bytes per second. The box uses the first where the processor has them.
+#include "boxstore/aes_engine.h"
+#include "boxstore/aes_ni.h"
 #include "boxstore/binary_writer.h"
 #include "boxstore/crc32.h"
 #include "boxstore/frame.h"
@@ -279,5 +284,37 @@ void BM_Compaction(benchmark::State& state)
 BENCHMARK(BM_Compaction)->Name("Compaction/10kLive10kDead")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
+
+// AES-256-CBC over state.range(0) bytes on one path, one direction (the round keys expanded once, a chain per run).
+void BM_Aes(benchmark::State& state, AesEngine::Jalur jalur, bool enkripsi)
+{
+    const auto n = static_cast<std::size_t>(state.range(0));
+    std::vector<std::uint8_t> key(32), iv(16), data(n);
+    for (std::size_t i = 0; i < key.size(); ++i)
+        key[i] = static_cast<std::uint8_t>(i * 7 + 1);
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<std::uint8_t>(i * 131 + 7);
+    AesEngine mesin(key.data(), enkripsi, jalur);
+    for (auto _ : state) {
+        mesin.startChain(iv.data());
+        mesin.processBlocks(data.data(), data.data(), n / 16);
+        benchmark::DoNotOptimize(data.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(n));
+}
+
+// The processor's path is listed only where it has the instructions; libcrypto's always.
+const bool kAesTerdaftar = [] {
+    for (const auto& [nama, jalur] :
+         {std::pair{"aesni", AesEngine::Jalur::aesNi}, std::pair{"libcrypto", AesEngine::Jalur::libcrypto}}) {
+        if (jalur == AesEngine::Jalur::aesNi && !aesni::tersedia())
+            continue;
+        for (bool enkripsi : {false, true}) {
+            const std::string judul = std::string("Aes/") + nama + (enkripsi ? "/encrypt" : "/decrypt");
+            benchmark::RegisterBenchmark(judul.c_str(), BM_Aes, jalur, enkripsi)->Arg(1024)->Arg(1 << 20);
+        }
+    }
+    return true;
+}();
 
 BENCHMARK_MAIN();

@@ -4,9 +4,9 @@
 // demo user signs in; the fresh dashboard is read at fixed times after its loads settled; then every route of the
 // route table is opened once (a parameter gets a plain value, as the screen sweep does), each read once its loads
 // settled, and the user goes back to the dashboard, read again at fixed times. Every figure is read at fixed times
-// after the loads settled, before and after the router hands freed heap back (1.5 s after the last navigation), and
-// the goals are judged on the largest of them, so no figure rides on when the heap is trimmed. The minimal Qt window
-// (kasora-bench-jendela-minimal beside this program) is started in every round as the reference.
+// after the loads settled, before and after the router asks again for freed heap to be handed back (1.5 s after the
+// last navigation), and the goals are judged on the largest of them, so no figure rides on when the heap is trimmed.
+// The minimal Qt window (kasora-bench-jendela-minimal beside this program) is started in every round as the reference.
 // Goals: under 60 MB after every route, the fresh dashboard at most 1.5x the minimal window.
 //
 //   xvfb-run -a -s '-screen 0 1920x1080x24' taskset -c 2,3 build/release/bench/startup/kasora-bench-masuk [rounds]
@@ -207,7 +207,9 @@ std::optional<QString> jalankanProgram(const QString& program, const QStringList
     p.setProcessEnvironment(env);
     p.start(program, argumen);
     if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        std::fprintf(stderr, "%s %s failed\n%s%s", qPrintable(program), qPrintable(argumen.join(QLatin1Char(' '))),
+        std::fprintf(stderr, "%s %s failed (%s, exit code %d)\n%s%s", qPrintable(program),
+                     qPrintable(argumen.join(QLatin1Char(' '))),
+                     p.exitStatus() == QProcess::CrashExit ? "crashed" : "ended", p.exitCode(),
                      p.readAllStandardOutput().constData(), p.readAllStandardError().constData());
         return std::nullopt;
     }
@@ -322,6 +324,9 @@ int main(int argc, char** argv)
 {
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (mode == QLatin1String("--isi-antrean") || mode == QLatin1String("--ukur")) {
+#if defined(__GLIBC__)
+        mallopt(M_ARENA_MAX, 1); // as the program's main does, before any thread
+#endif
         QApplication aplikasi(argc, argv);
         QApplication::setApplicationName(QStringLiteral("Kasora"));
         return mode == QLatin1String("--ukur") ? ukurSekali() : isiAntrean();

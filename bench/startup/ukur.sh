@@ -78,7 +78,7 @@ for _ in $(seq 1 "$putaran"); do
   ukur "$minimal" "$kerja/minimal"
   ukur "$kasora" "$kerja/kasora"
   ukur "$kasora" "$kerja/siap" siap
-  if [ -n "$lama" ]; then ukur "$lama" "$kerja/lama"; fi
+  if [ -n "$lama" ]; then ukur "$lama" "$kerja/lama"; ukur "$lama" "$kerja/lama_siap" siap; fi
 done
 
 median() { sort -n | awk '{a[NR]=$1} END {if (NR%2) print a[(NR+1)/2]; else print (a[NR/2]+a[NR/2+1])/2}'; }
@@ -91,8 +91,12 @@ ks_kb=$(cut -d' ' -f2 "$kerja/siap" | median)
 if [ -n "$lama" ]; then
   lm_us=$(cut -d' ' -f1 "$kerja/lama" | median)
   lk_kb=$(cut -d' ' -f2 "$kerja/lama" | median)
-  awk -v lm="$lm_us" -v lk="$lk_kb" -v mm="$mm_us" -v mk="$mk_kb" -v p="$lama" 'BEGIN {
-    printf "other kasora (%s)\n  %-16s %9.1f ms  %8d kB resident   ratio %.2fx / %.2fx\n", p, "kasora (other)", lm / 1000, lk, lm / mm, lk / mk;
+  lsm_us=$(cut -d' ' -f1 "$kerja/lama_siap" | median)
+  lsk_kb=$(cut -d' ' -f2 "$kerja/lama_siap" | median)
+  awk -v lm="$lm_us" -v lk="$lk_kb" -v ls="$lsm_us" -v lks="$lsk_kb" -v mm="$mm_us" -v mk="$mk_kb" -v p="$lama" 'BEGIN {
+    printf "other kasora (%s)\n", p;
+    printf "  %-22s %9.1f ms  %8d kB resident   ratio %.2fx / %.2fx\n", "to first paint", lm / 1000, lk, lm / mm, lk / mk;
+    printf "  %-22s %9.1f ms  %8d kB resident   ratio %.2fx / %.2fx\n", "to ready", ls / 1000, lks, ls / mm, lks / mk;
   }'
 fi
 

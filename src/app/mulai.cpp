@@ -2,6 +2,7 @@
 #include "app/satu_jalan.h"
 
 #include "app/qor_finance_app.h"
+#include "app/ukur_mulai.h"
 #include "core/antrean/antrean_store.h"
 #include "core/api_client.h"
 #include "core/connectivity_status.h"
@@ -153,10 +154,14 @@ QCoro::Task<Hasil> siapkan(Bahan bahan, QStringList argumen)
         galat = QStringLiteral("kesalahan yang tidak dikenal");
     }
     Hasil h;
-    if (galat.isNull() && program->app)
+    if (galat.isNull() && program->app) {
+        // Reported here, in the turn that ended start-up: the caller's wait for this task resumes only after the
+        // window system's events of that turn were handled.
+        ukur_mulai::laporSiap();
         h.program = std::move(program);
-    else
+    } else {
         h.galat = galat.isEmpty() ? QStringLiteral("kesalahan yang tidak dikenal") : galat;
+    }
     co_return h;
 }
 

@@ -3,15 +3,12 @@
 #include "shared/widgets/urutan_tab.h"
 
 #include "app/halaman_tidak_ditemukan.h"
+#include "core/memori_bebas.h"
 
 #include <QLoggingCategory>
 #include <QPixmapCache>
 #include <QStackedWidget>
 #include <QTimer>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include <coroutine>
 #include <utility>
@@ -172,6 +169,10 @@ void Router::buang(Entri& e, const Json& nilai)
         if (layar_)
             layar_->removeWidget(e.halaman);
         e.halaman->hide();
+        // What the page freed goes back to the system as soon as it is gone (on the memory thread), once the
+        // destruction that set off the signal has ended.
+        connect(
+            e.halaman, &QObject::destroyed, this, [] { memori_bebas::kembalikan(); }, Qt::QueuedConnection);
         e.halaman->deleteLater();
         kembalikanMemoriNanti();
     }
@@ -224,18 +225,17 @@ void Router::pop(Json nilai)
 void Router::kembalikanMemoriNanti()
 {
     // The allocator keeps what a dropped page freed (a form may have used tens of megabytes) for the next
-    // allocation and rarely gives it back by itself. Once navigation has settled, its free pages are returned.
-    // The shared pixmap cache goes first: it holds up to ten megabytes of drawn card backgrounds and styled
-    // pieces, mostly of pages that are gone; the page on screen draws its own again when it next paints.
+    // allocation and rarely gives it back by itself. Each dropped page returns it when destroyed; once navigation
+    // has settled, what the pages made since then freed is returned as well. Both passes run on the memory
+    // thread, never on the window's. At rest the shared pixmap cache (held to 2 MB by the theme) is let go first:
+    // its pieces are mostly of pages that are gone; the page on screen draws its own again when it next paints.
     if (!kembalikanMemori_) {
         kembalikanMemori_ = new QTimer(this);
         kembalikanMemori_->setSingleShot(true);
         kembalikanMemori_->setInterval(kJedaKembalikanMemoriMs);
         connect(kembalikanMemori_, &QTimer::timeout, this, [] {
             QPixmapCache::clear();
-#if defined(__GLIBC__)
-            malloc_trim(0);
-#endif
+            memori_bebas::kembalikan();
         });
     }
     kembalikanMemori_->start();

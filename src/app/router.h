@@ -36,7 +36,7 @@ public:
     // The location to open instead of the one asked for; the same location (or empty) to stay.
     using Redirect = std::function<QString(const QString& lokasi)>;
 
-    // How long navigation must rest after a page left before freed memory and the shared pixmap cache are let go.
+    // How long navigation must rest after a page left before the freed memory is returned once more.
     static constexpr int kJedaKembalikanMemoriMs = 1500;
 
     // Opens `awal` at once; with an empty `awal` the owner opens the first page (go) when it is ready.

@@ -16,6 +16,15 @@ namespace {
 bool dilaporkan = false;
 bool catPertama = false; // the first paint was seen
 bool siap = false;       // start-up said it is ready (laporSiap)
+// When the first paint pass ended (wall clock, ns) and the resident memory then; 0 until then.
+long long waktuCatNs = 0;
+long long rssCatKb = -1;
+
+long long sekarangNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
 
 // KASORA_UKUR_MULAI=siap reports when start-up is ready (the queue open, input taken) instead of at the first paint.
 bool sampaiSiap()
@@ -39,10 +48,10 @@ void lapor()
 {
     if (dilaporkan)
         return;
-    const auto ns =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count();
-    std::printf("KASORA_UKUR_MULAI waktu_ns=%lld vmrss_kb=%lld\n", static_cast<long long>(ns), vmRssKb());
+    // The first paint is reported as it ended, not as late as this call: start-up goes on in the same turn.
+    const bool saatCat = !sampaiSiap() && waktuCatNs != 0;
+    std::printf("KASORA_UKUR_MULAI waktu_ns=%lld vmrss_kb=%lld\n", saatCat ? waktuCatNs : sekarangNs(),
+                saatCat ? rssCatKb : vmRssKb());
     std::fflush(stdout);
     salinPetaMemori();
     dilaporkan = true;
@@ -62,6 +71,13 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
+        // The first posted call delivered after the paint pass (this watcher's own below, or one that start-up
+        // queued before it) marks the end of the pass.
+        if (sudah_ && waktuCatNs == 0 && e->type() == QEvent::MetaCall) {
+            waktuCatNs = sekarangNs();
+            rssCatKb = vmRssKb();
+            return false;
+        }
         if (e->type() != QEvent::Paint || sudah_ || !o->isWidgetType())
             return false;
         // The root may sit inside a window made around it after the hook was set: compare

@@ -53,7 +53,8 @@ DesktopShell::DesktopShell(Layanan& layanan, Navigator& navigator, QWidget* kolo
     , kolom_(kolomHalaman)
 {
     setObjectName(QStringLiteral("desktopShell"));
-    setAutoFillBackground(true);
+    // Not filled: the window it sits in already fills itself with this colour (and a window of its own is filled
+    // by Qt), so a fill here would only paint the whole window over again at every paint.
     QPalette pal = palette();
     pal.setColor(QPalette::Window, theme::c(theme::warna::permukaan));
     setPalette(pal);

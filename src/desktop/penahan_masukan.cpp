@@ -3,9 +3,10 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
-#include <qcorosignal.h>
 
 #include <chrono>
+#include <coroutine>
+#include <utility>
 
 PenahanMasukan::PenahanMasukan(QWidget* jendela, QObject* parent)
     : QObject(parent)
@@ -50,23 +51,48 @@ namespace desktop {
 
 namespace {
 
-// Reports the end of the first paint pass of one window.
+// Reports the end of the first paint pass of one window by resuming the coroutine that waits for it right there,
+// in the turn of the event loop that ends the pass: a queued resume would wait until the window system's events
+// that came meanwhile were handled, tens of milliseconds under a real X server. Made on the heap and let go by
+// itself once done, so that the waiting coroutine may finish (and drop its wait) inside the resume; a child of the
+// window, so that it never outlives the window (nor the application, whose filters it leaves when destroyed).
 class PengamatCat final : public QObject {
-    Q_OBJECT
 public:
     explicit PengamatCat(QWidget* jendela)
-        : jendela_(jendela)
+        : QObject(jendela)
+        , jendela_(jendela)
     {
         QCoreApplication::instance()->installEventFilter(this);
-        // A window that is closed before it is painted is not waited for.
-        connect(jendela, &QObject::destroyed, this, &PengamatCat::selesai);
         // A window the system never exposes (minimised, on a hidden desktop) holds start-up back no longer.
         QTimer::singleShot(kBatasTunggu, this, &PengamatCat::selesai);
     }
-    ~PengamatCat() override { QCoreApplication::instance()->removeEventFilter(this); }
+    ~PengamatCat() override
+    {
+        QCoreApplication* app = QCoreApplication::instance();
+        if (app)
+            app->removeEventFilter(this);
+        // Destroyed with a window closed before it was painted: the wait ends, in the next turn (not inside the
+        // window's destruction).
+        if (std::coroutine_handle<> h = std::exchange(lanjut_, {}); h && app)
+            QMetaObject::invokeMethod(
+                app, [h] { h.resume(); }, Qt::QueuedConnection);
+    }
 
-signals:
-    void selesai();
+    bool sudahSelesai() const { return selesai_; }
+    void tunggu(std::coroutine_handle<> lanjut) { lanjut_ = lanjut; }
+    void lupakan() { lanjut_ = {}; }
+
+    void selesai()
+    {
+        if (selesai_)
+            return;
+        selesai_ = true;
+        if (QCoreApplication* app = QCoreApplication::instance())
+            app->removeEventFilter(this);
+        deleteLater();
+        if (std::coroutine_handle<> h = std::exchange(lanjut_, {}))
+            h.resume();
+    }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
@@ -85,7 +111,22 @@ protected:
 private:
     static constexpr std::chrono::milliseconds kBatasTunggu{2000};
     QPointer<QWidget> jendela_;
+    std::coroutine_handle<> lanjut_;
     bool sudah_ = false;
+    bool selesai_ = false;
+};
+
+// The wait in the coroutine's frame; a coroutine dropped while it waits is not resumed.
+struct TungguCat {
+    QPointer<PengamatCat> pengamat;
+    bool await_ready() const noexcept { return !pengamat || pengamat->sudahSelesai(); }
+    void await_suspend(std::coroutine_handle<> h) noexcept { pengamat->tunggu(h); }
+    void await_resume() const noexcept {}
+    ~TungguCat()
+    {
+        if (pengamat)
+            pengamat->lupakan();
+    }
 };
 
 } // namespace
@@ -94,10 +135,10 @@ QCoro::Task<> tungguCatPertama(QWidget* jendela)
 {
     if (!jendela || !jendela->isVisible())
         co_return;
-    PengamatCat pengamat(jendela);
-    co_await qCoro(&pengamat, &PengamatCat::selesai);
+    // A named wait, not a temporary: g++ 12 destroyed the temporary of this co_await twice (a corrupted heap in the
+    // release build).
+    TungguCat tunggu{new PengamatCat(jendela)};
+    co_await tunggu;
 }
 
 } // namespace desktop
-
-#include "penahan_masukan.moc"

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QResource>
 
 #include <algorithm>
@@ -28,6 +29,9 @@ QStringList daftarkanHurufBawaan(const char* nama)
 }
 
 namespace {
+
+// The limit of Qt's shared pixmap cache, in kB (see pasang).
+constexpr int kBatasCachePixmapKb = 2 * 1024;
 
 struct BerkasHuruf {
     const char* nama;
@@ -224,6 +228,9 @@ QorTheme buildQorTheme(bool semuaHuruf)
 
 void pasang(QApplication& app, const QorTheme& tema)
 {
+    // Qt's shared cache of drawn pieces (card backgrounds, styled frames) holds 10 MB by default, mostly of pages
+    // already gone; 2 MB keep the pieces of the page on screen, so memory after navigation does not wait on a clear.
+    QPixmapCache::setCacheLimit(kBatasCachePixmapKb);
     pasangGaya(app);
     QApplication::setPalette(tema.palette);
     QApplication::setFont(tema.font);

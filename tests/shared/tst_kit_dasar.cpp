@@ -18,6 +18,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStyle>
@@ -84,6 +85,8 @@ void TstKitDasar::tema()
     QVERIFY(!css.contains(QLatin1Char('@'))); // every colour name was filled in
     QVERIFY(css.contains(theme::css(theme::warna::isianKolom)));
     QVERIFY(css.contains(QStringLiteral("QPushButton[gaya=\"raised\"]")));
+    // Qt's shared pixmap cache is held to 2 MB (10 MB by default), so drawn pieces of pages long gone do not pile up.
+    QCOMPARE(QPixmapCache::cacheLimit(), 2 * 1024);
 }
 
 // The bundled files stand in for typefaces a system lacks: each must still register on its own.

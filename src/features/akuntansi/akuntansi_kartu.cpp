@@ -2,6 +2,7 @@
 // for the row they show as the lists scroll and reload.
 #include "features/akuntansi/akuntansi_screen.h"
 
+#include "features/akuntansi/akuntansi_dialog.h"
 #include "features/akuntansi/akuntansi_provider.h"
 #include "shared/format.h"
 #include "shared/warna.h"

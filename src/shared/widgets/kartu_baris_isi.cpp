@@ -5,6 +5,8 @@
 
 #include "shared/format.h"
 #include "shared/warna.h"
+#include "shared/widgets/aksi_kit.h"
+#include "shared/widgets/label_kit.h"
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/pil_status.h"
 #include "shared/widgets/teks_label.h"

@@ -5,6 +5,7 @@
 #include "shared/widgets/label_kit.h"
 #include "shared/widgets/pilihan_kit.h"
 
+#include <QAction>
 #include <QFrame>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -20,9 +21,23 @@ KolomCari::KolomCari(const QString& petunjuk, const std::vector<OpsiPilihan>& ch
     l->setSpacing(8);
     edit_->setObjectName(QStringLiteral("teksCari"));
     edit_->setPlaceholderText(petunjuk);
-    edit_->setClearButtonEnabled(true);
     edit_->addAction(ikon::icon(QStringLiteral("search"), theme::c(theme::warna::sekunder), 20),
                      QLineEdit::LeadingPosition);
+    // The clear button drawn from the kit's icons: the style's own is a picture file read without naming its
+    // format, which loads every image-format plugin the first time a field shows it.
+    auto* hapus = edit_->addAction(ikon::icon(QStringLiteral("close"), theme::c(theme::warna::sekunder), 18),
+                                   QLineEdit::TrailingPosition);
+    hapus->setObjectName(QStringLiteral("hapusCari"));
+    hapus->setText(QStringLiteral("Hapus pencarian"));
+    hapus->setToolTip(hapus->text());
+    hapus->setVisible(false);
+    connect(hapus, &QAction::triggered, edit_, [this] {
+        if (edit_->text().isEmpty())
+            return;
+        edit_->clear();
+        emit edit_->textEdited(QString());
+    });
+    connect(edit_, &QLineEdit::textChanged, hapus, [hapus](const QString& t) { hapus->setVisible(!t.isEmpty()); });
     label_kit::tandai(edit_, label_kit::Jenis::Kolom, petunjuk);
     l->addWidget(edit_);
     if (!chip.empty()) {
