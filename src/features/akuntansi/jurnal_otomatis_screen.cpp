@@ -134,7 +134,8 @@ void JurnalOtomatisScreen::tampilkan()
                                            QStringLiteral(". Saat ini ") + angka(ringkasan, "draft") +
                                            QStringLiteral(" Draft, ") + angka(ringkasan, "posted") +
                                            QStringLiteral(" Posted. Koreksi akun lewat peta di bawah.")));
-    const bool loading = muat_->loading();
+    // The map's rows are drawn once the accounts answered too, so no choice is drawn without its options.
+    const bool loading = muat_->loading() || muatAkun_->loading();
     halaman_->tampilkan(loading, muat_->error(), loading ? std::vector<Json>{} : muat_->baris());
 }
 
