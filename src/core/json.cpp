@@ -142,6 +142,15 @@ const Json& larik(const Json& obj, std::string_view key)
     return v && v->is_array() ? *v : kosongLarik();
 }
 
+std::vector<Json> objekLarik(const Json& obj, std::string_view key)
+{
+    std::vector<Json> out;
+    for (const Json& e : larik(obj, key))
+        if (e.is_object())
+            out.push_back(e);
+    return out;
+}
+
 const Json& objek(const Json& obj, std::string_view key)
 {
     const Json* v = ambil(obj, key);

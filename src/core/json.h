@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 using Json = nlohmann::ordered_json;
 
@@ -38,6 +39,8 @@ bool benar(const Json& obj, std::string_view key);
 
 // The array under key, or a shared empty array.
 const Json& larik(const Json& obj, std::string_view key);
+// The elements of the array under key that are objects, in their order (rows of a list; anything else is left out).
+std::vector<Json> objekLarik(const Json& obj, std::string_view key);
 // The object under key, or a shared empty object.
 const Json& objek(const Json& obj, std::string_view key);
 // Texts of the array's elements (each through teks); empty when not an array.

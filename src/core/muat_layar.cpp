@@ -42,11 +42,7 @@ std::vector<Json> MuatLayar::baris(std::string_view kunci) const
 
 std::vector<Json> MuatLayar::barisObjek(std::string_view kunci) const
 {
-    std::vector<Json> out;
-    for (const Json& r : json::larik(data_, kunci))
-        if (r.is_object())
-            out.push_back(r);
-    return out;
+    return json::objekLarik(data_, kunci);
 }
 
 void MuatLayar::hentikan()

@@ -37,6 +37,31 @@ ApiClient::Opsi opsiBatas()
 class TestBalasanJahat : public QObject {
     Q_OBJECT
 private slots:
+    // The rows of a list: only the objects of the array, in their order; a missing or odd value gives none.
+    void objekLarik_data()
+    {
+        QTest::addColumn<QByteArray>("balasan");
+        QTest::addColumn<QByteArray>("baris");
+        QTest::newRow("objek saja") << QByteArray(R"({"data":[{"a":1},{"a":2}]})")
+                                    << QByteArray(R"([{"a":1},{"a":2}])");
+        QTest::newRow("campur") << QByteArray(R"({"data":[1,"x",null,[],{"a":1},true,{}]})")
+                                << QByteArray(R"([{"a":1},{}])");
+        QTest::newRow("tidak ada") << QByteArray(R"({"ok":true})") << QByteArray("[]");
+        QTest::newRow("bukan larik") << QByteArray(R"({"data":{"a":1}})") << QByteArray("[]");
+        QTest::newRow("null") << QByteArray(R"({"data":null})") << QByteArray("[]");
+        QTest::newRow("balasan bukan objek") << QByteArray("[1,2]") << QByteArray("[]");
+    }
+    void objekLarik()
+    {
+        QFETCH(QByteArray, balasan);
+        QFETCH(QByteArray, baris);
+        const Json r = Json::parse(balasan.toStdString());
+        Json hasil = Json::array();
+        for (Json& b : json::objekLarik(r, "data"))
+            hasil.push_back(std::move(b));
+        QCOMPARE(QByteArray::fromStdString(hasil.dump()), baris);
+    }
+
     void batasJson_data()
     {
         QTest::addColumn<QByteArray>("teks");

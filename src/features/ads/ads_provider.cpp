@@ -22,8 +22,6 @@ QCoro::Task<> AdsController::muat()
     s.loading = false;
     s.error = hasil_aksi::galat(reply, QStringLiteral("Gagal memuat laporan Ads"));
     if (!s.error)
-        for (const Json& b : json::larik(reply, "data"))
-            if (b.is_object())
-                s.data.push_back(b);
+        s.data = json::objekLarik(reply, "data");
     setState(std::move(s));
 }

@@ -44,9 +44,7 @@ QCoro::Task<> AsetController::muat()
         co_return;
     }
     AsetState s;
-    for (const Json& r : json::larik(reply, "data"))
-        if (r.is_object())
-            s.rows.push_back(r);
+    s.rows = json::objekLarik(reply, "data");
     setState(std::move(s));
 }
 

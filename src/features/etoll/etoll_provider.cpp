@@ -37,19 +37,6 @@ std::optional<Json> EtollController::kartu(const QString& kode) const
     return std::nullopt;
 }
 
-namespace {
-
-std::vector<Json> objekSaja(const Json& reply, std::string_view kunci)
-{
-    std::vector<Json> out;
-    for (const Json& r : json::larik(reply, kunci))
-        if (r.is_object())
-            out.push_back(r);
-    return out;
-}
-
-} // namespace
-
 QCoro::Task<> EtollController::muat(bool kelola)
 {
     QPointer<EtollController> self(this);
@@ -70,12 +57,12 @@ QCoro::Task<> EtollController::muat(bool kelola)
     const std::optional<QString> galatKartu = hasil_aksi::galat(kartu, cadangan);
     if (!galatPilah && !galatKartu) {
         EtollState s;
-        s.perluDipilah = objekSaja(pilah, "data");
-        s.daftarKartu = objekSaja(kartu, "data");
+        s.perluDipilah = json::objekLarik(pilah, "data");
+        s.daftarKartu = json::objekLarik(kartu, "data");
         const Json& jenis = json::objek(kartu, "jenisKartu");
         for (auto it = jenis.begin(); it != jenis.end(); ++it)
             s.jenisKartu.emplace_back(QString::fromStdString(it.key()), json::teks(it.value()));
-        s.pilihanPemegang = objekSaja(kartu, "pilihanPemegang");
+        s.pilihanPemegang = json::objekLarik(kartu, "pilihanPemegang");
         setState(std::move(s));
         co_return;
     }

@@ -46,9 +46,7 @@ QCoro::Task<> FeeTrainerController::muat()
         co_return;
     }
     FeeTrainerState s;
-    for (const Json& r : json::larik(reply, "data"))
-        if (r.is_object())
-            s.data.push_back(r);
+    s.data = json::objekLarik(reply, "data");
     setState(std::move(s));
 }
 

@@ -63,9 +63,7 @@ QCoro::Task<> PettyCashController::muat()
         co_return;
     }
     PettyCashListState s;
-    for (const Json& b : json::larik(reply, "data"))
-        if (b.is_object())
-            s.data.push_back(b);
+    s.data = json::objekLarik(reply, "data");
     setState(std::move(s));
 }
 
