@@ -2,6 +2,7 @@
 
 #include "shared/ikon.h"
 #include "shared/widgets/message_bar.h"
+#include "shared/widgets/teks_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,7 +21,7 @@ BannerOffline::BannerOffline(QWidget* parent)
 
     auto* awan = ikon::label(u"cloud_off", 18, Qt::white, this);
     awan->setObjectName(QStringLiteral("ikonOffline"));
-    auto* label = new QLabel(teks(), this);
+    auto* label = new LabelTeks(teks(), this);
     label->setObjectName(QStringLiteral("teksOffline"));
     label->setWordWrap(true);
     label->setStyleSheet(QStringLiteral("color: white; font-size: 13px; font-weight: 600; background: transparent;"));

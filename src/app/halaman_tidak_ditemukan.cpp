@@ -3,6 +3,7 @@
 #include "shared/navigasi.h"
 #include "shared/warna.h"
 #include "shared/widgets/tombol.h"
+#include "shared/widgets/teks_label.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -13,13 +14,13 @@ HalamanTidakDitemukan::HalamanTidakDitemukan(const QString& path, Navigator& nav
 {
     setObjectName(QStringLiteral("halamanTidakDitemukan"));
 
-    auto* judul = new QLabel(QStringLiteral("Halaman tidak ditemukan"), this);
+    auto* judul = new LabelTeks(QStringLiteral("Halaman tidak ditemukan"), this);
     judul->setObjectName(QStringLiteral("judulTidakDitemukan"));
     judul->setAlignment(Qt::AlignCenter);
     judul->setFont(theme::huruf(20, 800));
 
     // Shown as plain text: the path may hold anything.
-    auto* jalur = new QLabel(path, this);
+    auto* jalur = new LabelTeks(path, this);
     jalur->setObjectName(QStringLiteral("jalurTidakDitemukan"));
     jalur->setTextFormat(Qt::PlainText);
     jalur->setAlignment(Qt::AlignCenter);

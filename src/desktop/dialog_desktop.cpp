@@ -1,6 +1,7 @@
 #include "desktop/dialog_desktop.h"
 
 #include "shared/warna.h"
+#include "shared/widgets/teks_label.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -51,13 +52,13 @@ QDialog* buatDialog(QWidget* induk, const QString& judul, const QString& isi)
     auto* l = new QVBoxLayout(d);
     l->setContentsMargins(24, 24, 24, 16);
     l->setSpacing(12);
-    auto* j = new QLabel(judul, d);
+    auto* j = new LabelTeks(judul, d);
     j->setObjectName(QStringLiteral("dialogJudul"));
     j->setTextFormat(Qt::PlainText);
     j->setFont(theme::huruf(18, 700));
     j->setWordWrap(true);
     l->addWidget(j);
-    auto* t = new QLabel(isi, d);
+    auto* t = new LabelTeks(isi, d);
     t->setObjectName(QStringLiteral("dialogIsi"));
     t->setTextFormat(Qt::PlainText);
     t->setWordWrap(true);

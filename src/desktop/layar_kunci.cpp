@@ -2,6 +2,7 @@
 
 #include "shared/ikon.h"
 #include "shared/warna.h"
+#include "shared/widgets/teks_label.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -70,13 +71,13 @@ LayarKunci::LayarKunci(QWidget* parent)
     QLabel* ikon = ikon::label(u"lock", 56, theme::c(theme::warna::primer), kolom);
     l->addWidget(ikon, 0, Qt::AlignHCenter);
     l->addSpacing(16);
-    auto* judul = new QLabel(QStringLiteral("Kasora terkunci"), kolom);
+    auto* judul = new LabelTeks(QStringLiteral("Kasora terkunci"), kolom);
     judul->setObjectName(QStringLiteral("layarKunciJudul"));
     judul->setFont(theme::huruf(20, 800));
     judul->setAlignment(Qt::AlignHCenter);
     l->addWidget(judul);
     l->addSpacing(8);
-    auto* teks = new QLabel(layar_kunci::petunjuk(), kolom);
+    auto* teks = new LabelTeks(layar_kunci::petunjuk(), kolom);
     teks->setObjectName(QStringLiteral("layarKunciPetunjuk"));
     teks->setWordWrap(true);
     teks->setAlignment(Qt::AlignHCenter);

@@ -4,6 +4,7 @@
 #include "desktop/dialog_desktop.h"
 #include "desktop/layar_kunci.h"
 #include "shared/warna.h"
+#include "shared/widgets/teks_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,11 +27,11 @@ DialogSandi::DialogSandi(QString akun, QString alasan, Pemeriksa pemeriksa, QWid
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(24, 24, 24, 16);
     l->setSpacing(10);
-    auto* judul = new QLabel(alasan, this);
+    auto* judul = new LabelTeks(alasan, this);
     judul->setFont(theme::huruf(18, 700));
     judul->setTextFormat(Qt::PlainText);
     l->addWidget(judul);
-    auto* teks = new QLabel(
+    auto* teks = new LabelTeks(
         QStringLiteral("Masukkan kata sandi akun komputer \u201C") + akun_ + QStringLiteral("\u201D."), this);
     teks->setTextFormat(Qt::PlainText);
     teks->setWordWrap(true);
@@ -41,7 +42,7 @@ DialogSandi::DialogSandi(QString akun, QString alasan, Pemeriksa pemeriksa, QWid
     sandi_->setPlaceholderText(QStringLiteral("Kata sandi"));
     sandi_->setAttribute(Qt::WA_InputMethodEnabled, false);
     l->addWidget(sandi_);
-    galat_ = new QLabel(this);
+    galat_ = new LabelTeks(this);
     galat_->setObjectName(QStringLiteral("labelGalatSandi"));
     galat_->setTextFormat(Qt::PlainText);
     galat_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::warna::galat)));

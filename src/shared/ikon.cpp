@@ -1,6 +1,7 @@
 #include "shared/ikon.h"
 
 #include "shared/theme.h"
+#include "shared/widgets/teks_label.h"
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -260,7 +261,7 @@ QIcon garis(QStringView nama, const QColor& warna, int ukuran)
 
 QLabel* label(QStringView nama, int ukuran, QColor warna, QWidget* parent)
 {
-    auto* l = new QLabel(glyph(nama), parent);
+    auto* l = new LabelTeks(glyph(nama), parent);
     l->setFont(font(ukuran));
     l->setTextFormat(Qt::PlainText);
     QPalette pal = l->palette();

@@ -32,6 +32,9 @@ using namespace std::chrono_literals;
 class TstKitDasar : public QObject {
     Q_OBJECT
 private slots:
+    void labelTeksSamaDenganQLabel_data();
+    void labelTeksSamaDenganQLabel();
+    void labelTeksMengukurUlangSetelahBerubah();
     void teksPanjangDipotong_data();
     void teksPanjangDipotong();
     void initTestCase();
@@ -67,6 +70,159 @@ private slots:
     void altKiriKembali();
     void gambar();
 };
+
+namespace {
+// A label's settings: applied alike to a QLabel and to the kit's label.
+struct SetelanLabel {
+    bool bungkus = true;
+    Qt::Alignment rata = Qt::AlignLeft | Qt::AlignVCenter;
+    int margin = 0;
+    int indent = -1;
+    QMargins tepi;
+    int minLebar = 0;
+    int maksLebar = QWIDGETSIZE_MAX;
+    bool bingkai = false;
+    QString gaya;
+};
+
+void terapkan(QLabel& l, const SetelanLabel& s, const QString& teks)
+{
+    l.setTextFormat(Qt::PlainText);
+    l.setFont(theme::huruf(13));
+    l.setWordWrap(s.bungkus);
+    l.setAlignment(s.rata);
+    l.setMargin(s.margin);
+    l.setIndent(s.indent);
+    l.setContentsMargins(s.tepi);
+    if (s.minLebar > 0)
+        l.setMinimumWidth(s.minLebar);
+    l.setMaximumWidth(s.maksLebar);
+    if (s.bingkai)
+        l.setFrameShape(QFrame::Box);
+    if (!s.gaya.isEmpty())
+        l.setStyleSheet(s.gaya);
+    l.setText(teks);
+}
+} // namespace
+Q_DECLARE_METATYPE(SetelanLabel)
+
+void TstKitDasar::labelTeksSamaDenganQLabel_data()
+{
+    QTest::addColumn<QString>("teks");
+    QTest::addColumn<SetelanLabel>("setelan");
+    const QString pendek = QStringLiteral("Draft");
+    const QString sedang = QStringLiteral("Pengadaan ATK kantor pusat · REQ-2026-0012");
+    const QString panjang = QStringLiteral(
+        "Pengadaan ATK kantor pusat untuk kegiatan pelatihan bulan Desember, termasuk kertas, tinta printer, map, "
+        "spidol papan tulis dan konsumsi peserta selama tiga hari di ruang pelatihan lantai dua");
+    const QString baris = QStringLiteral("Baris pertama\nBaris kedua yang lebih panjang\n\nBaris keempat");
+    const QString tab = QStringLiteral("Kolom\tnilai\tlain");
+    const QString kataPanjang = QStringLiteral("https://contoh.kasora.id/berkas/lampiran/") + QString(60, u'x');
+    const QString arab = QStringLiteral("\u0645\u0631\u062D\u0628\u0627 \u0628\u0643 \u0641\u064A \u0627\u0644\u0646\u0638\u0627\u0645");
+    const QString spasi = QStringLiteral("  spasi di depan dan di belakang   ");
+    for (const auto& [nama, teks] : {std::pair{"pendek", pendek}, {"sedang", sedang}, {"panjang", panjang},
+                                     {"baris", baris}, {"tab", tab}, {"kata panjang", kataPanjang},
+                                     {"kanan-ke-kiri", arab}, {"spasi", spasi}}) {
+        const QByteArray n(nama);
+        QTest::newRow(QByteArray(n + "/bungkus").constData()) << teks << SetelanLabel{};
+        QTest::newRow(QByteArray(n + "/satu baris").constData()) << teks << SetelanLabel{.bungkus = false};
+        QTest::newRow(QByteArray(n + "/kanan atas").constData()) << teks << SetelanLabel{.rata = Qt::AlignRight | Qt::AlignTop};
+        QTest::newRow(QByteArray(n + "/tengah").constData()) << teks << SetelanLabel{.rata = Qt::AlignCenter};
+        QTest::newRow(QByteArray(n + "/margin indent").constData()) << teks << SetelanLabel{.margin = 3, .indent = 7};
+        QTest::newRow(QByteArray(n + "/bingkai").constData()) << teks << SetelanLabel{.bingkai = true};
+        QTest::newRow(QByteArray(n + "/tepi").constData()) << teks << SetelanLabel{.tepi = QMargins(5, 2, 9, 4)};
+        QTest::newRow(QByteArray(n + "/lebar min").constData()) << teks << SetelanLabel{.minLebar = 150};
+        QTest::newRow(QByteArray(n + "/lebar maks").constData()) << teks << SetelanLabel{.maksLebar = 120};
+        QTest::newRow(QByteArray(n + "/gaya").constData()) << teks << SetelanLabel{.gaya = QStringLiteral("font-size: 17px; font-weight: 700;")};
+    }
+}
+
+// The kit's label gives the sizes QLabel gives, to the pixel, at every width a layout may ask.
+void TstKitDasar::labelTeksSamaDenganQLabel()
+{
+    QFETCH(QString, teks);
+    QFETCH(SetelanLabel, setelan);
+    QLabel asli;
+    LabelTeks kit;
+    terapkan(asli, setelan, teks);
+    terapkan(kit, setelan, teks);
+    // Asked in an order a layout may ask, twice, so an answer remembered from one width never leaks to another.
+    for (int putaran = 0; putaran < 2; ++putaran) {
+        QCOMPARE(kit.sizeHint(), asli.sizeHint());
+        QCOMPARE(kit.minimumSizeHint(), asli.minimumSizeHint());
+        for (int lebar : {0, 1, 30, 59, 60, 61, 120, 233, 400, 401, 860, 2000, QWIDGETSIZE_MAX}) {
+            QCOMPARE(kit.heightForWidth(lebar), asli.heightForWidth(lebar));
+        }
+        // Every width around the text's natural width, where a line stops breaking.
+        const int alami = asli.sizeHint().width();
+        for (int lebar = std::max(0, alami - 12); lebar <= alami + 12; ++lebar)
+            QCOMPARE(kit.heightForWidth(lebar), asli.heightForWidth(lebar));
+    }
+}
+
+// A label filled again with another text, font or setting is measured again.
+void TstKitDasar::labelTeksMengukurUlangSetelahBerubah()
+{
+    QLabel asli;
+    LabelTeks kit;
+    auto sama = [&] {
+        QCOMPARE(kit.sizeHint(), asli.sizeHint());
+        QCOMPARE(kit.minimumSizeHint(), asli.minimumSizeHint());
+        for (int lebar : {40, 200, 900})
+            QCOMPARE(kit.heightForWidth(lebar), asli.heightForWidth(lebar));
+    };
+    const QString panjang = QStringLiteral("Pembayaran honor trainer kelas sertifikasi batch tiga, dua hari penuh");
+    for (QLabel* l : {&asli, static_cast<QLabel*>(&kit)}) {
+        l->setWordWrap(true);
+        l->setText(panjang);
+    }
+    sama();
+    for (QLabel* l : {&asli, static_cast<QLabel*>(&kit)})
+        l->setText(QStringLiteral("Singkat"));
+    sama();
+    for (QLabel* l : {&asli, static_cast<QLabel*>(&kit)}) {
+        l->setText(panjang);
+        l->setFont(theme::huruf(19, 700));
+    }
+    sama();
+    for (QLabel* l : {&asli, static_cast<QLabel*>(&kit)})
+        l->setStyleSheet(QStringLiteral("font-size: 9px;"));
+    sama();
+    for (QLabel* l : {&asli, static_cast<QLabel*>(&kit)}) {
+        l->setMargin(6);
+        l->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+        l->setIndent(4);
+    }
+    sama();
+    for (QLabel* l : {&asli, static_cast<QLabel*>(&kit)})
+        l->setWordWrap(false);
+    sama();
+    for (QLabel* l : {&asli, static_cast<QLabel*>(&kit)}) {
+        l->setWordWrap(true);
+        l->setContentsMargins(10, 10, 10, 10);
+        l->setMinimumWidth(300);
+    }
+    sama();
+    // Rich text and a selectable text are QLabel's own to measure.
+    for (QLabel* l : {&asli, static_cast<QLabel*>(&kit)}) {
+        l->setTextFormat(Qt::RichText);
+        l->setText(QStringLiteral("<b>Tebal</b> dan <i>miring</i> yang cukup panjang untuk dibungkus"));
+    }
+    sama();
+    for (QLabel* l : {&asli, static_cast<QLabel*>(&kit)}) {
+        l->setTextFormat(Qt::PlainText);
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
+    sama();
+    // No text at all: a label never given one, and one cleared.
+    QLabel kosongAsli;
+    LabelTeks kosongKit;
+    QCOMPARE(kosongKit.sizeHint(), kosongAsli.sizeHint());
+    QCOMPARE(kosongKit.minimumSizeHint(), kosongAsli.minimumSizeHint());
+    for (QLabel* l : {&asli, static_cast<QLabel*>(&kit)})
+        l->clear();
+    sama();
+}
 
 void TstKitDasar::initTestCase()
 {

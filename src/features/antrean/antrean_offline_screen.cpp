@@ -13,6 +13,7 @@
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/spinner.h"
 #include "shared/widgets/tombol.h"
+#include "shared/widgets/teks_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -105,7 +106,7 @@ using namespace antrean_offline_screen;
 namespace {
 QLabel* teks(const QString& s, const QString& gaya = {})
 {
-    auto* l = new QLabel(s);
+    auto* l = new LabelTeks(s);
     l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
     if (!gaya.isEmpty())
@@ -141,7 +142,7 @@ AntreanOfflineScreen::AntreanOfflineScreen(Layanan& layanan, QWidget* parent)
     kolom->addWidget(appBar_);
 
     tumpuk_ = new QStackedWidget;
-    kosong_ = new QLabel(QStringLiteral("Tidak ada data yang tertunda."));
+    kosong_ = new LabelTeks(QStringLiteral("Tidak ada data yang tertunda."));
     kosong_->setAlignment(Qt::AlignCenter);
     kosong_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::warna::sekunder)));
     daftar_ = new DaftarKartu;

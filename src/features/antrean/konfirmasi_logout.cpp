@@ -11,6 +11,7 @@
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/spinner.h"
 #include "shared/widgets/tombol.h"
+#include "shared/widgets/teks_label.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -89,7 +90,7 @@ QCoro::Task<> tanyaLaluKeluar(QPointer<QWidget> konteks, Layanan* l, Logout logo
         panel->setObjectName(QStringLiteral("dialogKonfirmasiLogout"));
         // A stray click beside it must not decide about unsent data; "Batal" and Esc close it.
         panel->setTutupKlikLuar(false);
-        auto* teks = new QLabel(pesanKonfirmasi(jumlah));
+        auto* teks = new LabelTeks(pesanKonfirmasi(jumlah));
         teks->setTextFormat(Qt::PlainText);
         teks->setWordWrap(true);
         panel->isi()->addWidget(teks);
@@ -108,7 +109,7 @@ QCoro::Task<> tanyaLaluKeluar(QPointer<QWidget> konteks, Layanan* l, Logout logo
             auto* baris = new QHBoxLayout;
             baris->addWidget(new Spinner(28, 3));
             baris->addSpacing(16);
-            baris->addWidget(new QLabel(QStringLiteral("Mengirim data tertunda...")), 1);
+            baris->addWidget(new LabelTeks(QStringLiteral("Mengirim data tertunda...")), 1);
             putar->isi()->addLayout(baris);
             putar->setSibuk(true); // neither a tap outside nor Esc closes it
             putar->tampil();

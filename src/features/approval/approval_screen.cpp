@@ -12,6 +12,7 @@
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/pilihan_kit.h"
 #include "shared/widgets/spinner.h"
+#include "shared/widgets/teks_label.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -184,7 +185,7 @@ QWidget* ApprovalListScreen::buatHalaman(JenisApproval jenis)
     h.daftar->setPadding(QMargins(12, 7, 12, 7)); // 12 to the cards' edges
     h.daftar->setPembuat([this, jenis](int i) { return kartu(jenis, i, nullptr); });
     h.daftar->setPengisi([this, jenis](int i, QWidget* w) { return kartu(jenis, i, w) != nullptr; });
-    h.kosong = new QLabel(approval_kartu::kalimatKosong(jenis));
+    h.kosong = new LabelTeks(approval_kartu::kalimatKosong(jenis));
     h.kosong->setObjectName(QStringLiteral("kalimatKosong"));
     h.kosong->setTextFormat(Qt::PlainText);
     h.kosong->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

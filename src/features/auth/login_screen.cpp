@@ -7,6 +7,7 @@
 #include "shared/warna.h"
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/tombol_memuat.h"
+#include "shared/widgets/teks_label.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -101,7 +102,7 @@ QWidget* LoginScreen::buatKolom()
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
 
-    auto* logo = new QLabel(kolom);
+    auto* logo = new LabelTeks(kolom);
     logo->setObjectName(QStringLiteral("logoLogin"));
     const qreal dpr = devicePixelRatioF();
     logo->setPixmap(gambarLogo(dpr));
@@ -109,7 +110,7 @@ QWidget* LoginScreen::buatKolom()
     v->addWidget(logo);
     v->addSpacing(16);
 
-    auto* judul = new QLabel(QStringLiteral("Kasora"), kolom);
+    auto* judul = new LabelTeks(QStringLiteral("Kasora"), kolom);
     judul->setObjectName(QStringLiteral("judulLogin"));
     judul->setAlignment(Qt::AlignCenter);
     judul->setStyleSheet(
@@ -117,7 +118,7 @@ QWidget* LoginScreen::buatKolom()
     v->addWidget(judul);
     v->addSpacing(6);
 
-    auto* sub = new QLabel(QStringLiteral("Masuk pakai akun yang sama seperti di web"), kolom);
+    auto* sub = new LabelTeks(QStringLiteral("Masuk pakai akun yang sama seperti di web"), kolom);
     sub->setObjectName(QStringLiteral("subjudulLogin"));
     sub->setAlignment(Qt::AlignCenter);
     sub->setWordWrap(true);
@@ -153,7 +154,7 @@ QWidget* LoginScreen::buatKolom()
     kode_->setMaxLength(11);
     kode_->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhNoPredictiveText | Qt::ImhSensitiveData);
     vk->addWidget(kode_);
-    auto* bantuan = new QLabel(QStringLiteral("6 digit dari aplikasi autentikator, atau kode cadangan"), kotakKode_);
+    auto* bantuan = new LabelTeks(QStringLiteral("6 digit dari aplikasi autentikator, atau kode cadangan"), kotakKode_);
     bantuan->setObjectName(QStringLiteral("bantuanKode"));
     bantuan->setWordWrap(true);
     bantuan->setContentsMargins(12, 0, 12, 0);

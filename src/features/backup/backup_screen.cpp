@@ -30,7 +30,7 @@ BackupScreen::BackupScreen(Layanan& layanan, QWidget* parent)
     , layanan_(layanan)
     , halaman_(new HalamanDaftar(layanan, QStringLiteral("backup:"), QStringLiteral("Backup Database"),
                                  QStringLiteral("Belum ada file backup.")))
-    , catatan_(new QLabel(QStringLiteral("Unduh file backup tetap lewat web, daftar di sini cuma untuk memantau.")))
+    , catatan_(new LabelTeks(QStringLiteral("Unduh file backup tetap lewat web, daftar di sini cuma untuk memantau.")))
 {
     muat_ = new MuatLayar(QStringLiteral("Gagal memuat daftar backup"), this);
     connect(muat_, &MuatLayar::berubah, this, &BackupScreen::tampilkan);
@@ -126,14 +126,14 @@ QWidget* BackupScreen::kartu(const Json& baris) const
     l->addWidget(ikon::label(u"storage", 26, theme::c(theme::warna::tombolGaris)), 0, Qt::AlignVCenter);
     auto* kolom = new QVBoxLayout;
     kolom->setSpacing(2);
-    auto* nama = new QLabel;
+    auto* nama = new LabelTeks;
     nama->setObjectName(QStringLiteral("namaBackup"));
     nama->setTextFormat(Qt::PlainText);
     nama->setWordWrap(true);
     nama->setFont(theme::huruf(14, 600));
     nama->setTextInteractionFlags(Qt::TextSelectableByMouse);
     kolom->addWidget(nama);
-    auto* sub = new QLabel;
+    auto* sub = new LabelTeks;
     sub->setObjectName(QStringLiteral("subjudulBackup"));
     sub->setTextFormat(Qt::PlainText);
     sub->setFont(theme::huruf(12));

@@ -21,6 +21,7 @@
 #include "shared/widgets/spinner.h"
 #include "shared/widgets/tile_daftar.h"
 #include "shared/widgets/tombol.h"
+#include "shared/widgets/teks_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -69,7 +70,7 @@ protected:
 
 QLabel* teks(const QString& isi, const QFont& f, QWidget* parent = nullptr)
 {
-    auto* l = new QLabel(isi, parent);
+    auto* l = new LabelTeks(isi, parent);
     l->setTextFormat(Qt::PlainText);
     l->setFont(f);
     l->setWordWrap(true);

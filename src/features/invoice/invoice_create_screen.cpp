@@ -20,6 +20,7 @@
 #include "shared/widgets/pesan_form.h"
 #include "shared/widgets/pratinjau_pdf.h"
 #include "shared/widgets/spinner.h"
+#include "shared/widgets/teks_label.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -37,7 +38,7 @@ constexpr int kMaksItem = 10;
 
 QLabel* tebal(const QString& teks)
 {
-    auto* l = new QLabel(teks);
+    auto* l = new LabelTeks(teks);
     l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
     l->setFont(theme::huruf(14, 700));
@@ -197,7 +198,7 @@ void InvoiceCreateScreen::bangunIsi()
     dp_->setObjectName(QStringLiteral("kolomDp"));
     dp_->setVisible(!modeEdit());
     catatanTanggal_ =
-        new QLabel(QStringLiteral("Kosongkan tanggal kalau memang tidak berubah, kegiatan sudah tersimpan "
+        new LabelTeks(QStringLiteral("Kosongkan tanggal kalau memang tidak berubah, kegiatan sudah tersimpan "
                                   "dengan rentang tanggal lama."));
     catatanTanggal_->setObjectName(QStringLiteral("catatanTanggal"));
     catatanTanggal_->setWordWrap(true);

@@ -41,7 +41,7 @@ InvoiceDetailScreen::InvoiceDetailScreen(Layanan& layanan, QString noInvoice, QW
     , appBar_(new AppBar(noInvoice_))
     , tumpuk_(new QStackedWidget)
     , keadaan_(new QWidget)
-    , pesan_(new QLabel)
+    , pesan_(new LabelTeks)
     , kolomIsi_(nullptr)
     , berjalan_(&aksi_kit::berjalan(layanan))
     , kunci_(QStringLiteral("invoice:") + noInvoice_)

@@ -144,7 +144,7 @@ namespace {
 
 QLabel* teksKecil(const QString& teks, QWidget* parent)
 {
-    auto* l = new QLabel(teks, parent);
+    auto* l = new LabelTeks(teks, parent);
     l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
     return l;
@@ -232,7 +232,7 @@ void KeteranganDok::isi(QString noDokumen, Json data)
                              theme::css(theme::warna::sekunder) + QStringLiteral(";\">- ") +
                              teks_label::potong(json::teks(c, "oleh")).toHtmlEscaped() + QStringLiteral(", ") +
                              teks_label::potong(json::teks(c, "waktu")).toHtmlEscaped() + QStringLiteral("</span>");
-        auto* isi = new QLabel(baris);
+        auto* isi = new LabelTeks(baris);
         isi->setObjectName(QStringLiteral("isiCatatan"));
         isi->setTextFormat(Qt::RichText);
         isi->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -16,6 +16,7 @@
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/pilih_foto.h"
 #include "shared/widgets/tombol.h"
+#include "shared/widgets/teks_label.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -161,7 +162,7 @@ FormMasukan::FormMasukan(ApiClient& api, AksiBerjalan& berjalan, QString lokasi,
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(12);
 
-    auto* layar = new QLabel(QStringLiteral("Layar: ") + lokasi_);
+    auto* layar = new LabelTeks(QStringLiteral("Layar: ") + lokasi_);
     layar->setObjectName(QStringLiteral("labelLayar"));
     layar->setTextFormat(Qt::PlainText);
     layar->setWordWrap(true);
@@ -176,7 +177,7 @@ FormMasukan::FormMasukan(ApiClient& api, AksiBerjalan& berjalan, QString lokasi,
     bagian_->setObjectName(QStringLiteral("kolomBagian"));
     lb->addWidget(bagian_);
     if (!labels_.isEmpty()) {
-        auto* ketuk = new QLabel(QStringLiteral("Ketuk untuk memilih dari %1 bagian di layar").arg(labels_.size()));
+        auto* ketuk = new LabelTeks(QStringLiteral("Ketuk untuk memilih dari %1 bagian di layar").arg(labels_.size()));
         ketuk->setObjectName(QStringLiteral("labelKetukBagian"));
         ketuk->setTextFormat(Qt::PlainText);
         ketuk->setFont(theme::huruf(12));

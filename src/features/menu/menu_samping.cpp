@@ -7,6 +7,7 @@
 #include "features/profil/profil_ringkas.h"
 #include "shared/ikon.h"
 #include "shared/warna.h"
+#include "shared/widgets/teks_label.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -173,7 +174,7 @@ void MenuSamping::bangun()
         }
         if (tampak.empty())
             continue;
-        auto* judul = new QLabel(g.label, isi_->parentWidget());
+        auto* judul = new LabelTeks(g.label, isi_->parentWidget());
         judul->setObjectName(QStringLiteral("menuGrup:") + g.label);
         judul->setFont(theme::huruf(12, 700));
         judul->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::warna::sekunder)));

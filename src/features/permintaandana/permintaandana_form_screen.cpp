@@ -20,6 +20,7 @@
 #include "shared/widgets/tata_alir.h"
 #include "shared/widgets/tombol.h"
 #include "shared/widgets/tombol_memuat.h"
+#include "shared/widgets/teks_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,7 +36,7 @@ namespace {
 
 QLabel* labelTebal(const QString& teks, int ukuran = 15)
 {
-    auto* l = new QLabel(teks);
+    auto* l = new LabelTeks(teks);
     l->setTextFormat(Qt::PlainText);
     l->setFont(theme::huruf(ukuran, 700));
     return l;

@@ -6,6 +6,7 @@
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/pilihan_kit.h"
 #include "shared/widgets/tombol.h"
+#include "shared/widgets/teks_label.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -20,7 +21,7 @@ namespace {
 
 QLabel* catatan(const QString& teks, const QString& nama)
 {
-    auto* l = new QLabel(teks);
+    auto* l = new LabelTeks(teks);
     l->setObjectName(nama);
     l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);

@@ -57,7 +57,7 @@ QPainterPath jalurGelembung(const QRectF& r, bool milikSaya)
 // A plain-text label in the given font and colour (through its palette: no style sheet of its own).
 QLabel* label(const QFont& f, const QColor& warna, const char* nama, QWidget* parent)
 {
-    auto* l = new QLabel(parent);
+    auto* l = new LabelTeks(parent);
     l->setObjectName(QString::fromLatin1(nama));
     l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true); // a name or time of any length stays within the bubble
@@ -96,10 +96,10 @@ void lebarAlami(QLabel* l, int lebarMaks)
 
 // The message text: italic for a hidden message. The italic is kept when the font is resolved again from the
 // parents (the row is made without a parent and placed in the list afterwards).
-class LabelIsi final : public QLabel {
+class LabelIsi final : public LabelTeks {
 public:
     explicit LabelIsi(QWidget* parent)
-        : QLabel(parent)
+        : LabelTeks(parent)
     {
     }
 
@@ -112,7 +112,7 @@ public:
 protected:
     void changeEvent(QEvent* e) override
     {
-        QLabel::changeEvent(e);
+        LabelTeks::changeEvent(e);
         if (e->type() == QEvent::FontChange)
             terapkan();
     }

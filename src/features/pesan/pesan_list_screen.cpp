@@ -165,7 +165,7 @@ QWidget* PesanListScreen::kartuRuang(const Json& ruang)
     auto* lu = new QVBoxLayout(ujung);
     lu->setContentsMargins(0, 0, 0, 0);
     lu->setSpacing(4);
-    auto* jam = new QLabel;
+    auto* jam = new LabelTeks;
     jam->setTextFormat(Qt::PlainText);
     jam->setFont(theme::huruf(11));
     jam->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::warna::sekunder)));

@@ -19,6 +19,7 @@
 #include "shared/widgets/pilihan_kit.h"
 #include "shared/widgets/spinner.h"
 #include "shared/widgets/tombol.h"
+#include "shared/widgets/teks_label.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -63,7 +64,7 @@ PesanRuangScreen::PesanRuangScreen(Layanan& layanan, qint64 ruangId, const QStri
     ls->addStretch();
     ls->addWidget(new Spinner(36, 3), 0, Qt::AlignHCenter);
     ls->addStretch();
-    keterangan_ = new QLabel;
+    keterangan_ = new LabelTeks;
     keterangan_->setObjectName(QStringLiteral("keteranganRuang"));
     keterangan_->setTextFormat(Qt::PlainText);
     keterangan_->setAlignment(Qt::AlignCenter);

@@ -15,6 +15,7 @@
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/pilihan_kit.h"
 #include "shared/widgets/tombol.h"
+#include "shared/widgets/teks_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -80,7 +81,7 @@ const QString kLengkapi = QStringLiteral("Lengkapi semua kolom dulu");
 
 QLabel* catatanAbu(const QString& t)
 {
-    auto* l = new QLabel(t);
+    auto* l = new LabelTeks(t);
     l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
     l->setFont(theme::huruf(12));

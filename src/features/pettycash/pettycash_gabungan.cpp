@@ -45,7 +45,7 @@ FormBelanjaGabungan::FormBelanjaGabungan(const Json& kategori, const Json& kegia
         judul_->setVisible(k.value_or(QString()) == QLatin1String(pettycash::kKategoriAds));
     });
 
-    auto* judulBagian = new QLabel(QStringLiteral("Bagi ke Kegiatan"));
+    auto* judulBagian = new LabelTeks(QStringLiteral("Bagi ke Kegiatan"));
     judulBagian->setFont(theme::huruf(14, 700));
     v->addWidget(judulBagian);
     auto* wadah = new QWidget;

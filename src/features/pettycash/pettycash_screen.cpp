@@ -138,7 +138,7 @@ QWidget* PettyCashListScreen::kartu(const Json& baris)
     auto* bl = new QHBoxLayout(belakang);
     bl->setContentsMargins(0, 0, 0, 0);
     bl->setSpacing(4);
-    auto* labelSaldo = new QLabel;
+    auto* labelSaldo = new LabelTeks;
     labelSaldo->setObjectName(QStringLiteral("saldoPot"));
     labelSaldo->setTextFormat(Qt::PlainText);
     labelSaldo->setFont(theme::huruf(14, 700));

@@ -32,7 +32,7 @@ PnlCreateScreen::PnlCreateScreen(Layanan& layanan, QWidget* parent)
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(halaman_);
 
-    auto* info = new QLabel(QStringLiteral("PNL yang dibuat dari sini cuma header (Draft), rincian budget per pos "
+    auto* info = new LabelTeks(QStringLiteral("PNL yang dibuat dari sini cuma header (Draft), rincian budget per pos "
                                            "(revenue/cost) dilengkapi belakangan lewat web, layarnya lebih pas di "
                                            "sana."));
     info->setObjectName(QStringLiteral("infoPnl"));

@@ -110,11 +110,11 @@ QWidget* barisKartu(const QString& label, QLabel** nilai, QWidget* parent)
     auto* l = new QVBoxLayout(isi);
     l->setContentsMargins(16, 12, 16, 12);
     l->setSpacing(2);
-    auto* kecil = new QLabel(label, isi);
+    auto* kecil = new LabelTeks(label, isi);
     kecil->setFont(theme::huruf(12, 400));
     kecil->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::warna::sekunder)));
     l->addWidget(kecil);
-    *nilai = new QLabel(isi);
+    *nilai = new LabelTeks(isi);
     (*nilai)->setTextFormat(Qt::PlainText);
     (*nilai)->setFont(theme::huruf(14, 600));
     (*nilai)->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -192,7 +192,7 @@ ProfilScreen::ProfilScreen(Layanan& layanan, QWidget* parent)
             n->pop();
     });
     lb->addWidget(kembali);
-    auto* judul = new QLabel(QStringLiteral("Profil Saya"), bar);
+    auto* judul = new LabelTeks(QStringLiteral("Profil Saya"), bar);
     judul->setObjectName(QStringLiteral("kasoraAppBarJudul"));
     lb->addWidget(judul, 1);
     auto* segarkan = new QToolButton(bar);
@@ -246,13 +246,13 @@ ProfilScreen::ProfilScreen(Layanan& layanan, QWidget* parent)
     li->addWidget(wadahAvatar, 0, Qt::AlignHCenter);
     li->addSpacing(12);
 
-    nama_ = new QLabel(isi);
+    nama_ = new LabelTeks(isi);
     nama_->setObjectName(QStringLiteral("profilNama"));
     nama_->setTextFormat(Qt::PlainText);
     nama_->setFont(theme::huruf(18, 700));
     nama_->setAlignment(Qt::AlignHCenter);
     li->addWidget(nama_);
-    role_ = new QLabel(isi);
+    role_ = new LabelTeks(isi);
     role_->setObjectName(QStringLiteral("profilRole"));
     role_->setTextFormat(Qt::PlainText);
     role_->setAlignment(Qt::AlignHCenter);

@@ -4,6 +4,7 @@
 #include "shared/widgets/kolom_rupiah_tersimpan.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/tombol.h"
+#include "shared/widgets/teks_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -67,7 +68,7 @@ bool buang(std::vector<BarisIsian>& daftar, QWidget* w)
 
 QLabel* catatan(const QString& s)
 {
-    auto* l = new QLabel(s);
+    auto* l = new LabelTeks(s);
     l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
     l->setFont(theme::huruf(12));
@@ -77,7 +78,7 @@ QLabel* catatan(const QString& s)
 
 QLabel* judulBagian(const QString& s)
 {
-    auto* l = new QLabel(s);
+    auto* l = new LabelTeks(s);
     l->setTextFormat(Qt::PlainText);
     l->setFont(theme::huruf(14, 700));
     return l;

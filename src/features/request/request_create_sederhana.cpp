@@ -23,6 +23,7 @@
 #include "shared/widgets/snackbar_hasil.h"
 #include "shared/widgets/tombol.h"
 #include "shared/widgets/tombol_memuat.h"
+#include "shared/widgets/teks_label.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -94,7 +95,7 @@ QWidget* RequestCreateScreen::bangunSederhana()
     connect(tambahItem_, &QPushButton::clicked, this, &RequestCreateScreen::tambahItem);
     bawah->addWidget(tambahItem_);
     bawah->addStretch();
-    total_ = new QLabel;
+    total_ = new LabelTeks;
     total_->setObjectName(QStringLiteral("labelTotal"));
     total_->setTextFormat(Qt::PlainText);
     total_->setFont(theme::huruf(14, 700));
@@ -126,7 +127,7 @@ QWidget* RequestCreateScreen::bangunSederhana()
     barisFoto_ = new QWidget;
     auto* hf = new QHBoxLayout(barisFoto_);
     hf->setContentsMargins(0, 0, 0, 0);
-    jumlahFoto_ = new QLabel;
+    jumlahFoto_ = new LabelTeks;
     jumlahFoto_->setObjectName(QStringLiteral("labelJumlahFoto"));
     jumlahFoto_->setTextFormat(Qt::PlainText);
     hf->addWidget(jumlahFoto_);

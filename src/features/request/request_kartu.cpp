@@ -34,13 +34,7 @@ namespace {
 
 QLabel* teks(const QString& s, int ukuran = 14, int bobot = 400, const QString& warna = {})
 {
-    auto* l = new QLabel(s);
-    l->setTextFormat(Qt::PlainText);
-    l->setWordWrap(true);
-    l->setFont(theme::huruf(ukuran, bobot));
-    if (!warna.isEmpty())
-        l->setStyleSheet(QStringLiteral("color: %1;").arg(warna));
-    return l;
+    return teks_label::teks(s, ukuran, bobot, warna.isEmpty() ? QString() : QStringLiteral("color: %1;").arg(warna));
 }
 
 const QString kMerah = theme::css(theme::warna::statusMerah);

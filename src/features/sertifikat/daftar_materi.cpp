@@ -4,6 +4,7 @@
 #include "shared/warna.h"
 #include "shared/widgets/label_kit.h"
 #include "shared/widgets/tombol.h"
+#include "shared/widgets/teks_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -128,7 +129,7 @@ DaftarMateri::Baris DaftarMateri::buatBaris(const QString& teks)
     auto* h = new QHBoxLayout(b.wadah);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(6);
-    b.nomor = new QLabel(b.wadah);
+    b.nomor = new LabelTeks(b.wadah);
     b.nomor->setObjectName(QStringLiteral("nomorMateri"));
     b.nomor->setFixedWidth(28);
     b.nomor->setAlignment(Qt::AlignRight | Qt::AlignTop);

@@ -7,6 +7,7 @@
 #include "shared/widgets/fokus_awal.h"
 #include "shared/widgets/label_kit.h"
 #include "shared/widgets/tombol.h"
+#include "shared/widgets/teks_label.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -190,7 +191,7 @@ Panel::Panel(QWidget* konteks, const QString& judul, Bentuk bentuk)
         l->addWidget(pegangan, 0, Qt::AlignHCenter);
     }
     if (!judul.isEmpty()) {
-        auto* j = new QLabel(judul);
+        auto* j = new LabelTeks(judul);
         j->setObjectName(QStringLiteral("dialogJudul"));
         j->setTextFormat(Qt::PlainText);
         j->setWordWrap(true);

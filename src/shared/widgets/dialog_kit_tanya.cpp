@@ -7,6 +7,7 @@
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/label_kit.h"
 #include "shared/widgets/tombol.h"
+#include "shared/widgets/teks_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,7 +28,7 @@ QCoro::Task<bool> konfirmasi(QWidget* konteks, QString judul, QString pesan, QSt
         co_return j->typeId() == QMetaType::Bool && j->toBool();
     auto* panel = new Panel(konteks, judul, Bentuk::Dialog);
     panel->setEnter(Panel::Enter::Tekan);
-    auto* label = new QLabel(pesan);
+    auto* label = new LabelTeks(pesan);
     label->setObjectName(QStringLiteral("pesanKonfirmasi"));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);

@@ -14,7 +14,7 @@ constexpr int kBawah = 12; // space below the box
 
 ErrorBanner::ErrorBanner(std::optional<QString> teks, QWidget* parent)
     : QWidget(parent)
-    , label_(new QLabel(this))
+    , label_(new LabelTeks(this))
 {
     setObjectName(QStringLiteral("errorBanner"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

@@ -12,6 +12,7 @@
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/seksi_daftar.h"
 #include "shared/widgets/spinner.h"
+#include "shared/widgets/teks_label.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -36,7 +37,7 @@ HalamanDaftar::HalamanDaftar(Layanan& layanan, QString awalan, const QString& ju
     , kepala_(new QVBoxLayout)
     , tumpuk_(new QStackedWidget(this))
     , spinner_(new Spinner(36, 3))
-    , kosong_(new QLabel(kalimatKosong))
+    , kosong_(new LabelTeks(kalimatKosong))
     , daftar_(new DaftarKartu)
     , berjalan_(aksi_kit::berjalan(layanan))
     , awalan_(std::move(awalan))

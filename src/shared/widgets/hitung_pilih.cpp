@@ -4,6 +4,7 @@
 
 #include "shared/format.h"
 #include "shared/warna.h"
+#include "shared/widgets/teks_label.h"
 
 #include <QAbstractButton>
 #include <QAbstractTextDocumentLayout>
@@ -221,8 +222,8 @@ HitungPilih::HitungPilih(QWidget* child, bool boleh, QWidget* parent)
     , child_(child)
     , boleh_(false)
     , bar_(new QWidget)
-    , barJumlah_(new QLabel)
-    , barTotal_(new QLabel)
+    , barJumlah_(new LabelTeks)
+    , barTotal_(new LabelTeks)
     , sorot_(nullptr)
 {
     setObjectName(QStringLiteral("hitungPilih"));
@@ -237,7 +238,7 @@ HitungPilih::HitungPilih(QWidget* child, bool boleh, QWidget* parent)
     auto* bl = new QHBoxLayout(bar_);
     bl->setContentsMargins(16, 8, 16, 8);
     bl->setSpacing(10);
-    auto* sigma = new QLabel(QStringLiteral("Σ"));
+    auto* sigma = new LabelTeks(QStringLiteral("Σ"));
     sigma->setFont(theme::huruf(18, 700));
     sigma->setStyleSheet(QStringLiteral("color: white;"));
     barJumlah_->setObjectName(QStringLiteral("hitungJumlah"));
@@ -246,7 +247,7 @@ HitungPilih::HitungPilih(QWidget* child, bool boleh, QWidget* parent)
     barTotal_->setObjectName(QStringLiteral("hitungTotal"));
     barTotal_->setFont(theme::huruf(14, 700));
     barTotal_->setStyleSheet(QStringLiteral("color: white;"));
-    for (QLabel* x : {sigma, barJumlah_, barTotal_}) {
+    for (QLabel* x : {static_cast<QLabel*>(sigma), barJumlah_, barTotal_}) {
         x->setTextFormat(Qt::PlainText);
         x->setProperty("kasoraBukanPilihan", true);
     }

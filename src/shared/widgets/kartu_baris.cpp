@@ -212,7 +212,7 @@ NeuCard* KartuBaris::buat(QWidget* parent)
 
     auto* atas = new QHBoxLayout;
     atas->setSpacing(8);
-    auto* judul = new QLabel(teks_label::potong(judul_));
+    auto* judul = new LabelTeks(teks_label::potong(judul_));
     judul->setObjectName(QStringLiteral("kartuJudul"));
     judul->setTextFormat(Qt::PlainText);
     judul->setWordWrap(true);

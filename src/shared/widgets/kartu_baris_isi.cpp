@@ -22,7 +22,7 @@ namespace kartu_baris::dalam {
 
 QLabel* labelIsi(bool jumlah)
 {
-    auto* l = new QLabel;
+    auto* l = new LabelTeks;
     l->setProperty(kJenisIsi, jumlah ? 2 : 1);
     l->setTextFormat(Qt::PlainText);
     if (jumlah) {

@@ -39,7 +39,7 @@ KolomPilihan::KolomPilihan(const QString& label, const QString& teksKosong, QWid
     : QWidget(parent)
     , teksKosong_(teksKosong)
     , combo_(new ComboTanpaRoda)
-    , pesan_(new QLabel)
+    , pesan_(new LabelTeks)
     , isian_(new QWidget)
 {
     setObjectName(QStringLiteral("kolomPilihan"));
@@ -51,7 +51,7 @@ KolomPilihan::KolomPilihan(const QString& label, const QString& teksKosong, QWid
     auto* dalam = new QVBoxLayout(isian_);
     dalam->setContentsMargins(14, 8, 10, 8);
     dalam->setSpacing(2);
-    judul_ = new QLabel(teks_label::potong(label));
+    judul_ = new LabelTeks(teks_label::potong(label));
     judul_->setTextFormat(Qt::PlainText);
     judul_->setWordWrap(true);
     judul_->setFont(theme::huruf(13, 600));
@@ -259,7 +259,7 @@ void KolomPilihan::setGagalMuat(const std::optional<QString>& pesan)
         auto* h = new QHBoxLayout(gagal_);
         h->setContentsMargins(14, 0, 0, 0);
         h->setSpacing(8);
-        teksGagal_ = new QLabel;
+        teksGagal_ = new LabelTeks;
         teksGagal_->setObjectName(QStringLiteral("teksGagalMuat"));
         teksGagal_->setTextFormat(Qt::PlainText);
         teksGagal_->setWordWrap(true);

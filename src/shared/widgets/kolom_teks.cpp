@@ -2,6 +2,7 @@
 
 #include "shared/warna.h"
 #include "shared/widgets/label_kit.h"
+#include "shared/widgets/teks_label.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -23,9 +24,9 @@ constexpr int kRadius = 14;
 KolomTeks::KolomTeks(const QString& label, const QString& hint, int baris, QWidget* parent)
     : QWidget(parent)
     , label_(label)
-    , labelAtas_(new QLabel(label))
-    , awalan_(new QLabel)
-    , pesan_(new QLabel)
+    , labelAtas_(new LabelTeks(label))
+    , awalan_(new LabelTeks)
+    , pesan_(new LabelTeks)
     , isian_(new QWidget)
 {
     setObjectName(QStringLiteral("kolomTeks"));

@@ -29,7 +29,7 @@ public:
         setAttribute(Qt::WA_TranslucentBackground);
         auto* l = new QHBoxLayout(this);
         l->setContentsMargins(16, 12, 16, 12);
-        auto* label = new QLabel(teks_label::potong(teks), this);
+        auto* label = new LabelTeks(teks_label::potong(teks), this);
         label->setObjectName(QStringLiteral("messageBarTeks"));
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);

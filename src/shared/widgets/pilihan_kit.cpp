@@ -3,6 +3,7 @@
 #include "core/json_nilai.h"
 #include "shared/warna.h"
 #include "shared/widgets/label_kit.h"
+#include "shared/widgets/teks_label.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -27,12 +28,12 @@ BarisCentang::BarisCentang(const QString& judul, const QString& subjudul, QWidge
     l->addWidget(cek_, 0, Qt::AlignTop);
     auto* teks = new QVBoxLayout;
     teks->setSpacing(2);
-    auto* j = new QLabel(judul);
+    auto* j = new LabelTeks(judul);
     j->setTextFormat(Qt::PlainText);
     j->setWordWrap(true);
     teks->addWidget(j);
     if (!subjudul.isEmpty()) {
-        auto* s = new QLabel(subjudul);
+        auto* s = new LabelTeks(subjudul);
         s->setTextFormat(Qt::PlainText);
         s->setWordWrap(true);
         s->setFont(theme::huruf(12));

@@ -84,13 +84,13 @@ PratinjauPdf::PratinjauPdf(Pengirim kirim, QString endpoint, std::function<Json(
     , payload_(std::move(payload))
     , judul_(std::move(judul))
     , opsi_(std::move(opsi))
-    , judulLabel_(new QLabel)
-    , catatanLabel_(new QLabel)
+    , judulLabel_(new LabelTeks)
+    , catatanLabel_(new LabelTeks)
     , tumpuk_(new QStackedWidget)
-    , pesan_(new QLabel)
+    , pesan_(new LabelTeks)
     , halamanWadah_(new QWidget)
     , halamanKolom_(new QVBoxLayout(halamanWadah_))
-    , memuatLabel_(new QLabel(QStringLiteral("Menyiapkan pratinjau...")))
+    , memuatLabel_(new LabelTeks(QStringLiteral("Menyiapkan pratinjau...")))
 {
     setObjectName(QStringLiteral("pratinjauPdf"));
     jeda_.setSingleShot(true);

@@ -55,12 +55,12 @@ QWidget* buatKepala(const Json& baris, QWidget* parent)
     w->setObjectName(QStringLiteral("kepalaSeksi"));
     auto* l = new QHBoxLayout(w);
     l->setContentsMargins(20, 14, 20, 4);
-    auto* judul = new QLabel(teks_label::potong(json::teks(baris, "_seksi")));
+    auto* judul = new LabelTeks(teks_label::potong(json::teks(baris, "_seksi")));
     judul->setObjectName(QStringLiteral("judulSeksi"));
     judul->setTextFormat(Qt::PlainText);
     judul->setFont(theme::huruf(13, 800));
     judul->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::warna::tombolGaris)));
-    auto* ringkas = new QLabel(QStringLiteral("%1 item · %2")
+    auto* ringkas = new LabelTeks(QStringLiteral("%1 item · %2")
                                    .arg(json::bulat(baris, "_banyak"))
                                    .arg(format::formatRupiah(json::angka(baris, "_jumlah"))));
     ringkas->setObjectName(QStringLiteral("jumlahSeksi"));

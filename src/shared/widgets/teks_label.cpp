@@ -43,7 +43,7 @@ void setel(QLabel* l, const QString& isi)
 
 QLabel* teks(const QString& isi, int ukuran, int bobot, const QString& gaya)
 {
-    auto* l = new QLabel(potong(isi));
+    auto* l = new LabelTeks(potong(isi));
     l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
     l->setFont(theme::huruf(ukuran, bobot));

@@ -1,9 +1,9 @@
 // teks_label: the plain-text, word-wrapping label in the theme's typeface that screens show server text in.
 #pragma once
 
-#include <QString>
+#include "shared/widgets/label_teks.h"
 
-class QLabel;
+#include <QString>
 
 namespace teks_label {
 // The most characters a label shows of a text: a server text of a few hundred KB would otherwise be laid out

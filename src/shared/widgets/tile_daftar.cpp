@@ -94,7 +94,7 @@ void TileDaftar::setTeks(const QString& judul, const QString& subjudul)
 }
 
 LabelPotong::LabelPotong(const QString& teks, QWidget* parent)
-    : QLabel(teks_label::potong(teks), parent)
+    : LabelTeks(teks_label::potong(teks), parent)
 {
 }
 

@@ -3,18 +3,19 @@
 // bungkus(), a bold title and subtitle that wrap, with the trailing widget's buttons kept clickable.
 #pragma once
 
+#include "shared/widgets/teks_label.h"
+
 #include <QAbstractButton>
-#include <QLabel>
 #include <QString>
 
 // A one-line label cut with an ellipsis at its width. Made with a text, it keeps that text as a label shows it
 // (teks_label::potong: a server text of a few hundred KB is never laid out whole). With setPotong(false) it is a
 // plain label (wrapping when word wrap is on).
-class LabelPotong final : public QLabel {
+class LabelPotong final : public LabelTeks {
     Q_OBJECT
 public:
     explicit LabelPotong(QWidget* parent = nullptr)
-        : QLabel(parent)
+        : LabelTeks(parent)
     {
     }
     explicit LabelPotong(const QString& teks, QWidget* parent = nullptr);

@@ -13,8 +13,8 @@
 TileLipat::TileLipat(const QString& judul, const QString& subjudul, QWidget* isi, bool terbuka, QWidget* parent)
     : QWidget(parent)
     , kepala_(new QToolButton(this))
-    , judul_(new QLabel(teks_label::potong(judul)))
-    , subjudul_(new QLabel(teks_label::potong(subjudul)))
+    , judul_(new LabelTeks(teks_label::potong(judul)))
+    , subjudul_(new LabelTeks(teks_label::potong(subjudul)))
     , chevron_(ikon::label(QStringLiteral("expand_more"), 22, theme::c(theme::warna::sekunder)))
     , isi_(isi)
 {

@@ -1,0 +1,58 @@
+// LabelTeks: the label every screen makes. A QLabel that measures a plain text once for each width it is asked
+// about, for as long as its text, font and settings stay the same.
+//
+// A layout asks a word-wrapping label its size hints and its height at one width several times in a pass
+// (measuring, placing, the minimum), and QLabel lays the whole text out again each time; in a list whose cards are
+// filled again as it scrolls that was most of a frame. A text that fits on its lines at its natural width answers
+// every wider width from that one measure. The sizes answered are QLabel's own, to the pixel; a label showing rich
+// text, a selectable text, a picture or a mnemonic for a buddy is measured by QLabel itself.
+#pragma once
+
+#include <QLabel>
+#include <QRect>
+#include <QSize>
+
+#include <array>
+#include <optional>
+
+class LabelTeks : public QLabel {
+    Q_OBJECT
+public:
+    explicit LabelTeks(QWidget* parent = nullptr);
+    explicit LabelTeks(const QString& teks, QWidget* parent = nullptr);
+
+    int heightForWidth(int lebar) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    bool event(QEvent* e) override;
+
+private:
+    // What the remembered measures were taken in; any change forgets them.
+    struct Keadaan {
+        QString teks;
+        int flags = 0;
+        int margin = 0;
+        int indent = 0;
+        QMargins tepi;
+        QSize minimum;
+        int maksLebar = 0;
+        bool operator==(const Keadaan&) const = default;
+    };
+    // Whether this label is measured here (a plain text QLabel lays out without a text document).
+    bool diukurSendiri() const;
+    void segarkan() const;
+    // QLabel's size of the label at width lebar (-1: its preferred width).
+    QSize ukuranUntuk(int lebar) const;
+    // The text's bounding box laid out in lebar pixels, as QFontMetrics::boundingRect gives it.
+    QRect kotak(int lebar) const;
+    void lupakan() const;
+
+    mutable Keadaan keadaan_;
+    mutable std::optional<QRect> alami_; // laid out without a width limit
+    mutable std::array<std::pair<int, QRect>, 4> kotak_{};
+    mutable std::size_t berikut_ = 0;
+    mutable std::optional<QSize> sh_;
+    mutable std::optional<QSize> msh_;
+};
