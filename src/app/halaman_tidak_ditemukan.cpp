@@ -2,8 +2,8 @@
 
 #include "shared/navigasi.h"
 #include "shared/warna.h"
-#include "shared/widgets/tombol.h"
 #include "shared/widgets/teks_label.h"
+#include "shared/widgets/tombol.h"
 
 #include <QLabel>
 #include <QPushButton>

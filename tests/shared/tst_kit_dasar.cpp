@@ -118,22 +118,30 @@ void TstKitDasar::labelTeksSamaDenganQLabel_data()
     const QString baris = QStringLiteral("Baris pertama\nBaris kedua yang lebih panjang\n\nBaris keempat");
     const QString tab = QStringLiteral("Kolom\tnilai\tlain");
     const QString kataPanjang = QStringLiteral("https://contoh.kasora.id/berkas/lampiran/") + QString(60, u'x');
-    const QString arab = QStringLiteral("\u0645\u0631\u062D\u0628\u0627 \u0628\u0643 \u0641\u064A \u0627\u0644\u0646\u0638\u0627\u0645");
+    const QString arab =
+        QStringLiteral("\u0645\u0631\u062D\u0628\u0627 \u0628\u0643 \u0641\u064A \u0627\u0644\u0646\u0638\u0627\u0645");
     const QString spasi = QStringLiteral("  spasi di depan dan di belakang   ");
-    for (const auto& [nama, teks] : {std::pair{"pendek", pendek}, {"sedang", sedang}, {"panjang", panjang},
-                                     {"baris", baris}, {"tab", tab}, {"kata panjang", kataPanjang},
-                                     {"kanan-ke-kiri", arab}, {"spasi", spasi}}) {
+    for (const auto& [nama, teks] : {std::pair{"pendek", pendek},
+                                     {"sedang", sedang},
+                                     {"panjang", panjang},
+                                     {"baris", baris},
+                                     {"tab", tab},
+                                     {"kata panjang", kataPanjang},
+                                     {"kanan-ke-kiri", arab},
+                                     {"spasi", spasi}}) {
         const QByteArray n(nama);
         QTest::newRow(QByteArray(n + "/bungkus").constData()) << teks << SetelanLabel{};
         QTest::newRow(QByteArray(n + "/satu baris").constData()) << teks << SetelanLabel{.bungkus = false};
-        QTest::newRow(QByteArray(n + "/kanan atas").constData()) << teks << SetelanLabel{.rata = Qt::AlignRight | Qt::AlignTop};
+        QTest::newRow(QByteArray(n + "/kanan atas").constData())
+            << teks << SetelanLabel{.rata = Qt::AlignRight | Qt::AlignTop};
         QTest::newRow(QByteArray(n + "/tengah").constData()) << teks << SetelanLabel{.rata = Qt::AlignCenter};
         QTest::newRow(QByteArray(n + "/margin indent").constData()) << teks << SetelanLabel{.margin = 3, .indent = 7};
         QTest::newRow(QByteArray(n + "/bingkai").constData()) << teks << SetelanLabel{.bingkai = true};
         QTest::newRow(QByteArray(n + "/tepi").constData()) << teks << SetelanLabel{.tepi = QMargins(5, 2, 9, 4)};
         QTest::newRow(QByteArray(n + "/lebar min").constData()) << teks << SetelanLabel{.minLebar = 150};
         QTest::newRow(QByteArray(n + "/lebar maks").constData()) << teks << SetelanLabel{.maksLebar = 120};
-        QTest::newRow(QByteArray(n + "/gaya").constData()) << teks << SetelanLabel{.gaya = QStringLiteral("font-size: 17px; font-weight: 700;")};
+        QTest::newRow(QByteArray(n + "/gaya").constData())
+            << teks << SetelanLabel{.gaya = QStringLiteral("font-size: 17px; font-weight: 700;")};
     }
 }
 

@@ -6,8 +6,8 @@
 #include "shared/ikon.h"
 #include "shared/warna.h"
 #include "shared/widgets/error_banner.h"
-#include "shared/widgets/tombol_memuat.h"
 #include "shared/widgets/teks_label.h"
+#include "shared/widgets/tombol_memuat.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -19,9 +19,9 @@
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/spinner.h"
+#include "shared/widgets/teks_label.h"
 #include "shared/widgets/tile_daftar.h"
 #include "shared/widgets/tombol.h"
-#include "shared/widgets/teks_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

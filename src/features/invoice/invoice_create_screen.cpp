@@ -199,7 +199,7 @@ void InvoiceCreateScreen::bangunIsi()
     dp_->setVisible(!modeEdit());
     catatanTanggal_ =
         new LabelTeks(QStringLiteral("Kosongkan tanggal kalau memang tidak berubah, kegiatan sudah tersimpan "
-                                  "dengan rentang tanggal lama."));
+                                     "dengan rentang tanggal lama."));
     catatanTanggal_->setObjectName(QStringLiteral("catatanTanggal"));
     catatanTanggal_->setWordWrap(true);
     catatanTanggal_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::warna::sekunder)));

@@ -15,8 +15,8 @@
 #include "shared/widgets/label_kit.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/pilih_foto.h"
-#include "shared/widgets/tombol.h"
 #include "shared/widgets/teks_label.h"
+#include "shared/widgets/tombol.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>

@@ -18,9 +18,9 @@
 #include "shared/widgets/pilihan_kit.h"
 #include "shared/widgets/pratinjau_pdf.h"
 #include "shared/widgets/tata_alir.h"
+#include "shared/widgets/teks_label.h"
 #include "shared/widgets/tombol.h"
 #include "shared/widgets/tombol_memuat.h"
-#include "shared/widgets/teks_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -5,8 +5,8 @@
 #include "shared/warna.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/pilihan_kit.h"
-#include "shared/widgets/tombol.h"
 #include "shared/widgets/teks_label.h"
+#include "shared/widgets/tombol.h"
 
 #include <QLabel>
 #include <QPointer>

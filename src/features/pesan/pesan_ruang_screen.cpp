@@ -18,8 +18,8 @@
 #include "shared/widgets/pilih_foto.h"
 #include "shared/widgets/pilihan_kit.h"
 #include "shared/widgets/spinner.h"
-#include "shared/widgets/tombol.h"
 #include "shared/widgets/teks_label.h"
+#include "shared/widgets/tombol.h"
 
 #include <QFile>
 #include <QFileInfo>

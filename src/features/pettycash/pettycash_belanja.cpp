@@ -14,8 +14,8 @@
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/pilihan_kit.h"
-#include "shared/widgets/tombol.h"
 #include "shared/widgets/teks_label.h"
+#include "shared/widgets/tombol.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

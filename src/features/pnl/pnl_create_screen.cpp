@@ -33,8 +33,8 @@ PnlCreateScreen::PnlCreateScreen(Layanan& layanan, QWidget* parent)
     l->addWidget(halaman_);
 
     auto* info = new LabelTeks(QStringLiteral("PNL yang dibuat dari sini cuma header (Draft), rincian budget per pos "
-                                           "(revenue/cost) dilengkapi belakangan lewat web, layarnya lebih pas di "
-                                           "sana."));
+                                              "(revenue/cost) dilengkapi belakangan lewat web, layarnya lebih pas di "
+                                              "sana."));
     info->setObjectName(QStringLiteral("infoPnl"));
     info->setTextFormat(Qt::PlainText);
     info->setWordWrap(true);

@@ -3,8 +3,8 @@
 #include "shared/warna.h"
 #include "shared/widgets/kolom_rupiah_tersimpan.h"
 #include "shared/widgets/kolom_teks.h"
-#include "shared/widgets/tombol.h"
 #include "shared/widgets/teks_label.h"
+#include "shared/widgets/tombol.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -21,9 +21,9 @@
 #include "shared/widgets/pilih_foto.h"
 #include "shared/widgets/pilihan_kit.h"
 #include "shared/widgets/snackbar_hasil.h"
+#include "shared/widgets/teks_label.h"
 #include "shared/widgets/tombol.h"
 #include "shared/widgets/tombol_memuat.h"
-#include "shared/widgets/teks_label.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -3,8 +3,8 @@
 #include "shared/ikon.h"
 #include "shared/warna.h"
 #include "shared/widgets/label_kit.h"
-#include "shared/widgets/tombol.h"
 #include "shared/widgets/teks_label.h"
+#include "shared/widgets/tombol.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

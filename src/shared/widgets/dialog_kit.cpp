@@ -6,8 +6,8 @@
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/fokus_awal.h"
 #include "shared/widgets/label_kit.h"
-#include "shared/widgets/tombol.h"
 #include "shared/widgets/teks_label.h"
+#include "shared/widgets/tombol.h"
 
 #include <QApplication>
 #include <QCoreApplication>

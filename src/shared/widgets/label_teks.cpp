@@ -63,8 +63,8 @@ QRect LabelTeks::kotak(int lebar) const
     const int flags = keadaan_.flags;
     const Qt::LayoutDirection arah = t.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
     // Centring is left out of a measure, as QLabel leaves it out (a division by 2 would round).
-    const int f = static_cast<int>(QStyle::visualAlignment(arah, Qt::Alignment(flags))) &
-                  ~(Qt::AlignVCenter | Qt::AlignHCenter);
+    const int f =
+        static_cast<int>(QStyle::visualAlignment(arah, Qt::Alignment(flags))) & ~(Qt::AlignVCenter | Qt::AlignHCenter);
     const QFontMetrics fm = fontMetrics();
     if (!alami_)
         alami_ = QRect(QPoint(0, 0), fm.boundingRect(0, 0, kLebarTakTerbatas, 2000, f, t).size());

@@ -61,8 +61,8 @@ QWidget* buatKepala(const Json& baris, QWidget* parent)
     judul->setFont(theme::huruf(13, 800));
     judul->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::warna::tombolGaris)));
     auto* ringkas = new LabelTeks(QStringLiteral("%1 item · %2")
-                                   .arg(json::bulat(baris, "_banyak"))
-                                   .arg(format::formatRupiah(json::angka(baris, "_jumlah"))));
+                                      .arg(json::bulat(baris, "_banyak"))
+                                      .arg(format::formatRupiah(json::angka(baris, "_jumlah"))));
     ringkas->setObjectName(QStringLiteral("jumlahSeksi"));
     ringkas->setTextFormat(Qt::PlainText);
     ringkas->setFont(theme::huruf(13, 700));
