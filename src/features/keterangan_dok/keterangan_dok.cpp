@@ -211,54 +211,22 @@ void KeteranganDok::isi(QString noDokumen, Json data)
     const QString otomatis = json::teks(data_, "ketOtomatis");
     teks_label::setel(otomatis_, otomatis.isEmpty() ? QStringLiteral("-") : otomatis);
 
-    // The notes of the document before (few documents have any) go; this document's are made.
-    for (QWidget* w : std::exchange(barisCatatan_, {})) {
-        kolom_->removeWidget(w);
-        w->hide();
-        w->deleteLater();
-    }
-    int tempat = kolom_->indexOf(otomatis_) + 1;
+    // The note rows are kept and filled again for the next document (a list card shows one document after
+    // another); rows this document does not need are hidden and nameless.
+    std::size_t n = 0;
     for (const Json& c : json::larik(data_, "catatanDok")) {
         if (!c.is_object())
             continue;
-        auto* baris = new QWidget(this);
-        baris->setObjectName(QStringLiteral("catatanDok"));
-        auto* lb = new QHBoxLayout(baris);
-        lb->setContentsMargins(0, 0, 0, 0);
-        lb->setSpacing(4);
-        // The note and its author are server text: escaped, so only our own styling is rich text.
-        const QString html = teks_label::potong(json::teks(c, "isi")).toHtmlEscaped() +
-                             QStringLiteral(" <span style=\"font-size:11px; color:") +
-                             theme::css(theme::warna::sekunder) + QStringLiteral(";\">- ") +
-                             teks_label::potong(json::teks(c, "oleh")).toHtmlEscaped() + QStringLiteral(", ") +
-                             teks_label::potong(json::teks(c, "waktu")).toHtmlEscaped() + QStringLiteral("</span>");
-        auto* isi = new LabelTeks(baris);
-        isi->setObjectName(QStringLiteral("isiCatatan"));
-        isi->setTextFormat(Qt::RichText);
-        isi->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        isi->setWordWrap(true);
-        isi->setText(html);
-        isi->setFont(theme::huruf(13));
-        lb->addWidget(isi, 1);
-        if (json::bendera(c, "bolehHapus")) {
-            auto* x = new QToolButton(baris);
-            x->setObjectName(QStringLiteral("hapusCatatan"));
-            x->setToolTip(QStringLiteral("Hapus catatan"));
-            x->setIcon(ikon::icon(u"close", theme::c(theme::warna::galat), 16));
-            x->setIconSize(QSize(16, 16));
-            x->setAutoRaise(true);
-            x->setCursor(Qt::PointingHandCursor);
-            const Json id = json::ambil(c, "id") ? *json::ambil(c, "id") : Json();
-            // A note without its number is shown, but cannot be deleted.
-            if (json::pengenal(id)) {
-                set.ikat(x, kunci);
-                connect(x, &QToolButton::clicked, this, [this, id] { hapus(id); });
-            } else
-                x->setEnabled(false);
-            lb->addWidget(x, 0, Qt::AlignTop);
-        }
-        kolom_->insertWidget(tempat++, baris);
-        barisCatatan_.push_back(baris);
+        if (n == barisCatatan_.size())
+            barisCatatan_.push_back(buatBarisCatatan(kolom_->indexOf(otomatis_) + 1 + static_cast<int>(n)));
+        isiBarisCatatan(barisCatatan_[n++], c, kunci);
+    }
+    for (std::size_t i = n; i < barisCatatan_.size(); ++i) {
+        QWidget* baris = barisCatatan_[i];
+        baris->hide();
+        baris->setObjectName(QString());
+        baris->findChild<QLabel*>()->setObjectName(QString());
+        baris->findChild<QToolButton*>()->setObjectName(QString());
     }
 
     set.ikat(catatan_, kunci);
@@ -269,6 +237,59 @@ void KeteranganDok::isi(QString noDokumen, Json data)
     diskusi_->setVisible(diskusi);
     if (diskusi)
         set.ikat(diskusi_, kunci);
+}
+
+QWidget* KeteranganDok::buatBarisCatatan(int tempat)
+{
+    auto* baris = new QWidget(this);
+    auto* lb = new QHBoxLayout(baris);
+    lb->setContentsMargins(0, 0, 0, 0);
+    lb->setSpacing(4);
+    auto* isi = new LabelTeks(baris);
+    isi->setTextFormat(Qt::RichText);
+    isi->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    isi->setWordWrap(true);
+    isi->setFont(theme::huruf(13));
+    lb->addWidget(isi, 1);
+    auto* x = new QToolButton(baris);
+    x->setToolTip(QStringLiteral("Hapus catatan"));
+    x->setIcon(ikon::icon(u"close", theme::c(theme::warna::galat), 16));
+    x->setIconSize(QSize(16, 16));
+    x->setAutoRaise(true);
+    x->setCursor(Qt::PointingHandCursor);
+    lb->addWidget(x, 0, Qt::AlignTop);
+    kolom_->insertWidget(tempat, baris);
+    return baris;
+}
+
+void KeteranganDok::isiBarisCatatan(QWidget* baris, const Json& c, const QString& kunci)
+{
+    // The note and its author are server text: escaped, so only our own styling is rich text.
+    const QString html = teks_label::potong(json::teks(c, "isi")).toHtmlEscaped() +
+                         QStringLiteral(" <span style=\"font-size:11px; color:") + theme::css(theme::warna::sekunder) +
+                         QStringLiteral(";\">- ") + teks_label::potong(json::teks(c, "oleh")).toHtmlEscaped() +
+                         QStringLiteral(", ") + teks_label::potong(json::teks(c, "waktu")).toHtmlEscaped() +
+                         QStringLiteral("</span>");
+    baris->setObjectName(QStringLiteral("catatanDok"));
+    auto* isi = baris->findChild<QLabel*>();
+    isi->setObjectName(QStringLiteral("isiCatatan"));
+    if (isi->text() != html)
+        isi->setText(html);
+    auto* x = baris->findChild<QToolButton*>();
+    const bool bolehHapus = json::bendera(c, "bolehHapus");
+    x->setObjectName(bolehHapus ? QStringLiteral("hapusCatatan") : QString());
+    x->setVisible(bolehHapus);
+    AksiBerjalan::lepasSemua(x);
+    const Json id = json::ambil(c, "id") ? *json::ambil(c, "id") : Json();
+    // A note without its number is shown, but cannot be deleted.
+    if (bolehHapus && json::pengenal(id)) {
+        aksi_kit::berjalan(layanan_).ikat(x, kunci);
+        kartu_baris::saatDitekan(x, [this, id] { hapus(id); });
+    } else {
+        x->setEnabled(false);
+        kartu_baris::saatDitekan(x, {});
+    }
+    baris->show();
 }
 
 QCoro::Task<> KeteranganDok::tambah()

@@ -82,6 +82,9 @@ public:
 private:
     QCoro::Task<std::optional<HasilAksi>> mintaCatatan();
     QCoro::Task<std::optional<HasilAksi>> tanyaHapus(Json idCatatan);
+    // A note row (its text and its delete button), placed at tempat in the block.
+    QWidget* buatBarisCatatan(int tempat);
+    void isiBarisCatatan(QWidget* baris, const Json& catatan, const QString& kunci);
     // After a note written or deleted: the owner's reload.
     QCoro::Task<> sesudahTulis();
 

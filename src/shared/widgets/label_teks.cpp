@@ -41,6 +41,7 @@ void LabelTeks::lupakan() const
 {
     alami_.reset();
     kotak_.fill({-1, QRect()});
+    tinggiQLabel_.fill({-1, 0});
     sh_.reset();
     msh_.reset();
 }
@@ -50,7 +51,15 @@ void LabelTeks::segarkan() const
     int flags = static_cast<int>(alignment()) | kSelaluTab;
     if (wordWrap())
         flags |= Qt::TextWordWrap;
-    Keadaan k{text(), flags, margin(), indent(), contentsMargins(), minimumSize(), maximumWidth()};
+    Keadaan k{text(),
+              flags,
+              static_cast<int>(textFormat()),
+              static_cast<int>(textInteractionFlags()),
+              margin(),
+              indent(),
+              contentsMargins(),
+              minimumSize(),
+              maximumWidth()};
     if (k == keadaan_)
         return;
     keadaan_ = std::move(k);
@@ -118,8 +127,19 @@ QSize LabelTeks::ukuranUntuk(int lebar) const
 
 int LabelTeks::heightForWidth(int lebar) const
 {
-    if (!diukurSendiri())
-        return QLabel::heightForWidth(lebar);
+    if (!diukurSendiri()) {
+        if (text().isEmpty() || buddy())
+            return QLabel::heightForWidth(lebar);
+        segarkan();
+        for (const auto& [l, t] : tinggiQLabel_) {
+            if (l == lebar)
+                return t;
+        }
+        const int t = QLabel::heightForWidth(lebar);
+        tinggiQLabel_[berikut_] = {lebar, t};
+        berikut_ = (berikut_ + 1) % tinggiQLabel_.size();
+        return t;
+    }
     segarkan();
     return ukuranUntuk(lebar).height();
 }

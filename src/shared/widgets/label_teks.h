@@ -4,8 +4,9 @@
 // A layout asks a word-wrapping label its size hints and its height at one width several times in a pass
 // (measuring, placing, the minimum), and QLabel lays the whole text out again each time; in a list whose cards are
 // filled again as it scrolls that was most of a frame. A text that fits on its lines at its natural width answers
-// every wider width from that one measure. The sizes answered are QLabel's own, to the pixel; a label showing rich
-// text, a selectable text, a picture or a mnemonic for a buddy is measured by QLabel itself.
+// every wider width from that one measure. The sizes answered are QLabel's own, to the pixel. A label showing rich
+// or selectable text is measured by QLabel itself, once per width (its text document is laid out again at every
+// question); a picture, an empty label or a mnemonic for a buddy is left to QLabel.
 #pragma once
 
 #include <QLabel>
@@ -33,6 +34,8 @@ private:
     struct Keadaan {
         QString teks;
         int flags = 0;
+        int format = 0;
+        int interaksi = 0;
         int margin = 0;
         int indent = 0;
         QMargins tepi;
@@ -52,6 +55,7 @@ private:
     mutable Keadaan keadaan_;
     mutable std::optional<QRect> alami_; // laid out without a width limit
     mutable std::array<std::pair<int, QRect>, 4> kotak_{};
+    mutable std::array<std::pair<int, int>, 4> tinggiQLabel_{}; // QLabel's heights, for the text it measures
     mutable std::size_t berikut_ = 0;
     mutable std::optional<QSize> sh_;
     mutable std::optional<QSize> msh_;

@@ -198,6 +198,46 @@ private slots:
         host->grab().save(folder + QStringLiteral("/keterangan_dok.png"));
     }
 
+    // Filled again for another document (a list card showing the next row): its notes only, the rows of the
+    // notes before kept but hidden and nameless, and the delete acting on the note it now shows.
+    void isiUlangDokumenLain()
+    {
+        env->server.setel(QStringLiteral("hapus-catatan-dokumen"), TestServer::Balasan::json({{"ok", true}}));
+        KeteranganDok* k = blok(QStringLiteral("RQ"), QStringLiteral("RQ-2024-0012"), baris());
+        const Json lain = {{"ketOtomatis", "Lunas"},
+                           {"catatanDok",
+                            {{{"id", 31}, {"isi", "Tanpa hapus"}, {"oleh", "Sari"}, {"waktu", "07/03 10:00"}},
+                             {{"id", 32},
+                              {"isi", "Boleh dihapus"},
+                              {"oleh", "Sari"},
+                              {"waktu", "07/03 11:00"},
+                              {"bolehHapus", true}}}}};
+        k->isi(QStringLiteral("RQ-2024-0099"), lain);
+        auto catatan = k->findChildren<QWidget*>(QStringLiteral("catatanDok"));
+        QCOMPARE(catatan.size(), 2);
+        QVERIFY(catatan[0]->isVisibleTo(k) && catatan[1]->isVisibleTo(k));
+        QVERIFY(catatan[0]->findChild<QLabel*>(QStringLiteral("isiCatatan"))->text().startsWith(u"Tanpa hapus"));
+        QVERIFY(!catatan[0]->findChild<QToolButton*>(QStringLiteral("hapusCatatan")));
+        QCOMPARE(k->findChildren<QLabel*>(QStringLiteral("isiCatatan")).size(), 2);
+        const auto hapus = k->findChildren<QToolButton*>(QStringLiteral("hapusCatatan"));
+        QCOMPARE(hapus.size(), 1);
+        dialog_kit::setNextAnswer(true);
+        QTest::mouseClick(hapus[0], Qt::LeftButton);
+        QTRY_COMPARE(muatUlang, 1);
+        const auto req = env->server.permintaanAksi(QStringLiteral("hapus-catatan-dokumen"));
+        QCOMPARE(req.size(), 1);
+        QCOMPARE(req[0].json(), (Json{{"id", 32}}));
+        // No notes at all, then the first document again: its three notes, the first one deletable.
+        k->isi(QStringLiteral("RQ-1"), Json::object());
+        QCOMPARE(k->findChildren<QWidget*>(QStringLiteral("catatanDok")).size(), 0);
+        QCOMPARE(k->findChildren<QToolButton*>(QStringLiteral("hapusCatatan")).size(), 0);
+        k->isi(QStringLiteral("RQ-2024-0012"), baris());
+        catatan = k->findChildren<QWidget*>(QStringLiteral("catatanDok"));
+        QCOMPARE(catatan.size(), 3);
+        QVERIFY(catatan[0]->findChild<QToolButton*>(QStringLiteral("hapusCatatan")));
+        QVERIFY(!catatan[2]->findChild<QToolButton*>(QStringLiteral("hapusCatatan")));
+    }
+
     // On a narrow card the buttons wrap onto a second row instead of widening the card or being cut off.
     void tombolMembungkus()
     {
