@@ -8,7 +8,7 @@
 #include <QPainter>
 
 Lencana::Lencana(const QString& teks, QColor warna, QWidget* parent)
-    : QLabel(parent)
+    : LabelTeks(parent)
     , warna_(warna.isValid() ? warna : theme::c(theme::warna::galat))
 {
     setObjectName(QStringLiteral("lencana"));

@@ -2,13 +2,15 @@
 // (Kit candidates: the dashboard's bell and the message button use them.)
 #pragma once
 
+#include "shared/widgets/label_teks.h"
 #include <QColor>
+
 #include <QLabel>
 #include <QString>
 #include <QToolButton>
 
 // A small rounded pill with white text on a colour (red by default); the empty text hides it.
-class Lencana final : public QLabel {
+class Lencana final : public LabelTeks {
     Q_OBJECT
 public:
     explicit Lencana(const QString& teks = {}, QColor warna = QColor(), QWidget* parent = nullptr);

@@ -15,7 +15,7 @@ constexpr int kLebarPilMaks = 240; // a longer status is cut with "…"
 } // namespace
 
 PilStatus::PilStatus(const QString& teks, const QColor& warna, QWidget* parent)
-    : QLabel(parent)
+    : LabelTeks(parent)
 {
     setObjectName(QStringLiteral("pilStatus"));
     setTextFormat(Qt::PlainText);

@@ -2,10 +2,12 @@
 // on the same colour at 12 % opacity, with fully rounded ends.
 #pragma once
 
+#include "shared/widgets/label_teks.h"
 #include <QColor>
+
 #include <QLabel>
 
-class PilStatus final : public QLabel {
+class PilStatus final : public LabelTeks {
     Q_OBJECT
 public:
     // The colour is one of theme::warna's status colours; the text is the server's status word, unchanged.
