@@ -7,6 +7,7 @@
 #include "shared/widgets/tombol_melayang.h"
 
 #include <QAbstractButton>
+#include <QBrush>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPushButton>
@@ -38,7 +39,39 @@ QString tertutup(QWidget* jendela, QWidget* tombol, const QString& nama)
     return nama + QStringLiteral(" menutupi ") + nama2.join(QStringLiteral(", "));
 }
 
+// The brush a widget that fills itself paints with.
+QBrush kuas(const QWidget* w)
+{
+    return w->palette().brush(w->backgroundRole());
+}
+
 } // namespace
+
+QStringList isiGanda(QWidget* jendela)
+{
+    // A widget that covers (nearly) the whole window and fills itself with the brush already painted under it paints
+    // the whole window over again at every paint of it, for nothing: the window is filled by Qt.
+    QStringList salah;
+    const QRect penuh = jendela->rect();
+    const qint64 luasPenuh = qint64(penuh.width()) * penuh.height();
+    if (luasPenuh <= 0)
+        return salah;
+    for (QWidget* w : jendela->findChildren<QWidget*>()) {
+        if (!w->autoFillBackground() || !w->isVisible() || w->isWindow())
+            continue;
+        const QRect r = QRect(w->mapTo(jendela, QPoint()), w->size()).intersected(penuh);
+        if (qint64(r.width()) * r.height() * 100 < luasPenuh * 90)
+            continue;
+        // What is under it: the nearest ancestor that fills itself, or the window.
+        QWidget* bawah = w->parentWidget();
+        while (bawah && bawah != jendela && !bawah->isWindow() && !bawah->autoFillBackground())
+            bawah = bawah->parentWidget();
+        if (bawah && kuas(bawah) == kuas(w))
+            salah << QStringLiteral("%1#%2 mengisi jendela lagi dengan warna yang sudah ada di bawahnya")
+                         .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName());
+    }
+    return salah;
+}
 
 QString periksa(QWidget* jendela, Layanan& layanan, Navigator& nav)
 {
@@ -48,6 +81,7 @@ QString periksa(QWidget* jendela, Layanan& layanan, Navigator& nav)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QCoreApplication::processEvents();
     }
+    salah << isiGanda(jendela);
     for (QPushButton* b : jendela->findChildren<QPushButton*>(QStringLiteral("tombolMelayang")))
         if (b->isVisible())
             if (QString s = tertutup(jendela, b, QLatin1Char('"') + b->text() + QLatin1Char('"')); !s.isEmpty())

@@ -2,6 +2,7 @@
 // action it loads, and closed while its first replies are still on their way. Screens join the sweep by joining
 // the route table; their actions and the keys they read are found by opening them.
 #include "sapu.h"
+#include "sapu_geometri.h"
 #include "sapu_jangkau.h"
 
 #include <QElapsedTimer>
@@ -49,6 +50,8 @@ private slots:
     void gagalSetelahBaikTerlihat();
     void nominalDiketik();
     void tombolMelayangTidakMenutupi();
+    // The geometry check's own proof: a page part filling the window again with the colour under it is caught.
+    void isiGandaTertangkap();
 
 private:
     // The targets of the checks of actions and overlapping loads, without their known faults.
@@ -416,6 +419,29 @@ void TestSapuLayar::tombolMelayangTidakMenutupi()
             gagal << s.nama() + u": "_s + salah;
     }
     QVERIFY2(gagal.isEmpty(), qPrintable(gagal.join(u"\n"_s)));
+}
+
+void TestSapuLayar::isiGandaTertangkap()
+{
+    QWidget jendela;
+    jendela.resize(640, 480);
+    auto* halaman = new QWidget(&jendela);
+    halaman->setObjectName(QStringLiteral("halamanTanam"));
+    halaman->setGeometry(jendela.rect());
+    auto* kartu = new QWidget(halaman);
+    kartu->setGeometry(20, 20, 200, 100);
+    kartu->setAutoFillBackground(true); // a card is small: never counted
+    jendela.show();
+    QVERIFY(sapu_geometri::isiGanda(&jendela).isEmpty());
+    halaman->setAutoFillBackground(true);
+    const QStringList salah = sapu_geometri::isiGanda(&jendela);
+    QCOMPARE(salah.size(), 1);
+    QVERIFY(salah[0].contains(QStringLiteral("halamanTanam")));
+    // A colour of its own is what the page shows, not a second fill of the same.
+    QPalette p = halaman->palette();
+    p.setColor(QPalette::Window, Qt::darkCyan);
+    halaman->setPalette(p);
+    QVERIFY(sapu_geometri::isiGanda(&jendela).isEmpty());
 }
 
 QTEST_MAIN(TestSapuLayar)

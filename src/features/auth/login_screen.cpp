@@ -80,6 +80,10 @@ LoginScreen::LoginScreen(Layanan& layanan, QWidget* parent)
     tengah->addWidget(buatKolom(), 0, Qt::AlignVCenter);
     tengah->addStretch(1);
     gulir->setWidget(isi);
+    // Neither the scroll area nor its column fills itself: the window under them is filled with this colour
+    // already, and a fill here would paint the whole window over again at every paint.
+    gulir->viewport()->setAutoFillBackground(false);
+    isi->setAutoFillBackground(false);
 
     auto* luar = new QVBoxLayout(this);
     luar->setContentsMargins(0, 0, 0, 0);
