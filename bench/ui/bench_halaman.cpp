@@ -5,8 +5,9 @@
 // A frame is all the CPU time the window's thread spends from one input to the end of the paint it causes: the
 // input (a Page Down key to the list, or a wheel notch on it) is posted as the system would post it, and whatever
 // the event loop runs until the window is painted (the scroll, making, filling and dropping cards, the list's idle
-// slices and timers that come due) is part of that frame. Inputs come back to back, each right after the paint of
-// the one before, so no work is left outside a frame. Each frame's thread CPU is judged against 16 ms.
+// slices and timers that come due) is part of that frame. The first input comes once the page has rested after its
+// rows came (300 ms, as no user presses sooner); then inputs come back to back, each right after the paint of the
+// one before, so no work is left outside a frame. Each frame's thread CPU is judged against 16 ms.
 //
 // Each page runs twice in one run: with its cards filled again as rows come into view ("isi_ulang"), and with a
 // card made for every row that comes into view ("buat_baru", how every list page worked before cards were filled
@@ -28,6 +29,7 @@
 #include "lingkungan_api.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -164,8 +166,12 @@ struct Layar {
         ApiClient& api = *lingkungan().env.api;
         for (int k = 0; k < 20000 && (jumlah() < kBaris || api.kirimanBerjalan() > 0); ++k)
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-        for (int k = 0; k < 200; ++k)
-            QCoreApplication::processEvents();
+        // Then the page as a user finds it: the list's idle work after the rows came (its reserve rows) done, as it
+        // is long before anyone can press a key.
+        QElapsedTimer diam;
+        diam.start();
+        while (diam.elapsed() < 300)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
     }
 
     bool siap() const { return daftar && daftar->jumlah() == kBaris; }

@@ -437,6 +437,18 @@ void TstKitDaftar::barisDiisiUlang()
     d.setJumlah(3000);
     QCoreApplication::processEvents();
     periksaBaris(d);
+    // Resting, the list makes its reserve and the hidden rows a long scroll fills again, and then stops making.
+    QTest::qWait(300);
+    const int setelahDiam = dibuat;
+    QTest::qWait(100);
+    QCOMPARE(dibuat, setelahDiam);
+    // The first page steps fill those again: no row is made while the user pages.
+    QScrollBar* sb0 = d.verticalScrollBar();
+    for (int k = 0; k < 3; ++k) {
+        sb0->setValue(sb0->value() + sb0->pageStep());
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(dibuat, setelahDiam);
 
     // Page by page to the end: rows that leave the view are filled again for the ones that come in.
     QScrollBar* sb = d.verticalScrollBar();

@@ -122,6 +122,7 @@ void DaftarKartu::setJumlah(int jumlah, bool pertahankanPosisi)
     diukur_.assign(tinggi_.size(), 0);
     tinggiPerLebar_.clear();
     awalKotor_ = true;
+    simpananSiap_ = false;
     hitungAwal();
     verticalScrollBar()->setValue(pertahankanPosisi ? posisi : 0);
     tata();
@@ -342,9 +343,39 @@ void DaftarKartu::latar()
         selesai = ukurRentang(tinggiView, tinggiView + c, &jatah) && ukurRentang(-c, 0, &jatah);
         tempatkan();
         sedangTata_ = false;
+        if (selesai)
+            selesai = siapkanSimpanan(jatah);
     }
     if (!selesai || !buang_.empty())
         jadwalLatar();
+}
+
+bool DaftarKartu::siapkanSimpanan(const QElapsedTimer& jatah)
+{
+    // A list that fills its rows again keeps, in the middle of a long scroll, the rows of about five pages made
+    // (the view, a page of reserve each way and the rows not dropped yet past it); at the top it has made two.
+    // The rest are made here, hidden, while the list is idle, so that the first page steps fill rows again instead
+    // of making them. Made for rows past the reserve, they are filled again for whichever row needs one.
+    // Once after each new set of rows: later the list keeps what it needs by itself, and topping up then would only
+    // make rows that the kept ones' limit drops again.
+    if (!pengisi_ || perkiraan_ <= 0 || simpananSiap_)
+        return true;
+    const int perHalaman = viewport()->height() / perkiraan_ + 1;
+    const std::size_t sasaran = std::min<std::size_t>(static_cast<std::size_t>(jumlah()), 5 * perHalaman);
+    int i = barisDi(verticalScrollBar()->value() + viewport()->height() + 2 * jarakCadangan());
+    while (hidup_.size() + simpanan_.size() < sasaran && simpanan_.size() < kMaksSimpanan) {
+        if (jatah.nsecsElapsed() >= kJatahLatarNs)
+            return false;
+        QWidget* w = pembuat_(std::min(i++, jumlah() - 1));
+        if (!w)
+            return true;
+        w->hide();
+        w->setParent(viewport());
+        w->installEventFilter(this);
+        simpanan_.push_back(w);
+    }
+    simpananSiap_ = true;
+    return true;
 }
 
 void DaftarKartu::lepasJauh(int atas, int tinggiView, int cadangan)

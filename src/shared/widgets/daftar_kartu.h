@@ -73,6 +73,9 @@ private:
     void lepas(QWidget* w);
     // Gives back the widgets of rows more than twice the reserve away from the view (or past the end).
     void lepasJauh(int atas, int tinggiView, int cadangan);
+    // Makes hidden rows for refilling while idle, until the list keeps what a long scroll needs; false when the
+    // time allowance ran out first.
+    bool siapkanSimpanan(const QElapsedTimer& jatah);
     void tuntaskanTata(QWidget* w);
 
     Pembuat pembuat_;
@@ -92,4 +95,5 @@ private:
     bool sedangTata_ = false;
     bool tataTerjadwal_ = false;
     bool latarTerjadwal_ = false;
+    bool simpananSiap_ = false; // the hidden rows for refilling were made after the last setJumlah
 };
