@@ -6,6 +6,8 @@
 #include "shared/widgets/kolom_rupiah_tersimpan.h"
 #include "shared/widgets/kolom_teks.h"
 
+#include "shared/widgets/gulir_halaman.h"
+
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -59,7 +61,7 @@ KolomRupiah* kolomJumlah(const QString& label, const Json& awal, const QString& 
 }
 
 // A scroll area as tall as its content, up to a limit, so a long list of items scrolls inside the dialog.
-class GulirIsi final : public QScrollArea {
+class GulirIsi final : public GulirHalaman {
 public:
     explicit GulirIsi(QWidget* isi, int maks)
         : maks_(maks)

@@ -15,6 +15,7 @@
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/dokumen_lokal.h"
 #include "shared/widgets/error_banner.h"
+#include "shared/widgets/gulir_halaman.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/pilih_foto.h"
@@ -88,7 +89,7 @@ AsetDetailScreen::AsetDetailScreen(Layanan& layanan, const Json& aset, QWidget* 
     appBar_ = new AppBar(kode());
     l->addWidget(appBar_);
 
-    auto* gulir = new QScrollArea;
+    auto* gulir = new GulirHalaman;
     gulir->setWidgetResizable(true);
     gulir->setFrameShape(QFrame::NoFrame);
     auto* isi = new QWidget;

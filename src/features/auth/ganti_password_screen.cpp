@@ -9,6 +9,7 @@
 #include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/error_banner.h"
+#include "shared/widgets/gulir_halaman.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/tombol_memuat.h"
 
@@ -90,7 +91,7 @@ GantiPasswordScreen::GantiPasswordScreen(Layanan& layanan, QWidget* parent)
     v->addWidget(simpan_);
     v->addStretch(1);
 
-    auto* gulir = new QScrollArea(this);
+    auto* gulir = new GulirHalaman(this);
     gulir->setWidgetResizable(true);
     gulir->setFrameShape(QFrame::NoFrame);
     gulir->setWidget(isi);

@@ -6,6 +6,7 @@
 #include "shared/ikon.h"
 #include "shared/warna.h"
 #include "shared/widgets/error_banner.h"
+#include "shared/widgets/gulir_halaman.h"
 #include "shared/widgets/teks_label.h"
 #include "shared/widgets/tombol_memuat.h"
 
@@ -67,7 +68,7 @@ LoginScreen::LoginScreen(Layanan& layanan, QWidget* parent)
     setObjectName(QStringLiteral("loginScreen"));
 
     // The column scrolls when the window is low and stays centred when it is tall.
-    auto* gulir = new QScrollArea(this);
+    auto* gulir = new GulirHalaman(this);
     gulir->setObjectName(QStringLiteral("gulirLogin"));
     gulir->setWidgetResizable(true);
     gulir->setFrameShape(QFrame::NoFrame);
@@ -80,10 +81,6 @@ LoginScreen::LoginScreen(Layanan& layanan, QWidget* parent)
     tengah->addWidget(buatKolom(), 0, Qt::AlignVCenter);
     tengah->addStretch(1);
     gulir->setWidget(isi);
-    // Neither the scroll area nor its column fills itself: the window under them is filled with this colour
-    // already, and a fill here would paint the whole window over again at every paint.
-    gulir->viewport()->setAutoFillBackground(false);
-    isi->setAutoFillBackground(false);
 
     auto* luar = new QVBoxLayout(this);
     luar->setContentsMargins(0, 0, 0, 0);

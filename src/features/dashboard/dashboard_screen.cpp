@@ -15,6 +15,7 @@
 #include "shared/warna.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/dialog_kit.h"
+#include "shared/widgets/gulir_halaman.h"
 #include "shared/widgets/lencana.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
@@ -119,7 +120,7 @@ DashboardScreen::DashboardScreen(Layanan& layanan, QWidget* parent)
     konfirmasi_logout::sambung(keluar, this, layanan_);
     l->addWidget(bar_);
 
-    gulir_ = new QScrollArea(this);
+    gulir_ = new GulirHalaman(this);
     gulir_->setObjectName(QStringLiteral("gulirDashboard"));
     gulir_->setWidgetResizable(true);
     gulir_->setFrameShape(QFrame::NoFrame);

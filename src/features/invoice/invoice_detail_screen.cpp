@@ -14,6 +14,7 @@
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/dokumen_lokal.h"
+#include "shared/widgets/gulir_halaman.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/spinner.h"
@@ -61,7 +62,7 @@ InvoiceDetailScreen::InvoiceDetailScreen(Layanan& layanan, QString noInvoice, QW
     pesan_->setTextFormat(Qt::PlainText);
     pesan_->setWordWrap(true);
     pesan_->setAlignment(Qt::AlignCenter);
-    auto* gulir = new QScrollArea;
+    auto* gulir = new GulirHalaman;
     gulir->setObjectName(QStringLiteral("gulirDetail"));
     gulir->setWidgetResizable(true);
     gulir->setFrameShape(QFrame::NoFrame);

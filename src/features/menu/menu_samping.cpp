@@ -7,6 +7,7 @@
 #include "features/profil/profil_ringkas.h"
 #include "shared/ikon.h"
 #include "shared/warna.h"
+#include "shared/widgets/gulir_halaman.h"
 #include "shared/widgets/teks_label.h"
 
 #include <QEvent>
@@ -91,7 +92,7 @@ MenuSamping::MenuSamping(Layanan& layanan, Navigasi navigasi, int jumlahAntrean,
 
     auto* luar = new QVBoxLayout(this);
     luar->setContentsMargins(0, 0, 0, 0);
-    auto* gulir = new QScrollArea(this);
+    auto* gulir = new GulirHalaman(this);
     gulir->setObjectName(QStringLiteral("menuGulir"));
     gulir->setFrameShape(QFrame::NoFrame);
     gulir->setWidgetResizable(true);

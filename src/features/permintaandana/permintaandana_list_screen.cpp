@@ -15,6 +15,7 @@
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/dokumen_lokal.h"
+#include "shared/widgets/gulir_halaman.h"
 #include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/kartu_baris.h"
 #include "shared/widgets/message_bar.h"
@@ -297,7 +298,7 @@ QCoro::Task<> PermintaanDanaListScreen::_rincian(Json baris)
         kolom->addWidget(barisW);
     });
     kolom->addStretch();
-    auto* gulir = new QScrollArea;
+    auto* gulir = new GulirHalaman;
     gulir->setWidgetResizable(true);
     gulir->setFrameShape(QFrame::NoFrame);
     gulir->setWidget(isi);

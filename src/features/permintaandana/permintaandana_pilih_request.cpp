@@ -4,6 +4,7 @@
 #include "shared/format.h"
 #include "shared/warna.h"
 #include "shared/widgets/dialog_kit.h"
+#include "shared/widgets/gulir_halaman.h"
 #include "shared/widgets/pilihan_kit.h"
 #include "shared/widgets/teks_label.h"
 #include "shared/widgets/tombol.h"
@@ -82,7 +83,7 @@ QCoro::Task<std::vector<Json>> DialogPilihRequest::pilih(QWidget* konteks, std::
                                      .arg(batas),
                                  QStringLiteral("tawaranTerpotong")));
     }
-    auto* gulir = new QScrollArea;
+    auto* gulir = new GulirHalaman;
     gulir->setWidgetResizable(true);
     gulir->setFrameShape(QFrame::NoFrame);
     gulir->setWidget(isi);

@@ -4,6 +4,7 @@
 #include "core/json_nilai.h"
 #include "core/muat_layar.h"
 #include "features/pesan/pesan.h"
+#include "shared/widgets/gulir_halaman.h"
 #include "shared/widgets/keadaan_muat.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/tile_daftar.h"
@@ -37,7 +38,7 @@ PilihUser::PilihUser(std::vector<Json> user, QWidget* parent)
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(8);
     l->addWidget(cari_);
-    auto* gulir = new QScrollArea(this);
+    auto* gulir = new GulirHalaman(this);
     gulir->setWidgetResizable(true);
     gulir->setFrameShape(QFrame::NoFrame);
     gulir->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

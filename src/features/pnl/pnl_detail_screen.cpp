@@ -13,6 +13,7 @@
 #include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/dialog_kit.h"
+#include "shared/widgets/gulir_halaman.h"
 #include "shared/widgets/keadaan_muat.h"
 #include "shared/widgets/kolom_pilihan.h"
 #include "shared/widgets/kolom_teks.h"
@@ -129,7 +130,7 @@ QWidget* PnlDetailScreen::_isi()
 {
     if (QWidget* w = keadaan_muat::buat(*muat_, [this] { _muat(); }))
         return w;
-    auto* gulir = new QScrollArea;
+    auto* gulir = new GulirHalaman;
     gulir->setWidgetResizable(true);
     gulir->setFrameShape(QFrame::NoFrame);
     auto* badan = new QWidget;

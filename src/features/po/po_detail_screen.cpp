@@ -14,6 +14,7 @@
 #include "shared/widgets/batas_baris.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/dokumen_lokal.h"
+#include "shared/widgets/gulir_halaman.h"
 #include "shared/widgets/keadaan_muat.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/message_bar.h"
@@ -112,7 +113,7 @@ QWidget* PoDetailScreen::buatIsi()
     const Json& isiPo = po();
     const Json& items = json::larik(muat_->data(), "items");
 
-    auto* gulir = new QScrollArea;
+    auto* gulir = new GulirHalaman;
     gulir->setWidgetResizable(true);
     gulir->setFrameShape(QFrame::NoFrame);
     auto* badan = new QWidget;

@@ -10,6 +10,7 @@
 #include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/error_banner.h"
 #include "shared/widgets/foto_terproteksi.h"
+#include "shared/widgets/gulir_halaman.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/spinner.h"
@@ -209,7 +210,7 @@ ProfilScreen::ProfilScreen(Layanan& layanan, QWidget* parent)
     ls->addWidget(new Spinner(32, 3, halamanSpinner), 0, Qt::AlignCenter);
     tumpuk_->addWidget(halamanSpinner);
 
-    auto* gulir = new QScrollArea(tumpuk_);
+    auto* gulir = new GulirHalaman(tumpuk_);
     gulir->setWidgetResizable(true);
     gulir->setFrameShape(QFrame::NoFrame);
     auto* isi = new QWidget(gulir);

@@ -15,6 +15,7 @@
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/error_banner.h"
+#include "shared/widgets/gulir_halaman.h"
 #include "shared/widgets/kolom_pilihan.h"
 #include "shared/widgets/kolom_rupiah_tersimpan.h"
 #include "shared/widgets/kolom_saran.h"
@@ -79,7 +80,7 @@ RequestCreateScreen::RequestCreateScreen(Layanan& layanan, Json existing, QWidge
     connect(appBar_, &AppBar::kembali, this, [this] { tutup(false); });
     kolom->addWidget(appBar_);
 
-    auto* gulir = new QScrollArea;
+    auto* gulir = new GulirHalaman;
     gulir->setWidgetResizable(true);
     gulir->setFrameShape(QFrame::NoFrame);
     isi_ = new QWidget;

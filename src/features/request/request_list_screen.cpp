@@ -12,6 +12,7 @@
 #include "shared/warna.h"
 #include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/dialog_kit.h"
+#include "shared/widgets/gulir_halaman.h"
 #include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/hitung_pilih.h"
 #include "shared/widgets/message_bar.h"
@@ -178,7 +179,7 @@ RequestListScreen::RequestListScreen(Layanan& layanan, QWidget* parent)
         }
         setFilter(t.front());
     });
-    auto* gulir = new QScrollArea;
+    auto* gulir = new GulirHalaman;
     gulir->setObjectName(QStringLiteral("gulirChip"));
     gulir->setWidget(chip_);
     gulir->setWidgetResizable(true);

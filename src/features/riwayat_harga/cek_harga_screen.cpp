@@ -8,6 +8,7 @@
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/error_banner.h"
+#include "shared/widgets/gulir_halaman.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/neu_card.h"
 #include "shared/widgets/spinner.h"
@@ -43,7 +44,7 @@ CekHargaScreen::CekHargaScreen(Layanan& layanan, QWidget* parent)
     luar->setSpacing(0);
     luar->addWidget(new AppBar(QStringLiteral("Cek Harga Standar")));
 
-    auto* gulir = new QScrollArea;
+    auto* gulir = new GulirHalaman;
     gulir->setWidgetResizable(true);
     gulir->setFrameShape(QFrame::NoFrame);
     auto* badan = new QWidget;

@@ -9,6 +9,7 @@
 #include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/error_banner.h"
+#include "shared/widgets/gulir_halaman.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/spinner.h"
 
@@ -134,7 +135,7 @@ DetailSertifikat::DetailSertifikat(Layanan& layanan, const Json& extra, QWidget*
     auto* halamanAwal = new QWidget;
     awal_ = new QVBoxLayout(halamanAwal);
     awal_->setContentsMargins(24, 24, 24, 24);
-    auto* gulir = new QScrollArea;
+    auto* gulir = new GulirHalaman;
     gulir->setObjectName(QStringLiteral("gulirDetail"));
     gulir->setWidgetResizable(true);
     gulir->setFrameShape(QFrame::NoFrame);

@@ -9,6 +9,7 @@
 #include "shared/warna.h"
 #include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/app_bar.h"
+#include "shared/widgets/gulir_halaman.h"
 #include "shared/widgets/halaman_form.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/message_bar.h"
@@ -161,7 +162,7 @@ HalamanPdfSertifikat::HalamanPdfSertifikat(Layanan& layanan, const Json& extra, 
     connect(unduh_, &QPushButton::clicked, this, [this] { _unduh(); });
     l->addWidget(appBar_);
 
-    auto* gulir = new QScrollArea;
+    auto* gulir = new GulirHalaman;
     gulir->setWidgetResizable(true);
     gulir->setFrameShape(QFrame::NoFrame);
     auto* isi = new QWidget;

@@ -6,6 +6,7 @@
 #include "shared/warna.h"
 #include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/dialog_kit.h"
+#include "shared/widgets/gulir_halaman.h"
 #include "shared/widgets/halaman_daftar.h"
 #include "shared/widgets/kartu_baris.h"
 #include "shared/widgets/kolom_teks.h"
@@ -97,7 +98,7 @@ VerifikasiScreen::VerifikasiScreen(Layanan& layanan, QWidget* parent)
         else if (t.front() != filter_)
             _chipFilter(t.front());
     });
-    auto* gulir = new QScrollArea;
+    auto* gulir = new GulirHalaman;
     gulir->setObjectName(QStringLiteral("gulirChip"));
     gulir->setWidget(chip_);
     gulir->setWidgetResizable(true);

@@ -9,6 +9,8 @@
 #include "shared/widgets/teks_label.h"
 #include "shared/widgets/tombol.h"
 
+#include "shared/widgets/gulir_halaman.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
@@ -60,7 +62,7 @@ QPushButton* tombolUtama(const QWidget* panel, const QList<QPushButton*>& tombol
 }
 
 // A scroll area that asks for its content's full size, so a panel grows with its content up to the window.
-class GulirPas : public QScrollArea {
+class GulirPas : public GulirHalaman {
 public:
     QSize sizeHint() const override
     {
@@ -82,7 +84,7 @@ protected:
         // The content changed size: the panel's layout must ask again (item size hints are cached).
         if (o == widget() && e->type() == QEvent::LayoutRequest)
             updateGeometry();
-        return QScrollArea::eventFilter(o, e);
+        return GulirHalaman::eventFilter(o, e);
     }
 };
 

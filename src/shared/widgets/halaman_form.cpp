@@ -5,6 +5,7 @@
 #include "shared/widgets/aksi_kit.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/error_banner.h"
+#include "shared/widgets/gulir_halaman.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/pesan_form.h"
 #include "shared/widgets/pratinjau_pdf.h"
@@ -26,7 +27,7 @@ HalamanForm::HalamanForm(const QString& judul, const QString& teksSimpan, QWidge
     , kolom_(new QWidget)
     , kolomIsi_(new QWidget)
     , isi_(new QVBoxLayout(kolomIsi_))
-    , gulir_(new QScrollArea(this))
+    , gulir_(new GulirHalaman(this))
 {
     setObjectName(QStringLiteral("halamanForm"));
     // Tab goes through the fields and the save button in the order they are seen.

@@ -2,6 +2,7 @@
 
 #include "shared/ikon.h"
 #include "shared/warna.h"
+#include "shared/widgets/gulir_halaman.h"
 #include "shared/widgets/label_kit.h"
 #include "shared/widgets/pilihan_kit.h"
 
@@ -42,7 +43,7 @@ KolomCari::KolomCari(const QString& petunjuk, const std::vector<OpsiPilihan>& ch
     l->addWidget(edit_);
     if (!chip.empty()) {
         chip_ = new BarisChip(chip, banyak);
-        gulir_ = new QScrollArea(this);
+        gulir_ = new GulirHalaman(this);
         gulir_->setObjectName(QStringLiteral("gulirChip"));
         gulir_->setFrameShape(QFrame::NoFrame);
         gulir_->setWidgetResizable(true);

@@ -3,6 +3,7 @@
 
 #include "core/hasil_aksi.h"
 #include "shared/warna.h"
+#include "shared/widgets/gulir_halaman.h"
 #include "shared/widgets/kolom_teks.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/pdf_modul.h"
@@ -283,7 +284,7 @@ FormDenganPratinjau::FormDenganPratinjau(QList<QWidget*> bagianForm, QWidget* pr
 namespace {
 QScrollArea* gulirDengan(QWidget* isi, int inset)
 {
-    auto* s = new QScrollArea;
+    auto* s = new GulirHalaman;
     s->setFrameShape(QFrame::NoFrame);
     s->setWidgetResizable(true);
     s->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
