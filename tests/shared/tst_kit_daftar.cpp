@@ -118,6 +118,7 @@ private slots:
     void muatUlangTetapTampil();
     void gambar();
     void barisDiisiUlang();
+    void daftarTersembunyiTidakMembuat();
     void cadanganSaatSenggang_data();
     void cadanganSaatSenggang();
     void kartuDiisiUlang_data();
@@ -412,6 +413,56 @@ void periksaBaris(DaftarKartu& d, const QHash<int, QString>& ganti = {})
 }
 
 } // namespace isi_ulang
+
+// A list under a page that is not shown (a tab not chosen) makes no row, even when it is resized or given its rows;
+// shown, it has the rows in view before its first paint.
+void TstKitDaftar::daftarTersembunyiTidakMembuat()
+{
+    QStackedWidget tumpuk;
+    tumpuk.resize(420, 600);
+    int dibuat[2] = {0, 0};
+    DaftarKartu* daftar[2];
+    for (int k = 0; k < 2; ++k) {
+        daftar[k] = new DaftarKartu;
+        int* n = &dibuat[k];
+        daftar[k]->setPembuat([n](int i) {
+            ++*n;
+            auto* l = new QLabel(QStringLiteral("Baris %1").arg(i));
+            l->setMinimumHeight(40);
+            return l;
+        });
+        tumpuk.addWidget(daftar[k]);
+    }
+    tumpuk.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tumpuk));
+    for (DaftarKartu* d : daftar)
+        d->setJumlah(1000);
+    tumpuk.resize(440, 640);
+    QTest::qWait(100); // the idle slices too
+    QVERIFY(dibuat[0] > 0);
+    QCOMPARE(dibuat[1], 0);
+    QVERIFY(daftar[1]->barisTerbuat().empty());
+    // Chosen: its rows in view stand before anything is painted.
+    bool dicat = false;
+    struct Pengamat : QObject {
+        bool* dicat;
+        QWidget* vp;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (o == vp && e->type() == QEvent::Paint)
+                *dicat = true;
+            return false;
+        }
+    } pengamat;
+    pengamat.dicat = &dicat;
+    pengamat.vp = daftar[1]->viewport();
+    daftar[1]->viewport()->installEventFilter(&pengamat);
+    tumpuk.setCurrentIndex(1);
+    QVERIFY(!dicat);
+    QVERIFY(daftar[1]->widgetBaris(0));
+    QVERIFY(daftar[1]->widgetBaris(0)->isVisible());
+    QVERIFY(dibuat[1] > 0);
+}
 
 void TstKitDaftar::barisDiisiUlang()
 {

@@ -296,6 +296,13 @@ void DaftarKartu::tata()
 {
     if (sedangTata_ || !pembuat_)
         return;
+    // A hidden list (a tab not chosen, a page under another) makes no rows: it has no view. It lays them out when
+    // it is shown, before its first paint.
+    if (!isVisible()) {
+        tataTertunda_ = true;
+        return;
+    }
+    tataTertunda_ = false;
     sedangTata_ = true;
     const int tinggiView = viewport()->height();
     // Rows far from the view go back to the kept widgets first, so that a long jump fills them again for the
@@ -447,8 +454,12 @@ bool DaftarKartu::eventFilter(QObject* o, QEvent* e)
 
 bool DaftarKartu::viewportEvent(QEvent* e)
 {
-    // Shown again (its page came back to the top): the reserve rows, which wait while it is hidden, follow.
-    if (e->type() == QEvent::Show)
+    // Shown (again): the rows in view are laid out now if that waited, before the first paint; the reserve rows,
+    // which wait while it is hidden, follow.
+    if (e->type() == QEvent::Show) {
+        if (tataTertunda_)
+            tata();
         jadwalLatar();
+    }
     return QAbstractScrollArea::viewportEvent(e);
 }

@@ -95,5 +95,6 @@ private:
     bool sedangTata_ = false;
     bool tataTerjadwal_ = false;
     bool latarTerjadwal_ = false;
+    bool tataTertunda_ = false; // rows to lay out once the list is shown
     bool simpananSiap_ = false; // the hidden rows for refilling were made after the last setJumlah
 };
