@@ -365,9 +365,14 @@ bool DaftarKartu::siapkanSimpanan(const QElapsedTimer& jatah)
     // of making them. Made for rows past the reserve, they are filled again for whichever row needs one.
     // Once after each new set of rows: later the list keeps what it needs by itself, and topping up then would only
     // make rows that the kept ones' limit drops again.
-    if (!pengisi_ || perkiraan_ <= 0 || simpananSiap_)
+    if (!pengisi_ || hidup_.empty() || simpananSiap_)
         return true;
-    const int perHalaman = viewport()->height() / perkiraan_ + 1;
+    // Rows per page from the rows made (their measured heights), not from one row's.
+    long long tinggi = 0;
+    for (const auto& [i, w] : hidup_)
+        tinggi += i < jumlah() ? tinggi_[static_cast<std::size_t>(i)] : 0;
+    const int rataRata = std::max(1, static_cast<int>(tinggi / static_cast<long long>(hidup_.size())));
+    const int perHalaman = viewport()->height() / rataRata + 1;
     const std::size_t sasaran = std::min<std::size_t>(static_cast<std::size_t>(jumlah()), 5 * perHalaman);
     int i = barisDi(verticalScrollBar()->value() + viewport()->height() + 2 * jarakCadangan());
     while (hidup_.size() + simpanan_.size() < sasaran && simpanan_.size() < kMaksSimpanan) {

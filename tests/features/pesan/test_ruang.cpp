@@ -400,8 +400,11 @@ private slots:
         QCOMPARE(jumlahBaris(), setelahKedua);
         // Jumping from the end to the top fills the rows given back at the end: rows in reach are never made
         // beside all the rows that left it.
-        QVERIFY2(jumlahBaris() < 2 * qsizetype(s->daftar()->barisTerbuat().size()),
-                 qPrintable(QString::number(jumlahBaris())));
+        const qsizetype diAkhir = jumlahBaris();
+        sb->setValue(0);
+        senggang();
+        periksa();
+        QCOMPARE(jumlahBaris(), diAkhir);
     }
 
     void kirimTeks()
