@@ -147,9 +147,9 @@ public:
 
     ~Percakapan()
     {
+        // The answer is not waited for: the service drops the session (and its key) either way.
         if (!sesi_.path().isEmpty())
-            bus_.call(QDBusMessage::createMethodCall(kLayanan, sesi_.path(), kAntarmukaSesi, QStringLiteral("Close")),
-                      QDBus::NoBlock);
+            bus_.send(QDBusMessage::createMethodCall(kLayanan, sesi_.path(), kAntarmukaSesi, QStringLiteral("Close")));
     }
 
     // Opens an encrypted session; a service that refuses it gets no secret at all.
@@ -159,7 +159,7 @@ public:
         const QDBusMessage jawab = panggil(
             kJalurLayanan, kAntarmukaLayanan, QStringLiteral("OpenSession"),
             {QString::fromLatin1(secret_service::kAlgoritmaDh), QVariant::fromValue(QDBusVariant(dh_->kunciPublik()))},
-            QStringLiteral("layanan menolak sesi terenkripsi"));
+            QStringLiteral("layanan tidak mendukung sesi terenkripsi, dan rahasia tidak dikirim tanpa enkripsi"));
         if (jawab.arguments().size() != 2)
             throw Galat{pesanGagal(QStringLiteral("jawaban sesi tidak dikenal"))};
         sesi_ = jawab.arguments().at(1).value<QDBusObjectPath>();
@@ -206,7 +206,7 @@ public:
         return koleksi;
     }
 
-    QString bacaNilai(const QDBusObjectPath& item, QString& nilai)
+    void bacaNilai(const QDBusObjectPath& item, QString& nilai)
     {
         const QDBusMessage jawab =
             panggil(item.path(), kAntarmukaItem, QStringLiteral("GetSecret"), {QVariant::fromValue(sesi_)});
@@ -219,7 +219,6 @@ public:
             throw Galat{pesanGagal(QStringLiteral("rahasia dari layanan tidak bisa dibuka"))};
         nilai = QString::fromUtf8(polos);
         rahasia::hapus(polos);
-        return r.jenisIsi;
     }
 
     QDBusObjectPath tulisNilai(const QDBusObjectPath& koleksi, const QString& kunci, const QString& nilai)
@@ -248,9 +247,10 @@ public:
     }
 
 private:
-    // A call that blocks this thread; a D-Bus error (or none of the service) becomes a Galat.
+    // A call that blocks this thread; a D-Bus error (or none of the service) becomes a Galat, told as
+    // tidakDidukung where the service does not support what was asked.
     QDBusMessage panggil(const QString& jalur, const QString& antarmuka, const QString& metode,
-                         const QVariantList& argumen, const QString& rinciGalat = {})
+                         const QVariantList& argumen, const QString& tidakDidukung = {})
     {
         if (pekerja_.ditutup.load())
             throw Galat{kPesanBerhenti};
@@ -259,8 +259,8 @@ private:
         QDBusMessage jawab = bus_.call(pesan, QDBus::Block);
         if (jawab.type() != QDBusMessage::ReplyMessage) {
             const QString rinci = jawab.errorMessage().isEmpty() ? jawab.errorName() : jawab.errorMessage();
-            throw Galat{pesanGagal(
-                rinciGalat.isEmpty() ? rinci : rinciGalat + QStringLiteral(" (") + rinci + QStringLiteral(")"))};
+            const bool takDidukung = jawab.errorName() == QLatin1String("org.freedesktop.DBus.Error.NotSupported");
+            throw Galat{pesanGagal(takDidukung && !tidakDidukung.isEmpty() ? tidakDidukung : rinci)};
         }
         return jawab;
     }

@@ -231,6 +231,8 @@ private slots:
         if (menulis) {
             const QString pesan = tes::tunggu(store->tulis(kunci, QStringLiteral("jangan terkirim")));
             QCOMPARE(pesan.isEmpty(), status != Status::Gagal);
+            if (tolakDh)
+                QVERIFY2(pesan.contains(QStringLiteral("sesi terenkripsi")), qPrintable(pesan));
             QVERIFY(!pesan.contains(QStringLiteral("jangan terkirim")));
         } else {
             const auto hasil = tes::tunggu(store->baca(kunci));
@@ -239,6 +241,8 @@ private slots:
                 QCOMPARE(hasil.nilai, QString::fromUtf8(s.nilai));
             else
                 QVERIFY(!hasil.pesan.isEmpty());
+            if (tolakDh)
+                QVERIFY2(hasil.pesan.contains(QStringLiteral("sesi terenkripsi")), qPrintable(hasil.pesan));
         }
         QCOMPARE(s.promptDitampilkan, prompt);
         // Never anything but the encrypted session, and a refusal is not followed by another try.
