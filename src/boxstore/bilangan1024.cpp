@@ -2,6 +2,7 @@
 
 #include "boxstore/libcrypto.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace kopa::bil1024 {
@@ -82,11 +83,19 @@ Modulus siapkan(const Bil& n)
     return m;
 }
 
+// Where a multiplication works; part of the room the exponentiation wipes once at its end.
+struct Kerja {
+    Limb t[kLimb + 2];
+    Bil bawah;
+    Bil d;
+};
+
 // a·b·R^-1 mod n (operand scanning, the reduction interleaved); a and b below n, the result too. The last
 // subtraction is chosen by a mask, not a branch.
-void montKali(Bil& hasil, const Bil& a, const Bil& b, const Modulus& m) noexcept
+void montKali(Bil& hasil, const Bil& a, const Bil& b, const Modulus& m, Kerja& k) noexcept
 {
-    Limb t[kLimb + 2] = {};
+    Limb* t = k.t;
+    std::fill(t, t + kLimb + 2, Limb{0});
     for (int i = 0; i < kLimb; ++i) {
         Limb c = 0;
         for (int j = 0; j < kLimb; ++j) {
@@ -110,17 +119,12 @@ void montKali(Bil& hasil, const Bil& a, const Bil& b, const Modulus& m) noexcept
         t[kLimb] = t[kLimb + 1] + static_cast<Limb>(s >> 64);
     }
     // t < 2n: take t - n unless that borrowed past t's top limb.
-    Bil bawah;
     for (int i = 0; i < kLimb; ++i)
-        bawah.l[i] = t[i];
-    Bil d;
-    const Limb pinjam = kurangi(d, bawah, m.n);
+        k.bawah.l[i] = t[i];
+    const Limb pinjam = kurangi(k.d, k.bawah, m.n);
     const Limb ambilSelisih = 0 - ((t[kLimb] | (pinjam ^ 1)) & 1);
     for (int i = 0; i < kLimb; ++i)
-        hasil.l[i] = (d.l[i] & ambilSelisih) | (bawah.l[i] & ~ambilSelisih);
-    libcrypto::hapusRahasia(t, sizeof t);
-    libcrypto::hapusRahasia(&bawah, sizeof bawah);
-    libcrypto::hapusRahasia(&d, sizeof d);
+        hasil.l[i] = (k.d.l[i] & ambilSelisih) | (k.bawah.l[i] & ~ambilSelisih);
 }
 
 // All ones when a == b, else zero, without comparing.
@@ -140,6 +144,7 @@ struct Ruang {
     Bil hasil;
     Bil pilihan;
     Bil satu;
+    Kerja kerja;
 };
 
 } // namespace
@@ -153,8 +158,10 @@ bool kurangDari(const Angka& a, const Angka& b) noexcept
     return false;
 }
 
-Angka pangkatModulo(const Angka& basis, const Angka& eksponen, const Angka& modulus)
+Angka pangkatModulo(const Angka& basis, const Angka& eksponen, const Angka& modulus, int bitEksponen)
 {
+    if (bitEksponen < 1 || bitEksponen > 8 * static_cast<int>(sizeof(Angka)))
+        throw std::invalid_argument("The exponent has 1 to 1024 bits.");
     if ((modulus.back() & 1) == 0)
         throw std::invalid_argument("The modulus must be odd.");
     if (!kurangDari(basis, modulus))
@@ -162,19 +169,28 @@ Angka pangkatModulo(const Angka& basis, const Angka& eksponen, const Angka& modu
     const Modulus m = siapkan(dariAngka(modulus));
     Ruang r{};
     r.eksponen = dariAngka(eksponen);
+    // The bits above the length are not the exponent's (the positions are public).
+    for (int i = 0; i < kLimb; ++i) {
+        const int bawah = 64 * i;
+        if (bawah >= bitEksponen)
+            r.eksponen.l[i] = 0;
+        else if (bitEksponen - bawah < 64)
+            r.eksponen.l[i] &= (Limb{1} << (bitEksponen - bawah)) - 1;
+    }
     r.satu.l[0] = 1;
     r.pilihan = dariAngka(basis);
-    montKali(r.tabel[0], r.satu, m.r2, m);
-    montKali(r.tabel[1], r.pilihan, m.r2, m);
+    montKali(r.tabel[0], r.satu, m.r2, m, r.kerja);
+    montKali(r.tabel[1], r.pilihan, m.r2, m, r.kerja);
     for (int k = 2; k < kUkuranTabel; ++k)
-        montKali(r.tabel[k], r.tabel[k - 1], r.tabel[1], m);
-    // Fixed windows from the top: four squarings, then one multiplication by the window's power, read by going
-    // over the whole table and keeping the one entry through a mask.
+        montKali(r.tabel[k], r.tabel[k - 1], r.tabel[1], m, r.kerja);
+    // Fixed windows from the top of the exponent's length (public): four squarings, then one multiplication by
+    // the window's power, read by going over the whole table and keeping the one entry through a mask.
     r.hasil = r.tabel[0];
     constexpr int kJendelaPerLimb = 64 / kLebarJendela;
-    for (int jendela = kLimb * kJendelaPerLimb - 1; jendela >= 0; --jendela) {
+    const int jendelaAtas = (bitEksponen + kLebarJendela - 1) / kLebarJendela - 1;
+    for (int jendela = jendelaAtas; jendela >= 0; --jendela) {
         for (int s = 0; s < kLebarJendela; ++s)
-            montKali(r.hasil, r.hasil, r.hasil, m);
+            montKali(r.hasil, r.hasil, r.hasil, m, r.kerja);
         const Limb nilai = (r.eksponen.l[jendela / kJendelaPerLimb] >> (kLebarJendela * (jendela % kJendelaPerLimb))) &
                            (kUkuranTabel - 1);
         r.pilihan = Bil{};
@@ -183,10 +199,10 @@ Angka pangkatModulo(const Angka& basis, const Angka& eksponen, const Angka& modu
             for (int i = 0; i < kLimb; ++i)
                 r.pilihan.l[i] |= r.tabel[k].l[i] & topeng;
         }
-        montKali(r.hasil, r.hasil, r.pilihan, m);
+        montKali(r.hasil, r.hasil, r.pilihan, m, r.kerja);
     }
     // Out of Montgomery form: times 1, divided by R.
-    montKali(r.hasil, r.hasil, r.satu, m);
+    montKali(r.hasil, r.hasil, r.satu, m, r.kerja);
     const Angka hasil = keAngka(r.hasil);
     libcrypto::hapusRahasia(&r, sizeof r);
     return hasil;

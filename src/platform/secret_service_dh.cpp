@@ -34,15 +34,20 @@ constexpr Angka kPembangkit = [] {
 
 } // namespace
 
+constexpr int kBitEksponen = 256;
+
 SesiDh::SesiDh()
+    : eksponen_{}
+    , bitEksponen_(kBitEksponen)
 {
-    kopa::secureRandom(eksponen_.data(), eksponen_.size());
-    publik_ = kopa::bil1024::pangkatModulo(kPembangkit, eksponen_, kPrima);
+    kopa::secureRandom(eksponen_.data() + eksponen_.size() - kBitEksponen / 8, kBitEksponen / 8);
+    publik_ = kopa::bil1024::pangkatModulo(kPembangkit, eksponen_, kPrima, bitEksponen_);
 }
 
 SesiDh::SesiDh(const Angka& eksponen)
     : eksponen_(eksponen)
-    , publik_(kopa::bil1024::pangkatModulo(kPembangkit, eksponen_, kPrima))
+    , bitEksponen_(8 * static_cast<int>(sizeof(Angka)))
+    , publik_(kopa::bil1024::pangkatModulo(kPembangkit, eksponen_, kPrima, bitEksponen_))
 {
 }
 
@@ -74,7 +79,7 @@ bool SesiDh::sepakati(const QByteArray& kunciPublikLayanan)
     satu.back() = 1;
     if (!kopa::bil1024::kurangDari(satu, y) || !kopa::bil1024::kurangDari(y, batasAtas))
         return false;
-    Angka bersama = kopa::bil1024::pangkatModulo(y, eksponen_, kPrima);
+    Angka bersama = kopa::bil1024::pangkatModulo(y, eksponen_, kPrima, bitEksponen_);
     kopa::hkdfSha256(bersama.data(), bersama.size(), nullptr, 0, nullptr, 0, kunci_.data(), kunci_.size());
     kopa::libcrypto::hapusRahasia(bersama.data(), bersama.size());
     kopa::libcrypto::hapusRahasia(eksponen_.data(), eksponen_.size());

@@ -18,9 +18,10 @@ class SesiDh {
 public:
     using Angka = std::array<std::uint8_t, 128>;
 
-    // A private exponent from the system's random source.
+    // A private exponent of 256 bits from the system's random source: for a group of 1024 bits that is well over
+    // twice its strength, and a quarter of the work of a full-length one.
     SesiDh();
-    // A given private exponent (big-endian), for checks against values worked out elsewhere.
+    // A given private exponent (big-endian, all 1024 bits), for checks against values worked out elsewhere.
     explicit SesiDh(const Angka& eksponen);
     // Wipes the exponent and the key.
     ~SesiDh();
@@ -41,6 +42,7 @@ public:
 
 private:
     Angka eksponen_;
+    int bitEksponen_;
     Angka publik_;
     std::array<std::uint8_t, 16> kunci_{};
     bool siap_ = false;

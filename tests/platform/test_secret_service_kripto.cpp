@@ -142,8 +142,9 @@ private slots:
         QTest::addColumn<QByteArray>("basis");
         QTest::addColumn<QByteArray>("eksponen");
         QTest::addColumn<QByteArray>("modulus");
+        QTest::addColumn<int>("bit"); // of the exponent read
         QTest::addColumn<QByteArray>("hasil");
-        QTest::newRow("pembangkit") << QByteArray("02") << QByteArray(kEksponen) << QByteArray(kPrima)
+        QTest::newRow("pembangkit") << QByteArray("02") << QByteArray(kEksponen) << QByteArray(kPrima) << 1024
                                     << QByteArray(kPublikKita);
         QTest::newRow("basis dan eksponen acak")
             << QByteArray("9a14fdbd9fc1b60d834b0558058a4adb973a16bad1456753a72b7d7b0f9b04e13b1662e3bbfc24d6f3b0fbb9a4cb"
@@ -151,18 +152,38 @@ private slots:
                           "0f9b04e13b1662e3bbfc24d6f3b0fbb9a4cb88e5941fd264454937a20dc97a00d775623a")
             << QByteArray("5a86ee8700bf3b4fd19e8ef87ba7abb8cb36087a78704fd4381c930489d09a3d12273997fb7dd9e7a54715ff6493"
                           "482cb397945ea6eba9a9cdcc4e7998c494bd")
-            << QByteArray(kPrima)
+            << QByteArray(kPrima) << 1024
             << QByteArray("23fed114826cda4b11177b970b242b3e57488636d702887fa4581852f527685e2f9cca15b9ed0ab663a5722c50f1"
                           "b9caf6b9535221c6ac0597f24ea878877846e78651ebdcf40a4d0ffc21369bc39e2b607426d2beca14a178faa50d"
                           "deaa833ad2f4bd4dc5e8e6343ef761872f1cfab6b7ae3a2019d7e47351f17e17d5f072a3");
-        QTest::newRow("eksponen nol") << QByteArray("02") << QByteArray("00") << QByteArray(kPrima) << QByteArray("01");
+        QTest::newRow("eksponen nol") << QByteArray("02") << QByteArray("00") << QByteArray(kPrima) << 1024
+                                      << QByteArray("01");
         QByteArray pKurangSatu(kPrima);
         pKurangSatu.back() = 'e';
         QTest::newRow("pangkat p-1 (Fermat)")
-            << QByteArray("03") << pKurangSatu << QByteArray(kPrima) << QByteArray("01");
+            << QByteArray("03") << pKurangSatu << QByteArray(kPrima) << 1024 << QByteArray("01");
         QTest::newRow("modulus kecil") << QByteArray("0123456789abcdef")
                                        << QByteArray("fedcba9876543210fedcba9876543210")
-                                       << QByteArray("0f123456789abcdef1") << QByteArray("0ab1b99473b13aa264");
+                                       << QByteArray("0f123456789abcdef1") << 1024 << QByteArray("0ab1b99473b13aa264");
+
+        // A shorter exponent: only its low bits count, whatever lies above them.
+        const QByteArray basis("9a14fdbd9fc1b60d834b0558058a4adb973a16bad1456753a72b7d7b0f9b04e13b1662e3bbfc24d6f3b0fbb"
+                               "9a4cb88e5941fd264454937"
+                               "a20dc97a00d775623a9a14fdbd9fc1b60d834b0558058a4adb973a16bad1456753a72b7d7b0f9b04e13b166"
+                               "2e3bbfc24d6f3b0fbb9a4cb"
+                               "88e5941fd264454937a20dc97a00d775623a");
+        QTest::newRow("eksponen 256 bit")
+            << basis << QByteArray(kEksponen) << QByteArray(kPrima) << 256
+            << QByteArray(
+                   "5a3b2f1c533df01c78f39cf23a7f1f80f4f03b3fefb8776736e172e37721a283a0272656a1b16508066cecef621aa9"
+                   "e5d28246ad5ede1d87d2026068f2923c87d8b8e22b704e224d9dc23d900d457e258ddea5ccf22869d94b40669bd902"
+                   "6baff953788693176881d86526a33f10679ef387074bd6d0be32bb615bee58ab3b31");
+        QTest::newRow("eksponen 254 bit, bukan kelipatan jendela")
+            << basis << QByteArray(kEksponen) << QByteArray(kPrima) << 254
+            << QByteArray(
+                   "5682454c7e64a7e08bf25606aa889a2e2de2e46af816113302b6ad8cf64698dfd74c8dda5d3969c1981b5f70f1b70f"
+                   "8de4d6b76a18dd8e59e8851fa30f0ab29418e8c0b7c636c694b668b0211ce87fbb63879a93d749914531dff738eab5"
+                   "5125b47e0691440bee335e90bb97b54b6c30b309446ddb2a4c78736f7729823bcfb8");
     }
 
     void pangkatModulo()
@@ -170,9 +191,10 @@ private slots:
         QFETCH(QByteArray, basis);
         QFETCH(QByteArray, eksponen);
         QFETCH(QByteArray, modulus);
+        QFETCH(int, bit);
         QFETCH(QByteArray, hasil);
         const auto r = kopa::bil1024::pangkatModulo(angka(basis.constData()), angka(eksponen.constData()),
-                                                    angka(modulus.constData()));
+                                                    angka(modulus.constData()), bit);
         QCOMPARE(keHex(r), keHex(angka(hasil.constData())));
     }
 
@@ -182,6 +204,9 @@ private slots:
                                  kopa::bil1024::pangkatModulo(angka(kPrima), angka("02"), angka(kPrima)));
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
                                  kopa::bil1024::pangkatModulo(angka("02"), angka("02"), angka("0100")));
+        for (int bit : {0, 1025})
+            QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                                     kopa::bil1024::pangkatModulo(angka("02"), angka("02"), angka(kPrima), bit));
     }
 
     // A transfer worked out elsewhere decrypts here: the exponentiation, the key's derivation and AES-128-CBC
