@@ -210,10 +210,12 @@ public:
     {
         const QDBusMessage jawab =
             panggil(item.path(), kAntarmukaItem, QStringLiteral("GetSecret"), {QVariant::fromValue(sesi_)});
-        if (jawab.arguments().isEmpty())
+        const QDBusArgument isi =
+            jawab.arguments().isEmpty() ? QDBusArgument() : jawab.arguments().at(0).value<QDBusArgument>();
+        if (isi.currentSignature() != QLatin1String("(oayays)"))
             throw Galat{pesanGagal(QStringLiteral("jawaban rahasia tidak dikenal"))};
         Rahasia r;
-        jawab.arguments().at(0).value<QDBusArgument>() >> r;
+        isi >> r;
         QByteArray polos;
         if (!dh_->dekripsi(r.parameter, r.nilai, polos))
             throw Galat{pesanGagal(QStringLiteral("rahasia dari layanan tidak bisa dibuka"))};
