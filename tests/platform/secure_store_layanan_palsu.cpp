@@ -33,6 +33,7 @@ struct Skenario {
     bool terkunci = false;
     bool tanpaKoleksi = false;
     bool promptDibatalkan = false;
+    bool promptDiam = false; // the prompt never completes
     QByteArray nilai;
     QStringList algoritma;
     int promptDitampilkan = 0;
@@ -57,6 +58,8 @@ public slots:
     {
         Q_UNUSED(jendela);
         ++s_.promptDitampilkan;
+        if (s_.promptDiam)
+            return;
         QTimer::singleShot(0, this, [this] {
             QDBusMessage sinyal = QDBusMessage::createSignal(kPrompt, QStringLiteral("org.freedesktop.Secret.Prompt"),
                                                              QStringLiteral("Completed"));
@@ -168,6 +171,38 @@ private:
     PromptPalsu& prompt_;
 };
 
+// The service's objects on a connection of their own under the service's name, for one test.
+struct Terpasang {
+    explicit Terpasang(Skenario& s)
+        : bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, kNamaBus))
+        , prompt(s, bus)
+        , item(s)
+        , layanan(s, prompt)
+    {
+        qDBusRegisterMetaType<QMap<QString, QString>>();
+        siap =
+            bus.isConnected() &&
+            bus.registerObject(QStringLiteral("/org/freedesktop/secrets"), &layanan, QDBusConnection::ExportAllSlots) &&
+            bus.registerObject(kItem, &item, QDBusConnection::ExportAllSlots) &&
+            bus.registerObject(kPrompt, &prompt, QDBusConnection::ExportAllSlots) &&
+            bus.registerService(QStringLiteral("org.freedesktop.secrets"));
+    }
+    ~Terpasang()
+    {
+        bus.unregisterService(QStringLiteral("org.freedesktop.secrets"));
+        bus.unregisterObject(QStringLiteral("/org/freedesktop/secrets"));
+        bus.unregisterObject(kItem);
+        bus.unregisterObject(kPrompt);
+        QDBusConnection::disconnectFromBus(kNamaBus);
+    }
+
+    QDBusConnection bus;
+    PromptPalsu prompt;
+    ItemPalsu item;
+    LayananPalsu layanan;
+    bool siap = false;
+};
+
 class TestSecureStoreLayananPalsu : public QObject {
     Q_OBJECT
 private slots:
@@ -176,8 +211,6 @@ private slots:
         if (!qEnvironmentVariableIsSet("KASORA_BUS_SENDIRI"))
             QSKIP("tanpa bus D-Bus sendiri: platform_secure_store_layanan_palsu_bus menjalankannya");
     }
-
-    void cleanup() { QDBusConnection::disconnectFromBus(kNamaBus); }
 
     void jawabanLayanan_data()
     {
@@ -250,7 +283,24 @@ private slots:
             QCOMPARE(a, QString::fromLatin1(secret_service::kAlgoritmaDh));
         if (tolakDh)
             QCOMPARE(s.algoritma.size(), 1);
-        bus.unregisterService(QStringLiteral("org.freedesktop.secrets"));
+    }
+
+    // A store closed while the service's prompt is still open answers the waiting read at once.
+    void ditutupSaatPromptTerbuka()
+    {
+        Skenario s;
+        s.terkunci = true;
+        s.promptDiam = true;
+        s.nilai = QByteArray("tidak pernah dibaca");
+        Terpasang terpasang(s);
+        QVERIFY(terpasang.siap);
+        auto store = secure_store::buatKeychain();
+        auto tugas = store->baca(QStringLiteral("uji_ditutup"));
+        QTRY_COMPARE(s.promptDitampilkan, 1);
+        store.reset();
+        const auto hasil = tes::tunggu(std::move(tugas), std::chrono::seconds(5));
+        QCOMPARE(hasil.status, Status::Gagal);
+        QCOMPARE(hasil.pesan, QStringLiteral("Penyimpanan kredensial sudah ditutup"));
     }
 };
 
