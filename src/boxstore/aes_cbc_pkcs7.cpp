@@ -5,11 +5,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 namespace kopa {
 
-AesCbcPkcs7::AesCbcPkcs7(std::span<const std::uint8_t, 32> key)
+AesCbcPkcs7::AesCbcPkcs7(std::span<const std::uint8_t> key)
+    : key_{}
+    , panjangKunci_(key.size())
 {
+    if (panjangKunci_ != 16 && panjangKunci_ != 32)
+        throw std::invalid_argument("An AES key is 16 or 32 bytes long.");
     std::copy(key.begin(), key.end(), key_.begin());
 }
 
@@ -22,7 +27,7 @@ std::size_t AesCbcPkcs7::encrypt(const std::uint8_t* iv, const std::uint8_t* in,
                                  std::size_t outPos)
 {
     if (!encryptionKeys_)
-        encryptionKeys_ = std::make_unique<AesEngine>(key_.data(), true);
+        encryptionKeys_ = std::make_unique<AesEngine>(key_.data(), true, AesEngine::Jalur::otomatis, panjangKunci_);
     const std::size_t full = n / 16;
     encryptionKeys_->startChain(iv);
     encryptionKeys_->processBlocks(in, out + outPos, full);
@@ -59,7 +64,7 @@ std::size_t AesCbcPkcs7::decrypt(const std::uint8_t* iv, const std::uint8_t* in,
     if (c == 0 || c % 16 != 0)
         throw ArgumentError("Invalid or corrupted pad block");
     if (!decryptionKeys_)
-        decryptionKeys_ = std::make_unique<AesEngine>(key_.data(), false);
+        decryptionKeys_ = std::make_unique<AesEngine>(key_.data(), false, AesEngine::Jalur::otomatis, panjangKunci_);
     decryptionKeys_->startChain(iv);
     decryptionKeys_->processBlocks(in + inPos, out, c / 16);
     return unpad(out, c);
@@ -70,7 +75,7 @@ std::size_t AesCbcPkcs7::decryptInPlace(std::uint8_t* ivAndCiphertext, std::size
     if (c == 0 || c % 16 != 0)
         throw ArgumentError("Invalid or corrupted pad block");
     if (!decryptionKeys_)
-        decryptionKeys_ = std::make_unique<AesEngine>(key_.data(), false);
+        decryptionKeys_ = std::make_unique<AesEngine>(key_.data(), false, AesEngine::Jalur::otomatis, panjangKunci_);
     // In CBC each plaintext block depends only on its own and the preceding ciphertext
     // block, so decrypting the vector as a block of its own chains every real block
     // correctly without setting up a new chain; only that first output block is junk.

@@ -1,4 +1,5 @@
-// AES-256 in CBC mode with PKCS#7 padding; round keys made on first use per direction.
+// AES in CBC mode with PKCS#7 padding (AES-256 for a 32-byte key, AES-128 for a 16-byte one); round keys made on
+// first use per direction.
 #pragma once
 
 #include "boxstore/aes_engine.h"
@@ -13,7 +14,8 @@ namespace kopa {
 
 class AesCbcPkcs7 {
 public:
-    explicit AesCbcPkcs7(std::span<const std::uint8_t, 32> key);
+    // Throws std::invalid_argument for a key neither 16 nor 32 bytes long.
+    explicit AesCbcPkcs7(std::span<const std::uint8_t> key);
     ~AesCbcPkcs7();
     AesCbcPkcs7(const AesCbcPkcs7&) = delete;
     AesCbcPkcs7& operator=(const AesCbcPkcs7&) = delete;
@@ -32,6 +34,7 @@ public:
 
 private:
     std::array<std::uint8_t, 32> key_;
+    std::size_t panjangKunci_;
     std::unique_ptr<AesEngine> encryptionKeys_;
     std::unique_ptr<AesEngine> decryptionKeys_;
 };

@@ -37,20 +37,23 @@ void AesEngine::setelJalurOtomatis(Jalur jalur)
     pilihan.store(jalur, std::memory_order_relaxed);
 }
 
-AesEngine::AesEngine(const std::uint8_t* key, bool forEncryption, Jalur jalur)
+AesEngine::AesEngine(const std::uint8_t* key, bool forEncryption, Jalur jalur, std::size_t panjangKunci)
     : jalur_(jalur == Jalur::otomatis ? jalurOtomatis() : jalur)
 {
+    if (panjangKunci != 16 && panjangKunci != 32)
+        throw std::invalid_argument("An AES key is 16 or 32 bytes long.");
     if (jalur_ == Jalur::aesNi) {
         if (!aesni::tersedia())
             throw std::invalid_argument("This processor has no AES instructions.");
-        ni_ = std::make_unique<aesni::Kunci>(key, forEncryption);
+        ni_ = std::make_unique<aesni::Kunci>(key, forEncryption, panjangKunci);
         return;
     }
     c_ = &libcrypto::fungsi();
     ctx_ = c_->cipherCtxNew();
     if (!ctx_)
         cryptoFailure();
-    if (c_->cipherInitEx(ctx_, c_->aes256Cbc(), nullptr, key, nullptr, forEncryption ? 1 : 0) != 1 ||
+    if (c_->cipherInitEx(ctx_, panjangKunci == 16 ? c_->aes128Cbc() : c_->aes256Cbc(), nullptr, key, nullptr,
+                         forEncryption ? 1 : 0) != 1 ||
         c_->cipherCtxSetPadding(ctx_, 0) != 1) {
         c_->cipherCtxFree(ctx_);
         cryptoFailure();

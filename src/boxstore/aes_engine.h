@@ -1,4 +1,4 @@
-// AES-256 with its round keys expanded once, run in CBC mode over whole blocks: on the processor's AES
+// AES-128 or AES-256 with its round keys expanded once, run in CBC mode over whole blocks: on the processor's AES
 // instructions where it has them (aes_ni.h), otherwise through libcrypto. Both give the same bytes.
 #pragma once
 
@@ -25,8 +25,9 @@ public:
         libcrypto, // libcrypto, loaded on first use
     };
 
-    // Expands the round keys of the 32-byte key for one direction.
-    AesEngine(const std::uint8_t* key, bool forEncryption, Jalur jalur = Jalur::otomatis);
+    // Expands the round keys of the key (panjangKunci 32 bytes for AES-256, 16 for AES-128) for one direction.
+    AesEngine(const std::uint8_t* key, bool forEncryption, Jalur jalur = Jalur::otomatis,
+              std::size_t panjangKunci = 32);
     ~AesEngine();
     AesEngine(const AesEngine&) = delete;
     AesEngine& operator=(const AesEngine&) = delete;

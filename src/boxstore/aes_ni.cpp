@@ -43,7 +43,23 @@ inline __m128i ganjil(__m128i genapBaru, __m128i ganjilSebelum) noexcept
     return lipat(ganjilSebelum, _mm_shuffle_epi32(_mm_aeskeygenassist_si128(genapBaru, 0), 0xaa));
 }
 
-void kembangkan(const std::uint8_t* key, __m128i* k) noexcept
+// AES-128 (FIPS 197, 5.2): each round key from the one before, through the same fold.
+void kembangkan128(const std::uint8_t* key, __m128i* k) noexcept
+{
+    k[0] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(key));
+    k[1] = genap<0x01>(k[0], k[0]);
+    k[2] = genap<0x02>(k[1], k[1]);
+    k[3] = genap<0x04>(k[2], k[2]);
+    k[4] = genap<0x08>(k[3], k[3]);
+    k[5] = genap<0x10>(k[4], k[4]);
+    k[6] = genap<0x20>(k[5], k[5]);
+    k[7] = genap<0x40>(k[6], k[6]);
+    k[8] = genap<0x80>(k[7], k[7]);
+    k[9] = genap<0x1b>(k[8], k[8]);
+    k[10] = genap<0x36>(k[9], k[9]);
+}
+
+void kembangkan256(const std::uint8_t* key, __m128i* k) noexcept
 {
     k[0] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(key));
     k[1] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(key + 16));
@@ -74,21 +90,27 @@ bool tersedia() noexcept
     return __get_cpuid(1, &a, &b, &c, &d) != 0 && (c & bit_AES) != 0 && (d & bit_SSE2) != 0;
 }
 
-Kunci::Kunci(const std::uint8_t* key, bool untukEnkripsi) noexcept
+Kunci::Kunci(const std::uint8_t* key, bool untukEnkripsi, std::size_t panjangKunci) noexcept
     : enkripsi_(untukEnkripsi)
+    , jumlahPutaran_(panjangKunci == 16 ? 10 : 14)
 {
+    std::memset(putaran_, 0, sizeof putaran_);
     auto* k = reinterpret_cast<__m128i*>(putaran_);
-    kembangkan(key, k);
+    if (jumlahPutaran_ == 10)
+        kembangkan128(key, k);
+    else
+        kembangkan256(key, k);
     if (!untukEnkripsi) {
         // The equivalent inverse cipher (FIPS 197, 5.3.5): the keys in reverse order, the middle ones through
         // InvMixColumns.
+        const int n = jumlahPutaran_;
         alignas(16) std::uint8_t maju[sizeof putaran_];
         std::memcpy(maju, putaran_, sizeof maju);
         const auto* m = reinterpret_cast<const __m128i*>(maju);
-        k[0] = m[14];
-        for (int i = 1; i < 14; ++i)
-            k[i] = _mm_aesimc_si128(m[14 - i]);
-        k[14] = m[0];
+        k[0] = m[n];
+        for (int i = 1; i < n; ++i)
+            k[i] = _mm_aesimc_si128(m[n - i]);
+        k[n] = m[0];
         libcrypto::hapusRahasia(maju, sizeof maju);
     }
     std::memset(rantai_, 0, sizeof rantai_);
@@ -102,15 +124,16 @@ void Kunci::mulaiRantai(const std::uint8_t* iv) noexcept
 void Kunci::proses(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) noexcept
 {
     const auto* k = reinterpret_cast<const __m128i*>(putaran_);
+    const int n = jumlahPutaran_;
     __m128i rantai = _mm_load_si128(reinterpret_cast<const __m128i*>(rantai_));
     const auto* masuk = reinterpret_cast<const __m128i*>(in);
     auto* keluar = reinterpret_cast<__m128i*>(out);
     if (enkripsi_) {
         for (std::size_t i = 0; i < blocks; ++i) {
             __m128i x = _mm_xor_si128(_mm_xor_si128(_mm_loadu_si128(masuk + i), rantai), k[0]);
-            for (int r = 1; r < 14; ++r)
+            for (int r = 1; r < n; ++r)
                 x = _mm_aesenc_si128(x, k[r]);
-            rantai = _mm_aesenclast_si128(x, k[14]);
+            rantai = _mm_aesenclast_si128(x, k[n]);
             _mm_storeu_si128(keluar + i, rantai);
         }
     } else {
@@ -123,12 +146,12 @@ void Kunci::proses(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks
                 c[j] = _mm_loadu_si128(masuk + i + j);
                 x[j] = _mm_xor_si128(c[j], k[0]);
             }
-            for (int r = 1; r < 14; ++r) {
+            for (int r = 1; r < n; ++r) {
                 for (std::size_t j = 0; j < kSejajar; ++j)
                     x[j] = _mm_aesdec_si128(x[j], k[r]);
             }
             for (std::size_t j = 0; j < kSejajar; ++j) {
-                x[j] = _mm_aesdeclast_si128(x[j], k[14]);
+                x[j] = _mm_aesdeclast_si128(x[j], k[n]);
                 _mm_storeu_si128(keluar + i + j, _mm_xor_si128(x[j], j == 0 ? rantai : c[j - 1]));
             }
             rantai = c[kSejajar - 1];
@@ -136,9 +159,9 @@ void Kunci::proses(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks
         for (; i < blocks; ++i) {
             const __m128i c = _mm_loadu_si128(masuk + i);
             __m128i x = _mm_xor_si128(c, k[0]);
-            for (int r = 1; r < 14; ++r)
+            for (int r = 1; r < n; ++r)
                 x = _mm_aesdec_si128(x, k[r]);
-            _mm_storeu_si128(keluar + i, _mm_xor_si128(_mm_aesdeclast_si128(x, k[14]), rantai));
+            _mm_storeu_si128(keluar + i, _mm_xor_si128(_mm_aesdeclast_si128(x, k[n]), rantai));
             rantai = c;
         }
     }
@@ -153,10 +176,11 @@ bool tersedia() noexcept
 }
 
 // Never made here: AesEngine takes libcrypto where tersedia() is false.
-Kunci::Kunci(const std::uint8_t*, bool untukEnkripsi) noexcept
+Kunci::Kunci(const std::uint8_t*, bool untukEnkripsi, std::size_t) noexcept
     : putaran_{}
     , rantai_{}
     , enkripsi_(untukEnkripsi)
+    , jumlahPutaran_(0)
 {
     std::abort();
 }

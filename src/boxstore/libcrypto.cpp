@@ -38,6 +38,7 @@ Fungsi muat()
     ambil(pustaka, f.cipherInitEx, "EVP_CipherInit_ex");
     ambil(pustaka, f.cipherUpdate, "EVP_CipherUpdate");
     ambil(pustaka, f.aes256Cbc, "EVP_aes_256_cbc");
+    ambil(pustaka, f.aes128Cbc, "EVP_aes_128_cbc");
     return f;
 }
 

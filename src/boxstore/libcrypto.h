@@ -15,6 +15,7 @@ struct Fungsi {
     decltype(&::EVP_CipherInit_ex) cipherInitEx;
     decltype(&::EVP_CipherUpdate) cipherUpdate;
     decltype(&::EVP_aes_256_cbc) aes256Cbc;
+    decltype(&::EVP_aes_128_cbc) aes128Cbc;
 };
 
 // The functions, loaded once for the whole run (safe from any thread); throws std::runtime_error when the

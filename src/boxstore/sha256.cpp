@@ -2,7 +2,10 @@
 
 #include "boxstore/libcrypto.h"
 
+#include <algorithm>
 #include <cstring>
+#include <stdexcept>
+#include <vector>
 
 namespace kopa {
 
@@ -68,7 +71,11 @@ std::array<std::uint8_t, 32> sha256(const std::uint8_t* data, std::size_t length
     return sha256(data, length, ruang);
 }
 
-std::array<std::uint8_t, 32> sha256(const std::uint8_t* data, std::size_t length, RuangSha256& ruang)
+namespace {
+
+// The hash of awalan (one whole block, or none) followed by the message, worked in ruang, which is wiped.
+std::array<std::uint8_t, 32> hashDenganAwalan(const std::uint8_t* awalan, const std::uint8_t* data, std::size_t length,
+                                              RuangSha256& ruang)
 {
     static constexpr std::uint32_t kAwal[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
                                                0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
@@ -76,6 +83,8 @@ std::array<std::uint8_t, 32> sha256(const std::uint8_t* data, std::size_t length
     auto& w = ruang.w;
     auto& akhir = ruang.akhir;
     std::memcpy(h, kAwal, sizeof h);
+    if (awalan)
+        olahBlok(h, w, awalan);
     std::size_t sisa = length;
     const std::uint8_t* p = data;
     for (; sisa >= 64; sisa -= 64, p += 64)
@@ -86,7 +95,7 @@ std::array<std::uint8_t, 32> sha256(const std::uint8_t* data, std::size_t length
         std::memcpy(akhir, p, sisa);
     akhir[sisa] = 0x80;
     const std::size_t blokAkhir = sisa < 56 ? 64 : 128;
-    const std::uint64_t bit = static_cast<std::uint64_t>(length) * 8;
+    const std::uint64_t bit = (static_cast<std::uint64_t>(length) + (awalan ? 64 : 0)) * 8;
     for (int i = 0; i < 8; ++i)
         akhir[blokAkhir - 1 - i] = static_cast<std::uint8_t>(bit >> (8 * i));
     olahBlok(h, w, akhir);
@@ -101,6 +110,75 @@ std::array<std::uint8_t, 32> sha256(const std::uint8_t* data, std::size_t length
     }
     libcrypto::hapusRahasia(&ruang, sizeof ruang);
     return hasil;
+}
+
+// The key of an HMAC and what is worked out from it; wiped before the HMAC returns.
+struct RuangHmac {
+    RuangSha256 sha;
+    std::uint8_t blok[64];
+    std::array<std::uint8_t, 32> dalam;
+};
+
+} // namespace
+
+std::array<std::uint8_t, 32> sha256(const std::uint8_t* data, std::size_t length, RuangSha256& ruang)
+{
+    return hashDenganAwalan(nullptr, data, length, ruang);
+}
+
+std::array<std::uint8_t, 32> hmacSha256(const std::uint8_t* kunci, std::size_t panjangKunci, const std::uint8_t* data,
+                                        std::size_t length)
+{
+    RuangHmac r;
+    // A key longer than a block is hashed first; a shorter one is padded with zeros.
+    std::memset(r.blok, 0, sizeof r.blok);
+    if (panjangKunci > sizeof r.blok) {
+        r.dalam = hashDenganAwalan(nullptr, kunci, panjangKunci, r.sha);
+        std::memcpy(r.blok, r.dalam.data(), r.dalam.size());
+    } else if (panjangKunci > 0) {
+        std::memcpy(r.blok, kunci, panjangKunci);
+    }
+    for (auto& b : r.blok)
+        b ^= 0x36;
+    r.dalam = hashDenganAwalan(r.blok, data, length, r.sha);
+    for (auto& b : r.blok)
+        b ^= 0x36 ^ 0x5c;
+    const auto hasil = hashDenganAwalan(r.blok, r.dalam.data(), r.dalam.size(), r.sha);
+    libcrypto::hapusRahasia(&r, sizeof r);
+    return hasil;
+}
+
+void hkdfSha256(const std::uint8_t* masukan, std::size_t panjangMasukan, const std::uint8_t* garam,
+                std::size_t panjangGaram, const std::uint8_t* info, std::size_t panjangInfo, std::uint8_t* keluar,
+                std::size_t panjangKeluar)
+{
+    if (panjangKeluar > 255 * 32)
+        throw std::invalid_argument("HKDF-SHA256 gives at most 8160 bytes.");
+    // Without salt the extraction takes a block of zeros (a key of 32 zero bytes, padded).
+    static constexpr std::uint8_t kTanpaGaram[32] = {};
+    if (panjangGaram == 0) {
+        garam = kTanpaGaram;
+        panjangGaram = sizeof kTanpaGaram;
+    }
+    std::array<std::uint8_t, 32> prk = hmacSha256(garam, panjangGaram, masukan, panjangMasukan);
+    // Each block: the block before (none for the first), the info and the block's number.
+    std::vector<std::uint8_t> pesan(32 + panjangInfo + 1);
+    std::array<std::uint8_t, 32> blok{};
+    std::size_t ditulis = 0;
+    for (std::uint8_t nomor = 1; ditulis < panjangKeluar; ++nomor) {
+        const std::size_t sebelum = nomor == 1 ? 0 : blok.size();
+        std::memcpy(pesan.data(), blok.data(), sebelum);
+        if (panjangInfo > 0)
+            std::memcpy(pesan.data() + sebelum, info, panjangInfo);
+        pesan[sebelum + panjangInfo] = nomor;
+        blok = hmacSha256(prk.data(), prk.size(), pesan.data(), sebelum + panjangInfo + 1);
+        const std::size_t n = std::min(blok.size(), panjangKeluar - ditulis);
+        std::memcpy(keluar + ditulis, blok.data(), n);
+        ditulis += n;
+    }
+    libcrypto::hapusRahasia(pesan.data(), pesan.size());
+    libcrypto::hapusRahasia(blok.data(), blok.size());
+    libcrypto::hapusRahasia(prk.data(), prk.size());
 }
 
 } // namespace kopa

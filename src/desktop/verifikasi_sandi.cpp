@@ -1,8 +1,8 @@
 #include "desktop/verifikasi_sandi.h"
 
-#include "core/rahasia.h"
 #include "desktop/dialog_desktop.h"
 #include "desktop/layar_kunci.h"
+#include "platform/rahasia.h"
 #include "shared/warna.h"
 #include "shared/widgets/teks_label.h"
 

@@ -25,7 +25,8 @@ public:
 };
 
 namespace secure_store {
-// QtKeychain under the service name "Kasora".
+// The session's Secret Service, spoken to over D-Bus (secure_store_secret_service.cpp), items under the service
+// name "Kasora" as earlier versions kept them.
 std::unique_ptr<SecureStore> buatKeychain();
 // In memory, for tests; gagal makes every call fail as an unreachable store would.
 class Memori;

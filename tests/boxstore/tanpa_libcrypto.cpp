@@ -5,10 +5,10 @@
 #include "boxstore/aes_ni.h"
 #include "boxstore/kopa.h"
 #include "boxstore/libcrypto.h"
+#include "pustaka_dimuat.h"
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -17,13 +17,7 @@ namespace {
 
 bool libcryptoDimuat()
 {
-    std::ifstream peta("/proc/self/maps");
-    std::string baris;
-    while (std::getline(peta, baris)) {
-        if (baris.find("libcrypto.so") != std::string::npos)
-            return true;
-    }
-    return false;
+    return tes::pustakaDimuat("libcrypto.so");
 }
 
 std::vector<int> kunci()

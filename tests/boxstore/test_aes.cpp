@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <new>
 #include <random>
+#include <tuple>
 
 using namespace kopa;
 using boxtest::fromHex;
@@ -22,13 +23,16 @@ Q_DECLARE_METATYPE(AesEngine::Jalur)
 
 namespace {
 
-// NIST SP 800-38A, F.2.5 and F.2.6 (CBC-AES256).
+// NIST SP 800-38A, F.2.5 and F.2.6 (CBC-AES256), F.2.1 and F.2.2 (CBC-AES128); the same vector and plaintext.
 const char* const kKunciNist = "603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4";
 const char* const kIvNist = "000102030405060708090a0b0c0d0e0f";
 const char* const kPolosNist = "6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e51"
                                "30c81c46a35ce411e5fbc1191a0a52eff69f2445df4f9b17ad2b417be66c3710";
 const char* const kSandiNist = "f58c4c04d6e5f1ba779eabfb5f7bfbd69cfc4e967edb808d679f777bc6702c7d"
                                "39f23369a9d9bacfa530e26304231461b2eb05e2c39be9fcda6c19078c6a9d1b";
+const char* const kKunciNist128 = "2b7e151628aed2a6abf7158809cf4f3c";
+const char* const kSandiNist128 = "7649abac8119b246cee98e9b12e9197d5086cb9b507219ee95db113a917678b2"
+                                  "73bed6b8e3c1743b7116e69e222295163ff1caa1681fac09120eca307586e1a7";
 
 void lewatiTanpaAesNi(Jalur jalur)
 {
@@ -49,7 +53,7 @@ std::vector<std::uint8_t> rantai(Jalur jalur, bool enkripsi, const std::vector<s
                                  const std::vector<std::uint8_t>& iv, std::vector<std::uint8_t> data,
                                  std::size_t potongan, bool diTempat)
 {
-    AesEngine mesin(kunci.data(), enkripsi, jalur);
+    AesEngine mesin(kunci.data(), enkripsi, jalur, kunci.size());
     mesin.startChain(iv.data());
     std::vector<std::uint8_t> keluar(data.size());
     const std::size_t blok = data.size() / 16;
@@ -76,14 +80,19 @@ private slots:
         QTest::addColumn<bool>("enkripsi");
         QTest::addColumn<int>("potongan"); // blocks per call
         QTest::addColumn<bool>("diTempat");
+        QTest::addColumn<QByteArray>("kunci");
+        QTest::addColumn<QByteArray>("sandi");
         for (const auto& [nama, jalur] :
              {std::pair{"aes-ni", Jalur::aesNi}, std::pair{"libcrypto", Jalur::libcrypto}}) {
-            for (bool enkripsi : {true, false}) {
-                for (int potongan : {1, 3, 4}) {
-                    for (bool diTempat : {false, true})
-                        QTest::addRow("%s %s, %d blok per panggilan%s", nama, enkripsi ? "enkripsi" : "dekripsi",
-                                      potongan, diTempat ? ", di tempat" : "")
-                            << jalur << enkripsi << potongan << diTempat;
+            for (const auto& [ukuran, kunci, sandi] :
+                 {std::tuple{256, kKunciNist, kSandiNist}, std::tuple{128, kKunciNist128, kSandiNist128}}) {
+                for (bool enkripsi : {true, false}) {
+                    for (int potongan : {1, 3, 4}) {
+                        for (bool diTempat : {false, true})
+                            QTest::addRow("%s aes-%d %s, %d blok per panggilan%s", nama, ukuran,
+                                          enkripsi ? "enkripsi" : "dekripsi", potongan, diTempat ? ", di tempat" : "")
+                                << jalur << enkripsi << potongan << diTempat << QByteArray(kunci) << QByteArray(sandi);
+                    }
                 }
             }
         }
@@ -95,23 +104,31 @@ private slots:
         QFETCH(bool, enkripsi);
         QFETCH(int, potongan);
         QFETCH(bool, diTempat);
+        QFETCH(QByteArray, kunci);
+        QFETCH(QByteArray, sandi);
         lewatiTanpaAesNi(jalur);
-        const auto masuk = fromHex(enkripsi ? kPolosNist : kSandiNist);
-        const auto harapan = fromHex(enkripsi ? kSandiNist : kPolosNist);
-        const auto hasil = rantai(jalur, enkripsi, fromHex(kKunciNist), fromHex(kIvNist), masuk,
+        const auto masuk = fromHex(enkripsi ? kPolosNist : sandi.constData());
+        const auto harapan = fromHex(enkripsi ? sandi.constData() : kPolosNist);
+        const auto hasil = rantai(jalur, enkripsi, fromHex(kunci.constData()), fromHex(kIvNist), masuk,
                                   static_cast<std::size_t>(potongan), diTempat);
         QCOMPARE(hex(hasil), hex(harapan));
-        QCOMPARE(AesEngine(fromHex(kKunciNist).data(), enkripsi, jalur).jalur(), jalur);
+        QCOMPARE(
+            AesEngine(fromHex(kunci.constData()).data(), enkripsi, jalur, static_cast<std::size_t>(kunci.size() / 2))
+                .jalur(),
+            jalur);
     }
 
     void keduaJalurSama_data()
     {
         QTest::addColumn<int>("blok");
         QTest::addColumn<int>("potongan");
+        QTest::addColumn<int>("panjangKunci");
         // Around the eight blocks the instructions decrypt side by side, and long chains cut unevenly.
-        for (int blok : {1, 7, 8, 9, 15, 16, 17, 100, 1000}) {
-            QTest::addRow("%d blok", blok) << blok << blok;
-            QTest::addRow("%d blok per 5", blok) << blok << 5;
+        for (int panjangKunci : {32, 16}) {
+            for (int blok : {1, 7, 8, 9, 15, 16, 17, 100, 1000}) {
+                QTest::addRow("aes-%d, %d blok", panjangKunci * 8, blok) << blok << blok << panjangKunci;
+                QTest::addRow("aes-%d, %d blok per 5", panjangKunci * 8, blok) << blok << 5 << panjangKunci;
+            }
         }
     }
 
@@ -119,10 +136,11 @@ private slots:
     {
         QFETCH(int, blok);
         QFETCH(int, potongan);
+        QFETCH(int, panjangKunci);
         lewatiTanpaAesNi(Jalur::aesNi);
         std::mt19937 r(static_cast<unsigned>(blok * 31 + potongan));
         for (int ulang = 0; ulang < 4; ++ulang) {
-            const auto kunci = acak(r, 32);
+            const auto kunci = acak(r, static_cast<std::size_t>(panjangKunci));
             const auto iv = acak(r, 16);
             const auto polos = acak(r, static_cast<std::size_t>(blok) * 16);
             const auto p = static_cast<std::size_t>(potongan);

@@ -2,9 +2,9 @@
 
 #include "boxstore/kopa.h"
 #include "core/antrean/nilai_kotak.h"
-#include "core/rahasia.h"
 #include "core/session.h"
 #include "platform/folders.h"
+#include "platform/rahasia.h"
 #include "platform/secure_store.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "core/rahasia.h"
+#include "platform/rahasia.h"
 
 #include "boxstore/libcrypto.h"
 
