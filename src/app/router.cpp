@@ -143,6 +143,7 @@ QWidget* Router::bangun(const QString& lokasi, const Json& extra)
             continue;
         c.lokasi = lokasi;
         c.extra = extra;
+        c.induk = layar_;
         return r.buat(c);
     }
     return new HalamanTidakDitemukan(path, *this);

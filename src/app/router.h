@@ -20,6 +20,9 @@ struct RuteCocok {
     QString lokasi;                // as navigated to, query included
     QHash<QString, QString> param; // ":id" in the pattern gives param["id"]
     Json extra;                    // handed along with a push; null otherwise
+    // The widget the page is made in (the router's page stack). A page made inside it is styled once as it is
+    // built; one made on its own and moved in afterwards would be styled again, whole.
+    QWidget* induk = nullptr;
 
     // The parameter read as a whole number; 0 when absent or not one.
     qint64 angka(const QString& nama) const;

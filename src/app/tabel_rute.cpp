@@ -68,13 +68,18 @@
 
 #include <QUrl>
 
+#include <type_traits>
+
 namespace rute {
 
 namespace {
 template <class Screen> Rute halaman(const char* path, Layanan* l)
 {
-    return {QString::fromLatin1(path), [l](const RuteCocok&) {
-                return new Screen(*l);
+    return {QString::fromLatin1(path), [l](const RuteCocok& c) {
+                if constexpr (std::is_constructible_v<Screen, Layanan&, QWidget*>)
+                    return new Screen(*l, c.induk);
+                else
+                    return new Screen(*l);
             }};
 }
 } // namespace

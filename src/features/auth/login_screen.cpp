@@ -73,14 +73,16 @@ LoginScreen::LoginScreen(Layanan& layanan, QWidget* parent)
     gulir->setWidgetResizable(true);
     gulir->setFrameShape(QFrame::NoFrame);
     gulir->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The column is built inside the scroll area, which styles it once; a column moved in afterwards would be
+    // styled again, whole.
     auto* isi = new QWidget;
     isi->setObjectName(QStringLiteral("isiLogin"));
+    gulir->setWidget(isi);
     auto* tengah = new QHBoxLayout(isi);
     tengah->setContentsMargins(24, 24, 24, 24);
     tengah->addStretch(1);
-    tengah->addWidget(buatKolom(), 0, Qt::AlignVCenter);
+    tengah->addWidget(buatKolom(isi), 0, Qt::AlignVCenter);
     tengah->addStretch(1);
-    gulir->setWidget(isi);
 
     auto* luar = new QVBoxLayout(this);
     luar->setContentsMargins(0, 0, 0, 0);
@@ -92,9 +94,9 @@ LoginScreen::LoginScreen(Layanan& layanan, QWidget* parent)
 
 LoginScreen::~LoginScreen() = default;
 
-QWidget* LoginScreen::buatKolom()
+QWidget* LoginScreen::buatKolom(QWidget* induk)
 {
-    auto* kolom = new QWidget;
+    auto* kolom = new QWidget(induk);
     kolom->setObjectName(QStringLiteral("kolomLogin"));
     kolom->setMaximumWidth(kLebarKolom);
     kolom->setMinimumWidth(qMin(kLebarKolom, 300));

@@ -21,7 +21,7 @@ public:
     ~LoginScreen() override;
 
 private:
-    QWidget* buatKolom();
+    QWidget* buatKolom(QWidget* induk);
     void render();
     void _setLihatPassword(bool lihat);
     QCoro::Task<> _submit();
