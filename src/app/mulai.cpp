@@ -111,7 +111,6 @@ QCoro::Task<> langkah(Program& p, Bahan& bahan, const QStringList& argumen)
         desktop::tampilkanJendela(*p.desktop, p.mulaiDiTray);
         if (antreanSetelahCat) {
             co_await desktop::tungguCatPertama(jendela);
-            theme::muatHuruf();
             // A failure here still ends start-up with its message: the page was never usable.
             p.antrean = co_await AntreanStore::create(*p.secureStore, std::move(kunciAntrean));
             if (!p.app || !jendela)
@@ -119,6 +118,9 @@ QCoro::Task<> langkah(Program& p, Bahan& bahan, const QStringList& argumen)
             p.api->setAntreanStore(p.antrean.get());
             p.layanan->setAntreanStore(p.antrean.get());
             p.app->antreanTerbuka();
+            // The font weights the sign-in page does not use are registered in the next turn, once start-up is over
+            // and the page takes input: long before a signed-in page can need them.
+            QTimer::singleShot(0, p.app.data(), [] { theme::muatHuruf(); });
         }
     } else {
         p.appSendiri = std::make_unique<QorFinanceApp>(*p.layanan);
