@@ -12,7 +12,8 @@
 //   xvfb-run -a -s '-screen 0 1920x1080x24' taskset -c 2,3 build/release/bench/startup/kasora-bench-masuk [rounds]
 // Without a display it runs offscreen. It runs itself in a private D-Bus session with a throwaway keyring
 // (tests/support/dengan_keyring.sh) and a fresh home; each round is a fresh process, and medians are printed.
-// KASORA_UKUR_PER_RUTE=1 also prints the resident memory, the heap in use and the live widgets after each route.
+// KASORA_UKUR_SMAPS=<file> copies the memory map of the fresh dashboard to <file>.dasbor (bench/startup/peta_memori.py
+// compares two such copies). KASORA_UKUR_PER_RUTE=1 also prints the resident memory, the heap in use and the live widgets after each route.
 // KASORA_QUICK=1 (CI): one round, figures printed but not judged.
 #include "app/mulai.h"
 #include "app/qor_finance_app.h"
@@ -142,6 +143,13 @@ int ukurSekali()
         jalankan(ms - sebelumnya);
         sebelumnya = ms;
         std::printf("ukur dasbor_%d %lld\n", ms, ukur_mulai::vmRssKb());
+    }
+    // KASORA_UKUR_SMAPS=<file>: the memory map of the fresh dashboard, for bench/startup/peta_memori.py.
+    if (const QString smaps = qEnvironmentVariable("KASORA_UKUR_SMAPS"); !smaps.isEmpty()) {
+        QFile dari(QStringLiteral("/proc/self/smaps"));
+        QFile ke(smaps + QStringLiteral(".dasbor"));
+        if (dari.open(QIODevice::ReadOnly) && ke.open(QIODevice::WriteOnly))
+            ke.write(dari.readAll());
     }
 
     const bool perRute = !qEnvironmentVariableIsEmpty("KASORA_UKUR_PER_RUTE");
