@@ -13,8 +13,8 @@
 // Without a display it runs offscreen. It runs itself in a private D-Bus session with a throwaway keyring
 // (tests/support/dengan_keyring.sh) and a fresh home; each round is a fresh process, and medians are printed.
 // KASORA_UKUR_SMAPS=<file> copies the memory map of the fresh dashboard to <file>.dasbor (bench/startup/peta_memori.py
-// compares two such copies). KASORA_UKUR_PER_RUTE=1 also prints the resident memory, the heap in use and the live widgets after each route.
-// KASORA_QUICK=1 (CI): one round, figures printed but not judged.
+// compares two such copies). KASORA_UKUR_PER_RUTE=1 also prints the resident memory, the heap in use and the live
+// widgets after each route. KASORA_QUICK=1 (CI): one round, figures printed but not judged.
 #include "app/mulai.h"
 #include "app/qor_finance_app.h"
 #include "app/router.h"
