@@ -131,6 +131,7 @@ private slots:
     void goSaatPushMenunggu_data();
     void goSaatPushMenunggu();
     void halamanTahuJalanKembaliSaatTampil();
+    void halamanDibuatDiTumpukan();
     void fokusBidangPertama_data();
     void fokusBidangPertama();
     void cacheGambarDilepasSetelahHalamanPergi_data();
@@ -453,6 +454,30 @@ void TestRouter::halamanTahuJalanKembaliSaatTampil()
     QCOMPARE(r.lokasi(), u"/profil"_s);
     r.go(u"/profil"_s);
     QCOMPARE(terakhir->bisaKembali, std::optional<bool>(false));
+}
+
+// A page is made inside the stack it is shown in (handed as its parent), so it is styled once as it is built and
+// never moved in afterwards.
+void TestRouter::halamanDibuatDiTumpukan()
+{
+    SesiPalsu sesi{true, QStringList{}};
+    std::vector<Rute> rute = ruteUji();
+    QWidget* indukSaatDibuat = nullptr;
+    QPointer<QWidget> halaman;
+    rute.push_back(Rute{u"/profil"_s, [&](const RuteCocok& c) {
+                            auto* h = new QWidget(c.induk);
+                            indukSaatDibuat = h->parentWidget();
+                            halaman = h;
+                            return h;
+                        }});
+    Router r(std::move(rute), sesi.redirect(), u"/dashboard"_s);
+    r.tampilan()->show();
+    Pendorong p;
+    p.dorong(r, u"/profil"_s);
+    QVERIFY(halaman && halaman->isVisible());
+    QVERIFY(indukSaatDibuat);
+    QCOMPARE(halaman->parentWidget(), indukSaatDibuat);
+    QVERIFY(r.tampilan()->isAncestorOf(halaman));
 }
 
 // A form page: from the top a read-only field, a disabled one, a hidden one, then (placed right of it) a combo
