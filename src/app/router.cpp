@@ -5,6 +5,7 @@
 #include "app/halaman_tidak_ditemukan.h"
 #include "core/memori_bebas.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QPixmapCache>
 #include <QStackedWidget>
@@ -158,6 +159,10 @@ void Router::tambah(const QString& lokasi, const Json& extra, std::shared_ptr<Pe
     tumpukan_.push_back(Entri{lokasi, halaman, std::move(penantian)});
     layar_->addWidget(halaman);
     layar_->setCurrentWidget(halaman);
+    // Laid out now, as it would be before its first paint: a page made inside the stack has its layouts pending
+    // until then, and whoever pushed it (or the focus and Tab order below) sees it at its real size at once.
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     // Tab goes through every page in the order it is seen (rows of lines included), whatever order its parts
     // were made in; the first field has the keyboard.
     urutan_tab::pasang(halaman);
