@@ -160,9 +160,12 @@ void Router::tambah(const QString& lokasi, const Json& extra, std::shared_ptr<Pe
     layar_->addWidget(halaman);
     layar_->setCurrentWidget(halaman);
     // Laid out now, as it would be before its first paint: a page made inside the stack has its layouts pending
-    // until then, and whoever pushed it (or the focus and Tab order below) sees it at its real size at once.
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    // until then, and whoever pushed it (or the focus and Tab order below) sees it at its real size at once. A stack
+    // not shown yet (the first page at start-up) is laid out once, at its real size, when the window shows.
+    if (layar_->isVisible()) {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
     // Tab goes through every page in the order it is seen (rows of lines included), whatever order its parts
     // were made in; the first field has the keyboard.
     urutan_tab::pasang(halaman);
