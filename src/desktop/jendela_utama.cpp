@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 JendelaUtama::JendelaUtama(QWidget* parent)
     : QWidget(parent)
@@ -102,6 +103,35 @@ namespace {
 
 // The program's icon: a "K" in Inter on the primary colour, drawn at a size when that size is first asked for
 // (after the typefaces are registered), and kept.
+// The program's mark, a heavy upright "K" in a square of `u` pixels, drawn from its own outline: the icon is
+// made at six sizes when the window is created, and a typeface would need a font engine for each of them.
+void gambarHurufK(QPainter& p, qreal u)
+{
+    const qreal tinggi = u * 0.48;
+    const qreal lebar = u * 0.41;
+    const qreal batang = u * 0.135;
+    const QRectF kotak((u - lebar) / 2 + u * 0.015, (u - tinggi) / 2, lebar, tinggi);
+    // A stroke of width `tebal` along a line through a and b, running past the box, which cuts its ends level
+    // as a typeface cuts a K's arm and leg.
+    auto garis = [&](QPointF a, QPointF b, qreal tebal) {
+        const QPointF arah = (b - a) / std::hypot(b.x() - a.x(), b.y() - a.y());
+        const QPointF tegak(-arah.y() * tebal / 2, arah.x() * tebal / 2);
+        const QPointF ujungA = a - arah * u;
+        const QPointF ujungB = b + arah * u;
+        p.drawPolygon(QPolygonF{ujungA + tegak, ujungB + tegak, ujungB - tegak, ujungA - tegak});
+    };
+    p.save();
+    p.setClipRect(kotak);
+    p.drawRect(QRectF(kotak.left(), kotak.top(), batang, tinggi));
+    const qreal diagonal = batang * 1.08;
+    // The arm meets the stem a little below the middle; the leg leaves the arm above that.
+    garis(QPointF(kotak.left() + batang * 0.5, kotak.top() + tinggi * 0.70),
+          QPointF(kotak.right() - diagonal * 0.45, kotak.top()), diagonal);
+    garis(QPointF(kotak.left() + batang + (lebar - batang) * 0.16, kotak.top() + tinggi * 0.40),
+          QPointF(kotak.right() - diagonal * 0.45, kotak.bottom()), diagonal);
+    p.restore();
+}
+
 class MesinIkonProgram final : public QIconEngine {
 public:
     void paint(QPainter* p, const QRect& r, QIcon::Mode, QIcon::State) override
@@ -134,7 +164,6 @@ private:
         const auto it = tersimpan_.constFind(ukuran);
         if (it != tersimpan_.constEnd())
             return it.value();
-        theme::muatHurufAwal();
         QPixmap pm(ukuran, ukuran);
         pm.fill(Qt::transparent);
         QPainter p(&pm);
@@ -143,9 +172,8 @@ private:
         p.setBrush(theme::c(theme::warna::primer));
         const qreal r = ukuran * 0.22;
         p.drawRoundedRect(QRectF(0, 0, ukuran, ukuran), r, r);
-        p.setPen(Qt::white);
-        p.setFont(theme::huruf(std::max(1, static_cast<int>(ukuran * 0.66)), 800));
-        p.drawText(QRect(0, 0, ukuran, ukuran), Qt::AlignCenter, QStringLiteral("K"));
+        p.setBrush(Qt::white);
+        gambarHurufK(p, ukuran);
         p.end();
         tersimpan_.insert(ukuran, pm);
         return pm;
