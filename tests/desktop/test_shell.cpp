@@ -276,22 +276,27 @@ private slots:
             const QImage g = ikon.pixmap(s).toImage().convertToFormat(QImage::Format_ARGB32);
             QCOMPARE(g.size(), s);
             const int u = s.width();
-            auto di = [&](qreal x, qreal y) { return g.pixelColor(int(x * u), int(y * u)); };
-            auto putih = [&](qreal x, qreal y) { return di(x, y).lightness() > 200; };
+            auto di = [&](qreal x, qreal y) {
+                return g.pixelColor(int(x * u), int(y * u));
+            };
+            auto putih = [&](qreal x, qreal y) {
+                return di(x, y).lightness() > 200;
+            };
             auto latar = [&](qreal x, qreal y) {
                 const QColor c = di(x, y);
                 return std::abs(c.red() - merek.red()) + std::abs(c.green() - merek.green()) +
-                           std::abs(c.blue() - merek.blue()) < 60 &&
+                               std::abs(c.blue() - merek.blue()) <
+                           60 &&
                        c.alpha() == 255;
             };
             const QByteArray ukuranTeks = QByteArray::number(u);
             const char* nama = ukuranTeks.constData();
             QVERIFY2(di(0, 0).alpha() < 128, nama); // rounded corner
             QVERIFY2(latar(0.12, 0.5) && latar(0.5, 0.12) && latar(0.5, 0.85), nama);
-            QVERIFY2(putih(0.36, 0.5), nama);              // stem
-            QVERIFY2(putih(0.6, 0.3), nama);               // arm
-            QVERIFY2(putih(0.62, 0.7), nama);              // leg
-            QVERIFY2(latar(0.72, 0.5), nama);              // open between them on the right
+            QVERIFY2(putih(0.36, 0.5), nama); // stem
+            QVERIFY2(putih(0.6, 0.3), nama);  // arm
+            QVERIFY2(putih(0.62, 0.7), nama); // leg
+            QVERIFY2(latar(0.72, 0.5), nama); // open between them on the right
         }
     }
 
