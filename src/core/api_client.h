@@ -174,6 +174,9 @@ Json balasanTidakDikenal(const QByteArray& isi);
 
 bool _bisaDicache(const QString& action);
 bool _endpointBaca(const QString& action);
+// True when the action is one of `nama` exactly, or starts with one of `awalan` followed by "-" (and more).
+bool _aksiCocok(QStringView action, std::initializer_list<QLatin1StringView> awalan,
+                std::initializer_list<QLatin1StringView> nama);
 // "cache_<user or null>_<action>_<body JSON or {}>".
 QString _kunciCache(const std::optional<QString>& namaUser, const QString& action, const std::optional<Json>& body);
 } // namespace api_client

@@ -2,7 +2,7 @@
 // or may be cached, and the cache key.
 #include "core/api_client.h"
 
-#include <QRegularExpression>
+#include <algorithm>
 
 namespace api_client {
 
@@ -49,12 +49,23 @@ bool _bisaDicache(const QString& action)
     return std::any_of(awalan.cbegin(), awalan.cend(), [&](const QString& a) { return action.startsWith(a); });
 }
 
+bool _aksiCocok(QStringView action, std::initializer_list<QLatin1StringView> awalan,
+                std::initializer_list<QLatin1StringView> nama)
+{
+    const auto diawali = [&](QLatin1StringView a) {
+        return action.size() > a.size() && action.startsWith(a) && action[a.size()] == QLatin1Char('-');
+    };
+    return std::any_of(nama.begin(), nama.end(), [&](QLatin1StringView n) { return action == n; }) ||
+           std::any_of(awalan.begin(), awalan.end(), diawali);
+}
+
 bool _endpointBaca(const QString& action)
 {
-    static const QRegularExpression pola(
-        QStringLiteral("^(daftar|ringkasan|detail|data|jumlah|laporan|rekap)-|^(profil-saya|tugas-saya|ping-sesi|"
-                       "isi-pesan|status-dua-langkah|cek-integritas-data|cek-pagu|tren-kantor)\\z"));
-    return pola.match(action).hasMatch();
+    using namespace Qt::Literals::StringLiterals;
+    return _aksiCocok(action,
+                      {"daftar"_L1, "ringkasan"_L1, "detail"_L1, "data"_L1, "jumlah"_L1, "laporan"_L1, "rekap"_L1},
+                      {"profil-saya"_L1, "tugas-saya"_L1, "ping-sesi"_L1, "isi-pesan"_L1, "status-dua-langkah"_L1,
+                       "cek-integritas-data"_L1, "cek-pagu"_L1, "tren-kantor"_L1});
 }
 
 QString _kunciCache(const std::optional<QString>& namaUser, const QString& action, const std::optional<Json>& body)

@@ -3,7 +3,6 @@
 #include "core/api_client.h"
 
 #include <QCryptographicHash>
-#include <QRegularExpression>
 
 #include <utility>
 
@@ -74,11 +73,13 @@ namespace api_client {
 
 bool _bolehBerulang(const QString& action)
 {
-    static const QRegularExpression pola(
-        QStringLiteral("^(pratinjau|pdf|generate|export|cetak-ulang|cari|pilihan|rincian|saran|sarankan)-|"
-                       "^(kirim-pesan|buka-diskusi-dokumen|buka-chat-pribadi|buku-besar|trial-balance|laba-rugi|"
-                       "kurs-usd-hari-ini|riwayat-saya|pengaturan-sertifikat|sub-request|isi-pesan|neraca)\\z"));
-    return pola.match(action).hasMatch();
+    using namespace Qt::Literals::StringLiterals;
+    return _aksiCocok(action,
+                      {"pratinjau"_L1, "pdf"_L1, "generate"_L1, "export"_L1, "cetak-ulang"_L1, "cari"_L1, "pilihan"_L1,
+                       "rincian"_L1, "saran"_L1, "sarankan"_L1},
+                      {"kirim-pesan"_L1, "buka-diskusi-dokumen"_L1, "buka-chat-pribadi"_L1, "buku-besar"_L1,
+                       "trial-balance"_L1, "laba-rugi"_L1, "kurs-usd-hari-ini"_L1, "riwayat-saya"_L1,
+                       "pengaturan-sertifikat"_L1, "sub-request"_L1, "isi-pesan"_L1, "neraca"_L1});
 }
 
 } // namespace api_client

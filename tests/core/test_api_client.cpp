@@ -5,6 +5,7 @@
 #include "core/konfigurasi.h"
 #include "core/persistent_cookie_jar.h"
 #include "core/temp_files.h"
+#include "core/tulis_tunggal.h"
 #include "lingkungan_api.h"
 #include "platform/folders.h"
 #include "port_penuh.h"
@@ -424,26 +425,35 @@ private slots:
         QTest::addColumn<QString>("aksi");
         QTest::addColumn<bool>("dicache");
         QTest::addColumn<bool>("diulang");
-        QTest::newRow("daftar") << QStringLiteral("daftar-po") << true << true;
-        QTest::newRow("detail") << QStringLiteral("detail-po") << true << true;
-        QTest::newRow("data") << QStringLiteral("data-dashboard") << true << true;
-        QTest::newRow("ringkasan") << QStringLiteral("ringkasan-invoice") << true << true;
-        QTest::newRow("jumlah") << QStringLiteral("jumlah-pesan") << true << true;
-        QTest::newRow("rincian") << QStringLiteral("rincian-po") << true << false;
-        QTest::newRow("riwayat") << QStringLiteral("riwayat-harga") << true << false;
-        QTest::newRow("laporan") << QStringLiteral("laporan-ads") << false << true;
-        QTest::newRow("rekap") << QStringLiteral("rekap-pph") << false << true;
-        QTest::newRow("profil-saya") << QStringLiteral("profil-saya") << true << true;
-        QTest::newRow("tugas-saya") << QStringLiteral("tugas-saya") << false << true;
-        QTest::newRow("tren-kantor") << QStringLiteral("tren-kantor") << false << true;
-        QTest::newRow("neraca") << QStringLiteral("neraca") << true << false;
-        QTest::newRow("buku-besar") << QStringLiteral("buku-besar") << true << false;
-        QTest::newRow("tulis") << QStringLiteral("buat-request") << false << false;
-        QTest::newRow("awalan tanpa tanda") << QStringLiteral("daftar") << false << false;
-        QTest::newRow("huruf besar") << QStringLiteral("Daftar-po") << false << false;
-        QTest::newRow("nama tetap diperpanjang") << QStringLiteral("profil-saya-lain") << false << false;
-        QTest::newRow("nama tetap dengan baris baru") << QStringLiteral("ping-sesi\n") << false << false;
-        QTest::newRow("di tengah") << QStringLiteral("x-daftar-po") << false << false;
+        QTest::addColumn<bool>("bolehBerulang");
+        QTest::newRow("daftar") << QStringLiteral("daftar-po") << true << true << false;
+        QTest::newRow("detail") << QStringLiteral("detail-po") << true << true << false;
+        QTest::newRow("data") << QStringLiteral("data-dashboard") << true << true << false;
+        QTest::newRow("ringkasan") << QStringLiteral("ringkasan-invoice") << true << true << false;
+        QTest::newRow("jumlah") << QStringLiteral("jumlah-pesan") << true << true << false;
+        QTest::newRow("rincian") << QStringLiteral("rincian-po") << true << false << true;
+        QTest::newRow("riwayat") << QStringLiteral("riwayat-harga") << true << false << false;
+        QTest::newRow("laporan") << QStringLiteral("laporan-ads") << false << true << false;
+        QTest::newRow("rekap") << QStringLiteral("rekap-pph") << false << true << false;
+        QTest::newRow("profil-saya") << QStringLiteral("profil-saya") << true << true << false;
+        QTest::newRow("tugas-saya") << QStringLiteral("tugas-saya") << false << true << false;
+        QTest::newRow("tren-kantor") << QStringLiteral("tren-kantor") << false << true << false;
+        QTest::newRow("neraca") << QStringLiteral("neraca") << true << false << true;
+        QTest::newRow("buku-besar") << QStringLiteral("buku-besar") << true << false << true;
+        QTest::newRow("tulis") << QStringLiteral("buat-request") << false << false << false;
+        QTest::newRow("awalan tanpa tanda") << QStringLiteral("daftar") << false << false << false;
+        QTest::newRow("huruf besar") << QStringLiteral("Daftar-po") << false << false << false;
+        QTest::newRow("nama tetap diperpanjang") << QStringLiteral("profil-saya-lain") << false << false << false;
+        QTest::newRow("nama tetap dengan baris baru") << QStringLiteral("ping-sesi\n") << false << false << false;
+        QTest::newRow("di tengah") << QStringLiteral("x-daftar-po") << false << false << false;
+        QTest::newRow("pratinjau") << QStringLiteral("pratinjau-po") << false << false << true;
+        QTest::newRow("cetak-ulang") << QStringLiteral("cetak-ulang-invoice") << false << false << true;
+        QTest::newRow("saran dan sarankan") << QStringLiteral("sarankan-akun") << false << false << true;
+        QTest::newRow("awalan cetak tanpa ulang") << QStringLiteral("cetak-invoice") << false << false << false;
+        QTest::newRow("kirim-pesan") << QStringLiteral("kirim-pesan") << false << false << true;
+        QTest::newRow("isi-pesan") << QStringLiteral("isi-pesan") << false << true << true;
+        QTest::newRow("kirim-pesan diperpanjang") << QStringLiteral("kirim-pesan-massal") << false << false << false;
+        QTest::newRow("pdf tanpa sisa") << QStringLiteral("pdf-") << false << false << true;
     }
     void daftarAksi()
     {
@@ -451,7 +461,9 @@ private slots:
         QFETCH(bool, dicache);
         QFETCH(bool, diulang);
         QCOMPARE(api_client::_bisaDicache(aksi), dicache);
+        QFETCH(bool, bolehBerulang);
         QCOMPARE(api_client::_endpointBaca(aksi), diulang);
+        QCOMPARE(api_client::_bolehBerulang(aksi), bolehBerulang);
     }
 
     // The client destroyed while a request waits for its answer: the request's time-out timers must not

@@ -1,6 +1,5 @@
 #include "core/antrean/antrean_item.h"
 
-#include <QRegularExpression>
 #include <QTimeZone>
 
 namespace antrean_item {
@@ -24,31 +23,86 @@ QString isoLokal(const QDateTime& t)
     return t.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
 }
 
+namespace {
+
+// Reads `n` ASCII digits at `i` into `nilai` and moves past them; false (and `i` unmoved) when they are not there.
+bool bacaAngka(QStringView t, qsizetype& i, int n, int& nilai)
+{
+    if (i + n > t.size())
+        return false;
+    int v = 0;
+    for (qsizetype k = i; k < i + n; ++k) {
+        const char16_t c = t[k].unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        v = v * 10 + (c - u'0');
+    }
+    nilai = v;
+    i += n;
+    return true;
+}
+
+bool lewati(QStringView t, qsizetype& i, char16_t c)
+{
+    if (i >= t.size() || t[i].unicode() != c)
+        return false;
+    ++i;
+    return true;
+}
+
+} // namespace
+
+// "yyyy-MM-dd[T ]HH:mm[:ss[(.|,)fraction]][Z|±HH[[:]mm]]"; without a zone the time is the machine's local time.
 QDateTime dariIso(const QString& teks)
 {
-    static const QRegularExpression pola(
-        QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})[T "
-                       "](\\d{2}):(\\d{2})(?::(\\d{2})(?:[.,](\\d+))?)?(Z|[+-]\\d{2}(?::?\\d{2})?)?\\z"));
-    const auto m = pola.match(teks.trimmed());
-    if (!m.hasMatch())
+    const QStringView t = QStringView(teks).trimmed();
+    qsizetype i = 0;
+    int tahun = 0, bulan = 0, hari = 0, jam = 0, menit = 0, detik = 0, ms = 0;
+    if (!bacaAngka(t, i, 4, tahun) || !lewati(t, i, u'-') || !bacaAngka(t, i, 2, bulan) || !lewati(t, i, u'-') ||
+        !bacaAngka(t, i, 2, hari) || !(lewati(t, i, u'T') || lewati(t, i, u' ')) || !bacaAngka(t, i, 2, jam) ||
+        !lewati(t, i, u':') || !bacaAngka(t, i, 2, menit))
         return {};
-    const QDate tanggal(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    const int ms = m.captured(7).isEmpty() ? 0 : QString(m.captured(7) + QStringLiteral("00")).left(3).toInt();
-    const QTime jam(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).isEmpty() ? 0 : m.captured(6).toInt(),
-                    ms);
-    if (!tanggal.isValid() || !jam.isValid())
-        return {};
-    const QString zona = m.captured(8);
-    if (zona.isEmpty())
-        return QDateTime(tanggal, jam, Qt::LocalTime);
-    int detik = 0;
-    if (zona != QLatin1String("Z")) {
-        const QString angka = QString(zona).remove(QLatin1Char(':'));
-        detik = angka.mid(1, 2).toInt() * 3600 + (angka.size() > 3 ? angka.mid(3, 2).toInt() * 60 : 0);
-        if (angka.startsWith(QLatin1Char('-')))
-            detik = -detik;
+    if (lewati(t, i, u':')) {
+        if (!bacaAngka(t, i, 2, detik))
+            return {};
+        if (lewati(t, i, u'.') || lewati(t, i, u',')) {
+            // Milliseconds from the first three digits of the fraction; the rest are read and dropped.
+            const qsizetype awal = i;
+            int d = 0;
+            while (bacaAngka(t, i, 1, d)) {
+                if (i - awal <= 3)
+                    ms = ms * 10 + d;
+            }
+            if (i == awal)
+                return {};
+            for (qsizetype k = i - awal; k < 3; ++k)
+                ms *= 10;
+        }
     }
-    return QDateTime(tanggal, jam, QTimeZone(detik)).toLocalTime();
+    const QDate tanggal(tahun, bulan, hari);
+    const QTime waktu(jam, menit, detik, ms);
+    if (!tanggal.isValid() || !waktu.isValid())
+        return {};
+    if (i == t.size())
+        return QDateTime(tanggal, waktu, Qt::LocalTime);
+    int geser = 0;
+    if (!lewati(t, i, u'Z')) {
+        const bool minus = t[i] == QLatin1Char('-');
+        if (!lewati(t, i, u'+') && !lewati(t, i, u'-'))
+            return {};
+        int zonaJam = 0, zonaMenit = 0;
+        if (!bacaAngka(t, i, 2, zonaJam))
+            return {};
+        if (i < t.size()) {
+            lewati(t, i, u':');
+            if (!bacaAngka(t, i, 2, zonaMenit))
+                return {};
+        }
+        geser = (zonaJam * 3600 + zonaMenit * 60) * (minus ? -1 : 1);
+    }
+    if (i != t.size())
+        return {};
+    return QDateTime(tanggal, waktu, QTimeZone(geser)).toLocalTime();
 }
 
 } // namespace antrean_item

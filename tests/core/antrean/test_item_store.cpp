@@ -67,6 +67,51 @@ private slots:
         QCOMPARE(AntreanItem::fromMap(tanpa).status, StatusAntrean::menunggu);
     }
 
+    // Stored times: the program's own "yyyy-MM-ddTHH:mm:ss.zzz" (local) and the forms a server or an older
+    // program wrote; anything else reads as no time at all.
+    void waktuTersimpan_data()
+    {
+        QTest::addColumn<QString>("teks");
+        QTest::addColumn<QDateTime>("harap");
+        const auto lokal = [](int j, int m, int d, int ms) {
+            return QDateTime(QDate(2026, 3, 9), QTime(j, m, d, ms), Qt::LocalTime);
+        };
+        const auto utc = [](int j, int m, int d, int ms) {
+            return QDateTime(QDate(2026, 3, 9), QTime(j, m, d, ms), Qt::UTC);
+        };
+        QTest::newRow("milik sendiri") << QStringLiteral("2026-03-09T14:05:07.250") << lokal(14, 5, 7, 250);
+        QTest::newRow("spasi, tanpa detik") << QStringLiteral(" 2026-03-09 14:05 ") << lokal(14, 5, 0, 0);
+        QTest::newRow("Z") << QStringLiteral("2026-03-09T14:05:07Z") << utc(14, 5, 7, 0);
+        QTest::newRow("pecahan pendek, koma") << QStringLiteral("2026-03-09T14:05:07,5Z") << utc(14, 5, 7, 500);
+        QTest::newRow("pecahan panjang") << QStringLiteral("2026-03-09T14:05:07.123456Z") << utc(14, 5, 7, 123);
+        QTest::newRow("+07:00") << QStringLiteral("2026-03-09T21:05:07+07:00") << utc(14, 5, 7, 0);
+        QTest::newRow("+0700") << QStringLiteral("2026-03-09T21:05:07+0700") << utc(14, 5, 7, 0);
+        QTest::newRow("+07") << QStringLiteral("2026-03-09T21:05:07+07") << utc(14, 5, 7, 0);
+        QTest::newRow("-05:30") << QStringLiteral("2026-03-09T08:35:07-05:30") << utc(14, 5, 7, 0);
+        QTest::newRow("kosong") << QString() << QDateTime();
+        QTest::newRow("tanggal saja") << QStringLiteral("2026-03-09") << QDateTime();
+        QTest::newRow("bulan 13") << QStringLiteral("2026-13-09T14:05") << QDateTime();
+        QTest::newRow("jam 24") << QStringLiteral("2026-03-09T24:05") << QDateTime();
+        QTest::newRow("pemisah lain") << QStringLiteral("2026-03-09X14:05") << QDateTime();
+        QTest::newRow("titik tanpa pecahan") << QStringLiteral("2026-03-09T14:05:07.") << QDateTime();
+        QTest::newRow("zona terpotong") << QStringLiteral("2026-03-09T14:05:07+07:") << QDateTime();
+        QTest::newRow("zona satu angka") << QStringLiteral("2026-03-09T14:05:07+7") << QDateTime();
+        QTest::newRow("sisa di belakang") << QStringLiteral("2026-03-09T14:05:07Zx") << QDateTime();
+        QTest::newRow("angka bukan ASCII") << QStringLiteral("٢٠٢٦-03-09T14:05") << QDateTime();
+        QTest::newRow("pecahan tanpa detik") << QStringLiteral("2026-03-09T14:05.5") << QDateTime();
+    }
+    void waktuTersimpan()
+    {
+        QFETCH(QString, teks);
+        QFETCH(QDateTime, harap);
+        const QDateTime t = antrean_item::dariIso(teks);
+        QCOMPARE(t.isValid(), harap.isValid());
+        if (harap.isValid()) {
+            QCOMPARE(t.toMSecsSinceEpoch(), harap.toMSecsSinceEpoch());
+            QCOMPARE(t.timeSpec(), Qt::LocalTime);
+        }
+    }
+
     void petaMinimalDanBilanganTersimpan()
     {
         Json m = petaDasar();
