@@ -435,24 +435,33 @@ void TestRouter::goSaatPushMenunggu()
     QCOMPARE(r.kedalaman(), 1);
 }
 
+// A shown router over the test routes and "/profil" (made by `buat`), with "/profil" pushed onto it.
+struct RouterDenganProfil {
+    SesiPalsu sesi{true, QStringList{}};
+    Pendorong p;
+    std::unique_ptr<Router> r;
+    explicit RouterDenganProfil(std::function<QWidget*(const RuteCocok&)> buat)
+    {
+        std::vector<Rute> rute = ruteUji();
+        rute.push_back(Rute{u"/profil"_s, std::move(buat)});
+        r = std::make_unique<Router>(std::move(rute), sesi.redirect(), u"/dashboard"_s);
+        r->tampilan()->show();
+        p.dorong(*r, u"/profil"_s);
+    }
+};
+
 void TestRouter::halamanTahuJalanKembaliSaatTampil()
 {
-    SesiPalsu sesi{true, QStringList{}};
-    std::vector<Rute> rute = ruteUji();
     QPointer<HalamanKembali> terakhir;
-    rute.push_back(Rute{u"/profil"_s, [&terakhir](const RuteCocok&) {
-                            auto* h = new HalamanKembali;
-                            terakhir = h;
-                            return h;
-                        }});
-    Router r(std::move(rute), sesi.redirect(), u"/dashboard"_s);
-    r.tampilan()->show();
-    Pendorong p;
-    p.dorong(r, u"/profil"_s);
+    RouterDenganProfil rp([&terakhir](const RuteCocok&) {
+        auto* h = new HalamanKembali;
+        terakhir = h;
+        return h;
+    });
     QVERIFY(terakhir && terakhir->isVisible());
     QCOMPARE(terakhir->bisaKembali, std::optional<bool>(true));
-    QCOMPARE(r.lokasi(), u"/profil"_s);
-    r.go(u"/profil"_s);
+    QCOMPARE(rp.r->lokasi(), u"/profil"_s);
+    rp.r->go(u"/profil"_s);
     QCOMPARE(terakhir->bisaKembali, std::optional<bool>(false));
 }
 
@@ -460,24 +469,18 @@ void TestRouter::halamanTahuJalanKembaliSaatTampil()
 // never moved in afterwards.
 void TestRouter::halamanDibuatDiTumpukan()
 {
-    SesiPalsu sesi{true, QStringList{}};
-    std::vector<Rute> rute = ruteUji();
     QWidget* indukSaatDibuat = nullptr;
     QPointer<QWidget> halaman;
-    rute.push_back(Rute{u"/profil"_s, [&](const RuteCocok& c) {
-                            auto* h = new QWidget(c.induk);
-                            indukSaatDibuat = h->parentWidget();
-                            halaman = h;
-                            return h;
-                        }});
-    Router r(std::move(rute), sesi.redirect(), u"/dashboard"_s);
-    r.tampilan()->show();
-    Pendorong p;
-    p.dorong(r, u"/profil"_s);
+    RouterDenganProfil rp([&](const RuteCocok& c) {
+        auto* h = new QWidget(c.induk);
+        indukSaatDibuat = h->parentWidget();
+        halaman = h;
+        return h;
+    });
     QVERIFY(halaman && halaman->isVisible());
     QVERIFY(indukSaatDibuat);
     QCOMPARE(halaman->parentWidget(), indukSaatDibuat);
-    QVERIFY(r.tampilan()->isAncestorOf(halaman));
+    QVERIFY(rp.r->tampilan()->isAncestorOf(halaman));
 }
 
 // A form page: from the top a read-only field, a disabled one, a hidden one, then (placed right of it) a combo
