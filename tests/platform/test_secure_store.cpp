@@ -78,17 +78,22 @@ private slots:
         QVERIFY(!tes::tunggu(s->tulis(QStringLiteral("qor_ingat_tidak_ada"), QStringLiteral("x"))).isEmpty());
     }
 
-    // A store closed while a read still runs answers that read with a failure rather than leaving it waiting.
+    // A store closed with reads not yet answered leaves none of them waiting: one still queued behind another is
+    // answered with a failure, and the one already running ends with its own answer or that failure (a call that
+    // has passed its last step when the store closes keeps what it found).
     void keychainDitutupSaatMembaca()
     {
         if (!qEnvironmentVariableIsSet("KASORA_KEYRING_SENDIRI"))
             qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/kasora-test-bus");
         auto s = secure_store::buatKeychain();
-        auto tugas = s->baca(QStringLiteral("qor_ingat_ditutup"));
+        auto berjalan = s->baca(QStringLiteral("qor_ingat_ditutup"));
+        auto menunggu = s->baca(QStringLiteral("qor_ingat_ditutup_antre"));
         s.reset();
-        const auto hasil = tes::tunggu(std::move(tugas), std::chrono::seconds(30));
-        QCOMPARE(hasil.status, Status::Gagal);
-        QVERIFY(!hasil.pesan.isEmpty());
+        const auto antre = tes::tunggu(std::move(menunggu), std::chrono::seconds(30));
+        QCOMPARE(antre.status, Status::Gagal);
+        QVERIFY(!antre.pesan.isEmpty());
+        const auto jalan = tes::tunggu(std::move(berjalan), std::chrono::seconds(30));
+        QVERIFY2(jalan.status == Status::Gagal || jalan.status == Status::TidakAda, qPrintable(jalan.pesan));
     }
 
     // Against a real Secret Service (platform_test_secure_store_keyring runs this program inside
