@@ -1,5 +1,6 @@
 #include "shared/widgets/dialog_kit.h"
 #include "shared/widgets/dialog_kit_dalam.h"
+#include "shared/widgets/dialog_kit_tirai.h"
 #include "shared/widgets/urutan_tab.h"
 
 #include "shared/warna.h"
@@ -89,74 +90,6 @@ protected:
 };
 
 } // namespace
-
-// The dimmed cover over the window; a click on it (outside the panel) dismisses the panel.
-class Panel::Tirai : public QWidget {
-public:
-    Tirai(QWidget* jendela, Panel* panel, Bentuk bentuk)
-        : QWidget(jendela)
-        , panel_(panel)
-        , bentuk_(bentuk)
-    {
-        setObjectName(QStringLiteral("tiraiDialog"));
-        setAttribute(Qt::WA_NoSystemBackground);
-        jendela->installEventFilter(this);
-        panel->installEventFilter(this);
-        setGeometry(jendela->rect());
-    }
-
-    void tata()
-    {
-        if (!parentWidget() || !panel_)
-            return;
-        setGeometry(parentWidget()->rect());
-        const QSize w = size();
-        if (bentuk_ == Bentuk::Dialog) {
-            const int lebar = std::min(560, std::max(280, w.width() - 48));
-            const int tinggi = std::min(tinggiUntuk(lebar), w.height() - 48);
-            panel_->setGeometry((w.width() - lebar) / 2, (w.height() - tinggi) / 2, lebar, tinggi);
-        } else {
-            const int lebar = std::min(680, w.width());
-            const int tinggi = std::min(tinggiUntuk(lebar), w.height() * 9 / 10);
-            panel_->setGeometry((w.width() - lebar) / 2, w.height() - tinggi, lebar, tinggi);
-        }
-    }
-
-private:
-    // The height the panel wants at a width: its content's full height where the layout knows it.
-    int tinggiUntuk(int lebar) const
-    {
-        int h = panel_->sizeHint().height();
-        if (panel_->hasHeightForWidth())
-            h = std::max(h, panel_->heightForWidth(lebar));
-        return std::max(h, panel_->minimumSizeHint().height());
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), QColor(0x1C, 0x25, 0x33, 0x73));
-    }
-    void mousePressEvent(QMouseEvent* e) override
-    {
-        if (panel_ && !panel_->geometry().contains(e->position().toPoint()) && !panel_->sibuk() &&
-            panel_->tutupKlikLuar())
-            panel_->tutup(QVariant());
-        e->accept();
-    }
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if ((o == parentWidget() && e->type() == QEvent::Resize) ||
-            (panel_ && o == panel_.data() && e->type() == QEvent::LayoutRequest && isVisible()))
-            tata();
-        return QWidget::eventFilter(o, e);
-    }
-
-private:
-    QPointer<Panel> panel_; // goes with the cover, or before it when it was closed while busy
-    Bentuk bentuk_;
-};
 
 Panel::Panel(QWidget* konteks, const QString& judul, Bentuk bentuk)
     : QWidget(nullptr)
