@@ -192,6 +192,8 @@ FormBelanja::FormBelanja(Mode mode, PettyCashController& pc, const Json& kategor
     }
 
     jeda_.setSingleShot(true);
+    // The wait after typing is never cut short: a coarse timer may end it up to 5% early.
+    jeda_.setTimerType(Qt::PreciseTimer);
     jeda_.setInterval(500ms);
     connect(&jeda_, &QTimer::timeout, this, [this] { mintaSaran(); });
     if (!ubah)

@@ -55,6 +55,8 @@ KolomCari::KolomCari(const QString& petunjuk, const std::vector<OpsiPilihan>& ch
         connect(chip_, &BarisChip::berubah, this, &KolomCari::chipBerubah);
     }
     jeda_.setSingleShot(true);
+    // The wait after typing is never cut short: a coarse timer may end it up to 5% early.
+    jeda_.setTimerType(Qt::PreciseTimer);
     jeda_.setInterval(kJedaMs);
     connect(&jeda_, &QTimer::timeout, this, &KolomCari::kirim);
     connect(edit_, &QLineEdit::textChanged, this, [this] { jeda_.start(); });

@@ -95,6 +95,8 @@ PratinjauPdf::PratinjauPdf(Pengirim kirim, QString endpoint, std::function<Json(
 {
     setObjectName(QStringLiteral("pratinjauPdf"));
     jeda_.setSingleShot(true);
+    // The wait after typing is never cut short: a coarse timer may end it up to 5% early.
+    jeda_.setTimerType(Qt::PreciseTimer);
     jeda_.setInterval(kJedaMs);
     connect(&jeda_, &QTimer::timeout, this, [this] { muat(); });
 
