@@ -1,4 +1,5 @@
 #include "shared/widgets/daftar_kartu.h"
+#include "shared/widgets/daftar_kartu_dalam.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -12,26 +13,11 @@
 
 namespace {
 constexpr int kPerkiraanAwal = 96;
-constexpr std::size_t kMaksSimpanan = 64;    // hidden rows kept for refilling (at least; twice the rows in reach)
 constexpr std::size_t kMaksLebarDiingat = 4; // list widths whose measured heights are kept
-constexpr qint64 kJatahLatarNs = 4'000'000;  // work per idle slice (making reserve rows, dropping far ones)
-constexpr std::size_t kBuangPerIrisan = 4;   // dropped rows handed to deleteLater per idle slice
 constexpr std::size_t kMaksBuang = 64;       // dropped rows waiting beyond this are handed over at once
-
-// Runs f once after jeda ms, however often it is asked for before then (terjadwal is the owner's flag, f never
-// runs after the owner is gone). With no delay it is a posted call, which runs before the paint of the frame
-// that asked for it; with a delay it is a timer, which runs after that paint.
-template <typename F> void sekaliNanti(QObject* pemilik, bool& terjadwal, int jeda, F f)
-{
-    if (terjadwal)
-        return;
-    terjadwal = true;
-    QTimer::singleShot(jeda, pemilik, [&terjadwal, f] {
-        terjadwal = false;
-        f();
-    });
-}
 } // namespace
+
+using namespace daftar_kartu_dalam;
 
 DaftarKartu::DaftarKartu(QWidget* parent)
     : QAbstractScrollArea(parent)
@@ -324,70 +310,6 @@ void DaftarKartu::tata()
     tempatkan();
     sedangTata_ = false;
     jadwalLatar();
-}
-
-void DaftarKartu::jadwalLatar()
-{
-    // Idle work: after the paint of the step that asked for it.
-    sekaliNanti(this, latarTerjadwal_, 1, [this] { latar(); });
-}
-
-void DaftarKartu::latar()
-{
-    QElapsedTimer jatah;
-    jatah.start();
-    for (std::size_t k = 0; k < kBuangPerIrisan && !buang_.empty(); ++k) {
-        if (buang_.back())
-            buang_.back()->deleteLater();
-        buang_.pop_back();
-    }
-    bool selesai = true;
-    if (pembuat_ && !sedangTata_ && isVisible()) {
-        sedangTata_ = true;
-        const int tinggiView = viewport()->height();
-        const int c = jarakCadangan();
-        // Below the view first (the usual way of reading), then above it.
-        selesai = ukurRentang(tinggiView, tinggiView + c, &jatah) && ukurRentang(-c, 0, &jatah);
-        tempatkan();
-        sedangTata_ = false;
-        if (selesai)
-            selesai = siapkanSimpanan(jatah);
-    }
-    if (!selesai || !buang_.empty())
-        jadwalLatar();
-}
-
-bool DaftarKartu::siapkanSimpanan(const QElapsedTimer& jatah)
-{
-    // A list that fills its rows again keeps, in the middle of a long scroll, the rows of about five pages made
-    // (the view, a page of reserve each way and the rows not dropped yet past it); at the top it has made two.
-    // The rest are made here, hidden, while the list is idle, so that the first page steps fill rows again instead
-    // of making them. Made for rows past the reserve, they are filled again for whichever row needs one.
-    // Once after each new set of rows: later the list keeps what it needs by itself, and topping up then would only
-    // make rows that the kept ones' limit drops again.
-    if (!pengisi_ || hidup_.empty() || simpananSiap_)
-        return true;
-    // Rows per page from the rows made (their measured heights), not from one row's.
-    long long tinggi = 0;
-    for (const auto& [i, w] : hidup_)
-        tinggi += i < jumlah() ? tinggi_[static_cast<std::size_t>(i)] : 0;
-    const int rataRata = std::max(1, static_cast<int>(tinggi / static_cast<long long>(hidup_.size())));
-    const int perHalaman = viewport()->height() / rataRata + 1;
-    const std::size_t sasaran = std::min<std::size_t>(static_cast<std::size_t>(jumlah()), 5 * perHalaman);
-    int i = barisDi(verticalScrollBar()->value() + viewport()->height() + 2 * jarakCadangan());
-    while (hidup_.size() + simpanan_.size() < sasaran && simpanan_.size() < kMaksSimpanan) {
-        if (jatah.nsecsElapsed() >= kJatahLatarNs)
-            return false;
-        QWidget* w = pembuat_(std::min(i++, jumlah() - 1));
-        if (!w)
-            return true;
-        w->hide();
-        w->setParent(viewport());
-        w->installEventFilter(this);
-        simpanan_.push_back(w);
-    }
-    simpananSiap_ = true;
-    return true;
 }
 
 void DaftarKartu::lepasJauh(int atas, int tinggiView, int cadangan)
