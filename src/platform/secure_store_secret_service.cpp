@@ -1,6 +1,7 @@
 // The secure store over the Secret Service's D-Bus interface itself: secrets travel encrypted (secret_service_dh.h)
 // and no client library is loaded, so the run carries neither its memory nor its start-up cost.
 #include "platform/rahasia.h"
+#include "platform/secret_service_dbus.h"
 #include "platform/secret_service_dh.h"
 #include "platform/secure_store.h"
 
@@ -25,15 +26,6 @@ namespace layanan_rahasia {
 
 namespace {
 
-const QString kLayanan = QStringLiteral("org.freedesktop.secrets");
-const QString kJalurLayanan = QStringLiteral("/org/freedesktop/secrets");
-const QString kAntarmukaLayanan = QStringLiteral("org.freedesktop.Secret.Service");
-const QString kAntarmukaKoleksi = QStringLiteral("org.freedesktop.Secret.Collection");
-const QString kAntarmukaItem = QStringLiteral("org.freedesktop.Secret.Item");
-const QString kAntarmukaSesi = QStringLiteral("org.freedesktop.Secret.Session");
-const QString kAntarmukaPrompt = QStringLiteral("org.freedesktop.Secret.Prompt");
-const QString kTanpaObjek = QStringLiteral("/");
-
 // The name the program's items are kept under, and the attributes they carry: those the keychain library the
 // program used before wrote, so the items stored then are found, replaced and deleted, and it reads ours.
 const QString kNamaLayanan = QStringLiteral("Kasora");
@@ -57,30 +49,6 @@ QString pesanGagal(const QString& rinci)
 struct Galat {
     QString pesan;
 };
-
-// A secret as the service passes it: the session, the parameters (our vector), the encrypted value and its type.
-struct Rahasia {
-    QDBusObjectPath sesi;
-    QByteArray parameter;
-    QByteArray nilai;
-    QString jenisIsi;
-};
-
-QDBusArgument& operator<<(QDBusArgument& a, const Rahasia& r)
-{
-    a.beginStructure();
-    a << r.sesi << r.parameter << r.nilai << r.jenisIsi;
-    a.endStructure();
-    return a;
-}
-
-const QDBusArgument& operator>>(const QDBusArgument& a, Rahasia& r)
-{
-    a.beginStructure();
-    a >> r.sesi >> r.parameter >> r.nilai >> r.jenisIsi;
-    a.endStructure();
-    return a;
-}
 
 } // namespace
 
