@@ -4,6 +4,7 @@
 #include "app/satu_jalan.h"
 #include "app/ukur_mulai.h"
 #include "desktop/desktop_shell.h"
+#include "platform/huruf_sistem.h"
 
 #include <QApplication>
 #include <qcorotask.h>
@@ -19,6 +20,9 @@ int main(int argc, char** argv)
     // address space, megabytes resident) that no trim on another thread's arena returns.
     mallopt(M_ARENA_MAX, 1);
 #endif
+    // The system's font configuration is read on a thread of its own while the application, the window and the
+    // tray are made; start-up waits for it before the first text is measured.
+    huruf_sistem::mulaiBaca();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kasora"));
 

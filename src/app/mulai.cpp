@@ -12,6 +12,7 @@
 #include "desktop/jendela_utama.h"
 #include "desktop/penahan_masukan.h"
 #include "platform/connectivity_events.h"
+#include "platform/huruf_sistem.h"
 #include "platform/preferences_store.h"
 #include "platform/secure_store.h"
 #include "shared/terjemahan_qt.h"
@@ -65,6 +66,8 @@ QCoro::Task<> langkah(Program& p, Bahan& bahan, const QStringList& argumen)
     QCoro::Task<SecureStore::Hasil> kunciAntrean = AntreanStore::bacaKunci(*p.secureStore);
     if (bahan.siapkanDesktop)
         p.desktop = co_await bahan.siapkanDesktop(p.mulaiDiTray);
+    // The font configuration main started reading is in place before the theme first asks for a font.
+    huruf_sistem::tungguBaca();
     if (bahan.pasangTema) {
         // The sign-in page's weights only; the rest are registered before a signed-in first page, or after the
         // first paint.
