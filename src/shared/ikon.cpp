@@ -3,6 +3,7 @@
 #include "shared/theme.h"
 #include "shared/widgets/teks_label.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QGuiApplication>
@@ -166,15 +167,41 @@ QString glyph(QStringView nama)
     return QString::fromUcs4(&*kode, 1);
 }
 
-QFont font(int pixelSize)
+namespace {
+
+// The icon font as a description only: the typeface is resolved when text is first measured or drawn with it.
+QFont fontBelumDimuat(int pixelSize)
 {
-    theme::muatHurufAwal();
     QFont f(QStringLiteral("Material Icons"));
     f.setPixelSize(pixelSize);
     // The icons are all in this one font: no other font is looked for to stand in for a glyph (which
     // would make the first icon ask the system for its whole list of fallback fonts).
     f.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoFontMerging));
     return f;
+}
+
+// A label showing a glyph: the typeface is registered when the label is first polished, which comes before it is
+// shown, not when it is made. A page made at start-up holding one that stays hidden (the offline banner) costs
+// nothing for it.
+class LabelIkon final : public LabelTeks {
+public:
+    using LabelTeks::LabelTeks;
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::Polish)
+            theme::muatHurufIkon();
+        return LabelTeks::event(e);
+    }
+};
+
+} // namespace
+
+QFont font(int pixelSize)
+{
+    theme::muatHurufIkon();
+    return fontBelumDimuat(pixelSize);
 }
 
 namespace {
@@ -261,8 +288,8 @@ QIcon garis(QStringView nama, const QColor& warna, int ukuran)
 
 QLabel* label(QStringView nama, int ukuran, QColor warna, QWidget* parent)
 {
-    auto* l = new LabelTeks(glyph(nama), parent);
-    l->setFont(font(ukuran));
+    auto* l = new LabelIkon(glyph(nama), parent);
+    l->setFont(fontBelumDimuat(ukuran));
     l->setTextFormat(Qt::PlainText);
     QPalette pal = l->palette();
     pal.setColor(QPalette::WindowText, warna);

@@ -37,17 +37,12 @@ struct BerkasHuruf {
     const char* nama;
     const char* keluarga;
     int bobot;
-    // Registered even when the system has the family: ours then stands in for the system's copies.
-    bool selalu = false;
 };
 
 constexpr BerkasHuruf kHurufAwal[] = {
     {"Inter-Regular.otf", "Inter", QFont::Normal},
     {"Inter-Bold.otf", "Inter", QFont::Bold},
     {"Inter-ExtraBold.otf", "Inter", QFont::ExtraBold},
-    // The system's icon font package also holds compressed web copies (WOFF2), which the font database may
-    // pick and the font engine must then unpack on every start: the bundled file is read where it lies.
-    {"MaterialIcons-Regular.ttf", "Material Icons", QFont::Normal, true},
 };
 constexpr BerkasHuruf kHurufLain[] = {
     {"Inter-Medium.otf", "Inter", QFont::Medium},
@@ -72,7 +67,7 @@ template <std::size_t N> bool daftarkanYangKurang(const BerkasHuruf (&berkas)[N]
     // Asked of the system before any file is registered, so that a bundled weight never counts as the system's.
     bool kurang[N] = {};
     for (std::size_t i = 0; i < N; ++i)
-        kurang[i] = berkas[i].selalu || !adaDiSistem(berkas[i]);
+        kurang[i] = !adaDiSistem(berkas[i]);
     for (std::size_t i = 0; i < N; ++i) {
         if (kurang[i])
             daftarkanHurufBawaan(berkas[i].nama);
@@ -88,10 +83,21 @@ bool muatHurufAwal()
     return ada;
 }
 
+bool muatHurufIkon()
+{
+    // The system's icon font package also holds compressed web copies (WOFF2), which the font database may pick
+    // and the font engine must then unpack on every start: the bundled file is read where it lies. Registering it
+    // (the font service reads every glyph it maps) waits until text is first drawn in it, which the sign-in page
+    // never does.
+    static const bool ada = !daftarkanHurufBawaan("MaterialIcons-Regular.ttf").isEmpty();
+    return ada;
+}
+
 bool muatHuruf()
 {
     static const bool ada = [] {
         const bool awal = muatHurufAwal();
+        muatHurufIkon();
         return daftarkanYangKurang(kHurufLain) && awal;
     }();
     return ada;

@@ -18,9 +18,12 @@ QString keluargaHuruf();
 // Makes the Inter and Material Icons typefaces available once: each weight the system's fonts lack is
 // registered from the bundled copy. True when Inter is available.
 bool muatHuruf();
-// Only the weights the sign-in page and the program icon use (regular, bold, extra bold) and the icons;
-// muatHuruf adds the rest. Start-up adds the rest right after the first paint.
+// Only the weights the sign-in page uses (regular, bold, extra bold); muatHuruf adds the rest. Start-up adds the
+// rest right after the first paint.
 bool muatHurufAwal();
+// The Material Icons typeface alone, for text drawn in it (ikon::font); always the bundled copy. True when it is
+// available. The icons themselves (ikon::icon) are drawn from the bundled file without it.
+bool muatHurufIkon();
 // Registers one bundled font file (for example "Inter-Bold.otf") whatever the system has; the families it
 // brings, none when it cannot be registered.
 QStringList daftarkanHurufBawaan(const char* nama);
