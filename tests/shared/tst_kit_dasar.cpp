@@ -35,6 +35,8 @@ private slots:
     void labelTeksSamaDenganQLabel_data();
     void labelTeksSamaDenganQLabel();
     void labelTeksMengukurUlangSetelahBerubah();
+    void labelTeksDilukisSamaDenganQLabel_data();
+    void labelTeksDilukisSamaDenganQLabel();
     void teksPanjangDipotong_data();
     void teksPanjangDipotong();
     void initTestCase();
@@ -166,6 +168,51 @@ void TstKitDasar::labelTeksSamaDenganQLabel()
         for (int lebar = std::max(0, alami - 12); lebar <= alami + 12; ++lebar)
             QCOMPARE(kit.heightForWidth(lebar), asli.heightForWidth(lebar));
     }
+}
+
+void TstKitDasar::labelTeksDilukisSamaDenganQLabel_data()
+{
+    labelTeksSamaDenganQLabel_data();
+}
+
+// The kit's label paints what QLabel paints, to the pixel: at its preferred size, narrower (more lines), in a box
+// too low for its lines (cut), after being measured at other widths, and when disabled.
+void TstKitDasar::labelTeksDilukisSamaDenganQLabel()
+{
+    QFETCH(QString, teks);
+    QFETCH(SetelanLabel, setelan);
+    QLabel asli;
+    LabelTeks kit;
+    terapkan(asli, setelan, teks);
+    terapkan(kit, setelan, teks);
+    const QSize sh = asli.sizeHint();
+    const auto sama = [&](QSize ukuran, const char* keadaan) {
+        for (QLabel* l : {&asli, static_cast<QLabel*>(&kit)})
+            l->resize(ukuran);
+        const QImage a = asli.grab().toImage();
+        const QImage k = kit.grab().toImage();
+        if (a != k) {
+            const QString berkas =
+                QDir::temp().filePath(QStringLiteral("label_teks_%1.png").arg(QTest::currentDataTag()));
+            k.save(berkas);
+            QFAIL(qPrintable(QStringLiteral("%1 at %2x%3 differs from QLabel (kit's paint: %4)")
+                                 .arg(QLatin1String(keadaan))
+                                 .arg(ukuran.width())
+                                 .arg(ukuran.height())
+                                 .arg(berkas)));
+        }
+    };
+    for (int lebar : {sh.width(), sh.width() / 2, 90, sh.width() + 37}) {
+        const int l = std::max(lebar, asli.minimumSizeHint().width());
+        const int t = asli.hasHeightForWidth() ? asli.heightForWidth(l) : sh.height();
+        kit.heightForWidth(l + 13); // a measure at another width first: the paint must break lines at its own
+        sama(QSize(l, t), "fitted");
+        sama(QSize(l, std::max(1, t / 2)), "cut");
+        sama(QSize(l + 40, t + 30), "roomy");
+    }
+    for (QLabel* l : {&asli, static_cast<QLabel*>(&kit)})
+        l->setEnabled(false);
+    sama(sh, "disabled");
 }
 
 // A label filled again with another text, font or setting is measured again.

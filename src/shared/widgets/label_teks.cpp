@@ -1,13 +1,62 @@
 #include "shared/widgets/label_teks.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
+#include <QPainter>
 #include <QStyle>
+#include <QStyleOption>
 #include <QTextDocument>
+#include <QTextLayout>
+
+#include <cmath>
+#include <limits>
 
 namespace {
 constexpr int kLebarTakTerbatas = QWIDGETSIZE_MAX;
 // QLabel always lays out with tabs expanded.
 constexpr int kSelaluTab = Qt::TextExpandTabs;
+// The line width QPainter::drawText gives a text it does not wrap.
+constexpr qreal kBarisTakTerbatas = 0x01000000;
+// The height of the box a label's text is measured in.
+constexpr int kTinggiUkur = 2000;
+
+// How far the first lines of a layout reach, stopping (as QPainter::drawText does when painting) after the line
+// whose bottom reaches batasTinggi: their count, their height and their widest natural width.
+struct Jangkauan {
+    int baris = 0;
+    qreal tinggi = 0;
+    qreal lebar = 0;
+};
+
+Jangkauan jangkau(const QTextLayout& t, qreal batasTinggi)
+{
+    Jangkauan j;
+    for (int i = 0; i < t.lineCount(); ++i) {
+        const QTextLine l = t.lineAt(i);
+        j.baris = i + 1;
+        j.tinggi = l.y() + l.ascent() + l.descent();
+        j.lebar = std::max(j.lebar, l.naturalTextWidth());
+        if (j.tinggi >= batasTinggi)
+            break;
+    }
+    return j;
+}
+
+// Where text of this size sits in a box, for the alignment flags.
+QPointF geser(int flags, const QRectF& kotak, qreal lebar, qreal tinggi)
+{
+    qreal x = 0;
+    qreal y = 0;
+    if (flags & Qt::AlignBottom)
+        y = kotak.height() - tinggi;
+    else if (flags & Qt::AlignVCenter)
+        y = (kotak.height() - tinggi) / 2;
+    if (flags & Qt::AlignRight)
+        x = kotak.width() - lebar;
+    else if (flags & Qt::AlignHCenter)
+        x = (kotak.width() - lebar) / 2;
+    return {x, y};
+}
 } // namespace
 
 LabelTeks::LabelTeks(QWidget* parent)
@@ -19,6 +68,8 @@ LabelTeks::LabelTeks(const QString& teks, QWidget* parent)
     : QLabel(teks, parent)
 {
 }
+
+LabelTeks::~LabelTeks() = default;
 
 bool LabelTeks::diukurSendiri() const
 {
@@ -37,8 +88,136 @@ bool LabelTeks::diukurSendiri() const
     }
 }
 
+bool LabelTeks::ditataSendiri() const
+{
+    // Tabs are expanded when measured but not when painted, a right-to-left text is measured left to right but
+    // painted right to left, and "\x9c" separates variants of a text: QPainter lays those out differently each time.
+    if (!diukurSendiri())
+        return false;
+    const QString& t = text();
+    return !t.contains(u'\t') && !t.contains(QChar(0x9c)) && !t.isRightToLeft();
+}
+
+bool LabelTeks::dilukisSendiri() const
+{
+    // A disabled text is drawn by the style (which may etch or dither it); underline, overline and strike-out
+    // are drawn by the text engine after the glyphs.
+    const QFont& f = font();
+    return isEnabled() && !f.underline() && !f.overline() && !f.strikeOut() && ditataSendiri();
+}
+
+QTextLayout& LabelTeks::tataPada(qreal lebarBaris) const
+{
+    if (!tata_) {
+        // QPainter::drawText's own preparation of a text: carriage returns become spaces, line feeds line breaks.
+        QString t = keadaan_.teks;
+        for (QChar& c : t) {
+            if (c == u'\r')
+                c = u' ';
+            else if (c == u'\n')
+                c = QChar::LineSeparator;
+        }
+        tata_ = std::make_unique<QTextLayout>(t, font(), const_cast<LabelTeks*>(this));
+        QTextOption opsi;
+        opsi.setTextDirection(Qt::LeftToRight);
+        opsi.setAlignment((keadaan_.flags & Qt::AlignJustify) ? Qt::AlignJustify : Qt::AlignLeft);
+        tata_->setTextOption(opsi);
+        // The shaped glyphs stay between one breaking into lines and the next.
+        tata_->setCacheEnabled(true);
+        lebarTata_ = -1;
+        terlebarTata_ = 0;
+        utuhTata_ = false;
+    }
+    // Lines that all end where the text breaks them (none wrapped) break the same at any width they fit in: the
+    // layout is broken again only when its lines would change.
+    const bool samaSaja = utuhTata_ && terlebarTata_ + 1 <= lebarBaris;
+    if (lebarTata_ != lebarBaris && !samaSaja) {
+        // Lines on whole pixels, the font's leading between them, as QPainter::drawText places them.
+        const qreal leading = QFontMetricsF(tata_->font()).leading();
+        qreal tinggi = -leading;
+        tata_->beginLayout();
+        for (QTextLine l = tata_->createLine(); l.isValid(); l = tata_->createLine()) {
+            l.setLineWidth(lebarBaris);
+            tinggi = std::ceil(tinggi + leading);
+            l.setPosition(QPointF(0, tinggi));
+            tinggi += l.ascent() + l.descent();
+        }
+        tata_->endLayout();
+        lebarTata_ = lebarBaris;
+        terlebarTata_ = 0;
+        utuhTata_ = true;
+        const QString& t = tata_->text();
+        for (int i = 0; i < tata_->lineCount(); ++i) {
+            terlebarTata_ = std::max(terlebarTata_, tata_->lineAt(i).naturalTextWidth());
+            if (i > 0) {
+                const int awal = tata_->lineAt(i).textStart();
+                utuhTata_ = utuhTata_ && awal > 0 && t.at(awal - 1) == QChar::LineSeparator;
+            }
+        }
+    }
+    return *tata_;
+}
+
+QRect LabelTeks::ukurKotak(int lebar, int flags, bool simpan) const
+{
+    if (!simpan || !ditataSendiri())
+        return fontMetrics().boundingRect(0, 0, lebar, kTinggiUkur, flags, keadaan_.teks);
+    const QRectF kotak(0, 0, lebar, kTinggiUkur);
+    const QTextLayout& t = tataPada((flags & Qt::TextWordWrap) ? std::max<qreal>(0, kotak.width()) : kBarisTakTerbatas);
+    const Jangkauan j = jangkau(t, std::numeric_limits<qreal>::infinity());
+    return QRectF(geser(flags, kotak, j.lebar, j.tinggi), QSizeF(j.lebar, j.tinggi)).toAlignedRect();
+}
+
+void LabelTeks::paintEvent(QPaintEvent* e)
+{
+    if (!dilukisSendiri()) {
+        QLabel::paintEvent(e);
+        return;
+    }
+    segarkan();
+    // QLabel's paint of a plain text, with the kept layout in place of a new one.
+    QPainter p(this);
+    drawFrame(&p);
+    QRect cr = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    const int flags =
+        static_cast<int>(QStyle::visualAlignment(Qt::LeftToRight, alignment())) | (wordWrap() ? Qt::TextWordWrap : 0);
+    int m = indent();
+    if (m < 0 && frameWidth())
+        m = fontMetrics().horizontalAdvance(u'x') / 2 - margin();
+    if (m > 0) {
+        if (flags & Qt::AlignLeft)
+            cr.setLeft(cr.left() + m);
+        if (flags & Qt::AlignRight)
+            cr.setRight(cr.right() - m);
+        if (flags & Qt::AlignTop)
+            cr.setTop(cr.top() + m);
+        if (flags & Qt::AlignBottom)
+            cr.setBottom(cr.bottom() - m);
+    }
+    const QRectF kotak(cr);
+    QStyleOption opsi;
+    opsi.initFrom(this);
+    p.setPen(QPen(opsi.palette.brush(foregroundRole()), p.pen().widthF()));
+
+    const QTextLayout& t = tataPada(wordWrap() ? std::max<qreal>(0, kotak.width()) : kBarisTakTerbatas);
+    const Jangkauan j = jangkau(t, kotak.height());
+    const QPointF g = geser(flags, kotak, j.lebar, j.tinggi);
+    if (!kotak.contains(QRectF(kotak.topLeft() + g, QSizeF(j.lebar, j.tinggi))))
+        p.setClipRect(kotak, Qt::IntersectClip);
+    for (int i = 0; i < j.baris; ++i) {
+        const QTextLine l = t.lineAt(i);
+        qreal x = 0;
+        if (flags & Qt::AlignRight)
+            x = kotak.width() - l.horizontalAdvance();
+        else if (flags & Qt::AlignHCenter)
+            x = (kotak.width() - l.horizontalAdvance()) / 2;
+        l.draw(&p, QPointF(kotak.x() + x, kotak.y() + g.y()));
+    }
+}
+
 void LabelTeks::lupakan() const
 {
+    tata_.reset();
     alami_.reset();
     kotak_.fill({-1, QRect()});
     tinggiQLabel_.fill({-1, 0});
@@ -66,7 +245,7 @@ void LabelTeks::segarkan() const
     lupakan();
 }
 
-QRect LabelTeks::kotak(int lebar) const
+QRect LabelTeks::kotak(int lebar, bool simpan) const
 {
     const QString& t = keadaan_.teks;
     const int flags = keadaan_.flags;
@@ -74,9 +253,8 @@ QRect LabelTeks::kotak(int lebar) const
     // Centring is left out of a measure, as QLabel leaves it out (a division by 2 would round).
     const int f =
         static_cast<int>(QStyle::visualAlignment(arah, Qt::Alignment(flags))) & ~(Qt::AlignVCenter | Qt::AlignHCenter);
-    const QFontMetrics fm = fontMetrics();
     if (!alami_)
-        alami_ = QRect(QPoint(0, 0), fm.boundingRect(0, 0, kLebarTakTerbatas, 2000, f, t).size());
+        alami_ = QRect(QPoint(0, 0), ukurKotak(kLebarTakTerbatas, f, true).size());
     // Laid out at its natural width or wider, the text breaks where it breaks anyway.
     if (lebar >= alami_->width() || !(flags & Qt::TextWordWrap))
         return *alami_;
@@ -84,13 +262,13 @@ QRect LabelTeks::kotak(int lebar) const
         if (l == lebar)
             return r;
     }
-    const QRect r(QPoint(0, 0), fm.boundingRect(0, 0, lebar, 2000, f, t).size());
+    const QRect r(QPoint(0, 0), ukurKotak(lebar, f, simpan).size());
     kotak_[berikut_] = {lebar, r};
     berikut_ = (berikut_ + 1) % kotak_.size();
     return r;
 }
 
-QSize LabelTeks::ukuranUntuk(int lebar) const
+QSize LabelTeks::ukuranUntuk(int lebar, bool simpan) const
 {
     // QLabel's own measure of a plain text, step by step.
     if (minimumWidth() > 0)
@@ -116,11 +294,11 @@ QSize LabelTeks::ukuranUntuk(int lebar) const
     else if (lebar < 0)
         lebar = 2000;
     lebar -= hextra + tepi.left() + tepi.right();
-    QRect br = kotak(lebar);
+    QRect br = kotak(lebar, simpan);
     if (cobaLebar && br.height() < 4 * fm.lineSpacing() && br.width() > lebar / 2)
-        br = kotak(lebar / 2);
+        br = kotak(lebar / 2, false);
     if (cobaLebar && br.height() < 2 * fm.lineSpacing() && br.width() > lebar / 4)
-        br = kotak(lebar / 4);
+        br = kotak(lebar / 4, false);
     const QSize isi(br.width() + hextra, br.height() + vextra);
     return (isi + QSize(tepi.left() + tepi.right(), tepi.top() + tepi.bottom())).expandedTo(minimumSize());
 }
@@ -152,7 +330,7 @@ QSize LabelTeks::minimumSizeHint() const
     segarkan();
     if (!msh_) {
         const QSize sh = sizeHint();
-        QSize msh(ukuranUntuk(0).width(), ukuranUntuk(QWIDGETSIZE_MAX).height());
+        QSize msh(ukuranUntuk(0, false).width(), ukuranUntuk(QWIDGETSIZE_MAX, false).height());
         if (sh.height() < msh.height())
             msh.setHeight(sh.height());
         msh_ = msh;
@@ -167,7 +345,7 @@ QSize LabelTeks::sizeHint() const
     ensurePolished();
     segarkan();
     if (!sh_)
-        sh_ = ukuranUntuk(-1);
+        sh_ = ukuranUntuk(-1, false);
     return *sh_;
 }
 

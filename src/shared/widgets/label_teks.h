@@ -7,6 +7,10 @@
 // every wider width from that one measure. The sizes answered are QLabel's own, to the pixel. A label showing rich
 // or selectable text is measured by QLabel itself, once per width (its text document is laid out again at every
 // question); a picture, an empty label or a mnemonic for a buddy is left to QLabel.
+//
+// A plain left-to-right text is also shaped only once: one QTextLayout, kept with its glyphs, is broken into lines
+// for each width measured and for the paint, which draws it as QLabel would, to the pixel. QLabel shapes the text
+// again at every measure and at every paint, which in a scrolling list was the largest part of a frame.
 #pragma once
 
 #include <QLabel>
@@ -14,13 +18,17 @@
 #include <QSize>
 
 #include <array>
+#include <memory>
 #include <optional>
+
+class QTextLayout;
 
 class LabelTeks : public QLabel {
     Q_OBJECT
 public:
     explicit LabelTeks(QWidget* parent = nullptr);
     explicit LabelTeks(const QString& teks, QWidget* parent = nullptr);
+    ~LabelTeks() override;
 
     int heightForWidth(int lebar) const override;
     QSize sizeHint() const override;
@@ -28,6 +36,7 @@ public:
 
 protected:
     bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     // What the remembered measures were taken in; any change forgets them.
@@ -46,10 +55,20 @@ private:
     // Whether this label is measured here (a plain text QLabel lays out without a text document).
     bool diukurSendiri() const;
     void segarkan() const;
-    // QLabel's size of the label at width lebar (-1: its preferred width).
-    QSize ukuranUntuk(int lebar) const;
+    // QLabel's size of the label at width lebar (-1: its preferred width). With simpan false the text is measured
+    // without breaking the kept layout into other lines: for the widths only asked to size the label (its minimum,
+    // its preferred width), rarely the one it is painted at.
+    QSize ukuranUntuk(int lebar, bool simpan = true) const;
     // The text's bounding box laid out in lebar pixels, as QFontMetrics::boundingRect gives it.
-    QRect kotak(int lebar) const;
+    QRect kotak(int lebar, bool simpan) const;
+    // QFontMetrics::boundingRect(0, 0, lebar, 2000, flags, text), from the kept layout when the text is laid out here
+    // and simpan is true.
+    QRect ukurKotak(int lebar, int flags, bool simpan) const;
+    // Whether the text is laid out here (ditataSendiri) and also painted here (enabled, a font without decorations).
+    bool ditataSendiri() const;
+    bool dilukisSendiri() const;
+    // The kept layout broken into lines lebarBaris wide, as QPainter::drawText breaks a text into lines.
+    QTextLayout& tataPada(qreal lebarBaris) const;
     void lupakan() const;
 
     mutable Keadaan keadaan_;
@@ -59,4 +78,8 @@ private:
     mutable std::size_t berikut_ = 0;
     mutable std::optional<QSize> sh_;
     mutable std::optional<QSize> msh_;
+    mutable std::unique_ptr<QTextLayout> tata_; // shaped once per text and font
+    mutable qreal lebarTata_ = -1;              // the line width tata_ is broken at
+    mutable qreal terlebarTata_ = 0;            // its widest line
+    mutable bool utuhTata_ = false;             // no line of it wrapped: each ends where the text breaks it
 };
