@@ -210,7 +210,7 @@ int DaftarKartu::jarakCadangan() const
     return std::max(200, viewport()->height());
 }
 
-bool DaftarKartu::ukurRentang(int dari, int sampai, const QElapsedTimer* jatah)
+bool DaftarKartu::ukurRentang(int dari, int sampai, JatahIrisan* jatah)
 {
     // Makes and measures the rows that lie between dari and sampai (relative to the top of the view, which
     // moves with the rows above it that change height, so that what the user looks at stays put). With a time
@@ -221,7 +221,6 @@ bool DaftarKartu::ukurRentang(int dari, int sampai, const QElapsedTimer* jatah)
     hitungAwal();
     QScrollBar* sb = verticalScrollBar();
     const int pertama = barisDi(sb->value() + dari);
-    bool adaYangDibuat = false;
     for (int i = pertama; i < n; ++i) {
         const int atasSekarang = sb->value();
         const auto iu = static_cast<std::size_t>(i);
@@ -230,26 +229,34 @@ bool DaftarKartu::ukurRentang(int dari, int sampai, const QElapsedTimer* jatah)
         if (awal_[iu] + tinggi_[iu] <= atasSekarang + dari)
             continue;
         QWidget*& w = hidup_[i];
+        bool dibuatKini = false;
         if (!w) {
-            if (jatah && adaYangDibuat && jatah->nsecsElapsed() >= kJatahLatarNs) {
+            if (jatah && !jatah->bolehBaris()) {
                 hidup_.erase(i);
                 return false;
             }
+            if (jatah)
+                jatah->mulaiBaris();
             w = ambilBaris(i);
             if (!w) {
                 hidup_.erase(i);
                 continue;
             }
-            adaYangDibuat = true;
+            dibuatKini = true;
             tuntaskanTata(w);
             if (!diukur_[iu])
                 w->resize(lebarBaris(), w->sizeHint().height());
             emit barisDibuat(i, w);
         }
-        if (diukur_[iu])
+        if (diukur_[iu]) {
+            if (jatah && dibuatKini)
+                jatah->selesaiBaris();
             continue;
+        }
         const int h = ukur(w);
         diukur_[iu] = 1;
+        if (jatah && dibuatKini)
+            jatah->selesaiBaris();
         if (perkiraan_ == 0)
             perkiraan_ = h;
         const int selisih = h - tinggi_[iu];

@@ -13,7 +13,9 @@
 #include <unordered_map>
 #include <vector>
 
-class QElapsedTimer;
+namespace daftar_kartu_dalam {
+class JatahIrisan;
+}
 
 class DaftarKartu : public QAbstractScrollArea {
     Q_OBJECT
@@ -59,7 +61,7 @@ protected:
 private:
     void tata();
     // Makes and measures the rows between dari and sampai (relative to the view's top); see the definition.
-    bool ukurRentang(int dari, int sampai, const QElapsedTimer* jatah);
+    bool ukurRentang(int dari, int sampai, daftar_kartu_dalam::JatahIrisan* jatah);
     void tempatkan();
     int jarakCadangan() const;
     void jadwalLatar();
@@ -75,7 +77,7 @@ private:
     void lepasJauh(int atas, int tinggiView, int cadangan);
     // Makes hidden rows for refilling while idle, until the list keeps what a long scroll needs; false when the
     // time allowance ran out first.
-    bool siapkanSimpanan(const QElapsedTimer& jatah);
+    bool siapkanSimpanan(daftar_kartu_dalam::JatahIrisan& jatah);
     void tuntaskanTata(QWidget* w);
 
     Pembuat pembuat_;
@@ -97,4 +99,5 @@ private:
     bool latarTerjadwal_ = false;
     bool tataTertunda_ = false; // rows to lay out once the list is shown
     bool simpananSiap_ = false; // the hidden rows for refilling were made after the last setJumlah
+    qint64 biayaBarisNs_ = 0;   // what making and measuring the last row made while idle took
 };

@@ -3,7 +3,6 @@
 #include "shared/widgets/daftar_kartu.h"
 #include "shared/widgets/daftar_kartu_dalam.h"
 
-#include <QElapsedTimer>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -18,8 +17,7 @@ void DaftarKartu::jadwalLatar()
 
 void DaftarKartu::latar()
 {
-    QElapsedTimer jatah;
-    jatah.start();
+    JatahIrisan jatah(biayaBarisNs_);
     for (std::size_t k = 0; k < kBuangPerIrisan && !buang_.empty(); ++k) {
         if (buang_.back())
             buang_.back()->deleteLater();
@@ -41,7 +39,7 @@ void DaftarKartu::latar()
         jadwalLatar();
 }
 
-bool DaftarKartu::siapkanSimpanan(const QElapsedTimer& jatah)
+bool DaftarKartu::siapkanSimpanan(JatahIrisan& jatah)
 {
     // A list that fills its rows again keeps, in the middle of a long scroll, the rows of about five pages made
     // (the view, a page of reserve each way and the rows not dropped yet past it); at the top it has made two.
@@ -60,8 +58,9 @@ bool DaftarKartu::siapkanSimpanan(const QElapsedTimer& jatah)
     const std::size_t sasaran = std::min<std::size_t>(static_cast<std::size_t>(jumlah()), 5 * perHalaman);
     int i = barisDi(verticalScrollBar()->value() + viewport()->height() + 2 * jarakCadangan());
     while (hidup_.size() + simpanan_.size() < sasaran && simpanan_.size() < kMaksSimpanan) {
-        if (jatah.nsecsElapsed() >= kJatahLatarNs)
+        if (!jatah.bolehBaris())
             return false;
+        jatah.mulaiBaris();
         QWidget* w = pembuat_(std::min(i++, jumlah() - 1));
         if (!w)
             return true;
@@ -69,6 +68,7 @@ bool DaftarKartu::siapkanSimpanan(const QElapsedTimer& jatah)
         w->setParent(viewport());
         w->installEventFilter(this);
         simpanan_.push_back(w);
+        jatah.selesaiBaris();
     }
     simpananSiap_ = true;
     return true;
