@@ -108,6 +108,21 @@ void terapkan(QLabel& l, const SetelanLabel& s, const QString& teks)
 } // namespace
 Q_DECLARE_METATYPE(SetelanLabel)
 
+namespace {
+// A QLabel and the kit's label set up alike from the current row of the label table.
+struct PasanganLabel {
+    QLabel asli;
+    LabelTeks kit;
+    PasanganLabel()
+    {
+        QFETCH(QString, teks);
+        QFETCH(SetelanLabel, setelan);
+        terapkan(asli, setelan, teks);
+        terapkan(kit, setelan, teks);
+    }
+};
+} // namespace
+
 void TstKitDasar::labelTeksSamaDenganQLabel_data()
 {
     QTest::addColumn<QString>("teks");
@@ -150,12 +165,9 @@ void TstKitDasar::labelTeksSamaDenganQLabel_data()
 // The kit's label gives the sizes QLabel gives, to the pixel, at every width a layout may ask.
 void TstKitDasar::labelTeksSamaDenganQLabel()
 {
-    QFETCH(QString, teks);
-    QFETCH(SetelanLabel, setelan);
-    QLabel asli;
-    LabelTeks kit;
-    terapkan(asli, setelan, teks);
-    terapkan(kit, setelan, teks);
+    PasanganLabel pasangan;
+    QLabel& asli = pasangan.asli;
+    LabelTeks& kit = pasangan.kit;
     // Asked in an order a layout may ask, twice, so an answer remembered from one width never leaks to another.
     for (int putaran = 0; putaran < 2; ++putaran) {
         QCOMPARE(kit.sizeHint(), asli.sizeHint());
@@ -179,12 +191,9 @@ void TstKitDasar::labelTeksDilukisSamaDenganQLabel_data()
 // too low for its lines (cut), after being measured at other widths, and when disabled.
 void TstKitDasar::labelTeksDilukisSamaDenganQLabel()
 {
-    QFETCH(QString, teks);
-    QFETCH(SetelanLabel, setelan);
-    QLabel asli;
-    LabelTeks kit;
-    terapkan(asli, setelan, teks);
-    terapkan(kit, setelan, teks);
+    PasanganLabel pasangan;
+    QLabel& asli = pasangan.asli;
+    LabelTeks& kit = pasangan.kit;
     const QSize sh = asli.sizeHint();
     const auto sama = [&](QSize ukuran, const char* keadaan) {
         for (QLabel* l : {&asli, static_cast<QLabel*>(&kit)})
