@@ -248,15 +248,13 @@ bool DaftarKartu::ukurRentang(int dari, int sampai, JatahIrisan* jatah)
                 w->resize(lebarBaris(), w->sizeHint().height());
             emit barisDibuat(i, w);
         }
-        if (diukur_[iu]) {
-            if (jatah && dibuatKini)
-                jatah->selesaiBaris();
-            continue;
-        }
-        const int h = ukur(w);
-        diukur_[iu] = 1;
+        const bool perluUkur = !diukur_[iu];
+        const int h = perluUkur ? ukur(w) : 0;
         if (jatah && dibuatKini)
-            jatah->selesaiBaris();
+            jatah->selesaiBaris(); // the row's cost counts its first measure
+        if (!perluUkur)
+            continue;
+        diukur_[iu] = 1;
         if (perkiraan_ == 0)
             perkiraan_ = h;
         const int selisih = h - tinggi_[iu];
