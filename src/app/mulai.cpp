@@ -19,6 +19,7 @@
 #include "shared/theme.h"
 
 #include <QApplication>
+#include <QCoroFuture>
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QMessageBox>
@@ -26,6 +27,7 @@
 
 #include <exception>
 #include <future>
+#include <optional>
 
 Q_LOGGING_CATEGORY(lcMulai, "kasora.mulai")
 
@@ -59,36 +61,36 @@ QCoro::Task<> langkah(Program& p, Bahan& bahan, const QStringList& argumen)
     std::future<std::unique_ptr<PreferencesStore>> preferensi =
         std::async(std::launch::async, [path = bahan.pathPreferensi] { return preferences_store::bukaSqlite(path); });
     // The queue's key is read from the secure store now, on the keychain's thread, while the window is made:
-    // every start needs it, before its first page or right after the paint.
+    // every start needs it, before its first page or while that page is being painted.
     p.secureStore = bahan.buatSecureStore ? bahan.buatSecureStore() : nullptr;
     if (!p.secureStore)
         throw std::runtime_error("penyimpanan aman sistem tidak tersedia");
     QCoro::Task<SecureStore::Hasil> kunciAntrean = AntreanStore::bacaKunci(*p.secureStore);
     if (bahan.siapkanDesktop)
         p.desktop = co_await bahan.siapkanDesktop(p.mulaiDiTray);
-    // The font configuration main started reading is in place before the theme first asks for a font.
-    huruf_sistem::tungguBaca();
-    if (bahan.pasangTema) {
-        // The sign-in page's weights only; the rest are registered before a signed-in first page, or after the
-        // first paint.
-        if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
-            theme::pasang(*app, theme::buildQorTheme(false));
-            terjemahan_qt::pasang(*app);
-        }
+
+    // What needs no font is done while the font configuration is still being read on its own thread: the theme but
+    // its typeface, the services, and with nobody signed in the queue's opening, which goes on by itself as soon as
+    // the key has been read.
+    auto* aplikasi = bahan.pasangTema ? qobject_cast<QApplication*>(QCoreApplication::instance()) : nullptr;
+    if (aplikasi) {
+        theme::pasang(*aplikasi, theme::temaTanpaHuruf());
+        terjemahan_qt::pasang(*aplikasi);
     }
     p.preferensi = preferensi.get();
-
     p.session = co_await SessionStore::create(*p.preferensi);
     p.konektivitas = std::make_unique<ConnectivityStatus>();
     // With nobody signed in the first page is the sign-in page, which needs nothing of the queue: the window
-    // is painted first and the queue (the secure store's key, the box) opens right after, while the page
-    // takes no input. A run with a saved session opens the queue before its first page, as that page reads it.
+    // is painted without waiting for it, and the page takes no input until it is open. A run with a saved session
+    // opens the queue before its first page, as that page reads it.
     const bool antreanSetelahCat = p.desktop && !p.session->sudahMasuk();
+    std::optional<QCoro::Task<std::unique_ptr<AntreanStore>>> bukaAntrean;
     if (!antreanSetelahCat) {
         // A box that another running copy holds locked, or a key that cannot be read, ends start-up here.
         p.antrean = co_await AntreanStore::create(*p.secureStore, std::move(kunciAntrean));
         p.api = co_await ApiClient::create(*p.session, *p.konektivitas, *p.preferensi, *p.antrean);
     } else {
+        bukaAntrean.emplace(AntreanStore::create(*p.secureStore, std::move(kunciAntrean)));
         p.api = co_await ApiClient::create(*p.session, *p.konektivitas, *p.preferensi);
     }
 
@@ -100,8 +102,18 @@ QCoro::Task<> langkah(Program& p, Bahan& bahan, const QStringList& argumen)
     p.layanan->setAntreanStore(p.antrean.get());
     p.layanan->setApiClient(p.api.get());
 
-    if (bahan.pasangTema && !antreanSetelahCat)
-        theme::muatHuruf();
+    // The font configuration main started reading is in place before the theme first asks for a font. The wait
+    // runs the event loop, so the queue's key is taken in meanwhile.
+    co_await huruf_sistem::bacaan();
+    huruf_sistem::tungguBaca();
+    // The sign-in page's weights only; the rest are registered right away for a signed-in first page, or after the
+    // first paint.
+    if (bahan.pasangTema) {
+        if (antreanSetelahCat)
+            theme::muatHurufAwal();
+        else
+            theme::muatHuruf();
+    }
     if (p.desktop) {
         QPointer<JendelaUtama> jendela = p.desktop->jendela();
         // Made inside the window: a root moved there afterwards would be styled again, whole.
@@ -115,7 +127,7 @@ QCoro::Task<> langkah(Program& p, Bahan& bahan, const QStringList& argumen)
         if (antreanSetelahCat) {
             co_await desktop::tungguCatPertama(jendela);
             // A failure here still ends start-up with its message: the page was never usable.
-            p.antrean = co_await AntreanStore::create(*p.secureStore, std::move(kunciAntrean));
+            p.antrean = co_await std::move(*bukaAntrean);
             if (!p.app || !jendela)
                 throw std::runtime_error("jendela Kasora ditutup sebelum selesai dimulai");
             p.api->setAntreanStore(p.antrean.get());

@@ -1,5 +1,7 @@
 #include "platform/huruf_sistem.h"
 
+#include <QPromise>
+
 #include <mutex>
 #include <thread>
 
@@ -16,6 +18,9 @@ namespace {
 struct Pembaca {
     std::mutex kunci;
     std::thread benang;
+    // Finished by the thread as its last step; a future of it is handed out by bacaan().
+    QPromise<void> janji;
+    QFuture<void> selesai = QtFuture::makeReadyFuture();
     // Written by the thread before it ends; read after the join.
     const void* konfigurasi = nullptr;
 
@@ -45,12 +50,22 @@ void mulaiBaca()
         std::lock_guard<std::mutex> jaga(p.kunci);
         // FcInit is safe on any thread: the configuration it loads becomes the process's current one, the one
         // Qt's font database then uses.
+        p.selesai = p.janji.future();
+        p.janji.start();
         p.benang = std::thread([&p] {
             if (FcInit())
                 p.konfigurasi = FcConfigGetCurrent();
+            p.janji.finish();
         });
     });
 #endif
+}
+
+QFuture<void> bacaan()
+{
+    Pembaca& p = pembaca();
+    std::lock_guard<std::mutex> jaga(p.kunci);
+    return p.selesai;
 }
 
 void tungguBaca()

@@ -6,10 +6,16 @@
 // measures text.
 #pragma once
 
+#include <QFuture>
+
 namespace huruf_sistem {
 
 // Starts the read on a thread of its own; once per run, and nothing where the platform has no such service.
 void mulaiBaca();
+
+// Finished once that read has ended (at once when none was started): start-up awaits it in its event loop, doing
+// what needs no font meanwhile, then calls tungguBaca.
+QFuture<void> bacaan();
 
 // Waits for that read to end; returns at once when it has ended or was never started. Called before the window's
 // thread first asks for a font: the service would otherwise read the whole configuration a second time there.

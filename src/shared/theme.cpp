@@ -225,6 +225,11 @@ QorTheme buildQorTheme(bool semuaHuruf)
         muatHuruf();
     else
         muatHurufAwal();
+    return temaTanpaHuruf();
+}
+
+QorTheme temaTanpaHuruf()
+{
     QorTheme t;
     t.palette = buatPalette();
     t.styleSheet = buatStyleSheet();

@@ -37,6 +37,10 @@ struct QorTheme {
 // Builds the theme (and registers the typefaces, or with semuaHuruf false only muatHurufAwal's); the app root
 // installs it once with pasang().
 QorTheme buildQorTheme(bool semuaHuruf = true);
+// The same theme without registering any typeface. Its font only names Inter: start-up installs it while the system's
+// font configuration is still being read (the style sheet is parsed there), and registers the typefaces once that
+// read has ended, before any text is measured.
+QorTheme temaTanpaHuruf();
 // Installs the theme on the application: Fusion style, palette, font and style sheet.
 void pasang(QApplication& app, const QorTheme& tema);
 

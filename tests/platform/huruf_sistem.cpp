@@ -25,12 +25,15 @@ private slots:
 
 void TestHurufSistem::dipakaiDatabaseHuruf()
 {
-    // Nothing read yet: no thread was started.
+    // Nothing read yet: no thread was started, and there is nothing to wait for.
+    QVERIFY(huruf_sistem::bacaan().isFinished());
     huruf_sistem::tungguBaca();
     QCOMPARE(huruf_sistem::konfigurasiTerbaca(), nullptr);
 
     huruf_sistem::mulaiBaca();
     huruf_sistem::mulaiBaca(); // once per run
+    // Start-up waits for the read in its event loop: the future finishes without anyone joining the thread.
+    QTRY_VERIFY_WITH_TIMEOUT(huruf_sistem::bacaan().isFinished(), 30000);
     huruf_sistem::tungguBaca();
     const void* dibaca = huruf_sistem::konfigurasiTerbaca();
     QVERIFY(dibaca != nullptr);
