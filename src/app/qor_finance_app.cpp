@@ -6,9 +6,11 @@
 #include "core/antrean/antrean_store.h"
 #include "core/antrean/antrean_sync_service.h"
 #include "core/connectivity_status.h"
+#include "core/izin.h"
 #include "core/layanan.h"
 #include "core/session.h"
 #include "desktop/desktop_shell.h"
+#include "features/masukan/masukan_screen.h"
 #include "features/masukan/tombol_masukan.h"
 #include "platform/connectivity_events.h"
 #include "shared/warna.h"
@@ -63,14 +65,25 @@ QWidget* QorFinanceApp::_bungkusDesktop(QWidget* kolom, desktop::Desktop& deskto
 
 void QorFinanceApp::_pasangTombolMasukan()
 {
-    // Made after the shell so that it floats above it.
-    _tombolMasukan = new TombolMasukan(layanan_, *_router, this);
-    if (!shell_)
-        return;
-    // While the lock screen is up nothing over the shell can be pressed (a run with a saved session
-    // starts locked, before this connection exists).
-    _tombolMasukan->setDitahan(shell_->layarKunciTampak());
-    connect(shell_, &DesktopShell::kunciBerubah, _tombolMasukan, &TombolMasukan::setDitahan);
+    // Made the first time it may show: never on the sign-in page, so a start that opens there does without it.
+    // From then on it shows and hides itself.
+    auto buat = [this] {
+        if (_tombolMasukan || !masukan_screen::tombolTampil(layanan_.izin().kunci(), _router->lokasi()))
+            return;
+        disconnect(tungguTombolMasukan_[0]);
+        disconnect(tungguTombolMasukan_[1]);
+        // Made after the shell so that it floats above it.
+        _tombolMasukan = new TombolMasukan(layanan_, *_router, this);
+        if (!shell_)
+            return;
+        // While the lock screen is up nothing over the shell can be pressed (a run with a saved session
+        // starts locked).
+        _tombolMasukan->setDitahan(shell_->layarKunciTampak());
+        connect(shell_, &DesktopShell::kunciBerubah, _tombolMasukan, &TombolMasukan::setDitahan);
+    };
+    tungguTombolMasukan_[0] = connect(_router.get(), &Navigator::lokasiBerubah, this, buat);
+    tungguTombolMasukan_[1] = connect(&layanan_.izin(), &Izin::berubah, this, buat);
+    buat();
 }
 
 void QorFinanceApp::_beritahuDataLama()

@@ -27,6 +27,7 @@ public:
 
     Router& router() const { return *_router; }
     DesktopShell* shell() const { return shell_; }
+    // Null until a page may show it (it never shows on the sign-in page).
     TombolMasukan* tombolMasukan() const { return _tombolMasukan; }
 
     // The queue opened after the root was made (start-up opens it after the first paint): its first send
@@ -44,7 +45,7 @@ private:
     QWidget* _kolomHalaman();
     // The page column inside the desktop shell.
     QWidget* _bungkusDesktop(QWidget* kolom, desktop::Desktop& desktop);
-    // The floating feedback button over the shell.
+    // The floating feedback button over the shell, made when it may first show.
     void _pasangTombolMasukan();
     void _saatKoneksiBerubah(const QStringList& jenis);
     // Starts the queue sender without waiting for it.
@@ -58,4 +59,5 @@ private:
     QMetaObject::Connection langganan_;
     DesktopShell* shell_ = nullptr;
     TombolMasukan* _tombolMasukan = nullptr;
+    QMetaObject::Connection tungguTombolMasukan_[2];
 };

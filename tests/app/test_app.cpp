@@ -79,6 +79,8 @@ void TestApp::jendela()
     QCOMPARE(app.minimumSize(), QSize(420, 640));
     QCOMPARE(app.router().lokasi(), u"/login"_s);
     QVERIFY(qobject_cast<LoginScreen*>(app.router().halamanAtas()));
+    // The feedback button never shows on the sign-in page: it is made when a page first may show it.
+    QVERIFY(!app.tombolMasukan());
 }
 
 void TestApp::bannerOfflineMengikutiStatus()

@@ -214,8 +214,9 @@ private slots:
         QCOMPARE(app->router().lokasi(), u"/dashboard"_s);
 
         tes::tunggu(f.layanan->kontroler<ProfilController>().muat());
+        // Made once the profile allows it.
+        QTRY_VERIFY(app->tombolMasukan());
         TombolMasukan* tombol = app->tombolMasukan();
-        QVERIFY(tombol);
         QVERIFY(app->shell()->layarKunciTampak());
         QVERIFY(!tombol->isVisible()); // the profile allows it, the lock screen holds it back
 
@@ -247,8 +248,8 @@ private slots:
         QVERIFY(a.buka(ukuran));
         QTRY_VERIFY(!a.app->shell()->layarKunciTampak());
         a.app->router().push(path);
+        QTRY_VERIFY(a.app->tombolMasukan() && a.app->tombolMasukan()->isVisible());
         TombolMasukan* tombol = a.app->tombolMasukan();
-        QTRY_VERIFY(tombol->isVisible());
         QWidget* halaman = a.app->router().halamanAtas();
         QVERIFY(halaman);
         QTRY_VERIFY(a.f.env.api->findChildren<QNetworkReply*>().isEmpty());
@@ -333,8 +334,8 @@ private slots:
         AppTerbuka a;
         QVERIFY(a.buka(QSize(800, 600)));
         QTRY_VERIFY(!a.app->shell()->layarKunciTampak());
+        QTRY_VERIFY(a.app->tombolMasukan() && a.app->tombolMasukan()->isVisible());
         TombolMasukan* tombol = a.app->tombolMasukan();
-        QTRY_VERIFY(tombol->isVisible());
         auto* drawer = a.app->router().halamanAtas()->findChild<QAbstractButton*>(u"tombolDrawer"_s);
         QVERIFY(drawer && drawer->isVisible());
         drawer->click();
