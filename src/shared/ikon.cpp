@@ -3,7 +3,6 @@
 #include "shared/theme.h"
 #include "shared/widgets/teks_label.h"
 
-#include <QEvent>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QGuiApplication>
@@ -180,19 +179,34 @@ QFont fontBelumDimuat(int pixelSize)
     return f;
 }
 
-// A label showing a glyph: the typeface is registered when the label is first polished, which comes before it is
-// shown, not when it is made. A page made at start-up holding one that stays hidden (the offline banner) costs
-// nothing for it.
+// A label showing a glyph: the typeface is registered when the label is first measured or painted, not when it is
+// made or styled. A page made at start-up holding one that stays hidden (the offline banner, styled with the rest
+// of the window though never shown) costs nothing for it.
 class LabelIkon final : public LabelTeks {
 public:
     using LabelTeks::LabelTeks;
 
-protected:
-    bool event(QEvent* e) override
+    int heightForWidth(int lebar) const override
     {
-        if (e->type() == QEvent::Polish)
-            theme::muatHurufIkon();
-        return LabelTeks::event(e);
+        theme::muatHurufIkon();
+        return LabelTeks::heightForWidth(lebar);
+    }
+    QSize sizeHint() const override
+    {
+        theme::muatHurufIkon();
+        return LabelTeks::sizeHint();
+    }
+    QSize minimumSizeHint() const override
+    {
+        theme::muatHurufIkon();
+        return LabelTeks::minimumSizeHint();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        theme::muatHurufIkon();
+        LabelTeks::paintEvent(e);
     }
 };
 

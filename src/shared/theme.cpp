@@ -30,6 +30,9 @@ QStringList daftarkanHurufBawaan(const char* nama)
 
 namespace {
 
+// Set once muatHurufIkon has run.
+bool hurufIkonSudahDimuat = false;
+
 // The limit of Qt's shared pixmap cache, in kB (see pasang).
 constexpr int kBatasCachePixmapKb = 2 * 1024;
 
@@ -89,8 +92,16 @@ bool muatHurufIkon()
     // and the font engine must then unpack on every start: the bundled file is read where it lies. Registering it
     // (the font service reads every glyph it maps) waits until text is first drawn in it, which the sign-in page
     // never does.
-    static const bool ada = !daftarkanHurufBawaan("MaterialIcons-Regular.ttf").isEmpty();
+    static const bool ada = [] {
+        hurufIkonSudahDimuat = true;
+        return !daftarkanHurufBawaan("MaterialIcons-Regular.ttf").isEmpty();
+    }();
     return ada;
+}
+
+bool hurufIkonDimuat()
+{
+    return hurufIkonSudahDimuat;
 }
 
 bool muatHuruf()

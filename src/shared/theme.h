@@ -24,6 +24,8 @@ bool muatHurufAwal();
 // The Material Icons typeface alone, for text drawn in it (ikon::font); always the bundled copy. True when it is
 // available. The icons themselves (ikon::icon) are drawn from the bundled file without it.
 bool muatHurufIkon();
+// Whether muatHurufIkon has run (start-up does without it until text is drawn in the typeface).
+bool hurufIkonDimuat();
 // Registers one bundled font file (for example "Inter-Bold.otf") whatever the system has; the families it
 // brings, none when it cannot be registered.
 QStringList daftarkanHurufBawaan(const char* nama);
