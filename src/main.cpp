@@ -4,25 +4,13 @@
 #include "app/satu_jalan.h"
 #include "app/ukur_mulai.h"
 #include "desktop/desktop_shell.h"
-#include "platform/huruf_sistem.h"
 
 #include <QApplication>
 #include <qcorotask.h>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 int main(int argc, char** argv)
 {
-#if defined(__GLIBC__)
-    // One heap for every thread, before any thread exists: each further arena keeps its own free pages (64 MB of
-    // address space, megabytes resident) that no trim on another thread's arena returns.
-    mallopt(M_ARENA_MAX, 1);
-#endif
-    // The system's font configuration is read on a thread of its own while the application, the window and the
-    // tray are made; start-up waits for it before the first text is measured.
-    huruf_sistem::mulaiBaca();
+    mulai::awalProses();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kasora"));
 

@@ -332,9 +332,7 @@ int main(int argc, char** argv)
 {
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (mode == QLatin1String("--isi-antrean") || mode == QLatin1String("--ukur")) {
-#if defined(__GLIBC__)
-        mallopt(M_ARENA_MAX, 1); // as the program's main does, before any thread
-#endif
+        mulai::awalProses(); // as the program's main does, before any thread
         QApplication aplikasi(argc, argv);
         QApplication::setApplicationName(QStringLiteral("Kasora"));
         return mode == QLatin1String("--ukur") ? ukurSekali() : isiAntrean();

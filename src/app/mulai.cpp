@@ -25,6 +25,10 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <exception>
 #include <future>
 #include <optional>
@@ -44,6 +48,20 @@ Program::~Program()
 bool adaTray(const QStringList& argumen)
 {
     return argumen.contains(QStringLiteral("--tray"));
+}
+
+void awalProses()
+{
+#if defined(__GLIBC__)
+    // Two heaps, fixed before any thread exists. The font configuration thread, the first to allocate, gets the
+    // second: it reads while the window's thread builds, and on one heap the two would queue on its lock for most of
+    // that. Every later thread shares one of the two, as each further heap keeps its own free pages (64 MB of
+    // address space, megabytes resident).
+    mallopt(M_ARENA_MAX, 2);
+#endif
+    // Read while the application, the window and the tray are made; start-up waits for it before the first text is
+    // measured.
+    huruf_sistem::mulaiBaca();
 }
 
 namespace {

@@ -63,6 +63,10 @@ struct Hasil {
 // True when the arguments hold "--tray".
 bool adaTray(const QStringList& argumen);
 
+// The process's first steps, on the first line of main before any thread or the application object: the heap's
+// arenas, and the read of the system's font configuration on a thread of its own (huruf_sistem).
+void awalProses();
+
 // Runs the steps in order, each finished before the next; never throws: a failing step gives galat.
 QCoro::Task<Hasil> siapkan(Bahan bahan, QStringList argumen);
 
