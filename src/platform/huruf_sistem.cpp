@@ -9,6 +9,11 @@
 #include <fontconfig/fontconfig.h>
 #endif
 
+#if defined(__linux__)
+#include <pthread.h>
+#include <sched.h>
+#endif
+
 namespace huruf_sistem {
 
 namespace {
@@ -32,6 +37,23 @@ struct Pembaca {
     }
     ~Pembaca() { tunggu(); }
 };
+
+// A new thread waits on the CPU of the thread that made it, which here goes straight on making the application
+// object: often a millisecond or more before another CPU takes it. It is sent to another of the process's CPUs at
+// once (for its short life), where one is allowed.
+[[maybe_unused]] void jauhkanDariCpuIni([[maybe_unused]] std::thread& benang)
+{
+#if defined(__linux__)
+    cpu_set_t boleh;
+    CPU_ZERO(&boleh);
+    const int cpu = sched_getcpu();
+    if (cpu < 0 || cpu >= CPU_SETSIZE || sched_getaffinity(0, sizeof boleh, &boleh) != 0 || CPU_COUNT(&boleh) < 2 ||
+        !CPU_ISSET(cpu, &boleh))
+        return;
+    CPU_CLR(cpu, &boleh);
+    pthread_setaffinity_np(benang.native_handle(), sizeof boleh, &boleh);
+#endif
+}
 
 Pembaca& pembaca()
 {
@@ -57,6 +79,7 @@ void mulaiBaca()
                 p.konfigurasi = FcConfigGetCurrent();
             p.janji.finish();
         });
+        jauhkanDariCpuIni(p.benang);
     });
 #endif
 }
