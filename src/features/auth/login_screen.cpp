@@ -147,7 +147,26 @@ QWidget* LoginScreen::buatKolom(QWidget* induk)
     _setLihatPassword(false);
     v->addWidget(password_);
 
-    kotakKode_ = new QWidget(kolom);
+    // The two-step code box is made when the server first asks for a code (buatKotakKode); it goes here.
+    kolomLayout_ = v;
+    v->addSpacing(20);
+
+    masuk_ = new TombolMemuat(QStringLiteral("Masuk"), kolom);
+    masuk_->setObjectName(QStringLiteral("tombolMasuk"));
+    masuk_->setProperty("gaya", theme::gaya::raised);
+    masuk_->setMinimumHeight(50);
+    masuk_->setCursor(Qt::PointingHandCursor);
+    v->addWidget(masuk_);
+
+    connect(idLogin_, &QLineEdit::returnPressed, password_, qOverload<>(&QWidget::setFocus));
+    connect(password_, &QLineEdit::returnPressed, this, [this] { _submit(); });
+    connect(masuk_, &QPushButton::clicked, this, [this] { _submit(); });
+    return kolom;
+}
+
+void LoginScreen::buatKotakKode()
+{
+    kotakKode_ = new QWidget(kolomLayout_->parentWidget());
     kotakKode_->setObjectName(QStringLiteral("kotakKode"));
     auto* vk = new QVBoxLayout(kotakKode_);
     vk->setContentsMargins(0, 12, 0, 0);
@@ -169,22 +188,9 @@ QWidget* LoginScreen::buatKolom(QWidget* induk)
     connect(ingat_, &QCheckBox::toggled, this, [this](bool v) { ingatPerangkat_ = v; });
     vk->addSpacing(4);
     vk->addWidget(ingat_);
-    kotakKode_->hide();
-    v->addWidget(kotakKode_);
-    v->addSpacing(20);
-
-    masuk_ = new TombolMemuat(QStringLiteral("Masuk"), kolom);
-    masuk_->setObjectName(QStringLiteral("tombolMasuk"));
-    masuk_->setProperty("gaya", theme::gaya::raised);
-    masuk_->setMinimumHeight(50);
-    masuk_->setCursor(Qt::PointingHandCursor);
-    v->addWidget(masuk_);
-
-    connect(idLogin_, &QLineEdit::returnPressed, password_, qOverload<>(&QWidget::setFocus));
-    connect(password_, &QLineEdit::returnPressed, this, [this] { _submit(); });
     connect(kode_, &QLineEdit::returnPressed, this, [this] { _submit(); });
-    connect(masuk_, &QPushButton::clicked, this, [this] { _submit(); });
-    return kolom;
+    // Right under the password field.
+    kolomLayout_->insertWidget(kolomLayout_->indexOf(password_) + 1, kotakKode_);
 }
 
 void LoginScreen::_setLihatPassword(bool lihat)
@@ -204,8 +210,12 @@ void LoginScreen::render()
     masuk_->setMemuat(s.loading);
 
     const bool tampil = s.perlu2fa;
-    kotakKode_->setVisible(tampil);
-    ingat_->setVisible(tampil && s.bisaIngat);
+    if (tampil && !kotakKode_)
+        buatKotakKode();
+    if (kotakKode_) {
+        kotakKode_->setVisible(tampil);
+        ingat_->setVisible(tampil && s.bisaIngat);
+    }
     if (tampil && !kodeTampil_)
         kode_->setFocus();
     kodeTampil_ = tampil;
@@ -220,11 +230,12 @@ QCoro::Task<> LoginScreen::_submit()
     // One sign-in at a time, also when Enter is pressed while one runs.
     if (auth_.state().loading)
         co_return;
-    const QString kode = tanpaSpasi(kode_->text());
+    const QString kode = kode_ ? tanpaSpasi(kode_->text()) : QString();
 
     QPointer<LoginScreen> self(this);
     co_await auth_.login(idLogin, password, ingatPerangkat_, kode);
     if (!self)
         co_return;
-    kode_->clear();
+    if (kode_)
+        kode_->clear();
 }

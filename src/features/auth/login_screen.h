@@ -12,6 +12,7 @@ class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QVBoxLayout;
 class TombolMemuat;
 
 class LoginScreen final : public QWidget {
@@ -22,6 +23,8 @@ public:
 
 private:
     QWidget* buatKolom(QWidget* induk);
+    // The two-step code box, made the first time the server asks for a code: a sign-in without one never needs it.
+    void buatKotakKode();
     void render();
     void _setLihatPassword(bool lihat);
     QCoro::Task<> _submit();
@@ -35,6 +38,7 @@ private:
     QLineEdit* idLogin_ = nullptr;
     QLineEdit* password_ = nullptr;
     QAction* mata_ = nullptr;
+    QVBoxLayout* kolomLayout_ = nullptr;
     QWidget* kotakKode_ = nullptr;
     QLineEdit* kode_ = nullptr;
     QCheckBox* ingat_ = nullptr;

@@ -116,13 +116,12 @@ void TestLoginScreen::initTestCase()
 void TestLoginScreen::tampilanAwal()
 {
     Layar l;
-    QVERIFY(l.kotakKode()->isHidden());
-    QVERIFY(l.ingat()->isChecked());
+    // The two-step code box is made when the server first asks for a code.
+    QVERIFY(!l.layar->findChild<QWidget*>(u"kotakKode"_s));
     QVERIFY(l.banner()->kosong());
     QCOMPARE(l.masuk()->text(), u"Masuk"_s);
     QVERIFY(l.masuk()->isEnabled());
     QCOMPARE(l.password()->echoMode(), QLineEdit::Password);
-    QCOMPARE(l.kode()->maxLength(), 11);
     QVERIFY(!l.w<QLabel>(u"logoLogin"_s)->pixmap().isNull());
     QCOMPARE(l.w<QLabel>(u"judulLogin"_s)->text(), u"Kasora"_s);
     QCOMPARE(l.w<QLabel>(u"subjudulLogin"_s)->text(), u"Masuk pakai akun yang sama seperti di web"_s);
@@ -197,6 +196,8 @@ void TestLoginScreen::kodeTanpaSpasiDanDikosongkan()
     l.kirim();
     QVERIFY(l.kotakKode()->isVisible());
     QVERIFY(l.ingat()->isVisible());
+    QVERIFY(l.ingat()->isChecked());
+    QCOMPARE(l.kode()->maxLength(), 11);
     QCOMPARE(l.banner()->teks(), u"Masukkan kode verifikasi"_s);
     QTRY_VERIFY(l.kode()->hasFocus());
 

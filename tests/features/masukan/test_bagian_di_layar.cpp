@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
@@ -88,11 +89,20 @@ private slots:
         l.nav().daftar(u"/login"_s, [&l] { return new LoginScreen(l.layanan); });
         l.nav().go(u"/login"_s);
         l.tampil();
-        // The two-step code box is hidden: its field and check box are not offered.
+        // No two-step code box yet: its field and check box are not offered.
         QCOMPARE(l.labels(), (QStringList{u"Kolom: Username / Email"_s, u"Kolom: Password"_s, u"Tombol: Masuk"_s}));
 
-        // Shown, the box offers its field (its remember box stays hidden until the server allows it).
-        l.nav().halamanAtas()->findChild<QWidget*>(u"kotakKode"_s)->show();
+        // Asked for a code, the box offers its field (its remember box stays hidden until the server allows it).
+        l.env.server.setel(
+            u"login"_s,
+            TestServer::Balasan::json(
+                Json{{"ok", false}, {"perlu2fa", true}, {"bisaIngat", false}, {"error", "Masukkan kode verifikasi"}}));
+        QWidget* halaman = l.nav().halamanAtas();
+        halaman->findChild<QLineEdit*>(u"isianIdLogin"_s)->setText(u"staf.keu01"_s);
+        halaman->findChild<QLineEdit*>(u"isianPassword"_s)->setText(u"rahasia123"_s);
+        halaman->findChild<QPushButton*>(u"tombolMasuk"_s)->click();
+        QTRY_VERIFY(halaman->findChild<QWidget*>(u"kotakKode"_s) &&
+                    halaman->findChild<QWidget*>(u"kotakKode"_s)->isVisible());
         QCOMPARE(l.labels(), (QStringList{u"Kolom: Username / Email"_s, u"Kolom: Password"_s,
                                           u"Kolom: Kode verifikasi"_s, u"Tombol: Masuk"_s}));
         l.nav().halamanAtas()->findChild<QWidget*>(u"cekIngatPerangkat"_s)->show();
