@@ -15,6 +15,7 @@
 #include "shared/widgets/tombol.h"
 #include "tunggu.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -126,6 +127,8 @@ private slots:
     void kartuBarisDipakaiUlang_data();
     void kartuBarisDipakaiUlang();
     void kartuBarisTanpaNama();
+    void langkahSekaliDilukis_data();
+    void langkahSekaliDilukis();
 };
 
 void TstKitDaftar::lazyLimaRibu()
@@ -1003,6 +1006,132 @@ void TstKitDaftar::kartuBarisTanpaNama()
     QVERIFY(lama);
     delete kartu;
     delete kartuLama;
+}
+
+namespace sekali {
+
+// A card filled again with a button made for its row (as a card whose actions follow the row's state), that counts
+// how often the list measures it.
+class Kartu : public NeuCard {
+public:
+    explicit Kartu(QWidget* isi)
+        : NeuCard(isi)
+    {
+    }
+    int heightForWidth(int lebar) const override
+    {
+        ++diukur;
+        return NeuCard::heightForWidth(lebar);
+    }
+    mutable int diukur = 0;
+};
+
+void isi(QWidget* kartu, int i)
+{
+    kartu->findChild<QLabel*>(QStringLiteral("judul"))->setText(QStringLiteral("Baris %1").arg(i));
+    auto* aksi = kartu->findChild<QWidget*>(QStringLiteral("aksi"));
+    delete aksi->findChild<QPushButton*>();
+    aksi->layout()->addWidget(tombol::buat(i % 2 ? QStringLiteral("Setujui") : QStringLiteral("Tolak")));
+}
+
+QWidget* buat(int i)
+{
+    auto* isiKartu = new QWidget;
+    auto* l = new QVBoxLayout(isiKartu);
+    auto* judul = new QLabel;
+    judul->setObjectName(QStringLiteral("judul"));
+    l->addWidget(judul);
+    auto* aksi = new QWidget;
+    aksi->setObjectName(QStringLiteral("aksi"));
+    new QHBoxLayout(aksi);
+    l->addWidget(aksi);
+    auto* k = new Kartu(isiKartu);
+    isi(k, i);
+    return k;
+}
+
+} // namespace sekali
+
+void TstKitDaftar::langkahSekaliDilukis_data()
+{
+    QTest::addColumn<bool>("isiUlang"); // cards filled again, or made for each row
+    QTest::newRow("diisi ulang") << true;
+    QTest::newRow("dibuat") << false;
+}
+
+// A page step paints each row in view once: rows shown by the step, with widgets just made in them, are not
+// painted again once the loop is idle, nor measured again.
+void TstKitDaftar::langkahSekaliDilukis()
+{
+    QFETCH(bool, isiUlang);
+    DaftarKartu d;
+    d.resize(420, 600);
+    d.setPembuat([](int i) { return sekali::buat(i); });
+    if (isiUlang)
+        d.setPengisi([](int i, QWidget* w) {
+            sekali::isi(w, i);
+            return true;
+        });
+    QHash<QWidget*, int> dilukis; // paints per row
+    struct Pengamat : QObject {
+        QHash<QWidget*, int>* dilukis;
+        QWidget* vp;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint && o->isWidgetType() && static_cast<QWidget*>(o)->parentWidget() == vp)
+                ++(*dilukis)[static_cast<QWidget*>(o)];
+            return false;
+        }
+    } pengamat;
+    pengamat.dilukis = &dilukis;
+    pengamat.vp = d.viewport();
+    qApp->installEventFilter(&pengamat);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    d.setJumlah(500);
+    QScrollBar* sb = d.verticalScrollBar();
+    const auto diam = [] {
+        for (int k = 0; k < 10; ++k)
+            QTest::qWait(10);
+    };
+    diam();
+    const auto diLayar = [&d] {
+        std::vector<sekali::Kartu*> v;
+        for (int i : d.barisTerbuat()) {
+            auto* w = static_cast<sekali::Kartu*>(d.widgetBaris(i));
+            if (w->isVisible() && w->geometry().intersects(d.viewport()->rect()))
+                v.push_back(w);
+        }
+        return v;
+    };
+    const auto periksa = [&](const QString& saat, int lukis) {
+        for (sekali::Kartu* w : diLayar()) {
+            const QString baris = w->findChild<QLabel*>()->text();
+            QVERIFY2(dilukis.value(w) == lukis,
+                     qPrintable(QStringLiteral("%1, %2: dilukis %3 kali").arg(saat, baris).arg(dilukis.value(w))));
+            QVERIFY2(w->diukur <= 1,
+                     qPrintable(QStringLiteral("%1, %2: diukur %3 kali").arg(saat, baris).arg(w->diukur)));
+        }
+    };
+    // Page steps back to back, faster than the idle work makes the reserve: the step shows rows it has just made or
+    // filled. Each row in view is measured at most once (when it is filled) and painted once.
+    for (int k = 0; k < 12; ++k) {
+        dilukis.clear();
+        for (int i : d.barisTerbuat())
+            static_cast<sekali::Kartu*>(d.widgetBaris(i))->diukur = 0;
+        sb->setValue(sb->value() + sb->pageStep());
+        QCoreApplication::processEvents();
+        periksa(QStringLiteral("langkah %1").arg(k), 1);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    // Then at rest: the idle work makes the reserve out of view, and never paints or measures a row in view again.
+    dilukis.clear();
+    for (sekali::Kartu* w : diLayar())
+        w->diukur = 0;
+    diam();
+    periksa(QStringLiteral("diam"), 0);
+    qApp->removeEventFilter(&pengamat);
 }
 
 QTEST_MAIN(TstKitDaftar)

@@ -90,12 +90,18 @@ QWidget* DaftarKartu::ambilBaris(int i)
 
 void DaftarKartu::tuntaskanTata(QWidget* w)
 {
-    // Filling a row posts layout requests up its tree; they are handled here, inside the layout pass, so that
-    // they are not taken for a later change of the row's height (which would measure it again).
+    // Filling a row posts layout requests up its tree, and a widget it makes (a button for this row's action)
+    // posts its own polish, after which it asks its layout again. Both are handled here, children before their
+    // parents, inside the layout pass: after the paint they would be taken for a change of the row's height,
+    // which would measure, place and paint it again.
+    const auto tuntaskan = [](QWidget* x) {
+        QCoreApplication::sendPostedEvents(x, QEvent::PolishRequest);
+        QCoreApplication::sendPostedEvents(x, QEvent::LayoutRequest);
+    };
     const QList<QWidget*> anak = w->findChildren<QWidget*>();
     for (auto it = anak.crbegin(); it != anak.crend(); ++it)
-        QCoreApplication::sendPostedEvents(*it, QEvent::LayoutRequest);
-    QCoreApplication::sendPostedEvents(w, QEvent::LayoutRequest);
+        tuntaskan(*it);
+    tuntaskan(w);
 }
 
 void DaftarKartu::setJumlah(int jumlah, bool pertahankanPosisi)
@@ -279,8 +285,30 @@ void DaftarKartu::tempatkan()
         w->setGeometry(padding_.left(), awal_[static_cast<std::size_t>(i)] - atas, lebar,
                        tinggi_[static_cast<std::size_t>(i)]);
         if (!w->isVisible())
-            w->show();
+            tampilkan(w);
     }
+}
+
+void DaftarKartu::tampilkan(QWidget* w)
+{
+    // A row's layouts come into force when it is first shown, and each asks the one above it to follow: those
+    // requests are handled here too, or the list would take them for a change of the row and measure and place it
+    // again after the paint.
+    w->show();
+    tuntaskanTata(w);
+    // Each widget shown also posts a repaint of itself for later, which would paint the row a second time after
+    // the paint it is shown in. In view, it joins that paint; out of view, it is dropped: a row that comes into
+    // view is moved there, and a widget moved is repainted where it lands.
+    const bool diLayar = w->geometry().intersects(viewport()->rect());
+    const auto tangani = [diLayar](QWidget* x) {
+        if (diLayar)
+            QCoreApplication::sendPostedEvents(x, QEvent::UpdateLater);
+        else
+            QCoreApplication::removePostedEvents(x, QEvent::UpdateLater);
+    };
+    for (QWidget* x : w->findChildren<QWidget*>())
+        tangani(x);
+    tangani(w);
 }
 
 void DaftarKartu::tata()

@@ -79,6 +79,8 @@ private:
     // time allowance ran out first.
     bool siapkanSimpanan(daftar_kartu_dalam::JatahIrisan& jatah);
     void tuntaskanTata(QWidget* w);
+    // Shows a row placed by tempatkan, with what showing it posts handled at once.
+    void tampilkan(QWidget* w);
 
     Pembuat pembuat_;
     Pengisi pengisi_;
