@@ -58,6 +58,8 @@ private slots:
     void neuCardWarna_data();
     void neuCardWarna();
     void neuCardFooter();
+    void neuCardLatarSembilan_data();
+    void neuCardLatarSembilan();
     void hasilAksi_data();
     void hasilAksi();
     void barBertumpukDanHilang();
@@ -578,6 +580,68 @@ void TstKitDasar::neuCardWarna()
     const QColor kiriAtas = img.pixelColor(24 - 4, 24 - 4);
     QVERIFY2(kananBawah.lightness() < halaman.lightness(), qPrintable(kananBawah.name(QColor::HexArgb)));
     QVERIFY2(kiriAtas.lightness() > halaman.lightness(), qPrintable(kiriAtas.name(QColor::HexArgb)));
+}
+
+void TstKitDasar::neuCardLatarSembilan_data()
+{
+    QTest::addColumn<QSize>("kotak");
+    QTest::addColumn<QColor>("warna");
+    QTest::addColumn<bool>("muat"); // large enough for the nine-patch
+    const QColor permukaan = theme::c(theme::warna::permukaan);
+    QTest::newRow("terkecil") << QSize(51, 51) << permukaan << true;
+    QTest::newRow("satu lebih") << QSize(52, 53) << permukaan << true;
+    QTest::newRow("baris daftar") << QSize(890, 302) << permukaan << true;
+    QTest::newRow("lebar rendah") << QSize(600, 51) << permukaan << true;
+    QTest::newRow("warna keadaan") << QSize(420, 180) << QColor(0xFF, 0xF4, 0xE5) << true;
+    QTest::newRow("tembus") << QSize(300, 120) << QColor(40, 90, 200, 120) << true;
+    QTest::newRow("terlalu kecil") << QSize(50, 200) << permukaan << false;
+}
+
+// A card's background from the kept nine-patch is the one drawn piece by piece, to the pixel, on a transparent
+// layer and on the page colour.
+void TstKitDasar::neuCardLatarSembilan()
+{
+    QFETCH(QSize, kotak);
+    QFETCH(QColor, warna);
+    QFETCH(bool, muat);
+    const QRect k(QPoint(40, 40), kotak); // the shadows reach less than 40 outside the box
+    const QSize kanvas = kotak + QSize(80, 80);
+    for (const QColor& latar : {QColor(Qt::transparent), theme::c(theme::warna::permukaan)}) {
+        QImage rujukan(kanvas, QImage::Format_ARGB32_Premultiplied);
+        rujukan.fill(latar);
+        {
+            // As a card painted it before: drawn on a transparent layer, then laid on the page.
+            QImage lapis(kanvas, QImage::Format_ARGB32_Premultiplied);
+            lapis.fill(Qt::transparent);
+            QPainter pl(&lapis);
+            neu_card::gambarLatar(pl, k, warna);
+            pl.end();
+            QPainter p(&rujukan);
+            p.drawImage(0, 0, lapis);
+        }
+        QImage sembilan(kanvas, QImage::Format_ARGB32_Premultiplied);
+        sembilan.fill(latar);
+        QPainter p(&sembilan);
+        QCOMPARE(neu_card::gambarLatarSembilan(p, k, warna), muat);
+        p.end();
+        if (!muat) {
+            QImage kosong(kanvas, QImage::Format_ARGB32_Premultiplied);
+            kosong.fill(latar);
+            QCOMPARE(sembilan, kosong); // nothing drawn
+            continue;
+        }
+        for (int y = 0; y < kanvas.height(); ++y) {
+            for (int x = 0; x < kanvas.width(); ++x) {
+                if (sembilan.pixel(x, y) != rujukan.pixel(x, y))
+                    QFAIL(qPrintable(QStringLiteral("(%1, %2) on %3: %4, drawn piece by piece %5")
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(latar.name(QColor::HexArgb))
+                                         .arg(QColor::fromRgba(sembilan.pixel(x, y)).name(QColor::HexArgb))
+                                         .arg(QColor::fromRgba(rujukan.pixel(x, y)).name(QColor::HexArgb))));
+            }
+        }
+    }
 }
 
 void TstKitDasar::neuCardFooter()

@@ -6,9 +6,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
-#include <QPixmapCache>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -123,23 +123,82 @@ void gambarBayangan(QPainter& p, const QRect& kotak, QPoint geser, QRgb warna)
     p.drawPixmap(QRect(x1 - m, y0 + m, m, th), pm, QRect(s - m, m, m, sm));
 }
 
-// Both shadows of the card's box and its surface.
-void gambarLatar(QPainter& p, const QRect& kotak, const QColor& warna)
+} // namespace
+
+void neu_card::gambarLatar(QPainter& p, const QRect& kotak, const QColor& warna)
 {
     gambarBayangan(p, kotak, QPoint(kGeser, kGeser), theme::warna::bayanganGelap);
     gambarBayangan(p, kotak, QPoint(-kGeser, -kGeser), theme::warna::bayanganTerang);
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(warna);
     p.drawRoundedRect(QRectF(kotak), NeuCard::kRadius, NeuCard::kRadius);
+    p.restore();
 }
 
-// Cards of one list mostly share a few sizes: their drawn background is kept in the shared pixmap cache (which
-// bounds it and drops the least used), so a card is one copy of pixels instead of sixteen pieces of shadow and a
-// rounded shape. A background over this size is drawn directly.
-constexpr qint64 kMaksLatarTersimpan = 1024 * 1024; // bytes
+namespace {
+
+// How far the background reaches outside the card's box, how far from a corner of the box it still changes along
+// an edge (the rounded corner and the corners of both shifted shadows), and the run of edge kept between two corners.
+const int kLuar = kJangkau + kGeser;
+const int kSudut = kLuar + NeuCard::kRadius + kGeser;
+constexpr int kRuas = 128;
+
+// The whole background (both shadows and the surface) of a box whose edges run kRuas pixels between their
+// corners: any longer edge is that run laid end to end, so pieces of it draw the background of a box of any larger
+// size, to the pixel, as plain copies (a stretched piece costs several times more to draw).
+const QPixmap& latarSembilan(QRgb warna)
+{
+    static QHash<QRgb, QPixmap> cache;
+    auto it = cache.find(warna);
+    if (it != cache.end())
+        return *it;
+    if (cache.size() >= 32) // colours that follow a state are few; anything else is not kept for long
+        cache.clear();
+    const int sisi = 2 * kSudut + kRuas;
+    QPixmap pm(sisi, sisi);
+    pm.fill(Qt::transparent);
+    {
+        QPainter p(&pm);
+        neu_card::gambarLatar(p, QRect(kLuar, kLuar, sisi - 2 * kLuar, sisi - 2 * kLuar), QColor::fromRgba(warna));
+    }
+    return *cache.insert(warna, pm);
+}
 
 } // namespace
+
+bool neu_card::gambarLatarSembilan(QPainter& p, const QRect& kotak, const QColor& warna)
+{
+    const int m = kSudut;
+    const QRect tujuan = kotak.adjusted(-kLuar, -kLuar, kLuar, kLuar);
+    if (tujuan.width() < 2 * m + 1 || tujuan.height() < 2 * m + 1)
+        return false;
+    const QPixmap& pm = latarSembilan(warna.rgba());
+    const int s = pm.width();
+    const int x0 = tujuan.left(), y0 = tujuan.top(), x1 = tujuan.right() + 1, y1 = tujuan.bottom() + 1;
+    p.drawPixmap(x0, y0, pm, 0, 0, m, m);
+    p.drawPixmap(x1 - m, y0, pm, s - m, 0, m, m);
+    p.drawPixmap(x0, y1 - m, pm, 0, s - m, m, m);
+    p.drawPixmap(x1 - m, y1 - m, pm, s - m, s - m, m, m);
+    for (int x = x0 + m; x < x1 - m; x += kRuas) {
+        const int w = std::min(kRuas, x1 - m - x);
+        p.drawPixmap(x, y0, pm, m, 0, w, m);
+        p.drawPixmap(x, y1 - m, pm, m, s - m, w, m);
+    }
+    for (int y = y0 + m; y < y1 - m; y += kRuas) {
+        const int h = std::min(kRuas, y1 - m - y);
+        p.drawPixmap(x0, y, pm, 0, m, m, h);
+        p.drawPixmap(x1 - m, y, pm, s - m, m, m, h);
+    }
+    // The middle is the surface alone.
+    const QRect tengah(x0 + m, y0 + m, x1 - x0 - 2 * m, y1 - y0 - 2 * m);
+    if (warna.alpha() == 255)
+        p.fillRect(tengah, warna);
+    else
+        p.drawPixmap(tengah, pm, QRect(m, m, 1, 1));
+    return true;
+}
 
 NeuCard::NeuCard(QWidget* child, std::optional<QMargins> margin, std::optional<QColor> warna, QWidget* footer,
                  QWidget* parent)
@@ -184,32 +243,9 @@ void NeuCard::paintEvent(QPaintEvent*)
     if (k.isEmpty())
         return;
     QPainter p(this);
-    const qreal dpr = devicePixelRatioF();
-    const QSize piksel = size() * dpr;
-    if (static_cast<qint64>(piksel.width()) * piksel.height() * 4 > kMaksLatarTersimpan) {
-        gambarLatar(p, k, warna_);
-        return;
-    }
-    const QString kunci = QStringLiteral("kasora-neucard-%1x%2-%3,%4,%5,%6-%7-%8")
-                              .arg(width())
-                              .arg(height())
-                              .arg(k.x())
-                              .arg(k.y())
-                              .arg(k.width())
-                              .arg(k.height())
-                              .arg(warna_.rgba())
-                              .arg(dpr);
-    QPixmap latar;
-    if (!QPixmapCache::find(kunci, &latar)) {
-        latar = QPixmap(piksel);
-        latar.setDevicePixelRatio(dpr);
-        latar.fill(Qt::transparent);
-        QPainter pl(&latar);
-        gambarLatar(pl, k, warna_);
-        pl.end();
-        QPixmapCache::insert(kunci, latar);
-    }
-    p.drawPixmap(0, 0, latar);
+    // The nine-patch meets on whole pixels only at a whole scale.
+    if (devicePixelRatioF() != 1.0 || !neu_card::gambarLatarSembilan(p, k, warna_))
+        neu_card::gambarLatar(p, k, warna_);
 }
 
 void NeuCard::setWarna(const QColor& warna)

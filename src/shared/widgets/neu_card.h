@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class QPainter;
 class QVBoxLayout;
 
 class NeuCard : public QWidget {
@@ -44,3 +45,11 @@ private:
     bool marginDiberikan_;
     QVBoxLayout* luar_;
 };
+
+namespace neu_card {
+// A card's background (both shadows and the surface) for its box, drawn piece by piece.
+void gambarLatar(QPainter& p, const QRect& kotak, const QColor& warna);
+// The same background from a kept nine-patch of it, the same to the pixel at a scale of 1 and far cheaper to draw
+// (a list paints a page of cards at every scroll step); false, with nothing drawn, when the box is too small for it.
+bool gambarLatarSembilan(QPainter& p, const QRect& kotak, const QColor& warna);
+} // namespace neu_card
