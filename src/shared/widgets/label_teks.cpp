@@ -135,14 +135,21 @@ QTextLayout& LabelTeks::tataPada(qreal lebarBaris) const
         // Lines on whole pixels, the font's leading between them, as QPainter::drawText places them.
         const qreal leading = QFontMetricsF(tata_->font()).leading();
         qreal tinggi = -leading;
-        tata_->beginLayout();
+        // The first breaking shapes the text; later ones break the same glyphs again (beginLayout would drop them
+        // and shape the whole text anew for every width).
+        const bool pertama = lebarTata_ < 0;
+        if (pertama)
+            tata_->beginLayout();
+        else
+            tata_->clearLayout();
         for (QTextLine l = tata_->createLine(); l.isValid(); l = tata_->createLine()) {
             l.setLineWidth(lebarBaris);
             tinggi = std::ceil(tinggi + leading);
             l.setPosition(QPointF(0, tinggi));
             tinggi += l.ascent() + l.descent();
         }
-        tata_->endLayout();
+        if (pertama)
+            tata_->endLayout();
         lebarTata_ = lebarBaris;
         terlebarTata_ = 0;
         utuhTata_ = true;
@@ -158,9 +165,9 @@ QTextLayout& LabelTeks::tataPada(qreal lebarBaris) const
     return *tata_;
 }
 
-QRect LabelTeks::ukurKotak(int lebar, int flags, bool simpan) const
+QRect LabelTeks::ukurKotak(int lebar, int flags) const
 {
-    if (!simpan || !ditataSendiri())
+    if (!ditataSendiri())
         return fontMetrics().boundingRect(0, 0, lebar, kTinggiUkur, flags, keadaan_.teks);
     const QRectF kotak(0, 0, lebar, kTinggiUkur);
     const QTextLayout& t = tataPada((flags & Qt::TextWordWrap) ? std::max<qreal>(0, kotak.width()) : kBarisTakTerbatas);
@@ -245,7 +252,7 @@ void LabelTeks::segarkan() const
     lupakan();
 }
 
-QRect LabelTeks::kotak(int lebar, bool simpan) const
+QRect LabelTeks::kotak(int lebar) const
 {
     const QString& t = keadaan_.teks;
     const int flags = keadaan_.flags;
@@ -254,7 +261,7 @@ QRect LabelTeks::kotak(int lebar, bool simpan) const
     const int f =
         static_cast<int>(QStyle::visualAlignment(arah, Qt::Alignment(flags))) & ~(Qt::AlignVCenter | Qt::AlignHCenter);
     if (!alami_)
-        alami_ = QRect(QPoint(0, 0), ukurKotak(kLebarTakTerbatas, f, true).size());
+        alami_ = QRect(QPoint(0, 0), ukurKotak(kLebarTakTerbatas, f).size());
     // Laid out at its natural width or wider, the text breaks where it breaks anyway.
     if (lebar >= alami_->width() || !(flags & Qt::TextWordWrap))
         return *alami_;
@@ -262,13 +269,13 @@ QRect LabelTeks::kotak(int lebar, bool simpan) const
         if (l == lebar)
             return r;
     }
-    const QRect r(QPoint(0, 0), ukurKotak(lebar, f, simpan).size());
+    const QRect r(QPoint(0, 0), ukurKotak(lebar, f).size());
     kotak_[berikut_] = {lebar, r};
     berikut_ = (berikut_ + 1) % kotak_.size();
     return r;
 }
 
-QSize LabelTeks::ukuranUntuk(int lebar, bool simpan) const
+QSize LabelTeks::ukuranUntuk(int lebar) const
 {
     // QLabel's own measure of a plain text, step by step.
     if (minimumWidth() > 0)
@@ -294,11 +301,11 @@ QSize LabelTeks::ukuranUntuk(int lebar, bool simpan) const
     else if (lebar < 0)
         lebar = 2000;
     lebar -= hextra + tepi.left() + tepi.right();
-    QRect br = kotak(lebar, simpan);
+    QRect br = kotak(lebar);
     if (cobaLebar && br.height() < 4 * fm.lineSpacing() && br.width() > lebar / 2)
-        br = kotak(lebar / 2, false);
+        br = kotak(lebar / 2);
     if (cobaLebar && br.height() < 2 * fm.lineSpacing() && br.width() > lebar / 4)
-        br = kotak(lebar / 4, false);
+        br = kotak(lebar / 4);
     const QSize isi(br.width() + hextra, br.height() + vextra);
     return (isi + QSize(tepi.left() + tepi.right(), tepi.top() + tepi.bottom())).expandedTo(minimumSize());
 }
@@ -330,7 +337,7 @@ QSize LabelTeks::minimumSizeHint() const
     segarkan();
     if (!msh_) {
         const QSize sh = sizeHint();
-        QSize msh(ukuranUntuk(0, false).width(), ukuranUntuk(QWIDGETSIZE_MAX, false).height());
+        QSize msh(ukuranUntuk(0).width(), ukuranUntuk(QWIDGETSIZE_MAX).height());
         if (sh.height() < msh.height())
             msh.setHeight(sh.height());
         msh_ = msh;
@@ -345,7 +352,7 @@ QSize LabelTeks::sizeHint() const
     ensurePolished();
     segarkan();
     if (!sh_)
-        sh_ = ukuranUntuk(-1, false);
+        sh_ = ukuranUntuk(-1);
     return *sh_;
 }
 

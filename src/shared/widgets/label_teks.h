@@ -55,15 +55,14 @@ private:
     // Whether this label is measured here (a plain text QLabel lays out without a text document).
     bool diukurSendiri() const;
     void segarkan() const;
-    // QLabel's size of the label at width lebar (-1: its preferred width). With simpan false the text is measured
-    // without breaking the kept layout into other lines: for the widths only asked to size the label (its minimum,
-    // its preferred width), rarely the one it is painted at.
-    QSize ukuranUntuk(int lebar, bool simpan = true) const;
+    // QLabel's size of the label at width lebar (-1: its preferred width).
+    QSize ukuranUntuk(int lebar) const;
     // The text's bounding box laid out in lebar pixels, as QFontMetrics::boundingRect gives it.
-    QRect kotak(int lebar, bool simpan) const;
+    QRect kotak(int lebar) const;
     // QFontMetrics::boundingRect(0, 0, lebar, 2000, flags, text), from the kept layout when the text is laid out here
-    // and simpan is true.
-    QRect ukurKotak(int lebar, int flags, bool simpan) const;
+    // (its glyphs are shaped once: breaking them into lines again for another width costs far less than shaping the
+    // text again for it).
+    QRect ukurKotak(int lebar, int flags) const;
     // Whether the text is laid out here (ditataSendiri) and also painted here (enabled, a font without decorations).
     bool ditataSendiri() const;
     bool dilukisSendiri() const;
