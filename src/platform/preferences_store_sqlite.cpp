@@ -76,6 +76,8 @@ public:
         const QFileInfo info(path);
         if (!folders::buatPribadi(info.absolutePath()))
             throw std::runtime_error("Folder preferensi tidak bisa dibuat: " + info.absolutePath().toStdString());
+        // A file not there yet, or left empty by a start that ended before laying it out, holds nothing to keep.
+        const bool baru = !info.exists() || info.size() == 0;
         // Made private before SQLite opens it; SQLite gives the WAL and SHM files the same mode.
         if (!info.exists()) {
             QFile f(path);
@@ -92,7 +94,7 @@ public:
             throw std::runtime_error("File preferensi tidak bisa dibuka: " + pesan);
         }
         try {
-            siapkan();
+            siapkan(baru);
         } catch (...) {
             tutup();
             throw;
@@ -101,16 +103,21 @@ public:
 
     ~PreferencesSqlite() override { tutup(); }
 
-    void siapkan()
+    void siapkan(bool baru)
     {
         sqlite3_busy_timeout(db_, 5000);
+        // A new file is laid out (its header in WAL mode, the table) without waiting for the disk: a crash meanwhile
+        // loses nothing, and the waits (four flushes of the file, its journal and the folder) cost a first start
+        // several milliseconds. Every write after that is flushed as usual.
+        jalankan(baru ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=NORMAL");
         jalankan("PRAGMA journal_mode=WAL");
-        jalankan("PRAGMA synchronous=NORMAL");
         // Cached replies of several KB share this table: 8 MB of page cache keeps the pages a
         // session reads again in memory.
         jalankan("PRAGMA cache_size=-8192");
         jalankan("CREATE TABLE IF NOT EXISTS preferensi (kunci TEXT PRIMARY KEY NOT NULL, nilai TEXT NOT NULL)");
         pindahkanKeTabelRowid();
+        if (baru)
+            jalankan("PRAGMA synchronous=NORMAL");
         baca_ = std::make_unique<Pernyataan>(db_, "SELECT nilai FROM preferensi WHERE kunci = ?1");
         tulis_ = std::make_unique<Pernyataan>(
             db_, "INSERT INTO preferensi (kunci, nilai) VALUES (?1, ?2) ON CONFLICT(kunci) DO UPDATE SET nilai = ?2");
