@@ -120,6 +120,14 @@ QCoro::Task<> langkah(Program& p, Bahan& bahan, const QStringList& argumen)
     p.layanan->setAntreanStore(p.antrean.get());
     p.layanan->setApiClient(p.api.get());
 
+    // The window's frame is made while the font configuration is still being read: nothing in it measures text, and
+    // the wait below polishes it. Made inside the window: a root moved there afterwards would be styled again, whole.
+    QPointer<JendelaUtama> jendela = p.desktop ? p.desktop->jendela() : nullptr;
+    if (p.desktop) {
+        p.app = new QorFinanceApp(*p.layanan, p.desktop.get(), jendela, QorFinanceApp::TanpaHalaman{});
+        jendela->setIsi(p.app);
+    }
+
     // The font configuration main started reading is in place before the theme first asks for a font. The wait
     // runs the event loop, so the queue's key is taken in meanwhile.
     co_await huruf_sistem::bacaan();
@@ -133,10 +141,9 @@ QCoro::Task<> langkah(Program& p, Bahan& bahan, const QStringList& argumen)
             theme::muatHuruf();
     }
     if (p.desktop) {
-        QPointer<JendelaUtama> jendela = p.desktop->jendela();
-        // Made inside the window: a root moved there afterwards would be styled again, whole.
-        p.app = new QorFinanceApp(*p.layanan, p.desktop.get(), jendela);
-        jendela->setIsi(p.app);
+        if (!p.app || !jendela)
+            throw std::runtime_error("jendela Kasora ditutup sebelum selesai dimulai");
+        p.app->bukaHalamanPertama();
         std::unique_ptr<PenahanMasukan> tahan;
         if (antreanSetelahCat)
             tahan = std::make_unique<PenahanMasukan>(jendela);

@@ -22,6 +22,12 @@
 #include <chrono>
 
 QorFinanceApp::QorFinanceApp(Layanan& layanan, desktop::Desktop* desktop, QWidget* parent)
+    : QorFinanceApp(layanan, desktop, parent, TanpaHalaman{})
+{
+    bukaHalamanPertama();
+}
+
+QorFinanceApp::QorFinanceApp(Layanan& layanan, desktop::Desktop* desktop, QWidget* parent, TanpaHalaman)
     : QWidget(parent)
     , layanan_(layanan)
 {
@@ -44,6 +50,10 @@ QorFinanceApp::QorFinanceApp(Layanan& layanan, desktop::Desktop* desktop, QWidge
 
     // Message bars float over the bottom of this window.
     MessageBarHost::dari(this);
+}
+
+void QorFinanceApp::bukaHalamanPertama()
+{
     _router->go(QStringLiteral("/login"));
 
     if (layanan_.adaAntreanStore())
