@@ -14,7 +14,7 @@
 #include <QNetworkRequest>
 #include <QTimer>
 #include <QWidget>
-#include <qcoronetworkreply.h>
+#include <qcorosignal.h>
 
 namespace pembaruan {
 
@@ -170,7 +170,8 @@ QCoro::Task<HasilUnduh> unduh(QNetworkAccessManager& nam, QUrl url, QString path
         if (file.write(data) != data.size())
             tulisGagal = true;
     });
-    co_await reply.get();
+    if (!reply->isFinished())
+        co_await qCoro(reply.get(), &QNetworkReply::finished);
     const QByteArray sisa = reply->readAll();
     if (file.write(sisa) != sisa.size())
         tulisGagal = true;
@@ -223,7 +224,8 @@ QCoro::Task<std::optional<Json>> PemeriksaPembaruan::ambilManifest(QString* gala
     std::unique_ptr<QNetworkReply> reply(
         nam_->get(pembaruan::permintaanPolos(b_.alamatManifest, std::chrono::seconds(20))));
     pembaruan::batasi(reply.get(), pembaruan::kBatasManifest, std::chrono::seconds(60));
-    co_await reply.get();
+    if (!reply->isFinished())
+        co_await qCoro(reply.get(), &QNetworkReply::finished);
     if (pembaruan::lewatBatas(*reply)) {
         *galat =
             QStringLiteral("berkas versi lebih dari %1 KB atau terlalu lama").arg(pembaruan::kBatasManifest / 1024);
