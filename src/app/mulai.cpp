@@ -120,13 +120,18 @@ QCoro::Task<> langkah(Program& p, Bahan& bahan, const QStringList& argumen)
     p.layanan->setAntreanStore(p.antrean.get());
     p.layanan->setApiClient(p.api.get());
 
-    // The window's frame is made while the font configuration is still being read: nothing in it measures text, and
-    // the wait below polishes it. Made inside the window: a root moved there afterwards would be styled again, whole.
+    // The root without its first page, made inside the window: a root moved there afterwards would be styled again,
+    // whole.
     QPointer<JendelaUtama> jendela = p.desktop ? p.desktop->jendela() : nullptr;
-    if (p.desktop) {
+    const auto buatBingkai = [&p, &jendela] {
         p.app = new QorFinanceApp(*p.layanan, p.desktop.get(), jendela, QorFinanceApp::TanpaHalaman{});
         jendela->setIsi(p.app);
-    }
+    };
+    // With nobody signed in that frame is made while the font configuration is still being read, and the wait below
+    // polishes it: it holds nothing that measures text. A signed-in frame holds the lock screen and the side menu,
+    // which do, so it is made once the fonts are there.
+    if (antreanSetelahCat)
+        buatBingkai();
 
     // The font configuration main started reading is in place before the theme first asks for a font. The wait
     // runs the event loop, so the queue's key is taken in meanwhile.
@@ -141,6 +146,8 @@ QCoro::Task<> langkah(Program& p, Bahan& bahan, const QStringList& argumen)
             theme::muatHuruf();
     }
     if (p.desktop) {
+        if (!antreanSetelahCat)
+            buatBingkai();
         if (!p.app || !jendela)
             throw std::runtime_error("jendela Kasora ditutup sebelum selesai dimulai");
         p.app->bukaHalamanPertama();

@@ -23,8 +23,8 @@ public:
     // With a desktop the page column is framed by the desktop shell; without one (tests of the root
     // alone) the column is the whole content.
     explicit QorFinanceApp(Layanan& layanan, desktop::Desktop* desktop = nullptr, QWidget* parent = nullptr);
-    // The frame alone, with no page yet: nothing in it measures text, so start-up makes it while the system's fonts
-    // are still being read, and opens the first page (bukaHalamanPertama) once they are there.
+    // The frame alone, with no page yet. With nobody signed in nothing in it measures text, so start-up then makes it
+    // while the system's fonts are still being read, and opens the first page (bukaHalamanPertama) once they are there.
     struct TanpaHalaman {};
     QorFinanceApp(Layanan& layanan, desktop::Desktop* desktop, QWidget* parent, TanpaHalaman);
     ~QorFinanceApp() override;
