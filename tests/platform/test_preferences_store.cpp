@@ -153,6 +153,35 @@ private slots:
         QCOMPARE(jumlah, 2);
     }
 
+    // A file a first start left empty (it ended before laying it out) is laid out as a new one: in WAL mode, and
+    // what is written afterwards is there when it is opened again.
+    void sqliteFileKosongDisiapkan()
+    {
+        RumahSementara rumah;
+        const QString path = preferences_store::pathBawaan();
+        QVERIFY(folders::buatPribadi(QFileInfo(path).absolutePath()));
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(QFileInfo(path).size(), 0);
+        preferences_store::bukaSqlite(path)->tulis(QStringLiteral("session_x"), QStringLiteral("a"));
+        QCOMPARE(preferences_store::bukaSqlite(path)->baca(QStringLiteral("session_x")),
+                 std::optional<QString>(QStringLiteral("a")));
+        QCOMPARE(tes::modus(path), 0600);
+
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+        sqlite3_stmt* stmt = nullptr;
+        const bool adaBaris = sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &stmt, nullptr) == SQLITE_OK &&
+                              sqlite3_step(stmt) == SQLITE_ROW;
+        const QString modus =
+            adaBaris ? QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) : QString();
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        QCOMPARE(modus, QStringLiteral("wal"));
+    }
+
     void sqliteFileRusakGagalDibuka()
     {
         RumahSementara rumah;
