@@ -3,6 +3,7 @@
 #include "app/qor_finance_app.h"
 #include "app/satu_jalan.h"
 #include "app/ukur_mulai.h"
+#include "core/jaringan.h"
 #include "desktop/desktop_shell.h"
 
 #include <QApplication>
@@ -32,18 +33,23 @@ int main(int argc, char** argv)
     QorFinanceApp& root = *hasil.program->app;
     if (!hasil.program->desktop) // the desktop shows its own window unless started in the tray
         root.show();
-    satu_jalan::dengarkan(
-        saluran,
-        [&root] {
-            if (DesktopShell* shell = root.shell()) {
-                shell->tampilkan();
-                return;
-            }
-            root.show();
-            root.raise();
-            root.activateWindow();
-        },
-        &app);
+    // The network module loads on a thread of its own now that the window stands; the channel for later starts
+    // opens as soon as it is there (until then a later start finds the offline queue held and says so).
+    jaringan::muatDiLatar();
+    jaringan::setelahDimuat(&app, [saluran, &root, &app](jaringan::Modul&) {
+        satu_jalan::dengarkan(
+            saluran,
+            [&root] {
+                if (DesktopShell* shell = root.shell()) {
+                    shell->tampilkan();
+                    return;
+                }
+                root.show();
+                root.raise();
+                root.activateWindow();
+            },
+            &app);
+    });
     const int kode = QApplication::exec();
     hasil.program.reset();
     return kode;

@@ -1,19 +1,16 @@
 #include "app/satu_jalan.h"
 
+#include "core/jaringan.h"
+
 #include <QCryptographicHash>
 #include <QDir>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <filesystem>
 #include <string_view>
 
 namespace satu_jalan {
-namespace {
-constexpr char kMinta[] = "tampilkan\n";
-constexpr char kJawab[] = "ok\n";
-} // namespace
 
 QString pesanSudahBerjalan()
 {
@@ -25,52 +22,28 @@ QString namaBawaan()
     // Per user and per data folder, short enough for every platform's channel names.
     const QString tempat = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QDir::homePath();
     const QByteArray sidik = QCryptographicHash::hash(tempat.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
-    return QStringLiteral("kasora-") + QString::fromLatin1(sidik);
+    const QString nama = QStringLiteral("kasora-") + QString::fromLatin1(sidik);
+#if defined(Q_OS_UNIX)
+    // The socket file's full path (where a bare name would put it too), so a start can see that it is missing.
+    return QDir::cleanPath(QDir::tempPath()) + u'/' + nama;
+#else
+    return nama;
+#endif
 }
 
 bool mintaYangBerjalan(const QString& nama, int batasMs)
 {
-    QLocalSocket s;
-    s.connectToServer(nama);
-    if (!s.waitForConnected(batasMs))
+#if defined(Q_OS_UNIX)
+    // Without the socket file nobody listens: the start goes on without loading the network module for it.
+    if (QDir::isAbsolutePath(nama) && !QFileInfo::exists(nama))
         return false;
-    s.write(kMinta);
-    if (!s.waitForBytesWritten(batasMs))
-        return false;
-    while (!s.canReadLine())
-        if (!s.waitForReadyRead(batasMs))
-            return false;
-    return s.readLine() == kJawab;
+#endif
+    return jaringan::modul().mintaYangBerjalan(nama, batasMs);
 }
 
 bool dengarkan(const QString& nama, std::function<void()> tampilkan, QObject* pemilik)
 {
-    auto* server = new QLocalServer(pemilik);
-    server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server->listen(nama)) {
-        // Left behind by a run that ended without closing it: nobody answered on it (mintaYangBerjalan).
-        QLocalServer::removeServer(nama);
-        if (!server->listen(nama)) {
-            delete server;
-            return false;
-        }
-    }
-    QObject::connect(server, &QLocalServer::newConnection, server, [server, tampilkan] {
-        while (QLocalSocket* s = server->nextPendingConnection()) {
-            QObject::connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
-            QObject::connect(s, &QLocalSocket::readyRead, s, [s, tampilkan] {
-                if (!s->canReadLine())
-                    return;
-                if (s->readLine() == kMinta) {
-                    s->write(kJawab);
-                    s->flush();
-                    tampilkan();
-                }
-                s->disconnectFromServer();
-            });
-        }
-    });
-    return true;
+    return jaringan::modul().dengarkan(nama, std::move(tampilkan), pemilik);
 }
 
 QString galatMulai(const std::exception& e)

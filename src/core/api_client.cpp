@@ -3,9 +3,9 @@
 
 #include "core/antrean/lampiran_foto.h"
 #include "core/connectivity_status.h"
+#include "core/jaringan.h"
 #include "core/jenis_berkas.h"
 #include "core/konfigurasi.h"
-#include "core/persistent_cookie_jar.h"
 #include "core/session.h"
 #include "core/temp_files.h"
 #include "platform/folders.h"
@@ -13,9 +13,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -29,26 +26,17 @@ namespace {
 
 const QByteArray kUserAgent = QByteArrayLiteral("QORFinanceMobile/1.0 (Android)");
 
-// Transport errors Qt reports below the HTTP layer (network and proxy classes).
-bool galatJaringan(QNetworkReply::NetworkError e)
+using jaringan::Galat;
+
+// Failures below the HTTP layer (network and proxy classes).
+bool galatJaringan(Galat g)
 {
-    return e > QNetworkReply::NoError && e < 200;
+    return g == Galat::TanpaKoneksi || g == Galat::TanpaKoneksiMungkin || g == Galat::Jaringan;
 }
 
-bool galatTanpaKoneksi(QNetworkReply::NetworkError e, bool tersambung)
+bool galatTanpaKoneksi(Galat g, bool tersambung)
 {
-    switch (e) {
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::HostNotFoundError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-        return true;
-    case QNetworkReply::UnknownNetworkError: // for example "network unreachable"
-    case QNetworkReply::TimeoutError:
-        return !tersambung;
-    default:
-        return false;
-    }
+    return g == Galat::TanpaKoneksi || (g == Galat::TanpaKoneksiMungkin && !tersambung);
 }
 
 // "32 MB", or "512 KB" for a limit below a megabyte.
@@ -67,12 +55,20 @@ struct ApiClient::Impl {
         , opsi(o)
     {
     }
+    // The carrier with the cookie store, made at the first exchange: the network module is loaded after the
+    // window, and a start that sends nothing never waits for it.
+    jaringan::Pengangkut& angkut()
+    {
+        if (!pengangkut)
+            pengangkut = jaringan::modul().buatPengangkut(folderCookie);
+        return *pengangkut;
+    }
     PreferencesStore& prefs;
     Opsi opsi;
-    QNetworkAccessManager* http = nullptr; // owned by the client (QObject child)
-    PersistentCookieJar* jar = nullptr;    // owned by http
-    TulisTunggal tunggal;                  // writes waiting for their answer
-    int berjalan = 0;                      // exchanges sent and not yet ended
+    QString folderCookie;
+    std::unique_ptr<jaringan::Pengangkut> pengangkut;
+    TulisTunggal tunggal; // writes waiting for their answer
+    int berjalan = 0;     // exchanges sent and not yet ended
 };
 
 ApiClient::ApiClient(SessionStore& session, ConnectivityStatus& connectivity, PreferencesStore& prefs, Opsi opsi,
@@ -82,19 +78,19 @@ ApiClient::ApiClient(SessionStore& session, ConnectivityStatus& connectivity, Pr
     , session_(session)
     , connectivity_(connectivity)
 {
-    const QString folderCookie = QDir(folders::dokumen()).filePath(QStringLiteral(".cookies"));
-    folders::buatPribadi(folderCookie);
-    d_->http = new QNetworkAccessManager(this);
-    d_->jar = new PersistentCookieJar(folderCookie);
-    d_->http->setCookieJar(d_->jar); // takes ownership
-    // TLS errors are never ignored: no handler for sslErrors, so Qt aborts such requests.
+    d_->folderCookie = QDir(folders::dokumen()).filePath(QStringLiteral(".cookies"));
+    folders::buatPribadi(d_->folderCookie);
     connect(&session_, &SessionStore::berubah, this, [this] {
         if (!session_.sudahMasuk())
             d_->tunggal.lupakanSemua();
     });
 }
 
-ApiClient::~ApiClient() = default;
+// The carrier goes first: exchanges it still runs end with it, while the rest of the client stands.
+ApiClient::~ApiClient()
+{
+    d_->pengangkut.reset();
+}
 
 void ApiClient::setOpsi(const Opsi& opsi)
 {
@@ -131,7 +127,7 @@ QCoro::Task<std::unique_ptr<ApiClient>> ApiClient::create(SessionStore& session,
 
 PersistentCookieJar& ApiClient::cookieJar() const
 {
-    return *d_->jar;
+    return *d_->angkut().jarCookie();
 }
 
 QList<std::pair<QByteArray, QByteArray>> ApiClient::_headerAksi(const Headers& tambahan) const
@@ -153,27 +149,26 @@ QCoro::Task<ApiClient::Kiriman> ApiClient::_kirimPost(QString action, QByteArray
         k.pesan = *tolak;
         co_return k;
     }
-    QNetworkRequest req(QUrl(konfigurasi::alamatApi() + action));
-    req.setHeader(QNetworkRequest::UserAgentHeader, kUserAgent);
+    jaringan::Permintaan req;
+    req.alamat = QUrl(konfigurasi::alamatApi() + action);
+    req.post = true;
+    req.isi = std::move(payload);
+    req.header.append({QByteArrayLiteral("User-Agent"), kUserAgent});
+    req.header.append(headers);
     // An action is never sent on to another address: a redirect is answered as a failure that names it, so the
     // token, the body and the password never reach a host the server named.
-    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    for (const auto& [nama, nilai] : headers)
-        req.setRawHeader(nama, nilai);
-    co_return co_await _tunggu(d_->http->post(req, payload));
+    req.ikutiAlihAsalSama = false;
+    co_return co_await _tunggu(std::make_unique<jaringan::BalasanJaringan>(d_->angkut(), req));
 }
 
-QCoro::Task<ApiClient::Kiriman> ApiClient::_tunggu(QNetworkReply* mentah, qint64 batasIsi)
+QCoro::Task<ApiClient::Kiriman> ApiClient::_tunggu(std::unique_ptr<jaringan::BalasanJaringan> kiriman, qint64 batasIsi)
 {
     if (batasIsi <= 0)
         batasIsi = d_->opsi.batasIsi;
-    // The reply may die before it finishes (the client and its access manager destroyed mid-request):
-    // then the timers stop and nothing touches it again.
-    QPointer<QNetworkReply> reply(mentah);
-    const auto buang = qScopeGuard([&reply] {
-        if (reply)
-            reply->deleteLater();
-    });
+    // The exchange may die before it ends (the client and its carrier destroyed mid-request): then the timers
+    // stop and nothing touches it again.
+    jaringan::BalasanJaringan* mentah = kiriman.get();
+    jaringan::Balasan& reply = kiriman->balasan();
     ++d_->berjalan;
     const auto berakhir = qScopeGuard([self = QPointer<ApiClient>(this)] {
         if (self)
@@ -208,8 +203,7 @@ QCoro::Task<ApiClient::Kiriman> ApiClient::_tunggu(QNetworkReply* mentah, qint64
         if (lewat != Batas::Tidak)
             return; // aborted once already
         lewat = sebab;
-        if (reply)
-            reply->abort();
+        reply.batalkan();
     };
     // An answer longer than the limit is cut off as soon as it says so or its bytes pass it.
     auto jawabanDatang = [&](qint64 diterima, qint64 panjang) {
@@ -222,39 +216,35 @@ QCoro::Task<ApiClient::Kiriman> ApiClient::_tunggu(QNetworkReply* mentah, qint64
     QObject::connect(&sambung, &QTimer::timeout, &sambung, [&] { hentikan(Batas::Sambung); });
     QObject::connect(&terima, &QTimer::timeout, &terima, [&] { hentikan(Batas::Terima); });
     QObject::connect(&total, &QTimer::timeout, &total, [&] { hentikan(tersambung ? Batas::Total : Batas::Sambung); });
-    QObject::connect(mentah, &QObject::destroyed, &sambung, [&] {
+    QObject::connect(mentah, &jaringan::BalasanJaringan::hilang, &sambung, [&] {
         sambung.stop();
         terima.stop();
         total.stop();
     });
-    QObject::connect(mentah, &QNetworkReply::encrypted, &sambung, sudahTersambung);
-    QObject::connect(mentah, &QNetworkReply::uploadProgress, &sambung, [&](qint64 terkirim, qint64) {
+    QObject::connect(mentah, &jaringan::BalasanJaringan::tersambung, &sambung, sudahTersambung);
+    QObject::connect(mentah, &jaringan::BalasanJaringan::unggah, &sambung, [&](qint64 terkirim) {
         if (terkirim > 0)
             sudahTersambung();
     });
-    QObject::connect(mentah, &QNetworkReply::requestSent, &terima, mulaiTerima);
-    QObject::connect(mentah, &QNetworkReply::metaDataChanged, &terima, [&] {
-        if (reply)
-            jawabanDatang(0, reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
-    });
-    QObject::connect(mentah, &QNetworkReply::downloadProgress, &terima, jawabanDatang);
+    QObject::connect(mentah, &jaringan::BalasanJaringan::terkirim, &terima, mulaiTerima);
+    QObject::connect(mentah, &jaringan::BalasanJaringan::datang, &terima, jawabanDatang);
     sambung.start(d_->opsi.batasSambung);
     total.start(d_->opsi.batasTotal);
 
-    if (!reply->isFinished())
-        co_await qCoro(mentah, &QNetworkReply::finished);
+    if (!reply.sudahSelesai())
+        co_await qCoro(mentah, &jaringan::BalasanJaringan::selesai);
     sambung.stop();
     terima.stop();
     total.stop();
-    if (!reply) {
+    if (reply.hilang()) {
         Kiriman batal;
         batal.pesan = QStringLiteral("permintaan dibatalkan");
         co_return batal;
     }
 
     Kiriman k;
-    const QNetworkReply::NetworkError e = reply->error();
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const Galat e = reply.galat();
+    const std::optional<int> status = reply.status();
     if (lewat == Batas::Sambung) {
         k.jenis = Kiriman::Jenis::TanpaKoneksi;
         k.pesan = QStringLiteral("batas waktu menyambung ke server habis");
@@ -268,11 +258,11 @@ QCoro::Task<ApiClient::Kiriman> ApiClient::_tunggu(QNetworkReply* mentah, qint64
     } else if (lewat == Batas::Besar) {
         k.jenis = Kiriman::Jenis::Lainnya;
         k.pesan = QStringLiteral("jawaban server lebih dari %1, dihentikan").arg(teksUkuran(batasIsi));
-    } else if (status.isValid() && !galatJaringan(e)) {
-        k.status = status.toInt();
+    } else if (status && !galatJaringan(e)) {
+        k.status = *status;
         if (k.status >= 300 && k.status <= 399) {
             // Only actions see a redirect answer (downloads follow those within their origin): never followed.
-            const QString ke = QString::fromUtf8(reply->rawHeader(QByteArrayLiteral("Location"))).left(200);
+            const QString ke = QString::fromUtf8(reply.header(QByteArrayLiteral("Location"))).left(200);
             k.jenis = Kiriman::Jenis::Lainnya;
             k.pesan = QStringLiteral("server mengalihkan permintaan ke \"%1\" (status %2), pengalihan tidak diikuti")
                           .arg(ke, QString::number(k.status));
@@ -281,18 +271,18 @@ QCoro::Task<ApiClient::Kiriman> ApiClient::_tunggu(QNetworkReply* mentah, qint64
             k.pesan = QStringLiteral("server menjawab dengan status %1").arg(k.status);
         } else {
             k.jenis = Kiriman::Jenis::Jawaban;
-            k.isi = reply->readAll();
-            k.jenisIsi = reply->rawHeader(QByteArrayLiteral("Content-Type"));
+            k.isi = reply.bacaSemua();
+            k.jenisIsi = reply.header(QByteArrayLiteral("Content-Type"));
         }
     } else if (galatTanpaKoneksi(e, tersambung)) {
         k.jenis = Kiriman::Jenis::TanpaKoneksi;
-        k.pesan = reply->errorString();
-    } else if (e == QNetworkReply::NoError) {
+        k.pesan = reply.teksGalat();
+    } else if (e == Galat::Tidak) {
         k.jenis = Kiriman::Jenis::GagalServer;
         k.pesan = QStringLiteral("jawaban server tanpa status");
     } else {
         k.jenis = Kiriman::Jenis::Lainnya;
-        k.pesan = reply->errorString();
+        k.pesan = reply.teksGalat();
     }
     co_return k;
 }
@@ -438,15 +428,12 @@ QCoro::Task<std::optional<QByteArray>> ApiClient::unduhGambar(QString alamat, bo
 
 QCoro::Task<std::optional<QByteArray>> ApiClient::_unduh(QUrl url, bool denganSesi, qint64 batasIsi)
 {
-    QNetworkRequest req(url);
-    req.setHeader(QNetworkRequest::UserAgentHeader, kUserAgent);
-    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
-    req.setMaximumRedirectsAllowed(5);
-    if (!denganSesi) {
-        req.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-        req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    }
-    const Kiriman k = co_await _tunggu(d_->http->get(req), batasIsi);
+    jaringan::Permintaan req;
+    req.alamat = url;
+    req.header.append({QByteArrayLiteral("User-Agent"), kUserAgent});
+    req.ikutiAlihAsalSama = true;
+    req.denganCookie = denganSesi;
+    const Kiriman k = co_await _tunggu(std::make_unique<jaringan::BalasanJaringan>(d_->angkut(), req), batasIsi);
     // Only a 2xx answer is the file; an error page is never handed on as one.
     if (k.jenis == Kiriman::Jenis::Jawaban && k.status >= 200 && k.status <= 299)
         co_return k.isi;
@@ -456,6 +443,6 @@ QCoro::Task<std::optional<QByteArray>> ApiClient::_unduh(QUrl url, bool denganSe
 QCoro::Task<> ApiClient::bersihkanDataLokal()
 {
     d_->prefs.hapusBerawalan(QStringLiteral("cache_"));
-    d_->jar->hapusSemua(); // a file-system failure here is ignored
+    d_->angkut().hapusCookie(); // a file-system failure here is ignored
     co_await temp_files::hapusDokumenSementara();
 }

@@ -16,8 +16,6 @@
 #include <optional>
 #include <stdexcept>
 
-class QNetworkAccessManager;
-class QNetworkReply;
 class ConnectivityStatus;
 class PreferencesStore;
 class SessionStore;
@@ -25,6 +23,9 @@ class PersistentCookieJar;
 class AntreanStore;
 class TulisTunggal;
 struct AntreanItem;
+namespace jaringan {
+class BalasanJaringan;
+}
 
 using Headers = QMap<QString, QString>;
 
@@ -124,8 +125,8 @@ private:
     QCoro::Task<Kiriman> _kirimPost(QString action, QByteArray payload,
                                     QList<std::pair<QByteArray, QByteArray>> headers);
     // Waits for a request under the time-outs and the size limit (the client's batasIsi when 0) and classifies
-    // it; owns the reply. A redirect answer is a failure that names where it pointed.
-    QCoro::Task<Kiriman> _tunggu(QNetworkReply* reply, qint64 batasIsi = 0);
+    // it; owns the exchange. A redirect answer is a failure that names where it pointed.
+    QCoro::Task<Kiriman> _tunggu(std::unique_ptr<jaringan::BalasanJaringan> kiriman, qint64 batasIsi = 0);
     // A GET of a file under the client's limits, redirects followed within its origin only.
     QCoro::Task<std::optional<QByteArray>> _unduh(QUrl url, bool denganSesi, qint64 batasIsi);
     // The headers of an action call: Content-Type, then the caller's, then the session's CSRF token.

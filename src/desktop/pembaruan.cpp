@@ -1,5 +1,6 @@
 #include "desktop/pembaruan.h"
 
+#include "core/jaringan.h"
 #include "core/konfigurasi.h"
 #include "core/temp_files.h"
 #include "desktop/dialog_desktop.h"
@@ -9,9 +10,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QTimer>
 #include <QWidget>
 #include <qcorosignal.h>
@@ -103,41 +101,39 @@ bool alamatManifestBoleh(const QUrl& alamat)
 namespace {
 constexpr const char* kLewatBatas = "kasoraLewatBatas";
 
-// A reply is aborted once it passes batas bytes (its announced length or what came) or runs longer than total;
-// the reply then says so (lewatBatas), also when all of it had come in before the abort.
-void batasi(QNetworkReply* reply, qint64 batas, std::chrono::milliseconds total)
+// An exchange is aborted once it passes batas bytes (its announced length or what came) or runs longer than total;
+// it then says so (lewatBatas), also when all of it had come in before the abort.
+void batasi(jaringan::BalasanJaringan* reply, qint64 batas, std::chrono::milliseconds total)
 {
-    auto cek = [reply, batas](qint64 diterima, qint64 panjang) {
+    QObject::connect(reply, &jaringan::BalasanJaringan::datang, reply, [reply, batas](qint64 diterima, qint64 panjang) {
         if ((diterima > batas || panjang > batas) && !reply->property(kLewatBatas).toBool()) {
             reply->setProperty(kLewatBatas, true);
-            reply->abort();
+            reply->balasan().batalkan();
         }
-    };
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, cek);
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply,
-                     [reply, cek] { cek(0, reply->header(QNetworkRequest::ContentLengthHeader).toLongLong()); });
+    });
     QTimer::singleShot(total, reply, [reply] {
-        if (!reply->isFinished())
+        if (!reply->balasan().sudahSelesai())
             reply->setProperty(kLewatBatas, true);
-        reply->abort();
+        reply->balasan().batalkan();
     });
 }
 
-bool lewatBatas(const QNetworkReply& reply)
+bool lewatBatas(const jaringan::BalasanJaringan& reply)
 {
     return reply.property(kLewatBatas).toBool();
 }
 
-QNetworkRequest permintaanPolos(const QUrl& url, std::chrono::milliseconds diam)
+// A GET without the session's cookies, given up after diam without a byte moving.
+std::unique_ptr<jaringan::BalasanJaringan> ambilPolos(jaringan::Pengangkut& pengangkut, const QUrl& url,
+                                                      std::chrono::milliseconds diam)
 {
-    QNetworkRequest req(url);
-    req.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    jaringan::Permintaan req;
+    req.alamat = url;
+    req.denganCookie = false;
     // A redirect is followed only within the address's origin, so the host rule holds after every one.
-    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
-    req.setMaximumRedirectsAllowed(5);
-    req.setTransferTimeout(static_cast<int>(diam.count()));
-    return req;
+    req.ikutiAlihAsalSama = true;
+    req.batasDiam = diam;
+    return std::make_unique<jaringan::BalasanJaringan>(pengangkut, req);
 }
 } // namespace
 
@@ -152,7 +148,7 @@ std::optional<QString> sha256File(const QString& path)
     return QString::fromLatin1(h.result().toHex());
 }
 
-QCoro::Task<HasilUnduh> unduh(QNetworkAccessManager& nam, QUrl url, QString path)
+QCoro::Task<HasilUnduh> unduh(jaringan::Pengangkut& pengangkut, QUrl url, QString path)
 {
     // Created here and now, never opened through a name that already exists (O_CREAT | O_EXCL, which also
     // refuses a link), so a link planted in the folder is never written through.
@@ -161,32 +157,33 @@ QCoro::Task<HasilUnduh> unduh(QNetworkAccessManager& nam, QUrl url, QString path
         co_return HasilUnduh{false, file.errorString()};
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
-    std::unique_ptr<QNetworkReply> reply(nam.get(permintaanPolos(url, std::chrono::seconds(60))));
+    const auto reply = ambilPolos(pengangkut, url, std::chrono::seconds(60));
     // Half an hour for the whole installer: a server that trickles it cannot keep the update open.
     batasi(reply.get(), kBatasInstaller, std::chrono::minutes(30));
     bool tulisGagal = false;
-    QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [r = reply.get(), &file, &tulisGagal] {
-        const QByteArray data = r->readAll();
-        if (file.write(data) != data.size())
-            tulisGagal = true;
-    });
-    if (!reply->isFinished())
-        co_await qCoro(reply.get(), &QNetworkReply::finished);
-    const QByteArray sisa = reply->readAll();
+    QObject::connect(reply.get(), &jaringan::BalasanJaringan::adaIsi, reply.get(),
+                     [r = reply.get(), &file, &tulisGagal] {
+                         const QByteArray data = r->balasan().bacaSemua();
+                         if (file.write(data) != data.size())
+                             tulisGagal = true;
+                     });
+    if (!reply->balasan().sudahSelesai())
+        co_await qCoro(reply.get(), &jaringan::BalasanJaringan::selesai);
+    const QByteArray sisa = reply->balasan().bacaSemua();
     if (file.write(sisa) != sisa.size())
         tulisGagal = true;
     file.close();
 
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const int status = reply->balasan().status().value_or(0);
     if (lewatBatas(*reply)) {
         file.remove();
         co_return HasilUnduh{
             false,
             QStringLiteral("unduhan lebih dari %1 MB atau lebih dari 30 menit").arg(kBatasInstaller / (1024 * 1024))};
     }
-    if (reply->error() != QNetworkReply::NoError) {
+    if (reply->balasan().galat() != jaringan::Galat::Tidak) {
         file.remove();
-        co_return HasilUnduh{false, reply->errorString()};
+        co_return HasilUnduh{false, reply->balasan().teksGalat()};
     }
     if (status < 200 || status >= 300) {
         file.remove();
@@ -204,9 +201,7 @@ QCoro::Task<HasilUnduh> unduh(QNetworkAccessManager& nam, QUrl url, QString path
 PemeriksaPembaruan::PemeriksaPembaruan(Bagian bagian, QObject* parent)
     : QObject(parent)
     , b_(std::move(bagian))
-    , nam_(new QNetworkAccessManager(this))
 {
-    nam_->setCookieJar(nullptr);
     if (!b_.folderUnduhan)
         b_.folderUnduhan = [] {
             return pembaruan::folderUnduhanBawaan();
@@ -215,27 +210,34 @@ PemeriksaPembaruan::PemeriksaPembaruan(Bagian bagian, QObject* parent)
 
 PemeriksaPembaruan::~PemeriksaPembaruan() = default;
 
+jaringan::Pengangkut& PemeriksaPembaruan::angkut()
+{
+    // Made at the first check, never at start: the network module loads after the window.
+    if (!angkut_)
+        angkut_ = jaringan::modul().buatPengangkut(std::nullopt);
+    return *angkut_;
+}
+
 QCoro::Task<std::optional<Json>> PemeriksaPembaruan::ambilManifest(QString* galat)
 {
     if (!pembaruan::alamatManifestBoleh(b_.alamatManifest)) {
         *galat = QStringLiteral("alamat versi harus memakai https");
         co_return std::nullopt;
     }
-    std::unique_ptr<QNetworkReply> reply(
-        nam_->get(pembaruan::permintaanPolos(b_.alamatManifest, std::chrono::seconds(20))));
+    const auto reply = pembaruan::ambilPolos(angkut(), b_.alamatManifest, std::chrono::seconds(20));
     pembaruan::batasi(reply.get(), pembaruan::kBatasManifest, std::chrono::seconds(60));
-    if (!reply->isFinished())
-        co_await qCoro(reply.get(), &QNetworkReply::finished);
+    if (!reply->balasan().sudahSelesai())
+        co_await qCoro(reply.get(), &jaringan::BalasanJaringan::selesai);
     if (pembaruan::lewatBatas(*reply)) {
         *galat =
             QStringLiteral("berkas versi lebih dari %1 KB atau terlalu lama").arg(pembaruan::kBatasManifest / 1024);
         co_return std::nullopt;
     }
-    if (reply->error() != QNetworkReply::NoError) {
-        *galat = reply->errorString();
+    if (reply->balasan().galat() != jaringan::Galat::Tidak) {
+        *galat = reply->balasan().teksGalat();
         co_return std::nullopt;
     }
-    QByteArray body = reply->readAll();
+    QByteArray body = reply->balasan().bacaSemua();
     if (body.trimmed().isEmpty())
         body = QByteArrayLiteral("{}");
     auto j = json::parse(body);
@@ -295,7 +297,7 @@ QCoro::Task<> PemeriksaPembaruan::unduhDanPasang(pembaruan::Tawaran tawaran, boo
     const std::optional<QString> path = folder ? pembaruan::pathInstallerBaru(*folder, tawaran.versi) : std::nullopt;
     pembaruan::HasilUnduh unduhan{false, QStringLiteral("folder unduhan tidak bisa dipakai")};
     if (path) {
-        auto tugas = pembaruan::unduh(*nam_, tawaran.url, *path);
+        auto tugas = pembaruan::unduh(angkut(), tawaran.url, *path);
         unduhan = co_await std::move(tugas);
     }
     if (!self)

@@ -10,12 +10,15 @@
 #include <qcorotask.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class DialogDesktop;
 class Installer;
-class QNetworkAccessManager;
 class QWidget;
+namespace jaringan {
+class Pengangkut;
+}
 
 struct InfoVersi {
     QString versi; // for example "1.4.0"
@@ -66,7 +69,7 @@ struct HasilUnduh {
 // left untouched) and readable by the user only, without the session's cookies, following redirects within the
 // address's origin only and reading at most kBatasInstaller bytes. The file is removed again when the download
 // fails.
-QCoro::Task<HasilUnduh> unduh(QNetworkAccessManager& nam, QUrl url, QString path);
+QCoro::Task<HasilUnduh> unduh(jaringan::Pengangkut& pengangkut, QUrl url, QString path);
 
 } // namespace pembaruan
 
@@ -95,11 +98,11 @@ public:
     // After an accepted offer: download, check the digest, start the installer and end the program.
     QCoro::Task<> unduhDanPasang(pembaruan::Tawaran tawaran, bool diam);
 
-    QNetworkAccessManager& jaringan() const { return *nam_; }
-
 private:
     QCoro::Task<std::optional<Json>> ambilManifest(QString* galat);
+    // The carrier of the checks and downloads, without cookies.
+    jaringan::Pengangkut& angkut();
 
     Bagian b_;
-    QNetworkAccessManager* nam_;
+    std::unique_ptr<jaringan::Pengangkut> angkut_;
 };

@@ -56,13 +56,6 @@ void alihkanKe(const QString& root)
     akarTes() = root;
 }
 
-bool buatPribadi(const QString& path)
-{
-    if (!QDir().mkpath(path))
-        return false;
-    return QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
 bool pribadi(const QString& path)
 {
     const QFileInfo info(path);
@@ -75,11 +68,6 @@ bool pribadi(const QString& path)
     constexpr QFile::Permissions lain =
         QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
     return (info.permissions() & lain) == QFile::Permissions();
-}
-
-bool filePribadi(const QString& path)
-{
-    return QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 } // namespace folders

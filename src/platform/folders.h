@@ -1,6 +1,8 @@
 // Well-known folders, redirectable by tests.
 #pragma once
 
+#include <QDir>
+#include <QFile>
 #include <QString>
 
 namespace folders {
@@ -18,11 +20,20 @@ QString milikPengguna();
 // An empty root returns to the real folders.
 void alihkanKe(const QString& root);
 
-// Makes the folder (with parents) private to the user (0700); false when it cannot.
-bool buatPribadi(const QString& path);
+// Makes the folder (with parents) private to the user (0700); false when it cannot. Inline, like filePribadi:
+// the network module uses both without linking this library.
+inline bool buatPribadi(const QString& path)
+{
+    if (!QDir().mkpath(path))
+        return false;
+    return QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
 // True when path is a folder (not a link to one) that belongs to this user and that nobody else may enter
 // (no group or other permissions).
 bool pribadi(const QString& path);
 // Makes the file private to the user (0600).
-bool filePribadi(const QString& path);
+inline bool filePribadi(const QString& path)
+{
+    return QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
 } // namespace folders

@@ -25,7 +25,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
-#include <QNetworkReply>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -252,7 +251,7 @@ private slots:
         TombolMasukan* tombol = a.app->tombolMasukan();
         QWidget* halaman = a.app->router().halamanAtas();
         QVERIFY(halaman);
-        QTRY_VERIFY(a.f.env.api->findChildren<QNetworkReply*>().isEmpty());
+        QTRY_COMPARE(a.f.env.api->kirimanBerjalan(), 0);
         // Scrolled to its end, as a user does to reach "Simpan"; a page that does not scroll as it stands.
         for (QAbstractScrollArea* s : halaman->findChildren<QAbstractScrollArea*>())
             if (s->isVisible())
@@ -298,7 +297,7 @@ private slots:
         a.app->router().push(path);
         QWidget* halaman = a.app->router().halamanAtas();
         QVERIFY(halaman);
-        QTRY_VERIFY(a.f.env.api->findChildren<QNetworkReply*>().isEmpty());
+        QTRY_COMPARE(a.f.env.api->kirimanBerjalan(), 0);
         // The window's keyboard holder; the window is made active again, as a user's click on it does.
         QWidget* jendela = a.jendela();
         const auto fokus = [jendela] {

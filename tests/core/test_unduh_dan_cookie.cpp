@@ -1,8 +1,8 @@
 // Downloads, the persistent cookie store, local wipe and TLS, against the local test server.
 #include "core/api_client.h"
 #include "core/konfigurasi.h"
-#include "core/persistent_cookie_jar.h"
 #include "core/temp_files.h"
+#include "jaringan/persistent_cookie_jar.h"
 #include "lingkungan_api.h"
 #include "platform/folders.h"
 #include "tunggu.h"

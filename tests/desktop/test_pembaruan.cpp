@@ -1,6 +1,8 @@
 // Self-update: which manifests make an offer, the installer's file name, and the download with its digest check.
 #include "desktop/pembaruan.h"
 
+#include "core/jaringan.h"
+
 #include "desktop/dialog_desktop.h"
 #include "platform/installer.h"
 
@@ -11,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -109,21 +110,21 @@ private slots:
                              TestServer::Balasan::teks("tidak ada", "text/plain", 404));
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("setup.exe"));
-        QNetworkAccessManager nam;
+        const auto nam = jaringan::modul().buatPengangkut(std::nullopt);
         const auto h =
-            tes::tunggu(pembaruan::unduh(nam, QUrl(env.server.alamat(QStringLiteral("/unduh/setup.exe"))), path));
+            tes::tunggu(pembaruan::unduh(*nam, QUrl(env.server.alamat(QStringLiteral("/unduh/setup.exe"))), path));
         QVERIFY(h.ok);
         QCOMPARE(pembaruan::sha256File(path), std::optional<QString>(QString::fromLatin1(
                                                   QCryptographicHash::hash(isi, QCryptographicHash::Sha256).toHex())));
         const QString pathGagal = dir.filePath(QStringLiteral("hilang.exe"));
-        const auto gagal =
-            tes::tunggu(pembaruan::unduh(nam, QUrl(env.server.alamat(QStringLiteral("/unduh/hilang.exe"))), pathGagal));
+        const auto gagal = tes::tunggu(
+            pembaruan::unduh(*nam, QUrl(env.server.alamat(QStringLiteral("/unduh/hilang.exe"))), pathGagal));
         QVERIFY(!gagal.ok);
         QVERIFY(!QFileInfo::exists(pathGagal));
         // Never written over an existing file: the download fails, the file stays as it was.
         const int sebelum = env.server.permintaan().size();
         QVERIFY(
-            !tes::tunggu(pembaruan::unduh(nam, QUrl(env.server.alamat(QStringLiteral("/unduh/setup.exe"))), path)).ok);
+            !tes::tunggu(pembaruan::unduh(*nam, QUrl(env.server.alamat(QStringLiteral("/unduh/setup.exe"))), path)).ok);
         QCOMPARE(env.server.permintaan().size(), sebelum);
         QFile ada(path);
         QVERIFY(ada.open(QIODevice::ReadOnly));
@@ -356,9 +357,9 @@ private slots:
             TestServer::Balasan::alihkan((asalSama ? env.server : lain).alamat(QStringLiteral("/unduh/asli.exe"))));
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("setup.exe"));
-        QNetworkAccessManager nam;
+        const auto nam = jaringan::modul().buatPengangkut(std::nullopt);
         const auto h =
-            tes::tunggu(pembaruan::unduh(nam, QUrl(env.server.alamat(QStringLiteral("/unduh/setup.exe"))), path));
+            tes::tunggu(pembaruan::unduh(*nam, QUrl(env.server.alamat(QStringLiteral("/unduh/setup.exe"))), path));
         QCOMPARE(h.ok, asalSama);
         QCOMPARE(QFileInfo::exists(path), asalSama);
         QTest::qWait(50);

@@ -2,6 +2,8 @@
 // a print job that refuses what it cannot print.
 #include "shared/widgets/pdf_modul.h"
 
+#include "core/modul_dinamis.h"
+
 #include "contoh_pdf.h"
 
 #include <QCoreApplication>
@@ -34,16 +36,16 @@ private slots:
         QCOMPARE(pdf_modul::mesin(), pdf_modul::mesin());
     }
 
-    // Looked for only beside the program, in its install folder and beside the kit's own library; never in a
-    // folder fixed at build time, and never by the working folder.
+    // Looked for only beside the program, in its install folder and beside the core library that loads it; never
+    // in a folder fixed at build time, and never by the working folder.
     void tempat()
     {
         const QString program = QCoreApplication::applicationDirPath();
-        const QStringList tempat = pdf_modul::tempatModul();
+        const QStringList tempat = modul_dinamis::tempat();
         QVERIFY(tempat.size() >= 2);
         QCOMPARE(tempat.at(0), program);
         QCOMPARE(tempat.at(1), QDir::cleanPath(program + QStringLiteral("/../lib/kasora")));
-        // Any further folder is one the kit's code of this run was loaded from.
+        // Any further folder is one the core's code of this run was loaded from.
         QFile peta(QStringLiteral("/proc/self/maps"));
         QVERIFY(peta.open(QIODevice::ReadOnly));
         QStringList dirKit;
@@ -52,7 +54,7 @@ private slots:
             if (garis < 0)
                 continue;
             const QFileInfo berkas(QString::fromLocal8Bit(baris.mid(garis)));
-            if (berkas.fileName().startsWith(QLatin1String("libkasora_ui")) || berkas.filePath() == program)
+            if (berkas.fileName().startsWith(QLatin1String("libkasora_core")) || berkas.filePath() == program)
                 dirKit << QDir::cleanPath(berkas.path());
         }
         for (qsizetype i = 2; i < tempat.size(); ++i)
@@ -64,7 +66,7 @@ private slots:
         QVERIFY(lain.isValid());
         const QString kini = QDir::currentPath();
         QVERIFY(QDir::setCurrent(lain.path()));
-        const QStringList diLain = pdf_modul::tempatModul();
+        const QStringList diLain = modul_dinamis::tempat();
         QVERIFY(QDir::setCurrent(kini));
         QCOMPARE(diLain, tempat);
     }

@@ -40,8 +40,6 @@ public:
 // loaded (galatMuat says why).
 Mesin* mesin();
 QString galatMuat();
-// The folders the module is looked for in, in order.
-QStringList tempatModul();
 
 } // namespace pdf_modul
 

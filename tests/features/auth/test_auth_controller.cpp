@@ -1,7 +1,7 @@
 // Sign-in and sign-out against the local test server: the body, the remember token, the state.
 #include "core/layanan.h"
-#include "core/persistent_cookie_jar.h"
 #include "features/auth/auth_provider.h"
+#include "jaringan/persistent_cookie_jar.h"
 #include "lingkungan_api.h"
 #include "platform/secure_store_memori.h"
 #include "tunggu.h"

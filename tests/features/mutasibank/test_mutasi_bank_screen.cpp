@@ -17,7 +17,6 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
-#include <QNetworkReply>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -76,7 +75,7 @@ struct Layar {
     bool tenang() const
     {
         QCoreApplication::processEvents();
-        return l.env.api->findChildren<QNetworkReply*>().isEmpty();
+        return l.env.api->kirimanBerjalan() == 0;
     }
     QString berkas(const QString& nama, const QByteArray& isi) const
     {

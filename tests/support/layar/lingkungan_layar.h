@@ -26,7 +26,6 @@
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
-#include <QNetworkReply>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
@@ -66,7 +65,7 @@ inline bool tenang(const ApiClient* api, std::chrono::milliseconds batas = std::
     QDeadlineTimer habis(batas);
     while (!habis.hasExpired()) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (api->findChildren<QNetworkReply*>().isEmpty())
+        if (api->kirimanBerjalan() == 0)
             return true;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }

@@ -1,4 +1,4 @@
-#include "core/persistent_cookie_jar.h"
+#include "jaringan/persistent_cookie_jar.h"
 
 #include "platform/folders.h"
 

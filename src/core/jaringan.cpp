@@ -1,0 +1,176 @@
+#include "core/jaringan.h"
+
+#include "core/modul_dinamis.h"
+
+#include <QList>
+#include <QLoggingCategory>
+#include <QMutex>
+#include <QPointer>
+
+#include <mutex>
+#include <thread>
+
+Q_LOGGING_CATEGORY(lcJaringan, "kasora.jaringan")
+
+namespace jaringan {
+namespace {
+
+// Stands in for a module that could not be loaded: every exchange has already failed with the reason.
+class BalasanGagal final : public Balasan {
+public:
+    explicit BalasanGagal(QString sebab)
+        : sebab_(std::move(sebab))
+    {
+    }
+    bool sudahSelesai() const override { return true; }
+    bool hilang() const override { return false; }
+    void batalkan() override {}
+    Galat galat() const override { return Galat::Lain; }
+    QString teksGalat() const override { return sebab_; }
+    std::optional<int> status() const override { return std::nullopt; }
+    QByteArray header(const QByteArray&) const override { return {}; }
+    QByteArray bacaSemua() override { return {}; }
+
+private:
+    QString sebab_;
+};
+
+class PengangkutGagal final : public Pengangkut {
+public:
+    explicit PengangkutGagal(QString sebab)
+        : sebab_(std::move(sebab))
+    {
+    }
+    std::unique_ptr<Balasan> kirim(const Permintaan&, Balasan::Pengamat) override
+    {
+        return std::make_unique<BalasanGagal>(sebab_);
+    }
+    PersistentCookieJar* jarCookie() override { return nullptr; }
+    bool hapusCookie() override { return true; }
+
+private:
+    QString sebab_;
+};
+
+class ModulGagal final : public Modul {
+public:
+    explicit ModulGagal(QString sebab)
+        : sebab_(std::move(sebab))
+    {
+    }
+    std::unique_ptr<Pengangkut> buatPengangkut(std::optional<QString>) override
+    {
+        return std::make_unique<PengangkutGagal>(sebab_);
+    }
+    bool mintaYangBerjalan(const QString&, int) override { return false; }
+    bool dengarkan(const QString&, std::function<void()>, QObject*) override { return false; }
+
+private:
+    QString sebab_;
+};
+
+// Never destroyed: the loading thread may still run when the program ends.
+struct Pemuat {
+    std::once_flag sekali;
+    Modul* modul = nullptr;
+    QMutex kunci; // guards dimuat and menunggu
+    bool dimuat = false;
+    QList<std::pair<QPointer<QObject>, std::function<void(Modul&)>>> menunggu;
+};
+
+Pemuat& pemuat()
+{
+    static auto* p = new Pemuat;
+    return *p;
+}
+
+void muat()
+{
+    Pemuat& p = pemuat();
+    std::call_once(p.sekali, [&p] {
+        QString galat;
+        const auto pintu = reinterpret_cast<KasoraModulJaringan>(
+            modul_dinamis::muat(QStringLiteral("kasora_jaringan"), kNamaPintuModulJaringan, &galat));
+        Modul* m = pintu ? pintu() : nullptr;
+        if (!m) {
+            qCWarning(lcJaringan) << "Modul jaringan tidak bisa dimuat:" << galat;
+            m = new ModulGagal(QStringLiteral("modul jaringan tidak bisa dimuat (") + galat + u')');
+        }
+        QList<std::pair<QPointer<QObject>, std::function<void(Modul&)>>> lanjut;
+        {
+            const QMutexLocker kunci(&p.kunci);
+            p.modul = m;
+            p.dimuat = true;
+            lanjut.swap(p.menunggu);
+        }
+        for (auto& [konteks, f] : lanjut) {
+            if (konteks)
+                QMetaObject::invokeMethod(
+                    konteks.data(), [m, f = std::move(f)] { f(*m); }, Qt::QueuedConnection);
+        }
+    });
+}
+
+} // namespace
+
+Modul& modul()
+{
+    muat();
+    return *pemuat().modul;
+}
+
+void muatDiLatar()
+{
+    {
+        Pemuat& p = pemuat();
+        const QMutexLocker kunci(&p.kunci);
+        if (p.dimuat)
+            return;
+    }
+    std::thread(muat).detach();
+}
+
+void setelahDimuat(QObject* konteks, std::function<void(Modul&)> lanjut)
+{
+    Pemuat& p = pemuat();
+    {
+        const QMutexLocker kunci(&p.kunci);
+        if (!p.dimuat) {
+            p.menunggu.append({QPointer<QObject>(konteks), std::move(lanjut)});
+            return;
+        }
+    }
+    lanjut(*p.modul);
+}
+
+BalasanJaringan::BalasanJaringan(Pengangkut& pengangkut, const Permintaan& permintaan)
+{
+    // The carrier calls these from the event loop only, never while kirim runs.
+    Balasan::Pengamat pengamat;
+    pengamat.tersambung = [this] {
+        emit tersambung();
+    };
+    pengamat.unggah = [this](qint64 n) {
+        emit unggah(n);
+    };
+    pengamat.terkirim = [this] {
+        emit terkirim();
+    };
+    pengamat.datang = [this](qint64 diterima, qint64 panjang) {
+        emit datang(diterima, panjang);
+    };
+    pengamat.adaIsi = [this] {
+        emit adaIsi();
+    };
+    pengamat.selesai = [this] {
+        emit selesai();
+    };
+    pengamat.hilang = [this] {
+        emit hilang();
+    };
+    b_ = pengangkut.kirim(permintaan, std::move(pengamat));
+}
+
+BalasanJaringan::~BalasanJaringan() = default;
+
+} // namespace jaringan
