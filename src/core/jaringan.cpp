@@ -2,6 +2,7 @@
 
 #include "core/modul_dinamis.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QLoggingCategory>
 #include <QMutex>
@@ -84,13 +85,13 @@ Pemuat& pemuat()
     return *p;
 }
 
-void muat()
+void muat(const QStringList& tempat)
 {
     Pemuat& p = pemuat();
-    std::call_once(p.sekali, [&p] {
+    std::call_once(p.sekali, [&p, &tempat] {
         QString galat;
         const auto pintu = reinterpret_cast<KasoraModulJaringan>(
-            modul_dinamis::muat(QStringLiteral("kasora_jaringan"), kNamaPintuModulJaringan, &galat));
+            modul_dinamis::muat(QStringLiteral("kasora_jaringan"), kNamaPintuModulJaringan, &galat, tempat));
         Modul* m = pintu ? pintu() : nullptr;
         if (!m) {
             qCWarning(lcJaringan) << "Modul jaringan tidak bisa dimuat:" << galat;
@@ -103,10 +104,17 @@ void muat()
             p.dimuat = true;
             lanjut.swap(p.menunggu);
         }
+        // Handed to the application's thread, which alone may ask whether an object of its own is still there.
+        QCoreApplication* aplikasi = QCoreApplication::instance();
         for (auto& [konteks, f] : lanjut) {
-            if (konteks)
+            if (aplikasi)
                 QMetaObject::invokeMethod(
-                    konteks.data(), [m, f = std::move(f)] { f(*m); }, Qt::QueuedConnection);
+                    aplikasi,
+                    [m, konteks = std::move(konteks), f = std::move(f)] {
+                        if (konteks)
+                            f(*m);
+                    },
+                    Qt::QueuedConnection);
         }
     });
 }
@@ -115,8 +123,14 @@ void muat()
 
 Modul& modul()
 {
-    muat();
-    return *pemuat().modul;
+    Pemuat& p = pemuat();
+    {
+        const QMutexLocker kunci(&p.kunci);
+        if (p.dimuat)
+            return *p.modul;
+    }
+    muat(modul_dinamis::tempat());
+    return *p.modul;
 }
 
 void muatDiLatar()
@@ -127,7 +141,7 @@ void muatDiLatar()
         if (p.dimuat)
             return;
     }
-    std::thread(muat).detach();
+    std::thread([tempat = modul_dinamis::tempat()] { muat(tempat); }).detach();
 }
 
 void setelahDimuat(QObject* konteks, std::function<void(Modul&)> lanjut)

@@ -16,7 +16,8 @@ namespace jaringan {
 Modul& modul();
 // Starts loading the module on a thread of its own, when it is not loaded yet.
 void muatDiLatar();
-// Runs lanjut on konteks's thread once the module is loaded (at once when it is); not when konteks is gone.
+// Runs lanjut once the module is loaded (at once when it is), on the application's thread, where konteks lives;
+// not when konteks is gone by then.
 void setelahDimuat(QObject* konteks, std::function<void(Modul&)> lanjut);
 
 // One exchange sent over a carrier, its progress as signals. Deleting it aborts the exchange.

@@ -40,7 +40,7 @@ QStringList tempat()
     return hasil;
 }
 
-QFunctionPointer muat(const QString& nama, const char* pintu, QString* galat)
+QFunctionPointer muat(const QString& nama, const char* pintu, QString* galat, const QStringList& diTempat)
 {
 #ifdef Q_OS_UNIX
     // Only a copy already loaded: RTLD_NOLOAD never searches the file system.
@@ -53,7 +53,7 @@ QFunctionPointer muat(const QString& nama, const char* pintu, QString* galat)
     }
 #endif
     QStringList dicoba;
-    for (const QString& dir : tempat()) {
+    for (const QString& dir : diTempat) {
         // Kept loaded for the run: the module's code is used until the end.
         QLibrary pustaka(QDir(dir).filePath(nama));
         if (!pustaka.load()) {

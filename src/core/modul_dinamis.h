@@ -16,7 +16,8 @@ QStringList tempat();
 
 // The entry point `pintu` of the module `nama` (its file name without "lib" or the suffix): of the copy already in
 // the process when a program links it (the tests), else of the first one found in tempat(). The module stays loaded
-// for the run. nullptr when there is none, with the reasons in galat.
-QFunctionPointer muat(const QString& nama, const char* pintu, QString* galat);
+// for the run. nullptr when there is none, with the reasons in galat. The places are read on the calling thread:
+// a thread of its own is handed them.
+QFunctionPointer muat(const QString& nama, const char* pintu, QString* galat, const QStringList& diTempat = tempat());
 
 } // namespace modul_dinamis
