@@ -6,6 +6,7 @@
 #include "core/antrean/antrean_store.h"
 #include "core/api_client.h"
 #include "core/connectivity_status.h"
+#include "core/jaringan.h"
 #include "core/layanan.h"
 #include "core/session.h"
 #include "desktop/desktop.h"
@@ -103,6 +104,10 @@ QCoro::Task<> langkah(Program& p, Bahan& bahan, const QStringList& argumen)
     // opens the queue before its first page, as that page reads it.
     const bool antreanSetelahCat = p.desktop && !p.session->sudahMasuk();
     std::optional<QCoro::Task<std::unique_ptr<AntreanStore>>> bukaAntrean;
+    // A signed-in first page asks the server at once: the network module loads meanwhile, on a thread of its own
+    // (with nobody signed in, main loads it once the window stands).
+    if (p.session->sudahMasuk())
+        jaringan::muatDiLatar();
     if (!antreanSetelahCat) {
         // A box that another running copy holds locked, or a key that cannot be read, ends start-up here.
         p.antrean = co_await AntreanStore::create(*p.secureStore, std::move(kunciAntrean));
