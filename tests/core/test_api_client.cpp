@@ -466,8 +466,6 @@ private slots:
         QCOMPARE(api_client::_bolehBerulang(aksi), bolehBerulang);
     }
 
-    // The client destroyed while a request waits for its answer: the request's time-out timers must not
-    // reach the reply the access manager deleted with it.
     // The documents folder is the user's own: made 0700 where the user's files live, a looser one we made is
     // closed again, a link at its place is never followed, and anything else there means no folder at all.
     void folderDokumen_data()
@@ -523,6 +521,8 @@ private slots:
         QVERIFY(QFileInfo(tempat).isDir());
     }
 
+    // The client destroyed while a request waits for its answer: the request's time-out timers must not
+    // reach the exchange its carrier deleted with it.
     void clientDihapusSaatMenunggu()
     {
         ApiClient::Opsi opsi = LingkunganApi::opsiTes();
