@@ -73,9 +73,8 @@ private:
 // Never destroyed: the loading thread may still run when the program ends.
 struct Pemuat {
     std::once_flag sekali;
-    Modul* modul = nullptr;
-    QMutex kunci; // guards dimuat and menunggu
-    bool dimuat = false;
+    QMutex kunci;           // guards modul and menunggu
+    Modul* modul = nullptr; // set once, when loaded
     QList<std::pair<QPointer<QObject>, std::function<void(Modul&)>>> menunggu;
 };
 
@@ -83,6 +82,14 @@ Pemuat& pemuat()
 {
     static auto* p = new Pemuat;
     return *p;
+}
+
+// The module when it is loaded already, else nullptr.
+Modul* sudahDimuat()
+{
+    Pemuat& p = pemuat();
+    const QMutexLocker kunci(&p.kunci);
+    return p.modul;
 }
 
 void muat(const QStringList& tempat)
@@ -101,7 +108,6 @@ void muat(const QStringList& tempat)
         {
             const QMutexLocker kunci(&p.kunci);
             p.modul = m;
-            p.dimuat = true;
             lanjut.swap(p.menunggu);
         }
         // Handed to the application's thread, which alone may ask whether an object of its own is still there.
@@ -123,38 +129,32 @@ void muat(const QStringList& tempat)
 
 Modul& modul()
 {
-    Pemuat& p = pemuat();
-    {
-        const QMutexLocker kunci(&p.kunci);
-        if (p.dimuat)
-            return *p.modul;
-    }
+    if (Modul* m = sudahDimuat())
+        return *m;
     muat(modul_dinamis::tempat());
-    return *p.modul;
+    return *sudahDimuat();
 }
 
 void muatDiLatar()
 {
-    {
-        Pemuat& p = pemuat();
-        const QMutexLocker kunci(&p.kunci);
-        if (p.dimuat)
-            return;
-    }
+    if (sudahDimuat())
+        return;
     std::thread([tempat = modul_dinamis::tempat()] { muat(tempat); }).detach();
 }
 
 void setelahDimuat(QObject* konteks, std::function<void(Modul&)> lanjut)
 {
     Pemuat& p = pemuat();
+    Modul* m = nullptr;
     {
         const QMutexLocker kunci(&p.kunci);
-        if (!p.dimuat) {
+        if (!p.modul) {
             p.menunggu.append({QPointer<QObject>(konteks), std::move(lanjut)});
             return;
         }
+        m = p.modul;
     }
-    lanjut(*p.modul);
+    lanjut(*m);
 }
 
 BalasanJaringan::BalasanJaringan(Pengangkut& pengangkut, const Permintaan& permintaan)

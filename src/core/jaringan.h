@@ -28,7 +28,6 @@ public:
     ~BalasanJaringan() override;
 
     Balasan& balasan() { return *b_; }
-    const Balasan& balasan() const { return *b_; }
 
 signals:
     void tersambung();
